@@ -1,0 +1,57 @@
+# Shared build settings and the helpers that add test, benchmark and fuzz targets.
+
+add_library(trevanor_warnings INTERFACE)
+target_compile_options(trevanor_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual -Wold-style-cast -Wundef)
+if(TREVANOR_WERROR)
+  target_compile_options(trevanor_warnings INTERFACE -Werror)
+endif()
+
+add_library(trevanor_sanitize INTERFACE)
+if(TREVANOR_SANITIZE)
+  # -O1 keeps sanitized test runs of the planners fast enough without hiding frames.
+  target_compile_options(trevanor_sanitize INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1)
+  target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+
+# trevanor_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
+# Adds a GoogleTest executable and registers it with CTest as one test.
+function(trevanor_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ostrakel GTest::gtest GTest::gmock GTest::gtest_main
+    trevanor_warnings trevanor_sanitize ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TREVANOR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(ARG_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
+endfunction()
+
+# trevanor_add_bench(<name> SOURCES <files...>)
+function(trevanor_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ostrakel benchmark::benchmark benchmark::benchmark_main
+    trevanor_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bench")
+endfunction()
+
+# trevanor_add_fuzz(<name> SOURCES <files...> CORPUS <dir>)
+# Under g++ the target replays its seed corpus as an ordinary test; with TREVANOR_FUZZ
+# (clang) it links libFuzzer instead.
+function(trevanor_add_fuzz name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES" ${ARGN})
+  if(TREVANOR_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings trevanor_sanitize)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+  endif()
+endfunction()

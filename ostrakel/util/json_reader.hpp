@@ -1,0 +1,28 @@
+// Bounded parsing of outside JSON text into nlohmann values.
+#pragma once
+
+#include "ostrakel/util/error.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <string_view>
+
+namespace ostrakel {
+
+/// Outside JSON that is malformed, too deep or too large.
+class JsonReadError : public Error {
+public:
+    using Error::Error;
+};
+
+struct JsonLimits {
+    std::size_t maxDepth = 64;
+    std::size_t maxBytes = 64u * 1024u * 1024u;
+};
+
+/// Parses `text`; throws `JsonReadError` on malformed text, on nesting deeper than
+/// `limits.maxDepth` and on text longer than `limits.maxBytes`.
+nlohmann::json parseJson(std::string_view text, const JsonLimits& limits = {});
+
+} // namespace ostrakel
