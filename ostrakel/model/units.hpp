@@ -1,0 +1,68 @@
+// Unit systems, conversions and display formats of every metric quantity.
+#pragma once
+
+#include "ostrakel/text/text_arg.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrakel {
+
+enum class UnitSystem { metric, imperial };
+
+inline constexpr std::array<UnitSystem, 2> allUnitSystems = {UnitSystem::metric,
+                                                             UnitSystem::imperial};
+std::string_view toString(UnitSystem system);
+std::optional<UnitSystem> unitSystemFromString(std::string_view text);
+
+enum class UnitQuantity { depth, pressure, gasVolume, gasRate, speed, pressureRate, temperature };
+
+inline constexpr std::array<UnitQuantity, 7> allUnitQuantities = {
+    UnitQuantity::depth,      UnitQuantity::pressure, UnitQuantity::gasVolume,
+    UnitQuantity::gasRate,    UnitQuantity::speed,    UnitQuantity::pressureRate,
+    UnitQuantity::temperature};
+
+namespace Units {
+
+inline constexpr double feetPerMetre = 3.280839895013123;
+inline constexpr double psiPerBar = 14.503773773020923;
+inline constexpr double cubicFeetPerLitre = 0.035314666721488586;
+inline constexpr double litresPerCubicFoot = 28.316846592;
+inline constexpr double atmBar = 1.01325;
+inline constexpr double tenFeet = 3.048;
+
+/// The process-wide current unit system, `metric` at start.
+UnitSystem system();
+void set(UnitSystem system);
+bool isImperial();
+
+double display(double value, UnitQuantity quantity, std::optional<UnitSystem> system = {});
+double metricFromDisplay(double value, UnitQuantity quantity,
+                         std::optional<UnitSystem> system = {});
+double cylinderCubicFeet(double litres, double bar);
+/// A pressure below 1 bar is taken as 1 bar.
+double cylinderLitres(double cubicFeet, double bar);
+
+int defaultDigits(UnitQuantity quantity, double displayedValue,
+                  std::optional<UnitSystem> system = {});
+/// The displayed number without unit; "—" for a non-finite value.
+std::string number(double metricValue, UnitQuantity quantity, std::optional<int> digits = {},
+                   std::optional<UnitSystem> system = {});
+/// `number`, a space and `label`.
+std::string format(double metricValue, UnitQuantity quantity, std::optional<int> digits = {},
+                   std::optional<UnitSystem> system = {});
+std::string label(UnitQuantity quantity, std::optional<UnitSystem> system = {});
+std::string imperialLabel(UnitQuantity quantity, std::string_view language);
+std::string minuteLabel();
+/// Exactly `digits` decimals with the interface language's decimal sign.
+std::string fixed(double value, int digits);
+
+/// Fills the placeholders of a catalogue text and rewrites its metric quantities for the
+/// imperial system. Placeholders without an argument are left out.
+std::string renderImperial(std::string_view language, int id, std::string_view raw, TextArgs args);
+
+} // namespace Units
+
+} // namespace ostrakel

@@ -1,0 +1,105 @@
+// The numbered text catalogue, the interface language and localised numbers.
+#pragma once
+
+#include "ostrakel/text/text_arg.hpp"
+#include "ostrakel/util/error.hpp"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+
+enum class UnitSystem;
+class Settings;
+
+/// A catalogue is missing or malformed: the installation is broken.
+class CatalogError : public Error {
+public:
+    using Error::Error;
+};
+
+/// A number of decimals; a distinct type so that `I18n::decimal(value, digits)` cannot be
+/// called with its arguments swapped.
+struct Digits {
+    constexpr explicit Digits(int count) : value(count) {}
+    int value;
+};
+
+namespace I18n {
+
+struct LanguageInfo {
+    std::string_view code;
+    std::string_view name;
+};
+
+inline constexpr std::array<LanguageInfo, 6> languages = {{
+    {"ru", "Русский"},
+    {"en", "English"},
+    {"de", "Deutsch"},
+    {"es", "Español"},
+    {"zh", "简体中文"},
+    {"zh-Hant", "繁體中文"},
+}};
+
+inline constexpr std::array<std::string_view, 11> userDataFiles = {
+    "plans.json",          "current.json",   "rec.json",         "divelog.json",
+    "profile.json",        "divesites.json", "divecenters.json", "equipment.json",
+    "certifications.json", "insurance.json", "plandefaults.json"};
+
+bool isLanguage(std::string_view code);
+
+/// The current interface language code, "ru" at start.
+std::string language();
+/// A code that is not one of the six makes "ru" current.
+void setLanguage(std::string_view code);
+
+/// The text of `id` in the current language with its placeholders filled (rewritten for
+/// imperial units when that system is current). Throws `CatalogError` when the catalogues
+/// cannot be loaded.
+std::string textArgs(int id, TextArgs args);
+template <class... A> std::string text(int id, const A&... args) {
+    if constexpr (sizeof...(A) == 0) {
+        return textArgs(id, {});
+    } else {
+        const TextArg list[] = {TextArg(args)...};
+        return textArgs(id, list);
+    }
+}
+
+std::string render(std::string_view language, int id, TextArgs args,
+                   std::optional<UnitSystem> units = {});
+
+/// The raw text of `id` from `list`, else English, else Russian, else empty.
+std::string templateText(const std::vector<std::string>* list, int id);
+/// The list of one of the six languages; an unknown code gives the Russian list.
+const std::vector<std::string>& catalog(std::string_view code);
+/// Plain substitution; placeholders without an argument are left out.
+std::string substitute(std::string_view templ, TextArgs args);
+/// The current-language text of a Russian source text, or the text unchanged.
+std::string source(std::string_view sourceText);
+
+std::optional<std::string> appLanguage(std::string_view locale);
+std::string startLanguage(const std::optional<std::string>& saved,
+                          std::span<const std::string> preferred,
+                          const std::optional<std::string>& existingInstall);
+bool hasUserData(const std::filesystem::path& folder);
+std::string legacyPhoneLanguage(std::span<const std::string> preferred);
+std::string badge(std::string_view code);
+/// Writes the current code as a one-element list under "AppleLanguages".
+void applyToSystemLanguages(Settings& settings);
+
+/// Replaces every "." by "," when the interface language is "ru", "de" or "es".
+std::string localizeDecimal(std::string_view text);
+/// Whole numbers below 1e15 without decimals, else the shortest round-trip text; localised.
+std::string number(double value);
+/// Exactly `digits` decimals, printf rounding; localised.
+std::string decimal(double value, Digits digits);
+
+} // namespace I18n
+
+} // namespace ostrakel
