@@ -1,0 +1,74 @@
+// Guarded number conversions and number texts that never touch the C locale.
+#include "ostrakel/util/numeric.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ostrakel {
+
+double roundHalfAway(double value) {
+    return std::round(value);
+}
+
+std::optional<std::int64_t> roundedInt64(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const double r = std::round(value);
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(r);
+}
+
+std::int64_t clampedInt64(double value, std::int64_t lo, std::int64_t hi, std::int64_t nanValue) {
+    if (std::isnan(value)) {
+        return nanValue;
+    }
+    if (value <= static_cast<double>(lo)) {
+        return lo;
+    }
+    if (value >= static_cast<double>(hi)) {
+        return hi;
+    }
+    return std::clamp(static_cast<std::int64_t>(value), lo, hi);
+}
+
+int clampedInt(double value, int lo, int hi, int nanValue) {
+    return static_cast<int>(clampedInt64(value, lo, hi, nanValue));
+}
+
+std::string fixedText(double value, int digits) {
+    if (!std::isfinite(value)) {
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    }
+    return fmt::format("{:.{}f}", value, std::clamp(digits, 0, 17));
+}
+
+std::string shortestText(double value) {
+    return fmt::format("{}", value);
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-' || text.front() == '+') {
+            return std::nullopt;
+        }
+    }
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace ostrakel
