@@ -1,7 +1,6 @@
 // Random identifiers and their standard hyphenated hexadecimal text form.
 #include "ostrakel/util/uuid.hpp"
 
-#include "ostrakel/util/error.hpp"
 #include "ostrakel/util/hash.hpp"
 
 #include <openssl/rand.h>
