@@ -68,10 +68,9 @@ nlohmann::json parseStrict(const SourceFile& file) {
                 currentId = key;
             }
             if (!open.empty() && !open.back().insert(key).second) {
-                throw DuplicateKey{open.size() == 1
-                                       ? "duplicate id \"" + key + "\""
-                                       : "id \"" + currentId + "\": duplicate member \"" + key +
-                                             "\""};
+                throw DuplicateKey{open.size() == 1 ? "duplicate id \"" + key + "\""
+                                                    : "id \"" + currentId +
+                                                          "\": duplicate member \"" + key + "\""};
             }
             break;
         }
@@ -108,8 +107,7 @@ Merged merge(const std::vector<SourceFile>& files) {
         for (const auto& [key, value] : doc.items()) {
             int id = 0;
             if (!parseId(key, id)) {
-                fail(file.name, "id \"" + key +
-                                    "\" is not a plain decimal identifier from 0 to " +
+                fail(file.name, "id \"" + key + "\" is not a plain decimal identifier from 0 to " +
                                     std::to_string(maxId));
             }
             const std::string where = "id " + key;

@@ -12,7 +12,7 @@ namespace catalog_gen {
 
 /// The interface languages, in the order of the generated arrays.
 inline constexpr std::array<std::string_view, 6> languageCodes = {"ru", "en", "de",
-                                                                   "es", "zh", "zh-Hant"};
+                                                                  "es", "zh", "zh-Hant"};
 
 /// Identifiers above this are refused: a typo would otherwise blow every array up.
 inline constexpr int maxId = 99999;

@@ -46,7 +46,8 @@ constexpr std::array<Token, 9> latinTokens = {{
 }};
 
 // Texts whose wording must stay as written (unit labels themselves, cylinder sizes).
-constexpr std::array<int, 10> untouchedIds = {59, 98, 963, 1113, 1114, 1115, 1116, 1117, 1118, 1119};
+constexpr std::array<int, 10> untouchedIds = {59,   98,   963,  1113, 1114,
+                                              1115, 1116, 1117, 1118, 1119};
 
 struct CapacityArg {
     int id;
@@ -234,8 +235,7 @@ bool keepsPressure(UnitQuantity q, bool ppO2) {
     return q == UnitQuantity::pressure && ppO2;
 }
 
-void appendLiteral(std::string& out, std::string_view piece, std::string_view language,
-                   bool ppO2) {
+void appendLiteral(std::string& out, std::string_view piece, std::string_view language, bool ppO2) {
     const std::size_t n = piece.size();
     std::size_t i = 0;
     while (i < n) {
@@ -297,7 +297,8 @@ void appendLiteral(std::string& out, std::string_view piece, std::string_view la
             continue;
         }
         // A unit word standing alone after "(" or ", " names the unit of a column or field.
-        if (i > 0 && (piece[i - 1] == '(' || (piece[i - 1] == ' ' && i >= 2 && piece[i - 2] == ','))) {
+        if (i > 0 &&
+            (piece[i - 1] == '(' || (piece[i - 1] == ' ' && i >= 2 && piece[i - 2] == ','))) {
             const Token* token = matchToken(piece.substr(i), language);
             if (token && token->q != UnitQuantity::gasVolume && !keepsPressure(token->q, ppO2)) {
                 out += imperialLabel(token->q, language);
@@ -488,8 +489,7 @@ std::string literal(std::string_view piece, std::string_view language, bool ppO2
 
 } // namespace detail
 
-std::string renderImperial(std::string_view language, int id, std::string_view raw,
-                           TextArgs args) {
+std::string renderImperial(std::string_view language, int id, std::string_view raw, TextArgs args) {
     using namespace detail;
     for (int untouched : untouchedIds) {
         if (id == untouched) {

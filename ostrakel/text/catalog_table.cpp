@@ -18,8 +18,8 @@ nlohmann::json readCatalogJson(const ResourceBundle& bundle, std::string_view na
     try {
         return bundle.readJson(name);
     } catch (const ResourceError& e) {
-        throw CatalogError(fmt::format("text catalogue \"{}.json\" cannot be loaded: {}", name,
-                                       e.what()));
+        throw CatalogError(
+            fmt::format("text catalogue \"{}.json\" cannot be loaded: {}", name, e.what()));
     }
 }
 

@@ -51,8 +51,7 @@ public:
     std::string pickIn(std::string_view language, std::string_view key) const;
     std::string renderIn(std::string_view language, std::string_view key, TextArgs args) const;
     template <class... A>
-    std::string renderIn(std::string_view language, std::string_view key,
-                         const A&... args) const {
+    std::string renderIn(std::string_view language, std::string_view key, const A&... args) const {
         if constexpr (sizeof...(A) == 0) {
             return renderIn(language, key, TextArgs{});
         } else {

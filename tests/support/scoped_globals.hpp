@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrakel::testing {
+namespace ostrakel::tests {
 
 /// Makes `code` the interface language for the guard's scope.
 class ScopedLanguage {
@@ -35,4 +35,4 @@ private:
     UnitSystem saved_;
 };
 
-} // namespace ostrakel::testing
+} // namespace ostrakel::tests

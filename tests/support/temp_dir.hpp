@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace ostrakel::testing {
+namespace ostrakel::tests {
 
 class TempDir {
 public:
@@ -45,4 +45,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace ostrakel::testing
+} // namespace ostrakel::tests

@@ -16,13 +16,15 @@
 namespace {
 
 using namespace ostrakel;
-using ostrakel::testing::ScopedLanguage;
-using ostrakel::testing::ScopedUnits;
-using ostrakel::testing::TempDir;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+using ostrakel::tests::TempDir;
 
 // A swapped call must not compile: the digits have a type of their own.
 template <class V, class D>
-concept DecimalCallable = requires(V v, D d) { I18n::decimal(v, d); };
+concept DecimalCallable = requires(V v, D d) {
+    I18n::decimal(v, d);
+};
 static_assert(DecimalCallable<double, Digits>);
 static_assert(!DecimalCallable<Digits, double>);
 static_assert(!DecimalCallable<double, int>);
@@ -117,8 +119,8 @@ TEST(I18n, SourceMapIsReadStrictly) {
     dir.write("source-ids.json", R"({"м": 92, "бар": 100})");
     const auto map = I18n::loadSourceMap(ResourceBundle(dir.path()));
     EXPECT_EQ(map.at("м"), 92);
-    for (const char* bad : {R"({"м": -1})", R"({"м": "92"})", R"({"м": 1.5})",
-                            R"({"м": 99999999999})", R"(["м"])"}) {
+    for (const char* bad :
+         {R"({"м": -1})", R"({"м": "92"})", R"({"м": 1.5})", R"({"м": 99999999999})", R"(["м"])"}) {
         dir.write("source-ids.json", bad);
         EXPECT_THROW(I18n::loadSourceMap(ResourceBundle(dir.path())), CatalogError) << bad;
     }
@@ -153,8 +155,8 @@ TEST(I18n, SubstitutionFillsPlaceholdersAndLeavesOutMissingOnes) {
 }
 
 TEST(I18n, ArgumentsKeepTheirKind) {
-    const TextArg args[] = {TextArg(12.0), TextArg(12), TextArg(2.5f), TextArg(true),
-                            TextArg(-3LL), TextArg(std::string("t"))};
+    const TextArg args[] = {TextArg(12.0), TextArg(12),   TextArg(2.5f),
+                            TextArg(true), TextArg(-3LL), TextArg(std::string("t"))};
     EXPECT_EQ(I18n::substitute("{0} {1} {2} {3} {4} {5}", args), "12.0 12 2.5 true -3 t");
 }
 
@@ -197,10 +199,9 @@ TEST(I18n, LanguageOfALocale) {
         const char* locale;
         std::optional<std::string> expected;
     } cases[] = {
-        {"zh-Hant-TW", "zh-Hant"}, {"zh_HK", "zh-Hant"}, {"zh-Hans-CN", "zh"},
-        {"zh", "zh"},              {"zh-MO", "zh-Hant"}, {"zh-Hans-TW", "zh"},
-        {"de-AT", "de"},           {"EN_us", "en"},      {"fr-FR", std::nullopt},
-        {"", std::nullopt},        {"--", std::nullopt}, {"_ru", "ru"},
+        {"zh-Hant-TW", "zh-Hant"}, {"zh_HK", "zh-Hant"}, {"zh-Hans-CN", "zh"}, {"zh", "zh"},
+        {"zh-MO", "zh-Hant"},      {"zh-Hans-TW", "zh"}, {"de-AT", "de"},      {"EN_us", "en"},
+        {"fr-FR", std::nullopt},   {"", std::nullopt},   {"--", std::nullopt}, {"_ru", "ru"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(I18n::appLanguage(c.locale), c.expected) << c.locale;
@@ -285,13 +286,8 @@ TEST(I18n, DecimalsRoundTheExactBinaryValue) {
         std::string_view expected;
     } cases[] = {
         {2.5, 0, "2"}, // exact half: printf rounds to even
-        {3.5, 0, "4"},
-        {17.24, 1, "17.2"},
-        {17.26, 1, "17.3"},
-        {0.125, 2, "0.12"},
-        {1.5, 2, "1.50"},
-        {-0.04, 1, "-0.0"},
-        {2.0, -3, "2"}, // negative digits are clamped to none
+        {3.5, 0, "4"},    {17.24, 1, "17.2"}, {17.26, 1, "17.3"}, {0.125, 2, "0.12"},
+        {1.5, 2, "1.50"}, {-0.04, 1, "-0.0"}, {2.0, -3, "2"}, // negative digits are clamped to none
     };
     for (const auto& c : cases) {
         EXPECT_EQ(I18n::decimal(c.value, Digits(c.digits)), c.expected) << c.value;
