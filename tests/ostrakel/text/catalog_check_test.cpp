@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,7 +170,8 @@ TEST(CatalogCheck, StagedCataloguesHoldEveryAuthoredText) {
         }
         const auto doc = nlohmann::json::parse(readAll(entry.path()));
         for (const auto& [key, texts] : doc.items()) {
-            const int id = std::stoi(key);
+            int id = 0;
+            std::from_chars(key.data(), key.data() + key.size(), id);
             for (std::size_t i = 0; i < I18n::languages.size(); ++i) {
                 const auto& list = stagedTable().list(i);
                 const std::string code(I18n::languages[i].code);
