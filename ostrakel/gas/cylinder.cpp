@@ -44,7 +44,7 @@ Gas Cylinder::gasForCalc() const {
 
 nlohmann::json toJson(const Cylinder& cylinder) {
     nlohmann::json json = nlohmann::json::object();
-    json["id"] = cylinder.id.upperString();
+    json["id"] = cylinder.id.text();
     try {
         json["gas"] = toJson(cylinder.gas);
     } catch (const EncodingError& e) {
@@ -72,7 +72,7 @@ Cylinder cylinderFromJson(const nlohmann::json& json) {
     try {
         detail::requireObject(json, recordName);
         const auto& idText = detail::requireString(json, recordName, "id");
-        const auto id = Uuid::fromString(idText);
+        const auto id = Uuid::parse(idText);
         if (!id) {
             detail::failMember(recordName, "id", "not an identifier \"" + idText + "\"");
         }

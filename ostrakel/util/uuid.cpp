@@ -1,18 +1,25 @@
-// Random identifiers and their standard hyphenated hexadecimal text form.
+// Record identifiers: 128-bit UUIDs in the 36-character hyphenated text form.
 #include "ostrakel/util/uuid.hpp"
 
-#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/error.hpp"
+#include "ostrakel/util/json_errors.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <openssl/rand.h>
 
-#include <random>
+#include <cstring>
+#include <string_view>
 
 namespace ostrakel {
 
 namespace {
 
-constexpr char upperDigits[] = "0123456789ABCDEF";
-constexpr char lowerDigits[] = "0123456789abcdef";
+constexpr std::size_t kTextLength = 36;
+
+constexpr bool isHyphenPosition(std::size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -27,19 +34,15 @@ int hexValue(char c) {
     return -1;
 }
 
-bool isHyphenPosition(std::size_t i) {
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
 std::string format(const Uuid::Bytes& bytes, const char* digits) {
     std::string out;
-    out.reserve(36);
+    out.reserve(kTextLength);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
-            out += '-';
+            out.push_back('-');
         }
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 0x0F];
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 0x0f]);
     }
     return out;
 }
@@ -49,64 +52,72 @@ std::string format(const Uuid::Bytes& bytes, const char* digits) {
 Uuid Uuid::random() {
     Bytes bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        // The system generator is the fallback when the library's pool cannot be seeded.
-        std::random_device device;
-        for (auto& b : bytes) {
-            b = static_cast<std::uint8_t>(device() & 0xFFu);
-        }
+        throw Error("the secure random source failed to produce an identifier");
     }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
     return Uuid(bytes);
 }
 
-std::optional<Uuid> Uuid::fromString(std::string_view text) {
-    if (text.size() != 36) {
+std::optional<Uuid> Uuid::parse(std::string_view text) {
+    if (text.size() != kTextLength) {
         return std::nullopt;
     }
     Bytes bytes{};
     std::size_t nibble = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < kTextLength; ++i) {
+        const char c = text[i];
         if (isHyphenPosition(i)) {
-            if (text[i] != '-') {
+            if (c != '-') {
                 return std::nullopt;
             }
             continue;
         }
-        const int v = hexValue(text[i]);
+        const int v = hexValue(c);
         if (v < 0) {
             return std::nullopt;
         }
-        auto& b = bytes[nibble / 2];
-        b = static_cast<std::uint8_t>(nibble % 2 == 0 ? v << 4 : b | v);
+        auto& byte = bytes[nibble / 2];
+        byte = static_cast<std::uint8_t>(nibble % 2 == 0 ? v << 4 : byte | v);
         ++nibble;
     }
     return Uuid(bytes);
 }
 
-std::string Uuid::upperString() const {
-    return format(bytes_, upperDigits);
+std::string Uuid::text() const {
+    return format(bytes_, "0123456789ABCDEF");
 }
 
-std::string Uuid::lowerString() const {
-    return format(bytes_, lowerDigits);
+std::string Uuid::lowercaseText() const {
+    return format(bytes_, "0123456789abcdef");
 }
 
-bool Uuid::isNil() const {
-    for (auto b : bytes_) {
-        if (b != 0) {
-            return false;
-        }
+Uuid Uuid::fromJson(const nlohmann::json& json) {
+    if (!json.is_string()) {
+        throw DecodingError("an identifier must be a UUID text");
     }
-    return true;
+    if (auto uuid = parse(json.get_ref<const std::string&>())) {
+        return *uuid;
+    }
+    throw DecodingError("an identifier is not in the 8-4-4-4-12 hexadecimal UUID form");
+}
+
+nlohmann::json toJson(const Uuid& uuid) {
+    return uuid.text();
+}
+
+void to_json(nlohmann::json& json, const Uuid& uuid) {
+    json = uuid.text();
+}
+
+void from_json(const nlohmann::json& json, Uuid& uuid) {
+    uuid = Uuid::fromJson(json);
 }
 
 } // namespace ostrakel
 
-std::size_t std::hash<ostrakel::Uuid>::operator()(const ostrakel::Uuid& id) const noexcept {
-    std::size_t seed = 0;
-    for (auto b : id.bytes()) {
-        ostrakel::hashCombine(seed, b);
-    }
-    return seed;
+std::size_t std::hash<ostrakel::Uuid>::operator()(const ostrakel::Uuid& uuid) const noexcept {
+    std::uint64_t halves[2];
+    std::memcpy(halves, uuid.bytes().data(), sizeof halves);
+    return std::hash<std::uint64_t>{}(halves[0] ^ (halves[1] * 0x9e3779b97f4a7c15ULL));
 }

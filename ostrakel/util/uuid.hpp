@@ -1,49 +1,60 @@
-// Random identifiers and their standard hyphenated hexadecimal text form.
+// Record identifiers: 128-bit UUIDs in the 36-character hyphenated text form.
 #pragma once
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace ostrakel {
 
-/// A 128-bit identifier. The default value is the nil identifier (all zero).
 class Uuid {
 public:
     using Bytes = std::array<std::uint8_t, 16>;
 
+    /// The nil identifier (all zero bits).
     constexpr Uuid() = default;
     constexpr explicit Uuid(const Bytes& bytes) : bytes_(bytes) {}
 
-    /// A fresh random (version 4) identifier.
+    /// A fresh random (version 4) identifier from the system's secure random source; throws
+    /// `ostrakel::Error` when that source fails.
     static Uuid random();
 
-    /// Reads the 8-4-4-4-12 hexadecimal form in either letter case; nothing on any other text
-    /// (no braces, no surrounding blanks, no missing hyphens).
-    static std::optional<Uuid> fromString(std::string_view text);
+    /// Reads the 8-4-4-4-12 hexadecimal form in either letter case; nothing for any other text
+    /// (no braces, no "urn:uuid:", no surrounding white space).
+    static std::optional<Uuid> parse(std::string_view text);
 
-    /// The 36-character form with upper-case digits, as stored in records.
-    std::string upperString() const;
-    /// The 36-character form with lower-case digits.
-    std::string lowerString() const;
+    /// The stored form: upper-case, hyphenated, 36 characters.
+    std::string text() const;
+    /// The same in lower case, the form record keys are matched on.
+    std::string lowercaseText() const;
 
     const Bytes& bytes() const { return bytes_; }
-    bool isNil() const;
 
-    friend constexpr bool operator==(const Uuid&, const Uuid&) = default;
-    friend constexpr auto operator<=>(const Uuid&, const Uuid&) = default;
+    friend bool operator==(const Uuid&, const Uuid&) = default;
+    friend std::strong_ordering operator<=>(const Uuid&, const Uuid&) = default;
+
+    /// Reads a JSON string with `parse`; throws `DecodingError` on any other value.
+    static Uuid fromJson(const nlohmann::json& json);
 
 private:
     Bytes bytes_{};
 };
 
+/// The upper-case text form as a JSON string.
+nlohmann::json toJson(const Uuid& uuid);
+
+// Hooks for nlohmann's conversions (`json j = uuid;`, `j.get<Uuid>()`).
+void to_json(nlohmann::json& json, const Uuid& uuid);
+void from_json(const nlohmann::json& json, Uuid& uuid);
+
 } // namespace ostrakel
 
 template <> struct std::hash<ostrakel::Uuid> {
-    std::size_t operator()(const ostrakel::Uuid& id) const noexcept;
+    std::size_t operator()(const ostrakel::Uuid& uuid) const noexcept;
 };

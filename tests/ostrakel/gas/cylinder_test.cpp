@@ -17,7 +17,7 @@ constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 const std::optional<double> none;
 
-const Uuid fixedId = *Uuid::fromString("0F8E2C4A-1B3D-4E5F-8A9B-0C1D2E3F4A5B");
+const Uuid fixedId = *Uuid::parse("0F8E2C4A-1B3D-4E5F-8A9B-0C1D2E3F4A5B");
 
 Cylinder ean32(double startBar = 200) {
     return Cylinder(fixedId, Gas(0.32, 0), GasRole::bottom, 12, startBar, true);

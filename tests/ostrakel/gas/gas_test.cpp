@@ -76,6 +76,7 @@ TEST(Gas, IllFormedMixturesAreNamedByTheCatalogue) {
             EXPECT_FALSE(c.gas.isWellFormed());
             EXPECT_EQ(c.gas.name(), I18n::text(invalidGasNameText));
             EXPECT_FALSE(c.gas.name().empty());
+            EXPECT_EQ(c.gas.name().find("EAN"), std::string::npos);
         }
     }
     I18n::setLanguage("ru");

@@ -1,6 +1,7 @@
 // Ambient pressure at depth, stated water densities, their texts and the environment's JSON form.
 #include "ostrakel/model/environment.hpp"
 
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
@@ -262,6 +263,19 @@ TEST(DiveEnvironment, SummaryNamesTheShownDensity) {
     EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt)),
               I18n::text(WaterDensityText::water, "1.025"));
     EXPECT_NE(I18n::text(WaterDensityText::water, "1.03").find("1.03"), std::string::npos);
+    EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, WaterType::fresh)), "Water 1.00 kg/L");
+    {
+        // A density has no imperial form: the line stays as it is.
+        Units::set(UnitSystem::imperial);
+        const auto imperial = WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt));
+        Units::set(UnitSystem::metric);
+        EXPECT_EQ(imperial, "Water 1.025 kg/L");
+    }
+    {
+        LanguageScope russian("ru");
+        EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt)),
+                  I18n::text(WaterDensityText::water, "1,025"));
+    }
     for (const auto& chip : WaterDensity::chips) {
         EXPECT_NE(I18n::text(chip.label, WaterDensity::shortText(chip.valueKgL))
                       .find(WaterDensity::shortText(chip.valueKgL)),
