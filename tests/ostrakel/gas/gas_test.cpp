@@ -3,6 +3,7 @@
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -70,7 +71,7 @@ TEST(Gas, IllFormedMixturesAreNamedByTheCatalogue) {
         {"huge oxygen", Gas(1e300, 0)},
     };
     for (const char* language : {"en", "ru", "zh-Hant"}) {
-        I18n::setLanguage(language);
+        tests::ScopedLanguage scope(language);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(language) + ": " + c.name);
             EXPECT_FALSE(c.gas.isWellFormed());
@@ -79,7 +80,6 @@ TEST(Gas, IllFormedMixturesAreNamedByTheCatalogue) {
             EXPECT_EQ(c.gas.name().find("EAN"), std::string::npos);
         }
     }
-    I18n::setLanguage("ru");
 }
 
 TEST(Gas, DerivedValues) {

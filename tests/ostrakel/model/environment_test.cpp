@@ -4,6 +4,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,17 +19,6 @@ namespace {
 
 constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-class LanguageScope {
-public:
-    explicit LanguageScope(std::string_view code) : saved_(I18n::language()) {
-        I18n::setLanguage(code);
-    }
-    ~LanguageScope() { I18n::setLanguage(saved_); }
-
-private:
-    std::string saved_;
-};
 
 } // namespace
 
@@ -240,24 +230,24 @@ TEST(DiveEnvironment, DensityTextsFollowTheLanguage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.density));
-        LanguageScope language(c.language);
+        tests::ScopedLanguage language(c.language);
         EXPECT_EQ(WaterDensity::shortText(c.density), c.shortText);
         EXPECT_EQ(WaterDensity::fieldText(c.density), c.fieldText);
     }
-    LanguageScope language("ru");
+    tests::ScopedLanguage language("ru");
     EXPECT_EQ(WaterDensity::decimalText(12.25, 1), "12,2");
     EXPECT_EQ(WaterDensity::text(1.0304, 2), "1,03");
 }
 
 TEST(DiveEnvironment, ShortTextOfNonFiniteValuesIsSafe) {
-    LanguageScope language("en");
+    tests::ScopedLanguage language("en");
     EXPECT_EQ(WaterDensity::shortText(nanValue), "nan");
     EXPECT_EQ(WaterDensity::shortText(inf), "inf");
     EXPECT_FALSE(WaterDensity::shortText(1e300).empty());
 }
 
 TEST(DiveEnvironment, SummaryNamesTheShownDensity) {
-    LanguageScope language("en");
+    tests::ScopedLanguage language("en");
     EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, WaterType::salt)),
               I18n::text(WaterDensityText::water, "1.03"));
     EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt)),
@@ -266,13 +256,12 @@ TEST(DiveEnvironment, SummaryNamesTheShownDensity) {
     EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, WaterType::fresh)), "Water 1.00 kg/L");
     {
         // A density has no imperial form: the line stays as it is.
-        Units::set(UnitSystem::imperial);
-        const auto imperial = WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt));
-        Units::set(UnitSystem::metric);
-        EXPECT_EQ(imperial, "Water 1.025 kg/L");
+        tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt)),
+                  "Water 1.025 kg/L");
     }
     {
-        LanguageScope russian("ru");
+        tests::ScopedLanguage russian("ru");
         EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt)),
                   I18n::text(WaterDensityText::water, "1,025"));
     }
