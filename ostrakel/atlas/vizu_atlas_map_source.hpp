@@ -1,6 +1,8 @@
 // The citation of the atlas map sheet a traced cave plan was made from, and its crop.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cmath>

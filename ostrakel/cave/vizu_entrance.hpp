@@ -3,6 +3,8 @@
 
 #include "ostrakel/places/place_fix.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

@@ -1,6 +1,8 @@
 // The diver's own counts for the line kit, stored in the cave plan.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include "ostrakel/cave/vizu_provenance.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

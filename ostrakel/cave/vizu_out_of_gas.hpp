@@ -3,6 +3,8 @@
 
 #include "ostrakel/cave/vizu_team.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

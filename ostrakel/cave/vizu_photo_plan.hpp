@@ -4,6 +4,8 @@
 #include "ostrakel/atlas/vizu_atlas_map_source.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

@@ -16,6 +16,8 @@
 #include "ostrakel/cave/vizu_stage.hpp"
 #include "ostrakel/cave/vizu_team.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>

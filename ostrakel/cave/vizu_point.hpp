@@ -4,6 +4,8 @@
 #include "ostrakel/cave/vizu_enums.hpp"
 #include "ostrakel/util/uuid.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

@@ -1,6 +1,8 @@
 // How a cave profile or a navigation route was obtained where that is not a survey.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>

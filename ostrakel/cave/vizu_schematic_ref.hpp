@@ -1,6 +1,8 @@
 // The link from an atlas route to the schematic route it was built from.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>

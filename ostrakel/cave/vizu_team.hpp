@@ -6,6 +6,8 @@
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The atlas values a cave plan's route was built from, kept with the route.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 
 #include "ostrakel/gas/gas.hpp"
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <type_traits>

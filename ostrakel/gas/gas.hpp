@@ -1,6 +1,8 @@
 // A breathing-gas mixture as two fractions; nitrogen is the rest.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <type_traits>

@@ -1,6 +1,8 @@
 // One reading of where a place is: position, source, meaning, time and accuracy.
 #pragma once
 
+#include "ostrakel/util/json_errors.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
