@@ -198,9 +198,10 @@ TEST(PlatformWording, DisplayRewordsPlannerSentencesInEveryLanguage) {
                                "en");
     for (const auto language : PlatformWording::languages) {
         LanguageScope scope(language);
+        // A sentence ending in an argument takes the rest of its line, so text may only
+        // precede it.
         const auto expect = [&](const std::string& input, const std::string& expected) {
-            EXPECT_EQ(PlatformWording::display("» " + input + " «", routeKinds),
-                      "» " + expected + " «")
+            EXPECT_EQ(PlatformWording::display("1) " + input, routeKinds), "1) " + expected)
                 << language << ": " << input;
         };
         expect(I18n::text(PlatformWording::redRockBottomText, "120 m"),

@@ -1,6 +1,8 @@
 // Off-main calculation: value, time-out, caller cancellation and their races.
 #include "ostrakel/util/background_calculation.hpp"
 
+#include "ostrakel/text/i18n.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -271,4 +273,15 @@ TEST(CalculateOffMain, DeadlineArithmeticNeverOverflows) {
     EXPECT_EQ(deadlineAfter(20'000'000'000, now), now + 20s);
     EXPECT_FALSE(deadlineAfter(std::numeric_limits<std::uint64_t>::max(), now).has_value());
     EXPECT_EQ(calculateOffMain(std::numeric_limits<std::uint64_t>::max(), [] { return 1; }), 1);
+}
+
+TEST(CalculateOffMain, TimeOutIsDescribedInTheCurrentLanguage) {
+    const std::string before = ostrakel::I18n::language();
+    for (const auto& language : ostrakel::I18n::languages) {
+        ostrakel::I18n::setLanguage(language.code);
+        const std::string expected = ostrakel::I18n::text(ostrakel::calculationTimeoutText);
+        EXPECT_FALSE(expected.empty()) << language.code;
+        EXPECT_EQ(CalculationTimeout().description(), expected) << language.code;
+    }
+    ostrakel::I18n::setLanguage(before);
 }
