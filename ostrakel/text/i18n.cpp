@@ -2,111 +2,53 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include "ostrakel/model/units.hpp"
-#include "ostrakel/util/resource_bundle.hpp"
+#include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/settings.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <map>
-#include <mutex>
+#include <atomic>
+#include <cmath>
 
 namespace ostrakel::I18n {
 
 namespace {
 
-std::mutex& languageMutex() {
-    static std::mutex m;
-    return m;
-}
-std::string& currentLanguage() {
-    static std::string code = "ru";
-    return code;
+// The language is one index into `languages`; an atomic is its lock, so a read never blocks
+// and never nests with the unit system's.
+std::atomic<std::size_t>& currentIndex() {
+    static std::atomic<std::size_t> index{0};
+    return index;
 }
 
-struct Catalogs {
-    std::map<std::string, std::vector<std::string>, std::less<>> lists;
-};
-
-const Catalogs& catalogs() {
-    static const Catalogs table = [] {
-        Catalogs c;
-        const auto& bundle = ResourceBundle::shared();
-        for (const auto& lang : languages) {
-            nlohmann::json doc;
-            try {
-                doc = bundle.readJson(lang.code);
-            } catch (const ResourceError& e) {
-                throw CatalogError(e.what());
-            }
-            if (!doc.is_array()) {
-                throw CatalogError(std::string("catalogue ") + std::string(lang.code) +
-                                   ".json is not an array of texts");
-            }
-            std::vector<std::string> list;
-            list.reserve(doc.size());
-            for (const auto& entry : doc) {
-                if (!entry.is_string()) {
-                    throw CatalogError(std::string("catalogue ") + std::string(lang.code) +
-                                       ".json holds a value that is not a text");
-                }
-                list.push_back(entry.get<std::string>());
-            }
-            c.lists.emplace(std::string(lang.code), std::move(list));
-        }
-        return c;
-    }();
-    return table;
+std::string_view currentCode() {
+    return languages[currentIndex().load(std::memory_order_relaxed)].code;
 }
 
-const std::vector<std::string>* listFor(std::string_view code) {
-    const auto& lists = catalogs().lists;
-    auto it = lists.find(code);
-    return it == lists.end() ? nullptr : &it->second;
+bool usesDecimalComma(std::string_view code) {
+    return code == "ru" || code == "de" || code == "es";
 }
 
 } // namespace
 
 bool isLanguage(std::string_view code) {
-    for (const auto& lang : languages) {
-        if (lang.code == code) {
-            return true;
-        }
-    }
-    return false;
+    return languageIndex(code).has_value();
 }
 
 std::string language() {
-    std::lock_guard lock(languageMutex());
-    return currentLanguage();
+    return std::string(currentCode());
 }
 
 void setLanguage(std::string_view code) {
-    std::string next = isLanguage(code) ? std::string(code) : std::string("ru");
-    std::lock_guard lock(languageMutex());
-    currentLanguage() = std::move(next);
+    currentIndex().store(languageIndex(code).value_or(0), std::memory_order_relaxed);
 }
 
 const std::vector<std::string>& catalog(std::string_view code) {
-    if (const auto* list = listFor(code)) {
-        return *list;
-    }
-    return *listFor("ru");
+    const auto& table = CatalogTable::shared();
+    return table.list(languageIndex(code).value_or(0));
 }
 
 std::string templateText(const std::vector<std::string>* list, int id) {
-    if (id < 0) {
-        return {};
-    }
-    const auto index = static_cast<std::size_t>(id);
-    if (list && index < list->size()) {
-        return (*list)[index];
-    }
-    for (const char* fallback : {"en", "ru"}) {
-        const auto* l = listFor(fallback);
-        if (l && index < l->size()) {
-            return (*l)[index];
-        }
-    }
-    return {};
+    return std::string(CatalogTable::shared().templateText(list, id));
 }
 
 std::string substitute(std::string_view templ, TextArgs args) {
@@ -114,48 +56,71 @@ std::string substitute(std::string_view templ, TextArgs args) {
     out.reserve(templ.size() + 16);
     std::size_t i = 0;
     while (i < templ.size()) {
-        if (templ[i] == '{') {
-            std::size_t j = i + 1;
-            std::size_t n = 0;
-            bool overflow = false;
-            while (j < templ.size() && templ[j] >= '0' && templ[j] <= '9') {
-                if (n > 100000) {
-                    overflow = true;
-                }
-                n = n * 10 + static_cast<std::size_t>(templ[j] - '0');
-                ++j;
-            }
-            if (j > i + 1 && j < templ.size() && templ[j] == '}') {
-                if (!overflow && n < args.size()) {
-                    out += args[n].plain();
-                }
-                i = j + 1;
-                continue;
-            }
+        const std::size_t brace = templ.find('{', i);
+        if (brace == std::string_view::npos) {
+            break;
         }
-        out += templ[i];
-        ++i;
+        std::size_t j = brace + 1;
+        std::size_t number = 0;
+        bool tooLarge = false;
+        while (j < templ.size() && templ[j] >= '0' && templ[j] <= '9') {
+            if (number > args.size()) {
+                tooLarge = true; // already beyond every argument; keep scanning the digits
+            } else {
+                number = number * 10 + static_cast<std::size_t>(templ[j] - '0');
+            }
+            ++j;
+        }
+        if (j > brace + 1 && j < templ.size() && templ[j] == '}') {
+            out.append(templ, i, brace - i);
+            // A placeholder without its argument is left out.
+            if (!tooLarge && number < args.size()) {
+                out += args[number].plain();
+            }
+            i = j + 1;
+        } else {
+            out.append(templ, i, brace + 1 - i);
+            i = brace + 1;
+        }
     }
+    out.append(templ, i, std::string_view::npos);
     return out;
 }
 
 std::string render(std::string_view lang, int id, TextArgs args, std::optional<UnitSystem> units) {
-    const std::string templ = templateText(listFor(lang), id);
+    const auto& table = CatalogTable::shared();
+    const std::string_view templ = table.templateText(table.list(lang), id);
+    // The language has been read already; the unit system is read on its own.
     const UnitSystem system = units ? *units : Units::system();
-    if (system == UnitSystem::imperial) {
+    switch (system) {
+    case UnitSystem::metric:
+        return substitute(templ, args);
+    case UnitSystem::imperial:
         return Units::renderImperial(lang, id, templ, args);
     }
     return substitute(templ, args);
 }
 
 std::string textArgs(int id, TextArgs args) {
-    return render(language(), id, args);
+    return render(currentCode(), id, args);
+}
+
+std::string source(std::string_view sourceText) {
+    const auto& map = sharedSourceMap();
+    const auto it = map.find(sourceText);
+    if (it == map.end()) {
+        return std::string(sourceText);
+    }
+    return textArgs(it->second, {});
+}
+
+void applyToSystemLanguages(Settings& settings) {
+    settings.setTextList("AppleLanguages", {language()});
 }
 
 std::string localizeDecimal(std::string_view text) {
-    const std::string lang = language();
     std::string out(text);
-    if (lang == "ru" || lang == "de" || lang == "es") {
+    if (usesDecimalComma(currentCode())) {
         for (char& c : out) {
             if (c == '.') {
                 c = ',';
@@ -163,6 +128,18 @@ std::string localizeDecimal(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string number(double value) {
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+        // Whole numbers print without decimals; adding 0.0 turns −0 into 0.
+        return fixedText(value + 0.0, 0);
+    }
+    return localizeDecimal(shortestText(value));
+}
+
+std::string decimal(double value, Digits digits) {
+    return localizeDecimal(fixedText(value, digits.value));
 }
 
 } // namespace ostrakel::I18n

@@ -71,33 +71,44 @@ template <class... A> std::string text(int id, const A&... args) {
     }
 }
 
+/// `text` in the given language and, when given, the given unit system. A code that is not
+/// one of the six takes English texts.
 std::string render(std::string_view language, int id, TextArgs args,
                    std::optional<UnitSystem> units = {});
 
-/// The raw text of `id` from `list`, else English, else Russian, else empty.
+/// The raw text of `id` from `list`, else English, else Russian, else empty. Only a missing
+/// position falls back; an empty entry is returned as it is.
 std::string templateText(const std::vector<std::string>* list, int id);
 /// The list of one of the six languages; an unknown code gives the Russian list.
 const std::vector<std::string>& catalog(std::string_view code);
 /// Plain substitution; placeholders without an argument are left out.
 std::string substitute(std::string_view templ, TextArgs args);
-/// The current-language text of a Russian source text, or the text unchanged.
+/// The current-language text of a Russian source text, or the text unchanged. Throws
+/// `CatalogError` when the source map cannot be loaded.
 std::string source(std::string_view sourceText);
 
+/// The interface language of a locale or preferred-language identifier ("de-AT", "zh_Hant_TW").
 std::optional<std::string> appLanguage(std::string_view locale);
+/// The saved code when it is one of the six, else `existingInstall`, else the first preferred
+/// language that maps to one of the six, else "en".
 std::string startLanguage(const std::optional<std::string>& saved,
                           std::span<const std::string> preferred,
                           const std::optional<std::string>& existingInstall);
+/// True when any of `userDataFiles` exists in `folder`.
 bool hasUserData(const std::filesystem::path& folder);
+/// "ru", "en", "de" or "es" when the first preferred language begins with it, else "en".
 std::string legacyPhoneLanguage(std::span<const std::string> preferred);
+/// "简", "繁", or the code in capitals.
 std::string badge(std::string_view code);
 /// Writes the current code as a one-element list under "AppleLanguages".
 void applyToSystemLanguages(Settings& settings);
 
 /// Replaces every "." by "," when the interface language is "ru", "de" or "es".
 std::string localizeDecimal(std::string_view text);
-/// Whole numbers below 1e15 without decimals, else the shortest round-trip text; localised.
+/// Whole numbers below 1e15 without decimals (−0 is "0"), else the shortest round-trip text
+/// ("nan", "inf" for values that are not finite); localised.
 std::string number(double value);
-/// Exactly `digits` decimals, printf rounding; localised.
+/// Exactly `digits` decimals (0 to 17; others are clamped), printf rounding; localised.
 std::string decimal(double value, Digits digits);
 
 } // namespace I18n

@@ -1,0 +1,130 @@
+// One cylinder of a dive plan and the role its gas plays.
+#include "ostrakel/gas/cylinder.hpp"
+
+#include "ostrakel/gas/mix_analysis.hpp"
+#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_members_internal.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace ostrakel {
+
+namespace {
+
+constexpr std::string_view recordName = "Cylinder";
+
+} // namespace
+
+std::string_view toString(GasRole role) {
+    switch (role) {
+    case GasRole::bottom:
+        return "bottom";
+    case GasRole::deco:
+        return "deco";
+    case GasRole::diluent:
+        return "diluent";
+    case GasRole::bailout:
+        return "bailout";
+    }
+    return "bottom";
+}
+
+std::optional<GasRole> gasRoleFromString(std::string_view text) {
+    for (GasRole role : allGasRoles) {
+        if (toString(role) == text) {
+            return role;
+        }
+    }
+    return std::nullopt;
+}
+
+Gas Cylinder::gasForCalc() const {
+    return MixAnalysis::effective(gas, analysisO2, analysisHe).value_or(gas);
+}
+
+nlohmann::json toJson(const Cylinder& cylinder) {
+    nlohmann::json json = nlohmann::json::object();
+    json["id"] = cylinder.id.text();
+    try {
+        json["gas"] = toJson(cylinder.gas);
+    } catch (const EncodingError& e) {
+        throw EncodingError(std::string(recordName) + ".gas: " + e.what());
+    }
+    json["role"] = toString(cylinder.role);
+    detail::putNumber(json, "volumeL", cylinder.volumeL, recordName);
+    detail::putNumber(json, "startPressureBar", cylinder.startPressureBar, recordName);
+    json["enabled"] = cylinder.enabled;
+    detail::putOptionalNumber(json, "switchPpO2", cylinder.switchPpO2, recordName);
+    detail::putOptionalNumber(json, "workingPressureBar", cylinder.workingPressureBar, recordName);
+    if (cylinder.body) {
+        try {
+            json["body"] = toJson(*cylinder.body);
+        } catch (const EncodingError& e) {
+            throw EncodingError(std::string(recordName) + ".body: " + e.what());
+        }
+    }
+    detail::putOptionalNumber(json, "analysisO2", cylinder.analysisO2, recordName);
+    detail::putOptionalNumber(json, "analysisHe", cylinder.analysisHe, recordName);
+    return json;
+}
+
+Cylinder cylinderFromJson(const nlohmann::json& json) {
+    try {
+        detail::requireObject(json, recordName);
+        const auto& idText = detail::requireString(json, recordName, "id");
+        const auto id = Uuid::parse(idText);
+        if (!id) {
+            detail::failMember(recordName, "id", "not an identifier \"" + idText + "\"");
+        }
+        const auto& gasJson = detail::requireMember(json, recordName, "gas");
+        std::optional<Gas> gas;
+        try {
+            gas = gasFromJson(gasJson);
+        } catch (const DecodingError& e) {
+            detail::failMember(recordName, "gas", e.what());
+        }
+        const auto& roleText = detail::requireString(json, recordName, "role");
+        const auto role = gasRoleFromString(roleText);
+        if (!role) {
+            detail::failMember(recordName, "role", "unknown role \"" + roleText + "\"");
+        }
+        const double volumeL = detail::requireNumber(json, recordName, "volumeL");
+        const double startPressureBar = detail::requireNumber(json, recordName, "startPressureBar");
+        const bool enabled = detail::requireBool(json, recordName, "enabled");
+        Cylinder cylinder(*id, *gas, *role, volumeL, startPressureBar, enabled);
+        cylinder.switchPpO2 = detail::optionalNumber(json, recordName, "switchPpO2");
+        cylinder.workingPressureBar =
+            detail::optionalNumber(json, recordName, "workingPressureBar");
+        if (const auto* body = detail::findMember(json, "body")) {
+            try {
+                cylinder.body = cylinderBodyFromJson(*body);
+            } catch (const DecodingError& e) {
+                detail::failMember(recordName, "body", e.what());
+            }
+        }
+        cylinder.analysisO2 = detail::optionalNumber(json, recordName, "analysisO2");
+        cylinder.analysisHe = detail::optionalNumber(json, recordName, "analysisHe");
+        return cylinder;
+    } catch (const nlohmann::json::exception& e) {
+        throw DecodingError(std::string(recordName) + ": " + e.what());
+    }
+}
+
+} // namespace ostrakel
+
+std::size_t
+std::hash<ostrakel::Cylinder>::operator()(const ostrakel::Cylinder& cylinder) const noexcept {
+    std::size_t seed = 0;
+    ostrakel::hashCombine(seed, std::hash<ostrakel::Uuid>{}(cylinder.id));
+    ostrakel::hashCombine(seed, std::hash<ostrakel::Gas>{}(cylinder.gas));
+    ostrakel::hashCombine(seed, std::hash<std::string_view>{}(ostrakel::toString(cylinder.role)));
+    ostrakel::hashCombine(seed, ostrakel::hashDouble(cylinder.volumeL));
+    ostrakel::hashCombine(seed, ostrakel::hashDouble(cylinder.startPressureBar));
+    ostrakel::hashCombine(seed, cylinder.enabled ? 1u : 0u);
+    ostrakel::hashOptionalDouble(seed, cylinder.switchPpO2);
+    ostrakel::hashOptionalDouble(seed, cylinder.workingPressureBar);
+    ostrakel::hashOptional(seed, cylinder.body);
+    ostrakel::hashOptionalDouble(seed, cylinder.analysisO2);
+    ostrakel::hashOptionalDouble(seed, cylinder.analysisHe);
+    return seed;
+}

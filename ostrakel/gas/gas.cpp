@@ -1,0 +1,94 @@
+// Breathing-gas mixtures by oxygen and helium fraction, and their short names.
+#include "ostrakel/gas/gas.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_members_internal.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+
+namespace ostrakel {
+
+namespace {
+
+constexpr std::string_view recordName = "Gas";
+
+void appendInt(std::string& out, std::int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+} // namespace
+
+bool Gas::isWellFormed() const {
+    return std::isfinite(fO2) && fO2 > 0 && fO2 <= 1 && std::isfinite(fHe) && fHe >= 0 &&
+           fHe <= 1 && fO2 + fHe <= 1 + gasFractionTolerance;
+}
+
+double Gas::fN2() const {
+    const double rest = 1.0 - fO2 - fHe;
+    return rest > 0 ? rest : 0.0;
+}
+
+double Gas::densityAt1Bar() const {
+    return 1.428 * fO2 + 1.251 * fN2() + 0.1786 * fHe;
+}
+
+std::string Gas::name() const {
+    if (!isWellFormed()) {
+        return I18n::text(invalidGasNameText);
+    }
+    // Well formed: both percentages lie in 0..100, so the conversions cannot fail.
+    const std::int64_t o = roundedInt64(fO2 * 100.0).value_or(0);
+    const std::int64_t h = roundedInt64(fHe * 100.0).value_or(0);
+    std::string out;
+    out.reserve(10);
+    if (h == 0) {
+        if (o == 21) {
+            out = "Air";
+        } else if (o == 100) {
+            out = "O2";
+        } else {
+            out = "EAN";
+            appendInt(out, o);
+        }
+        return out;
+    }
+    out = o + h == 100 ? "Hx" : "Tx";
+    appendInt(out, o);
+    out += '/';
+    appendInt(out, h);
+    return out;
+}
+
+nlohmann::json toJson(const Gas& gas) {
+    nlohmann::json json = nlohmann::json::object();
+    detail::putNumber(json, "fO2", gas.fO2, recordName);
+    detail::putNumber(json, "fHe", gas.fHe, recordName);
+    return json;
+}
+
+Gas gasFromJson(const nlohmann::json& json) {
+    try {
+        detail::requireObject(json, recordName);
+        const double fO2 = detail::requireNumber(json, recordName, "fO2");
+        const double fHe = detail::requireNumber(json, recordName, "fHe");
+        return Gas(fO2, fHe);
+    } catch (const nlohmann::json::exception& e) {
+        throw DecodingError(std::string(recordName) + ": " + e.what());
+    }
+}
+
+} // namespace ostrakel
+
+std::size_t std::hash<ostrakel::Gas>::operator()(const ostrakel::Gas& gas) const noexcept {
+    std::size_t seed = 0;
+    ostrakel::hashCombine(seed, ostrakel::hashDouble(gas.fO2));
+    ostrakel::hashCombine(seed, ostrakel::hashDouble(gas.fHe));
+    return seed;
+}

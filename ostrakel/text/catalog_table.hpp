@@ -1,0 +1,58 @@
+// The six numbered catalogues and the source map as read from a resource bundle.
+#pragma once
+
+#include "ostrakel/text/i18n.hpp"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+
+class ResourceBundle;
+
+namespace I18n {
+
+/// Position of `code` in `languages`, or nothing for a code that is not one of the six.
+std::optional<std::size_t> languageIndex(std::string_view code);
+
+/// The catalogues of the six languages; read-only once loaded.
+class CatalogTable {
+public:
+    /// Reads "ru.json" ... "zh-Hant.json" of `bundle`; throws `CatalogError` naming the
+    /// resource when one is missing, unreadable or not a JSON array of texts.
+    static CatalogTable load(const ResourceBundle& bundle);
+
+    /// The table of the process's bundle, read once on first use. While it cannot be read
+    /// every call throws `CatalogError` (and tries again); nothing stops the process.
+    static const CatalogTable& shared();
+
+    /// The list of one of the six languages; nullptr for any other code.
+    const std::vector<std::string>* list(std::string_view code) const;
+    const std::vector<std::string>& list(std::size_t languageIndex) const {
+        return lists_[languageIndex];
+    }
+
+    /// Entry `id` of `list`, else of English, else of Russian, else empty. Only a missing
+    /// position falls back; an empty entry is returned as it is.
+    std::string_view templateText(const std::vector<std::string>* list, int id) const;
+
+private:
+    std::array<std::vector<std::string>, languages.size()> lists_;
+};
+
+/// Russian source text → identifier.
+using SourceMap = std::map<std::string, int, std::less<>>;
+
+/// Reads "source-ids.json" of `bundle`; throws `CatalogError` when it is missing, unreadable or
+/// not an object of texts to identifiers.
+SourceMap loadSourceMap(const ResourceBundle& bundle);
+
+/// The source map of the process's bundle, read once on first use of `I18n::source`.
+const SourceMap& sharedSourceMap();
+
+} // namespace I18n
+
+} // namespace ostrakel

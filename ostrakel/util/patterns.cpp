@@ -1,0 +1,97 @@
+// Process-wide cache of compiled regular expressions (ICU syntax), one per pattern text.
+#include "ostrakel/util/patterns.hpp"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace ostrakel::Patterns {
+
+namespace {
+
+struct Cache {
+    std::mutex lock;
+    // Entries are never removed, so a pattern handed out stays valid for the process's life.
+    std::map<std::string, std::unique_ptr<const icu::RegexPattern>, std::less<>> patterns;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+const icu::RegexPattern& compiled(std::string_view pattern) {
+    Cache& c = cache();
+    std::lock_guard guard(c.lock);
+    const auto it = c.patterns.find(pattern);
+    if (it != c.patterns.end()) {
+        return *it->second;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    if (pattern.size() > 65536) {
+        throw PatternError("pattern text too long");
+    }
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(pattern.data(), static_cast<std::int32_t>(pattern.size())));
+    std::unique_ptr<const icu::RegexPattern> compiledPattern(
+        icu::RegexPattern::compile(text, 0, parseError, status));
+    if (U_FAILURE(status) || !compiledPattern) {
+        throw PatternError(fmt::format("pattern \"{}\" does not compile: {} at offset {}", pattern,
+                                       u_errorName(status), parseError.offset));
+    }
+    const auto* result = compiledPattern.get();
+    c.patterns.emplace(std::string(pattern), std::move(compiledPattern));
+    return *result;
+}
+
+bool search(const icu::RegexPattern& pattern, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw PatternTimeoutError("text too long for a pattern search");
+    }
+    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(subject, status));
+    if (U_FAILURE(status) || !matcher) {
+        throw PatternError(fmt::format("pattern matcher cannot be made: {}", u_errorName(status)));
+    }
+    matcher->setTimeLimit(stepLimit, status);
+    const bool found = matcher->find(status);
+    if (status == U_REGEX_TIME_OUT) {
+        throw PatternTimeoutError("pattern search ran past its step limit");
+    }
+    if (U_FAILURE(status)) {
+        throw PatternError(fmt::format("pattern search failed: {}", u_errorName(status)));
+    }
+    return found;
+}
+
+} // namespace
+
+bool find(std::string_view pattern, std::string_view text) {
+    return search(compiled(pattern), text);
+}
+
+bool matchesWhole(std::string_view pattern, std::string_view text) {
+    std::string anchored = "\\A(?:";
+    anchored += pattern;
+    anchored += ")\\z";
+    return search(compiled(anchored), text);
+}
+
+std::size_t cachedCount() {
+    Cache& c = cache();
+    std::lock_guard guard(c.lock);
+    return c.patterns.size();
+}
+
+} // namespace ostrakel::Patterns

@@ -1,0 +1,45 @@
+// Process-wide cache of compiled regular expressions (ICU syntax), one per pattern text.
+#pragma once
+
+#include "ostrakel/util/error.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+namespace ostrakel {
+
+/// A pattern of the program does not compile: a programmer error, never an input fault.
+class PatternError : public Error {
+public:
+    using Error::Error;
+};
+
+/// A match ran past the step limit (a pathological text for its pattern): the text is
+/// outside input and must be refused, not taken as matching or not matching.
+class PatternTimeoutError : public Error {
+public:
+    using Error::Error;
+};
+
+namespace Patterns {
+
+/// Steps of the match engine one search may take (on the order of a millisecond each).
+inline constexpr int stepLimit = 2000;
+
+/// True when `pattern` matches somewhere in the UTF-8 `text`. The pattern is compiled once per
+/// process (no options: case-sensitive, default anchoring); the cache lock is held only for the
+/// lookup, never while matching. Throws `PatternError` when the pattern does not compile and
+/// `PatternTimeoutError` when the search runs past `stepLimit` or the text is longer than
+/// 2^31 − 1 bytes.
+bool find(std::string_view pattern, std::string_view text);
+
+/// True when `pattern` covers the whole of `text`: it is searched as "\A(?:pattern)\z", so a
+/// trailing line feed is not forgiven.
+bool matchesWhole(std::string_view pattern, std::string_view text);
+
+/// The number of distinct patterns compiled so far.
+std::size_t cachedCount();
+
+} // namespace Patterns
+
+} // namespace ostrakel

@@ -1,0 +1,194 @@
+// Every catalogue identifier written in code has a text in all six generated catalogues.
+#include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/util/resource_bundle.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ostrakel;
+
+struct Use {
+    int id;
+    int line;
+};
+
+bool isIdentChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void skipBlanks(std::string_view text, std::size_t& i) {
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+        ++i;
+    }
+}
+
+/// Finds `TextId{n}`, `TextId name{n}` and `TextId name = {n}` with any blanks in between.
+std::vector<Use> findTextIds(std::string_view text) {
+    constexpr std::string_view word = "TextId";
+    std::vector<Use> uses;
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + word.size())) {
+        if (at > 0 && isIdentChar(text[at - 1])) {
+            continue;
+        }
+        std::size_t i = at + word.size();
+        if (i < text.size() && isIdentChar(text[i])) {
+            continue; // a longer name such as TextIds
+        }
+        skipBlanks(text, i);
+        if (i < text.size() && isIdentChar(text[i])) {
+            while (i < text.size() && isIdentChar(text[i])) {
+                ++i;
+            }
+            skipBlanks(text, i);
+            if (i < text.size() && text[i] == '=') {
+                ++i;
+                skipBlanks(text, i);
+            }
+        }
+        if (i >= text.size() || text[i] != '{') {
+            continue;
+        }
+        ++i;
+        skipBlanks(text, i);
+        const std::size_t digitsStart = i;
+        long long id = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digitsStart < 9) {
+            id = id * 10 + (text[i] - '0');
+            ++i;
+        }
+        if (i == digitsStart) {
+            continue;
+        }
+        skipBlanks(text, i);
+        if (i >= text.size() || text[i] != '}') {
+            continue;
+        }
+        const auto line = 1 + std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n');
+        uses.push_back({static_cast<int>(id), static_cast<int>(line)});
+    }
+    return uses;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+const I18n::CatalogTable& stagedTable() {
+    static const I18n::CatalogTable table =
+        I18n::CatalogTable::load(ResourceBundle(TREVANOR_STAGED_RESOURCES));
+    return table;
+}
+
+/// The languages whose staged text of `id` is missing or empty.
+std::string missingLanguages(int id) {
+    std::string missing;
+    for (std::size_t i = 0; i < I18n::languages.size(); ++i) {
+        const auto& list = stagedTable().list(i);
+        if (id < 0 || std::size_t(id) >= list.size() || list[std::size_t(id)].empty()) {
+            missing += missing.empty() ? "" : ", ";
+            missing += I18n::languages[i].code;
+        }
+    }
+    return missing;
+}
+
+TEST(CatalogCheck, ScannerFindsEveryWrittenForm) {
+    struct Case {
+        std::string_view code;
+        std::vector<int> ids;
+    } cases[] = {
+        {"I18n::text(TextId{12})", {12}},
+        {"inline constexpr TextId depthLabel{92};", {92}},
+        {"constexpr TextId a = {7}; TextId  b =\n { 8 }", {7, 8}},
+        {"TextId{ 5 } ostrakel::TextId{6}", {5, 6}},
+        {"MyTextId{3} TextIds{4} TextId{n} TextId{} TextId{1 2}", {}},
+        {"struct TextId {\n    int value;", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> found;
+        for (const auto& use : findTextIds(c.code)) {
+            found.push_back(use.id);
+        }
+        EXPECT_EQ(found, c.ids) << c.code;
+    }
+    EXPECT_EQ(findTextIds("x\n\nTextId{1}").front().line, 3);
+}
+
+TEST(CatalogCheck, EveryIdentifierInCodeHasAllSixTexts) {
+    std::vector<std::string> faults;
+    std::size_t found = 0;
+    for (const char* area : {"ostrakel", "trevanor"}) {
+        const fs::path root = fs::path(TREVANOR_SOURCE_DIR) / area;
+        if (!fs::is_directory(root)) {
+            continue;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) {
+                continue;
+            }
+            for (const auto& use : findTextIds(readAll(entry.path()))) {
+                ++found;
+                if (const auto missing = missingLanguages(use.id); !missing.empty()) {
+                    faults.push_back(fs::relative(entry.path(), TREVANOR_SOURCE_DIR).string() +
+                                     ":" + std::to_string(use.line) + ": TextId " +
+                                     std::to_string(use.id) + " has no text in " + missing);
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 0u) << "the scan found no identifiers at all";
+    std::string report;
+    for (const auto& f : faults) {
+        report += f + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << report;
+}
+
+TEST(CatalogCheck, StagedCataloguesHoldEveryAuthoredText) {
+    const fs::path catalogDir = fs::path(TREVANOR_SOURCE_DIR) / "resources" / "catalog";
+    ASSERT_TRUE(fs::is_directory(catalogDir));
+    std::vector<std::string> faults;
+    for (const auto& entry : fs::directory_iterator(catalogDir)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const auto doc = nlohmann::json::parse(readAll(entry.path()));
+        for (const auto& [key, texts] : doc.items()) {
+            int id = 0;
+            std::from_chars(key.data(), key.data() + key.size(), id);
+            for (std::size_t i = 0; i < I18n::languages.size(); ++i) {
+                const auto& list = stagedTable().list(i);
+                const std::string code(I18n::languages[i].code);
+                const auto index = static_cast<std::size_t>(id);
+                if (index >= list.size() || list[index].empty() ||
+                    list[index] != texts.at(code).get<std::string>()) {
+                    faults.push_back(entry.path().filename().string() + ": id " + key + " in " +
+                                     code + " is missing or stale in the staged catalogue");
+                }
+            }
+        }
+    }
+    std::string report;
+    for (const auto& f : faults) {
+        report += f + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << report;
+}
+
+} // namespace
