@@ -2,9 +2,9 @@
 #include "ostrakel/sync/report_payload.hpp"
 
 #include "ostrakel/util/grapheme.hpp"
-#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/json_text_internal.hpp"
 
-#include <nlohmann/json.hpp>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -12,8 +12,6 @@
 #include <cmath>
 
 namespace ostrakel::ReportPayload {
-
-using nlohmann::json;
 
 namespace {
 
@@ -31,58 +29,103 @@ std::string lowerCased(std::string_view key) {
     return out;
 }
 
-/// A copy fit for writing, or nothing when a number cannot be written faithfully.
-std::optional<json> writable(const json& value) {
-    switch (value.type()) {
-    case json::value_t::object: {
-        json out = json::object();
-        for (const auto& [key, member] : value.items()) {
-            auto copy = writable(member);
-            if (!copy) {
-                return std::nullopt;
+AnyJSON scrubAt(const AnyJSON& value, std::size_t depth) {
+    if (depth > kMaxJsonNesting) {
+        return nullptr;
+    }
+    if (const auto* object = value.asObject()) {
+        AnyJSON::Object out;
+        for (const auto& [key, member] : *object) {
+            if (!isSensitiveKey(key)) {
+                out.emplace(key, scrubAt(member, depth + 1));
             }
-            out[key] = std::move(*copy);
         }
         return out;
     }
-    case json::value_t::array: {
-        json out = json::array();
-        for (const auto& element : value) {
-            auto copy = writable(element);
-            if (!copy) {
-                return std::nullopt;
-            }
-            out.push_back(std::move(*copy));
+    if (const auto* array = value.asArray()) {
+        AnyJSON::Array out;
+        out.reserve(array->size());
+        for (const auto& element : *array) {
+            out.push_back(scrubAt(element, depth + 1));
         }
         return out;
-    }
-    case json::value_t::number_float: {
-        const double number = value.get<double>();
-        if (!std::isfinite(number)) {
-            return std::nullopt;
-        }
-        // One kind of number: a whole value reads the same written as an integer.
-        if (std::abs(number) < 9e15 && std::trunc(number) == number) {
-            if (const auto whole = roundedInt64(number)) {
-                return json(*whole);
-            }
-        }
-        return value;
-    }
-    case json::value_t::null:
-    case json::value_t::string:
-    case json::value_t::boolean:
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::binary:
-    case json::value_t::discarded:
-        return value;
     }
     return value;
 }
 
-json optionalOrNull(const std::optional<json>& value) {
-    return value ? *value : json(nullptr);
+AnyJSON orNull(const std::optional<AnyJSON>& value) {
+    return value ? *value : AnyJSON(nullptr);
+}
+
+void newline(std::string& out, std::size_t depth) {
+    out += '\n';
+    out.append(2 * depth, ' ');
+}
+
+/// Throws `EncodingError` where the value cannot be written faithfully.
+void writePretty(std::string& out, const AnyJSON& value, std::size_t depth) {
+    if (depth > kMaxJsonNesting) {
+        throw EncodingError("the value is nested too deeply");
+    }
+    switch (value.kind()) {
+    case AnyJSON::Kind::null:
+        out += "null";
+        return;
+    case AnyJSON::Kind::boolean:
+        out += *value.asBool() ? "true" : "false";
+        return;
+    case AnyJSON::Kind::number: {
+        const double number = *value.asNumber();
+        if (!std::isfinite(number)) {
+            throw EncodingError("a number is not finite");
+        }
+        if (const auto whole = detail::smallWholeNumber(number)) {
+            detail::appendInteger(out, *whole);
+        } else {
+            detail::appendShortest(out, number);
+        }
+        return;
+    }
+    case AnyJSON::Kind::string:
+        detail::appendQuoted(out, *value.asString());
+        return;
+    case AnyJSON::Kind::array: {
+        const auto& array = *value.asArray();
+        if (array.empty()) {
+            out += "[]";
+            return;
+        }
+        out += '[';
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            out += i == 0 ? "" : ",";
+            newline(out, depth + 1);
+            writePretty(out, array[i], depth + 1);
+        }
+        newline(out, depth);
+        out += ']';
+        return;
+    }
+    case AnyJSON::Kind::object: {
+        const auto& object = *value.asObject();
+        if (object.empty()) {
+            out += "{}";
+            return;
+        }
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : object) {
+            out += first ? "" : ",";
+            first = false;
+            newline(out, depth + 1);
+            detail::appendQuoted(out, key);
+            out += ": ";
+            writePretty(out, member, depth + 1);
+        }
+        newline(out, depth);
+        out += '}';
+        return;
+    }
+    }
 }
 
 } // namespace
@@ -95,112 +138,90 @@ bool isSensitiveKey(std::string_view key) {
     return std::find(sensitiveKeys.begin(), sensitiveKeys.end(), lower) != sensitiveKeys.end();
 }
 
-json scrub(const json& value) {
-    if (value.is_object()) {
-        json out = json::object();
-        for (const auto& [key, member] : value.items()) {
-            if (!isSensitiveKey(key)) {
-                out[key] = scrub(member);
-            }
-        }
-        return out;
-    }
-    if (value.is_array()) {
-        json out = json::array();
-        for (const auto& element : value) {
-            out.push_back(scrub(element));
-        }
-        return out;
-    }
-    return value;
+AnyJSON scrub(const AnyJSON& value) {
+    return scrubAt(value, 0);
 }
 
-std::optional<json> planInputs(const std::optional<json>& plan) {
-    if (!plan || !plan->is_object()) {
+std::optional<AnyJSON> planInputs(const std::optional<AnyJSON>& plan) {
+    if (!plan || !plan->asObject()) {
         return std::nullopt;
     }
-    json out = json::object();
+    AnyJSON::Object out;
     for (const auto key : planInputKeys) {
-        const auto it = plan->find(key);
-        if (it != plan->end()) {
-            out[std::string(key)] = scrub(*it);
+        if (const auto* member = plan->find(key)) {
+            out.emplace(std::string(key), scrub(*member));
         }
     }
-    return out;
+    return AnyJSON(std::move(out));
 }
 
-std::optional<json> settingsLine(const std::optional<json>& settings) {
-    if (!settings || !settings->is_object()) {
+std::optional<AnyJSON> settingsLine(const std::optional<AnyJSON>& settings) {
+    if (!settings || !settings->asObject()) {
         return std::nullopt;
     }
-    const auto member = [&](std::string_view key) -> json {
-        const auto it = settings->find(key);
+    const auto member = [&](std::string_view key) {
+        const auto* found = settings->find(key);
         // The summary leaves the device too, so it is cleaned like the rest.
-        return it == settings->end() ? json(nullptr) : scrub(*it);
+        return found ? scrub(*found) : AnyJSON(nullptr);
     };
-    json model = nullptr;
-    if (const auto it = settings->find("model"); it != settings->end()) {
-        if (it->is_string()) {
-            model = *it;
-        } else if (it->is_object()) {
-            if (const auto type = it->find("type"); type != it->end()) {
-                model = scrub(*type);
-            }
+    AnyJSON model = nullptr;
+    if (const auto* found = settings->find("model")) {
+        if (found->asString()) {
+            model = *found;
+        } else if (const auto* type = found->asObject() ? found->find("type") : nullptr) {
+            model = scrub(*type);
         }
     }
-    json rmv = nullptr;
-    if (const auto it = settings->find("rmv"); it != settings->end() && it->is_number()) {
-        if (std::isfinite(it->get<double>())) {
-            rmv = *it;
+    AnyJSON rmv = nullptr;
+    if (const auto* found = settings->find("rmv")) {
+        if (const auto* number = found->asNumber(); number && std::isfinite(*number)) {
+            rmv = *number;
         }
     }
-    return json{{"model", std::move(model)},
-                {"gf", member("gf")},
-                {"water", member("water")},
-                {"units", member("units")},
-                {"rmv", std::move(rmv)}};
+    return AnyJSON(AnyJSON::Object{{"model", std::move(model)},
+                                   {"gf", member("gf")},
+                                   {"water", member("water")},
+                                   {"units", member("units")},
+                                   {"rmv", std::move(rmv)}});
 }
 
-json build(const std::optional<std::string>& appVersion,
-           const std::optional<std::string>& engineVersion,
-           const std::optional<std::string>& platform, const std::optional<json>& plan,
-           const std::optional<json>& result, const std::optional<json>& settings) {
+AnyJSON build(const std::optional<std::string>& appVersion,
+              const std::optional<std::string>& engineVersion,
+              const std::optional<std::string>& platform, const std::optional<AnyJSON>& plan,
+              const std::optional<AnyJSON>& result, const std::optional<AnyJSON>& settings) {
     const auto cut = [](const std::optional<std::string>& text, std::size_t characters) {
-        return text ? firstGraphemes(*text, characters) : std::string();
+        return AnyJSON(text ? firstGraphemes(*text, characters) : std::string());
     };
-    json payload = json::object();
-    payload["schema"] = std::string(schema);
-    payload["appVersion"] = cut(appVersion, versionCharacters);
-    payload["engineVersion"] = cut(engineVersion, versionCharacters);
-    payload["platform"] = cut(platform, platformCharacters);
-    payload["plan"] = json{{"inputs", optionalOrNull(planInputs(plan))},
-                           {"result", result ? scrub(*result) : json(nullptr)}};
-    payload["settings"] = optionalOrNull(settingsLine(settings));
-    return payload;
+    AnyJSON::Object planPart{{"inputs", orNull(planInputs(plan))},
+                             {"result", result ? scrub(*result) : AnyJSON(nullptr)}};
+    return AnyJSON(AnyJSON::Object{{"schema", AnyJSON(schema)},
+                                   {"appVersion", cut(appVersion, versionCharacters)},
+                                   {"engineVersion", cut(engineVersion, versionCharacters)},
+                                   {"platform", cut(platform, platformCharacters)},
+                                   {"plan", AnyJSON(std::move(planPart))},
+                                   {"settings", orNull(settingsLine(settings))}});
 }
 
-json reportBody(const std::string& text, const std::string& expected, const std::string& got,
-                const std::string& platform, const std::string& appVersion,
-                const std::string& engineVersion, const std::optional<json>& payload) {
-    json body = {
+AnyJSON reportBody(const std::string& text, const std::string& expected, const std::string& got,
+                   const std::string& platform, const std::string& appVersion,
+                   const std::string& engineVersion, const std::optional<AnyJSON>& payload) {
+    AnyJSON::Object body{
         {"text", text},         {"expected", expected},      {"got", got},
         {"platform", platform}, {"app_version", appVersion}, {"engine_version", engineVersion}};
     if (payload) {
-        body["payload"] = *payload;
+        body.emplace("payload", *payload);
     }
-    return body;
+    return AnyJSON(std::move(body));
 }
 
-std::string serialize(const json& value) {
-    const auto copy = writable(value);
-    if (!copy) {
+std::string serialize(const AnyJSON& value) {
+    std::string out;
+    try {
+        writePretty(out, value, 0);
+    } catch (const EncodingError&) {
         return {};
     }
-    try {
-        return copy->dump(2);
-    } catch (const json::type_error&) {
-        return {}; // a text that is not valid UTF-8
-    }
+    return out;
 }
 
 } // namespace ostrakel::ReportPayload

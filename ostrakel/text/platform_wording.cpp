@@ -3,24 +3,14 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/util/json_reader.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace ostrakel::PlatformWording {
 
 namespace {
 
-struct Wording {
-    KeyedText table;
-    std::vector<std::string> keys;
-};
-
-const Wording& wording() {
-    static const Wording built{detail::tableFrom(detail::document()),
-                               detail::keysFrom(detail::document())};
+const VizuKeyedTable& wording() {
+    static const VizuKeyedTable built = VizuKeyedTable::fromData(detail::document());
     return built;
 }
 
@@ -269,29 +259,6 @@ std::string renderCatalog(std::string_view language, int id, std::size_t argumen
 
 namespace detail {
 
-KeyedText tableFrom(std::string_view document) {
-    return KeyedText::fromJson(document, "ru");
-}
-
-std::vector<std::string> keysFrom(std::string_view document) {
-    std::vector<std::string> keys;
-    try {
-        const nlohmann::json doc = parseJson(document);
-        const auto list = doc.is_object() ? doc.find("keys") : doc.end();
-        if (list == doc.end() || !list->is_array()) {
-            return keys;
-        }
-        for (const auto& key : *list) {
-            if (key.is_string()) {
-                keys.push_back(key.get<std::string>());
-            }
-        }
-    } catch (const JsonReadError&) {
-        keys.clear();
-    }
-    return keys;
-}
-
 std::string marker(std::size_t n) {
     return markerOpen + std::to_string(n) + markerClose;
 }
@@ -315,7 +282,7 @@ std::string reword(std::string_view text, std::string_view templ, std::size_t ar
             out.append(text.substr(copied, start - copied));
             const auto captured = matcher.captures(argumentCount);
             const std::vector<TextArg> args(captured.begin(), captured.end());
-            out += wording().table.renderIn(language, key, args);
+            out += wording().text.renderIn(language, key, TextArgs(args));
             copied = start = end;
             continue;
         }
@@ -330,8 +297,8 @@ std::string reword(std::string_view text, std::string_view templ, std::size_t ar
 
 } // namespace detail
 
-const KeyedText& table() {
-    return wording().table;
+const VizuKeyedTable& table() {
+    return wording();
 }
 
 const std::vector<std::string>& keys() {
@@ -339,7 +306,7 @@ const std::vector<std::string>& keys() {
 }
 
 std::string textInArgs(std::string_view language, std::string_view key, TextArgs args) {
-    return table().renderIn(language, key, args);
+    return wording().text.renderIn(language, key, args);
 }
 
 std::string textArgs(std::string_view key, TextArgs args) {
@@ -347,7 +314,9 @@ std::string textArgs(std::string_view key, TextArgs args) {
 }
 
 bool hasMac(std::string_view key) {
-    return table().has("ru", std::string("MAC_").append(key));
+    const auto& byLanguage = wording().text.table();
+    const auto russian = byLanguage.find("ru");
+    return russian != byLanguage.end() && russian->second.contains("MAC_" + std::string(key));
 }
 
 std::string macCoach(int step) {
@@ -368,19 +337,20 @@ std::string redFrom(std::string_view distance, const std::optional<std::string>&
     return text("V_RED_RB", distance);
 }
 
-std::string display(std::string_view input, const KeyedText& routeKinds) {
+std::string display(std::string_view input, const VizuAtlasText& routeKinds) {
     const std::string language = I18n::language();
     std::string out = detail::reword(input, renderCatalog(language, redRockBottomText, 1), 1,
                                      "V_RED_RB", language);
     out = detail::reword(out, renderCatalog(language, redRuleText, 2), 2, "V_RED", language);
     out = detail::reword(out, renderCatalog(language, addStageText, 2), 2, "FIX_STAGE", language);
 
-    const TextArg gasForTwo[] = {TextArg(routeKinds.renderIn(language, "LIMIT_RB", {}))};
-    replaceAll(out, routeKinds.renderIn(language, "LIMIT_LINE", gasForTwo),
+    const TextArg gasForTwo[] = {TextArg(routeKinds.renderIn(language, "LIMIT_RB"))};
+    replaceAll(out, routeKinds.renderIn(language, "LIMIT_LINE", TextArgs(gasForTwo)),
                textIn(language, "LIMIT_BY_RB"));
     const TextArg ruleMarker[] = {TextArg(detail::marker(0))};
-    const TextArg byRule[] = {TextArg(routeKinds.renderIn(language, "LIMIT_RULE", ruleMarker))};
-    out = detail::reword(out, routeKinds.renderIn(language, "LIMIT_LINE", byRule), 1,
+    const TextArg byRule[] = {
+        TextArg(routeKinds.renderIn(language, "LIMIT_RULE", TextArgs(ruleMarker)))};
+    out = detail::reword(out, routeKinds.renderIn(language, "LIMIT_LINE", TextArgs(byRule)), 1,
                          "LIMIT_BY_RULE", language);
 
     if (!language.starts_with("en")) {

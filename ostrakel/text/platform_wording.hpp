@@ -2,8 +2,8 @@
 // texts of desktop-only screens, in the six languages, and the rewording of planner texts.
 #pragma once
 
-#include "ostrakel/text/keyed_text.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/vizu_keyed_table.hpp"
 
 #include <array>
 #include <cstddef>
@@ -23,9 +23,10 @@ inline constexpr TextId redRockBottomText{2873};
 inline constexpr TextId redRuleText{2767};
 inline constexpr TextId addStageText{2777};
 
-/// The built-in table, read once on first use; its own language is "ru". A document that
-/// does not parse would give an empty table, in which every lookup gives its key.
-const KeyedText& table();
+/// The built-in table and its "keys" list, read once on first use; the table's own language
+/// is "ru". A document that did not parse would give an empty table, in which every lookup
+/// gives its key, and no keys.
+const VizuKeyedTable& table();
 
 /// The "keys" list of the document, in table order.
 const std::vector<std::string>& keys();
@@ -68,14 +69,12 @@ std::string redFrom(std::string_view distance, const std::optional<std::string>&
 /// turn-limit lines of `routeKinds` (its keys "LIMIT_LINE", "LIMIT_RB", "LIMIT_RULE"), and,
 /// outside English, the English gloss " (rock bottom)" dropped. Text that holds none of them
 /// comes back unchanged.
-std::string display(std::string_view text, const KeyedText& routeKinds);
+std::string display(std::string_view text, const VizuAtlasText& routeKinds);
 
 namespace detail {
 
 /// The built-in JSON document.
 std::string_view document();
-KeyedText tableFrom(std::string_view document);
-std::vector<std::string> keysFrom(std::string_view document);
 
 /// The marker that stands for argument `n` in a template rendered for rewording.
 std::string marker(std::size_t n);

@@ -2,6 +2,7 @@
 #include "ostrakel/model/vizu_release.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,8 @@ TEST(VizuRelease, BetaIsOfferedAndMarked) {
 }
 
 TEST(VizuRelease, BannerAndModeLabelInEveryLanguage) {
-    const std::string before = I18n::language();
     for (const auto& lang : I18n::languages) {
-        I18n::setLanguage(lang.code);
+        const ostrakel::tests::ScopedLanguage scope(lang.code);
         EXPECT_EQ(VizuRelease::banner(), I18n::text(VizuRelease::betaBannerText)) << lang.code;
         const std::string label = VizuRelease::modeLabel();
         EXPECT_EQ(label, I18n::text(VizuRelease::modeVizuText) + " \u00B7 " +
@@ -24,5 +24,4 @@ TEST(VizuRelease, BannerAndModeLabelInEveryLanguage) {
             << lang.code;
         EXPECT_FALSE(I18n::text(VizuRelease::modeVizuText).empty()) << lang.code;
     }
-    I18n::setLanguage(before);
 }

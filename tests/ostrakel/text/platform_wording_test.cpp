@@ -3,6 +3,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,23 +13,12 @@
 
 namespace PlatformWording = ostrakel::PlatformWording;
 namespace I18n = ostrakel::I18n;
-using ostrakel::KeyedText;
+using ostrakel::VizuAtlasText;
+using ostrakel::VizuKeyedTable;
 using PlatformWording::detail::marker;
 using PlatformWording::detail::reword;
 
 namespace {
-
-/// Sets the interface language for one test and restores it afterwards.
-class LanguageScope {
-public:
-    explicit LanguageScope(std::string_view code) : before_(I18n::language()) {
-        I18n::setLanguage(code);
-    }
-    ~LanguageScope() { I18n::setLanguage(before_); }
-
-private:
-    std::string before_;
-};
 
 std::set<std::string> placeholders(std::string_view text) {
     std::set<std::string> found;
@@ -95,7 +85,7 @@ TEST(PlatformWording, TextFollowsTheInterfaceLanguage) {
         {"es", "Clic", "Peligro"},  {"zh", "点击", "危险"},    {"zh-Hant", "點按", "危險"},
     };
     for (const auto& c : cases) {
-        LanguageScope language(c.language);
+        ostrakel::tests::ScopedLanguage language(c.language);
         EXPECT_EQ(PlatformWording::text("MAC_TOOL_TAP"), c.tap) << c.language;
         EXPECT_EQ(PlatformWording::text("V_WORD_DANGER"), c.danger) << c.language;
         EXPECT_EQ(PlatformWording::textIn("en", "MAC_TOOL_TAP"), "Click") << c.language;
@@ -114,13 +104,9 @@ TEST(PlatformWording, ArgumentsFillPlaceholdersAndMissingOnesAreLeftOut) {
               "B3 (маршрут 120 m, глубина 30 m)");
 }
 
-TEST(PlatformWording, UnreadableDocumentGivesAnEmptyTable) {
-    for (const char* bad : {"not json", "[]", "{\"keys\": 3}"}) {
-        EXPECT_TRUE(PlatformWording::detail::keysFrom(bad).empty()) << bad;
-        const KeyedText table = PlatformWording::detail::tableFrom(bad);
-        EXPECT_EQ(table.pickIn("en", "MAC_TOOL_TAP"), "MAC_TOOL_TAP") << bad;
-    }
-    EXPECT_EQ(PlatformWording::table().language(), "ru");
+TEST(PlatformWording, TableReadsInRussianByDefault) {
+    EXPECT_EQ(PlatformWording::table().text.language(), "ru");
+    EXPECT_EQ(PlatformWording::table().keys, PlatformWording::keys());
 }
 
 TEST(PlatformWording, HasMacLooksForThePointerForm) {
@@ -131,7 +117,7 @@ TEST(PlatformWording, HasMacLooksForThePointerForm) {
 }
 
 TEST(PlatformWording, RedFromChoosesTheSentenceByRule) {
-    LanguageScope language("en");
+    ostrakel::tests::ScopedLanguage language("en");
     EXPECT_EQ(PlatformWording::redFrom("120 m", std::string("thirds")),
               "Going farther than 120 m along the route leaves too little gas for the way back "
               "(thirds rule).");
@@ -191,13 +177,13 @@ TEST(PlatformWording, RewordGivesUpOnPathologicalTextInsteadOfHanging) {
 }
 
 TEST(PlatformWording, DisplayRewordsPlannerSentencesInEveryLanguage) {
-    const KeyedText routeKinds({{"en",
-                                 {{"LIMIT_LINE", "Turn limited by: {0}."},
-                                  {"LIMIT_RB", "gas for two"},
-                                  {"LIMIT_RULE", "the {0} rule"}}}},
-                               "en");
+    const VizuAtlasText routeKinds({{"en",
+                                     {{"LIMIT_LINE", "Turn limited by: {0}."},
+                                      {"LIMIT_RB", "gas for two"},
+                                      {"LIMIT_RULE", "the {0} rule"}}}},
+                                   "en");
     for (const auto language : PlatformWording::languages) {
-        LanguageScope scope(language);
+        ostrakel::tests::ScopedLanguage scope(language);
         // A sentence ending in an argument takes the rest of its line, so text may only
         // precede it.
         const auto expect = [&](const std::string& input, const std::string& expected) {
@@ -218,21 +204,21 @@ TEST(PlatformWording, DisplayRewordsPlannerSentencesInEveryLanguage) {
 }
 
 TEST(PlatformWording, DisplayDropsTheEnglishGlossOutsideEnglish) {
-    const KeyedText none;
+    const VizuAtlasText none;
     {
-        LanguageScope scope("ru");
+        ostrakel::tests::ScopedLanguage scope("ru");
         EXPECT_EQ(PlatformWording::display("Резерв (rock bottom) мал（rock bottom）.", none),
                   "Резерв мал.");
     }
     {
-        LanguageScope scope("en");
+        ostrakel::tests::ScopedLanguage scope("en");
         EXPECT_EQ(PlatformWording::display("Reserve (rock bottom) low.", none),
                   "Reserve (rock bottom) low.");
     }
 }
 
 TEST(PlatformWording, MacCoach) {
-    LanguageScope scope("en");
+    ostrakel::tests::ScopedLanguage scope("en");
     EXPECT_EQ(PlatformWording::macCoach(0), "Click the drawing to put a point of the route");
     EXPECT_EQ(PlatformWording::macCoach(1), PlatformWording::text("MAC_COACH2"));
     EXPECT_EQ(PlatformWording::macCoach(2), I18n::text(PlatformWording::coachLastStepText));

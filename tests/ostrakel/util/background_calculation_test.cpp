@@ -2,6 +2,7 @@
 #include "ostrakel/util/background_calculation.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -276,12 +277,10 @@ TEST(CalculateOffMain, DeadlineArithmeticNeverOverflows) {
 }
 
 TEST(CalculateOffMain, TimeOutIsDescribedInTheCurrentLanguage) {
-    const std::string before = ostrakel::I18n::language();
     for (const auto& language : ostrakel::I18n::languages) {
-        ostrakel::I18n::setLanguage(language.code);
+        const ostrakel::tests::ScopedLanguage scope(language.code);
         const std::string expected = ostrakel::I18n::text(ostrakel::calculationTimeoutText);
         EXPECT_FALSE(expected.empty()) << language.code;
         EXPECT_EQ(CalculationTimeout().description(), expected) << language.code;
     }
-    ostrakel::I18n::setLanguage(before);
 }

@@ -5,6 +5,8 @@
 #include "ostrakel/util/launch_environment.hpp"
 #include "ostrakel/util/network_error.hpp"
 
+#include "tests/support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,29 +20,20 @@ namespace TestBuildPolicy = ostrakel::TestBuildPolicy;
 
 namespace {
 
-/// A real temporary folder standing in for the system's, with a symbolic link to it, so that
-/// link resolution is exercised; removed at the end.
+/// A real folder standing in for the system's temporary folder, with a symbolic link to it,
+/// so that link resolution is exercised.
 class FakeTemp {
 public:
-    FakeTemp() {
-        std::string pattern = (fs::temp_directory_path() / "offmain-policy-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = fs::canonical(made);
+    FakeTemp() : root_(fs::canonical(dir_.path())) {
         fs::create_directory(root_ / "tmp");
         fs::create_directory_symlink(root_ / "tmp", root_ / "tmplink");
-    }
-    ~FakeTemp() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     fs::path temp() const { return root_ / "tmp"; }
     fs::path link() const { return root_ / "tmplink"; }
     fs::path root() const { return root_; }
 
 private:
+    ostrakel::tests::TempDir dir_;
     fs::path root_;
 };
 
