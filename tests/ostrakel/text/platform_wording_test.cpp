@@ -176,14 +176,28 @@ TEST(PlatformWording, RewordGivesUpOnPathologicalTextInsteadOfHanging) {
     EXPECT_EQ(reword(many, withMarkers("x{0}y{1}"), 2, "V_RED", "en"), many);
 }
 
+namespace {
+std::vector<std::pair<std::string_view, ostrakel::UnitSystem>> cases() {
+    std::vector<std::pair<std::string_view, ostrakel::UnitSystem>> out;
+    for (const auto language : PlatformWording::languages) {
+        for (const auto units : ostrakel::allUnitSystems) {
+            out.emplace_back(language, units);
+        }
+    }
+    return out;
+}
+} // namespace
+
 TEST(PlatformWording, DisplayRewordsPlannerSentencesInEveryLanguage) {
     const VizuAtlasText routeKinds({{"en",
                                      {{"LIMIT_LINE", "Turn limited by: {0}."},
                                       {"LIMIT_RB", "gas for two"},
                                       {"LIMIT_RULE", "the {0} rule"}}}},
                                    "en");
-    for (const auto language : PlatformWording::languages) {
-        ostrakel::tests::ScopedLanguage scope(language);
+    // The planners' sentences are rendered in the current unit system; so are the templates.
+    for (const auto& [language, units] : cases()) {
+        const ostrakel::tests::ScopedLanguage scope(language);
+        const ostrakel::tests::ScopedUnits unitScope(units);
         // A sentence ending in an argument takes the rest of its line, so text may only
         // precede it.
         const auto expect = [&](const std::string& input, const std::string& expected) {
