@@ -78,9 +78,13 @@ struct Catalog {
     /// The first model, in file order, with exactly this id; null when none.
     const Model* model(std::string_view id) const;
     const Model* model(const std::optional<std::string>& id) const;
+    const Model* model(const std::string& id) const { return model(std::string_view(id)); }
+    const Model* model(const char* id) const { return model(std::string_view(id)); }
     /// The first twin set with exactly this id; null when none.
     const Twin* twin(std::string_view id) const;
     const Twin* twin(const std::optional<std::string>& id) const;
+    const Twin* twin(const std::string& id) const { return twin(std::string_view(id)); }
+    const Twin* twin(const char* id) const { return twin(std::string_view(id)); }
 
     friend bool operator==(const Catalog&, const Catalog&) = default;
 };
