@@ -1,0 +1,41 @@
+// The three ways a plan is dived (back-mounted, side-mounted, rebreather) and their texts.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrakel {
+
+class VizuAtlasText;
+
+enum class EquipmentConfiguration { backmount, sidemount, ccr };
+
+inline constexpr std::array<EquipmentConfiguration, 3> allEquipmentConfigurations = {
+    EquipmentConfiguration::backmount, EquipmentConfiguration::sidemount,
+    EquipmentConfiguration::ccr};
+
+/// "backmount", "sidemount" or "ccr".
+std::string_view toString(EquipmentConfiguration configuration);
+/// Exactly one of the three raw texts (case-sensitive); nothing for any other text.
+std::optional<EquipmentConfiguration> equipmentConfigurationFromString(std::string_view text);
+
+/// The label in the current interface language with the open-water interface off: "CCR" in
+/// every language, "OC backmount" / "OC sidemount" in the language's own words.
+std::string label(EquipmentConfiguration configuration);
+/// The label as the screens show it. With the open-water interface on (`openWaterUi`, the
+/// user's switch), the open-circuit labels are the keys "eqOcBack" and "eqOcSide" of the
+/// open-water keyed table `openWaterText`, rendered in the current language.
+std::string label(EquipmentConfiguration configuration, bool openWaterUi,
+                  const VizuAtlasText& openWaterText);
+
+/// Fixed notes of the equipment screens in the current interface language.
+namespace EquipmentText {
+/// For a configuration that starts from example data.
+std::string example();
+/// Telling the diver to switch the gas on the dive computer.
+std::string computer();
+} // namespace EquipmentText
+
+} // namespace ostrakel
