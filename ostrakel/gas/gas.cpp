@@ -84,6 +84,10 @@ Gas gasFromJson(const nlohmann::json& json) {
     }
 }
 
+Gas fromJson(const nlohmann::json& json, std::type_identity<Gas>) {
+    return gasFromJson(json);
+}
+
 } // namespace ostrakel
 
 std::size_t std::hash<ostrakel::Gas>::operator()(const ostrakel::Gas& gas) const noexcept {

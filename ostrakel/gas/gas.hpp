@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace ostrakel {
 
@@ -60,6 +61,8 @@ inline constexpr Gas Gas::oxygen{1.0, 0.0};
 nlohmann::json toJson(const Gas& gas);
 /// Both members required and numeric; throws `DecodingError` naming the member.
 Gas gasFromJson(const nlohmann::json& json);
+/// The same reader under the name the generic record readers look up.
+Gas fromJson(const nlohmann::json& json, std::type_identity<Gas>);
 
 } // namespace ostrakel
 

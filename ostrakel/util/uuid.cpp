@@ -114,6 +114,11 @@ void from_json(const nlohmann::json& json, Uuid& uuid) {
     uuid = Uuid::fromJson(json);
 }
 
+std::string randomUuid(UuidCase letters) {
+    const Uuid id = Uuid::random();
+    return letters == UuidCase::upper ? id.text() : id.lowercaseText();
+}
+
 } // namespace ostrakel
 
 std::size_t std::hash<ostrakel::Uuid>::operator()(const ostrakel::Uuid& uuid) const noexcept {

@@ -53,6 +53,12 @@ nlohmann::json toJson(const Uuid& uuid);
 void to_json(nlohmann::json& json, const Uuid& uuid);
 void from_json(const nlohmann::json& json, Uuid& uuid);
 
+enum class UuidCase { upper, lower };
+
+/// A new random identifier in its text form with letters in the given case; records whose
+/// stored form keeps lower-case identifiers use `lower`.
+std::string randomUuid(UuidCase letters);
+
 } // namespace ostrakel
 
 template <> struct std::hash<ostrakel::Uuid> {

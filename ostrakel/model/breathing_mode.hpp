@@ -1,0 +1,18 @@
+// Open circuit or closed-circuit rebreather.
+#pragma once
+
+#include "ostrakel/util/raw_enum.hpp"
+
+namespace ostrakel {
+
+enum class BreathingMode { oc, ccr };
+
+template <> struct RawEnum<BreathingMode> {
+    static constexpr std::array cases{
+        std::pair{BreathingMode::oc, std::string_view{"oc"}},
+        std::pair{BreathingMode::ccr, std::string_view{"ccr"}},
+    };
+    static constexpr bool enumerable = true;
+};
+
+} // namespace ostrakel
