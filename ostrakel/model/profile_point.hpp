@@ -20,8 +20,12 @@ struct ProfilePoint {
     /// Helium tension of each compartment, bar, when the profile records tissues.
     std::optional<std::vector<double>> pHe;
 
+    /// Without tissue tensions. (A separate constructor: moving an empty optional list from a
+    /// default argument trips a false uninitialised-use warning of GCC 12.)
+    ProfilePoint(double timeMin_, double depthM_, double ceilingM_)
+        : timeMin(timeMin_), depthM(depthM_), ceilingM(ceilingM_) {}
     ProfilePoint(double timeMin_, double depthM_, double ceilingM_,
-                 std::optional<std::vector<double>> pN2_ = std::nullopt,
+                 std::optional<std::vector<double>> pN2_,
                  std::optional<std::vector<double>> pHe_ = std::nullopt)
         : timeMin(timeMin_), depthM(depthM_), ceilingM(ceilingM_), pN2(std::move(pN2_)),
           pHe(std::move(pHe_)) {}
