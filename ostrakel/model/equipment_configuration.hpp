@@ -1,41 +1,31 @@
-// The three ways a plan is dived (back-mounted, side-mounted, rebreather) and their texts.
+// The equipment configuration a plan is dived in.
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "ostrakel/util/raw_enum.hpp"
 
 namespace ostrakel {
 
-class VizuAtlasText;
-
+/// A rebreather plan is one whose breathing mode is `ccr`; the plan settings keep the
+/// open-circuit configuration the plan had last and never hold `ccr` through a switch.
 enum class EquipmentConfiguration { backmount, sidemount, ccr };
 
-inline constexpr std::array<EquipmentConfiguration, 3> allEquipmentConfigurations = {
-    EquipmentConfiguration::backmount, EquipmentConfiguration::sidemount,
-    EquipmentConfiguration::ccr};
+template <> struct RawEnum<EquipmentConfiguration> {
+    static constexpr std::array cases{
+        std::pair{EquipmentConfiguration::backmount, std::string_view{"backmount"}},
+        std::pair{EquipmentConfiguration::sidemount, std::string_view{"sidemount"}},
+        std::pair{EquipmentConfiguration::ccr, std::string_view{"ccr"}},
+    };
+    static constexpr bool enumerable = true;
+};
 
-/// "backmount", "sidemount" or "ccr".
-std::string_view toString(EquipmentConfiguration configuration);
+/// The raw text: "backmount", "sidemount" or "ccr".
+constexpr std::string_view toString(EquipmentConfiguration configuration) {
+    return rawValue(configuration);
+}
 /// Exactly one of the three raw texts (case-sensitive); nothing for any other text.
-std::optional<EquipmentConfiguration> equipmentConfigurationFromString(std::string_view text);
-
-/// The label in the current interface language with the open-water interface off: "CCR" in
-/// every language, "OC backmount" / "OC sidemount" in the language's own words.
-std::string label(EquipmentConfiguration configuration);
-/// The label as the screens show it. With the open-water interface on (`openWaterUi`, the
-/// user's switch), the open-circuit labels are the keys "eqOcBack" and "eqOcSide" of the
-/// open-water keyed table `openWaterText`, rendered in the current language.
-std::string label(EquipmentConfiguration configuration, bool openWaterUi,
-                  const VizuAtlasText& openWaterText);
-
-/// Fixed notes of the equipment screens in the current interface language.
-namespace EquipmentText {
-/// For a configuration that starts from example data.
-std::string example();
-/// Telling the diver to switch the gas on the dive computer.
-std::string computer();
-} // namespace EquipmentText
+constexpr std::optional<EquipmentConfiguration>
+equipmentConfigurationFromString(std::string_view text) {
+    return fromRawValue<EquipmentConfiguration>(text);
+}
 
 } // namespace ostrakel

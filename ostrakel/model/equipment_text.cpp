@@ -1,31 +1,10 @@
-// The three ways a plan is dived (back-mounted, side-mounted, rebreather) and their texts.
-#include "ostrakel/model/equipment_configuration.hpp"
+// Labels of the equipment configurations and the fixed notes of the equipment screens.
+#include "ostrakel/model/equipment_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 
 namespace ostrakel {
-
-std::string_view toString(EquipmentConfiguration configuration) {
-    switch (configuration) {
-    case EquipmentConfiguration::backmount:
-        return "backmount";
-    case EquipmentConfiguration::sidemount:
-        return "sidemount";
-    case EquipmentConfiguration::ccr:
-        return "ccr";
-    }
-    return "backmount";
-}
-
-std::optional<EquipmentConfiguration> equipmentConfigurationFromString(std::string_view text) {
-    for (EquipmentConfiguration configuration : allEquipmentConfigurations) {
-        if (toString(configuration) == text) {
-            return configuration;
-        }
-    }
-    return std::nullopt;
-}
 
 std::string label(EquipmentConfiguration configuration) {
     const bool back = configuration == EquipmentConfiguration::backmount;
