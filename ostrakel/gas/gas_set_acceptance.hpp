@@ -1,4 +1,4 @@
-// The stored record of a gas set the diver accepted after reviewing it.
+// The diver's acceptance of a plan's gas set, kept in the plan's settings.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,36 +15,31 @@
 
 namespace ostrakel {
 
-/// Where the set came from, which agency standard was selected and how the set fared, and the
-/// set key and plan conditions at the moment of acceptance.
 struct GasSetAcceptance {
-    /// The plan carries exactly the set proposed for the selected agency standard.
+    /// Where the accepted set came from.
     static constexpr std::string_view originAgency = "agency";
-    /// The plan carries exactly the system's own proposal; no agency standard is selected.
     static constexpr std::string_view originTrevanor = "trevanor";
-    /// The system's own proposal although an agency standard is selected.
     static constexpr std::string_view originFallback = "trevanor-fallback";
-    /// Any other set, one the diver composed included.
     static constexpr std::string_view originUser = "user";
 
-    std::string origin;
-    std::optional<std::string> agency;  ///< raw agency value at acceptance ("tdi")
-    std::optional<std::string> program; ///< programme identifier at acceptance
-    /// The agency check's outcome ("compliant", "violation", "noData", "impossible"); absent
-    /// when no agency check was part of the review.
+    std::string origin;                 ///< one of the four origin values
+    std::optional<std::string> agency;  ///< the plan's gas-set agency at acceptance
+    std::optional<std::string> program; ///< the plan's gas-set programme at acceptance
+    /// Outcome of the agency check at acceptance ("compliant", "violation", "noData",
+    /// "impossible"); absent when no check was part of the review.
     std::optional<std::string> outcome;
     std::vector<std::string> violations;           ///< codes of the check's violations, in order
     std::map<std::string, std::string> conditions; ///< the plan's conditions at acceptance
     std::string set;                               ///< the plan's set key at acceptance
     std::int64_t acceptedAt = 0;                   ///< milliseconds since 1970-01-01 00:00 UTC
 
-    /// Every other field at its default: absent, empty or 0.
-    explicit GasSetAcceptance(std::string origin_) : origin(std::move(origin_)) {}
-    GasSetAcceptance(std::string origin_, std::optional<std::string> agency_,
-                     std::optional<std::string> program_, std::optional<std::string> outcome_,
-                     std::vector<std::string> violations_,
-                     std::map<std::string, std::string> conditions_, std::string set_,
-                     std::int64_t acceptedAt_)
+    /// The origin must be given; every other field may be left to its default.
+    explicit GasSetAcceptance(std::string origin_, std::optional<std::string> agency_ = {},
+                              std::optional<std::string> program_ = {},
+                              std::optional<std::string> outcome_ = {},
+                              std::vector<std::string> violations_ = {},
+                              std::map<std::string, std::string> conditions_ = {},
+                              std::string set_ = {}, std::int64_t acceptedAt_ = 0)
         : origin(std::move(origin_)), agency(std::move(agency_)), program(std::move(program_)),
           outcome(std::move(outcome_)), violations(std::move(violations_)),
           conditions(std::move(conditions_)), set(std::move(set_)), acceptedAt(acceptedAt_) {}
@@ -54,9 +49,10 @@ struct GasSetAcceptance {
 
 /// All eight members always; an absent agency, program or outcome is written as null.
 nlohmann::json toJson(const GasSetAcceptance& acceptance);
-/// Every member may be missing or null (origin "user", empty texts and lists, time 0); a present
-/// member of the wrong kind throws `DecodingError`, except "acceptedAt": a fraction is truncated
-/// toward zero (clamped to 64 bits) and any other value reads as 0.
+/// Every member may be missing or null: "origin" then reads as "user", the others take their
+/// defaults. "acceptedAt" never fails: a
+/// fraction is truncated toward zero, a value beyond the 64-bit range is clamped, anything else
+/// gives 0. Any other member of the wrong kind throws `DecodingError` naming it.
 GasSetAcceptance gasSetAcceptanceFromJson(const nlohmann::json& json);
 
 } // namespace ostrakel

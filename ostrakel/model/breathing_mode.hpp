@@ -15,4 +15,13 @@ template <> struct RawEnum<BreathingMode> {
     static constexpr bool enumerable = true;
 };
 
+/// The raw text: "oc" or "ccr".
+constexpr std::string_view toString(BreathingMode mode) {
+    return rawValue(mode);
+}
+/// Exactly "oc" or "ccr" (case-sensitive); nothing for any other text.
+constexpr std::optional<BreathingMode> breathingModeFromString(std::string_view text) {
+    return fromRawValue<BreathingMode>(text);
+}
+
 } // namespace ostrakel

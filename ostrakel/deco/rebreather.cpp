@@ -1,0 +1,45 @@
+// The rebreather unit of a plan, a kit or the diver's profile.
+#include "ostrakel/deco/rebreather.hpp"
+
+#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_record_internal.hpp"
+
+namespace ostrakel {
+
+nlohmann::json toJson(const Rebreather& rebreather) {
+    detail::RecordWriter w("Rebreather");
+    w.text("model", rebreather.model);
+    w.text("name", rebreather.name);
+    w.number("scrubberMinutes", rebreather.scrubberMinutes);
+    w.number("o2CylinderL", rebreather.o2CylinderL);
+    w.number("diluentCylinderL", rebreather.diluentCylinderL);
+    return nlohmann::json(std::move(w).take());
+}
+
+Rebreather rebreatherFromJson(const nlohmann::json& json) {
+    const detail::RecordReader r(json, "Rebreather");
+    Rebreather rebreather;
+    if (auto model = r.optionalText("model")) {
+        rebreather.model = std::move(*model);
+    }
+    if (auto name = r.optionalText("name")) {
+        rebreather.name = std::move(*name);
+    }
+    rebreather.scrubberMinutes = r.optionalNumber("scrubberMinutes");
+    rebreather.o2CylinderL = r.optionalNumber("o2CylinderL");
+    rebreather.diluentCylinderL = r.optionalNumber("diluentCylinderL");
+    return rebreather;
+}
+
+} // namespace ostrakel
+
+std::size_t
+std::hash<ostrakel::Rebreather>::operator()(const ostrakel::Rebreather& rebreather) const noexcept {
+    std::size_t seed = 0;
+    ostrakel::hashCombine(seed, std::hash<std::string>{}(rebreather.model));
+    ostrakel::hashCombine(seed, std::hash<std::string>{}(rebreather.name));
+    ostrakel::hashOptionalDouble(seed, rebreather.scrubberMinutes);
+    ostrakel::hashOptionalDouble(seed, rebreather.o2CylinderL);
+    ostrakel::hashOptionalDouble(seed, rebreather.diluentCylinderL);
+    return seed;
+}
