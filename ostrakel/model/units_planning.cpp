@@ -1,0 +1,42 @@
+// The stop grid a planner run sees in the current unit system.
+#include "ostrakel/model/units_planning.hpp"
+
+#include "ostrakel/util/numeric.hpp"
+
+namespace ostrakel::Units {
+
+namespace {
+
+constexpr double metresPerFoot = 0.3048;
+constexpr double fiveFeet = 5 * metresPerFoot;
+constexpr double twentyFeet = 2 * tenFeet;
+/// Stored last stops deeper than this become 20 ft; 4.5 m itself stays at 10 ft.
+constexpr double deepLastStopM = 4.5;
+
+double onFiveFootGrid(double metres) {
+    const double feet = roundHalfAway(metres / metresPerFoot / 5) * 5;
+    // Also catches a stored value that is not a number.
+    return feet >= 5 ? feet * metresPerFoot : fiveFeet;
+}
+
+} // namespace
+
+PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSystem> system) {
+    switch (system.value_or(Units::system())) {
+    case UnitSystem::metric:
+        return settings;
+    case UnitSystem::imperial:
+        break;
+    }
+    PlanSettings imperial = settings;
+    imperial.stopIncrement = tenFeet;
+    imperial.lastStopDepth = settings.lastStopDepth > deepLastStopM ? twentyFeet : tenFeet;
+    imperial.bubbleCheckDepth = onFiveFootGrid(settings.bubbleCheckDepth);
+    imperial.safetyStopDepth = onFiveFootGrid(settings.safetyStopDepth);
+    if (!imperial.ccrStopsAscentRate) {
+        imperial.ccrStopsAscentRate = tenFeet;
+    }
+    return imperial;
+}
+
+} // namespace ostrakel::Units
