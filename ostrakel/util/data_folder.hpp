@@ -2,17 +2,13 @@
 #pragma once
 
 #include <filesystem>
-#include <string_view>
 
 namespace ostrakel {
 
-/// `TREVANOR_DATA_DIR` when set, else `$XDG_DATA_HOME/trevanor`, else
-/// `~/.local/share/trevanor`. Reading it does not create the folder.
+/// The data folder of a normal build from the process environment: `TREVANOR_DATA_DIR` when
+/// set, else `$XDG_DATA_HOME/trevanor`, else `~/.local/share/trevanor`. The application, which
+/// knows whether it is the isolated test build, uses `TestBuildPolicy::dataDirectory`.
+/// Reading it does not create the folder.
 std::filesystem::path defaultDataDirectory();
-
-namespace detail {
-std::filesystem::path dataDirectoryFrom(std::string_view dataDirEnv, std::string_view xdgDataHome,
-                                        std::string_view home);
-} // namespace detail
 
 } // namespace ostrakel

@@ -1,0 +1,149 @@
+// Runs a long calculation on a worker thread and races it against a time-out.
+#pragma once
+
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/cancellation.hpp"
+#include "ostrakel/util/error.hpp"
+
+#include <chrono>
+#include <concepts>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace ostrakel {
+
+inline constexpr TextId calculationTimeoutText{386};
+
+/// The calculation did not finish within its time-out. Its description is catalogue text 386
+/// in the language current when the error was made.
+class CalculationTimeout : public Error {
+public:
+    CalculationTimeout();
+};
+
+namespace detail {
+
+/// What the worker and the waiting caller share. The worker holds it too, so a body that is
+/// still running after the caller has given up keeps everything it writes alive.
+class OffMainRunBase {
+public:
+    enum class Outcome { finished, timedOut, cancelled };
+
+    /// Blocks until the body has finished, `deadline` has passed or `caller` is cancelled.
+    /// A caller cancelled by then wins over everything (its value would be discarded anyway);
+    /// a finished body wins over a deadline that passed at the same time. While waiting, a
+    /// cancellation of `caller` is passed on to the run's token.
+    Outcome await(std::optional<std::chrono::steady_clock::time_point> deadline,
+                  const CancellationToken& caller);
+
+    /// Called once by the worker after it has stored the value or the error.
+    void markFinished();
+
+    CancellationToken token() const noexcept { return source_.token(); }
+    void cancel() noexcept { source_.cancel(); }
+
+private:
+    CancellationSource source_;
+    std::mutex mutex_;
+    std::condition_variable finishedOrCancelled_;
+    bool finished_ = false;
+};
+
+template <class T> class OffMainRun : public OffMainRunBase {
+public:
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+/// The deadline `timeoutNanoseconds` after `now`; nothing for a time-out so long (above a
+/// century) that it cannot be reached, which also keeps the clock arithmetic from overflowing.
+std::optional<std::chrono::steady_clock::time_point>
+deadlineAfter(std::uint64_t timeoutNanoseconds, std::chrono::steady_clock::time_point now);
+
+template <class F> struct OffMainResult {
+    static auto probe() {
+        if constexpr (std::is_invocable_v<F&, const CancellationToken&>) {
+            return std::type_identity<std::invoke_result_t<F&, const CancellationToken&>>{};
+        } else {
+            return std::type_identity<std::invoke_result_t<F&>>{};
+        }
+    }
+    using type = typename decltype(probe())::type;
+};
+
+} // namespace detail
+
+/// Runs `body` on a new worker thread and waits, on the calling thread, for whichever comes
+/// first: the body's value (returned), the time-out (`CalculationTimeout`) or the cancellation
+/// of `caller` (`CancellationError`). Call it from a background task, never from the thread
+/// that runs the user interface: it blocks its caller for up to the time-out.
+///
+/// `body` takes either nothing or the run's `const CancellationToken&`; either way the token
+/// is also the worker thread's `CancellationToken::current()` while the body runs. The token
+/// is cancelled on a time-out and when `caller` is cancelled; a long body polls it and returns
+/// early (its value is then discarded).
+///
+/// On a time-out or a cancellation the call returns at once, without waiting for the body: a
+/// body that does not poll runs on to its end on the worker, detached, and its value is
+/// dropped. Hence the body must own everything it uses: capture copies (records are values)
+/// or shared pointers, never references to the caller's locals.
+///
+/// A body that throws has its exception rethrown here. A caller already cancelled gets
+/// `CancellationError` without the body being run.
+template <class F>
+requires std::move_constructible<std::decay_t<F>>
+auto calculateOffMain(std::uint64_t timeoutNanoseconds, F&& body,
+                      const CancellationToken& caller = CancellationToken::current()) ->
+    typename detail::OffMainResult<std::decay_t<F>>::type {
+    using Body = std::decay_t<F>;
+    using T = typename detail::OffMainResult<Body>::type;
+    static_assert(!std::is_void_v<T> && std::is_move_constructible_v<T>,
+                  "the body must return a value that can be moved to the caller");
+
+    caller.throwIfCancelled();
+    const auto deadline =
+        detail::deadlineAfter(timeoutNanoseconds, std::chrono::steady_clock::now());
+    auto run = std::make_shared<detail::OffMainRun<T>>();
+
+    std::thread([run, work = Body(std::forward<F>(body))]() mutable {
+        const CancellationToken token = run->token();
+        CancellationToken::Scope scope(token);
+        if (!token.isCancelled()) {
+            try {
+                if constexpr (std::is_invocable_v<Body&, const CancellationToken&>) {
+                    run->value.emplace(std::invoke(work, token));
+                } else {
+                    run->value.emplace(std::invoke(work));
+                }
+            } catch (...) {
+                run->error = std::current_exception();
+            }
+        }
+        run->markFinished();
+    }).detach();
+
+    switch (run->await(deadline, caller)) {
+    case detail::OffMainRunBase::Outcome::finished:
+        if (run->error) {
+            std::rethrow_exception(run->error);
+        }
+        return std::move(*run->value);
+    case detail::OffMainRunBase::Outcome::timedOut:
+        run->cancel();
+        throw CalculationTimeout();
+    case detail::OffMainRunBase::Outcome::cancelled:
+        run->cancel();
+        throw CancellationError();
+    }
+    throw CancellationError(); // not reached: every outcome is handled above
+}
+
+} // namespace ostrakel

@@ -1,0 +1,47 @@
+// Cutting texts by the characters a reader sees, not by bytes or code points.
+#include "ostrakel/util/grapheme.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace ostrakel {
+
+std::string firstGraphemes(std::string_view utf8, std::size_t count) {
+    // Every character takes at least one byte, so a text this short needs no cut.
+    if (utf8.size() <= count) {
+        return std::string(utf8);
+    }
+    // ICU indexes with 32-bit integers; no text we cut comes near that.
+    constexpr std::size_t icuMax = std::numeric_limits<int32_t>::max();
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(std::min(utf8.size(), icuMax))));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::string out;
+    if (U_FAILURE(status) || !breaks) {
+        // Without break rules, fall back to code points: still never a split sequence.
+        const int32_t end = text.moveIndex32(0, static_cast<int32_t>(std::min(count, icuMax)));
+        text.tempSubString(0, end).toUTF8String(out);
+        return out;
+    }
+    breaks->setText(text);
+    int32_t end = breaks->first();
+    for (std::size_t taken = 0; taken < count; ++taken) {
+        const int32_t next = breaks->next();
+        if (next == icu::BreakIterator::DONE) {
+            break;
+        }
+        end = next;
+    }
+    text.tempSubString(0, end).toUTF8String(out);
+    return out;
+}
+
+} // namespace ostrakel

@@ -1,0 +1,15 @@
+// Cutting texts by the characters a reader sees, not by bytes or code points.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ostrakel {
+
+/// The first `count` user-perceived characters (extended grapheme clusters) of a UTF-8 text,
+/// so that a cut never splits an accented letter, an emoji or a multi-byte sequence. Bytes
+/// that are not valid UTF-8 become U+FFFD when the text has to be cut.
+std::string firstGraphemes(std::string_view utf8, std::size_t count);
+
+} // namespace ostrakel
