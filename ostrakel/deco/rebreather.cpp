@@ -2,18 +2,20 @@
 #include "ostrakel/deco/rebreather.hpp"
 
 #include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
 namespace ostrakel {
 
 nlohmann::json toJson(const Rebreather& rebreather) {
-    detail::RecordWriter w("Rebreather");
-    w.text("model", rebreather.model);
-    w.text("name", rebreather.name);
-    w.number("scrubberMinutes", rebreather.scrubberMinutes);
-    w.number("o2CylinderL", rebreather.o2CylinderL);
-    w.number("diluentCylinderL", rebreather.diluentCylinderL);
-    return nlohmann::json(std::move(w).take());
+    constexpr std::string_view record = "Rebreather";
+    nlohmann::json json = nlohmann::json::object();
+    json["model"] = rebreather.model;
+    json["name"] = rebreather.name;
+    detail::putOptionalNumber(json, "scrubberMinutes", rebreather.scrubberMinutes, record);
+    detail::putOptionalNumber(json, "o2CylinderL", rebreather.o2CylinderL, record);
+    detail::putOptionalNumber(json, "diluentCylinderL", rebreather.diluentCylinderL, record);
+    return json;
 }
 
 Rebreather rebreatherFromJson(const nlohmann::json& json) {

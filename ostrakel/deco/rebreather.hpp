@@ -12,10 +12,10 @@ namespace ostrakel {
 
 struct Rebreather {
     std::string model = "other"; ///< key of a built-in model, or "other"
-    std::string name;            ///< free name typed by the diver
-    std::optional<double> scrubberMinutes;
-    std::optional<double> o2CylinderL;      ///< water volume
-    std::optional<double> diluentCylinderL; ///< water volume
+    std::string name{};          ///< free name typed by the diver
+    std::optional<double> scrubberMinutes{};
+    std::optional<double> o2CylinderL{};      ///< water volume
+    std::optional<double> diluentCylinderL{}; ///< water volume
 
     friend bool operator==(const Rebreather&, const Rebreather&) = default;
 };

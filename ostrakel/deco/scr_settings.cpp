@@ -2,6 +2,7 @@
 #include "ostrakel/deco/scr_settings.hpp"
 
 #include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
 #include <cmath>
@@ -21,12 +22,13 @@ bool ScrSettings::isValid() const {
 }
 
 nlohmann::json toJson(const ScrSettings& settings) {
-    detail::RecordWriter w("ScrSettings");
-    w.rawEnum("type", settings.type);
-    w.number("ratio", settings.ratio);
-    w.number("flowLpm", settings.flowLpm);
-    w.number("vo2Lpm", settings.vo2Lpm);
-    return nlohmann::json(std::move(w).take());
+    constexpr std::string_view record = "ScrSettings";
+    nlohmann::json json = nlohmann::json::object();
+    json["type"] = rawValue(settings.type);
+    detail::putNumber(json, "ratio", settings.ratio, record);
+    detail::putNumber(json, "flowLpm", settings.flowLpm, record);
+    detail::putNumber(json, "vo2Lpm", settings.vo2Lpm, record);
+    return json;
 }
 
 ScrSettings scrSettingsFromJson(const nlohmann::json& json) {

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view recordName = "GasSetAcceptance";
 
-detail::OrderedJson textOrNull(const std::optional<std::string>& value) {
-    return value ? detail::OrderedJson(*value) : detail::OrderedJson(nullptr);
+nlohmann::json textOrNull(const std::optional<std::string>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
 /// Never fails: the stamp is informative and must not cost the diver the acceptance.
@@ -33,16 +33,16 @@ std::int64_t readAcceptedAt(const detail::RecordReader& r) {
 } // namespace
 
 nlohmann::json toJson(const GasSetAcceptance& acceptance) {
-    detail::RecordWriter w(recordName);
-    w.text("origin", acceptance.origin);
-    w.value("agency", textOrNull(acceptance.agency));
-    w.value("program", textOrNull(acceptance.program));
-    w.value("outcome", textOrNull(acceptance.outcome));
-    w.textList("violations", acceptance.violations);
-    w.value("conditions", detail::OrderedJson(acceptance.conditions));
-    w.text("set", acceptance.set);
-    w.integer("acceptedAt", acceptance.acceptedAt);
-    return nlohmann::json(std::move(w).take());
+    nlohmann::json json = nlohmann::json::object();
+    json["origin"] = acceptance.origin;
+    json["agency"] = textOrNull(acceptance.agency);
+    json["program"] = textOrNull(acceptance.program);
+    json["outcome"] = textOrNull(acceptance.outcome);
+    json["violations"] = acceptance.violations;
+    json["conditions"] = acceptance.conditions;
+    json["set"] = acceptance.set;
+    json["acceptedAt"] = acceptance.acceptedAt;
+    return json;
 }
 
 GasSetAcceptance gasSetAcceptanceFromJson(const nlohmann::json& json) {

@@ -2,15 +2,16 @@
 #include "ostrakel/model/manual_setpoint.hpp"
 
 #include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
 namespace ostrakel {
 
 nlohmann::json toJson(const ManualSetpoint& setpoint) {
-    detail::RecordWriter w("ManualSetpoint");
-    w.number("setpoint", setpoint.setpoint);
-    w.number("depthM", setpoint.depthM);
-    return nlohmann::json(std::move(w).take());
+    nlohmann::json json = nlohmann::json::object();
+    detail::putNumber(json, "setpoint", setpoint.setpoint, "ManualSetpoint");
+    detail::putNumber(json, "depthM", setpoint.depthM, "ManualSetpoint");
+    return json;
 }
 
 ManualSetpoint manualSetpointFromJson(const nlohmann::json& json) {

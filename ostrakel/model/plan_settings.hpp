@@ -46,23 +46,23 @@ struct PlanSettings {
     double ascentLowSetpoint = 0.7;  ///< bar, in decompression at or above `ascentSwitchDepth`
     double ascentSwitchDepth = 10;   ///< m
     /// L/min on the bailout gas; absent: the decompression calculation rate.
-    std::optional<double> bailoutSAC;
+    std::optional<double> bailoutSAC{};
     double bailoutDelayMinutes = 0; ///< at depth after the bailout, before the ascent
     double bubbleCheckMin = 0;      ///< 0: no bubble check
     double bubbleCheckDepth = 6;    ///< m
     std::int64_t bailoutLevel = -1; ///< index of the bottom level of the bailout; -1: the last
-    std::optional<double> bailoutAfterMinutes; ///< into that level; absent: at its end
-    std::optional<Uuid> bailoutLostCylinderId; ///< cylinder treated as lost in the bailout
-    double descentRate = 18;                   ///< m/min
-    double ascentRate = 9;                     ///< m/min
-    double finalAscentRate = 3;                ///< m/min, from the last stop to the surface
-    double lastStopDepth = 3;                  ///< m
-    double stopIncrement = 3;                  ///< m, spacing of the stop grid
-    double decoSwitchPpO2 = 1.6;               ///< bar
-    double bottomPpO2Max = 1.4;                ///< bar
-    double sacBottom = 20;                     ///< L/min
-    double sacDeco = 15;                       ///< L/min
-    double reserveBar = 50;                    ///< kept in each cylinder
+    std::optional<double> bailoutAfterMinutes{}; ///< into that level; absent: at its end
+    std::optional<Uuid> bailoutLostCylinderId{}; ///< cylinder treated as lost in the bailout
+    double descentRate = 18;                     ///< m/min
+    double ascentRate = 9;                       ///< m/min
+    double finalAscentRate = 3;                  ///< m/min, from the last stop to the surface
+    double lastStopDepth = 3;                    ///< m
+    double stopIncrement = 3;                    ///< m, spacing of the stop grid
+    double decoSwitchPpO2 = 1.6;                 ///< bar
+    double bottomPpO2Max = 1.4;                  ///< bar
+    double sacBottom = 20;                       ///< L/min
+    double sacDeco = 15;                         ///< L/min
+    double reserveBar = 50;                      ///< kept in each cylinder
     bool safetyStop = true;
     double safetyStopMinutes = 3;
     double safetyStopDepth = 5; ///< m
@@ -81,27 +81,27 @@ struct PlanSettings {
     double wetsuitMm = 5;
     double undersuitG = 200;
     double weightsKg = 0;
-    std::optional<std::string> undersuitKind;
-    std::optional<std::string> undersuitName;
+    std::optional<std::string> undersuitKind{};
+    std::optional<std::string> undersuitName{};
     /// Gradient factor high of the GFS check run beside VPM-B, percent; absent: no check.
-    std::optional<std::int64_t> gfsHigh;
+    std::optional<std::int64_t> gfsHigh{};
     /// Present on an `oc` plan: a semi-closed rebreather plan.
-    std::optional<ScrSettings> scr;
-    std::optional<double> ccrStopsAscentRate;   ///< m/min; absent: 3 (`ccrStopsRate`)
-    std::optional<bool> bailoutTurnPoint;       ///< absent: derived (`bailoutAtTurnPoint`)
-    std::optional<std::string> bailoutExitMode; ///< "free" or "retrace"
-    std::optional<std::vector<StopPadding>> stopPadding;
-    std::optional<std::vector<ManualSetpoint>> manualSetpoints;
-    std::optional<GasSelectionMode> gasSetDiluentMode;
-    std::optional<GasSelectionMode> gasSetGasMode;
-    std::optional<bool> gasSetProposed;
-    std::optional<std::string> gasSetAgency;
-    std::optional<std::string> gasSetProgram;
-    std::optional<GasSetAcceptance> gasSetAccepted;
-    std::optional<double> sacBottomFactor;
-    std::optional<double> sacDecoFactor;
-    std::optional<double> sacBottomCalc; ///< L/min, overrides the factor
-    std::optional<double> sacDecoCalc;   ///< L/min, overrides the factor
+    std::optional<ScrSettings> scr{};
+    std::optional<double> ccrStopsAscentRate{};   ///< m/min; absent: 3 (`ccrStopsRate`)
+    std::optional<bool> bailoutTurnPoint{};       ///< absent: derived (`bailoutAtTurnPoint`)
+    std::optional<std::string> bailoutExitMode{}; ///< "free" or "retrace"
+    std::optional<std::vector<StopPadding>> stopPadding{};
+    std::optional<std::vector<ManualSetpoint>> manualSetpoints{};
+    std::optional<GasSelectionMode> gasSetDiluentMode{};
+    std::optional<GasSelectionMode> gasSetGasMode{};
+    std::optional<bool> gasSetProposed{};
+    std::optional<std::string> gasSetAgency{};
+    std::optional<std::string> gasSetProgram{};
+    std::optional<GasSetAcceptance> gasSetAccepted{};
+    std::optional<double> sacBottomFactor{};
+    std::optional<double> sacDecoFactor{};
+    std::optional<double> sacBottomCalc{}; ///< L/min, overrides the factor
+    std::optional<double> sacDecoCalc{};   ///< L/min, overrides the factor
     /// Version of the breathing-rate rule; absent: the rule before versioning. The system never
     /// stores 0 here (`setSacRule`, the reader).
     std::optional<std::int64_t> sacRuleStored = sacRuleVersion;

@@ -1,7 +1,10 @@
 // The JSON form of the planner settings and its tolerant reader.
 #include "ostrakel/model/plan_settings.hpp"
 
+#include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
+
+#include <string>
 
 namespace ostrakel {
 
@@ -28,31 +31,77 @@ std::optional<std::vector<T>> nestedList(const detail::RecordReader& r, std::str
     return detail::listOf<T>(r, key, *value, read);
 }
 
-template <class T>
-void putList(detail::RecordWriter& w, std::string_view key,
-             const std::optional<std::vector<T>>& list) {
-    if (!list) {
-        return;
+/// Writes straight into the sorted object the callers take; members come out in key order.
+class Writer {
+public:
+    void number(const char* key, double value) {
+        json_[key] = detail::finiteForWriting(value, recordName, key);
     }
-    detail::OrderedJson array = detail::OrderedJson::array();
-    for (const auto& entry : *list) {
-        array.push_back(detail::OrderedJson(toJson(entry)));
+    void number(const char* key, const std::optional<double>& value) {
+        if (value) {
+            number(key, *value);
+        }
     }
-    w.value(key, std::move(array));
-}
+    template <class T> void put(const char* key, const T& value) { json_[key] = value; }
+    template <class T> void put(const char* key, const std::optional<T>& value) {
+        if (value) {
+            json_[key] = *value;
+        }
+    }
+    template <class E> void rawEnum(const char* key, E value) { json_[key] = rawValue(value); }
+    template <class E> void rawEnum(const char* key, const std::optional<E>& value) {
+        if (value) {
+            rawEnum(key, *value);
+        }
+    }
+    /// A nested record, its errors prefixed with this record's member.
+    template <class T> void record(const char* key, const std::optional<T>& value) {
+        if (value) {
+            record(key, *value);
+        }
+    }
+    template <class T> void record(const char* key, const T& value) {
+        try {
+            json_[key] = toJson(value);
+        } catch (const EncodingError& e) {
+            throw EncodingError(std::string(recordName) + "." + key + ": " + e.what());
+        }
+    }
+    template <class T> void list(const char* key, const std::optional<std::vector<T>>& values) {
+        if (!values) {
+            return;
+        }
+        nlohmann::json array = nlohmann::json::array();
+        array.get_ref<nlohmann::json::array_t&>().reserve(values->size());
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            try {
+                array.push_back(toJson((*values)[i]));
+            } catch (const EncodingError& e) {
+                throw EncodingError(std::string(recordName) + "." + key + "[" + std::to_string(i) +
+                                    "]: " + e.what());
+            }
+        }
+        json_[key] = std::move(array);
+    }
+
+    nlohmann::json take() && { return std::move(json_); }
+
+private:
+    nlohmann::json json_ = nlohmann::json::object();
+};
 
 } // namespace
 
 nlohmann::json toJson(const PlanSettings& s) {
-    detail::RecordWriter w(recordName);
+    Writer w;
     w.number("bailoutSAC", s.bailoutSAC);
     w.number("bailoutDelayMinutes", s.bailoutDelayMinutes);
-    w.integer("bailoutLevel", s.bailoutLevel);
+    w.put("bailoutLevel", s.bailoutLevel);
     w.number("bailoutAfterMinutes", s.bailoutAfterMinutes);
     if (s.bailoutLostCylinderId) {
-        w.text("bailoutLostCylinderId", s.bailoutLostCylinderId->text());
+        w.put("bailoutLostCylinderId", s.bailoutLostCylinderId->text());
     }
-    w.flag("setpointByDepth", s.setpointByDepth);
+    w.put("setpointByDepth", s.setpointByDepth);
     w.number("descentLowSetpoint", s.descentLowSetpoint);
     w.number("descentSwitchDepth", s.descentSwitchDepth);
     w.number("ascentLowSetpoint", s.ascentLowSetpoint);
@@ -72,12 +121,12 @@ nlohmann::json toJson(const PlanSettings& s) {
     w.number("sacBottom", s.sacBottom);
     w.number("sacDeco", s.sacDeco);
     w.number("reserveBar", s.reserveBar);
-    w.flag("safetyStop", s.safetyStop);
+    w.put("safetyStop", s.safetyStop);
     w.number("safetyStopMinutes", s.safetyStopMinutes);
     w.number("safetyStopDepth", s.safetyStopDepth);
-    w.flag("o2Narcotic", s.o2Narcotic);
+    w.put("o2Narcotic", s.o2Narcotic);
     w.number("endLimit", s.endLimit);
-    w.flag("airBreaks", s.airBreaks);
+    w.put("airBreaks", s.airBreaks);
     w.number("airBreakOnMinutes", s.airBreakOnMinutes);
     w.number("airBreakOffMinutes", s.airBreakOffMinutes);
     w.number("gasSwitchMinutes", s.gasSwitchMinutes);
@@ -92,31 +141,27 @@ nlohmann::json toJson(const PlanSettings& s) {
     w.number("weightsKg", s.weightsKg);
     w.number("bubbleCheckMin", s.bubbleCheckMin);
     w.number("bubbleCheckDepth", s.bubbleCheckDepth);
-    w.integer("gfsHigh", s.gfsHigh);
+    w.put("gfsHigh", s.gfsHigh);
     w.record("scr", s.scr);
     w.number("ccrStopsAscentRate", s.ccrStopsAscentRate);
-    if (s.bailoutTurnPoint) {
-        w.flag("bailoutTurnPoint", *s.bailoutTurnPoint);
-    }
-    w.text("bailoutExitMode", s.bailoutExitMode);
-    putList(w, "stopPadding", s.stopPadding);
-    putList(w, "manualSetpoints", s.manualSetpoints);
+    w.put("bailoutTurnPoint", s.bailoutTurnPoint);
+    w.put("bailoutExitMode", s.bailoutExitMode);
+    w.list("stopPadding", s.stopPadding);
+    w.list("manualSetpoints", s.manualSetpoints);
     w.rawEnum("gasSetDiluentMode", s.gasSetDiluentMode);
     w.rawEnum("gasSetGasMode", s.gasSetGasMode);
-    if (s.gasSetProposed) {
-        w.flag("gasSetProposed", *s.gasSetProposed);
-    }
-    w.text("gasSetAgency", s.gasSetAgency);
-    w.text("gasSetProgram", s.gasSetProgram);
+    w.put("gasSetProposed", s.gasSetProposed);
+    w.put("gasSetAgency", s.gasSetAgency);
+    w.put("gasSetProgram", s.gasSetProgram);
     w.record("gasSetAccepted", s.gasSetAccepted);
     w.number("sacBottomFactor", s.sacBottomFactor);
     w.number("sacDecoFactor", s.sacDecoFactor);
     w.number("sacBottomCalc", s.sacBottomCalc);
     w.number("sacDecoCalc", s.sacDecoCalc);
-    w.integer("sacRule", s.sacRuleStored);
-    w.text("undersuitKind", s.undersuitKind);
-    w.text("undersuitName", s.undersuitName);
-    return nlohmann::json(std::move(w).take());
+    w.put("sacRule", s.sacRuleStored);
+    w.put("undersuitKind", s.undersuitKind);
+    w.put("undersuitName", s.undersuitName);
+    return std::move(w).take();
 }
 
 PlanSettings planSettingsFromJson(const nlohmann::json& json) {

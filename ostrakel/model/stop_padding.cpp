@@ -2,15 +2,16 @@
 #include "ostrakel/model/stop_padding.hpp"
 
 #include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
 namespace ostrakel {
 
 nlohmann::json toJson(const StopPadding& padding) {
-    detail::RecordWriter w("StopPadding");
-    w.number("depthM", padding.depthM);
-    w.number("minutes", padding.minutes);
-    return nlohmann::json(std::move(w).take());
+    nlohmann::json json = nlohmann::json::object();
+    detail::putNumber(json, "depthM", padding.depthM, "StopPadding");
+    detail::putNumber(json, "minutes", padding.minutes, "StopPadding");
+    return json;
 }
 
 StopPadding stopPaddingFromJson(const nlohmann::json& json) {

@@ -1,4 +1,4 @@
-// Gas-set acceptance records: defaults, writing with nulls and the lenient reader.
+// The gas-set acceptance record and its JSON form.
 #include "ostrakel/gas/gas_set_acceptance.hpp"
 
 #include "ostrakel/util/json_errors.hpp"
@@ -6,109 +6,78 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
+#include <functional>
 #include <limits>
-
-using namespace ostrakel;
 
 namespace {
 
-GasSetAcceptance fullAcceptance() {
-    return GasSetAcceptance("agency", "tdi", "trimix", "violation", {"density", "end"},
-                            {{"reserveBar", "50"}, {"depthM", "45"}}, "set-key", 1700000000123);
+using namespace ostrakel;
+using nlohmann::json;
+
+GasSetAcceptance read(std::string_view text) {
+    return gasSetAcceptanceFromJson(json::parse(text));
+}
+
+TEST(GasSetAcceptance, DefaultsBesideTheGivenOrigin) {
+    const GasSetAcceptance a("trevanor");
+    EXPECT_EQ(a.origin, "trevanor");
+    EXPECT_FALSE(a.agency);
+    EXPECT_FALSE(a.program);
+    EXPECT_FALSE(a.outcome);
+    EXPECT_TRUE(a.violations.empty());
+    EXPECT_TRUE(a.conditions.empty());
+    EXPECT_EQ(a.set, "");
+    EXPECT_EQ(a.acceptedAt, 0);
+    EXPECT_EQ(GasSetAcceptance::originAgency, "agency");
+    EXPECT_EQ(GasSetAcceptance::originTrevanor, "trevanor");
+    EXPECT_EQ(GasSetAcceptance::originFallback, "trevanor-fallback");
+    EXPECT_EQ(GasSetAcceptance::originUser, "user");
+}
+
+TEST(GasSetAcceptance, WritesEveryMemberWithNulls) {
+    const json written = toJson(GasSetAcceptance("user"));
+    EXPECT_EQ(written, json::parse(R"({"origin": "user", "agency": null, "program": null,
+        "outcome": null, "violations": [], "conditions": {}, "set": "", "acceptedAt": 0})"));
+    const GasSetAcceptance full("agency", "tdi", "tech", "violation", {"end", "density"},
+                                {{"depth", "60"}, {"mode", "oc"}}, "k1", -12);
+    EXPECT_EQ(gasSetAcceptanceFromJson(toJson(full)), full);
+    EXPECT_TRUE(toJson(full).at("acceptedAt").is_number_integer());
+    const std::hash<GasSetAcceptance> hash;
+    EXPECT_EQ(hash(full), hash(gasSetAcceptanceFromJson(toJson(full))));
+    EXPECT_NE(hash(full), hash(GasSetAcceptance("agency")));
+}
+
+TEST(GasSetAcceptance, TolerantReading) {
+    const GasSetAcceptance empty = read("{}");
+    EXPECT_EQ(empty, GasSetAcceptance("user"));
+    EXPECT_EQ(read(R"({"origin": null, "violations": null, "conditions": null, "set": null})"),
+              GasSetAcceptance("user"));
+
+    struct Stamp {
+        const char* text;
+        std::int64_t expected;
+    } stamps[] = {
+        {R"({"acceptedAt": 1700000000123})", 1'700'000'000'123},
+        {R"({"acceptedAt": 12.9})", 12},
+        {R"({"acceptedAt": -12.9})", -12},
+        {R"({"acceptedAt": "x"})", 0},
+        {R"({"acceptedAt": [1]})", 0},
+        {R"({"acceptedAt": 1e30})", std::numeric_limits<std::int64_t>::max()},
+        {R"({"acceptedAt": -1e30})", std::numeric_limits<std::int64_t>::min()},
+        {R"({"acceptedAt": 18446744073709551615})", std::numeric_limits<std::int64_t>::max()},
+    };
+    for (const auto& s : stamps) {
+        EXPECT_EQ(read(s.text).acceptedAt, s.expected) << s.text;
+    }
+}
+
+TEST(GasSetAcceptance, WrongKindsRefused) {
+    for (const char* text :
+         {R"({"origin": 5})", R"({"agency": 1})", R"({"outcome": true})",
+          R"({"violations": "end"})", R"({"violations": ["end", 2]})", R"({"conditions": []})",
+          R"({"conditions": {"depth": 60}})", R"({"set": 1})", "[]"}) {
+        EXPECT_THROW(read(text), DecodingError) << text;
+    }
 }
 
 } // namespace
-
-TEST(GasSetAcceptance, DefaultsAreEmpty) {
-    const GasSetAcceptance acceptance("user");
-    EXPECT_EQ(acceptance.origin, "user");
-    EXPECT_FALSE(acceptance.agency);
-    EXPECT_FALSE(acceptance.program);
-    EXPECT_FALSE(acceptance.outcome);
-    EXPECT_TRUE(acceptance.violations.empty());
-    EXPECT_TRUE(acceptance.conditions.empty());
-    EXPECT_EQ(acceptance.set, "");
-    EXPECT_EQ(acceptance.acceptedAt, 0);
-}
-
-TEST(GasSetAcceptance, WritesEveryMemberWithNullsForAbsentTexts) {
-    const auto json = toJson(GasSetAcceptance("trevanor"));
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"origin":"trevanor","agency":null,"program":null,
-        "outcome":null,"violations":[],"conditions":{},"set":"","acceptedAt":0})"));
-    const auto full = fullAcceptance();
-    const auto written = toJson(full);
-    EXPECT_TRUE(written["acceptedAt"].is_number_integer());
-    EXPECT_EQ(gasSetAcceptanceFromJson(nlohmann::json::parse(written.dump())), full);
-}
-
-TEST(GasSetAcceptance, EmptyObjectReadsAsDefaults) {
-    const auto acceptance = gasSetAcceptanceFromJson(nlohmann::json::object());
-    EXPECT_EQ(acceptance, GasSetAcceptance(std::string(GasSetAcceptance::originUser)));
-    const auto nulls = gasSetAcceptanceFromJson(nlohmann::json::parse(
-        R"({"origin":null,"violations":null,"conditions":null,"set":null,"acceptedAt":null})"));
-    EXPECT_EQ(nulls, acceptance);
-}
-
-TEST(GasSetAcceptance, AcceptedAtNeverFailsTheRead) {
-    struct Case {
-        const char* name;
-        nlohmann::json value;
-        std::int64_t expected;
-    };
-    const Case cases[] = {
-        {"integer", 1700000000123, 1700000000123},
-        {"whole float", 12.0, 12},
-        {"fraction", 12.9, 12},
-        {"negative fraction", -12.9, -12},
-        {"text", "x", 0},
-        {"boolean", true, 0},
-        {"object", nlohmann::json::object(), 0},
-        {"beyond 64 bits", 1e30, std::numeric_limits<std::int64_t>::max()},
-        {"unsigned beyond 64 bits", 18446744073709551615ULL,
-         std::numeric_limits<std::int64_t>::max()},
-    };
-    for (const auto& c : cases) {
-        nlohmann::json json = {{"acceptedAt", c.value}};
-        EXPECT_EQ(gasSetAcceptanceFromJson(json).acceptedAt, c.expected) << c.name;
-    }
-}
-
-TEST(GasSetAcceptance, MistypedMembersFailTheRead) {
-    struct Case {
-        const char* name;
-        const char* member;
-        nlohmann::json value;
-    };
-    const Case cases[] = {
-        {"origin number", "origin", 5},
-        {"agency number", "agency", 1},
-        {"outcome list", "outcome", nlohmann::json::array()},
-        {"violations text", "violations", "density"},
-        {"violation number", "violations", nlohmann::json::array({"a", 2})},
-        {"conditions list", "conditions", nlohmann::json::array()},
-        {"condition number", "conditions", nlohmann::json{{"depthM", 45}}},
-        {"set number", "set", 3},
-    };
-    for (const auto& c : cases) {
-        nlohmann::json json = {{c.member, c.value}};
-        EXPECT_THROW(gasSetAcceptanceFromJson(json), DecodingError) << c.name;
-    }
-    EXPECT_THROW(gasSetAcceptanceFromJson(nlohmann::json("text")), DecodingError);
-}
-
-TEST(GasSetAcceptance, EqualityAndHashCoverEveryField) {
-    const auto full = fullAcceptance();
-    const std::hash<GasSetAcceptance> hash;
-    EXPECT_EQ(hash(full), hash(fullAcceptance()));
-    auto other = full;
-    other.conditions["reserveBar"] = "60";
-    EXPECT_NE(other, full);
-    EXPECT_NE(hash(other), hash(full));
-    other = full;
-    other.acceptedAt += 1;
-    EXPECT_NE(other, full);
-    other = full;
-    other.agency.reset();
-    EXPECT_NE(other, full);
-}

@@ -1,0 +1,132 @@
+// The breathing-rate rule as text in several languages and both unit systems.
+#include "ostrakel/gas/gas_rule.hpp"
+
+#include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ostrakel;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+
+TEST(GasRule, Rates) {
+    struct Case {
+        const char* lang;
+        UnitSystem system;
+        double rate;
+        std::string expected;
+    } cases[] = {
+        {"en", UnitSystem::metric, 20.04, "20 L/min"},
+        {"en", UnitSystem::metric, 20.06, "20.1 L/min"},
+        {"en", UnitSystem::metric, 19.96, "20 L/min"},
+        {"en", UnitSystem::metric, 19.94, "19.9 L/min"},
+        {"en", UnitSystem::metric, 30, "30 L/min"},
+        {"ru", UnitSystem::metric, 22.5, "22,5 л/мин"},
+        {"de", UnitSystem::metric, 22.5, "22,5 l/min"},
+        {"zh", UnitSystem::metric, 22.5, "22.5 L/min"},
+        {"en", UnitSystem::imperial, 20, "0.71 cu ft/min"},
+        {"es", UnitSystem::imperial, 30, "1,06 ft³/min"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.lang);
+        ScopedUnits units(c.system);
+        EXPECT_EQ(GasRule::rmv(c.rate), c.expected) << c.lang << " " << c.rate;
+    }
+}
+
+TEST(GasRule, Factors) {
+    struct Case {
+        const char* lang;
+        double factor;
+        std::string expected;
+    } cases[] = {
+        {"en", 2, "2"},       {"en", 1.5, "1.5"},        {"de", 1.5, "1,5"},
+        {"es", 1.25, "1,25"}, {"en", 4.0 / 3, "1.33"},   {"en", 1.999, "2"},
+        {"ru", 1.999, "2"},   {"en", 1.05, "1.05"},      {"en", 1.10, "1.1"},
+        {"zh", 0.5, "0.5"},   {"en", 1.0000000001, "1"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.lang);
+        EXPECT_EQ(GasRule::factor(c.factor), c.expected) << c.lang << " " << c.factor;
+    }
+}
+
+TEST(GasRule, CalcText) {
+    ScopedLanguage language("en");
+    ScopedUnits units(UnitSystem::metric);
+    const PlanSettings rule1;
+    EXPECT_EQ(GasRule::calcText(rule1, true), "30 L/min (RMV 20 L/min \u00D7 1.5)");
+    EXPECT_EQ(GasRule::calcText(rule1, false), "30 L/min (RMV 15 L/min \u00D7 2)");
+
+    PlanSettings legacy;
+    legacy.sacRuleStored.reset();
+    EXPECT_EQ(GasRule::calcText(legacy, true), "20 L/min");
+    EXPECT_EQ(GasRule::calcText(legacy, false), "15 L/min");
+    legacy.sacRuleStored = 0;
+    EXPECT_EQ(GasRule::calcText(legacy, true), "20 L/min");
+
+    PlanSettings set;
+    set.sacBottomCalc = 25;
+    set.sacBottomFactor = 3;
+    EXPECT_EQ(GasRule::calcText(set, true), "25 L/min");
+    EXPECT_EQ(GasRule::calcText(set, false), "30 L/min (RMV 15 L/min \u00D7 2)");
+
+    PlanSettings unit;
+    unit.sacDecoFactor = 1;
+    EXPECT_EQ(GasRule::calcText(unit, false), "15 L/min");
+
+    ScopedLanguage german("de");
+    EXPECT_EQ(GasRule::calcText(rule1, true), "30 l/min (RMV 20 l/min \u00D7 1,5)");
+    ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_EQ(GasRule::calcText(rule1, true), "1,06 ft³/min (RMV 0,71 ft³/min \u00D7 1,5)");
+}
+
+TEST(GasRule, Lines) {
+    ScopedUnits units(UnitSystem::metric);
+    {
+        ScopedLanguage language("en");
+        EXPECT_EQ(GasRule::lines(PlanSettings{}),
+                  (std::vector<std::string>{"Bottom: RMV 20 L/min × 1.5 = 30 L/min",
+                                            "Deco: RMV 15 L/min × 2 = 30 L/min"}));
+
+        PlanSettings legacy;
+        legacy.sacRuleStored.reset();
+        const auto legacyLines = GasRule::lines(legacy);
+        ASSERT_EQ(legacyLines.size(), 3u);
+        EXPECT_EQ(legacyLines[0], "Bottom: RMV 20 L/min × 1 = 20 L/min");
+        EXPECT_EQ(legacyLines[2], I18n::text(GasRuleText::legacy));
+
+        PlanSettings set;
+        set.sacBottomCalc = 25;
+        set.sacBottomFactor = 1.8;
+        set.sacDecoFactor = 1.25;
+        EXPECT_EQ(GasRule::lines(set),
+                  (std::vector<std::string>{"Bottom: 25 L/min, set by hand (RMV 20 L/min)",
+                                            "Deco: RMV 15 L/min × 1.25 = 18.8 L/min"}));
+    }
+    for (const auto& lang : I18n::languages) {
+        ScopedLanguage language(lang.code);
+        const auto lines = GasRule::lines(PlanSettings{});
+        ASSERT_EQ(lines.size(), 2u) << lang.code;
+        EXPECT_EQ(lines[0], I18n::text(GasRuleText::lineBottom, GasRule::rmv(20),
+                                       GasRule::factor(1.5), GasRule::rmv(30)))
+            << lang.code;
+        EXPECT_EQ(lines[1], I18n::text(GasRuleText::lineDeco, GasRule::rmv(15), GasRule::factor(2),
+                                       GasRule::rmv(30)))
+            << lang.code;
+    }
+    ScopedLanguage russian("ru");
+    EXPECT_EQ(GasRule::lines(PlanSettings{})[0], "Дно: RMV 20 л/мин × 1,5 = 30 л/мин");
+    ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_EQ(GasRule::lines(PlanSettings{})[0],
+              "Дно: RMV 0,71 куб. фут/мин × 1,5 = 1,06 куб. фут/мин");
+}
+
+} // namespace
