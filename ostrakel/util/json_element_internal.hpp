@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/util/json_members_internal.hpp"
+#include "ostrakel/util/json_record_internal.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -19,27 +20,7 @@ namespace ostrakel::detail {
 
 /// An integer written as such, or as a number without fraction (3.0), that fits 64 bits.
 inline std::optional<std::int64_t> exactInteger(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(number);
-    }
-    if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        // 2^63 itself is out of range; every double below it in magnitude converts exactly.
-        constexpr double limit = 9223372036854775808.0;
-        if (!std::isfinite(number) || std::trunc(number) != number || number >= limit ||
-            number < -limit) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(number);
-    }
-    return std::nullopt;
+    return jsonInteger(value);
 }
 
 inline std::int64_t integerValue(const nlohmann::json& value, std::string_view record,
