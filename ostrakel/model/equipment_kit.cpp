@@ -1,0 +1,220 @@
+// A named, saved set of equipment: cylinders, oxygen cylinder, suit, ballast and rebreather.
+#include "ostrakel/model/equipment_kit.hpp"
+
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/json_element_internal.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace ostrakel {
+
+namespace {
+
+constexpr std::string_view recordName = "EquipmentKit";
+
+nlohmann::json cylinderJson(const Cylinder& cylinder) {
+    return toJson(cylinder);
+}
+
+/// The first enabled cylinder that carries the level's gas; a disabled one never serves a
+/// level.
+std::optional<std::int64_t> enabledWithGas(const std::vector<Cylinder>& cylinders, const Gas& gas) {
+    for (std::size_t i = 0; i < cylinders.size(); ++i) {
+        if (cylinders[i].enabled && cylinders[i].gas == gas) {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> enabledLoopCylinder(const std::vector<Cylinder>& cylinders) {
+    for (std::size_t i = 0; i < cylinders.size(); ++i) {
+        const auto& cylinder = cylinders[i];
+        if (cylinder.enabled &&
+            (cylinder.role == GasRole::bottom || cylinder.role == GasRole::diluent)) {
+            return static_cast<std::int64_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+template <class E, class Parse>
+E enumMember(const nlohmann::json& json, std::string_view member, Parse parse, E fallback,
+             bool required) {
+    const auto* value = detail::findMember(json, member);
+    if (!value) {
+        if (required) {
+            detail::failMember(recordName, member, "missing");
+        }
+        return fallback;
+    }
+    if (!value->is_string()) {
+        detail::failMember(recordName, member, "not a text");
+    }
+    const auto& text = value->get_ref<const std::string&>();
+    const auto parsed = parse(text);
+    if (!parsed) {
+        detail::failMember(recordName, member, "unknown value \"" + text + "\"");
+    }
+    return *parsed;
+}
+
+double numberOr(const nlohmann::json& json, std::string_view member, double fallback) {
+    return detail::optionalNumber(json, recordName, member).value_or(fallback);
+}
+
+std::size_t hashKit(const EquipmentKit& kit) noexcept {
+    std::size_t seed = 0;
+    hashCombine(seed, std::hash<Uuid>{}(kit.id));
+    hashCombine(seed, std::hash<std::string>{}(kit.name));
+    hashCombine(seed, static_cast<std::size_t>(kit.ocConfiguration));
+    hashCombine(seed, static_cast<std::size_t>(kit.mode));
+    hashCombine(seed, kit.cylinders.size());
+    for (const auto& cylinder : kit.cylinders) {
+        hashCombine(seed, std::hash<Cylinder>{}(cylinder));
+    }
+    hashCombine(seed, hashDouble(kit.oxygenVolume));
+    hashCombine(seed, hashDouble(kit.oxygenPressure));
+    hashCombine(seed, static_cast<std::size_t>(kit.suit));
+    hashCombine(seed, hashDouble(kit.wetsuitMm));
+    hashCombine(seed, hashDouble(kit.undersuitG));
+    hashCombine(seed, hashDouble(kit.weightsKg));
+    hashOptional(seed, kit.rebreather);
+    return seed;
+}
+
+} // namespace
+
+EquipmentKit EquipmentKit::captured(const PlanInput& plan) {
+    const auto& settings = plan.settings;
+    EquipmentKit kit(plan.name, settings.mode, plan.cylinders, settings.ccrO2CylinderL,
+                     settings.ccrO2CylinderBar);
+    kit.ocConfiguration = settings.ocConfiguration;
+    kit.suit = settings.suit;
+    kit.wetsuitMm = settings.wetsuitMm;
+    kit.undersuitG = settings.undersuitG;
+    kit.weightsKg = settings.weightsKg;
+    if (settings.mode == BreathingMode::ccr) {
+        kit.rebreather = plan.rebreather;
+    }
+    return kit;
+}
+
+std::optional<PlanInput>
+EquipmentKit::applied(const PlanInput& plan,
+                      const std::function<bool(const PlanInput&)>& isEditableDraft) const {
+    if (mode != plan.settings.mode) {
+        return std::nullopt;
+    }
+    switch (mode) {
+    case BreathingMode::oc:
+        if (ocConfiguration != plan.settings.ocConfiguration) {
+            return std::nullopt;
+        }
+        break;
+    case BreathingMode::ccr:
+        break;
+    }
+
+    PlanInput result = plan;
+    result.cylinders = cylinders;
+    auto& settings = result.settings;
+    settings.ccrO2CylinderL = oxygenVolume;
+    settings.ccrO2CylinderBar = oxygenPressure;
+    settings.suit = suit;
+    settings.wetsuitMm = wetsuitMm;
+    settings.undersuitG = undersuitG;
+    settings.weightsKg = weightsKg;
+    result.rebreather = mode == BreathingMode::ccr ? rebreather : std::nullopt;
+    if (!result.equipmentChoice) {
+        result.equipmentChoice = std::string(PlanInput::equipmentOwn);
+    }
+
+    const auto loop = mode == BreathingMode::ccr ? enabledLoopCylinder(cylinders) : std::nullopt;
+    if (loop) {
+        for (auto& level : result.levels) {
+            level.cylinderIndex = *loop;
+        }
+    } else {
+        for (auto& level : result.levels) {
+            const auto index = level.cylinderIndex;
+            if (index < 0 || static_cast<std::size_t>(index) >= plan.cylinders.size()) {
+                return std::nullopt;
+            }
+            const auto match =
+                enabledWithGas(cylinders, plan.cylinders[static_cast<std::size_t>(index)].gas);
+            if (!match) {
+                return std::nullopt;
+            }
+            level.cylinderIndex = *match;
+        }
+    }
+    if (!isEditableDraft(result)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+nlohmann::json toJson(const EquipmentKit& kit) {
+    nlohmann::json json = nlohmann::json::object();
+    json["id"] = kit.id.text();
+    json["name"] = kit.name;
+    json["mode"] = toString(kit.mode);
+    json["ocConfiguration"] = toString(kit.ocConfiguration);
+    json["cylinders"] = detail::listJson(kit.cylinders, recordName, "cylinders", cylinderJson);
+    detail::putNumber(json, "oxygenVolume", kit.oxygenVolume, recordName);
+    detail::putNumber(json, "oxygenPressure", kit.oxygenPressure, recordName);
+    json["suit"] = toString(kit.suit);
+    detail::putNumber(json, "wetsuitMm", kit.wetsuitMm, recordName);
+    detail::putNumber(json, "undersuitG", kit.undersuitG, recordName);
+    detail::putNumber(json, "weightsKg", kit.weightsKg, recordName);
+    if (kit.rebreather) {
+        json["rebreather"] =
+            detail::nestedJson(*kit.rebreather, recordName, "rebreather",
+                               [](const Rebreather& rebreather) { return toJson(rebreather); });
+    }
+    return json;
+}
+
+EquipmentKit equipmentKitFromJson(const nlohmann::json& json) {
+    detail::requireObject(json, recordName);
+    std::optional<Uuid> id;
+    if (const auto* value = detail::findMember(json, "id")) {
+        id = detail::nestedValue(*value, recordName, "id", Uuid::fromJson);
+    }
+    std::string name = detail::requireString(json, recordName, "name");
+    const auto mode = enumMember(json, "mode", breathingModeFromString, BreathingMode::oc, true);
+    const auto ocConfiguration =
+        enumMember(json, "ocConfiguration", equipmentConfigurationFromString,
+                   EquipmentConfiguration::backmount, false);
+    auto cylinders = detail::requireList(json, recordName, "cylinders", cylinderFromJson);
+    const double oxygenVolume = detail::requireNumber(json, recordName, "oxygenVolume");
+    const double oxygenPressure = detail::requireNumber(json, recordName, "oxygenPressure");
+
+    EquipmentKit kit(std::move(name), mode, std::move(cylinders), oxygenVolume, oxygenPressure);
+    if (id) {
+        kit.id = *id;
+    }
+    kit.ocConfiguration = ocConfiguration;
+    kit.suit = enumMember(json, "suit", suitTypeFromString, SuitType::wet, false);
+    kit.wetsuitMm = numberOr(json, "wetsuitMm", 5);
+    kit.undersuitG = numberOr(json, "undersuitG", 200);
+    kit.weightsKg = numberOr(json, "weightsKg", 0);
+    if (const auto* rebreather = detail::findMember(json, "rebreather")) {
+        // A damaged unit must not cost the diver the whole kit.
+        try {
+            kit.rebreather = rebreatherFromJson(*rebreather);
+        } catch (const DecodingError&) {
+            kit.rebreather.reset();
+        }
+    }
+    return kit;
+}
+
+} // namespace ostrakel
+
+std::size_t
+std::hash<ostrakel::EquipmentKit>::operator()(const ostrakel::EquipmentKit& kit) const noexcept {
+    return ostrakel::hashKit(kit);
+}

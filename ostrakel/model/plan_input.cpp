@@ -1,0 +1,162 @@
+// One dive plan as the user builds it: the universal input of planning.
+#include "ostrakel/model/plan_input.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/util/any_json.hpp"
+#include "ostrakel/util/hash.hpp"
+
+#include <cmath>
+#include <utility>
+
+namespace ostrakel {
+
+namespace {
+
+Cylinder sampleCylinder(Gas gas, GasRole role, double volumeL) {
+    return Cylinder(Uuid::random(), gas, role, volumeL, 200, true);
+}
+
+PlanInput samplePlan(std::string name, PlanSettings settings, std::vector<Cylinder> cylinders,
+                     double depthM, double durationMin) {
+    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), depthM, durationMin, 0)};
+    return PlanInput(Uuid::random(), std::move(name), DiveEnvironment(0, WaterType::salt),
+                     std::move(cylinders), std::move(levels), std::move(settings), std::nullopt,
+                     Date::now());
+}
+
+// The cave plan brings no hash of its own yet: feed the fields that identify a route. Equal
+// plans feed equal values, so the hash stays consistent with equality.
+std::size_t hashVizu(const VizuPlan& vizu) {
+    std::size_t seed = 0;
+    hashCombine(seed, std::hash<std::int64_t>{}(vizu.version));
+    hashCombine(seed, vizu.points.size());
+    for (const auto& point : vizu.points) {
+        hashCombine(seed, std::hash<std::string>{}(point.id));
+        hashCombine(seed, std::hash<std::string>{}(point.name));
+        hashCombine(seed, hashDouble(point.distanceM));
+        hashCombine(seed, hashDouble(point.depthM));
+        hashCombine(seed, point.depthKnown ? 1u : 0u);
+    }
+    hashCombine(seed, hashDouble(vizu.swimSpeedMpm));
+    hashCombine(seed, hashDouble(vizu.turnReserveBar));
+    hashCombine(seed, hashDouble(vizu.targetHoldMin));
+    hashCombine(seed, vizu.stages.size());
+    hashCombine(seed, vizu.lineMarks.size());
+    for (double mark : vizu.lineMarks) {
+        hashCombine(seed, hashDouble(mark));
+    }
+    return seed;
+}
+
+template <class T> void hashList(std::size_t& seed, const std::vector<T>& values) {
+    hashCombine(seed, values.size());
+    for (const auto& value : values) {
+        hashCombine(seed, std::hash<T>{}(value));
+    }
+}
+
+std::size_t hashPlan(const PlanInput& plan) {
+    std::size_t seed = 0;
+    hashCombine(seed, std::hash<Uuid>{}(plan.id));
+    hashCombine(seed, std::hash<std::string>{}(plan.name));
+    hashCombine(seed, std::hash<DiveEnvironment>{}(plan.env));
+    hashList(seed, plan.cylinders);
+    hashList(seed, plan.levels);
+    hashCombine(seed, std::hash<PlanSettings>{}(plan.settings));
+    hashOptional(seed, plan.previous);
+    hashCombine(seed, plan.equipmentSnapshots ? 1u : 0u);
+    if (plan.equipmentSnapshots) {
+        hashCombine(seed, plan.equipmentSnapshots->size());
+        for (const auto& [key, snapshot] : *plan.equipmentSnapshots) {
+            hashCombine(seed, std::hash<std::string>{}(key));
+            hashCombine(seed, std::hash<EquipmentSnapshot>{}(snapshot));
+        }
+    }
+    hashOptional(seed, plan.siteId);
+    hashCombine(seed, plan.vizu ? 1u : 0u);
+    if (plan.vizu) {
+        hashCombine(seed, hashVizu(*plan.vizu));
+    }
+    hashCombine(seed, plan.certAck ? 1u : 0u);
+    if (plan.certAck) {
+        hashList(seed, *plan.certAck);
+    }
+    hashOptional(seed, plan.rebreather);
+    hashOptional(seed, plan.equipmentChoice);
+    hashCombine(seed, hashDouble(plan.savedAt.secondsSince2001));
+    hashCombine(seed, std::hash<CowOptional<AnyJSON>>{}(plan.androidRecord));
+    return seed;
+}
+
+} // namespace
+
+PlanInput::PlanInput(Uuid id_, std::string name_, DiveEnvironment env_,
+                     std::vector<Cylinder> cylinders_, std::vector<DiveLevel> levels_,
+                     PlanSettings settings_, std::optional<PreviousDive> previous_, Date savedAt_)
+    : id(id_), name(std::move(name_)), env(std::move(env_)), cylinders(std::move(cylinders_)),
+      levels(std::move(levels_)), settings(std::move(settings_)), previous(std::move(previous_)),
+      savedAt(savedAt_) {}
+
+PlanInput PlanInput::sampleTech() {
+    PlanSettings settings;
+    settings.bailoutDelayMinutes = 1;
+    return samplePlan("Tx 45 m", std::move(settings),
+                      {sampleCylinder(Gas(0.21, 0.35), GasRole::bottom, 24),
+                       sampleCylinder(Gas(0.50, 0), GasRole::deco, 11.1),
+                       sampleCylinder(Gas(1.0, 0), GasRole::deco, 11.1)},
+                      45, 25);
+}
+
+PlanInput PlanInput::sampleCCR() {
+    PlanSettings settings;
+    settings.mode = BreathingMode::ccr;
+    settings.bottomSetpoint = 1.2;
+    settings.decoSetpoint = 1.3;
+    settings.model = DecoModel::vpmB(2);
+    settings.bailoutDelayMinutes = 1;
+    return samplePlan("CCR 60 m", std::move(settings),
+                      {sampleCylinder(Gas(0.18, 0.45), GasRole::diluent, 3.0),
+                       sampleCylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
+                       sampleCylinder(Gas(0.50, 0), GasRole::bailout, 11.1),
+                       sampleCylinder(Gas(1.0, 0), GasRole::bailout, 11.1)},
+                      60, 30);
+}
+
+PlanInput PlanInput::sampleRec() {
+    PlanSettings settings;
+    settings.model = DecoModel::buhlmannGF(30, 70);
+    settings.bailoutDelayMinutes = 1;
+    return samplePlan("Reef 24 m", std::move(settings),
+                      {sampleCylinder(Gas(0.32, 0), GasRole::bottom, 11.1)}, 24, 35);
+}
+
+EquipmentConfiguration PlanInput::equipmentConfiguration() const {
+    return isCCR() ? EquipmentConfiguration::ccr : settings.ocConfiguration;
+}
+
+PlanInput PlanInput::withMinimumSwitchTime() const {
+    PlanInput copy = *this;
+    copy.settings.gasSwitchMinutes = switchMinutes(settings);
+    return copy;
+}
+
+double switchMinutes(const PlanSettings& settings) {
+    const double minutes = settings.gasSwitchMinutes;
+    return std::isnan(minutes) || minutes < 1 ? 1.0 : minutes;
+}
+
+bool operator==(const PlanInput& a, const PlanInput& b) {
+    return a.id == b.id && a.name == b.name && a.env == b.env && a.cylinders == b.cylinders &&
+           a.levels == b.levels && a.settings == b.settings && a.previous == b.previous &&
+           a.equipmentSnapshots == b.equipmentSnapshots && a.siteId == b.siteId &&
+           a.vizu == b.vizu && a.certAck == b.certAck && a.rebreather == b.rebreather &&
+           a.equipmentChoice == b.equipmentChoice && a.savedAt == b.savedAt &&
+           a.androidRecord == b.androidRecord;
+}
+
+} // namespace ostrakel
+
+std::size_t
+std::hash<ostrakel::PlanInput>::operator()(const ostrakel::PlanInput& plan) const noexcept {
+    return ostrakel::hashPlan(plan);
+}

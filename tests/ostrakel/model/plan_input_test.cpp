@@ -1,0 +1,279 @@
+// Plan inputs: sample plans, derived flags, value equality and hashing, cheap copies.
+#include "ostrakel/model/plan_input.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/model/units_planning.hpp"
+#include "ostrakel/model/units_planning_input.hpp"
+#include "ostrakel/util/any_json.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <unordered_set>
+
+using namespace ostrakel;
+
+namespace {
+
+struct CylinderRow {
+    double fO2;
+    double fHe;
+    GasRole role;
+    double volumeL;
+};
+
+struct SampleCase {
+    const char* name;
+    PlanInput (*make)();
+    const char* planName;
+    std::vector<CylinderRow> cylinders;
+    double depthM;
+    double durationMin;
+    BreathingMode mode;
+    DecoModel model;
+};
+
+void expectSample(const SampleCase& c, const PlanInput& plan) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plan.name, c.planName);
+    EXPECT_EQ(plan.env, DiveEnvironment(0, WaterType::salt));
+    EXPECT_FALSE(plan.env.waterDensity());
+    EXPECT_FALSE(plan.env.stated());
+    ASSERT_EQ(plan.cylinders.size(), c.cylinders.size());
+    for (std::size_t i = 0; i < c.cylinders.size(); ++i) {
+        const auto& cylinder = plan.cylinders[i];
+        const auto& row = c.cylinders[i];
+        EXPECT_EQ(cylinder.gas, Gas(row.fO2, row.fHe)) << i;
+        EXPECT_EQ(cylinder.role, row.role) << i;
+        EXPECT_EQ(cylinder.volumeL, row.volumeL) << i;
+        EXPECT_EQ(cylinder.startPressureBar, 200) << i;
+        EXPECT_TRUE(cylinder.enabled) << i;
+        EXPECT_FALSE(cylinder.switchPpO2 || cylinder.workingPressureBar || cylinder.body ||
+                     cylinder.analysisO2 || cylinder.analysisHe)
+            << i;
+    }
+    ASSERT_EQ(plan.levels.size(), 1u);
+    EXPECT_EQ(plan.levels[0].depthM, c.depthM);
+    EXPECT_EQ(plan.levels[0].durationMin, c.durationMin);
+    EXPECT_EQ(plan.levels[0].cylinderIndex, 0);
+    EXPECT_FALSE(plan.levels[0].travelRateMpm || plan.levels[0].vizuLeg);
+    EXPECT_EQ(plan.settings.mode, c.mode);
+    EXPECT_EQ(plan.settings.model, c.model);
+    EXPECT_EQ(plan.settings.bailoutDelayMinutes, 1);
+    EXPECT_FALSE(plan.previous || plan.equipmentSnapshots || plan.siteId || plan.vizu ||
+                 plan.certAck || plan.rebreather || plan.equipmentChoice || plan.androidRecord);
+}
+
+const std::vector<SampleCase>& sampleCases() {
+    static const std::vector<SampleCase> cases = {
+        {"tech",
+         PlanInput::sampleTech,
+         "Tx 45 m",
+         {{0.21, 0.35, GasRole::bottom, 24},
+          {0.5, 0, GasRole::deco, 11.1},
+          {1.0, 0, GasRole::deco, 11.1}},
+         45,
+         25,
+         BreathingMode::oc,
+         PlanSettings{}.model},
+        {"rebreather",
+         PlanInput::sampleCCR,
+         "CCR 60 m",
+         {{0.18, 0.45, GasRole::diluent, 3.0},
+          {0.21, 0.35, GasRole::bailout, 11.1},
+          {0.5, 0, GasRole::bailout, 11.1},
+          {1.0, 0, GasRole::bailout, 11.1}},
+         60,
+         30,
+         BreathingMode::ccr,
+         DecoModel::vpmB(2)},
+        {"recreational",
+         PlanInput::sampleRec,
+         "Reef 24 m",
+         {{0.32, 0, GasRole::bottom, 11.1}},
+         24,
+         35,
+         BreathingMode::oc,
+         DecoModel::buhlmannGF(30, 70)},
+    };
+    return cases;
+}
+
+PlanInput withVizu(PlanInput plan) {
+    VizuPlan vizu;
+    for (int i = 0; i < 200; ++i) {
+        VizuPoint point;
+        point.distanceM = 10.0 * i;
+        point.depthM = 20 + i % 7;
+        vizu.points.push_back(point);
+    }
+    plan.vizu = std::move(vizu);
+    return plan;
+}
+
+} // namespace
+
+TEST(PlanInput, SamplesHoldTheirTableValues) {
+    for (const auto& c : sampleCases()) {
+        const Date before = Date::now();
+        const auto plan = c.make();
+        const Date after = Date::now();
+        expectSample(c, plan);
+        EXPECT_LE(before, plan.savedAt);
+        EXPECT_LE(plan.savedAt, after);
+    }
+    const auto ccr = PlanInput::sampleCCR();
+    EXPECT_EQ(ccr.settings.bottomSetpoint, 1.2);
+    EXPECT_EQ(ccr.settings.decoSetpoint, 1.3);
+    // Apart from the listed changes the settings are the defaults.
+    auto settings = PlanInput::sampleTech().settings;
+    settings.bailoutDelayMinutes = PlanSettings{}.bailoutDelayMinutes;
+    EXPECT_EQ(settings, PlanSettings{});
+}
+
+TEST(PlanInput, EachSampleReadIsANewPlan) {
+    for (const auto& c : sampleCases()) {
+        const auto a = c.make();
+        const auto b = c.make();
+        EXPECT_NE(a, b) << c.name;
+        EXPECT_NE(a.id, b.id) << c.name;
+        EXPECT_NE(a.cylinders[0].id, b.cylinders[0].id) << c.name;
+        EXPECT_NE(a.levels[0].id, b.levels[0].id) << c.name;
+    }
+}
+
+TEST(PlanInput, DerivedFlags) {
+    struct Case {
+        const char* name;
+        BreathingMode mode;
+        bool scr;
+        bool isCCR;
+        bool isSCR;
+        bool bailout;
+        EquipmentConfiguration configuration;
+    };
+    const Case cases[] = {
+        {"open circuit", BreathingMode::oc, false, false, false, false,
+         EquipmentConfiguration::sidemount},
+        {"rebreather with semi-closed settings", BreathingMode::ccr, true, true, false, true,
+         EquipmentConfiguration::ccr},
+        {"rebreather", BreathingMode::ccr, false, true, false, true, EquipmentConfiguration::ccr},
+        {"semi-closed", BreathingMode::oc, true, false, true, true,
+         EquipmentConfiguration::sidemount},
+    };
+    for (const auto& c : cases) {
+        auto plan = PlanInput::sampleTech();
+        plan.settings.mode = c.mode;
+        plan.settings.ocConfiguration = EquipmentConfiguration::sidemount;
+        if (c.scr) {
+            plan.settings.scr = ScrSettings{};
+        }
+        EXPECT_EQ(plan.isCCR(), c.isCCR) << c.name;
+        EXPECT_EQ(plan.isSCR(), c.isSCR) << c.name;
+        EXPECT_EQ(plan.hasBailoutPlan(), c.bailout) << c.name;
+        EXPECT_EQ(plan.equipmentConfiguration(), c.configuration) << c.name;
+    }
+}
+
+TEST(PlanInput, InitialiserStoresAnythingAndLeavesTheRestAbsent) {
+    const PlanInput plan(Uuid::random(), "", DiveEnvironment(3000, WaterType::fresh), {}, {},
+                         PlanSettings{}, std::nullopt, Date{12.5});
+    EXPECT_TRUE(plan.cylinders.empty());
+    EXPECT_TRUE(plan.levels.empty());
+    EXPECT_EQ(plan.savedAt, Date{12.5});
+    EXPECT_FALSE(plan.previous || plan.equipmentSnapshots || plan.siteId || plan.vizu ||
+                 plan.certAck || plan.rebreather || plan.equipmentChoice || plan.androidRecord);
+    EXPECT_EQ(PlanInput::equipmentTypical, "typical");
+    EXPECT_EQ(PlanInput::equipmentOwn, "own");
+}
+
+TEST(PlanInput, EqualityAndHashCoverEveryField) {
+    const auto base = withVizu(PlanInput::sampleTech());
+    const std::hash<PlanInput> hash;
+    EXPECT_EQ(base, base);
+    EXPECT_EQ(hash(base), hash(PlanInput(base)));
+
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> change;
+    };
+    const Case cases[] = {
+        {"saved at", [](PlanInput& p) { p.savedAt.secondsSince2001 += 1; }},
+        {"other record", [](PlanInput& p) { p.androidRecord = AnyJSON("record"); }},
+        {"cave point", [](PlanInput& p) { p.vizu.mutate().points[3].depthM += 1; }},
+        {"site", [](PlanInput& p) { p.siteId = "site-1"; }},
+        {"certification keys", [](PlanInput& p) { p.certAck = std::vector<std::string>{"a"}; }},
+        {"rebreather", [](PlanInput& p) { p.rebreather = Rebreather{}; }},
+        {"equipment choice", [](PlanInput& p) { p.equipmentChoice = "own"; }},
+        {"snapshots",
+         [](PlanInput& p) { p = p.switchingEquipment(EquipmentConfiguration::sidemount); }},
+        {"level", [](PlanInput& p) { p.levels[0].durationMin += 1; }},
+        {"settings", [](PlanInput& p) { p.settings.reserveBar += 10; }},
+    };
+    for (const auto& c : cases) {
+        auto changed = base;
+        c.change(changed);
+        EXPECT_NE(changed, base) << c.name;
+        EXPECT_NE(hash(changed), hash(base)) << c.name;
+    }
+    // Equal values hash alike even in separate storage.
+    auto rebuilt = base;
+    rebuilt.vizu = VizuPlan(*base.vizu);
+    EXPECT_FALSE(rebuilt.vizu.sharesStorageWith(base.vizu));
+    EXPECT_EQ(rebuilt, base);
+    EXPECT_EQ(hash(rebuilt), hash(base));
+}
+
+TEST(PlanInput, CopiesShareTheCavePlanUntilChanged) {
+    const auto plan = withVizu(PlanInput::sampleTech());
+    const auto* storage = &*plan.vizu;
+
+    auto copy = plan;
+    EXPECT_EQ(&*copy.vizu, storage);
+    // Edits elsewhere in the plan keep sharing the cave plan.
+    copy.levels[0].depthM = 40;
+    copy.settings.gasSwitchMinutes = 2;
+    EXPECT_EQ(&*copy.vizu, storage);
+    const auto variant =
+        copy.withMinimumSwitchTime().switchingEquipment(EquipmentConfiguration::sidemount);
+    EXPECT_EQ(&*variant.vizu, storage);
+
+    copy.vizu.mutate().points.pop_back();
+    EXPECT_NE(&*copy.vizu, storage);
+    EXPECT_EQ(plan.vizu->points.size(), 200u);
+    EXPECT_EQ(copy.vizu->points.size(), 199u);
+}
+
+TEST(PlanInput, MinimumSwitchTime) {
+    const std::pair<double, double> cases[] = {
+        {0, 1}, {0.5, 1}, {1, 1}, {2, 2}, {-3, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}};
+    for (const auto& [stored, used] : cases) {
+        auto plan = PlanInput::sampleRec();
+        plan.settings.gasSwitchMinutes = stored;
+        EXPECT_EQ(switchMinutes(plan.settings), used) << stored;
+        EXPECT_EQ(plan.withMinimumSwitchTime().settings.gasSwitchMinutes, used) << stored;
+        if (!std::isnan(stored)) {
+            EXPECT_EQ(plan.settings.gasSwitchMinutes, stored); // reading changes nothing
+        }
+    }
+}
+
+TEST(PlanInput, PlanningInputUsesTheImperialStopGrid) {
+    const auto plan = PlanInput::sampleTech();
+    EXPECT_EQ(Units::planningInput(plan, UnitSystem::metric), plan);
+    const auto imperial = Units::planningInput(plan, UnitSystem::imperial);
+    EXPECT_EQ(imperial.settings.stopIncrement, 3.048);
+    EXPECT_EQ(imperial.settings.lastStopDepth, 3.048);
+    EXPECT_EQ(imperial.settings, Units::planningSettings(plan.settings, UnitSystem::imperial));
+    auto rest = imperial;
+    rest.settings = plan.settings;
+    EXPECT_EQ(rest, plan);
+    {
+        tests::ScopedUnits units(UnitSystem::imperial);
+        EXPECT_EQ(Units::planningInput(plan), imperial);
+        EXPECT_EQ(Units::planningInput(plan, UnitSystem::metric), plan);
+    }
+}
