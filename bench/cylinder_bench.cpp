@@ -103,8 +103,7 @@ void BM_WeightingAdvice(benchmark::State& state) {
     const DiveEnvironment env(0, WaterType::salt);
     const PlanSettings settings;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            Weights::advise(env, plan, settings, log, 50, 0.7, 1.0, catalog));
+        benchmark::DoNotOptimize(Weights::advise(env, plan, settings, log, 50, 0.7, 1.0, catalog));
     }
 }
 BENCHMARK(BM_WeightingAdvice);

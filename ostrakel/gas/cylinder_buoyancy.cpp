@@ -36,8 +36,8 @@ bool inRange(std::optional<double> value, double lo, double hi, bool loInclusive
 }
 
 /// The hull of a catalogue model with an optional valve and stamped mass.
-Hull modelHull(const Model& model, std::optional<double> valveKg,
-               std::optional<double> stampedKg, const Catalog& catalog) {
+Hull modelHull(const Model& model, std::optional<double> valveKg, std::optional<double> stampedKg,
+               const Catalog& catalog) {
     double mass = model.massKg;
     double volume = 0;
     if (model.emptyBuoyancySaltKg) {
@@ -97,12 +97,8 @@ std::optional<Hull> twinHull(const CylinderBody& body, const Twin& set, const Ca
         // brings no volume rather than a division by zero.
         hardwareVolume = hardwareMass > 0 ? hardwareVolume * (*body.hardwareKg / hardwareMass) : 0;
     }
-    return Hull{mass,
-                n * one.externalVolumeL + hardwareVolume,
-                n * base->waterVolumeL,
-                base->material,
-                label(body, catalog).value_or(""),
-                one.derived};
+    return Hull{mass,           n * one.externalVolumeL + hardwareVolume, n * base->waterVolumeL,
+                base->material, label(body, catalog).value_or(""),        one.derived};
 }
 
 } // namespace
@@ -144,9 +140,9 @@ double buoyancy(const Hull& hull, double volumeL, const Gas& gas, double bar, do
 CylinderBuoyancy of(const Cylinder& cylinder, int index, double rho, double endBar,
                     std::optional<double> valveKg, const Catalog& catalog) {
     const double endPressure = std::min(cylinder.startPressureBar, endBar);
-    CylinderBuoyancy out{index,        cylinder.gas.name(), std::nullopt, std::nullopt,
-                         std::nullopt, std::nullopt,        std::nullopt, endPressure,
-                         false};
+    CylinderBuoyancy out{index,        cylinder.gas.name(), std::nullopt,
+                         std::nullopt, std::nullopt,        std::nullopt,
+                         std::nullopt, endPressure,         false};
     const auto h = hull(cylinder.body, valveKg, catalog);
     if (!h) {
         out.material = cylinder.body ? cylinder.body->material : std::nullopt;
@@ -198,8 +194,8 @@ std::string preview(const Cylinder& cylinder, const DiveEnvironment& env, double
         out = text("MATERIAL") + ": " + materialText(*h->material) + " · ";
     }
     out += text("PREVIEW", Weights::signedText(b.emptyKg.value_or(0)),
-                Weights::signedText(b.fullKg.value_or(0)),
-                I18n::number(std::floor(b.endBar + 0.5)), Weights::signedText(b.endKg.value_or(0)));
+                Weights::signedText(b.fullKg.value_or(0)), I18n::number(std::floor(b.endBar + 0.5)),
+                Weights::signedText(b.endKg.value_or(0)));
     return out;
 }
 

@@ -149,8 +149,7 @@ std::string pressureText(const Model& model) {
     return I18n::number(roundedTo(model.workingPressureBar, 1));
 }
 
-std::optional<double> massSetting(const Settings& settings, std::string_view key,
-                                  double fallback) {
+std::optional<double> massSetting(const Settings& settings, std::string_view key, double fallback) {
     const auto stored = settings.doubleValue(key);
     if (!stored) {
         return fallback;
@@ -283,8 +282,7 @@ std::optional<std::string> label(const CylinderBody& body, const Catalog& catalo
     return std::nullopt;
 }
 
-std::optional<std::string> label(const std::optional<CylinderBody>& body,
-                                 const Catalog& catalog) {
+std::optional<std::string> label(const std::optional<CylinderBody>& body, const Catalog& catalog) {
     return body ? label(*body, catalog) : std::nullopt;
 }
 
@@ -362,8 +360,7 @@ std::optional<Size> size(std::string_view id, const Catalog& catalog) {
         if (!base) {
             return std::nullopt;
         }
-        return Size{static_cast<double>(set->count) * base->waterVolumeL,
-                    base->workingPressureBar};
+        return Size{static_cast<double>(set->count) * base->waterVolumeL, base->workingPressureBar};
     }
     if (const Model* model = catalog.model(id)) {
         return Size{model->waterVolumeL, model->workingPressureBar};
@@ -371,8 +368,7 @@ std::optional<Size> size(std::string_view id, const Catalog& catalog) {
     return std::nullopt;
 }
 
-std::optional<double> stampedDefault(const std::optional<std::string>& id,
-                                     const Catalog& catalog) {
+std::optional<double> stampedDefault(const std::optional<std::string>& id, const Catalog& catalog) {
     CylinderBody only;
     only.modelId = id;
     const Model* model = modelOf(&only, catalog);

@@ -68,10 +68,10 @@ struct Twin {
 struct Catalog {
     std::vector<Model> models;
     std::vector<Twin> twins;
-    double steelDensity = 7.85;      ///< kg/L, turns a cylinder mass into metal volume
-    double valveMetalDensity = 8.4;  ///< kg/L, valves and manifolds
+    double steelDensity = 7.85;     ///< kg/L, turns a cylinder mass into metal volume
+    double valveMetalDensity = 8.4; ///< kg/L, valves and manifolds
     std::string referenceModel = "cat-s80";
-    double bandsMetalDensity = 8.0;  ///< kg/L
+    double bandsMetalDensity = 8.0; ///< kg/L
     double defaultValveKg = 0.7;
     double defaultRegulatorKg = 1.0;
 

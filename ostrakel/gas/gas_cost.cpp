@@ -3,6 +3,8 @@
 
 #include "ostrakel/deco/blend_result.hpp"
 #include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -40,6 +42,29 @@ std::optional<double> fill(const GasTools::BlendResult& blend, double volumeL,
     }
     return blend.addHe * volumeL * prices.heliumPerL + blend.addO2 * volumeL * prices.oxygenPerL +
            ofGas(blend.topGas, blend.addTop * volumeL, prices) + prices.fillFee;
+}
+
+std::optional<PlanCost> plan(const PlanInput& input, const PlanResult& result,
+                             const GasPrices& prices) {
+    if (result.error) {
+        return std::nullopt;
+    }
+    PlanCost cost{{}, 0};
+    const auto cylinderCount = static_cast<std::int64_t>(input.cylinders.size());
+    for (const GasUsage& use : result.gasUsage) {
+        if (!(use.litres > 0)) {
+            continue;
+        }
+        // The planned mix is what gets bought, not the analysed one.
+        const Gas gas = use.cylinderIndex >= 0 && use.cylinderIndex < cylinderCount
+                            ? input.cylinders[static_cast<std::size_t>(use.cylinderIndex)].gas
+                            : Gas::oxygen;
+        const Components parts = components(gas, use.litres);
+        const double lineCost = parts.cost(prices) + prices.fillFee;
+        cost.lines.push_back({use.gasName, use.litres, lineCost, parts.blendable});
+        cost.total += lineCost;
+    }
+    return cost;
 }
 
 std::string format(double amount, const GasPrices& prices) {

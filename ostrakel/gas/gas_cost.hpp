@@ -13,6 +13,8 @@
 namespace ostrakel {
 
 struct Gas;
+struct PlanInput;
+struct PlanResult;
 namespace GasTools {
 struct BlendResult;
 }
@@ -74,6 +76,11 @@ double ofGas(const Gas& gas, double litres, const GasPrices& prices);
 /// fill fee; nothing when the blend is not possible.
 std::optional<double> fill(const GasTools::BlendResult& blend, double volumeL,
                            const GasPrices& prices);
+/// One line per gas-use entry above 0 litres, each with its own fill fee, priced as the planned
+/// mix of its cylinder (pure oxygen for an index outside the plan's cylinders). Nothing for a
+/// failed plan; an empty cost when no gas was used.
+std::optional<PlanCost> plan(const PlanInput& input, const PlanResult& result,
+                             const GasPrices& prices);
 /// "12.50 EUR": two decimals with a point, a blank, the currency.
 std::string format(double amount, const GasPrices& prices);
 

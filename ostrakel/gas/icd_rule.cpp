@@ -61,6 +61,18 @@ std::int64_t Result::hePercent() const {
     return percentHalfUp(dHe);
 }
 
+std::optional<WarningSeverity> Result::severity() const {
+    switch (level) {
+    case Level::ok:
+        return std::nullopt;
+    case Level::warning:
+        return WarningSeverity::warning;
+    case Level::danger:
+        return WarningSeverity::danger;
+    }
+    return std::nullopt;
+}
+
 Result check(const Gas& from, const Gas& to, double depthM) {
     const double dN2 = to.fN2() - from.fN2();
     const double dHe = from.fHe - to.fHe;

@@ -1,6 +1,7 @@
 // Isobaric counter-diffusion: judging gas switches that trade helium for nitrogen.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <array>
@@ -48,6 +49,8 @@ struct Result {
     /// Whole percent, halves rounded up; 0 for NaN, the integer limits for infinities.
     std::int64_t n2Percent() const;
     std::int64_t hePercent() const;
+    /// The plan warning's severity: none for `ok`.
+    std::optional<WarningSeverity> severity() const;
 
     friend bool operator==(const Result&, const Result&) = default;
 };

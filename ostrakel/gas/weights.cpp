@@ -6,6 +6,7 @@
 #include "ostrakel/gas/cylinder_text.hpp"
 #include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -91,8 +92,7 @@ double loggedEndBar(const LogCylinder& cylinder, double endBar) {
 }
 
 std::optional<double> loggedEndKg(const LogDive& entry, double rho, double endBar,
-                                  std::optional<double> valveKg,
-                                  std::optional<double> regulatorKg,
+                                  std::optional<double> valveKg, std::optional<double> regulatorKg,
                                   const Cylinders::Catalog& catalog) {
     const double regulator = regulatorKg.value_or(0);
     bool any = false;
@@ -186,8 +186,8 @@ Advice advise(const DiveEnvironment& env, std::span<const Cylinder> cylinders,
         const Cylinder& cylinder = cylinders[i];
         if (cylinder.enabled) {
             enabled.push_back(&cylinder);
-            advice.cylinders.push_back(Cylinders::of(cylinder, static_cast<int>(i), rho, endBar,
-                                                     valveKg, catalog));
+            advice.cylinders.push_back(
+                Cylinders::of(cylinder, static_cast<int>(i), rho, endBar, valveKg, catalog));
         }
     }
     if (enabled.empty()) {
@@ -239,8 +239,8 @@ Advice advise(const DiveEnvironment& env, std::span<const Cylinder> cylinders,
         const auto* set = catalog.twin(cylinder->body->modelId);
         if (set && std::find(sets.begin(), sets.end(), set) == sets.end()) {
             sets.push_back(set);
-            lines.push_back(text("HARDWARE_LINE", plainText(set->manifoldMassKg),
-                                 plainText(set->bandsMassKg)));
+            lines.push_back(
+                text("HARDWARE_LINE", plainText(set->manifoldMassKg), plainText(set->bandsMassKg)));
         }
     }
 
@@ -258,9 +258,9 @@ Advice advise(const DiveEnvironment& env, std::span<const Cylinder> cylinders,
         return advice;
     }
 
-    lines.push_back(regulator ? text("REG_LINE", oneDecimal(regulatorsKg), count,
-                                     oneDecimal(*regulator))
-                              : text("REG_NONE"));
+    lines.push_back(regulator
+                        ? text("REG_LINE", oneDecimal(regulatorsKg), count, oneDecimal(*regulator))
+                        : text("REG_NONE"));
     double sumEnd = 0;
     double sumFull = 0;
     for (const auto& b : advice.cylinders) {
@@ -308,11 +308,11 @@ Advice advise(const DiveEnvironment& env, std::span<const Cylinder> cylinders,
             labels += labels.empty() ? "" : " + ";
             labels += loggedCylinderLabel(cylinder, catalog);
         }
-        lines.push_back(text("HISTORY",
-                             suitText(entry->suit, entry->wetsuitMm, entry->undersuitKind,
-                                      entry->undersuitName),
-                             utcDay(entry->date), oneDecimal(entry->weightsKg),
-                             entry->cylinders.empty() ? std::string("—") : labels));
+        lines.push_back(text(
+            "HISTORY",
+            suitText(entry->suit, entry->wetsuitMm, entry->undersuitKind, entry->undersuitName),
+            utcDay(entry->date), oneDecimal(entry->weightsKg),
+            entry->cylinders.empty() ? std::string("—") : labels));
         if (!entry->waterDensity) {
             lines.push_back(text("WATER_ASSUMED"));
         }
@@ -346,6 +346,13 @@ Advice advise(const DiveEnvironment& env, std::span<const Cylinder> cylinders,
         lines.push_back(text("NO_HISTORY"));
     }
     return advice;
+}
+
+Advice advise(const PlanInput& input, std::span<const LogDive> log, double endBar,
+              std::optional<double> valveKg, std::optional<double> regulatorKg,
+              const Cylinders::Catalog& catalog) {
+    return advise(input.env, input.cylinders, input.settings, log, endBar, valveKg, regulatorKg,
+                  catalog);
 }
 
 } // namespace ostrakel::Weights

@@ -18,6 +18,7 @@
 namespace ostrakel {
 
 class DiveEnvironment;
+struct PlanInput;
 struct PlanSettings;
 
 namespace Weights {
@@ -57,8 +58,8 @@ struct LogDive {
 };
 
 struct Advice {
-    double rho;    ///< water density used, kg/L
-    double endBar; ///< end pressure requested
+    double rho;                                         ///< water density used, kg/L
+    double endBar;                                      ///< end pressure requested
     std::vector<Cylinders::CylinderBuoyancy> cylinders; ///< the enabled ones, in plan order
     std::optional<double> totalFullKg;   ///< the set at the start, regulators included
     std::optional<double> totalEndKg;    ///< the set at the end, regulators included
@@ -80,12 +81,15 @@ Advice advise(const DiveEnvironment& env, std::span<const Cylinder> cylinders,
               const PlanSettings& settings, std::span<const LogDive> log, double endBar,
               std::optional<double> valveKg, std::optional<double> regulatorKg,
               const Cylinders::Catalog& catalog = Cylinders::catalog());
+/// The advice for a plan: its environment, cylinders and suit settings.
+Advice advise(const PlanInput& input, std::span<const LogDive> log, double endBar,
+              std::optional<double> valveKg, std::optional<double> regulatorKg,
+              const Cylinders::Catalog& catalog = Cylinders::catalog());
 /// The logged end pressure when usable, else the smaller of `endBar` and the logged start.
 double loggedEndBar(const LogCylinder& cylinder, double endBar);
 /// End buoyancy of a logged dive's cylinders; nothing when any cylinder cannot be described.
 std::optional<double> loggedEndKg(const LogDive& entry, double rho, double endBar,
-                                  std::optional<double> valveKg,
-                                  std::optional<double> regulatorKg,
+                                  std::optional<double> valveKg, std::optional<double> regulatorKg,
                                   const Cylinders::Catalog& catalog = Cylinders::catalog());
 /// The logged dive was made in the plan's suit configuration.
 bool sameSuit(const PlanSettings& settings, const LogDive& entry);

@@ -234,8 +234,8 @@ TEST(CylinderBuoyancy, BuoyancyOfAPlanCylinder) {
     EXPECT_FALSE(b.derived);
 
     // Start below the requested end pressure: the end is the start.
-    const auto low = of(cylinderWith(modelBody("st12"), Gas::air, 12, 30), 0, 1.0, 50, 0.84,
-                        catalog);
+    const auto low =
+        of(cylinderWith(modelBody("st12"), Gas::air, 12, 30), 0, 1.0, 50, 0.84, catalog);
     EXPECT_EQ(low.endBar, 30);
     EXPECT_DOUBLE_EQ(*low.endKg, *low.fullKg);
 
@@ -301,12 +301,9 @@ TEST(CylinderBuoyancy, NumberTexts) {
         const char* plain;
     };
     const Case cases[] = {
-        {"en", 0.04, "0.0", "0.0"},
-        {"en", -0.04, "0.0", "0.0"},
-        {"en", -0.06, "\u22120.1", "0.1"},
-        {"en", 2.35, "+2.4", "2.4"},
-        {"de", 2.35, "+2,4", "2,4"},
-        {"ru", -12.25, "\u221212,2", "12,2"},
+        {"en", 0.04, "0.0", "0.0"},        {"en", -0.04, "0.0", "0.0"},
+        {"en", -0.06, "\u22120.1", "0.1"}, {"en", 2.35, "+2.4", "2.4"},
+        {"de", 2.35, "+2,4", "2,4"},       {"ru", -12.25, "\u221212,2", "12,2"},
         {"zh", 7, "+7.0", "7.0"},
     };
     for (const auto& c : cases) {

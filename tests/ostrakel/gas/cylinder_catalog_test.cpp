@@ -126,8 +126,8 @@ TEST(CylinderCatalog, BadModelRowsAreSkippedAndTheOthersKept) {
 }
 
 TEST(CylinderCatalog, OneStrayElementEmptiesTheWholeList) {
-    const Catalog models = parseCatalog(std::string(R"({"models":[)") + goodModel + ",3," +
-                                        goodModel + "]}");
+    const Catalog models =
+        parseCatalog(std::string(R"({"models":[)") + goodModel + ",3," + goodModel + "]}");
     EXPECT_TRUE(models.models.empty());
     const Catalog twins = parseCatalog(std::string(R"({"models":[)") + goodModel +
                                        R"(],"twins":[{"id":"t","of":"m","count":2,
@@ -173,8 +173,8 @@ TEST(CylinderCatalog, TwinRows) {
          R"({"id":"t","of":"m","count":-0.5,"manifoldMassKg":2,"bandsMassKg":1})", 0},
         {"count beyond an integer",
          R"({"id":"t","of":"m","count":1e30,"manifoldMassKg":2,"bandsMassKg":1})", std::nullopt},
-        {"count as text",
-         R"({"id":"t","of":"m","count":"2","manifoldMassKg":2,"bandsMassKg":1})", std::nullopt},
+        {"count as text", R"({"id":"t","of":"m","count":"2","manifoldMassKg":2,"bandsMassKg":1})",
+         std::nullopt},
         {"no of", R"({"id":"t","count":2,"manifoldMassKg":2,"bandsMassKg":1})", std::nullopt},
         {"manifold as boolean",
          R"({"id":"t","of":"m","count":2,"manifoldMassKg":false,"bandsMassKg":1})", std::nullopt},
@@ -330,10 +330,10 @@ TEST(CylinderCatalog, Settings) {
         std::optional<double> mass;
     };
     const Case cases[] = {
-        {0, 0, std::nullopt},   {-1, 50, std::nullopt}, {350, 50, std::nullopt},
-        {300, 300, std::nullopt}, {6, 6, std::nullopt},  {5, 5, 5},
-        {0.8, 0.8, 0.8},
-        {std::numeric_limits<double>::quiet_NaN(), 50, std::nullopt},
+        {0, 0, std::nullopt},    {-1, 50, std::nullopt},
+        {350, 50, std::nullopt}, {300, 300, std::nullopt},
+        {6, 6, std::nullopt},    {5, 5, 5},
+        {0.8, 0.8, 0.8},         {std::numeric_limits<double>::quiet_NaN(), 50, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

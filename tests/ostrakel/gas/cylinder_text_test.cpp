@@ -13,20 +13,63 @@ using namespace ostrakel;
 namespace {
 
 /// Every key the cylinder, buoyancy and weighting code renders.
-const std::vector<std::string> usedKeys = {
-    "AIR", "STEEL", "ALU", "UNDER_THIN", "UNDER_MEDIUM", "UNDER_WARM", "UNDER_VERY_WARM",
-    "UNDER_CUSTOM", "LABEL_MODEL", "TWIN_LABEL", "OWN_LABEL", "DESIGN_2023", "DESIGN_OLD",
-    "DISCONTINUED", "DERIVED", "DERIVED_FULL", "DERIVED_35", "SHOP_NOTE", "PASSPORT_BOOT",
-    "GROUP_ALU", "GROUP_STEEL", "GROUP_TWIN", "NO_CYL", "CYL_UNKNOWN", "CYL_LINE", "VALVE_LINE",
-    "VALVE_NONE", "HARDWARE_LINE", "PARTIAL", "REG_LINE", "REG_NONE", "TOTAL_END",
-    "VS_AL80_HEAVIER", "VS_AL80_LIGHTER", "VS_AL80_SAME", "DRY_NO_KIND", "LOGGED_CYL", "HISTORY",
-    "WATER_ASSUMED", "HISTORY_NO_MODEL", "HISTORY_HEAVIER", "HISTORY_LIGHTER", "HISTORY_SAME",
-    "SUGGEST", "HISTORY_OTHER_WATER", "NO_HISTORY", "SUIT_DRY", "SUIT_DRY_NONE", "SUIT_WET",
-    "OWN_NEED", "MATERIAL", "PREVIEW"};
+const std::vector<std::string> usedKeys = {"AIR",
+                                           "STEEL",
+                                           "ALU",
+                                           "UNDER_THIN",
+                                           "UNDER_MEDIUM",
+                                           "UNDER_WARM",
+                                           "UNDER_VERY_WARM",
+                                           "UNDER_CUSTOM",
+                                           "LABEL_MODEL",
+                                           "TWIN_LABEL",
+                                           "OWN_LABEL",
+                                           "DESIGN_2023",
+                                           "DESIGN_OLD",
+                                           "DISCONTINUED",
+                                           "DERIVED",
+                                           "DERIVED_FULL",
+                                           "DERIVED_35",
+                                           "SHOP_NOTE",
+                                           "PASSPORT_BOOT",
+                                           "GROUP_ALU",
+                                           "GROUP_STEEL",
+                                           "GROUP_TWIN",
+                                           "NO_CYL",
+                                           "CYL_UNKNOWN",
+                                           "CYL_LINE",
+                                           "VALVE_LINE",
+                                           "VALVE_NONE",
+                                           "HARDWARE_LINE",
+                                           "PARTIAL",
+                                           "REG_LINE",
+                                           "REG_NONE",
+                                           "TOTAL_END",
+                                           "VS_AL80_HEAVIER",
+                                           "VS_AL80_LIGHTER",
+                                           "VS_AL80_SAME",
+                                           "DRY_NO_KIND",
+                                           "LOGGED_CYL",
+                                           "HISTORY",
+                                           "WATER_ASSUMED",
+                                           "HISTORY_NO_MODEL",
+                                           "HISTORY_HEAVIER",
+                                           "HISTORY_LIGHTER",
+                                           "HISTORY_SAME",
+                                           "SUGGEST",
+                                           "HISTORY_OTHER_WATER",
+                                           "NO_HISTORY",
+                                           "SUIT_DRY",
+                                           "SUIT_DRY_NONE",
+                                           "SUIT_WET",
+                                           "OWN_NEED",
+                                           "MATERIAL",
+                                           "PREVIEW"};
 
 std::set<std::string> placeholders(std::string_view text) {
     std::set<std::string> found;
-    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+    for (std::size_t at = text.find('{'); at != std::string_view::npos;
+         at = text.find('{', at + 1)) {
         const std::size_t end = text.find('}', at);
         if (end != std::string_view::npos) {
             found.insert(std::string(text.substr(at, end - at + 1)));
@@ -49,8 +92,7 @@ TEST(CylinderText, EveryKeyInEveryLanguageWithTheSamePlaceholders) {
             const auto entry = lang->second.find(key);
             ASSERT_NE(entry, lang->second.end());
             EXPECT_FALSE(entry->second.empty());
-            EXPECT_EQ(placeholders(entry->second),
-                      placeholders(table.at("en").at(key)));
+            EXPECT_EQ(placeholders(entry->second), placeholders(table.at("en").at(key)));
         }
     }
 }

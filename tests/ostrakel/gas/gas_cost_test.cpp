@@ -3,6 +3,8 @@
 
 #include "ostrakel/deco/blend_result.hpp"
 #include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,24 @@ using namespace ostrakel;
 
 namespace {
 const GasPrices prices{"EUR", 0.03, 0.01, 0.002, 0};
+
+PlanInput planWith(std::vector<Cylinder> cylinders) {
+    return PlanInput(Uuid(), "Plan", DiveEnvironment(0, WaterType::salt), std::move(cylinders), {},
+                     PlanSettings{}, std::nullopt, Date{});
+}
+
+PlanResult resultWith(std::vector<GasUsage> usage, std::optional<std::string> error = {}) {
+    return PlanResult("ZHL-16C GF 30/70", {}, 60, 30, 25, 21, 0, 45, 20, 50, std::move(usage), 0, 0,
+                      {}, {}, TissueState{}, {}, {}, std::move(error));
+}
+
+Cylinder cylinderOf(Gas gas) {
+    // Measured mix deliberately different: costs follow the planned one.
+    Cylinder cylinder(Uuid(), gas, GasRole::bottom, 12, 200, true);
+    cylinder.analysisO2 = 30.0;
+    cylinder.analysisHe = 10.0;
+    return cylinder;
+}
 } // namespace
 
 TEST(GasCost, Components) {
@@ -64,8 +84,8 @@ TEST(GasCost, Fill) {
     withFee.fillFee = 6;
     // 12 L cylinder: 80 bar helium, 30 bar oxygen, 90 bar of EAN32 top-up.
     const GasTools::BlendResult blend{std::nullopt, 80, 30, 90, Gas::nitrox(32), true};
-    const double expected = 80 * 12 * 0.03 + 30 * 12 * 0.01 +
-                            GasCost::ofGas(Gas::nitrox(32), 90 * 12, withFee) + 6;
+    const double expected =
+        80 * 12 * 0.03 + 30 * 12 * 0.01 + GasCost::ofGas(Gas::nitrox(32), 90 * 12, withFee) + 6;
     EXPECT_NEAR(*GasCost::fill(blend, 12, withFee), expected, 1e-12);
 
     GasTools::BlendResult drained = blend;
@@ -79,6 +99,53 @@ TEST(GasCost, Fill) {
     EXPECT_FALSE(GasCost::fill(impossible, 12, withFee));
 }
 
+TEST(GasCost, PlanLinesEachPayAFee) {
+    GasPrices withFee = prices;
+    withFee.fillFee = 5;
+    const auto input = planWith({cylinderOf(Gas::trimix(18, 45)), cylinderOf(Gas::nitrox(50)),
+                                 cylinderOf(Gas::trimix(10, 50))});
+    const auto result = resultWith(
+        {GasUsage(0, "Tx18/45", 2400, 100, 100, true), GasUsage(1, "EAN50", 0, 0, 200, true),
+         GasUsage(1, "EAN50", 700, 58, 142, true), GasUsage(2, "Tx10/50", 100, 8, 192, true),
+         GasUsage(-1, "O2", 300, 0, 0, true), GasUsage(7, "?", 100, 0, 0, true)});
+    const auto cost = GasCost::plan(input, result, withFee);
+    ASSERT_TRUE(cost);
+    ASSERT_EQ(cost->lines.size(), 5u); // the zero-litre entry is left out
+
+    const double trimix = 24 * (45 * 0.03 + (55 - 37 / 0.79) * 0.01 + 37 / 0.79 * 0.002) + 5;
+    const double ean50 = 7 * ((100 - 50 / 0.79) * 0.01 + 50 / 0.79 * 0.002) + 5;
+    const double leanTrimix = 50 * 0.03 + 50 * 0.002 + 5; // not blendable: air fills the rest
+    const double oxygen = 300 * 0.01 + 5;
+    const GasCost::PlanLine expected[] = {
+        {"Tx18/45", 2400, trimix, true},     {"EAN50", 700, ean50, true},
+        {"Tx10/50", 100, leanTrimix, false}, {"O2", 300, oxygen, true},
+        {"?", 100, 100 * 0.01 + 5, true},
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cost->lines[i].gasName, expected[i].gasName);
+        EXPECT_EQ(cost->lines[i].litres, expected[i].litres);
+        EXPECT_NEAR(cost->lines[i].cost, expected[i].cost, 1e-9);
+        EXPECT_EQ(cost->lines[i].blendable, expected[i].blendable);
+    }
+    EXPECT_NEAR(cost->total, trimix + ean50 + leanTrimix + oxygen + 6, 1e-9);
+}
+
+TEST(GasCost, PlanWithoutCost) {
+    const auto input = planWith({cylinderOf(Gas::air)});
+    EXPECT_FALSE(GasCost::plan(input,
+                               resultWith({GasUsage(0, "Air", 2000, 100, 100, true)},
+                                          std::string("No decompression possible")),
+                               prices));
+    const auto nothingUsed = GasCost::plan(
+        input,
+        resultWith({GasUsage(0, "Air", 0, 0, 200, true), GasUsage(0, "Air", -3, 0, 200, true)}),
+        prices);
+    ASSERT_TRUE(nothingUsed);
+    EXPECT_TRUE(nothingUsed->lines.empty());
+    EXPECT_EQ(nothingUsed->total, 0);
+}
+
 TEST(GasCost, AmountTexts) {
     tests::ScopedLanguage german("de"); // never a decimal comma
     struct Case {
@@ -87,8 +154,9 @@ TEST(GasCost, AmountTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {12.5, "EUR", "12.50 EUR"},   {1234.5, "EUR", "1234.50 EUR"}, {0, "CHF", "0.00 CHF"},
-        {0.125, "USD", "0.12 USD"},   {2.675, "€", "2.67 €"},         {1e6, "RUB", "1000000.00 RUB"},
+        {12.5, "EUR", "12.50 EUR"},   {1234.5, "EUR", "1234.50 EUR"},
+        {0, "CHF", "0.00 CHF"},       {0.125, "USD", "0.12 USD"},
+        {2.675, "€", "2.67 €"},       {1e6, "RUB", "1000000.00 RUB"},
         {-3.456, "EUR", "-3.46 EUR"},
     };
     for (const auto& c : cases) {

@@ -35,8 +35,7 @@ TEST(IcdRule, SwitchVerdicts) {
         {"18/45 to air at 30.000001 m", tx1845, Gas::air, 30.000001, Level::warning, 0.42, 0.45},
         {"18/45 to air at 30.00001 m", tx1845, Gas::air, 30.00001, Level::danger, 0.42, 0.45},
         {"18/45 to 21/35 at 40 m", tx1845, tx2135, 40, Level::warning, 0.07, 0.10},
-        {"18/45 to 15/55: helium rises", tx1845, Gas::trimix(15, 55), 60, Level::ok, -0.07,
-         -0.10},
+        {"18/45 to 15/55: helium rises", tx1845, Gas::trimix(15, 55), 60, Level::ok, -0.07, -0.10},
         {"21/35 to EAN50 at 21 m: 0.06 not above 0.07", tx2135, ean50, 21, Level::ok, 0.06, 0.35},
         {"18/45 to 50/20: nitrogen falls", tx1845, Gas(0.5, 0.2), 21, Level::ok, -0.07, 0.25},
         {"keeps 0.5 % helium: never danger", tx1845, Gas(0.21, 0.005), 60, Level::warning, 0.415,
@@ -51,6 +50,11 @@ TEST(IcdRule, SwitchVerdicts) {
         EXPECT_NEAR(result.dHe, c.dHe, 1e-12);
         EXPECT_EQ(result.ok(), c.level == Level::ok);
         EXPECT_EQ(IcdRule::allowed(c.from, c.to, c.depthM), c.level != Level::danger);
+        const std::optional<WarningSeverity> severity =
+            c.level == Level::ok        ? std::nullopt
+            : c.level == Level::warning ? std::optional(WarningSeverity::warning)
+                                        : std::optional(WarningSeverity::danger);
+        EXPECT_EQ(result.severity(), severity);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "ostrakel/gas/cylinder_text.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -107,14 +108,34 @@ TEST(Weights, NoEnabledCylinder) {
     EXPECT_EQ(adviseAt0({}, {}, 5.5).regulatorKg, std::nullopt);
 }
 
+TEST(Weights, PlanInputGivesWaterCylindersAndSuit) {
+    tests::ScopedLanguage english("en");
+    PlanSettings dry;
+    dry.suit = SuitType::dry;
+    const PlanInput input(Uuid(), "Plan", DiveEnvironment(0, 1.015, WaterType::salt),
+                          {cylinder(ownBody(10, 10), false), cylinder(ownBody(10, 10))}, {}, dry,
+                          std::nullopt, Date{});
+    const auto advice = Weights::advise(input, {}, 0, std::nullopt, std::nullopt, testCatalog());
+    EXPECT_EQ(advice, Weights::advise(input.env, input.cylinders, input.settings, {}, 0,
+                                      std::nullopt, std::nullopt, testCatalog()));
+    EXPECT_EQ(advice.rho, 1.015);
+    ASSERT_EQ(advice.cylinders.size(), 1u);
+    EXPECT_EQ(advice.cylinders[0].index, 1);
+    EXPECT_EQ(advice.lines.back(), text("DRY_NO_KIND"));
+}
+
 TEST(Weights, RegulatorMassIsSanitised) {
     tests::ScopedLanguage english("en");
     struct Case {
         std::optional<double> given;
         std::optional<double> used;
     };
-    const Case cases[] = {{0.0, std::nullopt},   {5.5, std::nullopt}, {nanValue, std::nullopt},
-                          {-1.0, std::nullopt}, {std::nullopt, std::nullopt}, {5.0, 5.0},
+    const Case cases[] = {{0.0, std::nullopt},
+                          {5.5, std::nullopt},
+                          {nanValue, std::nullopt},
+                          {-1.0, std::nullopt},
+                          {std::nullopt, std::nullopt},
+                          {5.0, 5.0},
                           {1.0, 1.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given ? *c.given : -99);
@@ -124,8 +145,7 @@ TEST(Weights, RegulatorMassIsSanitised) {
         const std::string regLine = c.used ? text("REG_LINE", I18n::decimal(*c.used, Digits(1)), 1,
                                                   I18n::decimal(*c.used, Digits(1)))
                                            : text("REG_NONE");
-        EXPECT_NE(std::find(advice.lines.begin(), advice.lines.end(), regLine),
-                  advice.lines.end());
+        EXPECT_NE(std::find(advice.lines.begin(), advice.lines.end(), regLine), advice.lines.end());
         EXPECT_NEAR(*advice.totalEndKg, -c.used.value_or(0), 1e-9);
     }
 }
@@ -146,8 +166,8 @@ TEST(Weights, CylinderLinesTotalsAndReference) {
     // Twin: 2 × 15.7 + 2.9 kg; 2 × (12 + 2) + 0.35 L; 24 L of air at 50 bar.
     EXPECT_NEAR(*twin.endKg, 28.35 - 34.3 - Cylinders::gasMassKg(Gas::air, 24, 50), 1e-9);
     // Single with a 0.7 kg valve: 14 + 0.7/8.4 L, 16.4 kg.
-    EXPECT_NEAR(*single.endKg,
-                14 + 0.7 / 8.4 - 16.4 - Cylinders::gasMassKg(Gas::air, 12, 50), 1e-9);
+    EXPECT_NEAR(*single.endKg, 14 + 0.7 / 8.4 - 16.4 - Cylinders::gasMassKg(Gas::air, 12, 50),
+                1e-9);
     const double totalEnd = *twin.endKg + *single.endKg - 3.0;
     EXPECT_NEAR(*advice.totalEndKg, totalEnd, 1e-9);
     EXPECT_NEAR(*advice.totalFullKg, *twin.fullKg + *single.fullKg - 3.0, 1e-9);
@@ -179,9 +199,9 @@ TEST(Weights, RepeatedNotesValveAndHardwareOnce) {
     tests::ScopedLanguage english("en");
     CylinderBody ownHardware = modelBody("2x12");
     ownHardware.hardwareKg = 3.5;
-    const auto advice =
-        adviseAt0({cylinder(modelBody("st12")), cylinder(modelBody("st12")),
-                   cylinder(modelBody("2x12")), cylinder(modelBody("2x12")), cylinder(ownHardware)});
+    const auto advice = adviseAt0({cylinder(modelBody("st12")), cylinder(modelBody("st12")),
+                                   cylinder(modelBody("2x12")), cylinder(modelBody("2x12")),
+                                   cylinder(ownHardware)});
     const auto count = [&](const std::string& line) {
         return std::count(advice.lines.begin(), advice.lines.end(), line);
     };
@@ -193,16 +213,15 @@ TEST(Weights, RepeatedNotesValveAndHardwareOnce) {
 
 TEST(Weights, UnknownCylinderMakesThePartial) {
     tests::ScopedLanguage english("en");
-    const auto advice =
-        adviseAt0({cylinder(modelBody("st12")), cylinder(std::nullopt, true, Gas::nitrox(50))},
-                  {}, 1.0);
+    const auto advice = adviseAt0(
+        {cylinder(modelBody("st12")), cylinder(std::nullopt, true, Gas::nitrox(50))}, {}, 1.0);
     ASSERT_EQ(advice.cylinders.size(), 2u);
     EXPECT_FALSE(advice.cylinders[1].known());
     EXPECT_EQ(advice.lines[1], text("CYL_UNKNOWN", "EAN50"));
     EXPECT_EQ(tail(advice.lines, 3),
-              (std::vector<std::string>{text("DERIVED",
-                                             *Cylinders::label(modelBody("st12"), testCatalog())),
-                                        text("VALVE_NONE"), text("PARTIAL")}));
+              (std::vector<std::string>{
+                  text("DERIVED", *Cylinders::label(modelBody("st12"), testCatalog())),
+                  text("VALVE_NONE"), text("PARTIAL")}));
     EXPECT_FALSE(advice.totalEndKg || advice.totalFullKg || advice.vsReferenceKg);
     EXPECT_FALSE(advice.historyId || advice.suggestedKg);
     EXPECT_EQ(advice.regulators, 2);
@@ -250,12 +269,11 @@ TEST(Weights, HistorySuggestsTheWeight) {
     EXPECT_EQ(advice.historyWeightsKg, 6);
     EXPECT_NEAR(*advice.historyEndKg, -1.2, 1e-9);
     EXPECT_EQ(advice.suggestedKg, 7);
-    const std::string history =
-        text("HISTORY", text("SUIT_WET", 5), "2001-07-20", "6.0",
-             *Cylinders::label(ownBody(10, 8.8), testCatalog()));
-    EXPECT_EQ(tail(advice.lines, 3),
-              (std::vector<std::string>{history, text("HISTORY_LIGHTER", "1.2"),
-                                        text("SUGGEST", "7")}));
+    const std::string history = text("HISTORY", text("SUIT_WET", 5), "2001-07-20", "6.0",
+                                     *Cylinders::label(ownBody(10, 8.8), testCatalog()));
+    EXPECT_EQ(
+        tail(advice.lines, 3),
+        (std::vector<std::string>{history, text("HISTORY_LIGHTER", "1.2"), text("SUGGEST", "7")}));
 
     // Much heavier today: the suggestion never goes below 0.
     const auto light = loggedDive(6, {loggedOwn(10, 18)}, 300);
@@ -264,7 +282,8 @@ TEST(Weights, HistorySuggestsTheWeight) {
     EXPECT_EQ(tail(heavier.lines, 2),
               (std::vector<std::string>{text("HISTORY_HEAVIER", "8.0"), text("SUGGEST", "0")}));
 
-    const auto same = adviseAt0({cylinder(ownBody(10, 10))}, {loggedDive(4, {loggedOwn(10, 10)}, 1)});
+    const auto same =
+        adviseAt0({cylinder(ownBody(10, 10))}, {loggedDive(4, {loggedOwn(10, 10)}, 1)});
     EXPECT_EQ(same.lines[same.lines.size() - 2], text("HISTORY_SAME"));
     EXPECT_EQ(same.suggestedKg, 4);
 }
@@ -323,17 +342,16 @@ TEST(Weights, HistoryThatCannotBeDescribed) {
     EXPECT_FALSE(advice.historyEndKg || advice.suggestedKg);
     const std::string labels = *Cylinders::label(ownBody(10, 10), testCatalog()) + " + " +
                                text("LOGGED_CYL", text("AIR"), "2×12");
-    EXPECT_EQ(tail(advice.lines, 2),
-              (std::vector<std::string>{text("HISTORY", text("SUIT_WET", 5), "2001-04-11", "6.0",
-                                             labels),
-                                        text("HISTORY_NO_MODEL")}));
+    EXPECT_EQ(tail(advice.lines, 2), (std::vector<std::string>{text("HISTORY", text("SUIT_WET", 5),
+                                                                    "2001-04-11", "6.0", labels),
+                                                               text("HISTORY_NO_MODEL")}));
 
     const auto empty = loggedDive(6, {}, 100);
     const auto noCylinders = adviseAt0({cylinder(ownBody(10, 10))}, {empty});
-    EXPECT_EQ(tail(noCylinders.lines, 2),
-              (std::vector<std::string>{
-                  text("HISTORY", text("SUIT_WET", 5), "2001-04-11", "6.0", "—"),
-                  text("HISTORY_NO_MODEL")}));
+    EXPECT_EQ(
+        tail(noCylinders.lines, 2),
+        (std::vector<std::string>{text("HISTORY", text("SUIT_WET", 5), "2001-04-11", "6.0", "—"),
+                                  text("HISTORY_NO_MODEL")}));
 }
 
 TEST(Weights, LoggedEndBar) {
