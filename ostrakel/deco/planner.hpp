@@ -1,0 +1,403 @@
+// The decompression planner of one plan: its record, run state, schedule recorder and methods.
+#pragma once
+
+#include "ostrakel/deco/inspired_gas.hpp"
+#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/dive_level.hpp"
+#include "ostrakel/model/gas_usage.hpp"
+#include "ostrakel/model/manual_setpoint.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/plan_step.hpp"
+#include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/model/profile_point.hpp"
+#include "ostrakel/util/cancellation.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+
+/// Equivalent narcotic depths the bottom warnings already reported, gas name → whole metres, so
+/// the row checks of the run do not repeat them.
+struct BottomEndNotes {
+    std::map<std::string, std::int64_t, std::less<>> byGas;
+};
+
+/// A breathing-rate factor on some cylinders from one bottom level on (a cave contingency).
+struct VizuSacFactor {
+    std::int64_t fromLevel = 0;            ///< index of the first level it applies to
+    double factor = 1;                     ///< multiplier on the breathing rate
+    std::set<std::int64_t> cylinders = {}; ///< indices of the cylinders it scales
+
+    friend bool operator==(const VizuSacFactor&, const VizuSacFactor&) = default;
+};
+
+/// A raised breathing rate after a failure, for a number of minutes.
+struct OcStress {
+    double rmv = 0; ///< L/min at the surface
+    double minutes = 0;
+
+    friend bool operator==(const OcStress&, const OcStress&) = default;
+};
+
+/// The planner of one run over one plan: built for one input and one `plan()`; every caller builds
+/// a new one.
+///
+/// A value record: copies share the five reference members (`bottomEnd`, `gfsPass`, `ocBottom`,
+/// `skippedBox`, `vizuState`), so what a nested routine notes there is seen by the run and, after
+/// the run, by the caller. Everything else is fixed by the initialiser. Copy the run state
+/// (`Sim`), never the planner, in loops. A planner and its copies belong to one thread at a time.
+///
+/// Depths in metres, pressures in bar absolute, times in minutes, breathing rates in litres per
+/// minute at the surface. Every method that takes a cylinder index requires a valid index into
+/// `input.cylinders` (the run checks the plan's indices before using them).
+///
+/// Cancellation: the planner keeps the calculation token current when it was built
+/// (`CancellationToken::current()`). `travel`, the feasibility tests and the samplers stop early
+/// once it is cancelled: a run state they touched is then meaningless, feasibility answers
+/// "no", and whoever produces a result must poll `cancelled()` before trusting it.
+class Trevanorner {
+public:
+    struct Flag {
+        bool on = false;
+    };
+    struct NameBox {
+        std::optional<std::string> name;
+    };
+
+    /// State shared with the cave legs and read back by callers after a run.
+    struct VizuState {
+        std::optional<std::vector<bool>> availRow; ///< the current level's (or final ascent's)
+        bool finalAscent = false;
+        double anchor = 0; ///< first stop depth fixed by a cave leg; 0: none
+        bool gfLowOnly = false;
+        double stopMinutes = 0;  ///< decompression stop minutes inside cave legs
+        double stressStart = -1; ///< run time of the bailout switch or cave failure; −1: none
+        double factorStart = -1; ///< run time `sacFactor` started to apply; −1: not yet
+        std::vector<PlanStep> physical;
+        std::vector<double> levelStart;
+        std::vector<double> levelEnd;
+    };
+
+    /// The run state, advanced only by `travel` and `stay`. Fixed-size, so copies never allocate.
+    struct Sim {
+        TissueState state;
+        double t = 0;     ///< run time since the start of the descent
+        double depth = 0; ///< m
+        std::int64_t cyl = 0;
+        double cns = 0; ///< percent
+        double otu = 0;
+
+        friend bool operator==(const Sim&, const Sim&) = default;
+    };
+
+    /// Collects side by side the physical segments (never merged), the schedule rows (like rows
+    /// merged) and the profile samples.
+    struct Recorder {
+        /// One recorded piece of the dive. `shownFrom` and `shownExtra` change only the schedule
+        /// row (travel folded into a stop); the segment keeps the physical values.
+        struct Piece {
+            StepKind kind = StepKind::level;
+            double from = 0;
+            double to = 0;
+            double minutes = 0;
+            double runtime = 0;
+            std::int64_t cyl = 0;
+            std::string gas;
+            double ppO2 = 0;
+            double endM = 0;
+            double ceiling = 0;
+            bool loop = false;
+            double shownExtra = 0;
+            double padding = 0;
+            std::optional<double> manualSetpoint = std::nullopt;
+            std::optional<double> manualSetpointFrom = std::nullopt;
+            std::optional<double> shownFrom = std::nullopt;
+        };
+        struct Folded {
+            double minutes = 0;
+            std::optional<double> start; ///< start depth of the first removed row
+        };
+
+        std::vector<PlanStep> steps;
+        std::vector<ProfilePoint> profile;
+        std::vector<PlanStep> physical;
+        std::optional<std::int64_t> vizuLeg; ///< stamped on every new row and segment
+        bool inVizu = false;                 ///< stamped on every new row and segment
+        bool profileOn = false;
+
+        /// Appends the segment and merges the schedule row into the last one when it continues
+        /// it: a level, stop or air break at the same depth on the same cylinder, gas text and
+        /// loop flag; or an ascent at the same speed that starts where the last one ended.
+        void add(const Piece& piece);
+        /// The segment alone (id = segment count, no padding, no manual setpoint).
+        void appendSegment(const Piece& piece);
+        /// A schedule row alone, never merged (id = row count, shown start and minutes).
+        void appendRow(const Piece& piece);
+        /// One profile sample, only while `profileOn`; a negative ceiling shows as 0.
+        void point(double time, double depth, double ceiling, const TissueState* state);
+        /// Removes the ascent rows from row `index` on and renumbers all rows from 0. An index
+        /// past the end removes nothing.
+        Folded foldAscentRows(std::size_t index);
+        /// Room for `more` profile samples without reallocating while they are taken.
+        void reserveProfile(std::size_t more);
+
+        friend bool operator==(const Recorder&, const Recorder&) = default;
+    };
+
+    /// What the ascent hands back: the final state and recorder, or an error text.
+    struct AscentOutcome {
+        Sim sim;
+        Recorder recorder;
+        double stopMinutes = 0;
+        double firstStop = 0; ///< 0 when no decompression stop was made
+        std::optional<std::string> error;
+        std::vector<PlanWarning> warnings;
+    };
+
+    /// Gas used per cylinder and the rebreather loop's oxygen and diluent litres.
+    struct GasUse {
+        std::vector<GasUsage> usage;
+        double o2 = 0;
+        double diluent = 0;
+    };
+
+    static constexpr bool gfLowAppliesToNoStopDives = false;
+    /// Sub-steps per minute of simulated travel and of profile sampling.
+    static constexpr double subStepsPerMinute = 6;
+    /// Sub-steps of one travel at most; beyond about 120 days of travel the sub-steps lengthen
+    /// instead of looping for ever. Real dives never come near.
+    static constexpr std::int64_t maxSubSteps = std::int64_t{1} << 20;
+
+    /// Builds the planner for `input` (never fails). Under the imperial unit system the
+    /// settings are replaced by their imperial planning form first. `bailout`: open circuit
+    /// from level `ocBottomFromLevel` on (−1: none). `vizuAvailability`: one row of cylinder
+    /// flags per level plus one for the final ascent; absent, it is computed for a cave plan
+    /// whose levels carry cave legs, else none.
+    Trevanorner(PlanInput input, bool bailout, bool scrBailout, bool gfLowOnNoStopDives,
+                std::int64_t ocBottomFromLevel, std::optional<OcStress> ocStress,
+                std::optional<double> ocSwimRmv, std::optional<VizuSacFactor> sacFactor,
+                std::optional<std::vector<std::vector<bool>>> vizuAvailability, bool computeNdl,
+                bool recordProfile);
+
+    // Stored fields, in declaration order.
+
+    const std::shared_ptr<BottomEndNotes> bottomEnd;
+    const PlanInput input; ///< with the imperial planning settings under imperial units
+    const DiveEnvironment env;
+    const PlanSettings settings;
+    const double sacB; ///< bottom breathing rate
+    const double sacD; ///< decompression breathing rate (the bailout rate in bailout runs)
+    const DecoModel model;
+    const double wv; ///< water vapour in the lungs, bar
+    const VPMBParams vpm;
+    const bool forceOC;
+    const bool gfLowOnNoStopDives;
+    const std::optional<double> gfs; ///< VPM-B only: the GFS gradient factor as a fraction
+    const std::shared_ptr<Flag> gfsPass;
+    const std::shared_ptr<NameBox> skippedBox;
+    const bool scrBailout;
+    const std::int64_t ocBottomFromLevel;
+    const std::shared_ptr<Flag> ocBottom;
+    const std::optional<OcStress> ocStress;
+    const std::optional<double> ocSwimRmv;
+    const std::optional<VizuSacFactor> sacFactor;
+    const std::optional<std::vector<std::vector<bool>>> vizuAvail;
+    const std::map<std::int64_t, double> externalCaches; ///< cylinder index → cache depth, m
+    const bool computeNdl;
+    const bool recordProfile;
+    const std::shared_ptr<VizuState> vizuState;
+
+    // Shared arithmetic.
+
+    /// Absolute pressure at a depth (the environment's surface pressure and water).
+    double pressureAt(double depthM) const { return surfaceBar_ + depthM * barPerMetre_; }
+    /// Depth of an absolute pressure, never below 0 (NaN stays NaN).
+    double depthAt(double bar) const {
+        const double depth = (bar - surfaceBar_) / barPerMetre_;
+        return depth < 0 ? 0.0 : depth;
+    }
+    double surfacePressure() const { return surfaceBar_; }
+    double barPerMetre() const { return barPerMetre_; }
+    /// Bühlmann gradient factors as fractions (high also under VPM-B, for nothing).
+    double gfLowFraction() const { return gfLow_; }
+    double gfHighFraction() const { return gfHigh_; }
+    /// The calculation this planner belongs to was cancelled.
+    bool cancelled() const { return token_.isCancelled(); }
+    /// A gas name as planner warnings show it: "Air" becomes the catalogue's name of air.
+    static std::string warningGasName(std::string_view name);
+
+    // Breathing gas, loop mode and setpoints.
+
+    /// The cylinder's gas with a usable analysis applied.
+    const Gas& gas(std::int64_t cyl) const { return gases_[static_cast<std::size_t>(cyl)]; }
+    /// The diver breathes from the closed-circuit loop.
+    bool loop(bool deco) const;
+    /// The cylinder feeds a semi-closed loop.
+    bool scrLoop(std::int64_t cyl, bool deco) const;
+    /// The semi-closed loop gas at a depth (only meaningful when `scrLoop` holds).
+    Gas scrGas(double depth, std::int64_t cyl, bool deco) const;
+    /// The closed-circuit setpoint in force.
+    double setpoint(double atDepth, bool deco) const;
+    /// Manual setpoint changes, deepest first; empty unless closed circuit outside bailout.
+    const std::vector<ManualSetpoint>& manualSetpoints() const { return manualSetpoints_; }
+    /// Oxygen of the loop on cylinder `cyl` as diluent at a depth: the setpoint, raised to the
+    /// diluent's own oxygen pressure when that is higher, capped at the dry ambient pressure.
+    double loopPpO2(double depth, std::int64_t cyl, double setpoint) const;
+    /// The gas text of a schedule row.
+    std::string gasLabel(std::int64_t cyl, bool deco, double depth) const;
+    /// Inspired partial pressures fed to the tissues.
+    InspiredGas inspired(double depth, std::int64_t cyl, bool deco,
+                         std::optional<double> fixedSetpoint) const;
+    /// Oxygen partial pressure breathed (open circuit: the cylinder gas, also on a semi-closed
+    /// loop).
+    double ppO2(double depth, std::int64_t cyl, bool deco,
+                std::optional<double> fixedSetpoint) const;
+    /// Equivalent narcotic depth, m.
+    double endM(double depth, std::int64_t cyl, bool deco) const;
+    /// The cylinder may serve as decompression (in bailout runs: or bailout) gas now.
+    bool isDecoCylinder(std::int64_t cyl) const;
+    /// Every cylinder for which `isDecoCylinder` holds, in cylinder order.
+    std::vector<std::int64_t> decoCylinders() const;
+    /// Deepest stop-grid depth at which the cylinder may be switched to.
+    double switchDepth(std::int64_t cyl) const;
+    /// The cylinder may be breathed at the depth (enabled, at hand, ppO2 within limits).
+    bool usableGas(std::int64_t cyl, double depth) const;
+    /// The richest usable decompression or bailout cylinder at the depth; none: nothing.
+    std::optional<std::int64_t> bailoutGas(double depth) const;
+    /// A better decompression gas than `than` at the depth; notes a gas passed over for
+    /// counter-diffusion in `skippedBox`. Nothing on the loop outside bailout runs.
+    std::optional<std::int64_t> betterGas(double depth, std::int64_t than) const;
+    /// The next stop depth above `depth` (0: the surface).
+    double nextStop(double depth, std::int64_t cyl) const;
+    /// Appends the counter-diffusion and oxygen warnings of a gas switch.
+    void checkSwitch(std::int64_t from, std::int64_t to, double depth,
+                     std::vector<PlanWarning>& warnings) const;
+    /// The error text of a bailout without a reachable gas.
+    std::string missingBailoutGas(double depth) const;
+    /// An external cache cylinder can be breathed here (always true for other cylinders).
+    bool cacheAtHand(std::int64_t cyl, double depth) const;
+
+    // Travel, stays, feasibility and profile sampling.
+
+    /// Moves the run state to `to` at `rate`, loading the tissues in six sub-steps per minute.
+    /// `track` updates the VPM-B crushing pressures.
+    void travel(Sim& sim, double to, double rate, bool deco, bool track) const;
+    /// Keeps the run state at its depth for `minutes` (nothing when not above 0).
+    void stay(Sim& sim, double minutes, bool deco) const;
+    /// Ceiling depth shown for a state.
+    double displayCeiling(const TissueState& state, double atDepth, double firstStopDepth,
+                          bool gfLowOnly) const;
+    /// Depth on the stop grid, never above the last stop; 0 when not below the surface.
+    double roundUpToStop(double depth) const;
+    /// The ascent to `to` never breaks the ceiling (tested on a copy in ten-second steps). A
+    /// ceiling that cannot be read is never clear.
+    bool canAscend(const Sim& sim, double to, double rate, double firstStopDepth,
+                   bool gfLowOnly) const;
+    /// The same for a move up between bottom levels at the ascent rate.
+    bool canTravelBetweenLevels(const Sim& sim, double to) const;
+    /// Largest tissue excess over ambient at the depth, bar (+infinity for an unreadable state).
+    double decoZoneExcess(const TissueState& state, double atDepth) const;
+    /// Depth at which the decompression zone begins on the way up.
+    double decoZoneStart(const Sim& sim, double rate) const;
+    /// The VPM-B first stop depth, searched up to `maxStop`.
+    double vpmFirstStop(const Sim& sim, double rate, double maxStop) const;
+    /// Profile samples inside a stay (not its end), on a copy; only while `into.profileOn`.
+    void samplePoints(const Sim& sim, double minutes, double firstStopDepth, Recorder& into) const;
+    /// Profile samples inside a travel (not its end), on a copy; only while `into.profileOn`.
+    void sampleTravel(const Sim& sim, double to, double rate, double firstStopDepth,
+                      Recorder& into) const;
+    /// Six per minute of `minutes`, at least 1 and at most `maxSubSteps` (NaN gives 1).
+    static std::int64_t subSteps(double minutes);
+
+    // Record.
+
+    /// A failed run: the message as error and as the only (danger) warning, surface tissues.
+    PlanResult errorResult(const std::string& message) const;
+    const std::vector<PlanStep>& physicalSteps() const { return vizuState->physical; }
+    const std::vector<double>& levelStartTimes() const { return vizuState->levelStart; }
+    const std::vector<double>& levelEndTimes() const { return vizuState->levelEnd; }
+    double failureTime() const { return vizuState->stressStart; }
+
+    // The run and its parts (planner_run.cpp, planner_ascent.cpp, planner_cave.cpp,
+    // planner_bottom.cpp, planner_gas_use.cpp).
+
+    /// The whole run of the input; every failure comes back as `errorResult`, nothing throws.
+    PlanResult plan() const;
+    /// The ascent from the end of the bottom to the surface, with stops, switches and air breaks;
+    /// works on copies of `from` and `recorder` and returns the new ones.
+    AscentOutcome runAscent(const Sim& from, double maxDepth, const Recorder& recorder,
+                            bool safety) const;
+    /// The cylinder breathed during an air break at the depth while on cylinder `o2`.
+    std::optional<std::int64_t> breakGas(double depth, std::int64_t o2) const;
+    /// The travel of a cave-leg level, with in-cave stops; nothing on success, else a text.
+    std::optional<std::string> vizuLeg(Sim& sim, const DiveLevel& level, Recorder& rec,
+                                       std::vector<PlanWarning>& warnings,
+                                       double firstStopDepth) const;
+    /// Whether the diver may rise from `sim.depth` to `depth` at `rate` inside a cave leg.
+    bool vizuCanRise(const Sim& sim, double depth, double rate) const;
+    /// Appends the warnings about the gas breathed at the end of a bottom level.
+    void bottomWarnings(double depth, std::int64_t cyl, std::vector<PlanWarning>& warnings) const;
+    /// Whole minutes more at the depth that still allow a direct ascent; −1 when none, at most
+    /// 999.
+    std::int64_t ndlRemaining(const Sim& sim, double maxDepth) const;
+    /// Gas used per cylinder over the physical segments; appends shortage warnings.
+    GasUse gasUsage(const std::vector<PlanStep>& steps, std::vector<PlanWarning>& warnings) const;
+    /// The breathing rate that applies to a step.
+    double stepSac(const PlanStep& step) const;
+    /// Open-circuit litres of a step at rate `sac` and mean ambient pressure `pAvg`.
+    double ocLitres(const PlanStep& step, double sac, double pAvg) const;
+    /// Litres of gas one physical segment draws from its cylinder.
+    double litresOf(const PlanStep& step) const;
+    /// Shares the litres of cylinders of the same mix by their gas above the reserve.
+    void poolIdenticalCylinders(std::vector<double>& litres) const;
+    /// The no-decompression limit in whole minutes at a depth on a gas; never below 0.
+    static std::int64_t ndl(double depth, const Gas& gas, const PlanSettings& settings,
+                            const DiveEnvironment& env,
+                            const std::optional<PreviousDive>& previous);
+
+private:
+    /// One piece of travel without setpoint cuts inside it.
+    void travelPiece(Sim& sim, double to, double rate, bool deco, bool track) const;
+    /// The nearest depth strictly inside the move where the loop's oxygen changes its law; NaN
+    /// when there is none.
+    double loopCut(double from, double to, bool deco, std::int64_t cyl) const;
+    /// The setpoint a piece of travel breathes throughout, or nothing.
+    std::optional<double> fixedSetpoint(double from, double to, bool deco) const;
+    /// The switch ppO2 limit of a cylinder.
+    double switchLimit(std::int64_t cyl) const;
+    /// Usability tests of a candidate gas at a depth (enabled, at hand, ppO2 within limits).
+    bool passesGasTests(std::int64_t cyl, double depth) const;
+    /// The VPM-B ceiling depth; a state whose gradients are not set yet is read through a
+    /// prepared copy. `clearFirstCeiling` reads without Boyle compensation.
+    double vpmCeilingDepth(const TissueState& state, double atDepth, bool clearFirstCeiling) const;
+    double buhlmannCeilingDepth(const TissueState& state, double gf) const;
+    /// The VPM-B ceiling, deepened to the Bühlmann one at `gfs` in the GFS pass.
+    double vpmDisplayCeiling(const TissueState& state, double atDepth) const;
+
+    CancellationToken token_;
+    double surfaceBar_;
+    double barPerMetre_;
+    double gfLow_;
+    double gfHigh_;
+    bool isVpm_;
+    std::vector<Gas> gases_;
+    std::vector<ManualSetpoint> manualSetpoints_;
+};
+
+} // namespace ostrakel
+
+template <> struct std::hash<ostrakel::VizuSacFactor> {
+    std::size_t operator()(const ostrakel::VizuSacFactor& factor) const noexcept;
+};

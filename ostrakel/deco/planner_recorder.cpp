@@ -1,0 +1,130 @@
+// The schedule recorder of a planner run: physical segments, merged rows and profile samples.
+#include "ostrakel/deco/planner.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel {
+
+namespace {
+
+bool mergesAtOneDepth(StepKind kind) {
+    switch (kind) {
+    case StepKind::level:
+    case StepKind::stop:
+    case StepKind::airBreak:
+        return true;
+    case StepKind::descent:
+    case StepKind::ascent:
+    case StepKind::gasSwitch:
+    case StepKind::safetyStop:
+    case StepKind::check:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void Trevanorner::Recorder::appendSegment(const Piece& piece) {
+    physical.emplace_back(static_cast<std::int64_t>(physical.size()), piece.kind, piece.from,
+                          piece.to, piece.minutes, piece.runtime, piece.cyl, piece.gas, piece.ppO2,
+                          piece.endM, piece.ceiling, piece.loop, 0.0, std::nullopt, std::nullopt,
+                          vizuLeg, inVizu);
+}
+
+void Trevanorner::Recorder::appendRow(const Piece& piece) {
+    steps.emplace_back(static_cast<std::int64_t>(steps.size()), piece.kind,
+                       piece.shownFrom.value_or(piece.from), piece.to,
+                       piece.minutes + piece.shownExtra, piece.runtime, piece.cyl, piece.gas,
+                       piece.ppO2, piece.endM, piece.ceiling, piece.loop, piece.padding,
+                       piece.manualSetpoint, piece.manualSetpointFrom, vizuLeg, inVizu);
+}
+
+void Trevanorner::Recorder::add(const Piece& piece) {
+    appendSegment(piece);
+    const double shownFrom = piece.shownFrom.value_or(piece.from);
+    const double shownMinutes = piece.minutes + piece.shownExtra;
+    if (!steps.empty()) {
+        PlanStep& last = steps.back();
+        const bool sameGas = last.cylinderIndex == piece.cyl && last.gasName == piece.gas &&
+                             last.isLoop == piece.loop;
+        // Rows held at one depth merge only at that depth: consecutive stops at 9 m and 6 m stay
+        // two rows even though the travel between them is not a row of its own.
+        if (sameGas && last.kind == piece.kind && mergesAtOneDepth(piece.kind) &&
+            std::abs(last.startDepth - shownFrom) < 1e-9 &&
+            std::abs(last.endDepth - piece.to) < 1e-9) {
+            last.durationMin += shownMinutes;
+            last.paddingMin += piece.padding;
+            last.runtimeMin = piece.runtime;
+            last.ceilingM = piece.ceiling;
+            return;
+        }
+        if (sameGas && last.kind == StepKind::ascent && piece.kind == StepKind::ascent &&
+            std::abs(last.endDepth - shownFrom) < 1e-9 && last.durationMin > 0 &&
+            shownMinutes > 0) {
+            const double lastSpeed = (last.startDepth - last.endDepth) / last.durationMin;
+            const double speed = (shownFrom - piece.to) / shownMinutes;
+            if (std::abs(lastSpeed - speed) < 1e-8) {
+                last.endDepth = piece.to;
+                last.durationMin += shownMinutes;
+                last.runtimeMin = piece.runtime;
+                last.ceilingM = piece.ceiling;
+                return;
+            }
+        }
+    }
+    appendRow(piece);
+}
+
+void Trevanorner::Recorder::point(double time, double depth, double ceiling,
+                                  const TissueState* state) {
+    if (!profileOn) {
+        return;
+    }
+    // A ceiling that is not a number stays one: it must not read as clear.
+    const double shown = ceiling < 0 ? 0.0 : ceiling;
+    if (state) {
+        profile.emplace_back(time, depth, shown,
+                             std::vector<double>(state->pN2.begin(), state->pN2.end()),
+                             std::vector<double>(state->pHe.begin(), state->pHe.end()));
+    } else {
+        profile.emplace_back(time, depth, shown);
+    }
+}
+
+Trevanorner::Recorder::Folded Trevanorner::Recorder::foldAscentRows(std::size_t index) {
+    Folded folded;
+    if (index < steps.size()) {
+        auto kept = steps.begin() + static_cast<std::ptrdiff_t>(index);
+        for (auto it = kept; it != steps.end(); ++it) {
+            if (it->kind == StepKind::ascent) {
+                folded.minutes += it->durationMin;
+                if (!folded.start) {
+                    folded.start = it->startDepth;
+                }
+            } else {
+                if (kept != it) {
+                    *kept = std::move(*it);
+                }
+                ++kept;
+            }
+        }
+        steps.erase(kept, steps.end());
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].id = static_cast<std::int64_t>(i);
+    }
+    return folded;
+}
+
+void Trevanorner::Recorder::reserveProfile(std::size_t more) {
+    const std::size_t needed = profile.size() + more;
+    if (needed > profile.capacity()) {
+        // Grow geometrically: reserving exactly what each piece needs would copy the whole
+        // profile on every piece.
+        profile.reserve(std::max(needed, 2 * profile.capacity()));
+    }
+}
+
+} // namespace ostrakel

@@ -1,0 +1,71 @@
+// Catalogue texts of the decompression planner's failures, warnings and gas names.
+#pragma once
+
+#include "ostrakel/text/text_id.hpp"
+
+/// Placeholders in order; "whole" numbers are integers (rounded or truncated as the caller
+/// says), depth texts already carry their unit.
+namespace ostrakel::PlannerText {
+
+inline constexpr TextId air{95};             ///< the name of air in warnings
+inline constexpr TextId oxygenCylinder{142}; ///< the rebreather's oxygen cylinder
+
+// Failures of a run.
+inline constexpr TextId cancelled{311};
+inline constexpr TextId nothingToPlan{312}; ///< no cylinders, no levels or a bad cylinder index
+inline constexpr TextId levelAscentBlocked{313};
+/// {0} level depth, whole m; {1} level minutes, whole.
+inline constexpr TextId travelLongerThanLevel{314};
+inline constexpr TextId invalidResult{315};
+
+// Row checks of a run.
+/// {0} gas; {1} density text; {2} depth, whole m.
+inline constexpr TextId densityHigh{316};
+/// {0} gas; {1} narcotic depth, whole m; {2} limit, whole m.
+inline constexpr TextId endHigh{317};
+/// {0} gas.
+inline constexpr TextId hypoxicRow{318};
+/// {0} CNS percent.
+inline constexpr TextId cnsCritical{319};
+inline constexpr TextId cnsHigh{320};
+/// {0} OTU, whole.
+inline constexpr TextId otuHigh{321};
+
+// Bailout and ascent.
+/// {0} depth, whole m; {1} deepest switch depth, whole m.
+inline constexpr TextId bailoutGasTooShallow{322};
+inline constexpr TextId noBailoutGas{323};
+inline constexpr TextId stopTimeTooLong{324};
+inline constexpr TextId vpmNotSettled{325};
+/// {0} old gas; {1} new gas; {2} depth, whole m; {3} nitrogen rise %; {4} helium fall %.
+inline constexpr TextId switchCounterDiffusion{326};
+/// {0} new gas; {1} depth, whole m; {2} ppO2 with two decimals.
+inline constexpr TextId switchPpO2High{327};
+
+// Bottom checks.
+/// {0} gas; {1} depth, whole m; {2} ppO2 with two decimals; {3} limit with one decimal.
+inline constexpr TextId bottomPpO2High{328};
+/// {0} gas; {1} surface ppO2 with two decimals; {2} depth text where it reaches 0.18 bar.
+inline constexpr TextId hypoxicBottomGas{329};
+/// {0} gas; {1} depth, whole m; {2} narcotic depth, whole m; {3} limit, whole m.
+inline constexpr TextId bottomEndHigh{330};
+inline constexpr TextId noOpenCircuitBailout{331};
+/// {0} setpoint with one decimal; {1} depth, whole m.
+inline constexpr TextId setpointUnreachable{332};
+/// {0} gas; {1} depth, whole m; {2} density text.
+inline constexpr TextId bottomDensityLimit{333};
+inline constexpr TextId bottomDensityHigh{334};
+
+// Gas use.
+/// {0} bar used, whole; {1} cylinder fill, whole bar; {2} cylinder size, whole litres.
+inline constexpr TextId rebreatherOxygenShort{335};
+/// {0} gas name.
+inline constexpr TextId diluentLabel{336};
+
+// Semi-closed loop rows.
+/// {0} supply gas; {1} loop ppO2 with two decimals; {2} depth text.
+inline constexpr TextId scrLoopHypoxic{1235};
+/// {0} supply gas; {1} narcotic depth text; {2} limit depth text.
+inline constexpr TextId scrLoopEndHigh{1236};
+
+} // namespace ostrakel::PlannerText

@@ -1,0 +1,413 @@
+// Moving the run state through depth and time, ceilings, ascent feasibility and profile samples.
+#include "ostrakel/deco/planner.hpp"
+
+#include "ostrakel/deco/buhlmann.hpp"
+#include "ostrakel/deco/vpmb.hpp"
+#include "ostrakel/model/oxygen.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ostrakel {
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+InspiredGas mix(const InspiredGas& a, const InspiredGas& b, double fraction) {
+    return InspiredGas{a.pN2 + (b.pN2 - a.pN2) * fraction, a.pHe + (b.pHe - a.pHe) * fraction,
+                       a.pO2 + (b.pO2 - a.pO2) * fraction};
+}
+
+/// Strictly inside the move from `a` to `b`, by more than 1e-9 m beyond both ends.
+bool strictlyInside(double x, double a, double b) {
+    return x - std::min(a, b) > 1e-9 && std::max(a, b) - x > 1e-9;
+}
+
+/// The candidate nearer to `from`; NaN stands for none.
+double nearer(double from, double current, double candidate) {
+    if (std::isnan(candidate)) {
+        return current;
+    }
+    if (std::isnan(current) || std::abs(candidate - from) < std::abs(current - from)) {
+        return candidate;
+    }
+    return current;
+}
+
+bool gradientsUnset(const TissueState& state) {
+    return std::all_of(state.allowedGradN2.begin(), state.allowedGradN2.end(),
+                       [](double g) { return g == 0; });
+}
+
+} // namespace
+
+std::int64_t Trevanorner::subSteps(double minutes) {
+    return clampedInt64(std::ceil(subStepsPerMinute * minutes), 1, maxSubSteps, 1);
+}
+
+std::optional<double> Trevanorner::fixedSetpoint(double from, double to, bool deco) const {
+    if (!loop(deco)) {
+        return std::nullopt;
+    }
+    const bool fixed = forceOC ? settings.setpointByDepth
+                               : settings.setpointByDepth || (deco && !manualSetpoints_.empty());
+    if (!fixed) {
+        return std::nullopt;
+    }
+    return setpoint((from + to) / 2, deco);
+}
+
+double Trevanorner::loopCut(double from, double to, bool deco, std::int64_t cyl) const {
+    double cut = std::numeric_limits<double>::quiet_NaN();
+    // Where the setpoint itself changes.
+    if (settings.setpointByDepth) {
+        const double switchAt = deco ? settings.ascentSwitchDepth : settings.descentSwitchDepth;
+        if (strictlyInside(switchAt, from, to)) {
+            cut = nearer(from, cut, switchAt);
+        }
+    }
+    if (deco && !forceOC) {
+        for (const ManualSetpoint& entry : manualSetpoints_) {
+            if (strictlyInside(entry.depthM, from, to)) {
+                cut = nearer(from, cut, entry.depthM);
+                break;
+            }
+        }
+    }
+    // Within one setpoint the loop's oxygen follows a different law above the depth where the
+    // setpoint equals the dry ambient pressure (pure oxygen) and below the depth where the
+    // diluent alone reaches the setpoint (diluent oxygen). Cutting there keeps each piece's
+    // inspired pressures linear in depth.
+    const double end = std::isnan(cut) ? to : cut;
+    const double sp = setpoint((from + end) / 2, deco);
+    const double oxygenDepth = depthAt(sp + wv);
+    if (strictlyInside(oxygenDepth, from, end)) {
+        cut = nearer(from, cut, oxygenDepth);
+    }
+    const double fO2 = gas(cyl).fO2;
+    if (fO2 > 0) {
+        const double diluentDepth = depthAt(sp / fO2 + wv);
+        if (strictlyInside(diluentDepth, from, end)) {
+            cut = nearer(from, cut, diluentDepth);
+        }
+    }
+    return cut;
+}
+
+void Trevanorner::travel(Sim& sim, double to, double rate, bool deco, bool track) const {
+    if (loop(deco)) {
+        // A handful of cuts at most; the bound only guards against a cut that does not move.
+        for (int piece = 0; piece < 16; ++piece) {
+            const double cut = loopCut(sim.depth, to, deco, sim.cyl);
+            if (std::isnan(cut)) {
+                break;
+            }
+            travelPiece(sim, cut, rate, deco, track);
+            if (cancelled()) {
+                return;
+            }
+        }
+    }
+    travelPiece(sim, to, rate, deco, track);
+}
+
+void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool track) const {
+    const double from = sim.depth;
+    if (to == from) {
+        return;
+    }
+    const std::optional<double> fixed = fixedSetpoint(from, to, deco);
+    const double minutes = std::abs(to - from) / rate;
+    const std::int64_t n = subSteps(minutes);
+    const double step = minutes / static_cast<double>(n);
+    const InspiredGas start = inspired(from, sim.cyl, deco, fixed);
+    const InspiredGas end = inspired(to, sim.cyl, deco, fixed);
+    const bool crush = isVpm_ && track;
+    InspiredGas previous = start;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        if (cancelled()) {
+            return;
+        }
+        const double fraction = static_cast<double>(i) / static_cast<double>(n);
+        const InspiredGas next = i == n ? end : mix(start, end, fraction);
+        sim.state.loadLinear(previous, next, step);
+        if (crush) {
+            VPMB::updateCrushingPressure(sim.state, pressureAt(from + (to - from) * fraction), vpm);
+        }
+        previous = next;
+    }
+    const Oxygen::Exposure dose =
+        Oxygen::exposure(ppO2(from, sim.cyl, deco, fixed), ppO2(to, sim.cyl, deco, fixed), minutes);
+    sim.cns += dose.cns;
+    sim.otu += dose.otu;
+    sim.t += minutes;
+    sim.depth = to;
+}
+
+void Trevanorner::stay(Sim& sim, double minutes, bool deco) const {
+    if (!(minutes > 0)) {
+        return;
+    }
+    sim.state.loadConstant(inspired(sim.depth, sim.cyl, deco, std::nullopt), minutes);
+    if (isVpm_) {
+        VPMB::updateCrushingPressure(sim.state, pressureAt(sim.depth), vpm);
+    }
+    const double pp = ppO2(sim.depth, sim.cyl, deco, std::nullopt);
+    const Oxygen::Exposure dose = Oxygen::exposure(pp, pp, minutes);
+    sim.cns += dose.cns;
+    sim.otu += dose.otu;
+    sim.t += minutes;
+}
+
+double Trevanorner::roundUpToStop(double depth) const {
+    // A depth that is not a number stays one: an unreadable ceiling is never the surface.
+    if (std::isnan(depth)) {
+        return depth;
+    }
+    if (depth <= 0) {
+        return 0;
+    }
+    return std::max(settings.lastStopDepth,
+                    std::ceil(depth / settings.stopIncrement) * settings.stopIncrement);
+}
+
+double Trevanorner::buhlmannCeilingDepth(const TissueState& state, double gf) const {
+    return depthAt(Buhlmann::ceilingPressure(state, gf).pressure);
+}
+
+double Trevanorner::vpmCeilingDepth(const TissueState& state, double atDepth,
+                                    bool clearFirstCeiling) const {
+    const double ambient = pressureAt(atDepth);
+    if (gradientsUnset(state)) {
+        TissueState prepared = state;
+        VPMB::nuclearRegeneration(prepared, vpm);
+        VPMB::startGradient(prepared, vpm);
+        prepared.firstCeilingPressure = 0;
+        return depthAt(VPMB::ceilingPressure(prepared, ambient, vpm).pressure);
+    }
+    if (clearFirstCeiling && state.firstCeilingPressure != 0) {
+        TissueState plain = state;
+        plain.firstCeilingPressure = 0;
+        return depthAt(VPMB::ceilingPressure(plain, ambient, vpm).pressure);
+    }
+    return depthAt(VPMB::ceilingPressure(state, ambient, vpm).pressure);
+}
+
+double Trevanorner::vpmDisplayCeiling(const TissueState& state, double atDepth) const {
+    double ceiling = vpmCeilingDepth(state, atDepth, false);
+    if (gfsPass->on && gfs) {
+        const double buhlmann = buhlmannCeilingDepth(state, *gfs);
+        if (!(buhlmann <= ceiling)) {
+            ceiling = buhlmann;
+        }
+    }
+    return ceiling;
+}
+
+double Trevanorner::displayCeiling(const TissueState& state, double atDepth, double firstStopDepth,
+                                   bool gfLowOnly) const {
+    if (isVpm_) {
+        return vpmDisplayCeiling(state, atDepth);
+    }
+    if (gfLowOnly) {
+        return buhlmannCeilingDepth(state, gfLow_);
+    }
+    if (firstStopDepth > 0) {
+        return buhlmannCeilingDepth(state, Buhlmann::gf(atDepth, firstStopDepth, gfLow_, gfHigh_));
+    }
+    const double high = buhlmannCeilingDepth(state, gfHigh_);
+    // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling.
+    if (gfLow_ < gfHigh_ && high > 0) {
+        return buhlmannCeilingDepth(state, gfLow_);
+    }
+    return high;
+}
+
+bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double firstStopDepth,
+                            bool gfLowOnly) const {
+    if (isVpm_ && !(vpmCeilingDepth(sim.state, to, false) <= to + 1e-6)) {
+        return false;
+    }
+    const double from = sim.depth;
+    const std::int64_t n = subSteps((from - to) / rate);
+    const double gf = gfLowOnly ? gfLow_ : Buhlmann::gf(to, firstStopDepth, gfLow_, gfHigh_);
+    Sim copy = sim;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double depth =
+            i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+        travel(copy, depth, rate, true, false);
+        if (cancelled()) {
+            return false;
+        }
+        const double ceiling =
+            isVpm_ ? vpmDisplayCeiling(copy.state, depth) : buhlmannCeilingDepth(copy.state, gf);
+        // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
+        if (!(ceiling <= depth + 1e-6)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Trevanorner::canTravelBetweenLevels(const Sim& sim, double to) const {
+    const double rate = settings.ascentRate;
+    const double from = sim.depth;
+    const std::int64_t n = subSteps((from - to) / rate);
+    Sim copy = sim;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double depth =
+            i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+        travel(copy, depth, rate, false, true);
+        if (cancelled()) {
+            return false;
+        }
+        double ceiling = 0;
+        if (isVpm_) {
+            ceiling = vpmDisplayCeiling(copy.state, depth);
+        } else {
+            ceiling = buhlmannCeilingDepth(copy.state, gfHigh_);
+            if (gfLow_ < gfHigh_ && ceiling > 0) {
+                ceiling = buhlmannCeilingDepth(copy.state, gfLow_);
+            }
+        }
+        if (!std::isfinite(ceiling) || !(ceiling <= depth + 1e-6)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double Trevanorner::decoZoneExcess(const TissueState& state, double atDepth) const {
+    const double ambient = pressureAt(atDepth);
+    double excess = -infinity;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        const double value = state.pN2[i] + state.pHe[i] + vpm.otherGases - ambient;
+        if (std::isnan(value)) {
+            return infinity;
+        }
+        excess = std::max(excess, value);
+    }
+    return excess;
+}
+
+double Trevanorner::decoZoneStart(const Sim& sim, double rate) const {
+    // An unreadable excess counts as inside the zone: decompression starts no shallower.
+    auto inZone = [&](const Sim& at) { return !(decoZoneExcess(at.state, at.depth) < 0); };
+    if (inZone(sim)) {
+        return sim.depth;
+    }
+    if (sim.depth <= 1e-9) {
+        return 0;
+    }
+    // One-metre steps up; the bound only matters for a depth that is not finite.
+    const std::int64_t steps = clampedInt64(std::ceil(sim.depth), 1, 100000, 1) + 1;
+    Sim here = sim;
+    for (std::int64_t k = 0; k < steps && here.depth > 1e-9; ++k) {
+        if (cancelled()) {
+            return sim.depth;
+        }
+        const Sim stepStart = here;
+        const double target = std::max(0.0, here.depth - 1.0);
+        travel(here, target, rate, true, false);
+        if (!inZone(here)) {
+            continue;
+        }
+        // The zone begins inside this step: narrow it down, each probe travelled afresh from
+        // the step's start.
+        double inside = target;           // excess ≥ 0
+        double outside = stepStart.depth; // excess < 0
+        for (int b = 0; b < 24; ++b) {
+            const double mid = (inside + outside) / 2;
+            Sim probe = stepStart;
+            travel(probe, mid, rate, true, false);
+            if (inZone(probe)) {
+                inside = mid;
+            } else {
+                outside = mid;
+            }
+        }
+        return inside;
+    }
+    // Only a depth too large to walk ends the loop below the surface.
+    return here.depth > 1e-9 ? sim.depth : 0.0;
+}
+
+double Trevanorner::vpmFirstStop(const Sim& sim, double rate, double maxStop) const {
+    const double ceiling = vpmCeilingDepth(sim.state, sim.depth, true);
+    if (ceiling <= 0) {
+        return 0;
+    }
+    const double increment = settings.stopIncrement;
+    // An unreadable ceiling, or a grid that cannot be walked, puts the first stop here.
+    if (!std::isfinite(ceiling) || !(increment > 0) || !std::isfinite(maxStop)) {
+        return maxStop;
+    }
+    double t = roundUpToStop(ceiling);
+    const std::int64_t bound =
+        clampedInt64(std::ceil((maxStop - t) / increment), 0, 1000000, 0) + 2;
+    for (std::int64_t k = 0; k < bound && 0 < t && t < maxStop - 1e-6; ++k) {
+        if (cancelled()) {
+            return maxStop;
+        }
+        Sim copy = sim;
+        travel(copy, t, rate, true, false);
+        const double at = vpmCeilingDepth(copy.state, t, true);
+        if (at <= t + 1e-6) {
+            return t;
+        }
+        t += increment;
+    }
+    return t;
+}
+
+void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopDepth,
+                               Recorder& into) const {
+    if (!into.profileOn) {
+        return;
+    }
+    const std::int64_t n = subSteps(minutes);
+    if (n < 2) {
+        return;
+    }
+    into.reserveProfile(static_cast<std::size_t>(n - 1));
+    const double step = minutes / static_cast<double>(n);
+    Sim copy = sim;
+    for (std::int64_t i = 1; i < n; ++i) {
+        if (cancelled()) {
+            return;
+        }
+        stay(copy, step, false);
+        into.point(copy.t, copy.depth,
+                   displayCeiling(copy.state, copy.depth, firstStopDepth, false), &copy.state);
+    }
+}
+
+void Trevanorner::sampleTravel(const Sim& sim, double to, double rate, double firstStopDepth,
+                               Recorder& into) const {
+    if (!into.profileOn) {
+        return;
+    }
+    const double from = sim.depth;
+    // ceil(6 × minutes) without the floor of 1: a move shorter than ten seconds has no sample.
+    const std::int64_t n =
+        clampedInt64(std::ceil(std::abs(to - from) / rate * subStepsPerMinute), 0, maxSubSteps, 0);
+    if (n < 2) {
+        return;
+    }
+    into.reserveProfile(static_cast<std::size_t>(n - 1));
+    Sim copy = sim;
+    for (std::int64_t i = 1; i < n; ++i) {
+        const double depth = from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+        travel(copy, depth, rate, false, true);
+        if (cancelled()) {
+            return;
+        }
+        into.point(copy.t, copy.depth, displayCeiling(copy.state, depth, firstStopDepth, false),
+                   &copy.state);
+    }
+}
+
+} // namespace ostrakel

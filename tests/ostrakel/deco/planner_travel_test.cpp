@@ -1,0 +1,385 @@
+// Travel, stays, ceilings, ascent feasibility and profile sampling of the planner.
+#include "ostrakel/deco/planner.hpp"
+
+#include "ostrakel/deco/buhlmann.hpp"
+#include "ostrakel/deco/vpmb.hpp"
+#include "ostrakel/model/oxygen.hpp"
+#include "planner_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace ostrakel;
+using namespace planner_test;
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+/// Air at 40 m for 30 minutes: a dive that needs decompression.
+Trevanorner::Sim decoDive(const Trevanorner& p) {
+    auto sim = surfaceSim(p);
+    p.travel(sim, 40, 20, false, true);
+    p.stay(sim, 30, false);
+    return sim;
+}
+
+Trevanorner airPlanner(PlanSettings settings = buhlmann(100, 100)) {
+    return planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 30)}, settings));
+}
+
+} // namespace
+
+TEST(PlannerTravel, SubStepCounts) {
+    struct Case {
+        const char* name;
+        double minutes;
+        std::int64_t steps;
+    };
+    const Case cases[] = {
+        {"30 m at 20 m/min", 30.0 / 20.0, 9},
+        {"0.1 m at 18 m/min", 0.1 / 18.0, 1},
+        {"exactly ten seconds", 1.0 / 6.0, 1},
+        {"no time", 0, 1},
+        {"negative", -3, 1},
+        {"not a number", notANumber, 1},
+        {"endless", std::numeric_limits<double>::infinity(), Trevanorner::maxSubSteps},
+        {"days", 1e9, Trevanorner::maxSubSteps},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Trevanorner::subSteps(c.minutes), c.steps) << c.name;
+    }
+}
+
+TEST(PlannerTravel, DescentLoadsInSubSteps) {
+    const auto p = airPlanner();
+    auto sim = surfaceSim(p);
+    const auto start = sim;
+    p.travel(sim, 30, 20, false, true);
+    EXPECT_DOUBLE_EQ(sim.t, 1.5);
+    EXPECT_EQ(sim.depth, 30);
+    EXPECT_EQ(sim.cyl, 0);
+
+    // Nine linear pieces between the inspired pressures at both ends.
+    TissueState expected = start.state;
+    const InspiredGas top = p.inspired(0, 0, false, std::nullopt);
+    const InspiredGas bottom = p.inspired(30, 0, false, std::nullopt);
+    InspiredGas from = top;
+    for (int i = 1; i <= 9; ++i) {
+        const double f = i / 9.0;
+        const InspiredGas to = i == 9 ? bottom
+                                      : InspiredGas{top.pN2 + (bottom.pN2 - top.pN2) * f,
+                                                    top.pHe + (bottom.pHe - top.pHe) * f,
+                                                    top.pO2 + (bottom.pO2 - top.pO2) * f};
+        expected.loadLinear(from, to, 1.5 / 9);
+        from = to;
+    }
+    EXPECT_EQ(sim.state, expected);
+
+    const auto dose = Oxygen::exposure(p.ppO2(0, 0, false, std::nullopt),
+                                       p.ppO2(30, 0, false, std::nullopt), 1.5);
+    EXPECT_DOUBLE_EQ(sim.cns, dose.cns);
+    EXPECT_DOUBLE_EQ(sim.otu, dose.otu);
+}
+
+TEST(PlannerTravel, NoMoveChangesNothing) {
+    const auto p = airPlanner();
+    auto sim = decoDive(p);
+    const auto before = sim;
+    p.travel(sim, sim.depth, 9, true, true);
+    EXPECT_EQ(sim, before);
+    p.stay(sim, 0, true);
+    p.stay(sim, -2, true);
+    p.stay(sim, notANumber, true);
+    EXPECT_EQ(sim, before);
+}
+
+TEST(PlannerTravel, StayLoadsAtConstantDepth) {
+    const auto p = airPlanner();
+    auto sim = surfaceSim(p);
+    sim.depth = 40;
+    auto expected = sim.state;
+    p.stay(sim, 12.5, false);
+    expected.loadConstant(p.inspired(40, 0, false, std::nullopt), 12.5);
+    EXPECT_EQ(sim.state, expected);
+    EXPECT_DOUBLE_EQ(sim.t, 12.5);
+    const double pp = p.ppO2(40, 0, false, std::nullopt);
+    EXPECT_DOUBLE_EQ(sim.cns, Oxygen::exposure(pp, pp, 12.5).cns);
+}
+
+TEST(PlannerTravel, CrushingPressureOnlyWhenTrackedUnderVpm) {
+    const auto p = airPlanner(PlanSettings{});
+    ASSERT_TRUE(p.model.isVPM());
+    auto tracked = surfaceSim(p);
+    auto untracked = tracked;
+    p.travel(tracked, 40, 20, false, true);
+    p.travel(untracked, 40, 20, false, false);
+    EXPECT_DOUBLE_EQ(tracked.state.maxAmbient, p.pressureAt(40));
+    EXPECT_EQ(untracked.state.maxAmbient, 0);
+    EXPECT_EQ(tracked.state.pN2, untracked.state.pN2);
+    // A stay always records the crushing.
+    p.stay(untracked, 1, false);
+    EXPECT_DOUBLE_EQ(untracked.state.maxAmbient, p.pressureAt(40));
+}
+
+TEST(PlannerTravel, LoopTravelIsCutWhereTheLoopOxygenChanges) {
+    PlanSettings settings = buhlmann(100, 100);
+    settings.mode = BreathingMode::ccr;
+    settings.setpointByDepth = true;
+    settings.descentLowSetpoint = 0.7;
+    settings.descentSwitchDepth = 35;
+    settings.bottomSetpoint = 1.2;
+    const auto p = planner(plan({cylinder(Gas::air, GasRole::diluent)}, {level(40, 30)}, settings));
+
+    auto sim = surfaceSim(p);
+    const auto start = sim;
+    p.travel(sim, 40, 10, false, true);
+    EXPECT_DOUBLE_EQ(sim.t, 4);
+
+    // The loop's inspired pressures jump at 35 m (setpoint) and bend where the air diluent
+    // alone reaches 0.7 bar (about 23.6 m): a fine step-by-step reference through the true
+    // pressures, each step at the setpoint of its middle.
+    auto reference = start.state;
+    const int n = 4000;
+    for (int i = 0; i < n; ++i) {
+        const double a = 40.0 * i / n;
+        const double b = 40.0 * (i + 1) / n;
+        const double sp = p.setpoint((a + b) / 2, false);
+        reference.loadLinear(p.inspired(a, 0, false, sp), p.inspired(b, 0, false, sp), 4.0 / n);
+    }
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        EXPECT_NEAR(sim.state.pN2[i], reference.pN2[i], 2e-6) << i;
+    }
+
+    // One straight piece from surface to bottom would miss the bends by far more.
+    auto straight = start.state;
+    straight.loadLinear(p.inspired(0, 0, false, 0.7), p.inspired(40, 0, false, 1.2), 4);
+    double worst = 0;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        worst = std::max(worst, std::abs(straight.pN2[i] - reference.pN2[i]));
+    }
+    EXPECT_GT(worst, 1e-3);
+}
+
+TEST(PlannerTravel, RoundUpToStop) {
+    PlanSettings settings;
+    settings.lastStopDepth = 3;
+    settings.stopIncrement = 3;
+    const auto p = airPlanner(settings);
+    struct Case {
+        double depth;
+        double expected;
+    };
+    for (const Case c : {Case{4.1, 6}, Case{1, 3}, Case{0, 0}, Case{-1, 0}, Case{6, 6},
+                         Case{6.0000001, 9}, Case{21.5, 24}}) {
+        EXPECT_DOUBLE_EQ(p.roundUpToStop(c.depth), c.expected) << c.depth;
+    }
+    // An unreadable ceiling never becomes the surface.
+    EXPECT_TRUE(std::isnan(p.roundUpToStop(notANumber)));
+}
+
+TEST(PlannerTravel, DisplayCeilingGradientFactors) {
+    const auto p = airPlanner(buhlmann(30, 80));
+    const auto sim = decoDive(p);
+    auto depthOf = [&](double gf) {
+        return p.depthAt(Buhlmann::ceilingPressure(sim.state, gf).pressure);
+    };
+    ASSERT_GT(depthOf(0.8), 0);
+    // No first stop yet and a ceiling below the surface: the gfLow ceiling.
+    EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 40, 0, false), depthOf(0.3));
+    EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 40, 0, true), depthOf(0.3));
+    // With a first stop at 12 m: gfLow there, gfHigh at the surface, the line between.
+    EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 12, 12, false), depthOf(0.3));
+    EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 0, 12, false), depthOf(0.8));
+    EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 6, 12, false), depthOf(0.55));
+    EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 20, 12, false), depthOf(0.3));
+
+    // A short dive whose gfHigh ceiling stays at the surface shows it.
+    auto shallow = surfaceSim(p);
+    p.travel(shallow, 12, 18, false, true);
+    p.stay(shallow, 10, false);
+    EXPECT_EQ(p.displayCeiling(shallow.state, 12, 0, false), 0);
+}
+
+TEST(PlannerTravel, DisplayCeilingVpmAndGfs) {
+    for (const std::int64_t gfsHigh : {10, 90}) {
+        PlanSettings settings;
+        settings.model = DecoModel::vpmB(2);
+        settings.gfsHigh = gfsHigh;
+        const auto p = airPlanner(settings);
+        const auto sim = decoDive(p);
+        // Gradients not yet set: read through a prepared copy.
+        auto prepared = sim.state;
+        VPMB::nuclearRegeneration(prepared, p.vpm);
+        VPMB::startGradient(prepared, p.vpm);
+        const double vpm =
+            p.depthAt(VPMB::ceilingPressure(prepared, p.pressureAt(40), p.vpm).pressure);
+        EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 40, 0, false), vpm);
+        EXPECT_DOUBLE_EQ(p.displayCeiling(prepared, 40, 0, false), vpm);
+        // In the GFS pass the Bühlmann ceiling at the GFS factor counts when it is deeper.
+        const double gfs =
+            p.depthAt(Buhlmann::ceilingPressure(sim.state, gfsHigh / 100.0).pressure);
+        p.gfsPass->on = true;
+        EXPECT_DOUBLE_EQ(p.displayCeiling(sim.state, 40, 0, false), std::max(vpm, gfs));
+        EXPECT_EQ(gfs > vpm, gfsHigh == 10);
+    }
+}
+
+TEST(PlannerTravel, CanAscendWorksOnACopy) {
+    const auto p = airPlanner(buhlmann(100, 100));
+    const auto sim = decoDive(p);
+    const auto before = sim;
+    const double ceiling = p.displayCeiling(sim.state, 40, 0, false);
+    ASSERT_GT(ceiling, 3);
+    EXPECT_FALSE(p.canAscend(sim, 0, 9, 0, false));
+    EXPECT_TRUE(p.canAscend(sim, std::ceil(ceiling) + 3, 9, 0, false));
+    EXPECT_EQ(sim, before);
+
+    // With the line anchored the test uses the factor at the target.
+    const auto low = airPlanner(buhlmann(30, 100));
+    const auto lowSim = decoDive(low);
+    const double at30 = low.depthAt(Buhlmann::ceilingPressure(lowSim.state, 0.3).pressure);
+    EXPECT_FALSE(low.canAscend(lowSim, std::floor(at30) - 1, 9, 0, true));
+    EXPECT_TRUE(low.canAscend(lowSim, std::ceil(at30) + 1, 9, 0, true));
+}
+
+TEST(PlannerTravel, UnreadableStateIsNeverClear) {
+    for (const PlanSettings& settings : {buhlmann(30, 80), PlanSettings{}}) {
+        const auto p = airPlanner(settings);
+        auto sim = surfaceSim(p);
+        p.travel(sim, 20, 18, false, true);
+        sim.state.pN2[4] = notANumber;
+        EXPECT_FALSE(p.canAscend(sim, 19, 9, 0, false));
+        EXPECT_FALSE(p.canAscend(sim, 19, 9, 12, false));
+        EXPECT_FALSE(p.canTravelBetweenLevels(sim, 19));
+        EXPECT_EQ(p.decoZoneExcess(sim.state, 20), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(p.decoZoneStart(sim, 9), 20);
+        EXPECT_EQ(p.vpmFirstStop(sim, 9, 20), 20);
+    }
+}
+
+TEST(PlannerTravel, CancelledFeasibilityAnswersNo) {
+    const auto input =
+        plan({cylinder(Gas::air, GasRole::bottom)}, {level(20, 20)}, buhlmann(100, 100));
+    CancellationSource source;
+    std::optional<Trevanorner> p;
+    {
+        CancellationToken::Scope scope(source.token());
+        p.emplace(planner(input));
+    }
+    auto sim = surfaceSim(*p);
+    p->travel(sim, 10, 18, false, true);
+    ASSERT_TRUE(p->canAscend(sim, 0, 9, 0, false));
+    source.cancel();
+    EXPECT_FALSE(p->canAscend(sim, 0, 9, 0, false));
+    EXPECT_FALSE(p->canTravelBetweenLevels(sim, 0));
+}
+
+TEST(PlannerTravel, TravelBetweenLevels) {
+    const auto p = airPlanner(buhlmann(30, 80));
+    auto shallow = surfaceSim(p);
+    p.travel(shallow, 30, 18, false, true);
+    p.stay(shallow, 5, false);
+    EXPECT_TRUE(p.canTravelBetweenLevels(shallow, 15));
+    const auto deep = decoDive(p);
+    EXPECT_FALSE(p.canTravelBetweenLevels(deep, 0));
+    EXPECT_TRUE(p.canTravelBetweenLevels(deep, 35));
+}
+
+TEST(PlannerTravel, DecoZoneStart) {
+    const auto p = airPlanner(PlanSettings{});
+    const auto sim = decoDive(p);
+    const double zone = p.decoZoneStart(sim, 9);
+    ASSERT_GT(zone, 0);
+    ASSERT_LT(zone, 40);
+    // The excess turns from negative to non-negative at the zone start.
+    auto at = sim;
+    p.travel(at, zone, 9, true, false);
+    EXPECT_GE(p.decoZoneExcess(at.state, zone), 0);
+    auto below = sim;
+    p.travel(below, zone + 1e-4, 9, true, false);
+    EXPECT_LT(p.decoZoneExcess(below.state, zone + 1e-4), 0);
+
+    EXPECT_EQ(p.decoZoneStart(surfaceSim(p), 9), 0);
+    // Already inside the zone: here.
+    auto inside = sim;
+    p.travel(inside, 3, 9, true, false);
+    ASSERT_GE(p.decoZoneExcess(inside.state, 3), 0);
+    EXPECT_EQ(p.decoZoneStart(inside, 9), 3);
+}
+
+TEST(PlannerTravel, VpmFirstStop) {
+    const auto p = airPlanner(PlanSettings{});
+    auto sim = decoDive(p);
+    VPMB::nuclearRegeneration(sim.state, p.vpm);
+    VPMB::startGradient(sim.state, p.vpm);
+    const double first = p.vpmFirstStop(sim, 9, 40);
+    ASSERT_GT(first, 0);
+    EXPECT_NEAR(std::fmod(first - p.settings.lastStopDepth, p.settings.stopIncrement), 0, 1e-9);
+    // Clear where it stops, and the grid depth above it is not.
+    auto there = sim;
+    p.travel(there, first, 9, true, false);
+    auto fresh = there.state;
+    fresh.firstCeilingPressure = 0;
+    EXPECT_LE(p.depthAt(VPMB::ceilingPressure(fresh, p.pressureAt(first), p.vpm).pressure),
+              first + 1e-6);
+    // A dive without a ceiling has no first stop.
+    auto shallow = surfaceSim(p);
+    p.travel(shallow, 10, 18, false, true);
+    VPMB::nuclearRegeneration(shallow.state, p.vpm);
+    VPMB::startGradient(shallow.state, p.vpm);
+    EXPECT_EQ(p.vpmFirstStop(shallow, 9, 10), 0);
+}
+
+TEST(PlannerTravel, ProfileSamplingWithinStays) {
+    const auto p = airPlanner();
+    auto sim = surfaceSim(p);
+    p.travel(sim, 20, 18, false, true);
+    const auto before = sim;
+
+    Trevanorner::Recorder off;
+    p.samplePoints(sim, 5, 0, off);
+    EXPECT_TRUE(off.profile.empty());
+
+    Trevanorner::Recorder rec;
+    rec.profileOn = true;
+    p.samplePoints(sim, 0.1, 0, rec);
+    EXPECT_TRUE(rec.profile.empty());
+
+    p.samplePoints(sim, 2, 0, rec);
+    EXPECT_EQ(sim, before);
+    ASSERT_EQ(rec.profile.size(), 11u);
+    auto copy = sim;
+    for (std::size_t i = 0; i < rec.profile.size(); ++i) {
+        p.stay(copy, 2.0 / 12, false);
+        const auto& point = rec.profile[i];
+        EXPECT_DOUBLE_EQ(point.timeMin, copy.t) << i;
+        EXPECT_EQ(point.depthM, 20);
+        EXPECT_EQ(point.ceilingM, p.displayCeiling(copy.state, 20, 0, false));
+        ASSERT_TRUE(point.pN2.has_value());
+        EXPECT_EQ(*point.pN2, std::vector<double>(copy.state.pN2.begin(), copy.state.pN2.end()));
+    }
+}
+
+TEST(PlannerTravel, ProfileSamplingWithinTravel) {
+    const auto p = airPlanner();
+    const auto sim = surfaceSim(p);
+    Trevanorner::Recorder rec;
+    rec.profileOn = true;
+    // 60 m at 18 m/min: 20 sub-steps of ten seconds, the end left to the caller.
+    p.sampleTravel(sim, 60, 18, 0, rec);
+    ASSERT_EQ(rec.profile.size(), 19u);
+    for (std::size_t i = 0; i < rec.profile.size(); ++i) {
+        EXPECT_NEAR(rec.profile[i].depthM, 3.0 * static_cast<double>(i + 1), 1e-9) << i;
+        EXPECT_NEAR(rec.profile[i].timeMin, (i + 1) / 6.0, 1e-9) << i;
+        EXPECT_TRUE(rec.profile[i].pHe.has_value());
+    }
+    EXPECT_EQ(sim, surfaceSim(p));
+
+    Trevanorner::Recorder tiny;
+    tiny.profileOn = true;
+    p.sampleTravel(sim, 0.1, 18, 0, tiny);
+    EXPECT_TRUE(tiny.profile.empty());
+}
