@@ -1,0 +1,79 @@
+// The planner's innermost work: travel with profile sampling, and one ascent feasibility test.
+#include "ostrakel/deco/planner.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ostrakel;
+
+PlanInput trimixPlan(DecoModel model) {
+    PlanSettings settings;
+    settings.model = model;
+    return PlanInput(Uuid::random(), "bench", DiveEnvironment(0, WaterType::salt),
+                     {Cylinder(Uuid::random(), Gas(0.18, 0.45), GasRole::bottom, 24, 200, true),
+                      Cylinder(Uuid::random(), Gas(0.5, 0), GasRole::deco, 11, 200, true)},
+                     {DiveLevel(Uuid::random(), 60, 25, 0)}, settings, std::nullopt,
+                     Date::fromSecondsSince1970(0));
+}
+
+Trevanorner makePlanner(DecoModel model) {
+    return Trevanorner(trimixPlan(model), false, false, false, -1, std::nullopt, std::nullopt,
+                       std::nullopt, std::nullopt, true, true);
+}
+
+Trevanorner::Sim surface(const Trevanorner& p) {
+    Trevanorner::Sim sim;
+    sim.state = TissueState(p.surfacePressure(), p.wv, p.vpm);
+    return sim;
+}
+
+/// 20 minutes at 60 m on Tx18/45, ready for the ascent.
+Trevanorner::Sim bottom(const Trevanorner& p) {
+    auto sim = surface(p);
+    p.travel(sim, 60, 18, false, true);
+    p.stay(sim, 20, false);
+    return sim;
+}
+
+} // namespace
+
+// The descent of a 60 m dive at 18 m/min: profile samples every ten seconds, then the travel.
+static void BM_TravelWithSampling(benchmark::State& state, DecoModel model) {
+    const auto p = makePlanner(model);
+    const auto start = surface(p);
+    Trevanorner::Recorder rec;
+    rec.profileOn = true;
+    for (auto _ : state) {
+        auto sim = start;
+        rec.profile.clear();
+        p.sampleTravel(sim, 60, 18, 0, rec);
+        p.travel(sim, 60, 18, false, true);
+        benchmark::DoNotOptimize(sim);
+        benchmark::DoNotOptimize(rec.profile.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_TravelWithSampling, buhlmann, DecoModel::buhlmannGF(30, 70));
+BENCHMARK_CAPTURE(BM_TravelWithSampling, vpmB, DecoModel::vpmB(2));
+
+// One ascent step's question: may the diver rise 3 m from 21 m now?
+static void BM_CanAscend(benchmark::State& state, DecoModel model) {
+    const auto p = makePlanner(model);
+    auto sim = bottom(p);
+    p.travel(sim, 21, 9, true, true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.canAscend(sim, 18, 9, 24, false));
+    }
+}
+BENCHMARK_CAPTURE(BM_CanAscend, buhlmann, DecoModel::buhlmannGF(30, 70));
+BENCHMARK_CAPTURE(BM_CanAscend, vpmB, DecoModel::vpmB(2));
+
+// The gas choice at every ascent step.
+static void BM_BetterGasAndNextStop(benchmark::State& state) {
+    const auto p = makePlanner(DecoModel::buhlmannGF(30, 70));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.betterGas(21, 0));
+        benchmark::DoNotOptimize(p.nextStop(24, 0));
+    }
+}
+BENCHMARK(BM_BetterGasAndNextStop);
