@@ -183,8 +183,9 @@ public:
     /// Builds the planner for `input` (never fails). Under the imperial unit system the
     /// settings are replaced by their imperial planning form first. `bailout`: open circuit
     /// from level `ocBottomFromLevel` on (−1: none). `vizuAvailability`: one row of cylinder
-    /// flags per level plus one for the final ascent; absent, it is computed for a cave plan
-    /// whose levels carry cave legs, else none.
+    /// flags per level, optionally one more for the final ascent; absent, it is computed for a
+    /// cave plan whose levels carry cave legs, else none (a plan without cave legs pays nothing
+    /// for the cave services).
     Trevanorner(PlanInput input, bool bailout, bool scrBailout, bool gfLowOnNoStopDives,
                 std::int64_t ocBottomFromLevel, std::optional<OcStress> ocStress,
                 std::optional<double> ocSwimRmv, std::optional<VizuSacFactor> sacFactor,
@@ -230,7 +231,7 @@ public:
     }
     double surfacePressure() const { return surfaceBar_; }
     double barPerMetre() const { return barPerMetre_; }
-    /// Bühlmann gradient factors as fractions (high also under VPM-B, for nothing).
+    /// Bühlmann gradient factors as fractions; both 1 under VPM-B.
     double gfLowFraction() const { return gfLow_; }
     double gfHighFraction() const { return gfHigh_; }
     /// The calculation this planner belongs to was cancelled.

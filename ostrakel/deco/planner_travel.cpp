@@ -99,8 +99,10 @@ double Trevanorner::loopCut(double from, double to, bool deco, std::int64_t cyl)
 
 void Trevanorner::travel(Sim& sim, double to, double rate, bool deco, bool track) const {
     if (loop(deco)) {
-        // A handful of cuts at most; the bound only guards against a cut that does not move.
-        for (int piece = 0; piece < 16; ++piece) {
+        // Each setpoint change gives at most three cuts (itself and the two bends of the loop's
+        // oxygen); the bound only guards against a cut that does not move.
+        const std::size_t cuts = 3 * (manualSetpoints_.size() + 2);
+        for (std::size_t piece = 0; piece < cuts; ++piece) {
             const double cut = loopCut(sim.depth, to, deco, sim.cyl);
             if (std::isnan(cut)) {
                 break;

@@ -163,6 +163,34 @@ TEST(PlannerTravel, LoopTravelIsCutWhereTheLoopOxygenChanges) {
     EXPECT_GT(worst, 1e-3);
 }
 
+TEST(PlannerTravel, LoopAscentIsCutAtManualSetpoints) {
+    PlanSettings settings = buhlmann(100, 100);
+    settings.mode = BreathingMode::ccr;
+    settings.decoSetpoint = 1.2;
+    settings.manualSetpoints = std::vector<ManualSetpoint>{{1.6, 6}, {1.4, 21}};
+    const auto p =
+        planner(plan({cylinder(Gas(0.18, 0.45), GasRole::diluent)}, {level(50, 30)}, settings));
+    auto sim = surfaceSim(p);
+    p.travel(sim, 50, 20, false, true);
+    p.stay(sim, 20, false);
+    const auto start = sim;
+    p.travel(sim, 0, 3, true, true);
+    EXPECT_DOUBLE_EQ(sim.t, start.t + 50.0 / 3);
+
+    auto reference = start.state;
+    const int n = 5000;
+    for (int i = 0; i < n; ++i) {
+        const double a = 50.0 - 50.0 * i / n;
+        const double b = 50.0 - 50.0 * (i + 1) / n;
+        const double sp = p.setpoint((a + b) / 2, true);
+        reference.loadLinear(p.inspired(a, 0, true, sp), p.inspired(b, 0, true, sp), 50.0 / 3 / n);
+    }
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        EXPECT_NEAR(sim.state.pN2[i], reference.pN2[i], 2e-6) << i;
+        EXPECT_NEAR(sim.state.pHe[i], reference.pHe[i], 2e-6) << i;
+    }
+}
+
 TEST(PlannerTravel, RoundUpToStop) {
     PlanSettings settings;
     settings.lastStopDepth = 3;
@@ -275,6 +303,15 @@ TEST(PlannerTravel, CancelledFeasibilityAnswersNo) {
     source.cancel();
     EXPECT_FALSE(p->canAscend(sim, 0, 9, 0, false));
     EXPECT_FALSE(p->canTravelBetweenLevels(sim, 0));
+    // Travel stops at once; the run is about to fail anyway.
+    const auto before = sim;
+    p->travel(sim, 40, 18, false, true);
+    EXPECT_EQ(sim, before);
+    Trevanorner::Recorder rec;
+    rec.profileOn = true;
+    p->sampleTravel(sim, 40, 18, 0, rec);
+    p->samplePoints(sim, 10, 0, rec);
+    EXPECT_TRUE(rec.profile.empty());
 }
 
 TEST(PlannerTravel, TravelBetweenLevels) {
