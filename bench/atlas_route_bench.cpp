@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -26,11 +27,15 @@ ostrakel::VizuAtlasRoute sampleRoute() {
             s.depthM = 6.0 + 1.5 * i;
             s.depthOrigin = VizuValueOrigin::user;
         }
-        s.kind = i % 7 == 5 ? VizuPointKind::restriction : VizuPointKind::point;
+        s.kind = i == 5 || i == 12 ? VizuPointKind::restriction : VizuPointKind::point;
         s.junction = i % 6 == 2;
         s.branch = s.junction ? "left passage" : "";
         s.note = i % 3 == 0 ? "silt, gold line" : "";
         route.sections.push_back(std::move(s));
+    }
+    // Only unknown depths, which do not block: a route that compiles.
+    if (!ostrakel::VizuAtlasRoutes::calcProblems(route).empty()) {
+        throw std::logic_error("the sample route does not compile");
     }
     return route;
 }
