@@ -154,13 +154,4 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
-bool sameIdText(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-    }
-    return lowercased(a) == lowercased(b);
-}
-
 } // namespace ostrakel::detail

@@ -29,9 +29,6 @@ bool longerThan(std::string_view text, std::size_t limit);
 /// Full Unicode lower-casing (root locale); ASCII texts take a fast path.
 std::string lowercased(std::string_view text);
 
-/// Ids compared with both sides lower-cased.
-bool sameIdText(std::string_view a, std::string_view b);
-
 /// A leg is ridden on a scooter when `dpv` says so, and by default unless it ends at a
 /// restriction.
 inline bool scooterUse(const VizuPoint& p) {
