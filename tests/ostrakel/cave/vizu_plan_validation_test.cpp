@@ -77,7 +77,7 @@ TEST(VizuPlanValidation, LineAndPoints) {
          [](VizuPlan& p) {
              p = lineOf({});
              for (int i = 0; i < 31; ++i) {
-                 p.points.push_back(linePoint(fmt::format("Q{}", i), i * 10.0, 10));
+                 p.points.push_back(vizuPoint(fmt::format("Q{}", i), i * 10.0, 10));
              }
          },
          passes()},
@@ -85,7 +85,7 @@ TEST(VizuPlanValidation, LineAndPoints) {
          [](VizuPlan& p) {
              p = lineOf({});
              for (int i = 0; i < 32; ++i) {
-                 p.points.push_back(linePoint(fmt::format("Q{}", i), i * 10.0, 10));
+                 p.points.push_back(vizuPoint(fmt::format("Q{}", i), i * 10.0, 10));
              }
          },
          says(VizuText::errPoints)},

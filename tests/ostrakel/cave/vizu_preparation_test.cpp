@@ -1,10 +1,13 @@
 // Preparing a cave plan for calculation, its compiled levels and the turn rule notices.
 #include "ostrakel/cave/vizu_preparation.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -115,6 +118,39 @@ TEST(VizuPreparation, CompiledLevels) {
     PlanInput noCave = planned();
     noCave.vizu.reset();
     EXPECT_EQ(Vizu::compiledLevels(noCave), noCave);
+}
+
+/// A plan input built from a complete atlas route: entry at 5 m, 100 m to 12 m, 50 m to 20 m.
+PlanInput fromRoute() {
+    const auto route =
+        atlasRoute(5.0, {atlasSection("s1", 100.0, 12.0), atlasSection("s2", 50.0, 20.0)});
+    return VizuAtlasRoutes::applyTo(inputOf({cylinderOf(0, GasRole::bottom)}, VizuPlan{}), route);
+}
+
+TEST(VizuPreparation, AtlasRouteGateComesFirst) {
+    const ScopedLanguage en("en");
+    PlanInput input = fromRoute();
+    ASSERT_TRUE(Vizu::prepared(input).input);
+    input.settings.scr = ScrSettings{};
+    input.vizu.mutate().swimSpeedMpm = 0;
+    const auto gate = VizuAtlasRoutes::gateOf(input);
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(errorOf(input), *gate);
+}
+
+TEST(VizuPreparation, WithCompiledLevelsSealsAnAtlasRoute) {
+    const PlanInput fresh = fromRoute();
+    EXPECT_FALSE(VizuAtlasRoutes::sealed(fresh));
+    EXPECT_EQ(Vizu::withCompiledLevels(fresh), Vizu::compiledLevels(fresh));
+
+    PlanInput edited = fresh;
+    edited.vizu.mutate().points[1].distanceM += 10; // off the route
+    const auto sealed = VizuAtlasRoutes::sealed(edited);
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(Vizu::withCompiledLevels(edited), *sealed);
+
+    const PlanInput plain = planned();
+    EXPECT_EQ(Vizu::withCompiledLevels(plain), Vizu::compiledLevels(plain));
 }
 
 TEST(VizuPreparation, TurnRuleNotices) {
