@@ -1,6 +1,8 @@
 // Whether a plan can be planned, may be edited or saved, and which cylinders may be removed.
 #include "ostrakel/deco/plan_validation.hpp"
 
+#include "ostrakel/cave/vizu_depths.hpp"
+#include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -286,7 +288,8 @@ std::optional<TextId> rebreatherProblem(const PlanInput& plan) {
 
 std::optional<TextId> previousProblem(const PreviousDive& previous) {
     if (!within(previous.cns, 0, maxPreviousTotal) || !within(previous.otu, 0, maxPreviousTotal) ||
-        !within(previous.surfaceIntervalMin, 0, maxSurfaceIntervalMin)) {
+        !within(previous.surfaceIntervalMin, 0, maxSurfaceIntervalMin) ||
+        !previous.tissues.isValid()) {
         return T::previousDive;
     }
     return std::nullopt;
@@ -350,6 +353,13 @@ std::optional<std::string> validationError(const PlanInput& plan) {
 
 bool isEditableDraft(const PlanInput& plan) {
     PlanInput draft = plan;
+    // A cave plan that cannot be compiled yet leaves levels that mean nothing: one empty level
+    // stands in for them.
+    if (draft.vizu && (draft.vizu->atlasRoute || VizuEdit::isEmptyRoute(*draft.vizu) ||
+                       !VizuDepths::unknownIds(*draft.vizu).empty())) {
+        draft.vizu = std::nullopt;
+        draft.levels = {DiveLevel(Uuid::random(), 0, 0, 0)};
+    }
     draft.settings.mode = BreathingMode::oc;
     draft.settings.setpointByDepth = false;
     for (auto& cylinder : draft.cylinders) {

@@ -1,7 +1,10 @@
 // The plan input check: rule order, ranges and their bounds, drafts, saving, cylinder removal.
 #include "ostrakel/deco/plan_validation.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -10,6 +13,7 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <functional>
@@ -727,26 +731,48 @@ TEST(PlanValidation, RebreatherRules) {
     EXPECT_EQ(problemOf(plan), 0);
 }
 
+/// A diver saturated with air at the surface.
+TissueState surfaceTissues() {
+    return TissueState(1.01325, 0.0627, VPMBParams{});
+}
+
 TEST(PlanValidation, PreviousDive) {
     struct Case {
         const char* name;
         double cns;
         double otu;
         double surfaceIntervalMin;
+        std::function<void(TissueState&)> tissues;
         int id;
     };
+    const auto keep = [](TissueState&) {};
     const Case cases[] = {
-        {"a year later", 0, 0, 525600, 0},
-        {"more than a year", 0, 0, 525601, T::previousDive},
-        {"negative interval", 0, 0, -1, T::previousDive},
-        {"CNS 1000000", 1000000, 0, 60, 0},
-        {"CNS past 1000000", 1000001, 0, 60, T::previousDive},
-        {"OTU not a number", 10, nan, 60, T::previousDive},
-        {"infinite OTU", 10, inf, 60, T::previousDive},
+        {"a year later", 0, 0, 525600, keep, 0},
+        {"CNS and OTU 1000000", 1000000, 1000000, 60, keep, 0},
+        {"more than a year", 0, 0, 525601, keep, T::previousDive},
+        {"negative interval", 0, 0, -1, keep, T::previousDive},
+        {"CNS past 1000000", 1000001, 0, 60, keep, T::previousDive},
+        {"negative CNS", -1, 0, 60, keep, T::previousDive},
+        {"OTU not a number", 10, nan, 60, keep, T::previousDive},
+        {"infinite OTU", 10, inf, 60, keep, T::previousDive},
+        {"tissue lists of 15 values", 10, 10, 60,
+         [](TissueState& t) {
+             auto json = toJson(t);
+             json["pHe"].erase(15);
+             t = tissueStateFromJson(json);
+         },
+         T::previousDive},
+        {"a regenerated radius of 0", 10, 10, 60, [](TissueState& t) { t.regenRadiusN2[3] = 0; },
+         T::previousDive},
+        {"a tension not a number", 10, 10, 60, [](TissueState& t) { t.pHe[0] = nan; },
+         T::previousDive},
+        {"an empty state", 10, 10, 60, [](TissueState& t) { t = TissueState{}; }, T::previousDive},
     };
     for (const auto& c : cases) {
         auto plan = ocPlan();
-        plan.previous = PreviousDive(TissueState{}, c.cns, c.otu, c.surfaceIntervalMin);
+        auto tissues = surfaceTissues();
+        c.tissues(tissues);
+        plan.previous = PreviousDive(tissues, c.cns, c.otu, c.surfaceIntervalMin);
         EXPECT_EQ(problemOf(plan), c.id) << c.name;
     }
 }
@@ -778,6 +804,36 @@ TEST(PlanValidation, EditableDraft) {
         c.change(plan);
         EXPECT_EQ(isEditableDraft(plan), c.draft) << c.name;
     }
+    // A cave plan that cannot be compiled yet is judged without its levels.
+    const auto line = [](std::vector<std::pair<double, double>> points) {
+        VizuPlan cave;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            cave.points.push_back(VizuPoint{.id = "P" + std::to_string(i),
+                                            .distanceM = points[i].first,
+                                            .depthM = points[i].second});
+        }
+        return cave;
+    };
+    const auto caveWithBrokenLevels = [](VizuPlan cave) {
+        auto plan = ocPlan();
+        plan.vizu = std::move(cave);
+        plan.levels = {level(350, 10, 0)};
+        return plan;
+    };
+    EXPECT_FALSE(isEditableDraft(caveWithBrokenLevels(line({{0, 5}, {200, 20}}))))
+        << "a line that can be compiled keeps its levels";
+    EXPECT_TRUE(isEditableDraft(caveWithBrokenLevels(line({{0, 0}, {0, 0}})))) << "empty route";
+    auto unknown = line({{0, 5}, {200, 20}});
+    unknown.points[1].depthKnown = false;
+    EXPECT_TRUE(isEditableDraft(caveWithBrokenLevels(unknown))) << "an unknown depth";
+    auto routed = line({{0, 5}, {200, 20}});
+    routed.atlasRoute = VizuAtlasRoute{};
+    EXPECT_TRUE(isEditableDraft(caveWithBrokenLevels(routed))) << "an atlas route";
+    // The rest of the plan is still judged.
+    auto badSettings = caveWithBrokenLevels(routed);
+    badSettings.settings.ascentRate = 0;
+    EXPECT_FALSE(isEditableDraft(badSettings));
+
     // The draft is a copy: the plan keeps its own mode and cylinders.
     auto plan = ccrPlan();
     plan.cylinders[0].enabled = false;
