@@ -1,6 +1,8 @@
 // Whether a plan can be planned, may be edited or saved, and which cylinders may be removed.
 #include "ostrakel/deco/plan_validation.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
@@ -345,6 +347,9 @@ std::optional<std::string> validationError(const PlanInput& plan) {
         plan.levels.size() > maxLevels) {
         return I18n::text(T::counts);
     }
+    if (auto gate = VizuAtlasRoutes::gateOf(plan)) {
+        return gate;
+    }
     if (auto problem = ruleProblem(plan)) {
         return I18n::text(*problem);
     }
@@ -375,7 +380,14 @@ bool isStorable(const PlanInput& plan) {
     if (!plan.vizu || !plan.vizu->atlasRoute) {
         return false;
     }
-    return isEditableDraft(plan);
+    if (!isEditableDraft(plan)) {
+        return false;
+    }
+    if (!VizuAtlasRoutes::gateKey(plan.vizu, false)) {
+        return true;
+    }
+    return VizuAtlasRoutes::isSealed(plan,
+                                     [](const PlanInput& input) { return validationError(input); });
 }
 
 std::optional<PlanInput> removingCylinder(const PlanInput& plan, std::int64_t index) {

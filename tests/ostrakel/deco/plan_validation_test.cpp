@@ -2,6 +2,9 @@
 #include "ostrakel/deco/plan_validation.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
@@ -10,6 +13,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
@@ -31,12 +35,18 @@ namespace T = PlanValidationText;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-/// What the check answers, as the catalogue identifier it names; 0 for a valid plan, -1 for a
-/// text that is no catalogue text of the check.
+/// Stands for the atlas route's gate text in `problemOf`.
+constexpr int routeGate = 1;
+
+/// What the check answers, as the catalogue identifier it names; 0 for a valid plan,
+/// `routeGate` for the route's gate text, -1 for any other text.
 int problemOf(const PlanInput& plan) {
     const auto error = validationError(plan);
     if (!error) {
         return 0;
+    }
+    if (const auto gate = VizuAtlasRoutes::gateOf(plan); gate && *error == *gate) {
+        return routeGate;
     }
     const int ids[] = {341, 342, 343,  344,  345,  346,  347,  348,  349,  350,  351, 352, 353, 354,
                        355, 356, 357,  358,  359,  360,  361,  362,  363,  364,  365, 366, 367, 368,
@@ -56,6 +66,13 @@ Cylinder cylinder(Gas gas, GasRole role, double volumeL = 11.1) {
 
 DiveLevel level(double depthM, double durationMin, std::int64_t cylinderIndex) {
     return DiveLevel(Uuid::random(), depthM, durationMin, cylinderIndex);
+}
+
+/// A route whose first section has no length yet: plans on it may not be calculated.
+VizuAtlasRoute incompleteRoute() {
+    auto route = ostrakel::testing::sampleRoute();
+    route.sections[0].lengthM.reset();
+    return route;
 }
 
 /// An open-circuit plan: Tx21/35 bottom gas, EAN50 and oxygen, one level at 45 m.
@@ -90,6 +107,13 @@ std::vector<RuleCase> ruleOrder() {
              }
          },
          T::counts},
+        {"incomplete atlas route",
+         [](PlanInput& p) {
+             VizuPlan cave;
+             cave.atlasRoute = incompleteRoute();
+             p.vizu = std::move(cave);
+         },
+         routeGate},
         {"negative ballast", [](PlanInput& p) { p.settings.weightsKg = -1; }, T::suitAndWeights},
         {"altitude", [](PlanInput& p) { p.env.setAltitudeM(6000.5); }, T::altitude},
         {"GF low 0", [](PlanInput& p) { p.settings.model = DecoModel::buhlmannGF(0, 70); },
@@ -234,7 +258,7 @@ TEST(PlanValidation, TheEarlierOfTwoBrokenRulesWins) {
             c.breakRule(plan);
         }
     }
-    EXPECT_EQ(problemOf(plan), T::suitAndWeights);
+    EXPECT_EQ(problemOf(plan), routeGate);
     plan.levels.clear();
     EXPECT_EQ(problemOf(plan), T::counts);
 }
@@ -843,6 +867,40 @@ TEST(PlanValidation, EditableDraft) {
     EXPECT_EQ(problemOf(plan), T::levelCylinderOff);
 }
 
+/// The sample plan (without its cave plan) with `route` applied.
+PlanInput onRoute(const VizuAtlasRoute& route) {
+    auto plan = ocPlan();
+    plan.vizu = std::nullopt;
+    return VizuAtlasRoutes::applyTo(plan, route);
+}
+
+TEST(PlanValidation, RouteGate) {
+    tests::ScopedLanguage english("en");
+    // The gate's own text, unchanged.
+    const auto closed = onRoute(incompleteRoute());
+    const auto gate = VizuAtlasRoutes::gateOf(closed);
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(validationError(closed), gate);
+
+    auto open = onRoute(ostrakel::testing::sampleRoute());
+    EXPECT_EQ(validationError(open), std::nullopt);
+    // Semi-closed rebreather plans are not calculated on a route.
+    open.settings.scr = ScrSettings{};
+    EXPECT_EQ(validationError(open), VizuAtlasRoutes::text("GATE_SCR"));
+    // Closed-circuit plans are.
+    auto ccr = ccrPlan();
+    ccr.vizu = onRoute(ostrakel::testing::sampleRoute()).vizu;
+    EXPECT_EQ(validationError(ccr), std::nullopt);
+
+    // Only the counts come before the gate.
+    auto crowded = closed;
+    crowded.levels.resize(65, crowded.levels[0]);
+    EXPECT_EQ(problemOf(crowded), T::counts);
+    auto heavy = closed;
+    heavy.settings.weightsKg = inf;
+    EXPECT_EQ(problemOf(heavy), routeGate);
+}
+
 TEST(PlanValidation, Storable) {
     EXPECT_TRUE(isStorable(ocPlan()));
     EXPECT_TRUE(isStorable(ccrPlan()));
@@ -851,6 +909,38 @@ TEST(PlanValidation, Storable) {
     EXPECT_FALSE(isStorable(plan)) << "invalid, no cave plan";
     plan.vizu = VizuPlan{};
     EXPECT_FALSE(isStorable(plan)) << "invalid, cave plan without an atlas route";
+
+    struct Case {
+        const char* name;
+        PlanInput plan;
+        bool storable;
+    };
+    auto stale = onRoute(ostrakel::testing::sampleRoute());
+    stale.vizu.mutate().points[1].distanceM = 90;
+    auto conflict = ostrakel::testing::sampleRoute();
+    conflict.conflictPoints = std::vector<VizuPoint>{};
+    auto offLevels = onRoute(ostrakel::testing::sampleRoute());
+    offLevels.cylinders[0].enabled = false;
+    auto scr = onRoute(ostrakel::testing::sampleRoute());
+    scr.settings.scr = ScrSettings{};
+    auto badDraft = onRoute(incompleteRoute());
+    badDraft.settings.descentRate = 0;
+    const Case cases[] = {
+        {"open route", onRoute(ostrakel::testing::sampleRoute()), true},
+        // The placeholder line and level of an unfinished route stay unusable without it.
+        {"incomplete route, sealed", onRoute(incompleteRoute()), true},
+        {"conflicting line, sealed", onRoute(conflict), true},
+        // Without the route the stale line and its levels could be planned: not sealed.
+        {"stale line", stale, false},
+        {"open route, level on a disabled cylinder", offLevels, true},
+        {"semi-closed plan on an open route", scr, true},
+        {"draft fails", badDraft, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isStorable(c.plan), c.storable) << c.name;
+    }
+    EXPECT_TRUE(validationError(offLevels));
+    EXPECT_TRUE(validationError(scr));
 }
 
 TEST(PlanValidation, RemovingCylinders) {
