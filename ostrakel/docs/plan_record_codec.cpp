@@ -353,8 +353,9 @@ PlanInput readRecord(const Json& json, DateCoding dates) {
             r.fail("equipmentSnapshots", "not an object");
         }
         PlanInput::EquipmentSnapshots snapshots;
-        for (const auto& [configuration, snapshot] : v->items()) {
-            snapshots.emplace(configuration, at("equipmentSnapshots", [&] {
+        for (const auto& item : v->items()) {
+            const Json& snapshot = item.value();
+            snapshots.emplace(item.key(), at("equipmentSnapshots", [&snapshot] {
                                   return equipmentSnapshotFromJson(snapshot);
                               }));
         }
