@@ -3,6 +3,8 @@
 
 #include "ostrakel/util/raw_enum.hpp"
 
+#include <optional>
+
 namespace ostrakel {
 
 /// Role of a point on the cave line.
@@ -53,6 +55,35 @@ template <> struct RawEnum<StageRule> {
     };
     static constexpr bool enumerable = true;
 };
+
+/// What screens and notices know of the turn rules beyond their pressures.
+namespace TurnRules {
+
+/// The rules a diver may choose, in the order offered; the retired `halfPlus15` is not among
+/// them, though a plan that holds it is read, computed and written like any other.
+inline constexpr std::array<TurnRule, 5> offered = {
+    TurnRule::thirds, TurnRule::quarter, TurnRule::fifth, TurnRule::sixth, TurnRule::custom};
+
+constexpr bool retired(TurnRule rule) {
+    return rule == TurnRule::halfPlus15;
+}
+
+/// Key of the notice for a plan that still holds the retired rule ("vizu-extra-text").
+inline constexpr std::string_view retiredNoticeKey = "TURN_HALF15_RETIRED";
+
+/// The largest custom share that is not soft: one third.
+inline constexpr double maxCustomShare = 1.0 / 3.0;
+
+/// Key of the notice for a soft custom share ("vizu-extra-text"; {0}: the whole percentage).
+inline constexpr std::string_view softNoticeKey = "TURN_CUSTOM_SOFT";
+
+/// A custom share above one third by more than 1e-9 uses more gas on the way in than the
+/// third rule allows.
+constexpr bool softShare(std::optional<double> share) {
+    return share.has_value() && *share > maxCustomShare + 1e-9;
+}
+
+} // namespace TurnRules
 
 template <> struct RawEnum<StageZoneKind> {
     static constexpr std::array cases{

@@ -1,10 +1,8 @@
 // The cave plan: the line from entry to target, stages, rules, failure settings and attachments.
 #include "ostrakel/cave/vizu_plan.hpp"
 
+#include "ostrakel/cave/vizu_ids_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
-
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,26 +17,6 @@ namespace {
 // Older readers know no `fifth` rule; they see `custom` with this share, which gives the same
 // turn pressures.
 constexpr double fifthShare = 0.2;
-
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-    }
-    const auto ua = icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), a.size()));
-    const auto ub = icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), b.size()));
-    return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT) == 0;
-}
 
 const VizuPoint& blankPoint() {
     static const VizuPoint point{.id = ""};
@@ -67,7 +45,7 @@ std::ptrdiff_t VizuPlan::pointIndex(std::optional<std::string_view> id) const {
         return -1;
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (equalIgnoringCase(points[i].id, *id)) {
+        if (detail::sameIdText(points[i].id, *id)) {
             return static_cast<std::ptrdiff_t>(i);
         }
     }

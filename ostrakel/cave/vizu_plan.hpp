@@ -99,6 +99,29 @@ struct VizuPlan {
 
     double jumpSet() const { return jumpSetMin.value_or(2.0); }
     double jumpRemove() const { return jumpRemoveMin.value_or(1.0); }
+
+    /// The display name of the point at `index`: its name when it holds more than blanks (as
+    /// stored), else the entry, exit or target word, else its distance. Empty outside the line.
+    std::string pointName(std::ptrdiff_t index) const;
+
+    /// The share of the usable back gas the turn rule lets the diver use going in; nothing for
+    /// `halfPlus15`, which has no share.
+    std::optional<double> turnShare() const;
+    /// A `custom` rule whose share is above one third (`TurnRules::softShare`).
+    bool softTurnShare() const;
+    /// Turn pressure of a cylinder started at `startBar`: start − (start − reserve) × share, or
+    /// start × 0.5 + 15 under `halfPlus15`. Neither rounded nor clamped.
+    double turnPressure(double startBar) const;
+    /// Drop pressure of a stage started at `startBar` under `rule` (absent: the plan's
+    /// `stageRule`) with the stage's own drop fraction. Neither rounded nor clamped.
+    double dropPressure(double startBar, std::optional<StageRule> rule,
+                        std::optional<double> fraction) const;
+    /// The share of the back gas held as reserve: `backReserveFraction`, else one third.
+    double backReserve() const { return backReserveFraction.value_or(1.0 / 3.0); }
+
+    /// The rendered message of the first check the plan fails, or nothing when it may be
+    /// calculated. Checks run in a fixed order, so a plan with several faults shows the first.
+    std::optional<std::string> validationError() const;
 };
 
 /// Writes the keys in their fixed order; a `fifth` rule is written as "custom" 0.2 with its own

@@ -1,9 +1,54 @@
 // The dive team, scooter settings, slate options and rebreather bailout mode of a cave plan.
 #include "ostrakel/cave/vizu_team.hpp"
 
+#include "ostrakel/cave/vizu_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
+#include <cmath>
+
 namespace ostrakel {
+
+namespace {
+
+bool within(double value, double lo, double hi) {
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
+
+bool soundCylinder(const TeamCylinder& c) {
+    return std::isfinite(c.gas.fO2) && c.gas.fO2 > 0 && c.gas.fO2 <= 1 && within(c.gas.fHe, 0, 1) &&
+           c.gas.fO2 + c.gas.fHe <= 1.000000001 && within(c.volumeL, 0.1, 50) &&
+           within(c.startBar, 1, 400);
+}
+
+} // namespace
+
+bool VizuDiver::isValid() const {
+    if (id.empty() || !graphemesAtMost(id, 64) || !graphemesAtMost(name, 40) ||
+        !within(sacLpm, 5, 60) || cylinders.size() > 8) {
+        return false;
+    }
+    for (const auto& c : cylinders) {
+        if (!soundCylinder(c)) {
+            return false;
+        }
+    }
+    return (!scrubberMin || within(*scrubberMin, 10, 1000)) &&
+           (!dpvBurnMin || within(*dpvBurnMin, 5, 1000));
+}
+
+std::optional<std::string> VizuDpv::validationError() const {
+    const bool valid = within(speedMpm, 5, 150) && within(burnMin, 5, 1000) &&
+                       within(batteryShare, 0.1, 0.5) && within(towSpeedMpm, 2, 150) &&
+                       within(towSacFactor, 0.5, 4) && within(swimSacFactor, 0.5, 4) &&
+                       (!swimSpeedMpm || within(*swimSpeedMpm, 1, 100)) && spares >= 0 &&
+                       spares <= 6 && (!divers || (*divers >= 1 && *divers <= 6));
+    if (valid) {
+        return std::nullopt;
+    }
+    return I18n::text(VizuMaxText::errDpv);
+}
 
 using detail::RecordReader;
 using detail::RecordWriter;

@@ -54,6 +54,11 @@ struct VizuDiver {
     std::optional<double> scrubberMin{};
     std::optional<double> dpvBurnMin{};
 
+    /// Every field within its range: an id of 1 to 64 characters, a name of at most 40, a
+    /// breathing rate of 5 to 60 L/min, at most 8 sound cylinders, scrubber and scooter times
+    /// in range when given. A value that is not a finite number fails.
+    bool isValid() const;
+
     bool operator==(const VizuDiver&) const = default;
 };
 
@@ -68,6 +73,10 @@ struct VizuDpv {
     double swimSacFactor = 1.5;
     std::int64_t spares = 0;
     std::optional<std::int64_t> divers{}; ///< absent: derived from the dive team
+
+    /// Nothing when every setting is within its range, else the one scooter-limits message,
+    /// whichever setting failed.
+    std::optional<std::string> validationError() const;
 
     bool operator==(const VizuDpv&) const = default;
 };

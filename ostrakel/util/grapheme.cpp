@@ -44,4 +44,32 @@ std::string firstGraphemes(std::string_view utf8, std::size_t count) {
     return out;
 }
 
+bool graphemesAtMost(std::string_view utf8, std::size_t limit) {
+    // Every character takes at least one byte.
+    if (utf8.size() <= limit) {
+        return true;
+    }
+    constexpr std::size_t icuMax = std::numeric_limits<int32_t>::max();
+    if (utf8.size() > icuMax) {
+        return false;
+    }
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !breaks) {
+        return static_cast<std::size_t>(text.countChar32()) <= limit;
+    }
+    breaks->setText(text);
+    breaks->first();
+    std::size_t count = 0;
+    while (breaks->next() != icu::BreakIterator::DONE) {
+        if (++count > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace ostrakel

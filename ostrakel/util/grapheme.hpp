@@ -12,4 +12,9 @@ namespace ostrakel {
 /// that are not valid UTF-8 become U+FFFD when the text has to be cut.
 std::string firstGraphemes(std::string_view utf8, std::size_t count);
 
+/// Whether a UTF-8 text holds at most `limit` user-perceived characters; limits on names and
+/// notes count these, not bytes. Bytes that are not valid UTF-8 count as replacement
+/// characters.
+bool graphemesAtMost(std::string_view utf8, std::size_t limit);
+
 } // namespace ostrakel

@@ -1,0 +1,117 @@
+// Depths assumed for the points of a cave line whose depth the diver has not given.
+#include "ostrakel/cave/vizu_depths.hpp"
+
+#include "ostrakel/cave/vizu_photo_plan_check.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/model/plan_input.hpp"
+
+#include <cmath>
+
+namespace ostrakel::VizuDepths {
+
+std::set<std::string, std::less<>> unknownIds(const VizuPlan& cave) {
+    std::set<std::string, std::less<>> ids;
+    for (const auto& point : cave.points) {
+        if (!point.depthKnown) {
+            ids.insert(point.id);
+        }
+    }
+    if (const auto draft = VizuPhotoPlan::effective(cave)) {
+        for (const auto& point : draft->points) {
+            if (!point.depth.v) {
+                ids.insert(point.pointId);
+            }
+        }
+    }
+    return ids;
+}
+
+bool hasUnknown(const VizuPlan& cave) {
+    return !unknownIds(cave).empty();
+}
+
+std::optional<double> assumed(const VizuPlan& cave) {
+    if (!cave.depthAssumption) {
+        return std::nullopt;
+    }
+    const auto& assumption = *cave.depthAssumption;
+    switch (assumption.mode) {
+    case VizuDepthMode::max:
+    case VizuDepthMode::avg:
+        break;
+    case VizuDepthMode::points:
+        return std::nullopt;
+    }
+    const auto depth = assumption.depthM;
+    if (!depth || !std::isfinite(*depth) || *depth < 0 || *depth > maxDepthM) {
+        return std::nullopt;
+    }
+    return depth;
+}
+
+double depthFor(const VizuPlan& cave, std::string_view pointId, double depthM) {
+    if (cave.points.empty() || cave.points.front().id != pointId) {
+        return depthM;
+    }
+    const bool max = cave.depthAssumption && cave.depthAssumption->mode == VizuDepthMode::max;
+    return max ? depthM : 0;
+}
+
+VizuPlan appliedVizu(const VizuPlan& cave) {
+    const auto depth = assumed(cave);
+    if (!depth) {
+        return cave;
+    }
+    const auto unknown = unknownIds(cave);
+    if (unknown.empty()) {
+        return cave;
+    }
+    VizuPlan result = cave;
+    for (auto& point : result.points) {
+        if (unknown.contains(point.id)) {
+            point.depthM = depthFor(cave, point.id, *depth);
+            point.depthKnown = true;
+        }
+    }
+    if (result.photoPlan) {
+        for (auto& point : result.photoPlan->points) {
+            if (unknown.contains(point.pointId)) {
+                point.depth = VizuPhotoPlan::Value{
+                    .v = depthFor(cave, point.pointId, *depth),
+                    .errM = std::nullopt,
+                    .origin = VizuPhotoPlan::Origin::user,
+                    .confirmed = true,
+                };
+            }
+        }
+    }
+    return result;
+}
+
+PlanInput applied(const PlanInput& input) {
+    if (!input.vizu) {
+        return input;
+    }
+    VizuPlan cave = appliedVizu(*input.vizu);
+    if (cave == *input.vizu) {
+        return input;
+    }
+    PlanInput result = input;
+    result.vizu = std::move(cave);
+    return result;
+}
+
+namespace Text {
+
+const VizuKeyedTable& table() {
+    static const VizuKeyedTable t = VizuKeyedTable::load("vizu-depth-assumption-text");
+    return t;
+}
+
+const std::vector<std::string>& keys() {
+    return table().keys;
+}
+
+} // namespace Text
+
+} // namespace ostrakel::VizuDepths

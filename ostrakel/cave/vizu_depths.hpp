@@ -1,0 +1,60 @@
+// Depths assumed for the points of a cave line whose depth the diver has not given.
+#pragma once
+
+#include "ostrakel/text/vizu_keyed_table.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct VizuPlan;
+
+/// The stored plan keeps its unknown points unknown; every calculation takes `appliedVizu` of
+/// it afresh.
+namespace VizuDepths {
+
+/// The deepest depth that may be assumed, metres.
+inline constexpr double maxDepthM = 300;
+
+/// Identifiers of the points whose depth is not known: `depthKnown` false, or a point draft of
+/// the effective photo plan without a depth value.
+std::set<std::string, std::less<>> unknownIds(const VizuPlan& cave);
+bool hasUnknown(const VizuPlan& cave);
+
+/// The depth of an assumption of mode `max` or `avg` whose depth is finite and within 0 to
+/// 300 m; nothing otherwise (no assumption, mode `points`, a missing or out-of-range depth).
+std::optional<double> assumed(const VizuPlan& cave);
+
+/// The depth assumed for one point: `depthM`, except that the entry lies at the surface
+/// unless the mode is `max`.
+double depthFor(const VizuPlan& cave, std::string_view pointId, double depthM);
+
+/// A copy in which every point of unknown depth holds its assumed depth and is marked known,
+/// its photo-plan draft point likewise; the plan unchanged when nothing is assumed.
+VizuPlan appliedVizu(const VizuPlan& cave);
+
+/// The input with its cave plan replaced by `appliedVizu` of it when that differs; the levels
+/// are not recompiled.
+PlanInput applied(const PlanInput& input);
+
+/// The keyed table "vizu-depth-assumption-text".
+namespace Text {
+const VizuKeyedTable& table();
+const std::vector<std::string>& keys();
+template <class... A> std::string text(std::string_view key, const A&... args) {
+    return table()(key, args...);
+}
+template <class... A>
+std::string textIn(std::string_view language, std::string_view key, const A&... args) {
+    return table().textIn(language, key, args...);
+}
+} // namespace Text
+
+} // namespace VizuDepths
+
+} // namespace ostrakel
