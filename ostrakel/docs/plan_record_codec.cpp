@@ -1,6 +1,7 @@
 // The one JSON form of a plan, in the own record style and in the Android edition's style.
 #include "ostrakel/docs/plan_record_codec.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec_internal.hpp"
 #include "ostrakel/docs/plan_record_merge.hpp"
@@ -409,7 +410,7 @@ nlohmann::json planRecordJson(const PlanInput& plan, DateCoding dates, const Pla
 } // namespace detail
 
 nlohmann::json toJson(const PlanInput& plan, DateCoding dates) {
-    return detail::planRecordJson(plan, dates, nullptr);
+    return detail::planRecordJson(plan, dates, VizuAtlasRoutes::sealed);
 }
 
 PlanInput planInputFromJson(const nlohmann::json& json, DateCoding dates) {

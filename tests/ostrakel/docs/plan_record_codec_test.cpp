@@ -2,11 +2,13 @@
 // in both date forms, and the Android-style writer over a kept record.
 #include "ostrakel/docs/plan_record_codec.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec_internal.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -427,6 +429,29 @@ TEST(PlanRecordCodec, SealsOnceAndWritesTheSealedPlanWithoutSealingAgain) {
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(unchanged, writeAndroid(plan));
     }
+}
+
+TEST(PlanRecordCodec, WritesAPlanSealedToItsAtlasRoute) {
+    using namespace ostrakel::testing;
+    PlanInput sample = PlanInput::sampleTech();
+    sample.savedAt = Date::fromMillisecondsSince1970(1'700'000'000'000.0);
+    const PlanInput applied = VizuAtlasRoutes::applyTo(
+        sample, atlasRoute(5.0, {atlasSection("s1", 100.0, 12.0), atlasSection("s2", 50.0, 15.0)}));
+    ASSERT_FALSE(VizuAtlasRoutes::sealed(applied));
+    // The line cut short after the first section: the route must record the cut.
+    PlanInput cut = applied;
+    cut.vizu.mutate().points.resize(2);
+    const auto sealed = VizuAtlasRoutes::sealed(cut);
+    ASSERT_TRUE(sealed);
+    ASSERT_NE(*sealed, cut);
+    for (const auto dates : {DateCoding::store, DateCoding::sync}) {
+        SCOPED_TRACE(static_cast<int>(dates));
+        const json written = toJson(cut, dates);
+        EXPECT_EQ(written, toJson(*sealed, dates));
+        EXPECT_EQ(planInputFromJson(written, dates), *sealed);
+    }
+    EXPECT_EQ(toJson(applied, DateCoding::store),
+              detail::planRecordJson(applied, DateCoding::store, nullptr));
 }
 
 TEST(PlanRecordCodec, RefusesValuesJsonCannotCarry) {
