@@ -17,7 +17,6 @@
 #include <array>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -92,23 +91,20 @@ std::vector<std::string_view> keysOf(const AnyJSON* kept, Merge keys) {
 }
 
 AnyJSON levelsJson(const PlanInput& plan, const AnyJSON* kept) {
-    // A later kept level with the same identifier replaces an earlier one here.
-    std::unordered_map<std::string, const AnyJSON*> byId;
-    if (const auto* elements = kept != nullptr ? kept->asArray() : nullptr) {
-        for (const auto& element : *elements) {
-            const auto* id = element.find("id");
-            if (id != nullptr && id->asString() != nullptr) {
-                byId.insert_or_assign(PlanRecordMerge::lowerCased(*id->asString()), &element);
-            }
-        }
+    // Each level takes its null keys from the kept level it is merged onto.
+    std::vector<std::optional<std::string>> keys;
+    keys.reserve(plan.levels.size());
+    for (const auto& level : plan.levels) {
+        keys.emplace_back(level.id.lowercaseText());
     }
+    const auto* keptLevels = kept != nullptr ? kept->asArray() : nullptr;
+    const auto pairs = keptLevels != nullptr ? PlanRecordMerge::pairByIdentifier(keys, *keptLevels)
+                                             : std::vector<const AnyJSON*>(keys.size());
     AnyJSON::Array levels;
     levels.reserve(plan.levels.size());
-    for (const auto& level : plan.levels) {
-        const auto it = byId.find(level.id.lowercaseText());
-        const AnyJSON* keptLevel = it == byId.end() ? nullptr : it->second;
-        levels.push_back(PlanRecordMerge::withNulls(syncOf(toJson(level)),
-                                                    keysOf(keptLevel, levelKeptNullKeys)));
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        levels.push_back(PlanRecordMerge::withNulls(syncOf(toJson(plan.levels[i])),
+                                                    keysOf(pairs[i], levelKeptNullKeys)));
     }
     return PlanRecordMerge::merge(AnyJSON(std::move(levels)), kept);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace ostrakel::PlanRecordMerge {
 
@@ -26,22 +27,13 @@ bool contains(std::span<const std::string_view> keys, std::string_view key) noex
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// First element per lower-cased identifier.
-using Index = std::unordered_map<std::string, const AnyJSON*>;
-
-Index indexOf(const AnyJSON::Array& elements) {
-    Index index;
+std::vector<std::optional<std::string>> keysOf(const AnyJSON::Array& elements) {
+    std::vector<std::optional<std::string>> keys;
+    keys.reserve(elements.size());
     for (const auto& element : elements) {
-        if (auto key = matchKey(element)) {
-            index.try_emplace(std::move(*key), &element);
-        }
+        keys.push_back(matchKey(element));
     }
-    return index;
-}
-
-const AnyJSON* lookup(const Index& index, const std::string& key) {
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : it->second;
+    return keys;
 }
 
 AnyJSON mergeAt(const AnyJSON& value, const AnyJSON* stored,
@@ -73,13 +65,13 @@ AnyJSON mergeAt(const AnyJSON& value, const AnyJSON* stored,
     const auto* newArray = value.asArray();
     const auto* storedArray = stored->asArray();
     if (newArray != nullptr && storedArray != nullptr) {
-        const Index index = indexOf(*storedArray);
+        const auto pairs = pairByIdentifier(keysOf(*newArray), *storedArray);
         AnyJSON::Array result;
         result.reserve(newArray->size());
-        for (const auto& element : *newArray) {
-            const auto key = matchKey(element);
-            const AnyJSON* match = key ? lookup(index, *key) : nullptr;
-            result.push_back(match != nullptr ? mergeAt(element, match, {}, depth + 1) : element);
+        for (std::size_t i = 0; i < newArray->size(); ++i) {
+            const AnyJSON& element = (*newArray)[i];
+            result.push_back(pairs[i] != nullptr ? mergeAt(element, pairs[i], {}, depth + 1)
+                                                 : element);
         }
         return AnyJSON(std::move(result));
     }
@@ -102,17 +94,15 @@ AnyJSON dropAt(const AnyJSON& merged, const AnyJSON& known, const AnyJSON& curre
     const auto* knownArray = known.asArray();
     const auto* currentArray = current.asArray();
     if (mergedArray != nullptr && knownArray != nullptr && currentArray != nullptr) {
-        const Index knownIndex = indexOf(*knownArray);
-        const Index currentIndex = indexOf(*currentArray);
+        const auto keys = keysOf(*mergedArray);
+        const auto knownPairs = pairByIdentifier(keys, *knownArray);
+        const auto currentPairs = pairByIdentifier(keys, *currentArray);
         AnyJSON::Array result;
         result.reserve(mergedArray->size());
-        for (const auto& element : *mergedArray) {
-            const auto key = matchKey(element);
-            const AnyJSON* knownElement = key ? lookup(knownIndex, *key) : nullptr;
-            const AnyJSON* currentElement =
-                knownElement != nullptr ? lookup(currentIndex, *key) : nullptr;
-            if (currentElement != nullptr) {
-                result.push_back(dropAt(element, *knownElement, *currentElement, depth + 1));
+        for (std::size_t i = 0; i < mergedArray->size(); ++i) {
+            const AnyJSON& element = (*mergedArray)[i];
+            if (knownPairs[i] != nullptr && currentPairs[i] != nullptr) {
+                result.push_back(dropAt(element, *knownPairs[i], *currentPairs[i], depth + 1));
             } else {
                 result.push_back(element);
             }
@@ -160,6 +150,32 @@ AnyJSON withNulls(AnyJSON value, std::span<const std::string_view> keys) {
 
 AnyJSON dropDetached(const AnyJSON& merged, const AnyJSON& known, const AnyJSON& current) {
     return dropAt(merged, known, current, 0);
+}
+
+std::vector<const AnyJSON*> pairByIdentifier(std::span<const std::optional<std::string>> keys,
+                                             const AnyJSON::Array& stored) {
+    // Stored elements per identifier, in order, and how many of them are taken.
+    std::unordered_map<std::string, std::pair<std::vector<const AnyJSON*>, std::size_t>> byKey;
+    for (const auto& element : stored) {
+        if (auto key = matchKey(element)) {
+            byKey[std::move(*key)].first.push_back(&element);
+        }
+    }
+    std::vector<const AnyJSON*> pairs;
+    pairs.reserve(keys.size());
+    for (const auto& key : keys) {
+        const AnyJSON* match = nullptr;
+        if (key) {
+            if (const auto it = byKey.find(*key); it != byKey.end()) {
+                auto& [elements, taken] = it->second;
+                if (taken < elements.size()) {
+                    match = elements[taken++];
+                }
+            }
+        }
+        pairs.push_back(match);
+    }
+    return pairs;
 }
 
 std::optional<std::string> matchKey(const AnyJSON& element) {

@@ -330,6 +330,28 @@ TEST(PlanRecordCodec, AndroidWriterLeavesKeptValuesWhereNoNullIsDue) {
     EXPECT_EQ(own["id"], plan.id.text());
 }
 
+TEST(PlanRecordCodec, AndroidWriterKeepsLevelsSharingAnIdentifierApart) {
+    // Two levels with one identifier: the second must not gain the first one's cave leg.
+    json record = fixture("android_cave_plan.json");
+    json second = record["levels"][0];
+    second.erase("vizuLeg");
+    second["depthM"] = 15;
+    record["levels"].push_back(second);
+    const PlanInput plan = planInputFromJson(record, DateCoding::sync);
+    ASSERT_EQ(plan.levels.size(), 2u);
+    const json written = writeAndroid(plan);
+    EXPECT_EQ(written["levels"][0]["vizuLeg"], 1);
+    EXPECT_FALSE(written["levels"][1].contains("vizuLeg"));
+    EXPECT_EQ(planInputFromJson(written, DateCoding::sync).levels, plan.levels);
+
+    // Clearing the first one's leg writes a null over exactly that kept level.
+    PlanInput cleared = plan;
+    cleared.levels[0].vizuLeg.reset();
+    const json clearedWritten = writeAndroid(cleared);
+    EXPECT_EQ(clearedWritten["levels"][0]["vizuLeg"], nullptr);
+    EXPECT_EQ(planInputFromJson(clearedWritten, DateCoding::sync).levels, cleared.levels);
+}
+
 TEST(PlanRecordCodec, AndroidWriterKeepsOrClearsEquipmentSnapshots) {
     // A record of the Android style with snapshots: the own record with the flat model and a
     // lower-case id, as that edition writes it.

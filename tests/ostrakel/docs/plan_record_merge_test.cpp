@@ -57,6 +57,10 @@ TEST(PlanRecordMerge, MergesByTheTableOfRules) {
         {"first stored element of an id counts", R"([{"id": "a", "v": 1}])",
          R"([{"id": "A", "w": 1}, {"id": "a", "w": 2}])", false,
          R"([{"id": "a", "v": 1, "w": 1}])"},
+        {"a repeated id pairs with the next stored element",
+         R"([{"id": "a", "v": 1}, {"id": "A", "v": 2}, {"id": "a", "v": 3}])",
+         R"([{"id": "a", "w": 1}, {"id": "a", "w": 2}])", false,
+         R"([{"id": "a", "v": 1, "w": 1}, {"id": "A", "v": 2, "w": 2}, {"id": "a", "v": 3}])"},
         {"elements without a text id never match", R"([{"v": 1}, {}, {"id": 5, "v": 2}])",
          R"([{"v": 0, "k": 1}, {}, {"id": 5, "k": 2}])", false,
          R"([{"v": 1}, {}, {"id": 5, "v": 2}])"},
@@ -115,6 +119,9 @@ TEST(PlanRecordMerge, DropsKnownKeysThePlanNoLongerHas) {
          R"([{"id": "A", "k": 1, "gone": 2, "u": 3}, {"id": "b", "gone": 1}])",
          R"([{"id": "a", "k": 1, "gone": 2}])", R"([{"id": "a", "k": 1}, {"id": "b"}])",
          R"([{"id": "A", "k": 1, "u": 3}, {"id": "b", "gone": 1}])"},
+        {"repeated ids pair in order", R"([{"id": "a", "k": 1, "u": 1}, {"id": "a", "gone": 2}])",
+         R"([{"id": "a", "k": 1}, {"id": "a", "gone": 2}])",
+         R"([{"id": "a", "k": 1}, {"id": "a"}])", R"([{"id": "a", "k": 1, "u": 1}, {"id": "a"}])"},
         {"kinds differ", R"({"a": 1})", "[1]", R"({"a": 1})", R"({"a": 1})"},
     };
     for (const auto& c : cases) {

@@ -209,7 +209,7 @@ TEST(PlanShare, RefusesMalformedTruncatedAndOversizedTexts) {
     };
     const Case cases[] = {
         {"truncated payload", text.substr(0, text.size() - 9)},
-        {"remainder of one", text.substr(0, 7 + (payload.size() / 4) * 4 + 1)},
+        {"remainder of one", text.substr(0, 7 + (payload.size() / 4 - 1) * 4 + 1)},
         {"flipped payload", "TRVAN1." + std::string(payload.rbegin(), payload.rend())},
         {"not deflate", "TRVAN1." + Base64Url::encode("just some plain bytes here")},
         {"not JSON", shareTextOf("this is not json at all")},
