@@ -40,10 +40,12 @@ ostrakel::PlanResult sampleResult() {
                              std::vector<double>(16, 0.4));
     }
     TissueState tissues;
-    tissues.pN2 = tissues.pHe = tissues.maxCrushN2 = tissues.maxCrushHe = tissues.onsetTension =
-        tissues.regenRadiusN2 = tissues.regenRadiusHe = tissues.initialGradN2 =
-            tissues.initialGradHe = tissues.allowedGradN2 = tissues.allowedGradHe =
-                std::vector<double>(16, 0.5);
+    for (auto* list : {&tissues.pN2, &tissues.pHe, &tissues.maxCrushN2, &tissues.maxCrushHe,
+                       &tissues.onsetTension, &tissues.regenRadiusN2, &tissues.regenRadiusHe,
+                       &tissues.initialGradN2, &tissues.initialGradHe, &tissues.allowedGradN2,
+                       &tissues.allowedGradHe}) {
+        list->fill(0.5);
+    }
     return PlanResult("ZHL-16C GF 30/70", std::move(steps), 60, 35, 30, 21, 0, 45, 24, 60,
                       {GasUsage(0, "Tx21/35", 2400, 100, 100, true)}, 0, 0, {}, std::move(profile),
                       std::move(tissues), std::vector<double>(16, 1.0),

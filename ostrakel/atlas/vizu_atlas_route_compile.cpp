@@ -16,7 +16,7 @@ namespace ostrakel::VizuAtlasRoutes {
 namespace {
 
 using detail::carriedDpv;
-using detail::lowercased;
+using detail::routeLowercased;
 using detail::sameIdText;
 using detail::sameRouteNumber;
 using detail::scooterUse;
@@ -205,14 +205,14 @@ std::vector<VizuPoint> withDropPoints(std::vector<VizuPoint> points, const VizuP
     }
     std::unordered_set<std::string> known;
     for (const auto& p : points) {
-        known.insert(lowercased(p.id));
+        known.insert(routeLowercased(p.id));
     }
     for (const VizuStage& stage : cave.stages) {
         if (!stage.dropPointId) {
             continue;
         }
         // Points inserted earlier in this run are in `known` too.
-        if (known.contains(lowercased(*stage.dropPointId))) {
+        if (known.contains(routeLowercased(*stage.dropPointId))) {
             continue;
         }
         const std::ptrdiff_t at = cave.pointIndex(*stage.dropPointId);
@@ -231,7 +231,7 @@ std::vector<VizuPoint> withDropPoints(std::vector<VizuPoint> points, const VizuP
         }
         VizuPoint made =
             legPoint(old.id, old.name, old.note, f, VizuPointKind::point, points[j - 1], points[j]);
-        known.insert(lowercased(made.id));
+        known.insert(routeLowercased(made.id));
         points.insert(points.begin() + static_cast<std::ptrdiff_t>(j), std::move(made));
     }
     return points;

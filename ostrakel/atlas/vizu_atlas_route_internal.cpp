@@ -138,7 +138,7 @@ bool longerThan(std::string_view text, std::size_t limit) {
     return true;
 }
 
-std::string lowercased(std::string_view text) {
+std::string routeLowercased(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);
         for (char& c : out) {

@@ -27,7 +27,7 @@ inline bool isBlank(std::string_view text) {
 bool longerThan(std::string_view text, std::size_t limit);
 
 /// Full Unicode lower-casing (root locale); ASCII texts take a fast path.
-std::string lowercased(std::string_view text);
+std::string routeLowercased(std::string_view text);
 
 /// A leg is ridden on a scooter when `dpv` says so, and by default unless it ends at a
 /// restriction.

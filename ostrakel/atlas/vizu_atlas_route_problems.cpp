@@ -18,7 +18,7 @@ namespace {
 
 using detail::isBlank;
 using detail::longerThan;
-using detail::lowercased;
+using detail::routeLowercased;
 using detail::trimmedBlanks;
 
 bool outside(double value, double lo, double hi) {
@@ -104,11 +104,11 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
     // Labels and ids met so far, lower-cased, so that a long route costs no quadratic search.
     std::unordered_set<std::string> labels;
     std::unordered_set<std::string> ids;
-    const std::string entryLabel = lowercased(trimmedBlanks(route.entryLabel));
+    const std::string entryLabel = routeLowercased(trimmedBlanks(route.entryLabel));
     if (!entryLabel.empty()) {
         labels.insert(entryLabel);
     }
-    ids.insert(lowercased(route.entryId));
+    ids.insert(routeLowercased(route.entryId));
 
     bool lengthsValid = !route.sections.empty();
     double total = 0;
@@ -173,11 +173,11 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
         if (longerThan(s.note, maxText)) {
             out.add("NOTE_LEN", at);
         }
-        std::string label = lowercased(trimmedBlanks(s.toLabel));
+        std::string label = routeLowercased(trimmedBlanks(s.toLabel));
         if (!label.empty() && !labels.insert(std::move(label)).second) {
             out.add("REVISIT", at);
         }
-        if (!ids.insert(lowercased(s.id)).second) {
+        if (!ids.insert(routeLowercased(s.id)).second) {
             out.add("INVALID", at);
         }
     }

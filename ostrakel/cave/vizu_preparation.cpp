@@ -1,6 +1,8 @@
 // Getting a plan with a cave line ready for calculation, and its levels in step with the line.
 #include "ostrakel/cave/vizu_preparation.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
@@ -32,6 +34,9 @@ Prepared prepared(const PlanInput& input) {
         return failure(I18n::text(VizuText::errPoints));
     }
     const VizuPlan& cave = *input.vizu;
+    if (auto error = VizuAtlasRoutes::gateOf(input)) {
+        return failure(std::move(*error));
+    }
     if (auto error = cave.validationError()) {
         return failure(std::move(*error));
     }
@@ -78,6 +83,13 @@ PlanInput compiledLevels(const PlanInput& input) {
     // The assumed depths shape the levels only; the plan keeps its points as the diver left them.
     result.levels = VizuRoute::compile(input, VizuDepths::appliedVizu(cave)).levels;
     return result;
+}
+
+PlanInput withCompiledLevels(const PlanInput& input) {
+    if (auto sealed = VizuAtlasRoutes::sealed(input)) {
+        return std::move(*sealed);
+    }
+    return compiledLevels(input);
 }
 
 std::vector<PlanWarning> retiredRuleWarnings(const PlanInput& input) {

@@ -19,14 +19,18 @@ struct Prepared {
 /// Validates the input for a cave calculation and makes the input every planner run of it
 /// uses: a sidemount pair merged into its first cylinder (volumes added, pressure the
 /// volume-weighted mean), the levels compiled from the cave line. The first failing check gives
-/// the error: no cave plan, the plan's own validation, an outside cache, a through-trip limit,
-/// a stage without its cylinder, no back gas cylinder.
+/// the error: no cave plan, the atlas route's gate, the plan's own validation, an outside
+/// cache, a through-trip limit, a stage without its cylinder, no back gas cylinder.
 Prepared prepared(const PlanInput& input);
 
 /// The input with its levels compiled afresh from its cave line (assumed depths filled in for
 /// the compilation only); unchanged when there is no cave plan or it cannot be compiled (it
 /// fails validation, a stage lacks its cylinder, there is no back gas).
 PlanInput compiledLevels(const PlanInput& input);
+
+/// The input put back in step with its atlas route when its route calls for it (already
+/// compiled), else `compiledLevels` of it. What every edit of a cave plan ends with.
+PlanInput withCompiledLevels(const PlanInput& input);
 
 /// Notices for a plan that holds the retired turn rule (warning) or a custom share above one
 /// third (danger); empty without a cave plan.

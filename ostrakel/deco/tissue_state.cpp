@@ -1,26 +1,159 @@
 // The inert-gas load of the sixteen tissue compartments and the bubble model's state.
 #include "ostrakel/deco/tissue_state.hpp"
 
+#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/zhl16c.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <string>
+
 namespace ostrakel {
+
+static_assert(TissueState::compartmentCount == ZHL16C::count);
 
 namespace {
 
 constexpr std::string_view recordName = "TissueState";
+constexpr double airN2 = 0.79;
 
-void putList(nlohmann::json& json, const char* member, const std::vector<double>& values) {
-    json[member] = detail::numberListJson(values, recordName, member);
+} // namespace
+
+TissueState::TissueState(double surfacePressure, double waterVapour, const VPMBParams& vpm) {
+    const double n2 = (surfacePressure - waterVapour) * airN2;
+    pN2.fill(n2);
+    onsetTension.fill(n2);
+    regenRadiusN2.fill(vpm.critRadiusN2);
+    regenRadiusHe.fill(vpm.critRadiusHe);
 }
 
-void hashList(std::size_t& seed, const std::vector<double>& values) {
-    hashCombine(seed, values.size());
-    for (double value : values) {
-        hashCombine(seed, hashDouble(value));
+void TissueState::loadConstant(const InspiredGas& gas, double minutes) {
+    if (!(minutes > 0)) {
+        return;
     }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        pN2[i] += (gas.pN2 - pN2[i]) * (1.0 - std::exp(-ZHL16C::kN2Table[i] * minutes));
+        pHe[i] += (gas.pHe - pHe[i]) * (1.0 - std::exp(-ZHL16C::kHeTable[i] * minutes));
+    }
+    clockMin += minutes;
+}
+
+namespace {
+
+/// The Schreiner equation for one gas of one compartment.
+double schreiner(double tension, double start, double rate, double k, double minutes) {
+    return start + rate * (minutes - 1.0 / k) -
+           (start - tension - rate / k) * std::exp(-k * minutes);
+}
+
+} // namespace
+
+void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end, double minutes) {
+    if (!(minutes > 0)) {
+        return;
+    }
+    const double rateN2 = (end.pN2 - start.pN2) / minutes;
+    const double rateHe = (end.pHe - start.pHe) / minutes;
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        pN2[i] = schreiner(pN2[i], start.pN2, rateN2, ZHL16C::kN2Table[i], minutes);
+        pHe[i] = schreiner(pHe[i], start.pHe, rateHe, ZHL16C::kHeTable[i], minutes);
+    }
+    clockMin += minutes;
+}
+
+TissueState::Compartments TissueState::loadingFractions(double surfacePressure,
+                                                        double waterVapour) const {
+    const double saturated = (surfacePressure - waterVapour) * airN2;
+    Compartments fractions;
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        fractions[i] = (pN2[i] + pHe[i]) / saturated;
+    }
+    return fractions;
+}
+
+namespace {
+
+bool listInRange(const TissueState::Compartments& values) {
+    for (double value : values) {
+        if (!(std::isfinite(value) && value >= -1e-8 && value <= 1e6)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool radiiPositive(const TissueState::Compartments& radii) {
+    for (double radius : radii) {
+        if (!(radius > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool scalarInRange(double value) {
+    return std::isfinite(value) && value >= 0 && value <= 1e7;
+}
+
+} // namespace
+
+bool TissueState::isValid() const {
+    return wellShaped && listInRange(pN2) && listInRange(pHe) && listInRange(maxCrushN2) &&
+           listInRange(maxCrushHe) && listInRange(onsetTension) && listInRange(regenRadiusN2) &&
+           listInRange(regenRadiusHe) && listInRange(initialGradN2) && listInRange(initialGradHe) &&
+           listInRange(allowedGradN2) && listInRange(allowedGradHe) &&
+           radiiPositive(regenRadiusN2) && radiiPositive(regenRadiusHe) &&
+           scalarInRange(maxAmbient) && scalarInRange(firstCeilingPressure) &&
+           scalarInRange(maxBottomCeilingPressure) && scalarInRange(clockMin);
+}
+
+namespace {
+
+std::string elementName(std::string_view member, std::size_t index) {
+    return std::string(member) + "[" + std::to_string(index) + "]";
+}
+
+void putList(nlohmann::json& json, const char* member, const TissueState::Compartments& values) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (!std::isfinite(values[index])) {
+            throw EncodingError(std::string(recordName) + "." + elementName(member, index) +
+                                ": not a finite number");
+        }
+        list.push_back(values[index]);
+    }
+    json[member] = std::move(list);
+}
+
+/// Reads one list into `out`; false when it did not hold exactly 16 numbers. Such a list is
+/// read as 16 × `missingEntry`: which of its numbers belong to which compartment is unknown,
+/// and it must stay unusable when the state is written back.
+bool readList(const nlohmann::json& object, std::string_view member,
+              TissueState::Compartments& out) {
+    const auto& list =
+        detail::arrayValue(detail::requireMember(object, recordName, member), recordName, member);
+    std::size_t index = 0;
+    for (const auto& element : list) {
+        if (!element.is_number()) {
+            detail::failMember(recordName, elementName(member, index), "not a number");
+        }
+        const double number = element.get<double>();
+        if (!std::isfinite(number)) {
+            detail::failMember(recordName, elementName(member, index), "not a finite number");
+        }
+        if (index < out.size()) {
+            out[index] = number;
+        }
+        ++index;
+    }
+    if (index != out.size()) {
+        out.fill(TissueState::missingEntry);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -47,30 +180,40 @@ nlohmann::json toJson(const TissueState& state) {
 
 TissueState tissueStateFromJson(const nlohmann::json& json) {
     detail::requireObject(json, recordName);
-    const auto list = [&json](std::string_view member) {
-        return detail::requireNumberList(json, recordName, member);
-    };
     TissueState state;
-    state.pN2 = list("pN2");
-    state.pHe = list("pHe");
-    state.maxCrushN2 = list("maxCrushN2");
-    state.maxCrushHe = list("maxCrushHe");
-    state.onsetTension = list("onsetTension");
-    state.maxAmbient = detail::requireNumber(json, recordName, "maxAmbient");
-    state.regenRadiusN2 = list("regenRadiusN2");
-    state.regenRadiusHe = list("regenRadiusHe");
-    state.initialGradN2 = list("initialGradN2");
-    state.initialGradHe = list("initialGradHe");
-    state.allowedGradN2 = list("allowedGradN2");
-    state.allowedGradHe = list("allowedGradHe");
-    state.firstCeilingPressure = detail::requireNumber(json, recordName, "firstCeilingPressure");
-    state.maxBottomCeilingPressure =
-        detail::requireNumber(json, recordName, "maxBottomCeilingPressure");
-    state.clockMin = detail::requireNumber(json, recordName, "clockMin");
+    bool shaped = true;
+    const auto list = [&json, &shaped](std::string_view member, TissueState::Compartments& out) {
+        shaped = readList(json, member, out) && shaped;
+    };
+    const auto number = [&json](std::string_view member) {
+        return detail::requireNumber(json, recordName, member);
+    };
+    list("pN2", state.pN2);
+    list("pHe", state.pHe);
+    list("maxCrushN2", state.maxCrushN2);
+    list("maxCrushHe", state.maxCrushHe);
+    list("onsetTension", state.onsetTension);
+    state.maxAmbient = number("maxAmbient");
+    list("regenRadiusN2", state.regenRadiusN2);
+    list("regenRadiusHe", state.regenRadiusHe);
+    list("initialGradN2", state.initialGradN2);
+    list("initialGradHe", state.initialGradHe);
+    list("allowedGradN2", state.allowedGradN2);
+    list("allowedGradHe", state.allowedGradHe);
+    state.firstCeilingPressure = number("firstCeilingPressure");
+    state.maxBottomCeilingPressure = number("maxBottomCeilingPressure");
+    state.clockMin = number("clockMin");
+    state.wellShaped = shaped;
     return state;
 }
 
 namespace {
+
+void hashList(std::size_t& seed, const TissueState::Compartments& values) {
+    for (double value : values) {
+        hashCombine(seed, hashDouble(value));
+    }
+}
 
 std::size_t hashTissueState(const TissueState& state) noexcept {
     std::size_t seed = 0;
@@ -89,6 +232,7 @@ std::size_t hashTissueState(const TissueState& state) noexcept {
     hashCombine(seed, hashDouble(state.firstCeilingPressure));
     hashCombine(seed, hashDouble(state.maxBottomCeilingPressure));
     hashCombine(seed, hashDouble(state.clockMin));
+    hashCombine(seed, state.wellShaped ? 1u : 0u);
     return seed;
 }
 

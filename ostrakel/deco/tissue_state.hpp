@@ -1,48 +1,91 @@
 // The inert-gas load of the sixteen tissue compartments and the bubble model's state.
 #pragma once
 
+#include "ostrakel/deco/inspired_gas.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
+#include <cassert>
 #include <cstddef>
 #include <functional>
-#include <vector>
 
 namespace ostrakel {
 
-/// The diver's tissue state: per compartment (compartment 1 first) a nitrogen and a helium
-/// tension, and the state the VPM-B model keeps between its steps. Pressures in bar absolute.
+struct VPMBParams;
+
+/// The diver's tissue state: per compartment (compartment 1 first, in the order of the ZH-L16C
+/// tables) a nitrogen and a helium tension, and the state the VPM-B model keeps between its
+/// steps. Pressures in bar absolute, times in minutes.
 ///
-/// The lists hold 16 entries in a state made by the planner; one read from a file is stored as
-/// read (any length, any value), and users check it before loading it.
+/// Fixed arrays, so copying a state allocates nothing. A state read from a file may be unusable
+/// (wrong list lengths, values out of range): users check `isValid` before loading it.
 struct TissueState {
-    std::vector<double> pN2;
-    std::vector<double> pHe;
-    std::vector<double> maxCrushN2; ///< largest crushing pressure of the nitrogen nuclei
-    std::vector<double> maxCrushHe;
-    std::vector<double> onsetTension;  ///< inert-gas tension at the onset of impermeability
-    double maxAmbient = 0;             ///< deepest ambient pressure reached so far
-    std::vector<double> regenRadiusN2; ///< regenerated critical radius, unit of the parameters
-    std::vector<double> regenRadiusHe;
-    std::vector<double> initialGradN2; ///< initial allowed supersaturation gradient
-    std::vector<double> initialGradHe;
-    std::vector<double> allowedGradN2; ///< current allowed gradient
-    std::vector<double> allowedGradHe;
+    static constexpr std::size_t compartmentCount = 16;
+    using Compartments = std::array<double, compartmentCount>;
+
+    Compartments pN2{};
+    Compartments pHe{};
+    Compartments maxCrushN2{}; ///< largest crushing pressure of the nitrogen nuclei
+    Compartments maxCrushHe{};
+    Compartments onsetTension{};  ///< inert-gas tension at the onset of impermeability
+    double maxAmbient = 0;        ///< deepest ambient pressure reached so far
+    Compartments regenRadiusN2{}; ///< regenerated critical radius, unit of the parameters
+    Compartments regenRadiusHe{};
+    Compartments initialGradN2{}; ///< initial allowed supersaturation gradient
+    Compartments initialGradHe{};
+    Compartments allowedGradN2{}; ///< current allowed gradient
+    Compartments allowedGradHe{};
     double firstCeilingPressure = 0; ///< ambient pressure of the current ascent's first ceiling
     double maxBottomCeilingPressure = 0;
     double clockMin = 0; ///< minutes of loading applied since the state was made
+    /// False when the state was read with a list that did not hold exactly 16 numbers; such a
+    /// state never passes `isValid`. Not written: such a list reads as 16 × `missingEntry`,
+    /// which is written like any other value.
+    bool wellShaped = true;
 
-    /// Number of compartments of a planner state.
-    static constexpr std::size_t compartmentCount = 16;
+    /// Stands for the entries of a stored list of the wrong length: out of every list's valid
+    /// range, so the state stays invalid once written back, yet finite, so it can be written.
+    static constexpr double missingEntry = -1.0;
 
-    /// Lists element by element; a NaN makes a state unequal to itself.
+    /// Every number 0 and 16 entries per list (not a usable state: its radii are 0).
+    TissueState() = default;
+    /// A diver saturated with air at the surface: nitrogen and onset tension
+    /// (surfacePressure − waterVapour) × 0.79, radii the unscaled critical radii, all else 0.
+    TissueState(double surfacePressure, double waterVapour, const VPMBParams& vpm);
+
+    /// Haldane loading at a constant inspired gas; nothing when `minutes` is not above 0
+    /// (NaN included). Adds `minutes` to `clockMin`. The oxygen pressure is not used.
+    void loadConstant(const InspiredGas& gas, double minutes);
+    /// Schreiner loading for an inspired gas changing linearly from `start` to `end` over
+    /// `minutes`; nothing when `minutes` is not above 0. Adds `minutes` to `clockMin`.
+    void loadLinear(const InspiredGas& start, const InspiredGas& end, double minutes);
+
+    /// Per compartment (pN2 + pHe) / ((surfacePressure − waterVapour) × 0.79): 1.0 is the load
+    /// of a diver saturated at the surface.
+    Compartments loadingFractions(double surfacePressure, double waterVapour) const;
+
+    /// pN2 + pHe of compartment `i` (0 to 15; anything else is a programming error).
+    double inert(std::size_t i) const {
+        assert(i < compartmentCount);
+        return pN2[i] + pHe[i];
+    }
+
+    /// Usable for planning: 16 entries per list, every entry finite within −1e-8 … 1,000,000,
+    /// every regenerated radius above 0, and the four single values finite within
+    /// 0 … 10,000,000.
+    bool isValid() const;
+
+    /// Arrays element by element and `wellShaped`; a NaN makes a state unequal to itself.
     friend bool operator==(const TissueState&, const TissueState&) = default;
 };
 
-/// The fifteen members named as the fields, lists as arrays of numbers. Throws `EncodingError`
-/// for a non-finite number.
+/// The fifteen members named as the fields, lists as arrays of 16 numbers. Throws
+/// `EncodingError` for a non-finite number.
 nlohmann::json toJson(const TissueState& state);
-/// Strict: all fifteen members required with their kinds; list lengths and ranges are not
-/// checked. Throws `DecodingError` naming the member.
+/// Strict: all fifteen members required with their kinds. List lengths and ranges are not
+/// refused here: a list that is not 16 long (every element must still be a number) reads as
+/// 16 × `missingEntry` and clears `wellShaped`. Throws `DecodingError` naming the member.
 TissueState tissueStateFromJson(const nlohmann::json& json);
 
 } // namespace ostrakel

@@ -25,7 +25,7 @@ void appendInt(std::string& out, std::int64_t value) {
 
 } // namespace
 
-bool Gas::isWellFormed() const {
+bool Gas::isValid() const {
     return std::isfinite(fO2) && fO2 > 0 && fO2 <= 1 && std::isfinite(fHe) && fHe >= 0 &&
            fHe <= 1 && fO2 + fHe <= 1 + gasFractionTolerance;
 }
@@ -40,7 +40,7 @@ double Gas::densityAt1Bar() const {
 }
 
 std::string Gas::name() const {
-    if (!isWellFormed()) {
+    if (!isValid()) {
         return I18n::text(invalidGasNameText);
     }
     // Well formed: both percentages lie in 0..100, so the conversions cannot fail.

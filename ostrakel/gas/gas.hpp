@@ -20,7 +20,7 @@ inline constexpr TextId invalidGasNameText{389};
 inline constexpr double gasFractionTolerance = 1e-9;
 
 /// A mixture: fractions from 0 to 1; nitrogen is the rest. Construction stores any two numbers
-/// unchanged; users of a mix decide with `isWellFormed` whether it makes sense.
+/// unchanged; users of a mix decide with `isValid` whether it makes sense.
 struct Gas {
     double fO2;
     double fHe;
@@ -39,8 +39,11 @@ struct Gas {
         return Gas(static_cast<double>(o2Percent) / 100.0, static_cast<double>(hePercent) / 100.0);
     }
 
-    /// Oxygen finite in (0, 1], helium finite in [0, 1], their sum at most 1 + 1e-9.
-    bool isWellFormed() const;
+    /// The common validity rule of a breathing mix: oxygen finite in (0, 1], helium finite in
+    /// [0, 1], their sum at most 1 + 1e-9.
+    bool isValid() const;
+    /// The same rule under its older name.
+    bool isWellFormed() const { return isValid(); }
     /// 1 − fO2 − fHe, never negative and 0 when not a number.
     double fN2() const;
     /// Density at 1 bar, g/L.

@@ -1,6 +1,7 @@
 // A named, saved set of equipment: cylinders, oxygen cylinder, suit, ballast and rebreather.
 #include "ostrakel/model/equipment_kit.hpp"
 
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
@@ -99,6 +100,10 @@ EquipmentKit EquipmentKit::captured(const PlanInput& plan) {
         kit.rebreather = plan.rebreather;
     }
     return kit;
+}
+
+std::optional<PlanInput> EquipmentKit::applied(const PlanInput& plan) const {
+    return applied(plan, [](const PlanInput& draft) { return ostrakel::isEditableDraft(draft); });
 }
 
 std::optional<PlanInput>

@@ -58,6 +58,8 @@ struct EquipmentKit {
     std::optional<PlanInput>
     applied(const PlanInput& plan,
             const std::function<bool(const PlanInput&)>& isEditableDraft) const;
+    /// The same with the planner's own editable-draft check (`ostrakel::isEditableDraft`).
+    std::optional<PlanInput> applied(const PlanInput& plan) const;
 
     friend bool operator==(const EquipmentKit&, const EquipmentKit&) = default;
 };

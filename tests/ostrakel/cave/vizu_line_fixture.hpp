@@ -19,7 +19,7 @@ inline Uuid fixedId(std::uint8_t n) {
     return Uuid(Uuid::Bytes{0xC0, 0xFF, 0xEE, 0, 0, 0, 0x40, 0, 0x80, 0, 0, 0, 0, 0, 0, n});
 }
 
-inline VizuPoint linePoint(std::string id, double distanceM, double depthM) {
+inline VizuPoint vizuPoint(std::string id, double distanceM, double depthM) {
     return VizuPoint{.id = std::move(id), .distanceM = distanceM, .depthM = depthM};
 }
 
@@ -27,7 +27,7 @@ inline VizuPoint linePoint(std::string id, double distanceM, double depthM) {
 inline VizuPlan lineOf(const std::vector<std::pair<double, double>>& distanceAndDepth) {
     VizuPlan plan;
     for (std::size_t i = 0; i < distanceAndDepth.size(); ++i) {
-        plan.points.push_back(linePoint(fmt::format("P{}", i), distanceAndDepth[i].first,
+        plan.points.push_back(vizuPoint(fmt::format("P{}", i), distanceAndDepth[i].first,
                                         distanceAndDepth[i].second));
     }
     return plan;

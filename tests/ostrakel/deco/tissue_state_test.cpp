@@ -1,11 +1,15 @@
-// Tissue state records: equality, hashing and the strict JSON form.
+// Tissue states: the surface state, loading, validity, equality, hashing and the strict JSON form.
 #include "ostrakel/deco/tissue_state.hpp"
 
+#include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -13,22 +17,36 @@ using namespace ostrakel;
 
 namespace {
 
+constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double infValue = std::numeric_limits<double>::infinity();
+
+// The published half-times, written out here so that a slip in the model's table shows.
+constexpr std::array<double, 16> n2HalfTimes = {5.0,   8.0,   12.5,  18.5,  27.0,  38.3,
+                                                54.3,  77.0,  109.0, 146.0, 187.0, 239.0,
+                                                305.0, 390.0, 498.0, 635.0};
+constexpr std::array<double, 16> heHalfTimes = {1.88,   3.02,   4.72,   6.99,  10.21, 14.48,
+                                                20.53,  29.11,  41.2,   55.19, 70.69, 90.34,
+                                                115.29, 147.42, 188.24, 240.03};
+
+TissueState surfaceState() {
+    return TissueState(1.01325, 0.0627, VPMBParams());
+}
+
 TissueState sampleState() {
     TissueState state;
-    const std::vector<double> sixteen(16, 0.7509);
-    state.pN2 = sixteen;
-    state.pHe = std::vector<double>(16, 0.0);
+    state.pN2.fill(0.7509);
+    state.pHe.fill(0.0);
     state.pHe[3] = 0.25;
-    state.maxCrushN2 = std::vector<double>(16, 1.5);
-    state.maxCrushHe = std::vector<double>(16, 0.0);
-    state.onsetTension = sixteen;
+    state.maxCrushN2.fill(1.5);
+    state.maxCrushHe.fill(0.0);
+    state.onsetTension.fill(0.7509);
     state.maxAmbient = 5.1;
-    state.regenRadiusN2 = std::vector<double>(16, 0.55);
-    state.regenRadiusHe = std::vector<double>(16, 0.45);
-    state.initialGradN2 = std::vector<double>(16, 0.1);
-    state.initialGradHe = std::vector<double>(16, 0.2);
-    state.allowedGradN2 = std::vector<double>(16, 0.3);
-    state.allowedGradHe = std::vector<double>(16, 0.4);
+    state.regenRadiusN2.fill(0.55);
+    state.regenRadiusHe.fill(0.45);
+    state.initialGradN2.fill(0.1);
+    state.initialGradHe.fill(0.2);
+    state.allowedGradN2.fill(0.3);
+    state.allowedGradHe.fill(0.4);
     state.firstCeilingPressure = 1.9;
     state.maxBottomCeilingPressure = 2.1;
     state.clockMin = 42.5;
@@ -97,12 +115,6 @@ TEST(TissueState, MistypedMembersAreRefused) {
     EXPECT_THROW(tissueStateFromJson(nlohmann::json::array()), DecodingError);
 }
 
-TEST(TissueState, ListLengthsAreNotCheckedOnReading) {
-    auto json = toJson(sampleState());
-    json["pHe"] = nlohmann::json::array({0.1, 0.2});
-    EXPECT_EQ(tissueStateFromJson(json).pHe.size(), 2u);
-}
-
 TEST(TissueState, NonFiniteValuesAreNotWritten) {
     auto state = sampleState();
     state.pN2[15] = std::numeric_limits<double>::quiet_NaN();
@@ -130,4 +142,200 @@ TEST(TissueState, EqualityAndHashCoverEveryField) {
     other = state;
     other.pN2[0] = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(other, other);
+}
+
+TEST(TissueState, ShortOrLongListsReadButNeverPassAsValid) {
+    struct Case {
+        const char* name;
+        const char* member;
+        nlohmann::json list;
+    };
+    nlohmann::json fifteen = nlohmann::json::array();
+    nlohmann::json seventeen = nlohmann::json::array();
+    for (int i = 0; i < 15; ++i) {
+        fifteen.push_back(0.1);
+    }
+    for (int i = 0; i < 17; ++i) {
+        seventeen.push_back(0.1);
+    }
+    const Case cases[] = {
+        {"fifteen helium tensions", "pHe", fifteen},
+        {"seventeen radii", "regenRadiusN2", seventeen},
+        {"empty gradients", "allowedGradHe", nlohmann::json::array()},
+    };
+    for (const auto& c : cases) {
+        auto json = toJson(surfaceState());
+        ASSERT_TRUE(tissueStateFromJson(json).isValid()) << c.name;
+        json[c.member] = c.list;
+        const auto state = tissueStateFromJson(json);
+        EXPECT_FALSE(state.wellShaped) << c.name;
+        EXPECT_FALSE(state.isValid()) << c.name;
+        // Written back with sixteen entries, and still refused when read again.
+        const auto written = toJson(state);
+        EXPECT_EQ(written[c.member].size(), 16u) << c.name;
+        EXPECT_FALSE(tissueStateFromJson(written).isValid()) << c.name;
+    }
+    auto json = toJson(surfaceState());
+    json["pHe"] = fifteen;
+    const auto state = tissueStateFromJson(json);
+    for (double entry : state.pHe) {
+        EXPECT_EQ(entry, TissueState::missingEntry);
+    }
+    EXPECT_EQ(state.pN2, surfaceState().pN2) << "the other lists are read as they are";
+    EXPECT_NE(state, tissueStateFromJson(toJson(state))) << "the shape is part of the value";
+
+    // Entries past the sixteenth must still be numbers.
+    seventeen[16] = "0.1";
+    json = toJson(surfaceState());
+    json["pN2"] = seventeen;
+    try {
+        tissueStateFromJson(json);
+        ADD_FAILURE() << "text read as a tension";
+    } catch (const DecodingError& e) {
+        EXPECT_NE(std::string(e.what()).find("pN2[16]"), std::string::npos) << e.what();
+    }
+}
+
+TEST(TissueState, Validity) {
+    struct Case {
+        const char* name;
+        std::function<void(TissueState&)> change;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"surface state", [](TissueState&) {}, true},
+        {"after loadings",
+         [](TissueState& s) {
+             s.loadLinear({0.75, 0, 0.2}, {3.0, 2.0, 1.2}, 3);
+             s.loadConstant({3.0, 2.0, 1.2}, 40);
+             s.loadLinear({3.0, 2.0, 1.2}, {0.75, 0, 0.2}, 5);
+         },
+         true},
+        {"NaN tension", [](TissueState& s) { s.pN2[4] = nanValue; }, false},
+        {"infinite gradient", [](TissueState& s) { s.allowedGradHe[0] = infValue; }, false},
+        {"tension of 2,000,000 bar", [](TissueState& s) { s.pHe[9] = 2e6; }, false},
+        {"tension of 1,000,000 bar", [](TissueState& s) { s.pHe[9] = 1e6; }, true},
+        {"rounding just below zero", [](TissueState& s) { s.pHe[2] = -1e-9; }, true},
+        {"clearly negative crushing", [](TissueState& s) { s.maxCrushHe[2] = -1e-7; }, false},
+        {"zero radius", [](TissueState& s) { s.regenRadiusHe[11] = 0; }, false},
+        {"negative clock", [](TissueState& s) { s.clockMin = -0.5; }, false},
+        {"NaN first ceiling", [](TissueState& s) { s.firstCeilingPressure = nanValue; }, false},
+        {"largest ambient", [](TissueState& s) { s.maxAmbient = 1e7; }, true},
+        {"ambient past the limit", [](TissueState& s) { s.maxAmbient = 1.0000001e7; }, false},
+        {"negative bottom ceiling", [](TissueState& s) { s.maxBottomCeilingPressure = -1; }, false},
+        {"read with a short list", [](TissueState& s) { s.wellShaped = false; }, false},
+    };
+    for (const auto& c : cases) {
+        auto state = surfaceState();
+        c.change(state);
+        EXPECT_EQ(state.isValid(), c.valid) << c.name;
+    }
+    EXPECT_FALSE(TissueState().isValid()) << "radii of 0";
+}
+
+TEST(TissueState, SurfaceSaturatedState) {
+    const VPMBParams vpm;
+    const TissueState state(1.01325, 0.0627, vpm);
+    // (1.01325 − 0.0627) × 0.79 = 0.7509345
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(state.pN2[i], 0.7509345, 1e-12) << i;
+        EXPECT_EQ(state.onsetTension[i], state.pN2[i]) << i;
+        EXPECT_EQ(state.pHe[i], 0) << i;
+        EXPECT_EQ(state.maxCrushN2[i] + state.maxCrushHe[i], 0) << i;
+        EXPECT_EQ(state.regenRadiusN2[i], 0.55) << i;
+        EXPECT_EQ(state.regenRadiusHe[i], 0.45) << i;
+        EXPECT_EQ(state.initialGradN2[i] + state.initialGradHe[i], 0) << i;
+        EXPECT_EQ(state.allowedGradN2[i] + state.allowedGradHe[i], 0) << i;
+        EXPECT_EQ(state.inert(i), state.pN2[i]) << i;
+    }
+    EXPECT_EQ(state.maxAmbient, 0);
+    EXPECT_EQ(state.firstCeilingPressure, 0);
+    EXPECT_EQ(state.maxBottomCeilingPressure, 0);
+    EXPECT_EQ(state.clockMin, 0);
+    for (double fraction : state.loadingFractions(1.01325, 0.0627)) {
+        EXPECT_EQ(fraction, 1.0);
+    }
+    // Twice the surface load reads as 2.
+    auto loaded = state;
+    loaded.pHe = loaded.pN2;
+    EXPECT_NEAR(loaded.loadingFractions(1.01325, 0.0627)[7], 2.0, 1e-15);
+}
+
+TEST(TissueState, OneHalfTimeMovesHalfway) {
+    const InspiredGas gas{3.0, 1.5, 0.9};
+    for (std::size_t i = 0; i < 16; ++i) {
+        auto n2 = surfaceState();
+        n2.loadConstant(gas, n2HalfTimes[i]);
+        EXPECT_NEAR(n2.pN2[i], 0.7509345 + (3.0 - 0.7509345) / 2, 1e-12) << i;
+        EXPECT_EQ(n2.clockMin, n2HalfTimes[i]);
+
+        auto he = surfaceState();
+        he.loadConstant(gas, heHalfTimes[i]);
+        EXPECT_NEAR(he.pHe[i], 0.75, 1e-12) << i;
+    }
+    // Two half-times: three quarters of the way.
+    auto state = surfaceState();
+    state.loadConstant(gas, 10.0);
+    EXPECT_NEAR(state.pN2[0], 0.7509345 + (3.0 - 0.7509345) * 0.75, 1e-12);
+}
+
+TEST(TissueState, NoLoadingWithoutPositiveTime) {
+    for (double minutes : {0.0, -3.0, nanValue}) {
+        auto state = surfaceState();
+        state.clockMin = 7;
+        const auto before = state;
+        state.loadConstant({3.0, 1.0, 1.0}, minutes);
+        EXPECT_EQ(state, before) << minutes;
+        state.loadLinear({3.0, 1.0, 1.0}, {4.0, 2.0, 1.0}, minutes);
+        EXPECT_EQ(state, before) << minutes;
+    }
+}
+
+TEST(TissueState, LinearLoadingOfAConstantGasEqualsConstantLoading) {
+    const InspiredGas gas{2.4, 1.1, 1.4};
+    auto linear = surfaceState();
+    auto constant = surfaceState();
+    linear.loadLinear(gas, gas, 12.5);
+    constant.loadConstant(gas, 12.5);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(linear.pN2[i], constant.pN2[i], 1e-12) << i;
+        EXPECT_NEAR(linear.pHe[i], constant.pHe[i], 1e-12) << i;
+    }
+    EXPECT_EQ(linear.clockMin, 12.5);
+}
+
+// The Schreiner form is the exact solution of dp/dt = k·(Pinsp(t) − p) for an inspired pressure
+// that changes linearly; a fine Runge-Kutta integration of that equation must agree.
+TEST(TissueState, LinearLoadingSolvesTheLoadingEquation) {
+    const InspiredGas start{0.75, 0.0, 0.2}; // surface
+    const InspiredGas end{1.8, 2.3, 0.9};    // deep, on a helium mix
+    const double minutes = 4.0;
+    auto state = surfaceState();
+    state.pHe[2] = 0.4; // a compartment that starts with helium
+    const auto before = state;
+    state.loadLinear(start, end, minutes);
+    EXPECT_EQ(state.clockMin, minutes);
+
+    const auto integrate = [&](double p0, double k, double from, double to) {
+        const int steps = 4000;
+        const double h = minutes / steps;
+        const auto inspired = [&](double t) { return from + (to - from) * t / minutes; };
+        const auto slope = [&](double t, double p) { return k * (inspired(t) - p); };
+        double p = p0;
+        for (int n = 0; n < steps; ++n) {
+            const double t = n * h;
+            const double k1 = slope(t, p);
+            const double k2 = slope(t + h / 2, p + h / 2 * k1);
+            const double k3 = slope(t + h / 2, p + h / 2 * k2);
+            const double k4 = slope(t + h, p + h * k3);
+            p += h / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+        }
+        return p;
+    };
+    for (std::size_t i = 0; i < 16; ++i) {
+        const double kN2 = std::log(2.0) / n2HalfTimes[i];
+        const double kHe = std::log(2.0) / heHalfTimes[i];
+        EXPECT_NEAR(state.pN2[i], integrate(before.pN2[i], kN2, start.pN2, end.pN2), 1e-10) << i;
+        EXPECT_NEAR(state.pHe[i], integrate(before.pHe[i], kHe, start.pHe, end.pHe), 1e-10) << i;
+    }
 }

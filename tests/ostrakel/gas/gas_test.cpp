@@ -48,6 +48,7 @@ TEST(Gas, Names) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Gas(c.fO2, c.fHe).isValid());
         EXPECT_TRUE(Gas(c.fO2, c.fHe).isWellFormed());
         EXPECT_EQ(Gas(c.fO2, c.fHe).name(), c.name);
     }
@@ -74,6 +75,7 @@ TEST(Gas, IllFormedMixturesAreNamedByTheCatalogue) {
         tests::ScopedLanguage scope(language);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(language) + ": " + c.name);
+            EXPECT_FALSE(c.gas.isValid());
             EXPECT_FALSE(c.gas.isWellFormed());
             EXPECT_EQ(c.gas.name(), I18n::text(invalidGasNameText));
             EXPECT_FALSE(c.gas.name().empty());

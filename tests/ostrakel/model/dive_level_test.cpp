@@ -17,10 +17,11 @@ const Uuid levelId = *Uuid::parse("6A1F3C2E-9B8D-4E7F-A1B2-C3D4E5F60718");
 
 TissueState tissues() {
     TissueState state;
-    state.pN2 = std::vector<double>(16, 0.9);
-    state.pHe = std::vector<double>(16, 0.1);
+    state.pN2.fill(0.9);
+    state.pHe.fill(0.1);
     state.maxCrushN2 = state.maxCrushHe = state.onsetTension = state.pHe;
-    state.regenRadiusN2 = state.regenRadiusHe = std::vector<double>(16, 0.5);
+    state.regenRadiusN2.fill(0.5);
+    state.regenRadiusHe.fill(0.5);
     state.initialGradN2 = state.initialGradHe = state.allowedGradN2 = state.allowedGradHe =
         state.pHe;
     state.clockMin = 55;

@@ -20,13 +20,13 @@ constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
 
 TissueState surfaceTissues() {
     TissueState state;
-    state.pN2 = std::vector<double>(16, 0.7509);
-    state.pHe = std::vector<double>(16, 0.0);
+    state.pN2.fill(0.7509);
+    state.pHe.fill(0.0);
     state.maxCrushN2 = state.pHe;
     state.maxCrushHe = state.pHe;
     state.onsetTension = state.pN2;
-    state.regenRadiusN2 = std::vector<double>(16, 0.55);
-    state.regenRadiusHe = std::vector<double>(16, 0.45);
+    state.regenRadiusN2.fill(0.55);
+    state.regenRadiusHe.fill(0.45);
     state.initialGradN2 = state.pHe;
     state.initialGradHe = state.pHe;
     state.allowedGradN2 = state.pHe;

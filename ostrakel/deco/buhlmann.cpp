@@ -1,0 +1,83 @@
+// Bühlmann ZH-L16C tolerated pressures, ceilings and gradient factors of a tissue state.
+#include "ostrakel/deco/buhlmann.hpp"
+
+#include "ostrakel/deco/zhl16c.hpp"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace ostrakel::Buhlmann {
+
+namespace {
+
+struct Coefficients {
+    double a;
+    double b;
+};
+
+/// a and b of a compartment holding both gases, weighted by their tensions; `total` > 0.
+Coefficients mixed(const TissueState& state, std::size_t i, double total) {
+    return {(ZHL16C::n2A[i] * state.pN2[i] + ZHL16C::heA[i] * state.pHe[i]) / total,
+            (ZHL16C::n2B[i] * state.pN2[i] + ZHL16C::heB[i] * state.pHe[i]) / total};
+}
+
+double tolerated(const TissueState& state, std::size_t i, double gf) {
+    const double total = state.pN2[i] + state.pHe[i];
+    if (!(total > 0)) {
+        // A NaN tension must not hide behind "no inert gas".
+        return std::isnan(total) ? total : 0.0;
+    }
+    const auto [a, b] = mixed(state, i, total);
+    return (total - a * gf) / (gf / b + 1.0 - gf);
+}
+
+} // namespace
+
+double toleratedPressure(const TissueState& state, std::size_t tissue, double gf) {
+    assert(tissue < TissueState::compartmentCount);
+    return tolerated(state, tissue, gf);
+}
+
+TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    TissueCeiling ceiling;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        const double pressure = tolerated(state, i, gf);
+        if (std::isnan(pressure)) {
+            return {std::numeric_limits<double>::infinity(), i};
+        }
+        if (pressure > ceiling.pressure) {
+            ceiling = {pressure, i};
+        }
+    }
+    return ceiling;
+}
+
+double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {
+    if (!(firstStopDepthM > 0)) {
+        return gfHigh;
+    }
+    double fraction = atDepthM / firstStopDepthM;
+    if (!(fraction > 0)) {
+        fraction = 0;
+    } else if (fraction > 1) {
+        fraction = 1;
+    }
+    return gfHigh + (gfLow - gfHigh) * fraction;
+}
+
+std::array<double, TissueState::compartmentCount> gfNow(const TissueState& state, double ambient) {
+    std::array<double, TissueState::compartmentCount> result{};
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        const double total = state.pN2[i] + state.pHe[i];
+        if (!(total > 0)) {
+            continue;
+        }
+        const auto [a, b] = mixed(state, i, total);
+        const double mValue = ambient / b + a;
+        result[i] = (total - ambient) / (mValue - ambient) * 100.0;
+    }
+    return result;
+}
+
+} // namespace ostrakel::Buhlmann

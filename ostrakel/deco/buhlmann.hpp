@@ -1,0 +1,34 @@
+// Bühlmann ZH-L16C tolerated pressures, ceilings and gradient factors of a tissue state.
+#pragma once
+
+#include "ostrakel/deco/tissue_ceiling.hpp"
+#include "ostrakel/deco/tissue_state.hpp"
+
+#include <array>
+#include <cstddef>
+
+/// Gradient factors here are fractions (0.30 for 30 %); pressures in bar absolute.
+namespace ostrakel::Buhlmann {
+
+/// The lowest ambient pressure compartment `tissue` (0 to 15) tolerates at gradient factor `gf`,
+/// with a and b weighted by the two tensions: (P − a·gf) / (gf/b + 1 − gf). 0 when the
+/// compartment holds no inert gas; NaN when its total tension is NaN.
+double toleratedPressure(const TissueState& state, std::size_t tissue, double gf);
+
+/// The largest tolerated pressure over the sixteen compartments and the first compartment that
+/// gives it; (0, 0) when none tolerates more than 0 bar. A compartment whose tolerated pressure
+/// is not a number makes the ceiling +infinity with that compartment leading: an unreadable
+/// state must never read as free to surface.
+TissueCeiling ceilingPressure(const TissueState& state, double gf);
+
+/// The gradient factor at `atDepthM` on the straight line from `gfLow` at `firstStopDepthM` to
+/// `gfHigh` at the surface; `gfHigh` when the first stop is not below 0 m (NaN included).
+/// Deeper than the first stop gives `gfLow`. Any unit for the factors.
+double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh);
+
+/// Per compartment, in percent, how far the tension has gone from `ambient` towards the M-value
+/// at `ambient`: 0 at ambient, 100 at the M-value, negative when undersaturated; 0 for a
+/// compartment without inert gas.
+std::array<double, TissueState::compartmentCount> gfNow(const TissueState& state, double ambient);
+
+} // namespace ostrakel::Buhlmann

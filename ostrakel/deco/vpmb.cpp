@@ -1,0 +1,194 @@
+// The VPM-B bubble model: crushing, regeneration, gradients and Boyle-compensated ceilings.
+#include "ostrakel/deco/vpmb.hpp"
+
+#include "ostrakel/deco/zhl16c.hpp"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace ostrakel::VPMB {
+
+namespace {
+
+constexpr std::size_t count = TissueState::compartmentCount;
+constexpr double sqrt3 = 1.7320508075688772;
+constexpr double cbrt18 = 2.6207413942088964;        // 2^(1/3)·3^(2/3)
+constexpr double cbrtTwoThirds = 0.8735804647362989; // (2/3)^(1/3)
+constexpr double third = 0.3333333333333333;
+constexpr int maxCeilingPasses = 50;
+constexpr double ceilingSettled = 0.01;
+constexpr double airN2 = 0.79;
+
+/// Crushing pressure of an impermeable nucleus at ambient `pressure`: the gas inside keeps its
+/// amount from the onset of impermeability, so its radius r solves r³ − b·r² − q = 0.
+double impermeableCrushing(double pressure, double onset, double radius, double skin,
+                           double gradientOfImperm) {
+    const double onsetRadius = 1.0 / (1.0 / radius + gradientOfImperm / skin);
+    const double amount = onsetRadius * onsetRadius * onsetRadius * onset;
+    const double r = pressure - gradientOfImperm + skin / onsetRadius;
+    const double b = skin / r;
+    const double q = amount / r;
+    const double discriminant = q * (27.0 * q + 4.0 * b * b * b);
+    if (discriminant < 0) {
+        return pressure - onset;
+    }
+    const double f = std::pow(b * b * b + 1.5 * (sqrt3 * std::sqrt(discriminant) + 9.0 * q), third);
+    const double root = (b + b * b / f + f) / 3.0;
+    if (root > 0) {
+        return pressure - amount / (root * root * root);
+    }
+    return pressure - onset;
+}
+
+/// The positive root of x³ − k·x − k·e = 0: the gradient at estimate `e` that keeps the bubble
+/// volume it has at the first ceiling (k from the gradient there).
+double boyleGradient(double k, double e) {
+    if (k == 0) {
+        return 0.0; // x³ = 0; the closed forms below would divide 0 by 0
+    }
+    const double delta = 27.0 * k * k * e * e - 4.0 * k * k * k;
+    if (delta < 0) {
+        return 2.0 * std::sqrt(k / 3.0) * std::cos(std::acos(1.5 * e * std::sqrt(3.0 / k)) / 3.0);
+    }
+    const double c = std::pow(9.0 * k * e + std::sqrt(3.0 * delta), third);
+    return c / cbrt18 + cbrtTwoThirds * k / c;
+}
+
+double crushedRadius(double radius, double crushing, double skin) {
+    return 1.0 / (1.0 / radius + crushing / skin);
+}
+
+/// A gas's allowed gradient relaxed over phase volume time `u`.
+double relaxedGradient(double initial, double crushing, double u, const VPMBParams& p) {
+    const double f = p.critVolumeLambda * p.gamma / (u * p.gammaC);
+    const double b = initial + f;
+    const double q =
+        4.0 * crushing * p.gamma * p.gamma * p.critVolumeLambda / (p.gammaC * p.gammaC * u);
+    const double square = b * b - q;
+    return (b + std::sqrt(square > 0 ? square : 0.0)) / 2.0;
+}
+
+} // namespace
+
+void updateCrushingPressure(TissueState& state, double ambient, const VPMBParams& p) {
+    const double skin = 2.0 * (p.gammaC - p.gamma);
+    const double radiusN2 = p.scaledRadiusN2();
+    const double radiusHe = p.scaledRadiusHe();
+    for (std::size_t i = 0; i < count; ++i) {
+        const double tension = state.pN2[i] + state.pHe[i] + p.otherGases;
+        const double gradient = ambient - tension;
+        double crushN2 = gradient;
+        double crushHe = gradient;
+        if (gradient <= p.gradientOfImperm) {
+            state.onsetTension[i] = tension;
+        } else {
+            if (ambient <= state.maxAmbient) {
+                return;
+            }
+            const double onset = state.onsetTension[i];
+            crushN2 = impermeableCrushing(ambient, onset, radiusN2, skin, p.gradientOfImperm);
+            crushHe = impermeableCrushing(ambient, onset, radiusHe, skin, p.gradientOfImperm);
+        }
+        // fmax keeps the stored value against a NaN result.
+        state.maxCrushN2[i] = std::fmax(state.maxCrushN2[i], crushN2);
+        state.maxCrushHe[i] = std::fmax(state.maxCrushHe[i], crushHe);
+    }
+    if (ambient > state.maxAmbient) {
+        state.maxAmbient = ambient;
+    }
+}
+
+void nuclearRegeneration(TissueState& state, const VPMBParams& p) {
+    const double skin = 2.0 * (p.gammaC - p.gamma);
+    const double radiusN2 = p.scaledRadiusN2();
+    const double radiusHe = p.scaledRadiusHe();
+    const double regenerated = 1.0 - std::exp(-state.clockMin / p.regenerationTime);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double crushedN2 = crushedRadius(radiusN2, state.maxCrushN2[i], skin);
+        const double crushedHe = crushedRadius(radiusHe, state.maxCrushHe[i], skin);
+        state.regenRadiusN2[i] = crushedN2 + (radiusN2 - crushedN2) * regenerated;
+        state.regenRadiusHe[i] = crushedHe + (radiusHe - crushedHe) * regenerated;
+    }
+}
+
+void startGradient(TissueState& state, const VPMBParams& p) {
+    const double factor = 2.0 * p.gamma * (p.gammaC - p.gamma) / p.gammaC;
+    for (std::size_t i = 0; i < count; ++i) {
+        state.initialGradN2[i] = factor / state.regenRadiusN2[i];
+        state.initialGradHe[i] = factor / state.regenRadiusHe[i];
+    }
+    state.allowedGradN2 = state.initialGradN2;
+    state.allowedGradHe = state.initialGradHe;
+}
+
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
+    const double firstCeiling = state.firstCeilingPressure;
+    double estimate = ambient;
+    std::size_t leading = 0;
+    std::array<double, count> kN2{};
+    std::array<double, count> kHe{};
+    bool compensationReady = false;
+    for (int pass = 1;; ++pass) {
+        const bool boyle = firstCeiling > 0 && estimate < firstCeiling;
+        if (boyle && !compensationReady) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const double gN2 = state.allowedGradN2[i];
+                const double gHe = state.allowedGradHe[i];
+                kN2[i] = gN2 * gN2 * gN2 / (gN2 + firstCeiling);
+                kHe[i] = gHe * gHe * gHe / (gHe + firstCeiling);
+            }
+            compensationReady = true;
+        }
+        double result = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double gN2 = boyle ? boyleGradient(kN2[i], estimate) : state.allowedGradN2[i];
+            const double gHe = boyle ? boyleGradient(kHe[i], estimate) : state.allowedGradHe[i];
+            const double total = state.pN2[i] + state.pHe[i];
+            const double weighted =
+                total > 0 ? (state.pN2[i] * gN2 + state.pHe[i] * gHe) / total : gN2;
+            const double tolerated = total + p.otherGases - weighted;
+            if (!std::isfinite(tolerated)) {
+                return {std::numeric_limits<double>::infinity(), i};
+            }
+            if (tolerated >= result) {
+                result = tolerated;
+                leading = i;
+            }
+        }
+        if (std::abs(result - estimate) > ceilingSettled && pass < maxCeilingPasses) {
+            estimate = result;
+            continue;
+        }
+        return {result, leading};
+    }
+}
+
+void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,
+                  double waterVapour, const VPMBParams& p) {
+    const double surfaceN2 = (surfacePressure - waterVapour) * airN2;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double kN2 = ZHL16C::kN2Table[i];
+        const double kHe = ZHL16C::kHeTable[i];
+        const double pN = state.pN2[i];
+        const double pH = state.pHe[i];
+        // The surface share of the phase volume time: the excess tension's decay at the surface.
+        double surfaceTime = 0;
+        if (pN > surfaceN2) {
+            surfaceTime = (pH / kHe + (pN - surfaceN2) / kN2) / (pH + pN - surfaceN2);
+        } else if (surfaceN2 <= pH + pN) {
+            const double t0 = std::log((surfaceN2 - pN) / pH) / (kN2 - kHe);
+            surfaceTime = (pH / kHe * (1.0 - std::exp(-kHe * t0)) +
+                           (pN - surfaceN2) / kN2 * (1.0 - std::exp(-kN2 * t0))) /
+                          (pH + pN - surfaceN2);
+        }
+        const double u = surfaceTime + decoTimeMin;
+        if (!(u > 0)) {
+            continue;
+        }
+        state.allowedGradN2[i] = relaxedGradient(state.initialGradN2[i], state.maxCrushN2[i], u, p);
+        state.allowedGradHe[i] = relaxedGradient(state.initialGradHe[i], state.maxCrushHe[i], u, p);
+    }
+}
+
+} // namespace ostrakel::VPMB

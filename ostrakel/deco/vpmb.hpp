@@ -1,0 +1,39 @@
+// The VPM-B bubble model: crushing, regeneration, gradients and Boyle-compensated ceilings.
+#pragma once
+
+#include "ostrakel/deco/tissue_ceiling.hpp"
+#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/deco/vpmb_params.hpp"
+
+/// Each step reads or updates the VPM-B fields of a tissue state. Pressures in bar absolute,
+/// times in minutes, radii in micrometres. Radii are the parameters' critical radii scaled by
+/// the factor of the clamped conservatism level.
+namespace ostrakel::VPMB {
+
+/// Records the crushing of the nuclei at `ambient` after a loading step. A compartment still
+/// permeable records its onset tension and the plain gradient; an impermeable one takes the
+/// crushing pressure from Boyle's law on the nucleus. An impermeable compartment at a pressure
+/// not above `maxAmbient` ends the step there (it and later compartments unchanged, `maxAmbient`
+/// unchanged). Crushing pressures only grow; a result that is not a number is ignored.
+void updateCrushingPressure(TissueState& state, double ambient, const VPMBParams& p);
+
+/// Sets the regenerated radii from the largest crushing pressures and `clockMin`.
+void nuclearRegeneration(TissueState& state, const VPMBParams& p);
+
+/// Sets the initial gradients from the regenerated radii and copies them to the allowed ones.
+void startGradient(TissueState& state, const VPMBParams& p);
+
+/// The tolerated ambient pressure (never below 0) for a diver at `ambient` and the compartment
+/// that sets it (the later one on ties). Shallower than `firstCeilingPressure` (when above 0)
+/// the allowed gradients are Boyle-compensated at the estimate, which is refined until it moves
+/// by at most 0.01 bar, for at most 50 passes. A non-finite tolerated pressure in any pass gives
+/// +infinity with that compartment leading: the diver must not ascend.
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p);
+
+/// One critical-volume relaxation of the allowed gradients from the initial ones, for a
+/// schedule of `decoTimeMin` minutes of decompression. A compartment whose phase volume time is
+/// not above 0 (or not a number) is left unchanged.
+void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,
+                  double waterVapour, const VPMBParams& p);
+
+} // namespace ostrakel::VPMB

@@ -1,0 +1,93 @@
+// Unicode helpers of the gas area: trimming, lower-casing and counting characters.
+#include "ostrakel/gas/gas_text_internal.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace ostrakel::detail {
+
+namespace {
+
+// ICU counts in 32-bit offsets; longer texts are no names or currencies and are left as they are.
+constexpr std::size_t maxBytes = std::numeric_limits<std::int32_t>::max();
+
+/// The code point starting at `i`, or a negative value for a malformed sequence; advances `i`.
+UChar32 nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    auto at = static_cast<std::int32_t>(i);
+    UChar32 c = 0;
+    U8_NEXT(bytes, at, length, c);
+    i = static_cast<std::size_t>(at);
+    return c;
+}
+
+bool isSpace(UChar32 c) {
+    return c >= 0 && u_isUWhiteSpace(c);
+}
+
+} // namespace
+
+std::string_view trimWhitespace(std::string_view text) {
+    if (text.size() > maxBytes) {
+        return text;
+    }
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!isSpace(nextCodePoint(text, next))) {
+            break;
+        }
+        begin = next;
+    }
+    std::size_t end = begin;
+    for (std::size_t i = begin; i < text.size();) {
+        if (!isSpace(nextCodePoint(text, i))) {
+            end = i;
+        }
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::string lowercased(std::string_view text) {
+    if (text.size() > maxBytes) {
+        return std::string(text);
+    }
+    auto unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
+std::size_t characterCount(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (text.size() > maxBytes) {
+        return text.size();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    const auto unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    if (U_FAILURE(status) || !it) {
+        return static_cast<std::size_t>(unicode.countChar32());
+    }
+    it->setText(unicode);
+    std::size_t count = 0;
+    for (std::int32_t at = it->next(); at != icu::BreakIterator::DONE; at = it->next()) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace ostrakel::detail

@@ -1,0 +1,192 @@
+// ZH-L16C constants and the gradient-factor ceilings, against values worked out by hand.
+#include "ostrakel/deco/buhlmann.hpp"
+
+#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/zhl16c.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace ostrakel;
+
+namespace {
+
+constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
+
+struct Row {
+    double n2HalfTime, n2A, n2B, heHalfTime, heA, heB;
+};
+
+// The published ZH-L16C table, compartment 1 first.
+constexpr std::array<Row, 16> published = {{
+    {5.0, 1.1696, 0.5578, 1.88, 1.6189, 0.477},
+    {8.0, 1.0, 0.6514, 3.02, 1.383, 0.5747},
+    {12.5, 0.8618, 0.7222, 4.72, 1.1919, 0.6527},
+    {18.5, 0.7562, 0.7825, 6.99, 1.0458, 0.7223},
+    {27.0, 0.62, 0.8126, 10.21, 0.922, 0.7582},
+    {38.3, 0.5043, 0.8434, 14.48, 0.8205, 0.7957},
+    {54.3, 0.441, 0.8693, 20.53, 0.7305, 0.8279},
+    {77.0, 0.4, 0.891, 29.11, 0.6502, 0.8553},
+    {109.0, 0.375, 0.9092, 41.2, 0.595, 0.8757},
+    {146.0, 0.35, 0.9222, 55.19, 0.5545, 0.8903},
+    {187.0, 0.3295, 0.9319, 70.69, 0.5333, 0.8997},
+    {239.0, 0.3065, 0.9403, 90.34, 0.5189, 0.9073},
+    {305.0, 0.2835, 0.9477, 115.29, 0.5181, 0.9122},
+    {390.0, 0.261, 0.9544, 147.42, 0.5176, 0.9171},
+    {498.0, 0.248, 0.9602, 188.24, 0.5172, 0.9217},
+    {635.0, 0.2327, 0.9653, 240.03, 0.5119, 0.9267},
+}};
+
+TissueState nitrogenOnly(double tension) {
+    TissueState state;
+    state.pN2.fill(tension);
+    return state;
+}
+
+} // namespace
+
+TEST(ZHL16C, CoefficientTable) {
+    ASSERT_EQ(ZHL16C::count, 16u);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(ZHL16C::n2HalfTime[i], published[i].n2HalfTime) << "compartment " << i + 1;
+        EXPECT_EQ(ZHL16C::n2A[i], published[i].n2A) << "compartment " << i + 1;
+        EXPECT_EQ(ZHL16C::n2B[i], published[i].n2B) << "compartment " << i + 1;
+        EXPECT_EQ(ZHL16C::heHalfTime[i], published[i].heHalfTime) << "compartment " << i + 1;
+        EXPECT_EQ(ZHL16C::heA[i], published[i].heA) << "compartment " << i + 1;
+        EXPECT_EQ(ZHL16C::heB[i], published[i].heB) << "compartment " << i + 1;
+        EXPECT_EQ(ZHL16C::kN2(i), std::numbers::ln2 / published[i].n2HalfTime) << i;
+        EXPECT_EQ(ZHL16C::kHe(i), std::numbers::ln2 / published[i].heHalfTime) << i;
+    }
+    EXPECT_EQ(ZHL16C::ln2, std::numbers::ln2);
+}
+
+TEST(Buhlmann, ToleratedPressure) {
+    // Nitrogen only: gf 1 is the plain (P − a)·b, gf 0 the tension itself.
+    const auto state = nitrogenOnly(2.5);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(Buhlmann::toleratedPressure(state, i, 1.0),
+                    (2.5 - published[i].n2A) * published[i].n2B, 1e-14)
+            << i;
+        EXPECT_NEAR(Buhlmann::toleratedPressure(state, i, 0.0), 2.5, 1e-14) << i;
+    }
+
+    // Compartment 1 with pN2 2.0 and pHe 1.0 at gf 0.5:
+    // a = (1.1696·2 + 1.6189·1)/3 = 1.3193667, b = (0.5578·2 + 0.477·1)/3 = 0.5308667,
+    // (3 − 0.5·a) / (0.5/b + 0.5) = 1.6231277809229343.
+    TissueState mixed;
+    mixed.pN2[0] = 2.0;
+    mixed.pHe[0] = 1.0;
+    EXPECT_NEAR(Buhlmann::toleratedPressure(mixed, 0, 0.5), 1.6231277809229343, 1e-14);
+    // Helium only uses the helium coefficients.
+    TissueState helium;
+    helium.pHe[4] = 3.0;
+    EXPECT_NEAR(Buhlmann::toleratedPressure(helium, 4, 1.0), (3.0 - 0.922) * 0.7582, 1e-14);
+    // No inert gas, no ceiling.
+    EXPECT_EQ(Buhlmann::toleratedPressure(TissueState(), 3, 0.7), 0.0);
+}
+
+TEST(Buhlmann, CeilingOfASurfaceSaturatedState) {
+    const TissueState state(1.01325, 0.0627, VPMBParams());
+    // Every compartment at 0.7509345 bar; at gf 0.3 compartment 16 tolerates the most:
+    // (0.7509345 − 0.3·0.2327) / (0.3/0.9653 + 0.7) = 0.6738574779903865.
+    double largest = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const double expected =
+            (0.7509345 - 0.3 * published[i].n2A) / (0.3 / published[i].n2B + 1 - 0.3);
+        EXPECT_NEAR(Buhlmann::toleratedPressure(state, i, 0.3), expected, 1e-12) << i;
+        EXPECT_LT(expected, 1.0) << i;
+        largest = std::max(largest, expected);
+    }
+    const auto ceiling = Buhlmann::ceilingPressure(state, 0.3);
+    EXPECT_NEAR(ceiling.pressure, 0.6738574779903865, 1e-12);
+    EXPECT_EQ(ceiling.pressure, Buhlmann::toleratedPressure(state, 15, 0.3));
+    EXPECT_NEAR(largest, ceiling.pressure, 1e-15);
+    EXPECT_EQ(ceiling.leadingTissue, 15u);
+}
+
+TEST(Buhlmann, LeadingTissue) {
+    // After a deep bottom phase the fast compartments lead at gf 1.
+    TissueState loaded(1.01325, 0.0627, VPMBParams());
+    loaded.loadConstant({4.0, 0.0, 1.0}, 20);
+    const auto ceiling = Buhlmann::ceilingPressure(loaded, 1.0);
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_LE(Buhlmann::toleratedPressure(loaded, i, 1.0), ceiling.pressure) << i;
+    }
+    EXPECT_EQ(ceiling.pressure, Buhlmann::toleratedPressure(loaded, ceiling.leadingTissue, 1.0));
+    EXPECT_LT(ceiling.leadingTissue, 8u);
+
+    // Equal tolerated pressures: the lower index leads.
+    auto tie = nitrogenOnly(1.0);
+    tie.pN2[3] = 2.0;
+    tie.pN2[7] = 2.0;
+    EXPECT_EQ(Buhlmann::ceilingPressure(tie, 0.0), (TissueCeiling{2.0, 3}));
+
+    // Nothing tolerates more than 0 bar.
+    EXPECT_EQ(Buhlmann::ceilingPressure(TissueState(), 0.7), (TissueCeiling{0.0, 0}));
+}
+
+TEST(Buhlmann, UnreadableStateNeverClearsTheAscent) {
+    auto state = nitrogenOnly(0.75);
+    state.pN2[6] = nanValue;
+    const auto ceiling = Buhlmann::ceilingPressure(state, 0.8);
+    EXPECT_TRUE(std::isinf(ceiling.pressure) && ceiling.pressure > 0);
+    EXPECT_EQ(ceiling.leadingTissue, 6u);
+
+    state = nitrogenOnly(0.75);
+    state.pHe[2] = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isinf(Buhlmann::ceilingPressure(state, 0.8).pressure));
+    // A NaN gradient factor makes every compartment unreadable.
+    EXPECT_TRUE(std::isinf(Buhlmann::ceilingPressure(nitrogenOnly(2.0), nanValue).pressure));
+}
+
+TEST(Buhlmann, GradientFactorLine) {
+    struct Case {
+        const char* name;
+        double depth, firstStop, expected;
+    };
+    const Case cases[] = {
+        {"surface", 0, 30, 0.85},
+        {"first stop", 30, 30, 0.30},
+        {"below the first stop", 45, 30, 0.30},
+        {"halfway", 15, 30, (0.30 + 0.85) / 2},
+        {"a third of the way up", 20, 30, 0.85 + (0.30 - 0.85) * 2 / 3},
+        {"above the surface", -3, 30, 0.85},
+        {"no first stop", 12, 0, 0.85},
+        {"negative first stop", 12, -6, 0.85},
+        {"NaN first stop", 12, nanValue, 0.85},
+        {"NaN depth", nanValue, 30, 0.85},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(Buhlmann::gf(c.depth, c.firstStop, 0.30, 0.85), c.expected, 1e-15) << c.name;
+    }
+    EXPECT_EQ(Buhlmann::gf(9, 18, 30, 70), 50) << "percentages in, percentages out";
+}
+
+TEST(Buhlmann, GradientFactorNow) {
+    // Compartment 1 at 1.5 bar nitrogen on the surface (1 bar): M = 1/0.5578 + 1.1696,
+    // (1.5 − 1) / (M − 1) × 100 = 25.479560221876994.
+    TissueState state;
+    state.pN2[0] = 1.5;
+    // At ambient pressure: 0.
+    state.pN2[1] = 1.0;
+    // Exactly at its M-value: 100.
+    state.pN2[2] = 1.0 / 0.7222 + 0.8618;
+    // Compartment 5 on helium only, undersaturated: (0.6 − 1) / (1/0.7582 + 0.922 − 1) × 100.
+    state.pHe[4] = 0.6;
+    const auto now = Buhlmann::gfNow(state, 1.0);
+    EXPECT_NEAR(now[0], 25.479560221876994, 1e-12);
+    EXPECT_EQ(now[1], 0.0);
+    EXPECT_NEAR(now[2], 100.0, 1e-12);
+    EXPECT_EQ(now[3], 0.0) << "no inert gas";
+    EXPECT_NEAR(now[4], (0.6 - 1.0) / (1.0 / 0.7582 + 0.922 - 1.0) * 100, 1e-12);
+    EXPECT_LT(now[4], 0);
+
+    for (double value : Buhlmann::gfNow(TissueState(), 1.0)) {
+        EXPECT_EQ(value, 0.0);
+    }
+}

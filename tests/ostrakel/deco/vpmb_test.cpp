@@ -1,0 +1,414 @@
+// The VPM-B steps against values worked out by hand from the model's formulas.
+#include "ostrakel/deco/vpmb.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+using namespace ostrakel;
+
+namespace {
+
+constexpr double nanValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double otherGases = 0.1359888;
+constexpr double skin = 2 * (2.57 - 0.179); // 2·(γc − γ) = 4.782
+constexpr double imperm = 8.30865;
+constexpr double radiusN2 = 0.616; // level 2: 0.55 × 1.12
+constexpr double radiusHe = 0.504; // 0.45 × 1.12
+
+/// A root of f between lo (f < 0) and hi (f > 0), by plain bisection.
+template <class F> double bisect(F f, double lo, double hi) {
+    for (int n = 0; n < 200; ++n) {
+        const double mid = (lo + hi) / 2;
+        (f(mid) > 0 ? hi : lo) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+/// A nucleus impermeable since its onset tension T0 keeps the gas amount A = r1³·T0 it had at
+/// the onset radius r1; at ambient P its radius r solves R·r³ − 2(γc − γ)·r² − A = 0 with
+/// R = P − gradient of impermeability + 2(γc − γ)/r1, and it is crushed by P − A/r³.
+double boyleCrushing(double ambient, double onset, double radius) {
+    const double r1 = 1 / (1 / radius + imperm / skin);
+    const double amount = r1 * r1 * r1 * onset;
+    const double big = ambient - imperm + skin / r1;
+    const double r =
+        bisect([&](double x) { return big * x * x * x - skin * x * x - amount; }, 0, 10);
+    return ambient - amount / (r * r * r);
+}
+
+/// The gradient at estimate E that keeps the bubble of gradient G at the first ceiling P1:
+/// the positive root of x³ − k·x − k·E with k = G³/(G + P1) (for k < 0 the only real root).
+double boyleGradient(double gradient, double firstCeiling, double estimate) {
+    const double k = gradient * gradient * gradient / (gradient + firstCeiling);
+    const double bound = 2 + std::abs(k) + std::abs(k * estimate);
+    return bisect([&](double x) { return x * x * x - k * x - k * estimate; }, k > 0 ? 0 : -bound,
+                  bound);
+}
+
+struct Iterated {
+    TissueCeiling ceiling;
+    int passes;
+};
+
+/// The ceiling iteration written out plainly, with the Boyle roots found by bisection.
+Iterated iteratedCeiling(const TissueState& s, double ambient) {
+    const double p1 = s.firstCeilingPressure;
+    double estimate = ambient;
+    std::size_t leading = 0;
+    for (int pass = 1;; ++pass) {
+        const bool boyle = p1 > 0 && estimate < p1;
+        double result = 0;
+        for (std::size_t i = 0; i < 16; ++i) {
+            double gN2 = s.allowedGradN2[i];
+            double gHe = s.allowedGradHe[i];
+            if (boyle) {
+                gN2 = boyleGradient(gN2, p1, estimate);
+                gHe = boyleGradient(gHe, p1, estimate);
+            }
+            const double total = s.pN2[i] + s.pHe[i];
+            const double w = total > 0 ? (s.pN2[i] * gN2 + s.pHe[i] * gHe) / total : gN2;
+            if (total + otherGases - w >= result) {
+                result = total + otherGases - w;
+                leading = i;
+            }
+        }
+        if (std::abs(result - estimate) <= 0.01 || pass == 50) {
+            return {{result, leading}, pass};
+        }
+        estimate = result;
+    }
+}
+
+TissueState surfaceState() {
+    return TissueState(1.01325, 0.0627, VPMBParams());
+}
+
+TissueState uniform(double pN2, double pHe, double gradN2, double gradHe) {
+    TissueState state = surfaceState();
+    state.pN2.fill(pN2);
+    state.pHe.fill(pHe);
+    state.allowedGradN2.fill(gradN2);
+    state.allowedGradHe.fill(gradHe);
+    return state;
+}
+
+} // namespace
+
+TEST(VPMB, RegenerationWithoutCrushingGivesTheScaledRadii) {
+    auto state = surfaceState();
+    VPMB::nuclearRegeneration(state, VPMBParams());
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(state.regenRadiusN2[i], radiusN2, 1e-15) << i;
+        EXPECT_NEAR(state.regenRadiusHe[i], radiusHe, 1e-15) << i;
+    }
+    VPMB::nuclearRegeneration(state, VPMBParams(9));
+    EXPECT_NEAR(state.regenRadiusN2[0], 0.55 * 1.35, 1e-15);
+    EXPECT_NEAR(state.regenRadiusHe[15], 0.45 * 1.35, 1e-15);
+}
+
+TEST(VPMB, RegenerationAfterCrushing) {
+    auto state = surfaceState();
+    state.maxCrushN2.fill(3.0);
+    state.maxCrushHe.fill(2.0);
+    state.maxCrushN2[5] = 0;
+    state.clockMin = 1440;
+    VPMB::nuclearRegeneration(state, VPMBParams());
+    // Crushed radius 1/(1/0.616 + 3.0/4.782) = 0.4443004524886878; one day of the 14-day
+    // regeneration: rc + (0.616 − rc)·(1 − e^(−1440/20160)) = 0.4561369420201948.
+    EXPECT_NEAR(state.regenRadiusN2[0], 0.4561369420201948, 1e-14);
+    const double crushedHe = 1 / (1 / radiusHe + 2.0 / skin);
+    EXPECT_NEAR(state.regenRadiusHe[9],
+                crushedHe + (radiusHe - crushedHe) * (1 - std::exp(-1440.0 / 20160)), 1e-14);
+    EXPECT_NEAR(state.regenRadiusN2[5], radiusN2, 1e-15) << "not crushed";
+
+    // Without loading time the crushed radius stays; after a long time it grows back.
+    state.clockMin = 0;
+    VPMB::nuclearRegeneration(state, VPMBParams());
+    EXPECT_NEAR(state.regenRadiusN2[0], 0.4443004524886878, 1e-14);
+    state.clockMin = 1e7;
+    VPMB::nuclearRegeneration(state, VPMBParams());
+    EXPECT_NEAR(state.regenRadiusN2[0], radiusN2, 1e-12);
+}
+
+TEST(VPMB, StartGradient) {
+    auto state = surfaceState();
+    VPMB::nuclearRegeneration(state, VPMBParams());
+    state.regenRadiusHe[4] = 0.45;
+    VPMB::startGradient(state, VPMBParams());
+    // 2·γ·(γc − γ)/(γc·r) = 2·0.179·2.391/(2.57·0.616) = 0.540690535145788.
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(state.initialGradN2[i], 0.540690535145788, 1e-14) << i;
+        EXPECT_EQ(state.allowedGradN2[i], state.initialGradN2[i]) << i;
+        EXPECT_EQ(state.allowedGradHe[i], state.initialGradHe[i]) << i;
+    }
+    EXPECT_NEAR(state.initialGradHe[0], 2 * 0.179 * 2.391 / (2.57 * radiusHe), 1e-14);
+    EXPECT_NEAR(state.initialGradHe[4], 2 * 0.179 * 2.391 / (2.57 * 0.45), 1e-14);
+}
+
+TEST(VPMB, CrushingWhilePermeable) {
+    auto state = surfaceState();
+    VPMB::updateCrushingPressure(state, 4.0, VPMBParams());
+    // T = 0.7509345 + 0.1359888 = 0.8869233; G = 4 − T = 3.1130767, below 8.30865.
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_NEAR(state.onsetTension[i], 0.8869233, 1e-12) << i;
+        EXPECT_NEAR(state.maxCrushN2[i], 3.1130767, 1e-12) << i;
+        EXPECT_NEAR(state.maxCrushHe[i], 3.1130767, 1e-12) << i;
+    }
+    EXPECT_EQ(state.maxAmbient, 4.0);
+
+    // Shallower: the largest crushing pressure and ambient stay.
+    state.pN2[0] = 1.5;
+    VPMB::updateCrushingPressure(state, 2.0, VPMBParams());
+    EXPECT_NEAR(state.maxCrushN2[0], 3.1130767, 1e-12);
+    EXPECT_NEAR(state.onsetTension[0], 1.5 + otherGases, 1e-12);
+    EXPECT_EQ(state.maxAmbient, 4.0);
+}
+
+TEST(VPMB, CrushingWhenImpermeable) {
+    auto state = surfaceState();
+    for (std::size_t i = 0; i < 16; ++i) {
+        state.pN2[i] = i < 8 ? 2.0 : 0.75;
+        state.onsetTension[i] = 1.0;
+    }
+    VPMB::updateCrushingPressure(state, 9.5, VPMBParams());
+    for (std::size_t i = 0; i < 8; ++i) {
+        // T = 2.1359888, G = 7.3640112: still permeable.
+        EXPECT_NEAR(state.maxCrushN2[i], 9.5 - 2.0 - otherGases, 1e-12) << i;
+        EXPECT_NEAR(state.onsetTension[i], 2.0 + otherGases, 1e-12) << i;
+    }
+    const double crushN2 = boyleCrushing(9.5, 1.0, radiusN2);
+    const double crushHe = boyleCrushing(9.5, 1.0, radiusHe);
+    for (std::size_t i = 8; i < 16; ++i) {
+        // T = 0.8859888, G = 8.6140112: impermeable, the onset tension of 1.0 holds.
+        EXPECT_NEAR(state.maxCrushN2[i], crushN2, 1e-9) << i;
+        EXPECT_NEAR(state.maxCrushHe[i], crushHe, 1e-9) << i;
+        EXPECT_EQ(state.onsetTension[i], 1.0) << i;
+    }
+    // The sealed nucleus is crushed less than the full gradient.
+    EXPECT_LT(crushN2, 9.5 - 0.75 - otherGases);
+    EXPECT_NE(crushN2, crushHe);
+    EXPECT_EQ(state.maxAmbient, 9.5);
+}
+
+TEST(VPMB, ImpermeableAtAnAmbientAlreadyPassedStopsTheStep) {
+    auto state = surfaceState();
+    state.maxAmbient = 12.0;
+    state.pN2.fill(3.0);
+    state.pN2[5] = 0.5; // G = 10 − 0.6359888: impermeable
+    state.maxCrushN2.fill(1.0);
+    state.maxCrushHe.fill(1.0);
+    const auto before = state;
+    VPMB::updateCrushingPressure(state, 10.0, VPMBParams());
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(state.maxCrushN2[i], 10.0 - 3.0 - otherGases, 1e-12) << i;
+        EXPECT_NEAR(state.onsetTension[i], 3.0 + otherGases, 1e-12) << i;
+    }
+    for (std::size_t i = 5; i < 16; ++i) {
+        EXPECT_EQ(state.maxCrushN2[i], before.maxCrushN2[i]) << i;
+        EXPECT_EQ(state.maxCrushHe[i], before.maxCrushHe[i]) << i;
+        EXPECT_EQ(state.onsetTension[i], before.onsetTension[i]) << i;
+    }
+    EXPECT_EQ(state.maxAmbient, 12.0);
+}
+
+TEST(VPMB, CrushingThatIsNotANumberIsIgnored) {
+    auto state = surfaceState();
+    state.maxCrushN2.fill(2.0);
+    state.maxCrushHe.fill(2.0);
+    state.maxAmbient = 3.0;
+    const auto before = state;
+    VPMB::updateCrushingPressure(state, nanValue, VPMBParams());
+    EXPECT_EQ(state, before);
+}
+
+TEST(VPMB, CeilingWithoutBoyleCompensation) {
+    auto state = uniform(1.0, 0.0, 0.5, 0.5);
+    state.pN2[6] = 3.0;
+    state.pHe[6] = 1.0;
+    state.allowedGradHe[6] = 0.7;
+    // Compartment 7: W = (3·0.5 + 1·0.7)/4 = 0.55; 4 + 0.1359888 − 0.55 = 3.5859888. The others
+    // 1 + 0.1359888 − 0.5. The first pass from 5 bar moves, the second settles.
+    EXPECT_NEAR(VPMB::ceilingPressure(state, 5.0, VPMBParams()).pressure, 3.5859888, 1e-12);
+    EXPECT_EQ(VPMB::ceilingPressure(state, 5.0, VPMBParams()).leadingTissue, 6u);
+
+    // Equal values: the later compartment leads.
+    state.pN2[11] = 3.0;
+    state.pHe[11] = 1.0;
+    state.allowedGradHe[11] = 0.7;
+    EXPECT_EQ(VPMB::ceilingPressure(state, 5.0, VPMBParams()).leadingTissue, 11u);
+
+    // No inert gas: the nitrogen gradient alone; 0.1359888 − 0.1 everywhere, the last leads.
+    const auto empty = uniform(0.0, 0.0, 0.1, 5.0);
+    const auto ceiling = VPMB::ceilingPressure(empty, 1.0, VPMBParams());
+    EXPECT_NEAR(ceiling.pressure, otherGases - 0.1, 1e-15);
+    EXPECT_EQ(ceiling.leadingTissue, 15u);
+
+    // Everything tolerated below 0 bar.
+    EXPECT_EQ(VPMB::ceilingPressure(uniform(0.5, 0.0, 2.0, 2.0), 3.0, VPMBParams()),
+              (TissueCeiling{0.0, 0}));
+}
+
+TEST(VPMB, BoyleCompensatedCeiling) {
+    const VPMBParams p;
+    // Shallower than the first ceiling of 2 bar the gradient of 1.0 shrinks to the root x of
+    // x³ − x/3 − 1.5/3 (k = 1/(1 + 2)) at 1.5 bar. A compartment holding 1.5 − 0.1359888 + x
+    // bar tolerates exactly 1.5 bar, so the first pass settles there.
+    const double x = boyleGradient(1.0, 2.0, 1.5);
+    EXPECT_LT(x, 1.0);
+    auto state = uniform(0.5, 0.0, 1.0, 1.0);
+    state.firstCeilingPressure = 2.0;
+    state.pN2[10] = 1.5 - otherGases + x;
+    auto ceiling = VPMB::ceilingPressure(state, 1.5, p);
+    EXPECT_NEAR(ceiling.pressure, 1.5, 1e-12);
+    EXPECT_EQ(ceiling.leadingTissue, 10u);
+
+    // Near the surface the trigonometric root applies: k = 2³/(2 + 2) = 2 at 0.5 bar gives
+    // x³ − 2x − 1 = 0, whose positive root is the golden ratio (x + 1 factors out).
+    const double golden = (1 + std::sqrt(5.0)) / 2;
+    state = uniform(0.0, 0.0, 2.0, 2.0);
+    state.firstCeilingPressure = 2.0;
+    state.pN2[3] = 0.5 - otherGases + golden;
+    ceiling = VPMB::ceilingPressure(state, 0.5, p);
+    EXPECT_NEAR(ceiling.pressure, 0.5, 1e-12);
+    EXPECT_EQ(ceiling.leadingTissue, 3u);
+
+    // Without a first ceiling, or deeper than it, the stored gradient counts.
+    state.firstCeilingPressure = 0;
+    EXPECT_NEAR(VPMB::ceilingPressure(state, 0.5, p).pressure, 0.5 + golden - 2.0, 1e-12);
+}
+
+TEST(VPMB, CeilingAfterABottomPhase) {
+    // 25 minutes at 45 m on Tx21/35, prepared for the ascent.
+    const VPMBParams p;
+    auto state = TissueState(1.01325, 0.0493, p);
+    const InspiredGas surface = InspiredGas::openCircuit(Gas(0.21, 0.35), 1.01325, 0.0493);
+    const InspiredGas bottom = InspiredGas::openCircuit(Gas(0.21, 0.35), 5.56, 0.0493);
+    state.loadLinear(surface, bottom, 2.25);
+    VPMB::updateCrushingPressure(state, 5.56, p);
+    state.loadConstant(bottom, 22.75);
+    VPMB::updateCrushingPressure(state, 5.56, p);
+    VPMB::nuclearRegeneration(state, p);
+    VPMB::startGradient(state, p);
+
+    const auto atBottom = VPMB::ceilingPressure(state, 5.56, p);
+    const auto plain = iteratedCeiling(state, 5.56).ceiling;
+    EXPECT_NEAR(atBottom.pressure, plain.pressure, 1e-12);
+    EXPECT_EQ(atBottom.leadingTissue, plain.leadingTissue);
+    EXPECT_GT(atBottom.pressure, 1.01325) << "a decompression dive";
+
+    // A first ceiling deeper than the plain one: the estimate falls into the compensated range.
+    state.firstCeilingPressure = atBottom.pressure + 0.5;
+    const auto compensated = VPMB::ceilingPressure(state, 5.56, p);
+    const auto [expected, passes] = iteratedCeiling(state, 5.56);
+    EXPECT_GT(passes, 2);
+    EXPECT_NEAR(compensated.pressure, expected.pressure, 1e-9);
+    EXPECT_EQ(compensated.leadingTissue, expected.leadingTissue);
+    EXPECT_GT(compensated.pressure, atBottom.pressure) << "smaller gradients above it";
+}
+
+TEST(VPMB, CeilingStopsAfterFiftyPasses) {
+    // Gradients of −7.99 under a first ceiling of 8 bar (k = −7.99³/0.01): each compensated pass
+    // from the surface raises the estimate by about 0.136 bar, so it never settles below 8 bar.
+    const auto state = [] {
+        auto s = uniform(0.0, 0.0, -7.99, -7.99);
+        s.firstCeilingPressure = 8.0;
+        return s;
+    }();
+    const auto [expected, passes] = iteratedCeiling(state, 0.0);
+    ASSERT_EQ(passes, 50);
+    const auto ceiling = VPMB::ceilingPressure(state, 0.0, VPMBParams());
+    EXPECT_NEAR(ceiling.pressure, expected.pressure, 1e-9);
+    EXPECT_NEAR(ceiling.pressure, 6.726883622200397, 1e-9);
+    EXPECT_EQ(ceiling.leadingTissue, 15u);
+}
+
+TEST(VPMB, ZeroGradientsInBoyleModeStayFinite) {
+    // Ungraded state with a first ceiling: the compensated gradient of 0 is 0.
+    auto state = uniform(1.0, 0.0, 0.0, 0.0);
+    state.firstCeilingPressure = 2.0;
+    EXPECT_NEAR(VPMB::ceilingPressure(state, 1.0, VPMBParams()).pressure, 1.0 + otherGases, 1e-15);
+}
+
+TEST(VPMB, UnreadableStateNeverClearsTheAscent) {
+    auto state = uniform(1.0, 0.2, 0.5, 0.5);
+    state.pN2[9] = nanValue;
+    auto ceiling = VPMB::ceilingPressure(state, 3.0, VPMBParams());
+    EXPECT_TRUE(std::isinf(ceiling.pressure) && ceiling.pressure > 0);
+    EXPECT_EQ(ceiling.leadingTissue, 9u);
+
+    // A NaN gradient, seen only once the Boyle compensation starts.
+    state = uniform(1.0, 0.2, 0.5, 0.5);
+    state.allowedGradHe[2] = nanValue;
+    state.firstCeilingPressure = 2.0;
+    EXPECT_TRUE(std::isinf(VPMB::ceilingPressure(state, 1.5, VPMBParams()).pressure));
+
+    state = uniform(1.0, 0.2, 0.5, 0.5);
+    state.pHe[0] = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(std::isinf(VPMB::ceilingPressure(state, 3.0, VPMBParams()).pressure));
+}
+
+TEST(VPMB, NextGradient) {
+    const VPMBParams p;
+    auto state = surfaceState();
+    state.initialGradN2.fill(0.54);
+    state.initialGradHe.fill(0.6);
+    state.allowedGradN2.fill(0.54);
+    state.allowedGradHe.fill(0.6);
+    state.maxCrushN2.fill(3.0);
+    state.maxCrushHe.fill(2.5);
+    state.pN2[0] = 2.0; // nitrogen above the surface's: first form
+    state.pHe[0] = 0.5;
+    state.pN2[1] = 0.5; // nitrogen below, helium makes up the difference: second form
+    state.pHe[1] = 1.0;
+    state.pN2[2] = 0.3; // all below the surface nitrogen: no surface time
+    state.pHe[2] = 0.2;
+    const double decoMin = 30;
+    VPMB::nextGradient(state, decoMin, 1.01325, 0.0493, p);
+
+    const double surfaceN2 = (1.01325 - 0.0493) * 0.79;
+    const auto relaxed = [&](double initial, double crushing, double u) {
+        const double b = initial + 199.58 * 0.179 / (u * 2.57);
+        const double q = 4 * crushing * 0.179 * 0.179 * 199.58 / (2.57 * 2.57 * u);
+        return (b + std::sqrt(std::max(b * b - q, 0.0))) / 2;
+    };
+    // Compartment 1: S = (pHe/kHe + (pN2 − PiN2)/kN2) / (pHe + pN2 − PiN2).
+    {
+        const double kN = std::numbers::ln2 / 5.0;
+        const double kH = std::numbers::ln2 / 1.88;
+        const double s = (0.5 / kH + (2.0 - surfaceN2) / kN) / (0.5 + 2.0 - surfaceN2);
+        EXPECT_NEAR(state.allowedGradN2[0], relaxed(0.54, 3.0, s + decoMin), 1e-14);
+        EXPECT_NEAR(state.allowedGradHe[0], relaxed(0.6, 2.5, s + decoMin), 1e-14);
+    }
+    // Compartment 2: the time t0 at which the total falls to PiN2, then the decay up to it.
+    {
+        const double kN = std::numbers::ln2 / 8.0;
+        const double kH = std::numbers::ln2 / 3.02;
+        const double t0 = std::log((surfaceN2 - 0.5) / 1.0) / (kN - kH);
+        const double s = (1.0 / kH * (1 - std::exp(-kH * t0)) +
+                          (0.5 - surfaceN2) / kN * (1 - std::exp(-kN * t0))) /
+                         (1.0 + 0.5 - surfaceN2);
+        EXPECT_GT(t0, 0);
+        EXPECT_NEAR(state.allowedGradN2[1], relaxed(0.54, 3.0, s + decoMin), 1e-14);
+        EXPECT_NEAR(state.allowedGradHe[1], relaxed(0.6, 2.5, s + decoMin), 1e-14);
+    }
+    // Compartment 3: the decompression time alone.
+    EXPECT_NEAR(state.allowedGradN2[2], relaxed(0.54, 3.0, decoMin), 1e-14);
+    // The initial gradients stay, so a second call with the same time changes nothing.
+    EXPECT_EQ(state.initialGradN2[0], 0.54);
+    const auto once = state;
+    VPMB::nextGradient(state, decoMin, 1.01325, 0.0493, p);
+    EXPECT_EQ(state, once);
+
+    // No decompression time and no surface time: left alone.
+    auto idle = surfaceState();
+    idle.pN2.fill(0.5);
+    idle.allowedGradN2.fill(0.77);
+    idle.allowedGradHe.fill(0.88);
+    const auto before = idle;
+    VPMB::nextGradient(idle, 0, 1.01325, 0.0493, p);
+    EXPECT_EQ(idle, before);
+}
