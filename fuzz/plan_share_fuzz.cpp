@@ -1,4 +1,5 @@
 // Fuzz target: reading pasted texts as share texts and share links, and the codecs under them.
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/util/base64url.hpp"
@@ -13,6 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ostrakel;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    // The planner's own draft check takes whatever the reader accepts.
+    const auto draft = PlanShare::decode(text);
+    if (draft && !isEditableDraft(*draft)) {
+        std::abort();
+    }
 
     // Every plan that decodes writes a share text that decodes to the same plan.
     const auto plan = PlanShare::decode(text, [](const PlanInput&) { return true; });

@@ -2,6 +2,7 @@
 #include "ostrakel/docs/plan_share.hpp"
 
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/any_json.hpp"
@@ -170,6 +171,10 @@ std::optional<PlanInput> decode(std::string_view text, const DraftCheck& isEdita
     } catch (const nlohmann::json::exception&) {
     }
     return std::nullopt;
+}
+
+std::optional<PlanInput> decode(std::string_view text) {
+    return decode(text, [](const PlanInput& plan) { return isEditableDraft(plan); });
 }
 
 PlanInput asNewPlan(PlanInput plan, Date now) {

@@ -71,6 +71,8 @@ std::optional<std::string_view> findPayload(std::string_view text);
 /// does not decode, inflate or read, and when `isEditableDraft` refuses the plan (an empty
 /// check refuses every plan). Never throws.
 std::optional<PlanInput> decode(std::string_view text, const DraftCheck& isEditableDraft);
+/// The same with the planner's own editable-draft check (`ostrakel::isEditableDraft`).
+std::optional<PlanInput> decode(std::string_view text);
 
 /// The received plan under a new identity: a fresh random id, saved at `now`, without
 /// previous dive and certification acknowledgement.

@@ -240,6 +240,13 @@ TEST(PlanShare, TakesOnlyEditableDraftsAndTheFirstText) {
     EXPECT_FALSE(PlanShare::decode(both, refuse));
     EXPECT_EQ(checked, 1);
     EXPECT_FALSE(PlanShare::decode(both, nullptr));
+
+    // By default the planner's own check decides: a sample plan is a draft, a plan without
+    // levels is not.
+    EXPECT_EQ(PlanShare::decode(both)->name, "first");
+    PlanInput empty = first;
+    empty.levels.clear();
+    EXPECT_FALSE(PlanShare::decode(PlanShare::encode(empty)));
 }
 
 TEST(PlanShare, FindsShareLinkIds) {
