@@ -14,12 +14,12 @@ namespace ostrakel {
 class AnyJSON;
 
 /// The plan's record, "savedAt" in the date form of `dates` (the data folder's coder or the
-/// sync coder). A plan whose cave plan carries an atlas route not yet compiled into its points
-/// is sealed first and the sealed plan written. A plan whose `androidRecord` holds a JSON
-/// object is written in that style: its current values merged onto the kept record, every key
-/// this system does not know written back unchanged; any other plan in the own style, the
-/// fourteen keys with optional ones only when present. Throws `EncodingError` (a number that is
-/// not finite, nesting too deep); nothing partial is returned.
+/// sync coder). A plan whose cave plan is out of step with its atlas route is sealed first
+/// (`VizuAtlasRoutes::sealed`, asked once) and the sealed plan written. A plan whose
+/// `androidRecord` holds a JSON object is written in that style: its current values merged onto the
+/// kept record, every key this system does not know written back unchanged; any other plan in the
+/// own style, the fourteen keys with optional ones only when present. Throws `EncodingError` (a
+/// number that is not finite, nesting too deep); nothing partial is returned.
 nlohmann::json toJson(const PlanInput& plan, DateCoding dates);
 
 /// Reads a record of either style. "id", "name", "env", "cylinders", "levels", "settings" and
@@ -28,11 +28,13 @@ nlohmann::json toJson(const PlanInput& plan, DateCoding dates);
 /// kept whole as `androidRecord`. Throws `DecodingError` naming the failing key.
 PlanInput planInputFromJson(const nlohmann::json& json, DateCoding dates);
 
+/// Deepest nesting of arrays and objects read from outside text; a plan record needs far less.
+inline constexpr std::size_t planRecordMaxDepth = 64;
+
 /// Reads a record from outside text (a fetched share, a synced record body) with the bounds of
 /// `parseJson`: nesting deeper than `planRecordMaxDepth` or text past `maxBytes` is refused.
 /// Throws `JsonReadError` for text that is not such JSON, `DecodingError` as
 /// `planInputFromJson`.
-inline constexpr std::size_t planRecordMaxDepth = 64;
 PlanInput planInputFromText(std::string_view text, DateCoding dates,
                             std::size_t maxBytes = 16u * 1024u * 1024u);
 

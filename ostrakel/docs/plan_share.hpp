@@ -75,7 +75,8 @@ std::optional<PlanInput> decode(std::string_view text, const DraftCheck& isEdita
 std::optional<PlanInput> decode(std::string_view text);
 
 /// The received plan under a new identity: a fresh random id, saved at `now`, without
-/// previous dive and certification acknowledgement.
+/// previous dive and certification acknowledgement. Throws `Error` when the system's random
+/// source fails.
 PlanInput asNewPlan(PlanInput plan, Date now);
 
 /// The share id of the first server share link in `text`: "https://" and a host of ASCII
