@@ -103,6 +103,7 @@ TEST(GasInput, NumberForms) {
         {"tx 32/000", ok(0.32, 0, "EAN32")},
         {"1/1", ok(0.01, 0.01, "Tx 1/1")},
         {"32", bad(GasInput::Code::needTwo)},
+        {"32%", bad(GasInput::Code::unknown)}, // a percent sign is no accepted form
         {"trimix 18", bad(GasInput::Code::needTwo)},
         {"tx 999", bad(GasInput::Code::needTwo)},
         {"0/50", bad(GasInput::Code::o2Range)},
