@@ -33,14 +33,17 @@ constexpr std::int64_t maxPassSteps = std::int64_t{1} << 22;
 
 /// One pass of the ascent from the bottom state to the surface.
 class AscentPass {
+    const Trevanorner& p_;
+    const PlanSettings& s_;
+
 public:
     AscentPass(const Trevanorner& planner, const Sim& start, const Recorder& recorder,
                double maxDepth, bool safety, double firstStopEstimate,
                std::vector<PlanWarning>& warnings)
         : p_(planner), s_(planner.settings), sim_(start), rec_(recorder), maxDepth_(maxDepth),
           safety_(safety), lastStopSafety_(safety && maxDepth >= 10), warnings_(warnings),
-          isVpm_(planner.model.isVPM()), onLoop_(planner.settings.mode == BreathingMode::ccr &&
-                                                 !planner.forceOC) {
+          isVpm_(planner.model.isVPM()),
+          onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC) {
         anchor_ = p_.vizuState->anchor > 0 ? p_.vizuState->anchor : firstStopEstimate;
     }
 
@@ -72,8 +75,6 @@ private:
     void moveOn(double to, double rate, bool safetyDue);
     bool stayStep(double next, double rate, bool padding, bool safetyLength);
 
-    const Trevanorner& p_;
-    const PlanSettings& s_;
     double maxDepth_;
     bool safety_;
     bool lastStopSafety_;
@@ -144,9 +145,8 @@ void AscentPass::manualSetpointRow(double ceiling) {
         return;
     }
     Piece row = piece(StepKind::gasSwitch, depth, depth, 0, ceiling);
-    row.ppO2 = p_.loop(true)
-                   ? p_.loopPpO2(depth, sim_.cyl, p_.setpoint(depth, true))
-                   : p_.pressureAt(depth) * p_.gas(sim_.cyl).fO2;
+    row.ppO2 = p_.loop(true) ? p_.loopPpO2(depth, sim_.cyl, p_.setpoint(depth, true))
+                             : p_.pressureAt(depth) * p_.gas(sim_.cyl).fO2;
     row.loop = true;
     rec_.appendSegment(row);
     row.manualSetpoint = entry->setpoint;
@@ -201,8 +201,7 @@ bool AscentPass::bailoutAtStart() {
             rec_.appendSegment(row);
             // The wait joins a stop the diver is already making at this depth on this gas.
             PlanStep* last = rec_.steps.empty() ? nullptr : &rec_.steps.back();
-            if (last && last->kind == StepKind::stop &&
-                std::abs(last->startDepth - depth) < 1e-9 &&
+            if (last && last->kind == StepKind::stop && std::abs(last->startDepth - depth) < 1e-9 &&
                 std::abs(last->endDepth - depth) < 1e-9 && last->cylinderIndex == row.cyl &&
                 last->gasName == row.gas && !last->isLoop && !row.loop &&
                 last->inVizu == rec_.inVizu) {
@@ -407,8 +406,7 @@ void AscentPass::run(double& decoZoneStart) {
         decoClockStart_ = sim_.t + (sim_.depth - decoZoneStart) / s_.ascentRate;
     } else {
         if (p_.vizuState->anchor <= 0) {
-            gfLowOnly_ = p_.gfLowOnNoStopDives ||
-                         !p_.canAscend(sim_, 0, s_.ascentRate, 0, false);
+            gfLowOnly_ = p_.gfLowOnNoStopDives || !p_.canAscend(sim_, 0, s_.ascentRate, 0, false);
         } else {
             gfLowOnly_ = false;
         }
@@ -436,8 +434,8 @@ void AscentPass::run(double& decoZoneStart) {
         const double depth = sim_.depth;
         double next = p_.nextStop(depth, sim_.cyl);
         bool safetyDue = false;
-        if (safety_ && maxDepth_ >= 10 && stopCount_ == 0 &&
-            next <= s_.safetyStopDepth + 1e-6 && depth > s_.safetyStopDepth + 1e-6) {
+        if (safety_ && maxDepth_ >= 10 && stopCount_ == 0 && next <= s_.safetyStopDepth + 1e-6 &&
+            depth > s_.safetyStopDepth + 1e-6) {
             next = s_.safetyStopDepth;
             safetyDue = true;
         }

@@ -56,14 +56,6 @@ std::vector<PlanStep> rowsAt(const std::vector<PlanStep>& rows, StepKind kind, d
     return found;
 }
 
-double sumMinutes(const std::vector<PlanStep>& rows) {
-    double sum = 0;
-    for (const PlanStep& row : rows) {
-        sum += row.durationMin;
-    }
-    return sum;
-}
-
 Trevanorner trimixPlanner(PlanSettings settings, double bottomMinutes = 30) {
     return planner(plan({cylinder(tx1845, GasRole::bottom, 24), cylinder(ean50, GasRole::deco),
                          cylinder(oxygen, GasRole::deco, 7)},
@@ -73,8 +65,8 @@ Trevanorner trimixPlanner(PlanSettings settings, double bottomMinutes = 30) {
 } // namespace
 
 TEST(PlannerAscent, NoStopDiveMakesItsSafetyStopAndSurfacesOnAWholeMinute) {
-    const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(18, 21)},
-                                buhlmann(100, 100)));
+    const auto p =
+        planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(18, 21)}, buhlmann(100, 100)));
     const auto outcome = ascend(p, bottomAt(p, 18, 21));
     ASSERT_FALSE(outcome.error);
     EXPECT_EQ(outcome.firstStop, 0);
@@ -113,8 +105,8 @@ TEST(PlannerAscent, NoStopDiveMakesItsSafetyStopAndSurfacesOnAWholeMinute) {
 
 TEST(PlannerAscent, DecoStopsCoverTheGridOnWholeMinutes) {
     const auto gf = [](std::int64_t low, std::int64_t high) {
-        return planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 25)},
-                            buhlmann(low, high)));
+        return planner(
+            plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 25)}, buhlmann(low, high)));
     };
     const auto p = gf(30, 70);
     const auto outcome = ascend(p, bottomAt(p, 40, 25));
@@ -153,9 +145,10 @@ TEST(PlannerAscent, DecoStopsCoverTheGridOnWholeMinutes) {
 TEST(PlannerAscent, SwitchesGasAtItsDepthForAtLeastOneMinute) {
     auto settings = buhlmann(30, 70);
     settings.gasSwitchMinutes = 0.5;
-    const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom), cylinder(ean50, GasRole::deco),
-                                 cylinder(oxygen, GasRole::deco, 7)},
-                                {level(40, 25)}, settings));
+    const auto p =
+        planner(plan({cylinder(Gas::air, GasRole::bottom), cylinder(ean50, GasRole::deco),
+                      cylinder(oxygen, GasRole::deco, 7)},
+                     {level(40, 25)}, settings));
     const auto outcome = ascend(p, bottomAt(p, 40, 25));
     ASSERT_FALSE(outcome.error);
     const auto& segments = outcome.recorder.physical;
@@ -191,16 +184,17 @@ TEST(PlannerAscent, AirBreaksTwentyOnFiveOff) {
     const auto outcome = ascend(p, bottomAt(p, 60, 45));
     ASSERT_FALSE(outcome.error);
 
-    // The segments at 6 m after the switch to oxygen: 20 minutes on oxygen (the switch minute
-    // included), then 5 on EAN50, then oxygen again.
+    // The time held after the switch to oxygen, by breathed cylinder: oxygen for 20 minutes
+    // (the switch minute included; the step that passes 20 is already the break's, so a stop's
+    // first step up to the whole minute can end the run a little early), the break on EAN50
+    // for 5 minutes (up to a whole minute), then whole cycles.
     std::vector<std::pair<std::int64_t, double>> runs; // cylinder, minutes
     bool onOxygen = false;
     for (const PlanStep& s : outcome.recorder.physical) {
         if (s.kind == StepKind::gasSwitch && s.cylinderIndex == 2) {
             onOxygen = true;
-            continue;
         }
-        if (!onOxygen || s.startDepth != 6 || s.kind == StepKind::ascent) {
+        if (!onOxygen || s.kind == StepKind::ascent || s.kind == StepKind::gasSwitch) {
             continue;
         }
         if (runs.empty() || runs.back().first != s.cylinderIndex) {
@@ -208,21 +202,27 @@ TEST(PlannerAscent, AirBreaksTwentyOnFiveOff) {
         }
         runs.back().second += s.durationMin;
     }
-    ASSERT_GE(runs.size(), 3u) << "the 6 m stop is long enough for a break";
+    ASSERT_GE(runs.size(), 5u) << "the oxygen stops are long enough for two breaks";
     EXPECT_EQ(runs[0].first, 2);
-    EXPECT_NEAR(runs[0].second, 20, 1e-9);
+    EXPECT_GT(runs[0].second, 19);
+    EXPECT_LE(runs[0].second, 20 + 1e-9);
     EXPECT_EQ(runs[1].first, 1);
-    EXPECT_NEAR(runs[1].second, 5, 1e-9);
+    EXPECT_GE(runs[1].second, 5 - 1e-9);
+    EXPECT_LT(runs[1].second, 6);
     EXPECT_EQ(runs[2].first, 2);
-    const auto breaks = rowsAt(outcome.recorder.steps, StepKind::airBreak, 6);
+    EXPECT_NEAR(runs[2].second, 20, 1e-9);
+    EXPECT_EQ(runs[3].first, 1);
+    EXPECT_NEAR(runs[3].second, 5, 1e-9);
+    EXPECT_EQ(runs[4].first, 2);
+    const auto breaks = rowsAt(outcome.recorder.steps, StepKind::airBreak, 3);
     ASSERT_FALSE(breaks.empty());
     EXPECT_EQ(breaks[0].gasName, ean50.name());
     EXPECT_EQ(outcome.sim.cyl, 2) << "the diver surfaces on oxygen";
 
     // Without a gas to break on (the bottom mix is hypoxic at 6 m) the diver stays on oxygen.
-    const auto lean = planner(plan({cylinder(Gas(0.10, 0.70), GasRole::bottom, 24),
-                                    cylinder(oxygen, GasRole::deco, 7)},
-                                   {level(60, 45)}, settings));
+    const auto lean = planner(
+        plan({cylinder(Gas(0.10, 0.70), GasRole::bottom, 24), cylinder(oxygen, GasRole::deco, 7)},
+             {level(60, 45)}, settings));
     const auto alone = ascend(lean, bottomAt(lean, 60, 45));
     ASSERT_FALSE(alone.error);
     for (const PlanStep& s : alone.recorder.physical) {
@@ -232,21 +232,23 @@ TEST(PlannerAscent, AirBreaksTwentyOnFiveOff) {
 
 TEST(PlannerAscent, BreakGasChoice) {
     auto settings = buhlmann(30, 70);
-    const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom), cylinder(ean50, GasRole::deco),
-                                 cylinder(Gas(0.32, 0), GasRole::deco),
-                                 cylinder(Gas(0.5, 0), GasRole::deco), cylinder(oxygen, GasRole::deco)},
-                                {level(40, 25)}, settings));
+    const auto p =
+        planner(plan({cylinder(Gas::air, GasRole::bottom), cylinder(ean50, GasRole::deco),
+                      cylinder(Gas(0.32, 0), GasRole::deco), cylinder(Gas(0.5, 0), GasRole::deco),
+                      cylinder(oxygen, GasRole::deco)},
+                     {level(40, 25)}, settings));
     EXPECT_EQ(p.breakGas(6, 4), 1) << "the richest, the earlier on a tie";
     EXPECT_EQ(p.breakGas(21, 4), 1);
     EXPECT_EQ(p.breakGas(24, 4), 2) << "EAN50 is beyond its switch depth";
     EXPECT_EQ(p.breakGas(6, 1), 3) << "never the gas the diver is on";
 
-    const auto bottomOnly = planner(plan(
-        {cylinder(Gas::air, GasRole::bottom), cylinder(oxygen, GasRole::deco)}, {level(40, 25)}, settings));
+    const auto bottomOnly =
+        planner(plan({cylinder(Gas::air, GasRole::bottom), cylinder(oxygen, GasRole::deco)},
+                     {level(40, 25)}, settings));
     EXPECT_EQ(bottomOnly.breakGas(6, 1), 0) << "the last level's gas";
-    const auto lean = planner(plan({cylinder(Gas(0.10, 0.70), GasRole::bottom),
-                                    cylinder(oxygen, GasRole::deco)},
-                                   {level(60, 25)}, settings));
+    const auto lean =
+        planner(plan({cylinder(Gas(0.10, 0.70), GasRole::bottom), cylinder(oxygen, GasRole::deco)},
+                     {level(60, 25)}, settings));
     EXPECT_EQ(lean.breakGas(6, 1), std::nullopt);
     EXPECT_EQ(lean.breakGas(9, 1), 0) << "0.10 × 1.92 bar is breathable";
 }
@@ -275,8 +277,8 @@ TEST(PlannerAscent, PaddingLengthensItsStop) {
 }
 
 TEST(PlannerAscent, StopTimeAbove999MinutesFails) {
-    const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(90, 600)},
-                                buhlmann(30, 70)));
+    const auto p =
+        planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(90, 600)}, buhlmann(30, 70)));
     const auto outcome = ascend(p, bottomAt(p, 90, 600));
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(*outcome.error, I18n::text(PlannerText::stopTimeTooLong));
@@ -286,8 +288,8 @@ TEST(PlannerAscent, UnreadableTissuesNeverClear) {
     for (const auto& model : {DecoModel::buhlmannGF(30, 70), DecoModel::vpmB(2)}) {
         PlanSettings settings;
         settings.model = model;
-        const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(18, 20)},
-                                    settings));
+        const auto p =
+            planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(18, 20)}, settings));
         auto sim = bottomAt(p, 18, 20);
         sim.state.pN2[3] = std::numeric_limits<double>::quiet_NaN();
         const auto outcome = ascend(p, sim);
@@ -321,10 +323,10 @@ TEST(PlannerAscent, BailoutAtTheAscentStartWaitsForTheDelayAndAWholeMinute) {
     EXPECT_NEAR(segments[1].runtimeMin, 28, 1e-9);
 
     // Nothing to bail out onto at 40 m: the ascent fails with the deepest switch depth.
-    const auto shallowOnly = planner(plan({cylinder(Gas(0.21, 0.35), GasRole::diluent, 3),
-                                           cylinder(ean50, GasRole::bailout, 7)},
-                                          {level(40, 25)}, settings),
-                                     {.bailout = true});
+    const auto shallowOnly = planner(
+        plan({cylinder(Gas(0.21, 0.35), GasRole::diluent, 3), cylinder(ean50, GasRole::bailout, 7)},
+             {level(40, 25)}, settings),
+        {.bailout = true});
     const auto failed = ascend(shallowOnly, bottomAt(shallowOnly, 40, 25));
     ASSERT_TRUE(failed.error);
     EXPECT_EQ(*failed.error, I18n::text(PlannerText::bailoutGasTooShallow, 40, 21));
@@ -335,8 +337,8 @@ TEST(PlannerAscent, ManualSetpointsShowWhereTheyChange) {
     PlanSettings settings = buhlmann(30, 70);
     settings.mode = BreathingMode::ccr;
     settings.decoSetpoint = 1.3;
-    settings.manualSetpoints =
-        std::vector<ManualSetpoint>{{.setpoint = 1.6, .depthM = 6}, {.setpoint = 1.4, .depthM = 21}};
+    settings.manualSetpoints = std::vector<ManualSetpoint>{{.setpoint = 1.6, .depthM = 6},
+                                                           {.setpoint = 1.4, .depthM = 21}};
     const auto p = planner(plan({cylinder(Gas(0.21, 0.35), GasRole::diluent, 3),
                                  cylinder(Gas(0.21, 0.35), GasRole::bailout, 11)},
                                 {level(45, 30)}, settings));
@@ -396,8 +398,8 @@ TEST(PlannerAscent, VpmPassesSettleAndTheGfsPassEndsOff) {
 }
 
 TEST(PlannerAscent, CancelledAscentFailsWith311) {
-    const auto input = plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 25)},
-                            buhlmann(30, 70));
+    const auto input =
+        plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 25)}, buhlmann(30, 70));
     const auto sim = bottomAt(planner(input), 40, 25);
     CancellationSource source;
     source.cancel();
