@@ -159,9 +159,10 @@ void AscentPass::prepareVpmCeiling() {
     state.firstCeilingPressure = 0;
     const double ceiling =
         p_.depthAt(VPMB::ceilingPressure(state, p_.pressureAt(sim_.depth), p_.vpm).pressure);
-    const double grid = ceiling > 0 ? p_.roundUpToStop(ceiling) : 0.0;
-    // A ceiling that cannot be read keeps the Boyle compensation from the deepest point: the
-    // ascent then never clears and fails by its stop-time cap.
+    // Not "below the surface" but "not clear": a ceiling that is not a number is never clear.
+    const double grid = !(ceiling <= 0) ? p_.roundUpToStop(ceiling) : 0.0;
+    // A ceiling that cannot be read puts the first ceiling where the diver is: the ascent then
+    // never clears and fails by its stop-time cap.
     const double pressure = std::isfinite(grid) ? p_.pressureAt(grid) : p_.pressureAt(sim_.depth);
     state.firstCeilingPressure = std::max(pressure, state.maxBottomCeilingPressure);
 }
@@ -556,7 +557,7 @@ Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDep
         VPMB::startGradient(bottom.state, vpm);
     } else {
         const double ceiling = buhlmannCeilingDepth(bottom.state, gfLow_);
-        if (ceiling > 0) {
+        if (!(ceiling <= 0)) {
             // An unreadable ceiling anchors the line at the bottom: the ascent then never
             // clears and fails by its stop-time cap.
             estimate = std::isfinite(ceiling) ? roundUpToStop(ceiling) : bottom.depth;
