@@ -179,6 +179,11 @@ SyncAccount SyncClient::account() const {
     return account_;
 }
 
+bool SyncClient::signedIn() const {
+    const std::lock_guard guard(lock_);
+    return account_.isSignedIn();
+}
+
 void SyncClient::update(const std::function<void(SyncAccount&)>& change) {
     {
         const std::lock_guard guard(lock_);

@@ -54,6 +54,10 @@ public:
 
     using Options = SyncClientOptions;
 
+    /// The file beside the account file that keeps the tokens on desktops without a secret
+    /// service (`SecretStores::forDesktop`).
+    static constexpr std::string_view secretFileName = "account.secret";
+
     static constexpr std::size_t pushBatchSize = 500;
     /// Safety margin taken off every access token's lifetime.
     static constexpr double tokenMarginSeconds = 30;
@@ -185,6 +189,8 @@ public:
 private:
     struct Background;
 
+    /// `account().isSignedIn()` without copying the account.
+    bool signedIn() const;
     HttpReply exchange(const HttpRequest& request);
     /// The body of a reply with status 200; else `SyncError::http` with its detail.
     static std::string okBody(HttpReply reply);

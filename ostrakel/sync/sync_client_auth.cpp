@@ -144,7 +144,7 @@ void SyncClient::refreshIfNeeded() {
 }
 
 std::optional<std::string> SyncClient::bearer() {
-    if (!account().isSignedIn()) {
+    if (!signedIn()) {
         return std::nullopt;
     }
     try {

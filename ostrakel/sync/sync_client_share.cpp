@@ -35,7 +35,7 @@ bool isShareId(std::string_view id) {
 } // namespace
 
 PlanShareLink SyncClient::createShare(const AnyJSON& record, const std::string& lang) {
-    if (!account().isSignedIn()) {
+    if (!signedIn()) {
         throw PlanShareError(PlanShareError::Kind::notSignedIn);
     }
     HttpReply reply;

@@ -3,12 +3,16 @@
 #pragma once
 
 #include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/support/memory_secret_store.hpp"
 #include "tests/support/temp_dir.hpp"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,5 +55,18 @@ public:
     std::atomic<double> clockSeconds{Date::now().secondsSince2001};
     std::unique_ptr<SyncClient> client;
 };
+
+/// Runs `call`, which must fail with this `SyncError`.
+inline void expectSyncError(const std::function<void()>& call, SyncError::Kind kind, int status = 0,
+                            const std::string& detail = {}) {
+    try {
+        call();
+        ADD_FAILURE() << "no error";
+    } catch (const SyncError& e) {
+        EXPECT_EQ(e.kind(), kind) << e.what();
+        EXPECT_EQ(e.status(), status) << e.what();
+        EXPECT_EQ(e.detail(), detail) << e.what();
+    }
+}
 
 } // namespace ostrakel::tests

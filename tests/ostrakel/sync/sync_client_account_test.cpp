@@ -11,6 +11,7 @@
 namespace {
 
 using namespace ostrakel;
+using ostrakel::tests::expectSyncError;
 using ostrakel::tests::SyncRig;
 
 TEST(SyncAccountDeletion, EmptyTextsSendAnEmptyObjectAndSignOut) {
@@ -56,13 +57,8 @@ TEST(SyncAccountDeletion, RefusalKeepsTheAccount) {
     SyncRig rig;
     SyncClient& client = rig.signedIn();
     const SyncAccount before = client.account();
-    try {
-        client.deleteAccount("wrong", "", "");
-        ADD_FAILURE() << "no error";
-    } catch (const SyncError& e) {
-        EXPECT_EQ(e.status(), 403);
-        EXPECT_EQ(e.detail(), "wrong_password");
-    }
+    expectSyncError([&] { client.deleteAccount("wrong", "", ""); }, SyncError::Kind::http, 403,
+                    "wrong_password");
     EXPECT_EQ(client.account(), before);
     EXPECT_TRUE(rig.server.hasUser(SyncRig::email));
 }
@@ -79,12 +75,7 @@ TEST(SyncAccountExport, ReturnsTheBytesUnread) {
     SyncRig signedOut;
     SyncClient& none = signedOut.open();
     none.setServer(signedOut.server.baseUrl());
-    try {
-        (void)none.exportAccount();
-        ADD_FAILURE() << "no error";
-    } catch (const SyncError& e) {
-        EXPECT_EQ(e.kind(), SyncError::Kind::notSignedIn);
-    }
+    expectSyncError([&] { (void)none.exportAccount(); }, SyncError::Kind::notSignedIn);
     EXPECT_TRUE(signedOut.server.requests().empty());
 }
 

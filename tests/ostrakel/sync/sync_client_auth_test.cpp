@@ -15,20 +15,9 @@ namespace {
 
 using namespace ostrakel;
 using nlohmann::json;
+using ostrakel::tests::expectSyncError;
 using ostrakel::tests::FakeAccountServer;
 using ostrakel::tests::SyncRig;
-
-void expectSyncError(const std::function<void()>& call, SyncError::Kind kind, int status = 0,
-                     const std::string& detail = {}) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const SyncError& e) {
-        EXPECT_EQ(e.kind(), kind) << e.what();
-        EXPECT_EQ(e.status(), status) << e.what();
-        EXPECT_EQ(e.detail(), detail) << e.what();
-    }
-}
 
 /// Waits up to five seconds for the server to have seen `method path`.
 bool waitFor(const FakeAccountServer& server, const std::string& method, const std::string& path) {

@@ -1,6 +1,7 @@
 // The account server client's account file, secret entry and request framing.
 #include "ostrakel/sync/sync_client.hpp"
 
+#include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace ostrakel;
 using nlohmann::json;
+using ostrakel::tests::expectSyncError;
 using ostrakel::tests::FakeAccountServer;
 using ostrakel::tests::SyncRig;
 namespace fs = std::filesystem;
@@ -25,18 +27,6 @@ namespace fs = std::filesystem;
 json readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return json::parse(in);
-}
-
-void expectSyncError(const std::function<void()>& call, SyncError::Kind kind, int status = 0,
-                     const std::string& detail = {}) {
-    try {
-        call();
-        ADD_FAILURE() << "no error";
-    } catch (const SyncError& e) {
-        EXPECT_EQ(e.kind(), kind) << e.what();
-        EXPECT_EQ(e.status(), status) << e.what();
-        EXPECT_EQ(e.detail(), detail) << e.what();
-    }
 }
 
 /// Counts what reaches the network.
@@ -295,6 +285,19 @@ TEST(SyncClientServer, PlainHttpIsAcceptedForThisMachine) {
         client.setServer(address);
         EXPECT_NO_THROW((void)client.request("GET", "/v1/sync/capabilities", false)) << address;
     }
+}
+
+TEST(SyncClientServer, DefaultServerIsAUsableHttpsAddress) {
+    const std::string server(BuildInfo::defaultServer());
+    EXPECT_TRUE(server.starts_with("https://"));
+    EXPECT_FALSE(server.ends_with("/"));
+    tests::TempDir dir;
+    SyncClient client(dir.path() / "account.json", std::make_shared<CountingHttp>(),
+                      std::make_shared<tests::MemorySecretStore>());
+    client.setServer(server);
+    EXPECT_EQ(client.account().server, server);
+    EXPECT_EQ(client.request("GET", "/v1/sync/capabilities", false).url,
+              server + "/v1/sync/capabilities");
 }
 
 TEST(SyncClientFraming, StandardHeadersAndTokenOnlyWhereAsked) {
