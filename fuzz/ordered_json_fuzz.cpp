@@ -16,11 +16,17 @@ void walk(const OrderedJSON& value, std::size_t depth) {
         std::abort();
     }
     if (const auto* members = value.asObject()) {
-        for (const auto& [key, member] : *members) {
-            // The first member of a name is what a lookup finds.
-            if (&value[key] != &member && value[key].kind() == OrderedJSON::Kind::null &&
-                member.kind() != OrderedJSON::Kind::null) {
-                std::abort();
+        for (std::size_t i = 0; i < members->size(); ++i) {
+            const auto& [key, member] = (*members)[i];
+            // A lookup finds the first member of that name.
+            if (i < 64) {
+                std::size_t first = 0;
+                while ((*members)[first].first != key) {
+                    ++first;
+                }
+                if (&value[key] != &(*members)[first].second) {
+                    std::abort();
+                }
             }
             walk(member, depth + 1);
         }
