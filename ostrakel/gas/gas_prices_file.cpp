@@ -1,18 +1,13 @@
 // The diver's gas prices in the data folder's "gasprices.json".
 #include "ostrakel/gas/gas_prices_file.hpp"
 
+#include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ostrakel::GasPricesFile {
 
@@ -20,106 +15,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(const fs::path& path, std::string_view problem, int error = 0) {
-    std::string message = path.string() + ": " + std::string(problem);
-    if (error != 0) {
-        message += ": ";
-        message += std::strerror(error);
-    }
-    throw GasPricesFileError(message);
-}
-
-/// Closes a descriptor on every path out of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    /// Closes now, reporting the error a delayed write may surface only here.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-std::string readWhole(const fs::path& path) {
-    // The name itself must be a regular file: a link could point anywhere.
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        fail(path, "cannot inspect", errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        fail(path, "not a regular file");
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        fail(path, "too large");
-    }
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) {
-        fail(path, "cannot open", errno);
-    }
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        fail(path, "not a regular file");
-    }
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(path, "cannot read", errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > maxBytes) {
-            fail(path, "too large"); // grew while being read
-        }
-    }
-    return bytes;
-}
-
-void writeAll(int fd, std::string_view bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(path, "cannot write", errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
+[[noreturn]] void fail(const fs::path& path, std::string_view problem) {
+    throw GasPricesFileError(path.string() + ": " + std::string(problem));
 }
 
 } // namespace
 
 std::optional<GasPrices> read(const fs::path& folder) {
     const fs::path path = folder / fileName;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
-            return std::nullopt;
-        }
-        fail(path, "cannot inspect", errno);
+    std::optional<std::string> bytes;
+    try {
+        bytes = AtomicFile::read(path, maxBytes);
+    } catch (const FileError& e) {
+        throw GasPricesFileError(e.what());
     }
-    const std::string bytes = readWhole(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
     GasPrices prices;
     try {
-        prices = gasPricesFromJson(parseJson(bytes, JsonLimits{8, maxBytes}));
+        prices = gasPricesFromJson(parseJson(*bytes, JsonLimits{8, maxBytes}));
     } catch (const JsonReadError& e) {
         fail(path, e.what());
     } catch (const DecodingError& e) {
@@ -150,39 +65,10 @@ void save(const fs::path& folder, const GasPrices& prices) {
     } catch (const EncodingError& e) {
         fail(path, e.what());
     }
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) {
-            fail(path, "not a regular file; not replaced");
-        }
-    } else if (errno != ENOENT) {
-        fail(path, "cannot inspect", errno);
-    }
-
-    std::string temp = (folder / ".gasprices.json.XXXXXX").string();
-    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail(path, "cannot create a temporary file", errno);
-    }
     try {
-        writeAll(fd.get(), bytes, path);
-        if (::fsync(fd.get()) != 0) {
-            fail(path, "cannot flush", errno);
-        }
-        if (fd.close() != 0) {
-            fail(path, "cannot close", errno);
-        }
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
-            fail(path, "cannot replace", errno);
-        }
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    // The rename is durable only once the folder itself is flushed; best effort.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
+        AtomicFile::write(path, bytes);
+    } catch (const FileError& e) {
+        throw GasPricesFileError(e.what());
     }
 }
 

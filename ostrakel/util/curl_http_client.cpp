@@ -1,0 +1,234 @@
+// HTTP through libcurl: certificates always checked against the system's store.
+#include "ostrakel/util/curl_http_client.hpp"
+
+#include "ostrakel/util/http_url.hpp"
+#include "ostrakel/util/network_error.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace ostrakel {
+
+namespace {
+
+constexpr int maxRedirects = 5;
+// An exchange that keeps trickling data still ends after this long.
+constexpr long longestExchangeMs = 10L * 60L * 1000L;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+struct Transfer {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+    const CancellationToken* cancellation = nullptr;
+};
+
+std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer->limit - transfer->body.size()) {
+        transfer->tooLarge = true;
+        return 0; // makes curl stop with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* transfer = static_cast<const Transfer*>(user);
+    return transfer->cancellation->isCancelled() ? 1 : 0;
+}
+
+bool isUnsafeHeaderText(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+NetworkError::Code codeOf(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return NetworkError::Code::cannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        return NetworkError::Code::cannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT:
+        return NetworkError::Code::timedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+        return NetworkError::Code::secureConnectionFailed;
+    case CURLE_FILESIZE_EXCEEDED:
+        return NetworkError::Code::replyTooLarge;
+    default:
+        return NetworkError::Code::networkConnectionLost;
+    }
+}
+
+void setOrThrow(CURLcode code) {
+    if (code != CURLE_OK) {
+        throw Error(std::string("HTTP client set-up failed: ") + curl_easy_strerror(code));
+    }
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+/// Where a request goes, for error texts: never its path, query, headers or body.
+std::string originText(const std::string& url) {
+    if (const auto parsed = HttpUrl::parse(url)) {
+        return parsed->origin.scheme + "://" + parsed->origin.host + ":" +
+               std::to_string(parsed->origin.port);
+    }
+    return "the server";
+}
+
+struct Attempt {
+    std::string method;
+    std::string url;
+    std::optional<std::string> body;
+};
+
+HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::string* redirectTarget) {
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        throw Error("HTTP client set-up failed");
+    }
+    CURL* h = easy.get();
+    Transfer transfer;
+    transfer.limit = request.maxReplyBytes;
+    transfer.cancellation = &request.cancellation;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    const auto append = [&](const std::string& line) {
+        curl_slist* next = curl_slist_append(headers.get(), line.c_str());
+        if (next == nullptr) {
+            throw Error("HTTP client set-up failed");
+        }
+        (void)headers.release();
+        headers.reset(next);
+    };
+    for (const auto& header : request.headers) {
+        // An empty value would make curl drop the header; "name;" sends it empty.
+        append(header.value.empty() ? header.name + ";" : header.name + ": " + header.value);
+    }
+    // No "100-continue" round trip, and no form content type invented for a bare body.
+    append("Expect:");
+    if (attempt.body && !request.header("Content-Type")) {
+        append("Content-Type:");
+    }
+
+    const long timeoutMs = std::max<long>(1, static_cast<long>(request.timeout.count()));
+    const long stallSeconds = std::max<long>(1, (timeoutMs + 999) / 1000);
+    setOrThrow(curl_easy_setopt(h, CURLOPT_URL, attempt.url.c_str()));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, longestExchangeMs)));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                                static_cast<curl_off_t>(request.maxReplyBytes)));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get()));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onData));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer));
+    setOrThrow(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText));
+    if (attempt.method == "GET" && !attempt.body) {
+        setOrThrow(curl_easy_setopt(h, CURLOPT_HTTPGET, 1L));
+    } else {
+        if (attempt.body || attempt.method == "POST" || attempt.method == "PUT") {
+            const std::string& body = attempt.body ? *attempt.body : std::string();
+            setOrThrow(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                                        static_cast<curl_off_t>(body.size())));
+            setOrThrow(curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str()));
+        }
+        setOrThrow(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, attempt.method.c_str()));
+    }
+
+    const CURLcode result = curl_easy_perform(h);
+    if (result != CURLE_OK) {
+        if (result == CURLE_ABORTED_BY_CALLBACK && request.cancellation.isCancelled()) {
+            throw CancellationError();
+        }
+        const auto code = transfer.tooLarge ? NetworkError::Code::replyTooLarge : codeOf(result);
+        std::string description = originText(attempt.url) + ": ";
+        description += errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+        throw NetworkError(code, description);
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (redirectTarget != nullptr && isRedirect(status)) {
+        char* target = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target != nullptr) {
+            *redirectTarget = target;
+        }
+    }
+    return HttpReply{static_cast<int>(status), std::move(transfer.body)};
+}
+
+} // namespace
+
+CurlHttpClient::CurlHttpClient() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpReply CurlHttpClient::send(const HttpRequest& request) {
+    for (const auto& header : request.headers) {
+        if (isUnsafeHeaderText(header.name) || isUnsafeHeaderText(header.value) ||
+            header.name.empty() || header.name.find(':') != std::string::npos) {
+            throw Error("an HTTP header holds a line break, a colon in its name or a NUL");
+        }
+    }
+    const auto start = HttpUrl::parse(request.url);
+    if (!start) {
+        throw NetworkError(NetworkError::Code::cannotFindHost, "not an http or https address");
+    }
+    Attempt attempt{request.method, request.url, request.body};
+    for (int hop = 0;; ++hop) {
+        std::string target;
+        HttpReply reply = perform(request, attempt, hop < maxRedirects ? &target : nullptr);
+        if (target.empty()) {
+            return reply;
+        }
+        const auto next = HttpUrl::parse(target);
+        if (!next || next->origin != start->origin || next->hasUserInfo) {
+            return reply; // another host never sees this request's headers
+        }
+        if (reply.status == 303 ||
+            ((reply.status == 301 || reply.status == 302) && attempt.method == "POST")) {
+            attempt.method = "GET";
+            attempt.body.reset();
+        }
+        attempt.url = std::move(target);
+    }
+}
+
+} // namespace ostrakel

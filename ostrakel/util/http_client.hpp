@@ -1,0 +1,59 @@
+// The HTTP exchange the network clients of the core library go through.
+#pragma once
+
+#include "ostrakel/util/cancellation.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+
+    friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
+};
+
+/// One request. Header names compare without regard to ASCII case.
+struct HttpRequest {
+    std::string method = "GET";
+    /// An absolute "http" or "https" address.
+    std::string url;
+    std::vector<HttpHeader> headers;
+    std::optional<std::string> body;
+    /// How long connecting, or any pause in the exchange, may last.
+    std::chrono::milliseconds timeout{30'000};
+    /// Replies longer than this fail with `NetworkError::Code::replyTooLarge`.
+    std::size_t maxReplyBytes = 64u * 1024u * 1024u;
+    CancellationToken cancellation{};
+
+    /// The value of the first header named `name`, or nothing.
+    std::optional<std::string> header(std::string_view name) const;
+    /// Replaces every header named `name` by one holding `value`, in the place of the first.
+    void setHeader(std::string_view name, std::string value);
+    void removeHeader(std::string_view name);
+};
+
+/// A whole reply: its status and its body, decompressed.
+struct HttpReply {
+    int status = 0;
+    std::string body;
+};
+
+/// Sends requests. Implementations are safe to call from several threads at once.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    /// Sends `request` and waits for the whole reply. Throws `NetworkError` when no whole
+    /// reply came back, `CancellationError` once the request's token is cancelled, and
+    /// `Error` for a header holding a line break or a NUL (it would split the request).
+    virtual HttpReply send(const HttpRequest& request) = 0;
+};
+
+} // namespace ostrakel

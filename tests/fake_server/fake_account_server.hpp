@@ -1,0 +1,108 @@
+// A stand-in account server on 127.0.0.1 for tests and for trying sync by hand.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel::tests {
+
+/// Serves the account server's requests from memory: sign-in by password, registration,
+/// identity token and device code; refresh with rotating tokens (a used refresh token is
+/// refused); record pull and push in batches; terms; account deletion and export; share links;
+/// problem reports. Every request is recorded, and scripted replies stand in for the normal
+/// answer of chosen requests. Binds to 127.0.0.1 only. Thread-safe.
+class FakeAccountServer {
+public:
+    struct Options {
+        /// Serve https with a freshly made self-signed certificate (which no client should
+        /// accept).
+        bool tls = false;
+        /// 0 picks a free port.
+        int port = 0;
+    };
+
+    /// One request as it arrived.
+    struct Request {
+        std::string method;
+        std::string path;   ///< without the query, decoded
+        std::string target; ///< the request line's target as sent: path and query
+        std::multimap<std::string, std::string> headers; ///< names in lower case
+        std::string body;
+
+        std::optional<std::string> header(const std::string& name) const;
+        /// The body parsed as JSON; null when it is not JSON.
+        nlohmann::json json() const;
+    };
+
+    /// A reply given instead of the normal handling.
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+        std::vector<std::pair<std::string, std::string>> headers{};
+        /// Waited before answering.
+        std::chrono::milliseconds delay{0};
+    };
+
+    static constexpr std::size_t maxPushBatch = 500;
+
+    FakeAccountServer();
+    explicit FakeAccountServer(Options options);
+    /// Stops serving and waits for the server's threads.
+    ~FakeAccountServer();
+    FakeAccountServer(const FakeAccountServer&) = delete;
+    FakeAccountServer& operator=(const FakeAccountServer&) = delete;
+
+    int port() const;
+    /// "http://127.0.0.1:<port>" ("https" with `tls`).
+    std::string baseUrl() const;
+
+    void addUser(const std::string& email, const std::string& password, const std::string& name,
+                 std::optional<std::string> termsVersion = std::nullopt);
+    bool hasUser(const std::string& email) const;
+    std::optional<std::string> termsVersionOf(const std::string& email) const;
+    /// Lifetime in seconds of the access tokens issued from now on (3600 at start).
+    void setAccessLifetime(std::int64_t seconds);
+    /// Makes every access token issued so far invalid; refresh tokens stay valid.
+    void revokeAccessTokens();
+    /// Makes every refresh token issued so far invalid.
+    void revokeRefreshTokens();
+
+    /// Confirms a device sign-in for `email` (the first user when empty).
+    void approveDevice(const std::string& userCode, const std::string& email = {});
+    void expireDevice(const std::string& userCode);
+
+    /// After `after` further requests with this method and path (no query) got their normal
+    /// answer, the next `times` get `reply` instead.
+    void script(const std::string& method, const std::string& path, Reply reply, int times = 1,
+                int after = 0);
+
+    /// Requests with this method and path get their normal answer after waiting `wait`.
+    void delay(const std::string& method, const std::string& path, std::chrono::milliseconds wait);
+
+    /// The records of `email`'s account, as pushed.
+    std::vector<nlohmann::json> records(const std::string& email) const;
+    /// Stores a record on `email`'s account as if another device had pushed it.
+    void putRecord(const std::string& email, const nlohmann::json& item);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requests(const std::string& method, const std::string& path) const;
+    std::size_t count(const std::string& method, const std::string& path) const;
+    void clearRequests();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+} // namespace ostrakel::tests

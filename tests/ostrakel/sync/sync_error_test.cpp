@@ -1,0 +1,95 @@
+// Texts of the account server client's errors, and of every failure a sync screen shows.
+#include "ostrakel/sync/sync_error.hpp"
+
+#include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/docs/plan_share_link.hpp"
+#include "ostrakel/sync/sync_failure_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/cancellation.hpp"
+#include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/json_reader.hpp"
+#include "ostrakel/util/network_error.hpp"
+#include "ostrakel/util/secret_store.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+
+TEST(SyncError, EachCaseHasItsText) {
+    const tests::ScopedLanguage english("en");
+    const struct {
+        SyncError error;
+        std::string expected;
+    } cases[] = {
+        {SyncError(SyncError::Kind::notSignedIn), I18n::text(TextId{718})},
+        {SyncError(SyncError::Kind::badServer), I18n::text(TextId{708})},
+        {SyncError(SyncError::Kind::pending), I18n::text(TextId{711})},
+        {SyncError(SyncError::Kind::expired), I18n::text(TextId{724})},
+        {SyncError(SyncError::Kind::decoding), "decoding"},
+        {SyncError::http(409, "already_pending"), I18n::text(TextId{2864})},
+        {SyncError::http(429, "too_many_requests"), I18n::text(TextId{2864})},
+        {SyncError::http(400, "too_many_pending"), I18n::text(TextId{2864})},
+        {SyncError::http(413, "atlas_photo_too_large"), I18n::text(TextId{2865})},
+        {SyncError::http(415, "unsupported_file_type"), I18n::text(TextId{2865})},
+        {SyncError::http(400, "image_dimensions"), I18n::text(TextId{2865})},
+        {SyncError::http(400, "invalid_photo_meta"), I18n::text(TextId{2865})},
+        {SyncError::http(400, "photo_meta_mismatch"), I18n::text(TextId{2865})},
+        {SyncError::http(413, "submission_too_large"), I18n::text(TextId{2865})},
+        {SyncError::http(400, "rights_not_confirmed"), I18n::text(TextId{2849})},
+        {SyncError::http(400, "photo_not_confirmed"), I18n::text(TextId{2849})},
+        // Details compare exactly; anything else is shown as it came.
+        {SyncError::http(409, "Already_Pending"), "HTTP 409: Already_Pending"},
+        {SyncError::http(503, "maintenance"), "HTTP 503: maintenance"},
+        {SyncError::http(500, ""), "HTTP 500: "},
+        {SyncError::http(0, "no reply"), "HTTP 0: no reply"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.errorDescription(), c.expected) << c.error.what() << " " << c.expected;
+        EXPECT_FALSE(c.error.errorDescription().empty());
+    }
+    EXPECT_NE(I18n::text(TextId{718}), I18n::text(TextId{708}));
+}
+
+TEST(SyncError, LogTextNeverCarriesTheReply) {
+    const auto error = SyncError::http(500, "password=hunter2");
+    EXPECT_EQ(std::string(error.what()).find("hunter2"), std::string::npos);
+    EXPECT_EQ(error.detail(), "password=hunter2");
+    EXPECT_EQ(error.status(), 500);
+}
+
+TEST(SyncFailureText, EveryFailureOfTheClientReadsAsACatalogueText) {
+    const tests::ScopedLanguage german("de");
+    EXPECT_EQ(syncFailureText(SyncError(SyncError::Kind::expired)), I18n::text(TextId{724}));
+    EXPECT_EQ(syncFailureText(PlanShareError(PlanShareError::Kind::notFound)),
+              I18n::text(ShareText::notFound));
+    EXPECT_EQ(syncFailureText(NetworkError(NetworkError::Code::timedOut, "x")),
+              I18n::text(NetworkText::timedOut));
+    EXPECT_EQ(syncFailureText(JsonReadError("x")), I18n::text(SyncText::unreadableReply));
+    EXPECT_EQ(syncFailureText(DecodingError("x")), I18n::text(SyncText::unreadableReply));
+    EXPECT_EQ(syncFailureText(FileError("/a", "x")), I18n::text(SyncText::accountNotSaved));
+    EXPECT_EQ(syncFailureText(SecretStoreError("x")), I18n::text(SecretStores::unavailableText));
+    EXPECT_EQ(syncFailureText(CancellationError()), "");
+    EXPECT_EQ(syncFailureText(std::runtime_error("x")), I18n::text(TextId{7110}));
+}
+
+TEST(NetworkError, EveryCodeHasItsOwnText) {
+    const tests::ScopedLanguage english("en");
+    const NetworkError::Code codes[] = {
+        NetworkError::Code::notConnectedToInternet, NetworkError::Code::cannotFindHost,
+        NetworkError::Code::cannotConnectToHost,    NetworkError::Code::timedOut,
+        NetworkError::Code::secureConnectionFailed, NetworkError::Code::replyTooLarge,
+        NetworkError::Code::networkConnectionLost,
+    };
+    std::set<std::string> texts;
+    for (const auto code : codes) {
+        texts.insert(NetworkError(code, "x").localizedDescription());
+    }
+    EXPECT_EQ(texts.size(), std::size(codes));
+    EXPECT_FALSE(texts.contains(""));
+}
+
+} // namespace

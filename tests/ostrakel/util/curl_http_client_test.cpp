@@ -1,0 +1,165 @@
+// The libcurl client against the stand-in server: exchange, limits, redirects and TLS.
+#include "ostrakel/util/curl_http_client.hpp"
+
+#include "ostrakel/util/network_error.hpp"
+#include "tests/fake_server/fake_account_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace ostrakel;
+using ostrakel::tests::FakeAccountServer;
+
+NetworkError::Code failureOf(const HttpRequest& request) {
+    try {
+        (void)CurlHttpClient().send(request);
+    } catch (const NetworkError& e) {
+        return e.code();
+    }
+    ADD_FAILURE() << "no network error";
+    return NetworkError::Code::networkConnectionLost;
+}
+
+TEST(CurlHttpClient, SendsMethodHeadersAndBody) {
+    FakeAccountServer server;
+    server.script("PUT", "/echo", {207, "reply bytes", "text/plain"});
+    HttpRequest request;
+    request.method = "PUT";
+    request.url = server.baseUrl() + "/echo?a=1,2";
+    request.setHeader("X-Test", "yes");
+    request.body = "body bytes";
+    const HttpReply reply = CurlHttpClient().send(request);
+    EXPECT_EQ(reply.status, 207);
+    EXPECT_EQ(reply.body, "reply bytes");
+
+    const auto seen = server.requests("PUT", "/echo");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].target, "/echo?a=1,2");
+    EXPECT_EQ(seen[0].body, "body bytes");
+    EXPECT_EQ(seen[0].header("X-Test"), "yes");
+    // No form content type is made up for a body without one, and no user agent.
+    EXPECT_FALSE(seen[0].header("Content-Type"));
+    EXPECT_FALSE(seen[0].header("User-Agent"));
+}
+
+TEST(CurlHttpClient, DeleteAndPostCarryTheirBodies) {
+    FakeAccountServer server;
+    server.script("DELETE", "/x", {200, "{}"});
+    server.script("POST", "/x", {200, "{}"});
+    for (const char* method : {"DELETE", "POST"}) {
+        HttpRequest request;
+        request.method = method;
+        request.url = server.baseUrl() + "/x";
+        request.body = "{}";
+        EXPECT_EQ(CurlHttpClient().send(request).status, 200) << method;
+        EXPECT_EQ(server.requests(method, "/x")[0].body, "{}") << method;
+    }
+}
+
+TEST(CurlHttpClient, RepliesAreReadUpToTheCap) {
+    FakeAccountServer server;
+    server.script("GET", "/big", {200, std::string(5000, 'x')}, 2);
+    HttpRequest request;
+    request.url = server.baseUrl() + "/big";
+    request.maxReplyBytes = 4999;
+    EXPECT_EQ(failureOf(request), NetworkError::Code::replyTooLarge);
+    request.maxReplyBytes = 5000;
+    EXPECT_EQ(CurlHttpClient().send(request).body.size(), 5000u);
+}
+
+TEST(CurlHttpClient, FollowsRedirectsOnlyWithinTheSameOrigin) {
+    FakeAccountServer server;
+    FakeAccountServer elsewhere;
+    server.script("GET", "/old", {302, "", "text/plain", {{"Location", "/v1/sync/capabilities"}}});
+    HttpRequest request;
+    request.url = server.baseUrl() + "/old";
+    request.setHeader("Authorization", "Bearer secret-token");
+    const HttpReply same = CurlHttpClient().send(request);
+    EXPECT_EQ(same.status, 401); // the stand-in refuses the made-up token
+    const auto followed = server.requests("GET", "/v1/sync/capabilities");
+    ASSERT_EQ(followed.size(), 1u);
+    EXPECT_EQ(followed[0].header("Authorization"), "Bearer secret-token");
+
+    // Another port is another origin: the redirect comes back unfollowed.
+    server.script("GET", "/away",
+                  {307,
+                   "moved",
+                   "text/plain",
+                   {{"Location", elsewhere.baseUrl() + "/v1/sync/capabilities"}}});
+    request.url = server.baseUrl() + "/away";
+    const HttpReply away = CurlHttpClient().send(request);
+    EXPECT_EQ(away.status, 307);
+    EXPECT_EQ(away.body, "moved");
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+TEST(CurlHttpClient, SeeOtherTurnsAPostIntoAGet) {
+    FakeAccountServer server;
+    server.script("POST", "/form", {303, "", "text/plain", {{"Location", "/done"}}});
+    server.script("GET", "/done", {200, "ok"});
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.baseUrl() + "/form";
+    request.body = "x";
+    EXPECT_EQ(CurlHttpClient().send(request).body, "ok");
+    EXPECT_EQ(server.requests("GET", "/done")[0].body, "");
+}
+
+TEST(CurlHttpClient, RefusesAServerWhoseCertificateIsNotTrusted) {
+    FakeAccountServer server({.tls = true});
+    HttpRequest request;
+    request.url = server.baseUrl() + "/v1/sync/capabilities";
+    EXPECT_EQ(failureOf(request), NetworkError::Code::secureConnectionFailed);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(CurlHttpClient, TransportFailuresHaveTheirCodes) {
+    HttpRequest refused;
+    refused.url = "http://127.0.0.1:1/";
+    EXPECT_EQ(failureOf(refused), NetworkError::Code::cannotConnectToHost);
+
+    FakeAccountServer server;
+    server.script("GET", "/slow", {200, "late", "text/plain", {}, std::chrono::milliseconds(2500)});
+    HttpRequest slow;
+    slow.url = server.baseUrl() + "/slow";
+    slow.timeout = std::chrono::milliseconds(200);
+    EXPECT_EQ(failureOf(slow), NetworkError::Code::timedOut);
+}
+
+TEST(CurlHttpClient, CancellationEndsAWaitingRequest) {
+    FakeAccountServer server;
+    server.script("GET", "/slow", {200, "late", "text/plain", {}, std::chrono::milliseconds(2500)});
+    std::stop_source stop;
+    HttpRequest request;
+    request.url = server.baseUrl() + "/slow";
+    request.cancellation = CancellationToken(stop.get_token());
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW((void)CurlHttpClient().send(request), CancellationError);
+    canceller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+}
+
+TEST(CurlHttpClient, HeadersThatWouldSplitTheRequestAreRefused) {
+    FakeAccountServer server;
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"X", "a\r\nInjected: 1"},
+                                                          {"X", "a\nb"},
+                                                          {"X\r\nY", "a"},
+                                                          {"X:Y", "a"},
+                                                          {"X", std::string("a\0b", 3)}}) {
+        HttpRequest request;
+        request.url = server.baseUrl() + "/";
+        request.headers.push_back({name, value});
+        EXPECT_THROW((void)CurlHttpClient().send(request), Error);
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+} // namespace
