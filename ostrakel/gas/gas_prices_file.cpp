@@ -1,6 +1,7 @@
 // The diver's gas prices in the data folder's "gasprices.json".
 #include "ostrakel/gas/gas_prices_file.hpp"
 
+#include "ostrakel/util/file_descriptor.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 
@@ -29,29 +30,6 @@ namespace fs = std::filesystem;
     throw GasPricesFileError(message);
 }
 
-/// Closes a descriptor on every path out of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    /// Closes now, reporting the error a delayed write may surface only here.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
 std::string readWhole(const fs::path& path) {
     // The name itself must be a regular file: a link could point anywhere.
     struct stat info {};
@@ -64,7 +42,7 @@ std::string readWhole(const fs::path& path) {
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         fail(path, "too large");
     }
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         fail(path, "cannot open", errno);
     }
@@ -160,7 +138,7 @@ void save(const fs::path& folder, const GasPrices& prices) {
     }
 
     std::string temp = (folder / ".gasprices.json.XXXXXX").string();
-    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         fail(path, "cannot create a temporary file", errno);
     }
@@ -180,7 +158,7 @@ void save(const fs::path& folder, const GasPrices& prices) {
         throw;
     }
     // The rename is durable only once the folder itself is flushed; best effort.
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) {
         ::fsync(dir.get());
     }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <system_error>
@@ -51,6 +52,59 @@ std::optional<std::string> recordID(const json& value) {
     return lowerCased(id->get_ref<const std::string&>());
 }
 
+bool sameJson(const json& a, const json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) {
+        if (a.is_number_unsigned() == b.is_number_unsigned()) {
+            return a == b;
+        }
+        const json& signedOne = a.is_number_unsigned() ? b : a;
+        const json& unsignedOne = a.is_number_unsigned() ? a : b;
+        const auto value = signedOne.get<std::int64_t>();
+        return value >= 0 && static_cast<std::uint64_t>(value) == unsignedOne.get<std::uint64_t>();
+    }
+    if (a.type() != b.type()) {
+        return false;
+    }
+    switch (a.type()) {
+    case json::value_t::object: {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            if (i.key() != j.key() || !sameJson(*i, *j)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case json::value_t::array: {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameJson(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case json::value_t::number_float: {
+        const double x = a.get<double>();
+        const double y = b.get<double>();
+        return x == y && std::signbit(x) == std::signbit(y); // 0.0 and -0.0 are written apart
+    }
+    case json::value_t::null:
+    case json::value_t::boolean:
+    case json::value_t::string:
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::binary:
+    case json::value_t::discarded:
+        return a == b;
+    }
+    return false;
+}
+
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
@@ -69,17 +123,22 @@ std::optional<json> parseStored(std::string_view bytes) {
     }
 }
 
-/// The canonical form of a record as the caller's record type encodes it.
-std::optional<std::string> encodedCanonical(const std::function<void(json&)>& encode) {
+/// The record as the caller's record type encodes it; nothing when that fails.
+std::optional<json> encodedBy(const std::function<void(json&)>& encode) {
     try {
         json out;
         encode(out);
-        return detail::canonicalForm(out);
+        return out;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::string> encodedCanonical(const std::function<void(json&)>& encode) {
+    const auto encoded = encodedBy(encode);
+    return encoded ? detail::canonicalForm(*encoded) : std::nullopt;
 }
 
 std::string errorText(const std::exception& error) {
@@ -325,15 +384,19 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         }
         // The first element of an id lends its stored form; later ones are only returned.
         auto id = detail::recordID(element);
-        if (!id || loaded.raws.contains(*id)) {
-            continue;
+        if (id && !loaded.raws.contains(*id)) {
+            const auto encoded = encodedBy(reader.encodeTaken);
+            auto canonical = encoded ? detail::canonicalForm(*encoded) : std::nullopt;
+            // Most records read back exactly as stored: their stored text is the canonical one.
+            auto raw = canonical && detail::sameJson(element, *encoded)
+                           ? canonical
+                           : detail::canonicalForm(element);
+            if (canonical && raw) {
+                loaded.encodings.emplace(*id, std::move(*canonical));
+                loaded.raws.emplace(std::move(*id), std::move(*raw));
+            }
         }
-        auto canonical = encodedCanonical(reader.encodeTaken);
-        auto raw = detail::canonicalForm(element);
-        if (canonical && raw) {
-            loaded.encodings.emplace(*id, std::move(*canonical));
-            loaded.raws.emplace(std::move(*id), std::move(*raw));
-        }
+        element = json(); // the tree is no longer needed; free it while the rest is read
     }
     const std::size_t heldCount = loaded.held.size();
     s.loaded[name] = std::move(loaded);

@@ -53,9 +53,19 @@ struct Encoded {
     std::vector<std::pair<std::size_t, std::size_t>> elements;
 };
 
-/// Throws `DuplicateRecordIds` and `EncodingError`. `own` is the load state of the file being
-/// written, `lender` that of the other file named by the save; either may be null.
+/// One record's bytes. Throws `DuplicateRecordIds` and `EncodingError`. `own` is the load
+/// state of the file being written, `lender` that of the other file named by the save; either
+/// may be null.
 Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded* lender);
+/// A list's bytes, its `count` records encoded one at a time by `encode`. Throws
+/// `EncodingError` and whatever `encode` throws.
+Encoded retentionEncodedList(std::size_t count,
+                             const std::function<void(std::size_t, nlohmann::json&)>& encode,
+                             const Loaded* own);
+
+/// Equal values with equal spellings: what `canonicalForm` writes alike. An integer and a
+/// floating number never match, unlike nlohmann's own comparison.
+bool sameJson(const nlohmann::json& a, const nlohmann::json& b);
 
 } // namespace detail
 

@@ -129,38 +129,24 @@ Encoded plain(const json& value) {
     return std::move(text).finish();
 }
 
-Encoded listRule(const json& value, const Loaded& own) {
-    ArrayText text;
-    std::unordered_set<std::string> seen;
-    for (const auto& element : value) {
-        auto id = recordID(element);
-        if (!id) {
-            text.add(compactText(element));
-            continue;
-        }
-        const auto raw = own.raws.find(*id);
-        seen.insert(std::move(*id));
-        if (raw == own.raws.end()) {
-            text.add(compactText(element)); // added since the load
-            continue;
-        }
-        const std::string& loadTime = own.encodings.at(raw->first);
-        const std::string now = compactText(element);
-        if (now == loadTime) {
-            text.add(raw->second); // unchanged: back as stored, unknown members included
-            continue;
-        }
-        text.add(compactText(
-            withUnknownMembers(element, json::parse(raw->second), parsedForm(loadTime))));
+/// One element of a list as the list rule writes it; `seen` collects the ids written.
+std::string listElement(const json& element, const Loaded& own,
+                        std::unordered_set<std::string>& seen) {
+    auto id = recordID(element);
+    if (!id) {
+        return compactText(element);
     }
-    for (const auto& element : own.held) {
-        const auto id = recordID(element);
-        if (id && seen.contains(*id)) {
-            continue; // replaced by the record of that id
-        }
-        text.add(compactText(element));
+    const auto raw = own.raws.find(*id);
+    seen.insert(std::move(*id));
+    if (raw == own.raws.end()) {
+        return compactText(element); // added since the load
     }
-    return std::move(text).finish();
+    const std::string& loadTime = own.encodings.at(raw->first);
+    std::string now = compactText(element);
+    if (now == loadTime) {
+        return raw->second; // unchanged: back as stored, unknown members included
+    }
+    return compactText(withUnknownMembers(element, json::parse(raw->second), parsedForm(loadTime)));
 }
 
 json singleRule(json value, const Loaded& own) {
@@ -189,16 +175,33 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
             return plain(carrying(encoded, baseline ? &*baseline : nullptr, *lender->objectRaw));
         }
     }
-    if (!own) {
-        return plain(encoded);
-    }
-    if (encoded.is_array()) {
-        return listRule(encoded, *own);
-    }
-    if (encoded.is_object()) {
+    if (own && encoded.is_object()) {
         return plain(singleRule(std::move(encoded), *own));
     }
     return plain(encoded);
+}
+
+Encoded retentionEncodedList(std::size_t count,
+                             const std::function<void(std::size_t, json&)>& encode,
+                             const Loaded* own) {
+    // Element by element, so that only one record's tree exists at a time.
+    ArrayText text;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        json element;
+        encode(i, element);
+        text.add(own ? listElement(element, *own, seen) : compactText(element));
+    }
+    if (own) {
+        for (const auto& element : own->held) {
+            const auto id = recordID(element);
+            if (id && seen.contains(*id)) {
+                continue; // replaced by the record of that id
+            }
+            text.add(compactText(element));
+        }
+    }
+    return std::move(text).finish();
 }
 
 } // namespace ostrakel::detail

@@ -120,22 +120,17 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
 
     detail::Encoded encoded;
     try {
-        json value;
-        if (writer.list) {
-            value = json::array();
-            for (std::size_t i = 0; i < writer.count; ++i) {
-                json element;
-                writer.encode(i, element);
-                value.push_back(std::move(element));
-            }
-        } else {
-            writer.encode(0, value);
-        }
         const auto own = s.loaded.find(file);
-        const auto lender = other && *other != file ? s.loaded.find(*other) : s.loaded.end();
-        encoded = detail::retentionEncoded(std::move(value),
-                                           own == s.loaded.end() ? nullptr : &own->second,
-                                           lender == s.loaded.end() ? nullptr : &lender->second);
+        const detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
+        if (writer.list) {
+            encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState);
+        } else {
+            json value;
+            writer.encode(0, value);
+            const auto lender = other && *other != file ? s.loaded.find(*other) : s.loaded.end();
+            encoded = detail::retentionEncoded(
+                std::move(value), ownState, lender == s.loaded.end() ? nullptr : &lender->second);
+        }
     } catch (const detail::DuplicateRecordIds&) {
         throw FileStoreError(FileStoreError::Kind::readCorruptFile, name);
     } catch (const EncodingError& error) {

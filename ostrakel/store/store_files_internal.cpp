@@ -2,6 +2,8 @@
 // and the clean-up of temporary files that an interrupted write left behind.
 #include "ostrakel/store/store_files_internal.hpp"
 
+#include "ostrakel/util/file_descriptor.hpp"
+
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -17,23 +19,6 @@ namespace ostrakel::detail {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Closes a descriptor on every way out of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void throwErrno(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
@@ -99,7 +84,7 @@ FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         return failed(fmt::format("larger than {} bytes", maxBytes));
     }
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         return failed(systemErrorText(errno));
     }
@@ -137,7 +122,7 @@ void writeFileAtomically(const fs::path& folder, std::string_view name, std::str
     const fs::path target = folder / name;
     std::string temp = (folder / fmt::format(".{}{}XXXXXX", name, tempMark)).string();
     // mkostemp creates the file with mode 0600 under a name no other writer can take.
-    const Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    const FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         throwErrno(errno, "cannot create a temporary file for " + target.string());
     }
@@ -159,7 +144,7 @@ void writeFileAtomically(const fs::path& folder, std::string_view name, std::str
         throw;
     }
     // The rename lasts through a power loss only once the folder itself is on disk.
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
         throwErrno(errno, "cannot open " + folder.string());
     }
@@ -182,7 +167,8 @@ void removeStaleTemporaries(const fs::path& folder, std::string_view name, bool 
     ::closedir(dir);
     for (const auto& entry : stale) {
         const fs::path path = folder / entry;
-        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        const FileDescriptor fd(
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         struct stat info {};
         if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
             continue;

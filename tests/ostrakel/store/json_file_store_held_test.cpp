@@ -4,7 +4,6 @@
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_record.hpp"
 
-#include "../../support/temp_dir.hpp"
 #include "store_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -14,13 +13,7 @@ namespace {
 
 using List = std::vector<JsonRecord>;
 
-class StoreHeld : public ::testing::Test {
-protected:
-    TempDir dir;
-    TestClock clock;
-
-    fs::path at(std::string_view name) const { return dir.path() / name; }
-};
+class StoreHeld : public StoreTest {};
 
 TEST_F(StoreHeld, FileNeverLoadedHasNothingHeld) {
     JSONFileStore s(dir.path(), clock);

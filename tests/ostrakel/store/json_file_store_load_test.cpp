@@ -7,7 +7,6 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include "../../support/scoped_globals.hpp"
-#include "../../support/temp_dir.hpp"
 #include "store_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -21,16 +20,9 @@ namespace {
 
 using List = std::vector<JsonRecord>;
 
-class StoreLoad : public ::testing::Test {
+class StoreLoad : public StoreTest {
 protected:
-    TempDir dir;
-    TestClock clock;
     ScopedLanguage english{"en"};
-
-    fs::path at(std::string_view name) const { return dir.path() / name; }
-    fs::path copy(std::string_view name) const {
-        return dir.path() / JSONFileStore::copiesFolder / name;
-    }
 };
 
 TEST_F(StoreLoad, EmptyArrayIsAnEmptyListWithoutIssues) {

@@ -8,7 +8,6 @@
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
-#include "../../support/temp_dir.hpp"
 #include "store_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -103,13 +102,8 @@ namespace {
 using Dives = std::vector<Dive>;
 using nlohmann::json;
 
-class StoreRetention : public ::testing::Test {
+class StoreRetention : public StoreTest {
 protected:
-    TempDir dir;
-    TestClock clock;
-
-    fs::path at(std::string_view name) const { return dir.path() / name; }
-
     /// Writes `stored`, loads it as `T` with a new store and returns both.
     template <class T>
     std::pair<std::unique_ptr<JSONFileStore>, T> loaded(std::string_view file,

@@ -6,7 +6,6 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include "../../support/scoped_globals.hpp"
-#include "../../support/temp_dir.hpp"
 #include "store_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -21,16 +20,10 @@ namespace {
 
 using List = std::vector<JsonRecord>;
 
-class StoreSave : public ::testing::Test {
+class StoreSave : public StoreTest {
 protected:
-    TempDir dir;
-    TestClock clock;
     ScopedLanguage english{"en"};
 
-    fs::path at(std::string_view name) const { return dir.path() / name; }
-    fs::path copy(std::string_view name) const {
-        return dir.path() / JSONFileStore::copiesFolder / name;
-    }
     std::vector<std::string> copies(std::string_view prefix) const {
         std::vector<std::string> found;
         for (const auto& name : listing(dir.path())) {

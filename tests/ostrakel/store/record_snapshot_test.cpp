@@ -5,7 +5,6 @@
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 
-#include "../../support/temp_dir.hpp"
 #include "store_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -33,13 +32,7 @@ RecordSnapshot fullSnapshot() {
         records(R"([{"id":"cave-1","stations":[]}])"));
 }
 
-class Snapshot : public ::testing::Test {
-protected:
-    TempDir dir;
-    TestClock clock;
-
-    fs::path at(std::string_view name) const { return dir.path() / name; }
-};
+class Snapshot : public StoreTest {};
 
 TEST_F(Snapshot, EmptyCollectionsWriteAllTenFiles) {
     JSONFileStore store(dir.path(), clock);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,6 +94,18 @@ inline unsigned permissions(const fs::path& path) {
     }
     return info.st_mode & 07777u;
 }
+
+/// A fresh folder, a hand-moved clock and paths into the folder.
+class StoreTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestClock clock;
+
+    fs::path at(std::string_view name) const { return dir.path() / name; }
+    fs::path copy(std::string_view name) const {
+        return dir.path() / JSONFileStore::copiesFolder / name;
+    }
+};
 
 inline std::string stampName(std::string_view base, std::int64_t ms) {
     return std::string(base) + std::to_string(ms);
