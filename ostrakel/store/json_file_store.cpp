@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <system_error>
 
@@ -148,8 +149,6 @@ std::string errorText(const std::exception& error) {
     return error.what();
 }
 
-const std::string lastGoodSuffix = ".lastgood";
-
 } // namespace
 
 // ---- State: small steps ----
@@ -166,7 +165,8 @@ fs::path JSONFileStore::State::copies() const {
 
 std::int64_t JSONFileStore::State::stamp() const {
     const double ms = clock().secondsSince1970() * 1000.0;
-    return clampedInt64(ms, INT64_MIN, INT64_MAX, 0);
+    return clampedInt64(ms, std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max(), 0);
 }
 
 std::string JSONFileStore::State::freeName(std::string_view name) const {
@@ -244,8 +244,8 @@ std::optional<json> JSONFileStore::State::root(std::string_view file,
     };
     // The last good copy, with the bytes it was read from.
     const auto lastGood = [&]() -> std::optional<std::pair<json, std::string>> {
-        auto read =
-            detail::readStoreFile(directory / copiesFolder / (name + lastGoodSuffix), maxFileBytes);
+        auto read = detail::readStoreFile(
+            directory / copiesFolder / (name + std::string(detail::lastGoodSuffix)), maxFileBytes);
         if (read.status != detail::FileRead::Status::ok) {
             return std::nullopt;
         }

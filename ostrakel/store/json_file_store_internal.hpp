@@ -15,6 +15,9 @@ namespace ostrakel {
 
 namespace detail {
 
+/// The last good copy of a file in "safety-copies": its name followed by this.
+inline constexpr std::string_view lastGoodSuffix = ".lastgood";
+
 /// What the last successful load of one file found.
 struct Loaded {
     /// List files, by lower-cased id: the compact text of the element as read, for the first

@@ -98,7 +98,8 @@ void JSONFileStore::State::safeWrite(std::string_view file, std::string_view byt
         if (goodOnDisk.contains(file)) {
             // Replaced in one step, so a last good copy exists at every moment.
             try {
-                detail::writeFileAtomically(copies(), name + ".lastgood", current.bytes);
+                detail::writeFileAtomically(copies(), name + std::string(detail::lastGoodSuffix),
+                                            current.bytes);
             } catch (const std::system_error&) {
             }
         }
