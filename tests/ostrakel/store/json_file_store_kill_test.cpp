@@ -49,14 +49,16 @@ struct Child {
 [[noreturn]] void saveForever(const fs::path& folder, const List& a, const List& b, int ready) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     try {
-        // The first save of a new store reads the old file whole; kills should hit the steady
-        // loop, where most of the time goes to replacing files.
+        // Loaded first, the file is known good, as in the application; the kills then hit the
+        // steady loop of saves.
         JSONFileStore store(folder);
-        store.save(b, "divelog.json");
+        if (!store.load<List>("divelog.json")) {
+            ::_exit(4);
+        }
         if (::write(ready, "r", 1) != 1) {
             ::_exit(2);
         }
-        for (long i = 1; i < 1'000'000; ++i) {
+        for (long i = 0; i < 1'000'000; ++i) {
             store.save(i % 2 == 0 ? b : a, "divelog.json");
         }
     } catch (...) {
