@@ -24,14 +24,30 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
-    static const fs::path path = [] {
+/// The folder of this process, removed when the process ends normally.
+class Folder {
+public:
+    Folder() {
         // A memory file system keeps the flushes of every save cheap.
         const fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return base / ("trevanor-store-fuzz-" + std::to_string(::getpid()));
-    }();
-    return path;
+        path_ = base / ("trevanor-store-fuzz-" + std::to_string(::getpid()));
+    }
+    ~Folder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& folder() {
+    static const Folder instance;
+    return instance.path();
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {
