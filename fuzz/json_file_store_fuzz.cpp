@@ -1,0 +1,154 @@
+// Fuzz target: the JSON file store loading outside bytes as a list of plans, a list of records,
+// a single record or its metadata; whatever it keeps must save, load again and then save to the
+// same bytes, and nothing on disk may be lost.
+//
+// Input: the first byte picks the file; the rest is its content, and after the first NUL byte
+// the content of the file's ".lastgood" copy.
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/json_record.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ostrakel;
+
+/// The folder of this process, removed when the process ends normally.
+class Folder {
+public:
+    Folder() {
+        // A memory file system keeps the flushes of every save cheap.
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path_ = base / ("trevanor-store-fuzz-" + std::to_string(::getpid()));
+    }
+    ~Folder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& folder() {
+    static const Folder instance;
+    return instance.path();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Date fixedClock() {
+    return Date::fromMillisecondsSince1970(1.7e12);
+}
+
+/// Loads `file` as `T`; what loads must save, reload and save again to identical bytes.
+template <class T> void roundTrip(std::string_view file, std::string_view content) {
+    const fs::path path = folder() / file;
+    std::optional<T> value;
+    {
+        JSONFileStore store(folder(), fixedClock);
+        value = store.load<T>(file, T{});
+        (void)store.heldRecords(file);
+        (void)store.retainedSyncKeys(file, "plans", {"plans/a"});
+        if (!value) {
+            // Nothing readable: the bytes must still be on disk, untouched.
+            if (fs::is_regular_file(path) && readFile(path) != content) {
+                std::abort();
+            }
+            store.save(T{}, file); // refused or skipped, never a loss
+            if (fs::is_regular_file(path) && readFile(path) != content) {
+                std::abort();
+            }
+            return;
+        }
+        store.save(*value, file);
+    }
+    const std::string first = readFile(path);
+    JSONFileStore again(folder(), fixedClock);
+    const auto reloaded = again.load<T>(file);
+    if (!reloaded) {
+        std::abort();
+    }
+    again.save(*reloaded, file);
+    if (readFile(path) != first) {
+        std::abort();
+    }
+}
+
+void clear() {
+    std::error_code error;
+    fs::remove_all(folder(), error);
+    fs::create_directories(folder() / JSONFileStore::copiesFolder, error);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto split = input.find('\0');
+    const std::string_view content = input.substr(0, split);
+    const std::string_view names[] = {"plans.json", "divelog.json", "profile.json",
+                                      JSONFileStore::metaFile};
+    const std::string_view file = names[data[0] % 4];
+
+    clear();
+    writeFile(folder() / file, content);
+    if (split != std::string_view::npos) {
+        writeFile(folder() / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood"),
+                  input.substr(split + 1));
+    }
+    try {
+        switch (data[0] % 4) {
+        case 0:
+            roundTrip<std::vector<PlanInput>>(file, content);
+            break;
+        case 1:
+            roundTrip<std::vector<JsonRecord>>(file, content);
+            break;
+        case 2:
+            roundTrip<JsonObjectRecord>(file, content);
+            break;
+        default: {
+            JSONFileStore store(folder(), fixedClock);
+            (void)store.storedSchemaVersion();
+            (void)store.deletionUncertain("plans.json");
+            (void)store.retainedSyncKeys("plans.json", "plans", {"plans/a", "log/b"});
+            store.writeMeta("fuzz");
+            if (store.storedSchemaVersion().value_or(0) < JSONFileStore::schemaVersion) {
+                std::abort();
+            }
+            break;
+        }
+        }
+    } catch (...) {
+        // Every outcome of these operations is a result, never an exception.
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,239 @@
+// The store of one folder's JSON files: tolerant loads, safe writes with safety copies, unknown
+// members carried into the next save, undecodable list elements held, deletion-uncertain marks.
+#pragma once
+
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/date.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+
+/// The issue texts of a store; arguments as noted.
+namespace StoreText {
+inline constexpr TextId folder{390};      ///< the error description
+inline constexpr TextId unusable{391};    ///< file name, error description
+inline constexpr TextId base{1388};       ///< first of the store's own texts
+inline constexpr TextId restored{1388};   ///< file name, "safety-copies/" + the damaged copy
+inline constexpr TextId unreadable{1389}; ///< file name, "safety-copies/" + the damaged copy
+inline constexpr TextId held{1390};       ///< file name, number of held elements
+} // namespace StoreText
+
+namespace detail {
+/// A requested type is a list file exactly when it is a `std::vector` of a stored record type.
+template <class T> struct StoreShape {
+    using Record = T;
+    static constexpr bool list = false;
+};
+template <class R> struct StoreShape<std::vector<R>> {
+    using Record = R;
+    static constexpr bool list = true;
+};
+} // namespace detail
+
+/// The JSON files of one folder. Every store of records reads and writes its files through its
+/// own instance; instances share nothing, even over one folder. Thread-safe: one lock serialises
+/// every operation, file-system work included.
+///
+/// What is on disk is never silently lost: a file that cannot be used is copied into
+/// "safety-copies" before anything may overwrite it, a file that cannot be read is never written
+/// by the same store object, and a list element that does not decode stays in the file.
+class JSONFileStore {
+public:
+    using Clock = std::function<Date()>;
+    using NameSet = std::set<std::string, std::less<>>;
+
+    static constexpr std::string_view copiesFolder = "safety-copies";
+    static constexpr std::string_view metaFile = "storage-meta.json";
+    static constexpr int schemaVersion = 1;
+    /// Larger files are not read (they count as unreadable, so they are never overwritten).
+    static constexpr std::uintmax_t maxFileBytes = 256u * 1024u * 1024u;
+    /// Deepest nesting of arrays and objects read from a file.
+    static constexpr std::size_t maxFileDepth = 128;
+    /// Before-empty copies kept per file.
+    static constexpr std::size_t beforeEmptyCopiesKept = 5;
+
+    /// The synced list files of the data folder: while one of them may have lost records, sync
+    /// must not take a record missing from it for a deletion.
+    static const NameSet& dataFolderSyncedLists();
+
+    /// Creates `directory` (mode 0700, parents as needed); a failure becomes issue 390 and the
+    /// store is made all the same. Nothing is read here. `syncedLists` names the files that
+    /// get deletion-uncertain marks.
+    explicit JSONFileStore(std::filesystem::path directory, Clock clock = Date::now,
+                           NameSet syncedLists = dataFolderSyncedLists());
+    ~JSONFileStore();
+    JSONFileStore(const JSONFileStore&) = delete;
+    JSONFileStore& operator=(const JSONFileStore&) = delete;
+
+    /// Per element for a list type, else for the record.
+    template <class T>
+    using Validate = std::function<bool(const typename detail::StoreShape<T>::Record&)>;
+
+    /// Reads `file`, a plain name inside the folder, as `T`: a `std::vector` of records (a list
+    /// file) or one record. Never throws. Absent when the file is missing without a usable
+    /// ".lastgood" copy, cannot be read, is damaged and cannot be restored, or (one record) does
+    /// not decode or validate; the caller then uses its own fallback. A damaged file is copied
+    /// aside and replaced in memory by its ".lastgood" copy when that one is good. List
+    /// elements that do not decode or validate are held aside and the others returned. The
+    /// fallback is only remembered, so that saving it unchanged over an unusable file writes
+    /// nothing. Problems are appended to `issues()`.
+    template <class T>
+    std::optional<T> load(std::string_view file, const std::optional<T>& fallback = std::nullopt,
+                          const Validate<T>& validate = {});
+
+    /// Writes `value` (a list of records or one record) to `file` whole and atomically, keeping
+    /// the stored members this build does not know, writing held elements back, and making
+    /// safety copies first. Writes nothing when the bytes would not change, for an empty list or
+    /// the unchanged fallback over a file that could not be loaded. `retainingUnknownFieldsFrom`
+    /// names another file whose stored single record lends its unknown members at every depth
+    /// to a record with the same id. Throws `FileStoreError`; the old file then stays.
+    template <class T>
+    void save(const T& value, std::string_view file,
+              std::optional<std::string_view> retainingUnknownFieldsFrom = std::nullopt);
+
+    /// Records the schema version (never lowered) and `writer` in "storage-meta.json", keeping
+    /// its other members. Throws `FileStoreError` when the metadata cannot be obtained or written.
+    void writeMeta(std::string_view writer);
+
+    /// Lower-cased text "id"s of the file's held elements.
+    std::set<std::string> heldRecordIDs(std::string_view file) const;
+    /// Each held element as pretty JSON with sorted keys, in order; empty bytes for one that
+    /// cannot be written, so that position i is always held element i.
+    std::vector<std::string> heldRecords(std::string_view file) const;
+    /// Drops held element `position`, so the next save of the file no longer writes it back.
+    /// False for an unknown file or position.
+    bool removeHeld(std::string_view file, std::ptrdiff_t position);
+    /// The file is neither incomplete nor blocked.
+    bool loadedCompletely(std::string_view file) const;
+    /// True while records missing from the file may never have been deleted.
+    bool deletionUncertain(std::string_view file) const;
+    /// Clears the file's mark; refused (false) while the file is blocked, or until it has been
+    /// saved completely by this store, or when the metadata cannot be updated.
+    bool clearDeletionUncertain(std::string_view file);
+    /// Sync keys to keep although no loaded record has them: those of held elements, and every
+    /// known key of `collection` while the file is deletion-uncertain.
+    std::set<std::string> retainedSyncKeys(std::string_view file, std::string_view collection,
+                                           const std::set<std::string>& knownKeys) const;
+    /// The integer "schemaVersion" of "storage-meta.json"; absent for anything else.
+    std::optional<std::int64_t> storedSchemaVersion() const;
+
+    const std::filesystem::path& directory() const;
+    /// User texts of load problems, in the order they happened.
+    std::vector<std::string> issues() const;
+    /// Files whose content was not fully used.
+    NameSet incomplete() const;
+
+    struct State; // the fields and private steps, in the store's internal header
+
+private:
+    /// A value to write, seen by the untyped core: a list of `count` records or one record.
+    struct Writer {
+        bool list = false;
+        std::size_t count = 0;
+        std::function<void(std::size_t, nlohmann::json&)> encode;
+    };
+    /// The caller's record type seen by the untyped core during a load.
+    struct Reader {
+        bool list = false;
+        /// Decodes and validates one record and keeps it; false when `validate` refuses it;
+        /// throws when it does not decode.
+        std::function<bool(const nlohmann::json&)> take;
+        /// Encodes the record taken last.
+        std::function<void(nlohmann::json&)> encodeTaken;
+        const Writer* fallback = nullptr;
+    };
+
+    template <class T> static Writer writerOf(const T& value);
+
+    bool loadErased(std::string_view file, const Reader& reader);
+    void saveErased(std::string_view file, const Writer& writer,
+                    std::optional<std::string_view> other);
+
+    std::unique_ptr<State> state_;
+};
+
+template <class T> JSONFileStore::Writer JSONFileStore::writerOf(const T& value) {
+    using Shape = detail::StoreShape<T>;
+    using R = typename Shape::Record;
+    if constexpr (Shape::list) {
+        return Writer{true, value.size(), [&value](std::size_t i, nlohmann::json& out) {
+                          RecordCoding<R>::encode(value[i], out);
+                      }};
+    } else {
+        return Writer{false, 1, [&value](std::size_t, nlohmann::json& out) {
+                          RecordCoding<R>::encode(value, out);
+                      }};
+    }
+}
+
+template <class T>
+std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<T>& fallback,
+                                     const Validate<T>& validate) {
+    using Shape = detail::StoreShape<T>;
+    using R = typename Shape::Record;
+    static_assert(StoredRecordType<R>, "the record type needs a RecordCoding");
+    Reader reader;
+    reader.list = Shape::list;
+    Writer fallbackWriter;
+    if (fallback) {
+        fallbackWriter = writerOf(*fallback);
+        reader.fallback = &fallbackWriter;
+    }
+    if constexpr (Shape::list) {
+        T records;
+        reader.take = [&](const nlohmann::json& json) {
+            R record = RecordCoding<R>::decode(json);
+            if (validate && !validate(record)) {
+                return false;
+            }
+            records.push_back(std::move(record));
+            return true;
+        };
+        reader.encodeTaken = [&](nlohmann::json& out) {
+            RecordCoding<R>::encode(records.back(), out);
+        };
+        if (!loadErased(file, reader)) {
+            return std::nullopt;
+        }
+        return records;
+    } else {
+        std::optional<T> record;
+        reader.take = [&](const nlohmann::json& json) {
+            T decoded = RecordCoding<R>::decode(json);
+            if (validate && !validate(decoded)) {
+                return false;
+            }
+            record = std::move(decoded);
+            return true;
+        };
+        reader.encodeTaken = [&](nlohmann::json& out) { RecordCoding<R>::encode(*record, out); };
+        if (!loadErased(file, reader)) {
+            return std::nullopt;
+        }
+        return record;
+    }
+}
+
+template <class T>
+void JSONFileStore::save(const T& value, std::string_view file,
+                         std::optional<std::string_view> retainingUnknownFieldsFrom) {
+    static_assert(StoredRecordType<typename detail::StoreShape<T>::Record>,
+                  "the record type needs a RecordCoding");
+    saveErased(file, writerOf(value), retainingUnknownFieldsFrom);
+}
+
+} // namespace ostrakel

@@ -1,0 +1,121 @@
+// The fields and private steps of the JSON file store, shared by its source files.
+#pragma once
+
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/store_files_internal.hpp"
+#include "ostrakel/text/text_arg.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace ostrakel {
+
+namespace detail {
+
+/// The last good copy of a file in "safety-copies": its name followed by this.
+inline constexpr std::string_view lastGoodSuffix = ".lastgood";
+
+/// What the last successful load of one file found.
+struct Loaded {
+    /// List files, by lower-cased id: the compact text of the element as read, for the first
+    /// element of each id that decoded and whose record has a canonical form. Kept as text: an
+    /// unchanged record is written back from it directly, and text is far smaller than a tree.
+    std::unordered_map<std::string, std::string> raws;
+    /// The canonical form of the decoded record of each entry of `raws`.
+    std::unordered_map<std::string, std::string> encodings;
+    /// List files: the elements that could not be used, in file order.
+    std::vector<nlohmann::json> held;
+    /// Single-record files: the stored object and the canonical form of its decoded record.
+    std::optional<nlohmann::json> objectRaw;
+    std::optional<std::string> objectEncoding;
+};
+
+/// Compact JSON with every object's members sorted by key and "/" unescaped: the form in which
+/// two values are compared, and the form in which the store writes files. Absent when the value
+/// cannot be written (text that is not UTF-8).
+std::optional<std::string> canonicalForm(const nlohmann::json& value);
+
+/// `canonicalForm`, throwing `EncodingError` where it has no result.
+std::string compactText(const nlohmann::json& value);
+
+/// The "id" member lower-cased when the value is an object with a text "id"; else absent.
+std::optional<std::string> recordID(const nlohmann::json& value);
+
+/// Two elements of one array share a record id while unknown members are being carried.
+struct DuplicateRecordIds {};
+
+/// The bytes of a save: the encoded value with the stored members this build does not know and
+/// the held elements merged in. The bytes are also the canonical form of the written value.
+struct Encoded {
+    std::string bytes;
+    bool array = false;
+    /// For an array, where each element's text lies in `bytes`: its canonical form.
+    std::vector<std::pair<std::size_t, std::size_t>> elements;
+};
+
+/// One record's bytes. Throws `DuplicateRecordIds` and `EncodingError`. `own` is the load
+/// state of the file being written, `lender` that of the other file named by the save; either
+/// may be null.
+Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded* lender);
+/// A list's bytes, its `count` records encoded one at a time by `encode`. Throws
+/// `EncodingError` and whatever `encode` throws.
+Encoded retentionEncodedList(std::size_t count,
+                             const std::function<void(std::size_t, nlohmann::json&)>& encode,
+                             const Loaded* own);
+
+/// Equal values with equal spellings: what `canonicalForm` writes alike. An integer and a
+/// floating number never match, unlike nlohmann's own comparison.
+bool sameJson(const nlohmann::json& a, const nlohmann::json& b);
+
+} // namespace detail
+
+struct JSONFileStore::State {
+    std::filesystem::path directory;
+    Clock clock;
+    NameSet syncedLists;
+    mutable std::mutex lock;
+
+    std::vector<std::string> issues;
+    NameSet incomplete;
+    NameSet blocked;
+    NameSet unloadable;
+    std::map<std::string, std::string, std::less<>> fallbacks;
+    NameSet goodOnDisk;
+    NameSet nonEmptyOnDisk;
+    std::map<std::string, detail::Loaded, std::less<>> loaded;
+    NameSet deletionUncertain;
+    /// Files written completely by this store object (a real write, or identical bytes found on
+    /// disk): only these may lose their deletion-uncertain mark.
+    NameSet savedCompletely;
+
+    std::filesystem::path copies() const; // creates the folder when missing
+    std::int64_t stamp() const;
+    /// The name in "safety-copies" if free, else the first free one of name-2, name-3, ...
+    std::string freeName(std::string_view name) const;
+    void addIssue(TextId id, std::initializer_list<TextArg> args);
+
+    /// Reads, parses and tests the root value of `file` (see the load path).
+    std::optional<nlohmann::json> root(std::string_view file,
+                                       const std::function<bool(const nlohmann::json&)>& test);
+    void markDeletionUncertain(std::string_view file);
+    nlohmann::json metaForUpdate(); // throws std::system_error
+    NameSet uncertainNames(const nlohmann::json& meta) const;
+    void writeUncertain(nlohmann::json meta, const NameSet& names); // throws
+    bool deletionUncertainLocked(std::string_view file) const;
+
+    /// Writes `bytes` to `file` atomically after the safety copies of its current content
+    /// `current`, as the caller read it just before. Throws `std::system_error`.
+    void safeWrite(std::string_view file, std::string_view bytes, bool emptyList,
+                   const detail::FileRead& current);
+    void pruneBeforeEmpty(std::string_view file);
+};
+
+namespace detail {
+/// A plain name inside the store's folder: not empty, no "/" or NUL, not "." or "..".
+bool isPlainFileName(std::string_view name);
+} // namespace detail
+
+} // namespace ostrakel

@@ -1,0 +1,207 @@
+// The bytes of a save: records this build did not change go back as stored, changed records
+// keep the stored members this build does not know, held elements stay in the file.
+#include "ostrakel/store/json_file_store_internal.hpp"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace ostrakel::detail {
+
+namespace {
+
+using nlohmann::json;
+
+/// Our own canonical text; nothing when it is absent or (never expected) does not parse.
+std::optional<json> parsedForm(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    try {
+        return json::parse(*text);
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+/// `value` with the members of `stored` added that neither it nor the load-time form has: the
+/// members this build did not know when it read the file. Without a load-time form every
+/// member `value` lacks is added.
+json withUnknownMembers(json value, const json& stored, const std::optional<json>& loadTime) {
+    for (const auto& [key, member] : stored.items()) {
+        if (!value.contains(key) && !(loadTime && loadTime->contains(key))) {
+            value[key] = member;
+        }
+    }
+    return value;
+}
+
+/// Elements that are objects with a non-empty record id, by id.
+std::unordered_map<std::string, const json*> byID(const json& array) {
+    std::unordered_map<std::string, const json*> index;
+    for (const auto& element : array) {
+        auto id = recordID(element);
+        if (!id || id->empty()) {
+            continue;
+        }
+        if (!index.emplace(std::move(*id), &element).second) {
+            throw DuplicateRecordIds{};
+        }
+    }
+    return index;
+}
+
+/// The new value `n` with the unknown members of the stored value `r` at every depth;
+/// `baseline` is what this build made of `r` when it loaded it.
+json carrying(const json& n, const json* baseline, const json& r) {
+    if (baseline) {
+        const auto a = canonicalForm(n);
+        const auto b = canonicalForm(*baseline);
+        if (a && b && *a == *b) {
+            return r; // nothing this build knows changed: keep the stored value whole
+        }
+    }
+    if (n.is_object() && r.is_object()) {
+        const json* bo = baseline && baseline->is_object() ? baseline : nullptr;
+        json result = n;
+        for (const auto& [key, stored] : r.items()) {
+            if (const auto member = n.find(key); member != n.end()) {
+                const json* base = nullptr;
+                if (bo) {
+                    if (const auto b = bo->find(key); b != bo->end()) {
+                        base = &*b;
+                    }
+                }
+                result[key] = carrying(*member, base, stored);
+            } else if (!(bo && bo->contains(key))) {
+                result[key] = stored; // unknown to this build
+            }                         // else known and removed: stays out
+        }
+        return result;
+    }
+    if (n.is_array() && r.is_array()) {
+        static const json noBaseline = json::array();
+        const json& ba = baseline && baseline->is_array() ? *baseline : noBaseline;
+        const auto storedIndex = byID(r);
+        const auto baselineIndex = byID(ba);
+        byID(n); // duplicates in the new array fail as well
+        json result = json::array();
+        for (const auto& element : n) {
+            const auto id = recordID(element);
+            const auto stored = id && !id->empty() ? storedIndex.find(*id) : storedIndex.end();
+            if (stored == storedIndex.end()) {
+                result.push_back(element);
+                continue;
+            }
+            const auto base = baselineIndex.find(*id);
+            result.push_back(carrying(element, base == baselineIndex.end() ? nullptr : base->second,
+                                      *stored->second));
+        }
+        return result;
+    }
+    return n;
+}
+
+class ArrayText {
+public:
+    void add(std::string_view element) {
+        text_ += text_.empty() ? '[' : ',';
+        elements_.emplace_back(text_.size(), element.size());
+        text_ += element;
+    }
+    Encoded finish() && {
+        text_ += text_.empty() ? "[]" : "]";
+        return Encoded{std::move(text_), true, std::move(elements_)};
+    }
+
+private:
+    std::string text_;
+    std::vector<std::pair<std::size_t, std::size_t>> elements_;
+};
+
+Encoded plain(const json& value) {
+    if (!value.is_array()) {
+        return Encoded{compactText(value), false, {}};
+    }
+    ArrayText text;
+    for (const auto& element : value) {
+        text.add(compactText(element));
+    }
+    return std::move(text).finish();
+}
+
+/// One element of a list as the list rule writes it; `seen` collects the ids written.
+std::string listElement(const json& element, const Loaded& own,
+                        std::unordered_set<std::string>& seen) {
+    auto id = recordID(element);
+    if (!id) {
+        return compactText(element);
+    }
+    const auto raw = own.raws.find(*id);
+    seen.insert(std::move(*id));
+    if (raw == own.raws.end()) {
+        return compactText(element); // added since the load
+    }
+    const std::string& loadTime = own.encodings.at(raw->first);
+    std::string now = compactText(element);
+    if (now == loadTime) {
+        return raw->second; // unchanged: back as stored, unknown members included
+    }
+    return compactText(withUnknownMembers(element, json::parse(raw->second), parsedForm(loadTime)));
+}
+
+json singleRule(json value, const Loaded& own) {
+    if (!own.objectRaw) {
+        return value;
+    }
+    const auto newID = recordID(value);
+    const auto storedID = recordID(*own.objectRaw);
+    if (newID != storedID) {
+        return value; // another record: nothing is carried
+    }
+    const auto now = canonicalForm(value);
+    if (now == own.objectEncoding) {
+        return *own.objectRaw;
+    }
+    return withUnknownMembers(std::move(value), *own.objectRaw, parsedForm(own.objectEncoding));
+}
+
+} // namespace
+
+Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) {
+    if (lender && lender->objectRaw && encoded.is_object()) {
+        const auto id = recordID(encoded);
+        if (id && !id->empty() && recordID(*lender->objectRaw) == id) {
+            const auto baseline = parsedForm(lender->objectEncoding);
+            return plain(carrying(encoded, baseline ? &*baseline : nullptr, *lender->objectRaw));
+        }
+    }
+    if (own && encoded.is_object()) {
+        return plain(singleRule(std::move(encoded), *own));
+    }
+    return plain(encoded);
+}
+
+Encoded retentionEncodedList(std::size_t count,
+                             const std::function<void(std::size_t, json&)>& encode,
+                             const Loaded* own) {
+    // Element by element, so that only one record's tree exists at a time.
+    ArrayText text;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < count; ++i) {
+        json element;
+        encode(i, element);
+        text.add(own ? listElement(element, *own, seen) : compactText(element));
+    }
+    if (own) {
+        for (const auto& element : own->held) {
+            const auto id = recordID(element);
+            if (id && seen.contains(*id)) {
+                continue; // replaced by the record of that id
+            }
+            text.add(compactText(element));
+        }
+    }
+    return std::move(text).finish();
+}
+
+} // namespace ostrakel::detail

@@ -1,0 +1,27 @@
+// How the JSON file store turns the typed records of the core into JSON and back.
+#include "ostrakel/store/record_coding.hpp"
+
+#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace ostrakel {
+
+PlanInput RecordCoding<PlanInput>::decode(const nlohmann::json& json) {
+    return planInputFromJson(json, DateCoding::store);
+}
+
+void RecordCoding<PlanInput>::encode(const PlanInput& plan, nlohmann::json& out) {
+    out = toJson(plan, DateCoding::store);
+}
+
+EquipmentKit RecordCoding<EquipmentKit>::decode(const nlohmann::json& json) {
+    return equipmentKitFromJson(json);
+}
+
+void RecordCoding<EquipmentKit>::encode(const EquipmentKit& kit, nlohmann::json& out) {
+    out = toJson(kit);
+}
+
+} // namespace ostrakel

@@ -1,0 +1,49 @@
+// How the JSON file store turns each stored record type into JSON and back.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <concepts>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct EquipmentKit;
+struct JsonRecord;
+struct JsonObjectRecord;
+
+/// Specialised per record type the store keeps. `decode` throws `DecodingError` when the JSON
+/// is not such a record; `encode` writes the record's JSON form into `out` and throws
+/// `EncodingError` when it cannot be written faithfully. Encoding takes an out-parameter so that
+/// the store's templates never need the complete JSON type.
+template <class Record> struct RecordCoding;
+
+/// The plan record codec in the data folder's date form.
+template <> struct RecordCoding<PlanInput> {
+    static PlanInput decode(const nlohmann::json& json);
+    static void encode(const PlanInput& plan, nlohmann::json& out);
+};
+
+template <> struct RecordCoding<EquipmentKit> {
+    static EquipmentKit decode(const nlohmann::json& json);
+    static void encode(const EquipmentKit& kit, nlohmann::json& out);
+};
+
+template <> struct RecordCoding<JsonRecord> {
+    static JsonRecord decode(const nlohmann::json& json);
+    static void encode(const JsonRecord& record, nlohmann::json& out);
+};
+
+template <> struct RecordCoding<JsonObjectRecord> {
+    static JsonObjectRecord decode(const nlohmann::json& json);
+    static void encode(const JsonObjectRecord& record, nlohmann::json& out);
+};
+
+template <class Record>
+concept StoredRecordType = requires(const Record& record, const nlohmann::json& json,
+                                    nlohmann::json& out) {
+    { RecordCoding<Record>::decode(json) } -> std::same_as<Record>;
+    RecordCoding<Record>::encode(record, out);
+};
+
+} // namespace ostrakel

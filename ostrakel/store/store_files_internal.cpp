@@ -1,0 +1,238 @@
+// File-system steps of the JSON file store: bounded reads, atomic replacement, private folders
+// and the clean-up of temporary files that an interrupted write left behind.
+#include "ostrakel/store/store_files_internal.hpp"
+
+#include "ostrakel/util/file_descriptor.hpp"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace ostrakel::detail {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void throwErrno(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+constexpr std::string_view tempMark = ".tmp-";
+constexpr std::size_t tempRandomLength = 6; // the X's of mkstemp
+
+/// "." + name + ".tmp-" + six characters: the hidden temporary file of one write.
+bool isTemporaryOf(std::string_view entry, std::string_view name, bool copies) {
+    if (entry.size() < 1 + name.size() + tempMark.size() + tempRandomLength ||
+        entry.front() != '.' || entry.substr(1, name.size()) != name) {
+        return false;
+    }
+    const std::string_view rest = entry.substr(1 + name.size());
+    const std::size_t markAt = rest.size() - tempRandomLength - tempMark.size();
+    if (rest.substr(markAt, tempMark.size()) != tempMark) {
+        return false;
+    }
+    // The write of the file itself, or with `copies` the write of one of its safety copies.
+    return markAt == 0 || (copies && rest.front() == '.');
+}
+
+void writeAll(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throwErrno(errno, "cannot write " + path.string());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+std::int64_t nanoseconds(const struct statx_timestamp& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
+    FileRead result;
+    const auto failed = [&result](std::string description) {
+        result.status = FileRead::Status::failed;
+        result.description = std::move(description);
+        result.bytes.clear();
+        return result;
+    };
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            result.status = FileRead::Status::missing;
+            return result;
+        }
+        return failed(systemErrorText(errno));
+    }
+    // Only a plain file is read: a link could lead anywhere, a device or pipe never end.
+    if (!S_ISREG(info.st_mode)) {
+        return failed("not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return failed(fmt::format("larger than {} bytes", maxBytes));
+    }
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        return failed(systemErrorText(errno));
+    }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return failed("not a regular file");
+    }
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return failed(systemErrorText(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(got));
+        if (result.bytes.size() > maxBytes) {
+            return failed(fmt::format("larger than {} bytes", maxBytes)); // grew while read
+        }
+    }
+    result.status = FileRead::Status::ok;
+    return result;
+}
+
+bool entryExists(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+void writeFileAtomically(const fs::path& folder, std::string_view name, std::string_view bytes) {
+    const fs::path target = folder / name;
+    std::string temp = (folder / fmt::format(".{}{}XXXXXX", name, tempMark)).string();
+    // mkostemp creates the file with mode 0600 under a name no other writer can take.
+    const FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        throwErrno(errno, "cannot create a temporary file for " + target.string());
+    }
+    try {
+        // The lock tells a clean-up running meanwhile that this temporary file is in use; it is
+        // released when the descriptor closes, also when the process dies.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            throwErrno(errno, "cannot lock " + temp);
+        }
+        writeAll(fd.get(), bytes, target);
+        if (::fsync(fd.get()) != 0) {
+            throwErrno(errno, "cannot flush " + target.string());
+        }
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            throwErrno(errno, "cannot replace " + target.string());
+        }
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // The rename lasts through a power loss only once the folder itself is on disk.
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        throwErrno(errno, "cannot open " + folder.string());
+    }
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        throwErrno(errno, "cannot flush " + folder.string());
+    }
+}
+
+void removeStaleTemporaries(const fs::path& folder, std::string_view name, bool copies) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryOf(entry->d_name, name, copies)) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    for (const auto& entry : stale) {
+        const fs::path path = folder / entry;
+        const FileDescriptor fd(
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat info {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+void createPrivateFolder(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return;
+        }
+        throwErrno(ENOTDIR, "cannot create the folder " + path.string());
+    }
+    if (path.has_parent_path()) {
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        if (error) {
+            throw std::system_error(error, "cannot create " + path.parent_path().string());
+        }
+    }
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        const int error = errno;
+        if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            return; // made meanwhile by another store
+        }
+        throwErrno(error, "cannot create the folder " + path.string());
+    }
+}
+
+std::string systemErrorText(int error) {
+    return std::generic_category().message(error);
+}
+
+std::vector<FolderEntry> listEntries(const fs::path& folder, std::string_view prefix) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return entries;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) == prefix) {
+            entries.push_back(FolderEntry{std::string(name)});
+        }
+    }
+    ::closedir(dir);
+    for (auto& entry : entries) {
+        struct statx info {};
+        if (::statx(AT_FDCWD, (folder / entry.name).c_str(), AT_SYMLINK_NOFOLLOW,
+                    STATX_BTIME | STATX_MTIME, &info) != 0) {
+            continue;
+        }
+        if ((info.stx_mask & STATX_BTIME) != 0) {
+            entry.createdNs = nanoseconds(info.stx_btime);
+        } else if ((info.stx_mask & STATX_MTIME) != 0) {
+            entry.createdNs = nanoseconds(info.stx_mtime);
+        }
+    }
+    return entries;
+}
+
+} // namespace ostrakel::detail

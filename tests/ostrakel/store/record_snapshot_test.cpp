@@ -1,0 +1,112 @@
+// The record snapshot writes its ten files through the store, each whole, and reports the
+// first failure after writing all the others.
+#include "ostrakel/store/record_snapshot.hpp"
+
+#include "ostrakel/store/file_store_error.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+
+#include "store_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ostrakel::tests {
+namespace {
+
+const std::vector<std::string_view> tenFiles = {
+    "plans.json",        "divelog.json",     "divesites.json",      "divecenters.json",
+    "profile.json",      "equipment.json",   "certifications.json", "insurance.json",
+    "diveprofiles.json", "caveprofiles.json"};
+
+RecordSnapshot emptySnapshot() {
+    return RecordSnapshot({}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+}
+
+RecordSnapshot fullSnapshot() {
+    const auto plan = PlanInput::sampleTech();
+    return RecordSnapshot(
+        {plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
+        records(R"([{"id":"S1","name":"Blue hole"}])"), records(R"([{"id":"C1"}])"),
+        JsonObjectRecord{AnyJSON::Object{{"name", AnyJSON("Ann")}}}, {EquipmentKit::captured(plan)},
+        records(R"([{"id":"K1","agency":"X"}])"), records(R"([{"id":"I1"}])"),
+        records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
+        records(R"([{"id":"cave-1","stations":[]}])"));
+}
+
+class Snapshot : public StoreTest {};
+
+TEST_F(Snapshot, EmptyCollectionsWriteAllTenFiles) {
+    JSONFileStore store(dir.path(), clock);
+    emptySnapshot().save(store);
+    for (const auto name : tenFiles) {
+        EXPECT_EQ(readText(at(name)), name == "profile.json" ? "{}" : "[]") << name;
+    }
+}
+
+TEST_F(Snapshot, FilesReadBackAsTheSnapshot) {
+    const auto snapshot = fullSnapshot();
+    JSONFileStore writer(dir.path(), clock);
+    snapshot.save(writer);
+    JSONFileStore reader(dir.path(), clock);
+    const RecordSnapshot loaded(reader.load<std::vector<PlanInput>>("plans.json").value(),
+                                reader.load<std::vector<JsonRecord>>("divelog.json").value(),
+                                reader.load<std::vector<JsonRecord>>("divesites.json").value(),
+                                reader.load<std::vector<JsonRecord>>("divecenters.json").value(),
+                                reader.load<JsonObjectRecord>("profile.json").value(),
+                                reader.load<std::vector<EquipmentKit>>("equipment.json").value(),
+                                reader.load<std::vector<JsonRecord>>("certifications.json").value(),
+                                reader.load<std::vector<JsonRecord>>("insurance.json").value(),
+                                reader.load<std::vector<JsonRecord>>("diveprofiles.json").value(),
+                                reader.load<std::vector<JsonRecord>>("caveprofiles.json").value());
+    EXPECT_EQ(loaded, snapshot);
+    EXPECT_TRUE(reader.issues().empty());
+}
+
+TEST_F(Snapshot, FailedFilesDoNotStopTheOthersAndTheFirstErrorIsThrown) {
+    struct Case {
+        std::vector<std::string_view> failing;
+        std::string_view thrown;
+    } cases[] = {
+        {{"divesites.json"}, "divesites.json"},
+        {{"diveprofiles.json", "divelog.json"}, "divelog.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thrown);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        // A folder in a file's place makes its replacement fail.
+        for (const auto name : c.failing) {
+            fs::create_directories(at(name) / "inside");
+        }
+        JSONFileStore store(dir.path(), clock);
+        try {
+            fullSnapshot().save(store);
+            FAIL() << "no error reported";
+        } catch (const FileStoreError& error) {
+            EXPECT_EQ(error.file(), c.thrown);
+            EXPECT_NE(error.localizedDescription().find(c.thrown), std::string::npos);
+        }
+        for (const auto name : tenFiles) {
+            const bool failed =
+                std::find(c.failing.begin(), c.failing.end(), name) != c.failing.end();
+            EXPECT_EQ(fs::is_regular_file(at(name)), !failed) << name;
+        }
+    }
+}
+
+TEST_F(Snapshot, UnchangedCollectionsAreNotRewritten) {
+    JSONFileStore store(dir.path(), clock);
+    auto snapshot = fullSnapshot();
+    snapshot.save(store);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto name : tenFiles) {
+        fs::last_write_time(at(name), old);
+    }
+    snapshot.log = records(R"([{"id":"L1","depth":32}])");
+    snapshot.save(store);
+    for (const auto name : tenFiles) {
+        EXPECT_EQ(fs::last_write_time(at(name)) == old, name != "divelog.json") << name;
+    }
+}
+
+} // namespace
+} // namespace ostrakel::tests
