@@ -5,6 +5,8 @@
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/vizu_fix181_text.hpp"
+#include "ostrakel/text/vizu_ui181_text.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -78,6 +80,50 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"GATE_DISTANCE_UNCONFIRMED", 1},
                     {"GATE_POINT", 1},
                     {"DEPTH_UNSET", 0}});
+    expectComplete(VizuFix181Text::table(), "vizu-fix-181-text",
+                   {{"SRC_PROFILE", 0},
+                    {"SRC_DEFAULT", 0},
+                    {"P_RMV", 2},
+                    {"P_SPEED", 1},
+                    {"P_HOLD", 1},
+                    {"P_RESERVE", 1},
+                    {"P_TEAM", 1},
+                    {"P_CURRENT", 0},
+                    {"RMV_CHAIN", 6},
+                    {"RMV_CHAIN_TYPICAL", 6},
+                    {"MODEL_LINE", 1},
+                    {"SP_LINE", 2},
+                    {"SP_LOW", 1},
+                    {"O2_PROPOSED", 3},
+                    {"DECO_PROPOSED", 1},
+                    {"BG_UNKNOWN", 1},
+                    {"DIL_UNKNOWN", 1},
+                    {"BG_PROPOSED", 3},
+                    {"PR_VIZU", 0},
+                    {"PR_ENTRANCE", 0},
+                    {"PR_NOT_SET", 0},
+                    {"PR_WATER", 0},
+                    {"KG_L", 0},
+                    {"WATER_FRESH", 0},
+                    {"WATER_SALT", 0},
+                    {"WATER_HALOCLINE", 0},
+                    {"PR_UNANSWERED", 0},
+                    {"PR_ALTITUDE", 0},
+                    {"PR_STATED", 0},
+                    {"PR_ACCESS", 0},
+                    {"PR_ACCESS_CHECK", 0},
+                    {"LOG_NOTE", 1},
+                    {"DUP_TITLE", 0},
+                    {"DUP_TEXT", 1},
+                    {"DUP_REPLACE", 0},
+                    {"DUP_COPY", 0},
+                    {"CANCEL", 0},
+                    {"SAVE_PLACE_TITLE", 0},
+                    {"SAVE_PLACE_TEXT", 2},
+                    {"SAVE_ATLAS_TEXT", 2},
+                    {"SAVE_PLACE_YES", 0},
+                    {"SAVE_ATLAS_USE", 0}});
+    expectComplete(VizuUi181Text::table(), "vizu-ui-181-text", {{"alsoAtlas", 0}});
 }
 
 TEST(VizuCaveTexts, CatalogueBlock) {
