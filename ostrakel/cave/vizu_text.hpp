@@ -207,6 +207,8 @@ inline constexpr TextId errCcr{1760};
 namespace VizuMaxText {
 inline constexpr TextId errDpv{2129};
 inline constexpr TextId errTeam{2130};
+/// A Survex 3D image of another version; {0}: the start of its version line.
+inline constexpr TextId err3dVersion{2131};
 } // namespace VizuMaxText
 
 } // namespace ostrakel
