@@ -1,6 +1,7 @@
 // Rebreather bailout scenarios of a plan: the check, the scenario plans, their sentence, litres.
 #include "ostrakel/deco/bailout_scenario.hpp"
 
+#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -20,17 +21,6 @@ namespace {
 const VizuKeyedTable& owText() {
     static const VizuKeyedTable table = VizuKeyedTable::load("ow-fix-text");
     return table;
-}
-
-/// Whole minutes up (a thousandth of a minute tolerance) and the minute unit; "—" when not a
-/// number.
-std::string clock(double minutes) {
-    if (!std::isfinite(minutes)) {
-        return "—";
-    }
-    const std::int64_t whole = clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0,
-                                            std::numeric_limits<std::int64_t>::max(), 0);
-    return std::to_string(whole) + " " + Units::minuteLabel();
 }
 
 std::string depthText(double metres) {
@@ -265,7 +255,7 @@ std::string bailoutDescription(const PlanInput& plan) {
         const std::int64_t whole =
             clampedInt64(minutes, 0, std::numeric_limits<std::int64_t>::max(), 0);
         return owText()(*exit == "free" ? "EXIT_FREE" : "EXIT_RETRACE", whole,
-                        clock(s.bailoutDelayMinutes));
+                        PlanFormatter::clock(s.bailoutDelayMinutes));
     }
     if (s.bailoutAtTurnPoint()) {
         if (plan.levels.empty()) {
@@ -281,20 +271,23 @@ std::string bailoutDescription(const PlanInput& plan) {
         const DiveLevel& turnLevel =
             scenario.input.levels[static_cast<std::size_t>(scenario.ocFrom - 1)];
         return I18n::text(CcrText::turnDescription, depthText(turnLevel.depthM),
-                          clock(turnPointMinutes(plan)), clock(back + delay));
+                          PlanFormatter::clock(turnPointMinutes(plan)),
+                          PlanFormatter::clock(back + delay));
     }
     const std::int64_t index = scenarioLevel(plan);
     if (!validLevel(plan, index)) {
         return I18n::text(BailoutText::noLevels);
     }
-    const std::string moment = s.bailoutAfterMinutes ? I18n::text(BailoutText::afterPrefix) +
-                                                           clock(*s.bailoutAfterMinutes) +
-                                                           I18n::text(BailoutText::afterSuffix)
-                                                     : I18n::text(BailoutText::atLevelEnd);
+    const std::string moment = s.bailoutAfterMinutes
+                                   ? I18n::text(BailoutText::afterPrefix) +
+                                         PlanFormatter::clock(*s.bailoutAfterMinutes) +
+                                         I18n::text(BailoutText::afterSuffix)
+                                   : I18n::text(BailoutText::atLevelEnd);
     const double depth = plan.levels[static_cast<std::size_t>(index)].depthM;
     const std::int64_t wholeMetres = clampedInt64(depth, std::numeric_limits<std::int64_t>::min(),
                                                   std::numeric_limits<std::int64_t>::max(), 0);
-    return I18n::text(BailoutText::atLevel, wholeMetres, moment, clock(s.bailoutDelayMinutes));
+    return I18n::text(BailoutText::atLevel, wholeMetres, moment,
+                      PlanFormatter::clock(s.bailoutDelayMinutes));
 }
 
 double bailoutGasLitres(const PlanInput& plan, const PlanResult& result) {

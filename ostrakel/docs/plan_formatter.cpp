@@ -1,9 +1,88 @@
 // Short phrases and groupings of a plan result for summaries and slates.
 #include "ostrakel/docs/plan_formatter.hpp"
 
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/numeric.hpp"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace ostrakel::PlanFormatter {
+
+namespace {
+
+inline constexpr TextId trimixName{1344};
+inline constexpr TextId nitroxName{1345};
+inline constexpr TextId oxygenName{1346};
+inline constexpr TextId airName{1347};
+inline constexpr TextId helioxName{1348};
+
+std::string padded(std::int64_t value, int width) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < width) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    }
+    return text;
+}
+
+} // namespace
+
+std::int64_t javaRound(double x) {
+    if (std::isnan(x)) {
+        return 0;
+    }
+    if (std::isinf(x)) {
+        return x > 0 ? std::numeric_limits<std::int64_t>::max()
+                     : std::numeric_limits<std::int64_t>::min();
+    }
+    const double f = std::floor(x);
+    const double rounded = x - f >= 0.5 ? f + 1 : f;
+    return clampedInt64(rounded, std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max(), 0);
+}
+
+std::string clockText(std::int64_t units, int decimals) {
+    decimals = std::clamp(decimals, 0, 18);
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    const std::int64_t u = std::max<std::int64_t>(units, 0);
+    const std::int64_t seconds = u / scale;
+    std::string text = std::to_string(seconds / 60) + ":" + padded(seconds % 60, 2);
+    if (decimals > 0) {
+        text += "." + padded(u % scale, decimals);
+    }
+    return text;
+}
+
+std::string clock(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    const std::int64_t whole = clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0,
+                                            std::numeric_limits<std::int64_t>::max(), 0);
+    return std::to_string(whole) + " " + Units::minuteLabel();
+}
+
+std::string gasFullName(const Gas& gas) {
+    const auto o2 = clampedInt64(roundHalfAway(gas.fO2 * 100), -1000, 1000, 0);
+    const auto he = clampedInt64(roundHalfAway(gas.fHe * 100), -1000, 1000, 0);
+    if (he == 0) {
+        if (o2 == 100) {
+            return I18n::text(oxygenName);
+        }
+        if (o2 == 21) {
+            return I18n::text(airName);
+        }
+        return I18n::text(nitroxName, o2);
+    }
+    return o2 + he == 100 ? I18n::text(helioxName, o2, he) : I18n::text(trimixName, o2, he);
+}
 
 std::vector<std::pair<std::int64_t, GasUsage>> groupedUsage(const std::vector<GasUsage>& usage) {
     std::vector<std::pair<std::int64_t, GasUsage>> groups;

@@ -4,10 +4,27 @@
 #include "ostrakel/model/gas_usage.hpp"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+namespace ostrakel {
+struct Gas;
+} // namespace ostrakel
+
 namespace ostrakel::PlanFormatter {
+
+/// Halves rounded up (2.5 → 3, −2.5 → −2); NaN gives 0, infinities the integer limits.
+std::int64_t javaRound(double x);
+/// `units` (seconds times 10^`decimals`, negatives as 0) as minutes, a colon, two-digit
+/// seconds and, with decimals, the fraction of the second: (125, 0) → "2:05". Minutes never
+/// carry into hours. `decimals` lies in 0 … 18.
+std::string clockText(std::int64_t units, int decimals);
+/// Whole minutes rounded up with a 0.001 tolerance, a blank and the minute unit; "—" when not
+/// finite.
+std::string clock(double minutes);
+/// Air, oxygen, nitrox, heliox or trimix with whole percentages, from the catalogue.
+std::string gasFullName(const Gas& gas);
 
 /// One entry per gas name in order of first appearance: how many cylinder usages it merges and
 /// their combined usage (litres added, the larger bar used, the smaller bar left, sufficient

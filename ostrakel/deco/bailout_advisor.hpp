@@ -1,0 +1,114 @@
+// Which open-circuit gases and cylinders a plan needs: bailout for a rebreather, bottom and
+// deco gas for open circuit, sized by running the planner on probe plans.
+#pragma once
+
+#include "ostrakel/deco/bailout_advice.hpp"
+#include "ostrakel/gas/cert_limits.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+
+class DiveEnvironment;
+struct PlanResult;
+struct PlanSettings;
+
+/// Catalogue texts of the advice beside the gas-set block (`GasSetText`).
+namespace BailoutAdviceText {
+inline constexpr TextId purposeDeco{79};     ///< a helium-free deco gas
+inline constexpr TextId purposeBottom{276};  ///< breathed from the moment of bailout
+inline constexpr TextId purposeTravel{277};  ///< a helium gas switched to on the way up
+inline constexpr TextId singleGasStops{280}; ///< {0} stop time on the one bailout gas
+inline constexpr TextId worstPoint{1695};    ///< second half of the cave scenario's name
+} // namespace BailoutAdviceText
+
+/// Pure functions on values; the plan passed in is never changed. A call runs the planner
+/// several times and polls `CancellationToken::current()` between runs: a cancelled call ends
+/// with reason `planFailed` carrying the cancellation text.
+namespace BailoutAdvisor {
+
+/// Sizes of new open-circuit cylinders (litres), smallest first.
+inline constexpr std::array<double, 5> cylinderSizes{3, 5.5, 7, 11.1, 12};
+/// Sizes of a new diluent cylinder (litres).
+inline constexpr std::array<double, 2> diluentSizes{2, 3};
+/// Gas margin on rebreather bailout gas planned at the ordinary breathing rates.
+inline constexpr double margin = 1.5;
+/// Fill of every proposed cylinder, bar.
+inline constexpr double fill = 200;
+/// Most 12-litre cylinders an open-circuit bottom gas may take.
+inline constexpr std::int64_t maxMainCylinders = 4;
+
+/// The advice of `adviseResult` without fixed mixes.
+std::optional<BailoutAdvice> advise(const PlanInput& input,
+                                    const std::optional<GasCapabilities>& caps);
+/// Absent capabilities limit nothing; absent mixes mean no agency programme.
+AdviceResult adviseResult(const PlanInput& input, const std::optional<GasCapabilities>& caps,
+                          const std::optional<FixedMixes>& mixes);
+
+/// Both fractions differ by less than 0.005.
+bool sameMix(const Gas& a, const Gas& b);
+/// Within the bottom ppO2 and END limits at the depth, at least 0.18 bar oxygen and, with
+/// `density`, at most 6.2 g/L.
+bool bottomSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
+                 const DiveEnvironment& env, bool density);
+/// The same limits for the diluent as breathed gas, the density of the loop at the bottom
+/// setpoint, and some inert gas in it.
+bool diluentSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
+                  const DiveEnvironment& env, bool density);
+
+struct CylinderCount {
+    std::int64_t count;
+    double sizeL;
+
+    friend bool operator==(const CylinderCount&, const CylinderCount&) = default;
+};
+/// As many 12-litre cylinders as the gas needs at a 200-bar fill less the reserve (at least
+/// one), then the smallest standard size that still holds it. Needs a reserve below 200 bar
+/// and finite litres.
+CylinderCount cylindersFor(double litres, double reserveBar);
+
+/// A proposal with its ppO2, END and density at `useDepth` (the loop's density when `loopSp`
+/// is given); index 0, no certification swap.
+BailoutAdvice::Proposal proposal(GasRole role, const Gas& gas, double volume, double pressure,
+                                 double switchDepth, double useDepth, const PlanSettings& settings,
+                                 const DiveEnvironment& env, std::optional<Uuid> replaces,
+                                 std::optional<double> switchPpO2, std::optional<double> loopSp);
+
+/// The note on the stop time a single bailout gas leaves.
+std::string singleGasStopsNote(const PlanResult& result);
+
+/// A failure scenario and the plan input that makes the bailout planner plan it.
+struct SizingScenario {
+    BailoutSizing kind;
+    PlanInput input;
+
+    friend bool operator==(const SizingScenario&, const SizingScenario&) = default;
+};
+
+/// turn (unless switched off), end, and deepest when the deepest level is not the last; a
+/// single end or retrace scenario when an exit mode decides; none without levels.
+std::vector<SizingScenario> sizingScenarios(const PlanInput& input);
+/// Where the loop fails in the scenario, metres; 0 when it cannot be told.
+double scenarioDepth(const PlanInput& input, BailoutSizing kind);
+/// The scenario's name in the current language.
+std::string scenarioName(BailoutSizing kind);
+/// The sentence on which scenario fixed the bailout gas, naming the others.
+std::string sizingText(const BailoutAdvice::Scenario& worst,
+                       const std::vector<BailoutAdvice::Scenario>& all);
+
+/// The plan with the proposal written in: deco and bailout cylinders appended; a bottom or
+/// diluent proposal put in place of the cylinder it replaces (a diluent also of the first
+/// bottom or diluent cylinder), else appended with every level breathing from it.
+PlanInput apply(const BailoutAdvice::Proposal& proposal, const PlanInput& input);
+/// Every missing cylinder of the advice applied in order.
+PlanInput applyAll(const BailoutAdvice& advice, const PlanInput& input);
+
+} // namespace BailoutAdvisor
+
+} // namespace ostrakel
