@@ -124,6 +124,7 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"SAVE_PLACE_YES", 0},
                     {"SAVE_ATLAS_USE", 0}});
     expectComplete(VizuUi181Text::table(), "vizu-ui-181-text", {{"alsoAtlas", 0}});
+    expectComplete(VizuKeyedTable::load("vizu-atlas-text"), "vizu-atlas-text", {{"MENU", 0}});
 }
 
 TEST(VizuCaveTexts, CatalogueBlock) {
