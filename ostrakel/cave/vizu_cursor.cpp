@@ -2,6 +2,7 @@
 #include "ostrakel/cave/vizu_cursor.hpp"
 
 #include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_edit_internal.hpp"
 #include "ostrakel/cave/vizu_free.hpp"
 #include "ostrakel/cave/vizu_hit.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
@@ -68,19 +69,12 @@ std::optional<Position> plan(const std::vector<VizuNavXY>& path, double x, doubl
     for (std::size_t i = 1; i < path.size(); ++i) {
         const VizuNavXY& a = path[i - 1];
         const VizuNavXY& b = path[i];
-        const double ux = b.x - a.x;
-        const double uy = b.y - a.y;
-        const double length2 = ux * ux + uy * uy;
-        double t = 0;
-        if (length2 >= 1e-12) {
-            t = std::clamp(((x - a.x) * ux + (y - a.y) * uy) / length2, 0.0, 1.0);
-        }
-        const double fx = a.x + t * ux;
-        const double fy = a.y + t * uy;
-        const double d = std::hypot(x - fx, y - fy);
-        if (d <= best) {
-            best = d;
-            snapped = Position{fx, fy, a.distanceM + t * (b.distanceM - a.distanceM), depth};
+        const auto foot = detail::footOnSegment(a.x, a.y, b.x, b.y, x, y);
+        if (foot.distance <= best) {
+            best = foot.distance;
+            const double t = foot.t;
+            snapped = Position{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y),
+                               a.distanceM + t * (b.distanceM - a.distanceM), depth};
         }
     }
     if (snapped) {

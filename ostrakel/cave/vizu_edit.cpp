@@ -39,6 +39,27 @@ double roundTenthAway(double value) {
     return roundHalfAway(value * 10) / 10;
 }
 
+SegmentFoot footOnSegment(double ax, double ay, double bx, double by, double x, double y) {
+    const double ux = bx - ax;
+    const double uy = by - ay;
+    const double length2 = ux * ux + uy * uy;
+    double t = 0;
+    if (length2 >= 1e-12) {
+        t = std::clamp(((x - ax) * ux + (y - ay) * uy) / length2, 0.0, 1.0);
+    }
+    return SegmentFoot{t, std::hypot(x - (ax + t * ux), y - (ay + t * uy))};
+}
+
+void setGivenDepth(VizuPoint& point, std::optional<double> depthM) {
+    if (depthM && std::isfinite(*depthM)) {
+        point.depthM = std::max(roundTenthAway(*depthM), 0.0);
+        point.depthKnown = true;
+    } else {
+        point.depthM = 0;
+        point.depthKnown = false;
+    }
+}
+
 std::string freshVizuId() {
     return randomUuid(UuidCase::upper);
 }

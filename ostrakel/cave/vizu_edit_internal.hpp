@@ -17,6 +17,18 @@ double roundTenthEven(double value);
 /// To 0.1 m with halves away from zero.
 double roundTenthAway(double value);
 
+/// The nearest spot to (x, y) on the segment from a to b: where along it (0 at a, 1 at b; 0 for a
+/// segment shorter than 1e-6) and how far it is from (x, y).
+struct SegmentFoot {
+    double t = 0;
+    double distance = 0;
+};
+SegmentFoot footOnSegment(double ax, double ay, double bx, double by, double x, double y);
+
+/// A depth given for a placed target: rounded to 0.1 m (halves away from zero), not below 0,
+/// and known; without a finite depth, 0 and unknown.
+void setGivenDepth(VizuPoint& point, std::optional<double> depthM);
+
 /// A fresh point or jump identifier: a random UUID in upper case.
 std::string freshVizuId();
 

@@ -134,20 +134,12 @@ PlanInput addAt(const PlanInput& input, double x, double y, double radiusM) {
     std::optional<std::size_t> leg;
     double legT = 0;
     for (std::size_t i = 1; i < n; ++i) {
-        const double ax = *points[i - 1].x;
-        const double ay = *points[i - 1].y;
-        const double ux = *points[i].x - ax;
-        const double uy = *points[i].y - ay;
-        const double length2 = ux * ux + uy * uy;
-        double t = 0;
-        if (length2 >= 1e-12) {
-            t = std::clamp(((x - ax) * ux + (y - ay) * uy) / length2, 0.0, 1.0);
-        }
-        const double distance = std::hypot(x - (ax + t * ux), y - (ay + t * uy));
-        if (distance <= best) {
-            best = distance;
+        const auto foot = detail::footOnSegment(*points[i - 1].x, *points[i - 1].y, *points[i].x,
+                                                *points[i].y, x, y);
+        if (foot.distance <= best) {
+            best = foot.distance;
             leg = i;
-            legT = t;
+            legT = foot.t;
         }
     }
 

@@ -34,19 +34,6 @@ double tapDistance(const Frame& frame, double x) {
     return detail::roundHalfEven(frame.invX(x));
 }
 
-/// Where the pointer lies along the leg from a to b, clamped to the leg (0 for a leg of no
-/// length), and how far it is from that spot.
-std::pair<double, double> onLeg(double ax, double ay, double bx, double by, double x, double y) {
-    const double ux = bx - ax;
-    const double uy = by - ay;
-    const double length2 = ux * ux + uy * uy;
-    double t = 0;
-    if (length2 >= 1e-12) {
-        t = std::clamp(((x - ax) * ux + (y - ay) * uy) / length2, 0.0, 1.0);
-    }
-    return {t, std::hypot(x - (ax + t * ux), y - (ay + t * uy))};
-}
-
 VizuPoint newPoint(std::string name, double distanceM, VizuPointKind kind, const VizuPoint& from) {
     return VizuPoint{.id = detail::freshVizuId(),
                      .name = std::move(name),
@@ -65,13 +52,7 @@ PlanInput placeTarget(const PlanInput& input, double distanceM, std::optional<do
     target.distanceM = detail::roundTenthAway(distanceM);
     target.x.reset();
     target.y.reset();
-    if (depthM && std::isfinite(*depthM)) {
-        target.depthM = std::max(detail::roundTenthAway(*depthM), 0.0);
-        target.depthKnown = true;
-    } else {
-        target.depthM = 0;
-        target.depthKnown = false;
-    }
+    detail::setGivenDepth(target, depthM);
     return VizuEdit::recompiled(input, cave);
 }
 
@@ -135,10 +116,11 @@ Hit pick(const Geo& geo, double x, double y, double radius) {
     Hit hit{};
     double best = radius;
     for (std::size_t j = 1; j < pts.size(); ++j) {
-        const auto [t, d] = onLeg(pts[j - 1].x, pts[j - 1].y, pts[j].x, pts[j].y, x, y);
-        if (d <= best) {
-            best = d;
-            hit = Hit{Kind::segment, static_cast<std::int64_t>(j), t};
+        const auto foot =
+            detail::footOnSegment(pts[j - 1].x, pts[j - 1].y, pts[j].x, pts[j].y, x, y);
+        if (foot.distance <= best) {
+            best = foot.distance;
+            hit = Hit{Kind::segment, static_cast<std::int64_t>(j), foot.t};
         }
     }
     return hit;

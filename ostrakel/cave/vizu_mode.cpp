@@ -124,13 +124,7 @@ std::optional<PlanInput> firstTarget(const PlanInput& input, double distanceM,
     VizuPlan cave = *input.vizu;
     VizuPoint& target = cave.points[1];
     target.distanceM = detail::roundTenthAway(distanceM);
-    if (depthM && std::isfinite(*depthM)) {
-        target.depthM = std::max(detail::roundTenthAway(*depthM), 0.0);
-        target.depthKnown = true;
-    } else {
-        target.depthM = 0;
-        target.depthKnown = false;
-    }
+    detail::setGivenDepth(target, depthM);
     target.x = x;
     target.y = y;
     if (x && y) {
