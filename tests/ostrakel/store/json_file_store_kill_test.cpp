@@ -46,7 +46,9 @@ struct Child {
     }
 };
 
-[[noreturn]] void saveForever(const fs::path& folder, const List& a, const List& b, int ready) {
+/// Saves in a loop and writes one byte to `pace` as each save starts, so that the parent can time
+/// its kill by this process's own pace, whatever the load of the machine.
+[[noreturn]] void saveForever(const fs::path& folder, const List& a, const List& b, int pace) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     try {
         // Loaded first, the file is known good, as in the application; the kills then hit the
@@ -55,10 +57,10 @@ struct Child {
         if (!store.load<List>("divelog.json")) {
             ::_exit(4);
         }
-        if (::write(ready, "r", 1) != 1) {
-            ::_exit(2);
-        }
         for (long i = 0; i < 1'000'000; ++i) {
+            if (::write(pace, "s", 1) != 1) {
+                ::_exit(2);
+            }
             store.save(i % 2 == 0 ? b : a, "divelog.json");
         }
     } catch (...) {
@@ -74,18 +76,14 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
     const fs::path folder = dir.path() / "data";
     const fs::path scratch = dir.path() / "scratch";
 
-    // The exact bytes of either version, and how long saving one over the other takes here.
+    // The exact bytes of either version.
     std::string textA;
     std::string textB;
-    std::chrono::microseconds saveTime{};
     {
         JSONFileStore s(scratch);
         s.save(a, "divelog.json");
         textA = readText(scratch / "divelog.json");
-        const auto start = std::chrono::steady_clock::now();
         s.save(b, "divelog.json");
-        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
         textB = readText(scratch / "divelog.json");
     }
     ASSERT_NE(textA, textB);
@@ -97,7 +95,7 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
     }
 
     std::mt19937 random(20240611); // fixed, so a failure can be replayed
-    std::uniform_int_distribution<long> delay(0, saveTime.count());
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
     const std::vector<std::string> allowed = {"divelog.json", "safety-copies/",
                                               "safety-copies/divelog.json.lastgood"};
     int interruptedWrites = 0;
@@ -113,11 +111,17 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
             saveForever(folder, a, b, pipe[1]);
         }
         ::close(pipe[1]);
-        char ready = 0;
-        ASSERT_EQ(::read(pipe[0], &ready, 1), 1);
-        ::close(pipe[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        // Two save starts give the length of one save now; the kill then lands at a random
+        // moment of the save that starts next.
+        char started = 0;
+        ASSERT_EQ(::read(pipe[0], &started, 1), 1);
+        ASSERT_EQ(::read(pipe[0], &started, 1), 1);
+        const auto begun = std::chrono::steady_clock::now();
+        ASSERT_EQ(::read(pipe[0], &started, 1), 1);
+        const auto saveTime = std::chrono::steady_clock::now() - begun;
+        std::this_thread::sleep_for(saveTime * fraction(random));
         ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
+        ::close(pipe[0]);
         int status = 0;
         const pid_t pid = std::exchange(child.pid, -1);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
