@@ -68,7 +68,8 @@ GasSetAcceptance gasSetAcceptanceFromJson(const nlohmann::json& json) {
         }
         for (const auto& [key, value] : map->items()) {
             if (!value.is_string()) {
-                r.fail("conditions", "\"" + excerpt(key) + "\" is not a text");
+                const std::string name = excerpt(key);
+                r.fail("conditions", "\"" + name + "\" is not a text");
             }
             acceptance.conditions.emplace(key, value.get<std::string>());
         }
