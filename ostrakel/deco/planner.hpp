@@ -15,6 +15,7 @@
 #include "ostrakel/model/profile_point.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -385,6 +386,9 @@ public:
                                            const std::optional<PreviousDive>& previous);
 
 private:
+    /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
+    /// the reference holds until the next call.
+    const LoadingFactors& loadingFactors(double minutes) const;
     /// One piece of travel without setpoint cuts inside it.
     void travelPiece(Sim& sim, double to, double rate, bool deco, bool track) const;
     /// The nearest depth strictly inside the move where the loop's oxygen changes its law; NaN
@@ -411,6 +415,9 @@ private:
     bool isVpm_;
     std::vector<Gas> gases_;
     std::vector<ManualSetpoint> manualSetpoints_;
+    // Memo only: never changes what a run computes.
+    mutable std::array<LoadingFactors, 8> factorCache_{};
+    mutable std::size_t factorNext_ = 0;
 };
 
 } // namespace ostrakel

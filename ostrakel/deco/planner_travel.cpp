@@ -44,6 +44,18 @@ bool gradientsUnset(const TissueState& state) {
 
 } // namespace
 
+const LoadingFactors& Trevanorner::loadingFactors(double minutes) const {
+    for (const LoadingFactors& factors : factorCache_) {
+        if (factors.minutes == minutes) {
+            return factors;
+        }
+    }
+    LoadingFactors& slot = factorCache_[factorNext_];
+    factorNext_ = (factorNext_ + 1) % factorCache_.size();
+    slot = LoadingFactors(minutes);
+    return slot;
+}
+
 std::int64_t Trevanorner::subSteps(double minutes) {
     return clampedInt64(std::ceil(subStepsPerMinute * minutes), 1, maxSubSteps, 1);
 }
@@ -128,6 +140,7 @@ void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool 
     const InspiredGas start = inspired(from, sim.cyl, deco, fixed);
     const InspiredGas end = inspired(to, sim.cyl, deco, fixed);
     const bool crush = isVpm_ && track;
+    const LoadingFactors& factors = loadingFactors(step);
     InspiredGas previous = start;
     for (std::int64_t i = 1; i <= n; ++i) {
         if (cancelled()) {
@@ -135,7 +148,7 @@ void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool 
         }
         const double fraction = static_cast<double>(i) / static_cast<double>(n);
         const InspiredGas next = i == n ? end : mix(start, end, fraction);
-        sim.state.loadLinear(previous, next, step);
+        sim.state.loadLinear(previous, next, factors);
         if (crush) {
             VPMB::updateCrushingPressure(sim.state, pressureAt(from + (to - from) * fraction), vpm);
         }
@@ -153,7 +166,8 @@ void Trevanorner::stay(Sim& sim, double minutes, bool deco) const {
     if (!(minutes > 0)) {
         return;
     }
-    sim.state.loadConstant(inspired(sim.depth, sim.cyl, deco, std::nullopt), minutes);
+    sim.state.loadConstant(inspired(sim.depth, sim.cyl, deco, std::nullopt),
+                           loadingFactors(minutes));
     if (isVpm_) {
         VPMB::updateCrushingPressure(sim.state, pressureAt(sim.depth), vpm);
     }
