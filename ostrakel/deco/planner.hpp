@@ -389,8 +389,13 @@ private:
     /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
     /// the reference holds until the next call.
     const LoadingFactors& loadingFactors(double minutes) const;
+    /// Whether a move or stay adds to the run state's CNS and OTU: copies that only answer where
+    /// the diver may go, or sample the chart, never read them.
+    enum class Dose { counted, skipped };
+    void travel(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const;
+    void stay(Sim& sim, double minutes, bool deco, Dose dose) const;
     /// One piece of travel without setpoint cuts inside it.
-    void travelPiece(Sim& sim, double to, double rate, bool deco, bool track) const;
+    void travelPiece(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const;
     /// The nearest depth strictly inside the move where the loop's oxygen changes its law; NaN
     /// when there is none.
     double loopCut(double from, double to, bool deco, std::int64_t cyl) const;
