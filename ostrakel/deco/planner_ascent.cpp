@@ -531,7 +531,9 @@ std::optional<std::int64_t> Trevanorner::breakGas(double depth, std::int64_t o2)
 
 Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDepth,
                                                   const Recorder& recorder, bool safety) const {
-    AscentOutcome outcome{from, recorder, 0, 0, std::nullopt, {}};
+    // The recorder is taken over from a pass; only an ascent cancelled before its first pass
+    // hands back the caller's, so the caller's profile is not copied for nothing.
+    AscentOutcome outcome{from, {}, 0, 0, std::nullopt, {}};
     // The GFS flag belongs to this ascent alone: whatever way it ends, it is off afterwards.
     struct GfsReset {
         Flag& flag;
@@ -552,6 +554,7 @@ Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDep
         }
     }
     if (cancelled()) {
+        outcome.recorder = recorder;
         outcome.error = I18n::text(PlannerText::cancelled);
         return outcome;
     }
