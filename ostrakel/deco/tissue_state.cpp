@@ -49,9 +49,15 @@ void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& fac
     if (!(minutes > 0)) {
         return;
     }
+    // Locals, so the compiler need not reload them after every store (it may then use vector
+    // instructions, which round each element exactly as the scalar ones do).
+    const double inspiredN2 = gas.pN2;
+    const double inspiredHe = gas.pHe;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        pN2[i] += (gas.pN2 - pN2[i]) * (1.0 - factors.n2[i]);
-        pHe[i] += (gas.pHe - pHe[i]) * (1.0 - factors.he[i]);
+        pN2[i] += (inspiredN2 - pN2[i]) * (1.0 - factors.n2[i]);
+    }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        pHe[i] += (inspiredHe - pHe[i]) * (1.0 - factors.he[i]);
     }
     clockMin += minutes;
 }
@@ -90,12 +96,16 @@ void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end,
     if (!(minutes > 0)) {
         return;
     }
-    const double rateN2 = (end.pN2 - start.pN2) / minutes;
-    const double rateHe = (end.pHe - start.pHe) / minutes;
+    const double startN2 = start.pN2;
+    const double startHe = start.pHe;
+    const double rateN2 = (end.pN2 - startN2) / minutes;
+    const double rateHe = (end.pHe - startHe) / minutes;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        pN2[i] = schreiner(pN2[i], start.pN2, rateN2, ZHL16C::kN2Table[i], inverseKN2[i], minutes,
+        pN2[i] = schreiner(pN2[i], startN2, rateN2, ZHL16C::kN2Table[i], inverseKN2[i], minutes,
                            factors.n2[i]);
-        pHe[i] = schreiner(pHe[i], start.pHe, rateHe, ZHL16C::kHeTable[i], inverseKHe[i], minutes,
+    }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        pHe[i] = schreiner(pHe[i], startHe, rateHe, ZHL16C::kHeTable[i], inverseKHe[i], minutes,
                            factors.he[i]);
     }
     clockMin += minutes;
