@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/inspired_gas.hpp"
 #include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/dive_level.hpp"
@@ -423,6 +424,7 @@ private:
     // Memo only: never changes what a run computes.
     mutable std::array<LoadingFactors, 8> factorCache_{};
     mutable std::size_t factorNext_ = 0;
+    mutable VPMB::BoyleMemo boyleMemo_;
 };
 
 } // namespace ostrakel

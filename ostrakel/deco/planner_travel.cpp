@@ -222,7 +222,7 @@ double Trevanorner::vpmCeilingDepth(const TissueState& state, double atDepth,
         plain.firstCeilingPressure = 0;
         return depthAt(VPMB::ceilingPressure(plain, ambient, vpm).pressure);
     }
-    return depthAt(VPMB::ceilingPressure(state, ambient, vpm).pressure);
+    return depthAt(VPMB::ceilingPressure(state, ambient, vpm, boyleMemo_).pressure);
 }
 
 double Trevanorner::vpmDisplayCeiling(const TissueState& state, double atDepth) const {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace ostrakel::VPMB {
 
@@ -122,28 +124,38 @@ void startGradient(TissueState& state, const VPMBParams& p) {
     state.allowedGradHe = state.initialGradHe;
 }
 
-TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
+namespace {
+
+/// The Boyle factors of one set of allowed gradients at the first ceiling.
+void boyleFactors(const TissueState& state, TissueState::Compartments& kN2,
+                  TissueState::Compartments& kHe) {
+    const double firstCeiling = state.firstCeilingPressure;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double gN2 = state.allowedGradN2[i];
+        const double gHe = state.allowedGradHe[i];
+        kN2[i] = gN2 * gN2 * gN2 / (gN2 + firstCeiling);
+        kHe[i] = gHe * gHe * gHe / (gHe + firstCeiling);
+    }
+}
+
+/// The ceiling iteration; `compensated(estimate)` gives the two gradient lists at an estimate.
+template <typename Compensated>
+TissueCeiling iterateCeiling(const TissueState& state, double ambient, const VPMBParams& p,
+                             Compensated&& compensated) {
     const double firstCeiling = state.firstCeilingPressure;
     double estimate = ambient;
     std::size_t leading = 0;
-    std::array<double, count> kN2{};
-    std::array<double, count> kHe{};
-    bool compensationReady = false;
     for (int pass = 1;; ++pass) {
         const bool boyle = firstCeiling > 0 && estimate < firstCeiling;
-        if (boyle && !compensationReady) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const double gN2 = state.allowedGradN2[i];
-                const double gHe = state.allowedGradHe[i];
-                kN2[i] = gN2 * gN2 * gN2 / (gN2 + firstCeiling);
-                kHe[i] = gHe * gHe * gHe / (gHe + firstCeiling);
-            }
-            compensationReady = true;
+        const TissueState::Compartments* boyleN2 = nullptr;
+        const TissueState::Compartments* boyleHe = nullptr;
+        if (boyle) {
+            std::tie(boyleN2, boyleHe) = compensated(estimate);
         }
         double result = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            const double gN2 = boyle ? boyleGradient(kN2[i], estimate) : state.allowedGradN2[i];
-            const double gHe = boyle ? boyleGradient(kHe[i], estimate) : state.allowedGradHe[i];
+            const double gN2 = boyle ? (*boyleN2)[i] : state.allowedGradN2[i];
+            const double gHe = boyle ? (*boyleHe)[i] : state.allowedGradHe[i];
             const double total = state.pN2[i] + state.pHe[i];
             const double weighted =
                 total > 0 ? (state.pN2[i] * gN2 + state.pHe[i] * gHe) / total : gN2;
@@ -162,6 +174,78 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
         }
         return {result, leading};
     }
+}
+
+} // namespace
+
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
+    TissueState::Compartments kN2{};
+    TissueState::Compartments kHe{};
+    TissueState::Compartments gN2{};
+    TissueState::Compartments gHe{};
+    bool factorsReady = false;
+    return iterateCeiling(state, ambient, p, [&](double estimate) {
+        if (!factorsReady) {
+            boyleFactors(state, kN2, kHe);
+            factorsReady = true;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            gN2[i] = boyleGradient(kN2[i], estimate);
+            gHe[i] = boyleGradient(kHe[i], estimate);
+        }
+        return std::pair{&gN2, &gHe};
+    });
+}
+
+BoyleMemo::BoyleMemo() : firstCeiling_(std::numeric_limits<double>::quiet_NaN()) {
+    for (Solved& entry : solved_) {
+        entry.estimate = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+void BoyleMemo::serve(const TissueState& state) {
+    // Bit patterns need not match: equal doubles give equal factors (a zero gradient of either
+    // sign gives a zero gradient), and a NaN never matches, so it is solved afresh each time.
+    if (state.firstCeilingPressure == firstCeiling_ && state.allowedGradN2 == gradN2_ &&
+        state.allowedGradHe == gradHe_) {
+        return;
+    }
+    firstCeiling_ = state.firstCeilingPressure;
+    gradN2_ = state.allowedGradN2;
+    gradHe_ = state.allowedGradHe;
+    boyleFactors(state, kN2_, kHe_);
+    for (Solved& entry : solved_) {
+        entry.estimate = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+const BoyleMemo::Solved& BoyleMemo::solve(double estimate) {
+    for (const Solved& entry : solved_) {
+        if (entry.estimate == estimate) {
+            return entry;
+        }
+    }
+    Solved& entry = solved_[next_];
+    next_ = (next_ + 1) % solved_.size();
+    entry.estimate = estimate;
+    for (std::size_t i = 0; i < count; ++i) {
+        entry.n2[i] = boyleGradient(kN2_[i], estimate);
+        entry.he[i] = boyleGradient(kHe_[i], estimate);
+    }
+    return entry;
+}
+
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
+                              BoyleMemo& memo) {
+    bool served = false;
+    return iterateCeiling(state, ambient, p, [&](double estimate) {
+        if (!served) {
+            memo.serve(state);
+            served = true;
+        }
+        const BoyleMemo::Solved& solved = memo.solve(estimate);
+        return std::pair{&solved.n2, &solved.he};
+    });
 }
 
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,
