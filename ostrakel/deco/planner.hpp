@@ -387,6 +387,10 @@ public:
                                            const std::optional<PreviousDive>& previous);
 
 private:
+    /// `runAscent`; without `showCeilings` no row or sample gets its ceiling, for callers that
+    /// read only whether and where the ascent stops.
+    AscentOutcome ascend(const Sim& from, double maxDepth, const Recorder& recorder, bool safety,
+                         bool showCeilings) const;
     /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
     /// the reference holds until the next call.
     const LoadingFactors& loadingFactors(double minutes) const;

@@ -115,7 +115,7 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth) const {
             // Decompression means a real stop: the minutes a gas switch on the way up costs
             // count as stop minutes, yet a diver who can surface directly never has to make
             // that switch.
-            const AscentOutcome outcome = runAscent(at, maxDepth, Recorder{}, false);
+            const AscentOutcome outcome = ascend(at, maxDepth, Recorder{}, false, false);
             if (cancelled()) {
                 return Surfacing::failed;
             }
