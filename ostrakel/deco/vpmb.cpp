@@ -3,9 +3,12 @@
 
 #include "ostrakel/deco/zhl16c.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -138,41 +141,55 @@ void boyleFactors(const TissueState& state, TissueState::Compartments& kN2,
     }
 }
 
-/// The ceiling iteration; `compensated(estimate)` gives the two gradient lists at an estimate.
-template <typename Compensated>
-TissueCeiling iterateCeiling(const TissueState& state, double ambient, const VPMBParams& p,
-                             Compensated&& compensated) {
+/// What one pass of the ceiling iteration found: the largest tolerated pressure (from 0) and
+/// the compartment that leads, or, when `finite` is false, the first compartment whose
+/// tolerated pressure is not finite.
+struct PassResult {
+    bool finite;
+    double result;
+    std::size_t leading;
+};
+
+/// One pass over the sixteen compartments in order; `gradients(i)` gives the pair of gradients
+/// of compartment i in force.
+template <typename Gradients>
+PassResult fullPass(const TissueState& state, const VPMBParams& p, std::size_t leading,
+                    Gradients&& gradients) {
+    double result = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [gN2, gHe] = gradients(i);
+        const double total = state.pN2[i] + state.pHe[i];
+        const double weighted = total > 0 ? (state.pN2[i] * gN2 + state.pHe[i] * gHe) / total : gN2;
+        const double tolerated = total + p.otherGases - weighted;
+        if (!std::isfinite(tolerated)) {
+            return {false, 0, i};
+        }
+        if (tolerated >= result) {
+            result = tolerated;
+            leading = i;
+        }
+    }
+    return {true, result, leading};
+}
+
+/// The ceiling iteration; `pass(boyle, estimate, leading)` runs one pass.
+template <typename Pass>
+TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass) {
     const double firstCeiling = state.firstCeilingPressure;
     double estimate = ambient;
     std::size_t leading = 0;
-    for (int pass = 1;; ++pass) {
+    for (int n = 1;; ++n) {
         const bool boyle = firstCeiling > 0 && estimate < firstCeiling;
-        const TissueState::Compartments* boyleN2 = nullptr;
-        const TissueState::Compartments* boyleHe = nullptr;
-        if (boyle) {
-            std::tie(boyleN2, boyleHe) = compensated(estimate);
+        const PassResult found = pass(boyle, estimate, leading);
+        if (!found.finite) {
+            return {std::numeric_limits<double>::infinity(), found.leading};
         }
-        double result = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double gN2 = boyle ? (*boyleN2)[i] : state.allowedGradN2[i];
-            const double gHe = boyle ? (*boyleHe)[i] : state.allowedGradHe[i];
-            const double total = state.pN2[i] + state.pHe[i];
-            const double weighted =
-                total > 0 ? (state.pN2[i] * gN2 + state.pHe[i] * gHe) / total : gN2;
-            const double tolerated = total + p.otherGases - weighted;
-            if (!std::isfinite(tolerated)) {
-                return {std::numeric_limits<double>::infinity(), i};
-            }
-            if (tolerated >= result) {
-                result = tolerated;
-                leading = i;
-            }
-        }
-        if (std::abs(result - estimate) > ceilingSettled && pass < maxCeilingPasses) {
-            estimate = result;
+        leading = found.leading;
+        if (std::abs(found.result - estimate) > ceilingSettled && n < maxCeilingPasses) {
+            estimate = found.result;
             continue;
         }
-        return {result, leading};
+        return {found.result, leading};
     }
 }
 
@@ -184,7 +201,12 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
     TissueState::Compartments gN2{};
     TissueState::Compartments gHe{};
     bool factorsReady = false;
-    return iterateCeiling(state, ambient, p, [&](double estimate) {
+    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
+        if (!boyle) {
+            return fullPass(state, p, leading, [&](std::size_t i) {
+                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+            });
+        }
         if (!factorsReady) {
             boyleFactors(state, kN2, kHe);
             factorsReady = true;
@@ -193,7 +215,9 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
             gN2[i] = boyleGradient(kN2[i], estimate);
             gHe[i] = boyleGradient(kHe[i], estimate);
         }
-        return std::pair{&gN2, &gHe};
+        return fullPass(state, p, leading, [&](std::size_t i) {
+            return std::pair{gN2[i], gHe[i]};
+        });
     });
 }
 
@@ -214,13 +238,20 @@ void BoyleMemo::serve(const TissueState& state) {
     gradN2_ = state.allowedGradN2;
     gradHe_ = state.allowedGradHe;
     boyleFactors(state, kN2_, kHe_);
+    // Finite factors of at least 0 give finite roots of at least 0 at any finite estimate of at
+    // least 0, which is what lets a pass leave compartments out.
+    const auto plain = [](const TissueState::Compartments& values) {
+        return std::all_of(values.begin(), values.end(),
+                           [](double v) { return std::isfinite(v) && v >= 0; });
+    };
+    plainFactors_ = std::isfinite(firstCeiling_) && plain(kN2_) && plain(kHe_);
     for (Solved& entry : solved_) {
         entry.estimate = std::numeric_limits<double>::quiet_NaN();
     }
 }
 
-const BoyleMemo::Solved& BoyleMemo::solve(double estimate) {
-    for (const Solved& entry : solved_) {
+BoyleMemo::Solved& BoyleMemo::at(double estimate) {
+    for (Solved& entry : solved_) {
         if (entry.estimate == estimate) {
             return entry;
         }
@@ -228,23 +259,114 @@ const BoyleMemo::Solved& BoyleMemo::solve(double estimate) {
     Solved& entry = solved_[next_];
     next_ = (next_ + 1) % solved_.size();
     entry.estimate = estimate;
-    for (std::size_t i = 0; i < count; ++i) {
-        entry.n2[i] = boyleGradient(kN2_[i], estimate);
-        entry.he[i] = boyleGradient(kHe_[i], estimate);
-    }
+    entry.readyN2 = 0;
+    entry.readyHe = 0;
     return entry;
 }
 
+double BoyleMemo::n2(Solved& entry, std::size_t i) const {
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    if (!(entry.readyN2 & bit)) {
+        entry.n2[i] = boyleGradient(kN2_[i], entry.estimate);
+        entry.readyN2 |= bit;
+    }
+    return entry.n2[i];
+}
+
+double BoyleMemo::he(Solved& entry, std::size_t i) const {
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    if (!(entry.readyHe & bit)) {
+        entry.he[i] = boyleGradient(kHe_[i], entry.estimate);
+        entry.readyHe |= bit;
+    }
+    return entry.he[i];
+}
+
+namespace {
+
+/// A compensated pass that works out only the compartments that can lead: a tolerated pressure
+/// is the total tension plus the other gases less a weighted gradient of at least 0, so a
+/// compartment whose total (plus the other gases) lies below the largest tolerated pressure
+/// already found can neither lead nor tie. The leader is the last compartment with the largest
+/// value, as in the full pass. Nothing when a value is not finite: the full pass then says
+/// which compartment.
+std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams& p,
+                                     std::size_t leading, BoyleMemo& memo,
+                                     BoyleMemo::Solved& solved) {
+    std::array<double, count> upper;
+    std::array<std::size_t, count> order;
+    for (std::size_t i = 0; i < count; ++i) {
+        upper[i] = state.pN2[i] + state.pHe[i] + p.otherGases;
+        // Insertion by falling bound.
+        std::size_t k = i;
+        while (k > 0 && upper[order[k - 1]] < upper[i]) {
+            order[k] = order[k - 1];
+            --k;
+        }
+        order[k] = i;
+    }
+    double best = -std::numeric_limits<double>::infinity();
+    std::array<double, count> tolerated;
+    std::uint32_t done = 0;
+    for (const std::size_t i : order) {
+        if (upper[i] < best) {
+            break;
+        }
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        const double gN2 = memo.n2(solved, i);
+        // Without helium the helium gradient (finite here) is multiplied by 0.
+        const double gHe = he != 0 ? memo.he(solved, i) : 0.0;
+        const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
+        const double value = total + p.otherGases - weighted;
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+        tolerated[i] = value;
+        done |= static_cast<std::uint32_t>(1U << i);
+        best = std::max(best, value);
+    }
+    if (!(best >= 0)) {
+        return PassResult{true, 0, leading};
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        if ((done & (1U << i)) && tolerated[i] == best) {
+            return PassResult{true, best, i};
+        }
+    }
+    return PassResult{true, best, leading}; // not reached: `best` is one of the values
+}
+
+} // namespace
+
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
                               BoyleMemo& memo) {
+    // Tensions that are finite and not negative keep every weighted gradient at least 0.
+    const bool plainTensions = std::all_of(state.pN2.begin(), state.pN2.end(),
+                                           [](double v) { return std::isfinite(v) && v >= 0; }) &&
+                               std::all_of(state.pHe.begin(), state.pHe.end(),
+                                           [](double v) { return std::isfinite(v) && v >= 0; });
     bool served = false;
-    return iterateCeiling(state, ambient, p, [&](double estimate) {
+    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
+        if (!boyle) {
+            return fullPass(state, p, leading, [&](std::size_t i) {
+                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+            });
+        }
         if (!served) {
             memo.serve(state);
             served = true;
         }
-        const BoyleMemo::Solved& solved = memo.solve(estimate);
-        return std::pair{&solved.n2, &solved.he};
+        BoyleMemo::Solved& solved = memo.at(estimate);
+        if (plainTensions && memo.plainFactors_ && std::isfinite(estimate) && estimate >= 0) {
+            if (const auto found = prunedPass(state, p, leading, memo, solved)) {
+                return *found;
+            }
+        }
+        return fullPass(state, p, leading, [&](std::size_t i) {
+            return std::pair{memo.n2(solved, i), memo.he(solved, i)};
+        });
     });
 }
 

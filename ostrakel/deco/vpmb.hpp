@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 /// Each step reads or updates the VPM-B fields of a tissue state. Pressures in bar absolute,
 /// times in minutes, radii in micrometres. Radii are the parameters' critical radii scaled by
@@ -41,17 +42,27 @@ class BoyleMemo {
 public:
     BoyleMemo();
 
-private:
-    friend TissueCeiling ceilingPressure(const TissueState&, double, const VPMBParams&, BoyleMemo&);
+    /// Compensated gradients at one estimate, each solved when first asked for.
     struct Solved {
         double estimate;
-        TissueState::Compartments n2;
-        TissueState::Compartments he;
+        std::uint32_t readyN2 = 0; ///< one bit per compartment
+        std::uint32_t readyHe = 0;
+        TissueState::Compartments n2{};
+        TissueState::Compartments he{};
     };
-    /// Makes the memo serve `state`'s gradients, forgetting what it held for others.
-    void serve(const TissueState& state);
-    const Solved& solve(double estimate);
 
+    /// Makes the memo serve `state`'s gradients and first ceiling, forgetting what it held for
+    /// others.
+    void serve(const TissueState& state);
+    /// The entry of an estimate, claimed afresh when it is not held.
+    Solved& at(double estimate);
+    double n2(Solved& entry, std::size_t compartment) const;
+    double he(Solved& entry, std::size_t compartment) const;
+
+    /// The factors served are finite and not negative.
+    bool plainFactors_ = false;
+
+private:
     double firstCeiling_;
     TissueState::Compartments gradN2_{};
     TissueState::Compartments gradHe_{};
