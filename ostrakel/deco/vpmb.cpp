@@ -294,24 +294,17 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
                                      std::size_t leading, BoyleMemo& memo,
                                      BoyleMemo::Solved& solved) {
     std::array<double, count> upper;
-    std::array<std::size_t, count> order;
+    std::size_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
         upper[i] = state.pN2[i] + state.pHe[i] + p.otherGases;
-        // Insertion by falling bound.
-        std::size_t k = i;
-        while (k > 0 && upper[order[k - 1]] < upper[i]) {
-            order[k] = order[k - 1];
-            --k;
+        if (upper[i] > upper[first]) {
+            first = i;
         }
-        order[k] = i;
     }
-    double best = -std::numeric_limits<double>::infinity();
     std::array<double, count> tolerated;
     std::uint32_t done = 0;
-    for (const std::size_t i : order) {
-        if (upper[i] < best) {
-            break;
-        }
+    double best = -std::numeric_limits<double>::infinity();
+    const auto evaluate = [&](std::size_t i) {
         const double n2 = state.pN2[i];
         const double he = state.pHe[i];
         const double total = n2 + he;
@@ -320,12 +313,19 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         const double gHe = he != 0 ? memo.he(solved, i) : 0.0;
         const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
         const double value = total + p.otherGases - weighted;
-        if (!std::isfinite(value)) {
-            return std::nullopt;
-        }
         tolerated[i] = value;
         done |= static_cast<std::uint32_t>(1U << i);
         best = std::max(best, value);
+        return std::isfinite(value);
+    };
+    // The compartment with the largest bound first gives a bound to leave others out by.
+    if (!evaluate(first)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != first && !(upper[i] < best) && !evaluate(i)) {
+            return std::nullopt;
+        }
     }
     if (!(best >= 0)) {
         return PassResult{true, 0, leading};
