@@ -221,12 +221,6 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
     });
 }
 
-BoyleMemo::BoyleMemo() : firstCeiling_(std::numeric_limits<double>::quiet_NaN()) {
-    for (Solved& entry : solved_) {
-        entry.estimate = std::numeric_limits<double>::quiet_NaN();
-    }
-}
-
 void BoyleMemo::serve(const TissueState& state) {
     // Bit patterns need not match: equal doubles give equal factors (a zero gradient of either
     // sign gives a zero gradient), and a NaN never matches, so it is solved afresh each time.
@@ -359,7 +353,7 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
             served = true;
         }
         BoyleMemo::Solved& solved = memo.at(estimate);
-        if (plainTensions && memo.plainFactors_ && std::isfinite(estimate) && estimate >= 0) {
+        if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
             if (const auto found = prunedPass(state, p, leading, memo, solved)) {
                 return *found;
             }

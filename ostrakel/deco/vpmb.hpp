@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 /// Each step reads or updates the VPM-B fields of a tissue state. Pressures in bar absolute,
 /// times in minutes, radii in micrometres. Radii are the parameters' critical radii scaled by
@@ -40,11 +41,9 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
 /// closed forms gave, so answers are the same with or without it. Not shared between threads.
 class BoyleMemo {
 public:
-    BoyleMemo();
-
     /// Compensated gradients at one estimate, each solved when first asked for.
     struct Solved {
-        double estimate;
+        double estimate = std::numeric_limits<double>::quiet_NaN();
         std::uint32_t readyN2 = 0; ///< one bit per compartment
         std::uint32_t readyHe = 0;
         TissueState::Compartments n2{};
@@ -59,11 +58,12 @@ public:
     double n2(Solved& entry, std::size_t compartment) const;
     double he(Solved& entry, std::size_t compartment) const;
 
-    /// The factors served are finite and not negative.
-    bool plainFactors_ = false;
+    /// The factors served are finite and not negative, so every root is too.
+    bool plainFactors() const { return plainFactors_; }
 
 private:
-    double firstCeiling_;
+    bool plainFactors_ = false;
+    double firstCeiling_ = std::numeric_limits<double>::quiet_NaN();
     TissueState::Compartments gradN2_{};
     TissueState::Compartments gradHe_{};
     TissueState::Compartments kN2_{};
@@ -72,7 +72,8 @@ private:
     std::size_t next_ = 0;
 };
 
-/// `ceilingPressure` with compensated gradients taken from, and added to, `memo`.
+/// `ceilingPressure` with compensated gradients taken from, and added to, `memo`, solved only
+/// for the compartments that can still lead. The same answers, bit for bit.
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
                               BoyleMemo& memo);
 
