@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +258,10 @@ struct Case {
     const char* name;
     std::function<void(Writer&)> write;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Case planCase(const char* name, std::function<PlanInput()> input) {
     return {name, [input](Writer& w) { writeResult(w, "plan", Planning::plan(input())); }};
