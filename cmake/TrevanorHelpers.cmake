@@ -19,11 +19,12 @@ elseif(TREVANOR_SANITIZE)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 
-# The sanitized core is built at -O1 so that the planners run fast enough under the tests;
-# test sources stay at the build type's level (-O0 in Debug), which halves their compile time.
+# The sanitized core is built at -Og so that the planners run fast enough under the tests
+# (-O1 costs half as much again to compile for little run time); test sources stay at -O0,
+# which halves their compile time.
 add_library(trevanor_core_opt INTERFACE)
 if(TREVANOR_SANITIZE AND NOT TREVANOR_FUZZ AND CMAKE_BUILD_TYPE STREQUAL "Debug")
-  target_compile_options(trevanor_core_opt INTERFACE -O1)
+  target_compile_options(trevanor_core_opt INTERFACE -Og)
 endif()
 
 # Test sources share one precompiled header of the heavy third-party headers they all parse.
