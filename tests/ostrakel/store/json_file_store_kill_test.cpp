@@ -46,8 +46,9 @@ struct Child {
     }
 };
 
-/// Saves in a loop and writes one byte to `pace` as each save starts, so that the parent can time
-/// its kill by this process's own pace, whatever the load of the machine.
+/// Saves in a loop and writes 's' to `pace` as each save starts and 'e' as it ends, so that the
+/// parent can time its kill by this process's own pace, whatever the load of the machine, and
+/// tell afterwards whether the kill landed inside a save.
 [[noreturn]] void saveForever(const fs::path& folder, const List& a, const List& b, int pace) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     try {
@@ -62,6 +63,9 @@ struct Child {
                 ::_exit(2);
             }
             store.save(i % 2 == 0 ? b : a, "divelog.json");
+            if (::write(pace, "e", 1) != 1) {
+                ::_exit(2);
+            }
         }
     } catch (...) {
         ::_exit(3);
@@ -98,7 +102,7 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     const std::vector<std::string> allowed = {"divelog.json", "safety-copies/",
                                               "safety-copies/divelog.json.lastgood"};
-    int interruptedWrites = 0;
+    int killsInsideASave = 0;
     constexpr int kills = 200;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE(round);
@@ -111,27 +115,35 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
             saveForever(folder, a, b, pipe[1]);
         }
         ::close(pipe[1]);
-        // Two save starts give the length of one save now; the kill then lands at a random
-        // moment of the save that starts next.
-        char started = 0;
-        ASSERT_EQ(::read(pipe[0], &started, 1), 1);
-        ASSERT_EQ(::read(pipe[0], &started, 1), 1);
+        // The second save's length is the pace now; the kill then lands at a random moment of
+        // the third save.
+        const auto nextStart = [&] {
+            char mark = 0;
+            do {
+                ASSERT_EQ(::read(pipe[0], &mark, 1), 1);
+            } while (mark != 's');
+        };
+        nextStart();
+        nextStart();
         const auto begun = std::chrono::steady_clock::now();
-        ASSERT_EQ(::read(pipe[0], &started, 1), 1);
+        nextStart();
         const auto saveTime = std::chrono::steady_clock::now() - begun;
         std::this_thread::sleep_for(saveTime * fraction(random));
         ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
-        ::close(pipe[0]);
         int status = 0;
         const pid_t pid = std::exchange(child.pid, -1);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saving process ended on its own";
+        char last = 0;
+        for (char mark = 0; ::read(pipe[0], &mark, 1) == 1;) {
+            last = mark;
+        }
+        ::close(pipe[0]);
+        killsInsideASave += last != 'e';
 
         const std::string onDisk = readText(folder / "divelog.json");
         ASSERT_TRUE(onDisk == textA || onDisk == textB) << "a torn file of " << onDisk.size();
-        const auto entries = listing(folder);
-        interruptedWrites += entries != allowed;
 
         JSONFileStore store(folder);
         const auto loaded = store.load<List>("divelog.json");
@@ -142,8 +154,8 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
         const std::string lastGood = readText(folder / "safety-copies/divelog.json.lastgood");
         ASSERT_TRUE(lastGood == textA || lastGood == textB);
     }
-    // The kills must really have hit writes in progress, or the test proves nothing.
-    EXPECT_GT(interruptedWrites, kills / 10);
+    // The kills must really have hit saves in progress, or the test proves nothing.
+    EXPECT_GT(killsInsideASave, kills * 9 / 10);
 }
 
 } // namespace
