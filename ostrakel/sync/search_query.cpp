@@ -2,6 +2,7 @@
 #include "ostrakel/sync/search_query.hpp"
 
 #include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/http_url.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -101,22 +102,7 @@ std::optional<std::string> number(double value) {
 }
 
 std::string escaped(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9');
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0x0F];
-        }
-    }
-    return out;
+    return HttpUrl::percentEncoded(text, "");
 }
 
 std::optional<std::string> caves(const std::optional<std::string>& siteId,
