@@ -32,7 +32,7 @@ std::string survexFile(int stations) {
             text += fmt::format("{} {} {:.2f} {:.1f} {:.1f}\n", i + 1, i, t,
                                 c >= 180 ? c - 180 : c + 180, -s);
         }
-        text += "*end\n";
+        text += fmt::format("*end b{}\n", b);
         if (b > 0) {
             text += fmt::format("*equate b{}.50 b{}.0\n", b - 1, b);
         }
@@ -43,22 +43,25 @@ std::string survexFile(int stations) {
         text += fmt::format("{} - {:.2f} {:.1f} {:.1f}\n", static_cast<int>(tape(random) * 3),
                             tape(random), bearing(random), slope(random));
     }
-    text += "*end\n*end cave\n";
+    text += "*end splays\n*end cave\n";
     return text;
 }
 
 void BM_SurvexImport2MB(benchmark::State& state) {
     const std::string text = survexFile(static_cast<int>(state.range(0)));
+    std::size_t stations = 0;
     for (auto _ : state) {
         auto result = VizuSurvey::parse("cave.svx", text);
+        stations = result.profile ? result.profile->stations.size() : 0;
         benchmark::DoNotOptimize(result);
     }
+    state.counters["stations"] = static_cast<double>(stations); // 0: refused by validation
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
 }
 // Within the station limit (a profile results), and far beyond it (refused by validation
 // after everything else has run).
-BENCHMARK(BM_SurvexImport2MB)->Arg(4900)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurvexImport2MB)->Arg(4900)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 /// A network of 50,000 stations and 100,000 legs: a long line with side passages and loops.
 VizuProfile network() {
