@@ -65,8 +65,8 @@ struct SurvexReader {
         } else if (word == "units") {
             applyUnits(units, args);
         } else if (word == "data") {
-            if (auto spec = dataSpec(args)) {
-                order = std::move(*spec);
+            if (auto given = dataSpec(args)) {
+                order = std::move(*given);
             }
         } else if (word == "fix") {
             if (args.size() < 4) {

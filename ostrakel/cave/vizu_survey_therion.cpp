@@ -87,8 +87,8 @@ struct TherionReader {
         } else if (word == "units") {
             applyUnits(units, args);
         } else if (word == "data") {
-            if (auto spec = dataSpec(args)) {
-                order = std::move(*spec);
+            if (auto given = dataSpec(args)) {
+                order = std::move(*given);
             }
         } else if (word == "fix") {
             if (args.size() < 4) {
