@@ -4,11 +4,10 @@
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
@@ -17,11 +16,7 @@ using ostrakel::tests::ScopedLanguage;
 namespace {
 
 VizuSchematic cave() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/schematic/cave.json",
-                     std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    return parse(ostrakel::testing::fixtureText("schematic/cave.json"));
 }
 
 const VizuSchematic::Route& route(const VizuSchematic& s, std::string_view id) {

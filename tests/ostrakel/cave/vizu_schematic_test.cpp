@@ -3,11 +3,10 @@
 
 #include "ostrakel/util/json_reader.hpp"
 
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
@@ -15,11 +14,7 @@ using namespace ostrakel::VizuSchematics;
 namespace {
 
 std::string fixture() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/schematic/cave.json",
-                     std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ostrakel::testing::fixtureText("schematic/cave.json");
 }
 
 using Messages = std::vector<std::string>;

@@ -8,10 +8,9 @@
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
-#include <gtest/gtest.h>
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
@@ -21,11 +20,7 @@ using ostrakel::tests::ScopedLanguage;
 namespace {
 
 VizuSchematic cave() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/schematic/cave.json",
-                     std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    return parse(ostrakel::testing::fixtureText("schematic/cave.json"));
 }
 
 /// The atlas route built from the "main" route: two sections of 100 m.
