@@ -66,20 +66,20 @@ std::optional<DataSpec> dataSpec(const std::vector<std::string>& args) {
     if (args.empty()) {
         return std::nullopt;
     }
-    DataSpec spec{.style = lowerCased(args.front()), .columns = {}};
-    if (spec.style != "normal" && spec.style != "diving") {
-        return spec;
+    DataSpec order{.style = lowerCased(args.front()), .columns = {}};
+    if (order.style != "normal" && order.style != "diving") {
+        return order;
     }
     for (std::size_t i = 1; i < args.size(); ++i) {
-        spec.columns.push_back(synonym(lowerCased(args[i])));
+        order.columns.push_back(synonym(lowerCased(args[i])));
     }
-    if (spec.columns.empty()) {
-        spec.columns =
-            spec.style == "normal"
+    if (order.columns.empty()) {
+        order.columns =
+            order.style == "normal"
                 ? std::vector<std::string>{"from", "to", "tape", "compass", "clino"}
                 : std::vector<std::string>{"from", "to", "tape", "compass", "fromdepth", "todepth"};
     }
-    return spec;
+    return order;
 }
 
 void applyUnits(Units& units, const std::vector<std::string>& args) {
@@ -134,16 +134,16 @@ std::optional<double> clinoValue(std::optional<std::string_view> text, bool grad
     return grads ? *value * 0.9 : *value;
 }
 
-std::optional<Shot> shotFrom(const DataSpec& spec, const std::vector<std::string>& tokens,
+std::optional<Shot> shotFrom(const DataSpec& order, const std::vector<std::string>& tokens,
                              const Units& units,
                              const std::function<std::string(std::string_view)>& name) {
-    if (spec.columns.empty()) {
+    if (order.columns.empty()) {
         return std::nullopt;
     }
     const auto reading = [&](std::string_view column) -> std::optional<std::string_view> {
         std::optional<std::string_view> found;
-        for (std::size_t i = 0; i < spec.columns.size() && i < tokens.size(); ++i) {
-            if (spec.columns[i] == column) {
+        for (std::size_t i = 0; i < order.columns.size() && i < tokens.size(); ++i) {
+            if (order.columns[i] == column) {
                 found = tokens[i];
             }
         }
@@ -168,7 +168,7 @@ std::optional<Shot> shotFrom(const DataSpec& spec, const std::vector<std::string
         const double degrees = units.compassGrads ? *c * 0.9 : *c;
         shot.compass = std::fmod(std::fmod(units.declination + degrees, 360.0) + 360.0, 360.0);
     }
-    if (spec.style != "diving") {
+    if (order.style != "diving") {
         shot.clino =
             clinoValue(reading("clino"), units.clinoGrads, units.clinoPercent).value_or(0.0);
     } else {

@@ -40,7 +40,7 @@ void applyUnits(Units& units, const std::vector<std::string>& args);
 /// An inclination in degrees: "up", "down", "level" and the like, else a number in the units.
 std::optional<double> clinoValue(std::optional<std::string_view> text, bool grads, bool percent);
 /// The shot of one data line, or nothing when the line cannot make one.
-std::optional<Shot> shotFrom(const DataSpec& spec, const std::vector<std::string>& tokens,
+std::optional<Shot> shotFrom(const DataSpec& order, const std::vector<std::string>& tokens,
                              const Units& units,
                              const std::function<std::string(std::string_view)>& name);
 

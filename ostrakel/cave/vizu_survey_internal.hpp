@@ -31,6 +31,16 @@ template <class F> void forEachLine(std::string_view text, F&& line) {
     line(text.substr(start));
 }
 
+/// Calls `line(text)` for every piece between line feeds only; carriage returns stay.
+template <class F> void forEachFeedLine(std::string_view text, F&& line) {
+    std::size_t start = 0;
+    for (auto end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
+        line(text.substr(start, end - start));
+        start = end + 1;
+    }
+    line(text.substr(start));
+}
+
 /// The error that refuses a file as not readable (the catalogue's format text).
 [[noreturn]] void refuseFormat();
 

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/vizu_chars_internal.hpp"
 #include "ostrakel/cave/vizu_profile_text.hpp"
 #include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/cave/vizu_survey_commands_internal.hpp"
 #include "ostrakel/cave/vizu_survey_data.hpp"
 #include "ostrakel/cave/vizu_survey_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -30,6 +31,10 @@ struct SurvexReader {
 
     std::string name(std::string_view token) {
         return detail::joinedName(budget, prefix, detail::trimWhitespace(token), '.');
+    }
+
+    detail::StationName stationName() {
+        return [this](std::string_view token) { return name(token); };
     }
 
     void command(const std::string& word, const std::vector<std::string>& args) {
@@ -65,32 +70,17 @@ struct SurvexReader {
         } else if (word == "units") {
             applyUnits(units, args);
         } else if (word == "data") {
-            if (auto spec = dataSpec(args)) {
-                order = std::move(*spec);
+            if (auto given = dataSpec(args)) {
+                order = std::move(*given);
             }
         } else if (word == "fix") {
-            if (args.size() < 4) {
-                return;
-            }
-            const auto x = detail::surveyNumber(args[1]);
-            const auto y = detail::surveyNumber(args[2]);
-            const auto z = detail::surveyNumber(args[3]);
-            if (x && y && z) {
-                raw.fix(name(args[0]), *x, *y, *z);
-            }
+            detail::fixCommand(raw, args, stationName());
         } else if (word == "entrance") {
             if (!args.empty()) {
                 raw.entrance(name(args[0]));
             }
         } else if (word == "equate") {
-            if (args.size() < 2) {
-                return;
-            }
-            const std::string first = name(args[0]);
-            for (std::size_t i = 1; i < args.size(); ++i) {
-                budget.charge(first);
-                raw.equates.emplace_back(first, name(args[i]));
-            }
+            detail::equateCommand(raw, budget, args, stationName());
         } else if (word == "date") {
             if (raw.date.empty() && !args.empty()) {
                 raw.date = args.front();
@@ -105,22 +95,9 @@ struct SurvexReader {
                 titled = true;
             }
         } else if (word == "flags") {
-            bool hasSplay = false;
-            bool hasNot = false;
-            for (const auto& a : args) {
-                const std::string lower = lowerCased(a);
-                hasSplay = hasSplay || lower == "splay";
-                hasNot = hasNot || lower == "not";
-            }
-            if (hasSplay) {
-                splay = !hasNot;
-            }
+            splay = detail::splayFlag(args).value_or(splay);
         } else if (word == "declination") {
-            if (!args.empty()) {
-                if (const auto value = detail::surveyNumber(args.front())) {
-                    units.declination = *value;
-                }
-            }
+            detail::declinationCommand(units, args);
         } else if (word == "include") {
             throw SurveyError(I18n::text(VizuProfileText::errInclude));
         }
@@ -146,8 +123,7 @@ struct SurvexReader {
             ++raw.skipped;
             return;
         }
-        const auto shot =
-            shotFrom(order, tokens(content), units, [this](std::string_view t) { return name(t); });
+        const auto shot = shotFrom(order, tokens(content), units, stationName());
         if (shot) {
             raw.shots.push_back(std::move(*shot));
         } else {

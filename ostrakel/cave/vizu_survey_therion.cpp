@@ -1,6 +1,7 @@
 // The Therion centreline reader: survey blocks, centrelines, fixes, entrances and equates.
 #include "ostrakel/cave/vizu_chars_internal.hpp"
 #include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/cave/vizu_survey_commands_internal.hpp"
 #include "ostrakel/cave/vizu_survey_data.hpp"
 #include "ostrakel/cave/vizu_survey_internal.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -40,15 +41,8 @@ struct TherionReader {
         return detail::joinedName(budget, prefix, path, '.');
     }
 
-    void equate(const std::vector<std::string>& args) {
-        if (args.size() < 2) {
-            return;
-        }
-        const std::string first = name(args[0]);
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            budget.charge(first);
-            raw.equates.emplace_back(first, name(args[i]));
-        }
+    detail::StationName stationName() {
+        return [this](std::string_view token) { return name(token); };
     }
 
     void outside(const std::string& word, const std::vector<std::string>& args) {
@@ -76,7 +70,7 @@ struct TherionReader {
             splay = false;
             inside = true;
         } else if (word == "equate") {
-            equate(args);
+            detail::equateCommand(raw, budget, args, stationName());
         }
     }
 
@@ -87,19 +81,11 @@ struct TherionReader {
         } else if (word == "units") {
             applyUnits(units, args);
         } else if (word == "data") {
-            if (auto spec = dataSpec(args)) {
-                order = std::move(*spec);
+            if (auto given = dataSpec(args)) {
+                order = std::move(*given);
             }
         } else if (word == "fix") {
-            if (args.size() < 4) {
-                return;
-            }
-            const auto x = detail::surveyNumber(args[1]);
-            const auto y = detail::surveyNumber(args[2]);
-            const auto z = detail::surveyNumber(args[3]);
-            if (x && y && z) {
-                raw.fix(name(args[0]), *x, *y, *z);
-            }
+            detail::fixCommand(raw, args, stationName());
         } else if (word == "station") {
             if (args.size() < 2) {
                 return;
@@ -111,34 +97,20 @@ struct TherionReader {
                 }
             }
         } else if (word == "equate") {
-            equate(args);
+            detail::equateCommand(raw, budget, args, stationName());
         } else if (word == "date") {
             if (raw.date.empty() && !args.empty()) {
                 raw.date = args.front();
             }
         } else if (word == "declination") {
-            if (!args.empty()) {
-                if (const auto value = detail::surveyNumber(args.front())) {
-                    units.declination = *value;
-                }
-            }
+            detail::declinationCommand(units, args);
         } else if (word == "flags") {
-            bool hasSplay = false;
-            bool hasNot = false;
-            for (const auto& a : args) {
-                const std::string lower = lowerCased(a);
-                hasSplay = hasSplay || lower == "splay";
-                hasNot = hasNot || lower == "not";
-            }
-            if (hasSplay) {
-                splay = !hasNot;
-            }
+            splay = detail::splayFlag(args).value_or(splay);
         } else if (std::find(ignored.begin(), ignored.end(), word) != ignored.end()) {
             return;
         } else if (splay) {
             ++raw.skipped;
-        } else if (auto shot = shotFrom(order, all, units,
-                                        [this](std::string_view t) { return name(t); })) {
+        } else if (auto shot = shotFrom(order, all, units, stationName())) {
             raw.shots.push_back(std::move(*shot));
         } else {
             ++raw.skipped;

@@ -202,16 +202,7 @@ bool looks(std::string_view text) {
 
 VizuSurvey::Raw parse(std::string_view text) {
     TroReader reader;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = text.find('\n', start);
-        reader.line(
-            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start));
-        if (end == std::string_view::npos || reader.done) {
-            break;
-        }
-        start = end + 1;
-    }
+    detail::forEachFeedLine(text, [&](std::string_view line) { reader.line(line); });
     return std::move(reader.raw);
 }
 

@@ -2,37 +2,23 @@
 #include "ostrakel/cave/vizu_survey.hpp"
 #include "ostrakel/cave/vizu_survey_plt.hpp"
 
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
 
 namespace {
 
-std::string fixture(const std::string& path) {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/" + path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string names(const Raw& raw) {
-    std::string out;
-    for (const auto& s : raw.shots) {
-        out += (out.empty() ? "" : " ") + s.from + ">" + s.to;
-    }
-    return out;
-}
-
 TEST(VizuSurveyCompass, ReadsSurveyBlocks) {
-    const Raw raw = compass(fixture("compass/cave.dat"));
+    const Raw raw = compass(fixtureText("compass/cave.dat"));
     EXPECT_EQ(raw.name, "SECRET CAVE");
     EXPECT_EQ(raw.date, "7 10 79");
-    EXPECT_EQ(names(raw), "A2>A1 A2>A3 A3>A4 A4>A5 A5>B1");
+    EXPECT_EQ(shotNames(raw), "A2>A1 A2>A3 A3>A4 A4>A5 A5>B1");
     // A flagged shot, a short line and, in the second survey, a negative length, a splay and
     // a splay flag.
     EXPECT_EQ(raw.skipped, 5);
@@ -47,7 +33,7 @@ TEST(VizuSurveyCompass, ReadsSurveyBlocks) {
     EXPECT_EQ(raw.shots[4].compass, 355);
     EXPECT_NEAR(raw.shots[4].tape, 20 * feet, 1e-12);
 
-    const auto result = parse("cave.dat", fixture("compass/cave.dat"));
+    const auto result = parse("cave.dat", fixtureText("compass/cave.dat"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     EXPECT_EQ(result.profile->stations.size(), 6u);
     EXPECT_EQ(result.profile->source, VizuProfileSource::compass);
@@ -96,16 +82,16 @@ TEST(VizuSurveyCompass, HeaderQuirks) {
     const Raw noHeader = compass("Named\nA B 1 0 0\n\f\n\f" + std::string("C\n") + columns +
                                  "A B 1 0 0 #|LP#\nA C 1 0 0 #|s#\n");
     EXPECT_EQ(noHeader.name, "Named");
-    EXPECT_EQ(names(noHeader), "A>B");
+    EXPECT_EQ(shotNames(noHeader), "A>B");
     EXPECT_EQ(noHeader.skipped, 1);
     EXPECT_TRUE(compass("C\nFROM TO\nA B 1 0 0\n").shots.empty());
 }
 
 TEST(VizuSurveyPlot, ReadsMovesAndDraws) {
-    const Raw raw = VizuSurveyPlt::parse(fixture("compass_plot/cave.plt"));
+    const Raw raw = VizuSurveyPlt::parse(fixtureText("compass_plot/cave.plt"));
     EXPECT_EQ(raw.name, "SECRET CAVE");
     EXPECT_EQ(raw.date, "7 10 79");
-    EXPECT_EQ(names(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A2>A6");
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A2>A6");
     EXPECT_NEAR(raw.shots[0].tape, 3.048, 1e-12);
     EXPECT_NEAR(*raw.shots[0].compass, 0, 1e-9);
     EXPECT_NEAR(*raw.shots[1].compass, 90, 1e-9);
@@ -118,7 +104,7 @@ TEST(VizuSurveyPlot, ReadsMovesAndDraws) {
     // coordinate and a bare "S" station.
     EXPECT_EQ(raw.skipped, 5);
 
-    const auto result = parse("cave.plt", fixture("compass_plot/cave.plt"));
+    const auto result = parse("cave.plt", fixtureText("compass_plot/cave.plt"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     EXPECT_EQ(result.profile->source, VizuProfileSource::compass);
 }
@@ -131,7 +117,7 @@ TEST(VizuSurveyPlot, LooksAndTrimming) {
     EXPECT_EQ(VizuSurveyPlt::trimEnd("M 1 \r"), "M 1 ");
     const Raw flags = VizuSurveyPlt::parse("M 0 0 0 SA\nD 10 0 0 SB FQ FL\nD 20 0 0 SC FX\n"
                                            "D 30 0 0 SD\n");
-    EXPECT_EQ(names(flags), "A>B B>D");
+    EXPECT_EQ(shotNames(flags), "A>B B>D");
     EXPECT_EQ(flags.skipped, 1);
 }
 

@@ -5,9 +5,10 @@
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 using namespace ostrakel;
@@ -15,13 +16,6 @@ using namespace ostrakel::VizuSurvey;
 using ostrakel::tests::ScopedLanguage;
 
 namespace {
-
-std::string fixture(const char* name) {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/csv/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string legText(const VizuProfile& p) {
     std::string out;
@@ -34,7 +28,7 @@ std::string legText(const VizuProfile& p) {
 }
 
 TEST(VizuSurveyCsv, ShotTable) {
-    const auto result = csv("shots.csv", fixture("shots.csv"));
+    const auto result = csv("shots.csv", ostrakel::testing::fixtureText("csv/shots.csv"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     const auto& p = *result.profile;
     EXPECT_EQ(result.shots, 3);
@@ -62,7 +56,7 @@ TEST(VizuSurveyCsv, ShotDepthsAndFeet) {
 }
 
 TEST(VizuSurveyCsv, StationTable) {
-    const auto result = csv("stations.csv", fixture("stations.csv"));
+    const auto result = csv("stations.csv", ostrakel::testing::fixtureText("csv/stations.csv"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     const auto& p = *result.profile;
     EXPECT_EQ(result.skipped, 1);

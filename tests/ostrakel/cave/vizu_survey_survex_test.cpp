@@ -5,39 +5,24 @@
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
-#include <gtest/gtest.h>
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
 
 namespace {
 
-std::string fixture(const char* name) {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/survex/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string names(const Raw& raw) {
-    std::string out;
-    for (const auto& s : raw.shots) {
-        out += (out.empty() ? "" : " ") + s.from + ">" + s.to;
-    }
-    return out;
-}
-
 TEST(VizuSurveySurvex, ReadsAFileOfNestedSurveys) {
-    const Raw raw = survex(fixture("cave.svx"));
+    const Raw raw = survex(fixtureText("survex/cave.svx"));
     EXPECT_EQ(raw.name, "Big Vizu");
     EXPECT_EQ(raw.date, "2003.05.04");
-    EXPECT_EQ(names(raw), "cave.entry.0>cave.entry.1 cave.entry.1>cave.entry.2 "
-                          "cave.entry.2>cave.entry.3 cave.deep.0>cave.deep.1 "
-                          "cave.dive.0>cave.dive.1");
+    EXPECT_EQ(shotNames(raw), "cave.entry.0>cave.entry.1 cave.entry.1>cave.entry.2 "
+                              "cave.entry.2>cave.entry.3 cave.deep.0>cave.deep.1 "
+                              "cave.dive.0>cave.dive.1");
     // Two splay-mode lines, one splay shot and the passage line.
     EXPECT_EQ(raw.skipped, 4);
     EXPECT_EQ(raw.shots[1].tape, 8.2);
@@ -50,7 +35,7 @@ TEST(VizuSurveySurvex, ReadsAFileOfNestedSurveys) {
     ASSERT_EQ(raw.equates.size(), 2u);
     EXPECT_EQ(raw.equates[0], (std::pair<std::string, std::string>{"cave.entry.3", "cave.deep.0"}));
 
-    const auto result = parse("cave.svx", fixture("cave.svx"));
+    const auto result = parse("cave.svx", fixtureText("survex/cave.svx"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     const auto& p = *result.profile;
     EXPECT_EQ(p.name, "Big Vizu");
@@ -77,7 +62,7 @@ TEST(VizuSurveySurvex, BlocksUnitsAndPrefixes) {
     EXPECT_EQ(raw.name, "cave");
 
     raw = survex("*begin a\n*begin b\n1 2 1\n*end b\n1 2 1\n*begin\n*end\n3 4 1\n*end\n5 6 1\n");
-    EXPECT_EQ(names(raw), "a.b.1>a.b.2 a.1>a.2 a.3>a.4 a.5>a.6");
+    EXPECT_EQ(shotNames(raw), "a.b.1>a.b.2 a.1>a.2 a.3>a.4 a.5>a.6");
 
     raw = survex("*begin s\n*units tape feet\n1 2 10\n*end s\n1 2 10\n");
     EXPECT_NEAR(raw.shots[0].tape, 3.048, 1e-12);

@@ -1,36 +1,21 @@
 // The Therion reader: survey blocks, centrelines, names with survey paths and continuations.
 #include "ostrakel/cave/vizu_survey.hpp"
 
-#include <gtest/gtest.h>
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
 
 namespace {
 
-std::string fixture(const char* name) {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/therion/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string names(const Raw& raw) {
-    std::string out;
-    for (const auto& s : raw.shots) {
-        out += (out.empty() ? "" : " ") + s.from + ">" + s.to;
-    }
-    return out;
-}
-
 TEST(VizuSurveyTherion, ReadsACentrelineFile) {
-    const Raw raw = therion(fixture("cave.th"));
+    const Raw raw = therion(fixtureText("therion/cave.th"));
     EXPECT_EQ(raw.name, "Vizu Cave");
     EXPECT_EQ(raw.date, "2019.03.14");
-    EXPECT_EQ(names(raw), "vizu.1>vizu.2 vizu.2>vizu.3 vizu.side.1>vizu.side.2");
+    EXPECT_EQ(shotNames(raw), "vizu.1>vizu.2 vizu.2>vizu.3 vizu.side.1>vizu.side.2");
     EXPECT_NEAR(raw.shots[0].tape, 32.8 * feet, 1e-12);
     EXPECT_NEAR(*raw.shots[0].compass, 0.5, 1e-9);
     EXPECT_NEAR(raw.shots[1].tape, 10 * feet, 1e-12); // joined across the continuation
@@ -42,7 +27,7 @@ TEST(VizuSurveyTherion, ReadsACentrelineFile) {
     EXPECT_EQ(raw.equates,
               (std::vector<std::pair<std::string, std::string>>{{"vizu.3", "vizu.side.1"}}));
 
-    const auto result = parse("cave.th", fixture("cave.th"));
+    const auto result = parse("cave.th", fixtureText("therion/cave.th"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     std::string ids;
     for (const auto& s : result.profile->stations) {
@@ -77,7 +62,7 @@ TEST(VizuSurveyTherion, Quirks) {
     };
     for (const auto& c : cases) {
         const Raw raw = therion(c.text);
-        EXPECT_EQ(names(raw), c.shots) << c.name;
+        EXPECT_EQ(shotNames(raw), c.shots) << c.name;
         EXPECT_EQ(raw.skipped, c.skipped) << c.name;
     }
 }

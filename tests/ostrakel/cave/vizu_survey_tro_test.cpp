@@ -1,37 +1,21 @@
 // The VisualTopo reader: "param" settings, station lines, depth memory and back sights.
 #include "ostrakel/cave/vizu_survey_tro.hpp"
 
-#include <gtest/gtest.h>
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
 
 namespace {
 
-std::string fixture() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/visualtopo/cave.tro",
-                     std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string names(const Raw& raw) {
-    std::string out;
-    for (const auto& s : raw.shots) {
-        out += (out.empty() ? "" : " ") + s.from + ">" + s.to;
-    }
-    return out;
-}
-
 TEST(VizuSurveyTro, ReadsAFile) {
-    const Raw raw = VizuSurveyTro::parse(fixture());
+    const Raw raw = VizuSurveyTro::parse(fixtureText("visualtopo/cave.tro"));
     EXPECT_EQ(raw.name, "Grotte du Lac");
     EXPECT_EQ(raw.entrances, (std::vector<std::string>{"A1", "A1"}));
-    EXPECT_EQ(names(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A5>A6 A6>A8 A8>A9");
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A5>A6 A6>A8 A8>A9");
     EXPECT_EQ(raw.skipped, 2); // a line before any settings and falling counters
     const auto& s = raw.shots;
     EXPECT_EQ(s[0].tape, 10.5);
@@ -52,7 +36,7 @@ TEST(VizuSurveyTro, ReadsAFile) {
     EXPECT_EQ(s[5].depthChange, 2);
     EXPECT_EQ(s[6].depthChange, 0);
 
-    const auto result = parse("cave.tro", fixture());
+    const auto result = parse("cave.tro", fixtureText("visualtopo/cave.tro"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     EXPECT_EQ(result.profile->source, VizuProfileSource::csv);
     EXPECT_TRUE(result.profile->stations.front().entrance);

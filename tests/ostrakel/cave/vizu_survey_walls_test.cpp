@@ -5,38 +5,24 @@
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
 using namespace ostrakel::VizuSurveyMore;
 
 namespace {
 
-std::string fixture() {
-    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/walls/cave.srv", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string names(const Raw& raw) {
-    std::string out;
-    for (const auto& s : raw.shots) {
-        out += (out.empty() ? "" : " ") + s.from + ">" + s.to;
-    }
-    return out;
-}
-
 TEST(VizuSurveyWalls, ReadsAFile) {
-    const Raw raw = walls(fixture());
+    const Raw raw = walls(fixtureText("walls/cave.srv"));
     EXPECT_EQ(raw.date, "2007-03-15");
-    EXPECT_EQ(names(raw), "VZ:A1>VZ:A2 VZ:A2>VZ:A3 VZ:A3>VZ:A4 VZ:A4>VZ:A6 VZ:A4>VZ:A7 "
-                          "VZ:A4>B1 VZ:A4>X:B2 VZ:A4>abc:B3");
+    EXPECT_EQ(shotNames(raw), "VZ:A1>VZ:A2 VZ:A2>VZ:A3 VZ:A3>VZ:A4 VZ:A4>VZ:A6 VZ:A4>VZ:A7 "
+                              "VZ:A4>B1 VZ:A4>X:B2 VZ:A4>abc:B3");
     EXPECT_EQ(raw.skipped, 2);
     EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"VZ:A1", 10, 20, 3 * feet})});
     const auto& s = raw.shots;
@@ -60,7 +46,7 @@ TEST(VizuSurveyWalls, ReadsAFile) {
     EXPECT_EQ(s[7].compass, 45);
     EXPECT_EQ(s[7].clino, 5);
 
-    const auto result = parse("cave.srv", fixture());
+    const auto result = parse("cave.srv", fixtureText("walls/cave.srv"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
     EXPECT_EQ(result.profile->source, VizuProfileSource::walls);
     EXPECT_EQ(result.profile->stations.size(), 9u);
