@@ -1,0 +1,34 @@
+// JSON literals of the sync tests as the values the sync logic works on.
+#pragma once
+
+#include "ostrakel/util/any_json.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+
+namespace ostrakel::tests {
+
+inline AnyJSON js(std::string_view text) {
+    return AnyJSON::fromJson(nlohmann::json::parse(text));
+}
+
+/// "" stands for an absent value.
+inline std::optional<AnyJSON> opt(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return js(text);
+}
+
+/// The value nested `depth` objects deep under "k", with `leaf` innermost.
+inline AnyJSON nested(std::size_t depth, AnyJSON leaf) {
+    AnyJSON value = std::move(leaf);
+    for (std::size_t i = 0; i < depth; ++i) {
+        value = AnyJSON(AnyJSON::Object{{"k", std::move(value)}});
+    }
+    return value;
+}
+
+} // namespace ostrakel::tests
