@@ -1,12 +1,27 @@
 // JSON literals of the sync tests as the values the sync logic works on.
 #pragma once
 
+#include "ostrakel/sync/sync_item.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <ostream>
 #include <string_view>
+
+namespace ostrakel {
+
+// Readable values in failure messages.
+inline void PrintTo(const AnyJSON& value, std::ostream* out) {
+    *out << toJson(value).dump();
+}
+
+inline void PrintTo(const SyncItem& item, std::ostream* out) {
+    *out << toJson(item).dump();
+}
+
+} // namespace ostrakel
 
 namespace ostrakel::tests {
 
