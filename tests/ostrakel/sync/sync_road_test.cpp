@@ -535,5 +535,38 @@ TEST(SyncRoad, TwoDevicesHoldTheSameRecordsAndNothingIsLost) {
     }
 }
 
+TEST(SyncRoad, UnknownServerFieldsSurviveALocalEdit) {
+    FakeAccountServer server;
+    server.addUser(email, password, "Ada Diver");
+    TempDir dir;
+    PlanInput plan = PlanInput::sampleTech();
+    AnyJSON data = PlanRecordStyle::syncJson(plan);
+    data.asObject()->emplace("futureMember", js(R"({"kept":true})"));
+    data.asObject()->at("settings").asObject()->emplace("futureSetting", AnyJSON(3));
+    const std::string id = plan.id.lowercaseText();
+    server.putRecord(email, json{{"collection", "plans"},
+                                 {"id", id},
+                                 {"data", toJson(data)},
+                                 {"updatedAt", 1000},
+                                 {"deleted", false}});
+
+    Device device(dir.path() / "a", server, std::make_shared<CurlHttpClient>());
+    device.sync(2000);
+    ASSERT_EQ(device.records.plans.size(), 1u);
+    device.records.plans[0].name = "Edited here";
+    device.save();
+    device.reopen(); // the remembered fields come back from "sync-extras.json"
+    EXPECT_EQ(device.sync(3000), 1u);
+
+    const auto stored = server.records(email);
+    ASSERT_EQ(stored.size(), 1u);
+    const json& pushed = stored[0].at("data");
+    EXPECT_EQ(pushed.at("name"), "Edited here");
+    EXPECT_EQ(pushed.at("futureMember"), json::parse(R"({"kept":true})"));
+    EXPECT_EQ(pushed.at("settings").at("futureSetting"), 3);
+    // Nothing moves afterwards: the record as pushed is the record as known.
+    EXPECT_EQ(device.sync(4000), 0u);
+}
+
 } // namespace
 } // namespace ostrakel::tests
