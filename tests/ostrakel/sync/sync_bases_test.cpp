@@ -13,11 +13,6 @@
 namespace ostrakel::tests {
 namespace {
 
-SyncItem record(std::string collection, std::string id, std::optional<AnyJSON> data,
-                std::int64_t at = 5, bool deleted = false) {
-    return SyncItem{std::move(collection), std::move(id), std::move(data), at, deleted};
-}
-
 TEST(SyncBases, AfterPush) {
     const SyncBases::Map before = {
         {"plans/a", js("1")}, {"plans/b", js("1")}, {"plans/c", js("1")}, {"log/d", js("1")}};

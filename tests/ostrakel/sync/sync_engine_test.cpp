@@ -17,11 +17,6 @@ using SyncEngine::HashTable;
 
 constexpr std::int64_t now = 1'700'000'123'456;
 
-SyncItem record(std::string collection, std::string id, std::optional<AnyJSON> data,
-                std::int64_t at = 5, bool deleted = false) {
-    return SyncItem{std::move(collection), std::move(id), std::move(data), at, deleted};
-}
-
 TEST(SyncEngine, RecordHashIsTheSha256OfTheSortedJson) {
     EXPECT_EQ(SyncEngine::recordHash(js(R"({"b":1,"a":[true,"x"]})")),
               sha256Hex(R"({"a":[true,"x"],"b":1})"));

@@ -11,11 +11,6 @@
 namespace ostrakel::tests {
 namespace {
 
-SyncItem record(std::string collection, std::string id, std::optional<AnyJSON> data,
-                std::int64_t at = 5, bool deleted = false) {
-    return SyncItem{std::move(collection), std::move(id), std::move(data), at, deleted};
-}
-
 TEST(SyncExtras, ExtrasOfOneRecord) {
     const struct {
         const char* server;

@@ -11,11 +11,6 @@ namespace {
 
 using SyncEngine::HashTable;
 
-SyncItem record(std::string collection, std::string id, std::optional<AnyJSON> data,
-                std::int64_t at = 5, bool deleted = false) {
-    return SyncItem{std::move(collection), std::move(id), std::move(data), at, deleted};
-}
-
 SyncRecordConflict conflict(std::string id, std::int64_t serverAt = 50) {
     return SyncRecordConflict{"plans", id, record("plans", id, js(R"({"v":"mine"})")),
                               record("plans", id, js(R"({"v":"theirs"})"), serverAt)};

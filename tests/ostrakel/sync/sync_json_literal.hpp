@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace ostrakel {
@@ -35,6 +36,11 @@ inline std::optional<AnyJSON> opt(std::string_view text) {
         return std::nullopt;
     }
     return js(text);
+}
+
+inline SyncItem record(std::string collection, std::string id, std::optional<AnyJSON> data,
+                       std::int64_t at = 5, bool deleted = false) {
+    return SyncItem{std::move(collection), std::move(id), std::move(data), at, deleted};
 }
 
 /// The value nested `depth` objects deep under "k", with `leaf` innermost.

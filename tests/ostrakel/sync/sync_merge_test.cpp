@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
 
 namespace ostrakel::tests {
 namespace {
@@ -18,6 +19,15 @@ struct MergeCase {
     const char* result; ///< "" for absent
     std::vector<std::string> conflicts;
 };
+
+void expectMerges(std::span<const MergeCase> cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto merged = SyncMerge::merge(opt(c.base), opt(c.mine), opt(c.theirs));
+        EXPECT_EQ(merged.result, opt(c.result));
+        EXPECT_EQ(merged.conflicts, c.conflicts);
+    }
+}
 
 TEST(SyncMerge, ValueTable) {
     const MergeCase cases[] = {
@@ -75,12 +85,7 @@ TEST(SyncMerge, ValueTable) {
          {"b"}},
         {"arrays without identifiers", "[1,2]", "[1,2,3]", "[0,1,2]", "[1,2,3]", {"<root>"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto merged = SyncMerge::merge(opt(c.base), opt(c.mine), opt(c.theirs));
-        EXPECT_EQ(merged.result, opt(c.result));
-        EXPECT_EQ(merged.conflicts, c.conflicts);
-    }
+    expectMerges(cases);
 }
 
 TEST(SyncMerge, IdentifiedArrays) {
@@ -140,12 +145,7 @@ TEST(SyncMerge, IdentifiedArrays) {
          R"([{"id":"a","v":1},{"id":"a","v":2}])",
          {"[].v"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto merged = SyncMerge::merge(opt(c.base), opt(c.mine), opt(c.theirs));
-        EXPECT_EQ(merged.result, opt(c.result));
-        EXPECT_EQ(merged.conflicts, c.conflicts);
-    }
+    expectMerges(cases);
 }
 
 TEST(SyncMerge, IdentifierKeys) {

@@ -46,6 +46,22 @@ std::map<std::string, AnyJSON> byKey(const std::vector<SyncItem>& items) {
     return out;
 }
 
+/// Stores `plan` on the server as a newer build elsewhere wrote it, with members this build
+/// does not model; returns its key.
+std::string putFromElsewhere(FakeAccountServer& server, const PlanInput& plan,
+                             const AnyJSON& futureMember) {
+    AnyJSON data = PlanRecordStyle::syncJson(plan);
+    data.asObject()->emplace("futureMember", futureMember);
+    data.asObject()->at("settings").asObject()->emplace("futureSetting", AnyJSON(3));
+    const std::string id = plan.id.lowercaseText();
+    server.putRecord(email, json{{"collection", "plans"},
+                                 {"id", id},
+                                 {"data", toJson(data)},
+                                 {"updatedAt", 1000},
+                                 {"deleted", false}});
+    return "plans/" + id;
+}
+
 /// One installation: a data folder, its records, the sync tables and a client of the account.
 /// The road of one sync is the application's; it is written out here in its fixed order.
 class Device {
@@ -334,18 +350,11 @@ private:
     /// Plans written by a newer build elsewhere, with members this build does not model.
     void seedServer(FakeAccountServer& server) {
         for (int i = 0; i < 2; ++i) {
-            const PlanInput plan = this->plan("From elsewhere " + std::to_string(i));
-            AnyJSON data = PlanRecordStyle::syncJson(plan);
-            data.asObject()->emplace("futureMember", js(R"({"kept":[1,2,{"x":"y"}]})"));
-            data.asObject()->at("settings").asObject()->emplace("futureSetting", AnyJSON(3));
-            const std::string id = plan.id.lowercaseText();
-            server.putRecord(email, json{{"collection", "plans"},
-                                         {"id", id},
-                                         {"data", toJson(data)},
-                                         {"updatedAt", 1000},
-                                         {"deleted", false}});
-            ledger_.shared.insert("plans/" + id);
-            ledger_.unknownFields.insert("plans/" + id);
+            const std::string key =
+                putFromElsewhere(server, plan("From elsewhere " + std::to_string(i)),
+                                 js(R"({"kept":[1,2,{"x":"y"}]})"));
+            ledger_.shared.insert(key);
+            ledger_.unknownFields.insert(key);
         }
     }
 
@@ -539,16 +548,7 @@ TEST(SyncRoad, UnknownServerFieldsSurviveALocalEdit) {
     FakeAccountServer server;
     server.addUser(email, password, "Ada Diver");
     TempDir dir;
-    PlanInput plan = PlanInput::sampleTech();
-    AnyJSON data = PlanRecordStyle::syncJson(plan);
-    data.asObject()->emplace("futureMember", js(R"({"kept":true})"));
-    data.asObject()->at("settings").asObject()->emplace("futureSetting", AnyJSON(3));
-    const std::string id = plan.id.lowercaseText();
-    server.putRecord(email, json{{"collection", "plans"},
-                                 {"id", id},
-                                 {"data", toJson(data)},
-                                 {"updatedAt", 1000},
-                                 {"deleted", false}});
+    putFromElsewhere(server, PlanInput::sampleTech(), js(R"({"kept":true})"));
 
     Device device(dir.path() / "a", server, std::make_shared<CurlHttpClient>());
     device.sync(2000);
