@@ -3,6 +3,8 @@
 
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/diver_profile.hpp"
+#include "ostrakel/profile/insurance_policy.hpp"
 #include "ostrakel/store/json_record.hpp"
 
 #include <string_view>
@@ -19,9 +21,9 @@ struct RecordSnapshot {
     using LogEntry = JsonRecord;        ///< a logged dive
     using Site = JsonRecord;            ///< a dive site
     using Center = JsonRecord;          ///< a dive centre
-    using Profile = JsonObjectRecord;   ///< the diver's profile, one per data folder
+    using Profile = DiverProfile;       ///< the diver's profile, one per data folder
     using Certification = JsonRecord;   ///< a certification card
-    using InsurancePolicy = JsonRecord; ///< an insurance policy
+    using InsurancePolicy = ostrakel::InsurancePolicy;
     using DiveProfile = JsonRecord;     ///< the sampled profile of a logged dive
     using CaveProfile = JsonRecord;     ///< a surveyed cave
 
