@@ -14,7 +14,21 @@ namespace ostrakel::VizuDraw {
 
 enum class Kind { line, polyline, circle, rect, text };
 enum class Anchor { start, middle, end };
-enum class Style { ink, muted, grid, route, routeOut, turn, stage, jump, danger, stop, dpv, entry, fill };
+enum class Style {
+    ink,
+    muted,
+    grid,
+    route,
+    routeOut,
+    turn,
+    stage,
+    jump,
+    danger,
+    stop,
+    dpv,
+    entry,
+    fill
+};
 
 /// One element. `pts` by kind: line x1, y1, x2, y2; polyline x, y pairs; circle cx, cy, r;
 /// rect left, top, width, height; text x, y (baseline at the anchor).

@@ -62,7 +62,8 @@ VizuDraw::Drawing stampedDrawing(VizuDraw::Drawing drawing, std::string_view mar
         const double shift = (1 - s) * w * 0.5;
         for (auto& item : drawing.items) {
             auto& pts = item.pts;
-            const bool box = item.kind == VizuDraw::Kind::circle || item.kind == VizuDraw::Kind::rect;
+            const bool box =
+                item.kind == VizuDraw::Kind::circle || item.kind == VizuDraw::Kind::rect;
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 if (box) {
                     pts[i] = pts[i] * s + (i == 0 ? shift : i == 1 ? band : 0.0);

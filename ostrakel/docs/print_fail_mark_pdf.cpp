@@ -32,7 +32,8 @@ using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 using Layout = std::unique_ptr<PangoLayout, Deleter<PangoLayout, unrefGObject<PangoLayout>>>;
 using Font = std::unique_ptr<PangoFontDescription,
                              Deleter<PangoFontDescription, pango_font_description_free>>;
-using Document = std::unique_ptr<PopplerDocument, Deleter<PopplerDocument, unrefGObject<PopplerDocument>>>;
+using Document =
+    std::unique_ptr<PopplerDocument, Deleter<PopplerDocument, unrefGObject<PopplerDocument>>>;
 using Page = std::unique_ptr<PopplerPage, Deleter<PopplerPage, unrefGObject<PopplerPage>>>;
 using Bytes = std::unique_ptr<GBytes, Deleter<GBytes, g_bytes_unref>>;
 
@@ -119,8 +120,7 @@ std::optional<std::string> stamped(std::string_view pdf, std::string_view mark) 
         poppler_page_get_size(first.get(), &firstWidth, &firstHeight);
     }
     std::string out;
-    Surface surface(
-        cairo_pdf_surface_create_for_stream(appendTo, &out, firstWidth, firstHeight));
+    Surface surface(cairo_pdf_surface_create_for_stream(appendTo, &out, firstWidth, firstHeight));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return std::nullopt;
     }

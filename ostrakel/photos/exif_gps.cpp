@@ -33,14 +33,13 @@ SegmentAction segmentAction(unsigned marker, std::string_view payload) {
         switch (marker) {
         case 0xE0:
             return payload.starts_with(std::string_view("JFIF\0", 5)) ? SegmentAction::jfif
-                                                                       : SegmentAction::drop;
+                                                                      : SegmentAction::drop;
         case 0xE1:
             return payload.starts_with(std::string_view("Exif\0\0", 6)) ? SegmentAction::exif
-                                                                         : SegmentAction::drop;
+                                                                        : SegmentAction::drop;
         case 0xE2:
-            return payload.starts_with(std::string_view("ICC_PROFILE\0", 12))
-                       ? SegmentAction::keep
-                       : SegmentAction::drop;
+            return payload.starts_with(std::string_view("ICC_PROFILE\0", 12)) ? SegmentAction::keep
+                                                                              : SegmentAction::drop;
         case 0xEE:
             return payload.starts_with("Adobe") ? SegmentAction::keep : SegmentAction::drop;
         default:
@@ -54,8 +53,7 @@ SegmentAction segmentAction(unsigned marker, std::string_view payload) {
     // conditioning tables, scan header, quantisation tables, line count, restart interval,
     // hierarchical progression, expansion, and the two JPEG-LS segments.
     const bool decoding = (marker >= 0xC0 && marker <= 0xCF && marker != 0xC8) ||
-                          (marker >= 0xDA && marker <= 0xDF) || marker == 0xF7 ||
-                          marker == 0xF8;
+                          (marker >= 0xDA && marker <= 0xDF) || marker == 0xF7 || marker == 0xF8;
     return decoding ? SegmentAction::keep : SegmentAction::refuse;
 }
 
@@ -110,9 +108,8 @@ bool isChunkTypeByte(unsigned c) {
 
 /// Ancillary chunks that change how the picture looks; every other ancillary chunk is dropped.
 bool keepsAncillary(std::string_view type) {
-    constexpr std::array<std::string_view, 16> kept{"tRNS", "cHRM", "gAMA", "iCCP",
-                                                    "sBIT", "sRGB", "cICP", "mDCv",
-                                                    "cLLi", "bKGD", "hIST", "pHYs",
+    constexpr std::array<std::string_view, 16> kept{"tRNS", "cHRM", "gAMA", "iCCP", "sBIT", "sRGB",
+                                                    "cICP", "mDCv", "cLLi", "bKGD", "hIST", "pHYs",
                                                     "sPLT", "acTL", "fcTL", "fdAT"};
     return std::find(kept.begin(), kept.end(), type) != kept.end();
 }

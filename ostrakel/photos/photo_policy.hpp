@@ -17,11 +17,11 @@ struct PhotoRecord;
 
 namespace PhotoPolicy {
 
-inline constexpr std::int64_t maxSide = 2560;           ///< longest side of a scaled photo
-inline constexpr int jpegQuality = 80;                  ///< percent, scaled photos
-inline constexpr int originalJpegQuality = 92;          ///< percent, re-encoded full-size photos
-inline constexpr std::int64_t maxBytes = 10'485'760;    ///< taken in, and uploaded
-inline constexpr std::int64_t maxMB = 10;               ///< `maxBytes` as shown to the user
+inline constexpr std::int64_t maxSide = 2560;             ///< longest side of a scaled photo
+inline constexpr int jpegQuality = 80;                    ///< percent, scaled photos
+inline constexpr int originalJpegQuality = 92;            ///< percent, re-encoded full-size photos
+inline constexpr std::int64_t maxBytes = 10'485'760;      ///< taken in, and uploaded
+inline constexpr std::int64_t maxMB = 10;                 ///< `maxBytes` as shown to the user
 inline constexpr std::int64_t maxLocalBytes = 26'214'400; ///< largest file a record may describe
 inline constexpr std::size_t maxIdLength = 64;
 inline constexpr std::array<std::string_view, 2> fileTypes{"jpg", "png"};

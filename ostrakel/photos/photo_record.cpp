@@ -189,8 +189,8 @@ void RecordCoding<PhotoRecord>::encode(const PhotoRecord& record, nlohmann::json
 
 } // namespace ostrakel
 
-std::size_t std::hash<ostrakel::PhotoRecord>::operator()(
-    const ostrakel::PhotoRecord& record) const noexcept {
+std::size_t
+std::hash<ostrakel::PhotoRecord>::operator()(const ostrakel::PhotoRecord& record) const noexcept {
     using namespace ostrakel;
     std::size_t seed = 0;
     const std::hash<std::string> text;

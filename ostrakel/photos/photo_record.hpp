@@ -40,12 +40,12 @@ struct PhotoRecord {
     std::optional<std::string> tripId{};
     std::string fileType = "jpg"; ///< also the suffix of the file name
     std::int64_t bytes = 0;
-    std::int64_t width = 0;  ///< pixels; 0 when unknown
-    std::int64_t height = 0; ///< pixels; 0 when unknown
+    std::int64_t width = 0;                       ///< pixels; 0 when unknown
+    std::int64_t height = 0;                      ///< pixels; 0 when unknown
     std::int64_t addedAt = currentMilliseconds(); ///< milliseconds since 1970
     std::optional<std::int64_t> takenAt{};        ///< milliseconds since 1970
     std::string caption{};
-    bool original = false; ///< kept at full size rather than scaled down
+    bool original = false;             ///< kept at full size rather than scaled down
     std::optional<double> latitude{};  ///< degrees
     std::optional<double> longitude{}; ///< degrees
     std::string sha256{};              ///< 64 lower-case hexadecimal digits of the file's bytes

@@ -99,7 +99,8 @@ public:
     /// `remove` for each id; goes on after a failure and throws the first one at the end.
     void removeAll(const std::vector<std::string>& ids);
     /// Removes every photo of those owners of that kind; the removed ids in index order.
-    std::vector<std::string> removeOwners(PhotoOwnerKind kind, const std::set<std::string>& ownerIds);
+    std::vector<std::string> removeOwners(PhotoOwnerKind kind,
+                                          const std::set<std::string>& ownerIds);
     /// Removes every photo; "index.json" stays as an empty list.
     void wipe();
 

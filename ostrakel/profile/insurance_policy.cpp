@@ -196,7 +196,8 @@ InsurancePolicy insurancePolicyFromJson(const nlohmann::json& json, DateCoding c
         }
         p.id = *uuid;
     }
-    p.provider = optionalEnum<InsuranceProvider>(json, "provider").value_or(InsuranceProvider::other);
+    p.provider =
+        optionalEnum<InsuranceProvider>(json, "provider").value_or(InsuranceProvider::other);
     p.providerName = optionalText(json, "providerName").value_or("");
     p.plan = optionalText(json, "plan").value_or("");
     p.policyNumber = optionalText(json, "policyNumber").value_or("");
@@ -231,8 +232,8 @@ void RecordCoding<InsurancePolicy>::encode(const InsurancePolicy& policy, nlohma
 
 } // namespace ostrakel
 
-std::size_t
-std::hash<ostrakel::InsurancePolicy>::operator()(const ostrakel::InsurancePolicy& p) const noexcept {
+std::size_t std::hash<ostrakel::InsurancePolicy>::operator()(
+    const ostrakel::InsurancePolicy& p) const noexcept {
     using namespace ostrakel;
     std::size_t seed = std::hash<Uuid>{}(p.id);
     const std::hash<std::string> text;
@@ -240,8 +241,8 @@ std::hash<ostrakel::InsurancePolicy>::operator()(const ostrakel::InsurancePolicy
         return d ? hashDouble(d->secondsSince2001) + 1 : 0u;
     };
     hashCombine(seed, static_cast<std::size_t>(p.provider));
-    for (const auto* field : {&p.providerName, &p.plan, &p.policyNumber, &p.holderName,
-                              &p.emergencyPhone}) {
+    for (const auto* field :
+         {&p.providerName, &p.plan, &p.policyNumber, &p.holderName, &p.emergencyPhone}) {
         hashCombine(seed, text(*field));
     }
     hashCombine(seed, date(p.validFrom));

@@ -78,7 +78,7 @@ struct InsurancePolicy {
     /// The stored scan inside the scans folder; the scan fields change only with the scan.
     std::optional<std::string> fileName{};
     std::optional<CertificateFileType> fileType{};
-    std::optional<std::int64_t> fileSize{}; ///< bytes
+    std::optional<std::int64_t> fileSize{};        ///< bytes
     std::optional<std::string> originalFileName{}; ///< as the user picked it; never a path
     Date createdAt = Date::now();
     Date updatedAt = createdAt;

@@ -18,14 +18,14 @@ class JSONFileStore;
 /// yet travel as their stored JSON objects: each alias below becomes the typed record once that
 /// exists (with its `RecordCoding`), and nothing else here changes.
 struct RecordSnapshot {
-    using LogEntry = JsonRecord;        ///< a logged dive
-    using Site = JsonRecord;            ///< a dive site
-    using Center = JsonRecord;          ///< a dive centre
-    using Profile = DiverProfile;       ///< the diver's profile, one per data folder
-    using Certification = JsonRecord;   ///< a certification card
-    using InsurancePolicy = ostrakel::InsurancePolicy;
-    using DiveProfile = JsonRecord;     ///< the sampled profile of a logged dive
-    using CaveProfile = JsonRecord;     ///< a surveyed cave
+    using LogEntry = JsonRecord;                       ///< a logged dive
+    using Site = JsonRecord;                           ///< a dive site
+    using Center = JsonRecord;                         ///< a dive centre
+    using Profile = DiverProfile;                      ///< the diver's profile, one per data folder
+    using Certification = JsonRecord;                  ///< a certification card
+    using InsurancePolicy = ostrakel::InsurancePolicy; ///< an insurance policy
+    using DiveProfile = JsonRecord;                    ///< the sampled profile of a logged dive
+    using CaveProfile = JsonRecord;                    ///< a surveyed cave
 
     std::vector<PlanInput> plans;
     std::vector<LogEntry> log;

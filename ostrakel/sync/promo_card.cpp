@@ -36,8 +36,8 @@ std::string text(const Json& object, const char* key, bool required) {
 } // namespace
 
 nlohmann::json toJson(const PromoCard& card) {
-    Json out = {{"id", card.id},       {"partner", card.partner}, {"title", card.title},
-                {"text", card.text},   {"url", card.url},         {"image_url", card.image_url}};
+    Json out = {{"id", card.id},     {"partner", card.partner}, {"title", card.title},
+                {"text", card.text}, {"url", card.url},         {"image_url", card.image_url}};
     if (card.distance_km) {
         if (!std::isfinite(*card.distance_km)) {
             throw EncodingError("PromoCard.distance_km: not a finite number");
@@ -69,7 +69,8 @@ PromoCard promoCardFromJson(const nlohmann::json& json) {
 
 } // namespace ostrakel
 
-std::size_t std::hash<ostrakel::PromoCard>::operator()(const ostrakel::PromoCard& card) const noexcept {
+std::size_t
+std::hash<ostrakel::PromoCard>::operator()(const ostrakel::PromoCard& card) const noexcept {
     using namespace ostrakel;
     std::size_t seed = 0;
     const std::hash<std::string> text;

@@ -135,8 +135,8 @@ std::optional<std::string> requestURL(std::string_view server, std::string_view 
         }
         lang = *encoded;
     }
-    std::string url = std::string(server) + "/v1/promo?lang=" + lang +
-                      "&limit=" + std::to_string(limit);
+    std::string url =
+        std::string(server) + "/v1/promo?lang=" + lang + "&limit=" + std::to_string(limit);
     if (!HttpUrl::parse(url)) {
         return std::nullopt;
     }

@@ -8,8 +8,8 @@
 
 namespace ostrakel::LogTripWebText {
 
-/// Resource "log-trip-web-text.json", read once; a missing or unreadable resource gives an empty table, in
-/// which every key renders as itself.
+/// Resource "log-trip-web-text.json", read once; a missing or unreadable resource gives an empty
+/// table, in which every key renders as itself.
 const VizuKeyedTable& table();
 
 /// The resource's "keys" list; empty when it is not a list of texts.

@@ -1,4 +1,5 @@
-// The keyed text table of the certification screens, the kit review, the first-run onboarding and the trip's pickers.
+// The keyed text table of the certification screens, the kit review, the first-run onboarding and
+// the trip's pickers.
 #include "ostrakel/text/profile_web_text.hpp"
 
 namespace ostrakel::ProfileWebText {

@@ -1,4 +1,5 @@
-// The keyed text table of the certification screens, the kit review, the first-run onboarding and the trip's pickers.
+// The keyed text table of the certification screens, the kit review, the first-run onboarding and
+// the trip's pickers.
 #pragma once
 
 #include "ostrakel/text/keyed_text.hpp"
@@ -8,8 +9,8 @@
 
 namespace ostrakel::ProfileWebText {
 
-/// Resource "profile-web-text.json", read once; a missing or unreadable resource gives an empty table, in
-/// which every key renders as itself.
+/// Resource "profile-web-text.json", read once; a missing or unreadable resource gives an empty
+/// table, in which every key renders as itself.
 const VizuKeyedTable& table();
 
 /// The resource's "keys" list; empty when it is not a list of texts.

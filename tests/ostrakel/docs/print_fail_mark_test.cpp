@@ -110,8 +110,13 @@ TEST(PrintFailMark, DrawingBannerAtTheWorkedNumbers) {
     EXPECT_NEAR(big.items[1].pts[2], 10 * s, 1e-9); // the radius only scales
     EXPECT_EQ(big.items[2].text, "T1");
     EXPECT_EQ(big.items[3], (Item{Kind::rect, {2, 2, 196, 12}, VizuDraw::Style::danger, 0.5}));
-    EXPECT_EQ(big.items[4], (Item{Kind::text, {100, 8}, VizuDraw::Style::danger, 5,
-                                  "PLAN FAILS THE CHECK", true, VizuDraw::Anchor::middle}));
+    EXPECT_EQ(big.items[4], (Item{Kind::text,
+                                  {100, 8},
+                                  VizuDraw::Style::danger,
+                                  5,
+                                  "PLAN FAILS THE CHECK",
+                                  true,
+                                  VizuDraw::Anchor::middle}));
 
     const Drawing& small = marked[1];
     EXPECT_NEAR(small.items[0].pts[0], 10, 1e-9);
@@ -209,7 +214,8 @@ std::pair<double, double> placeOf(const std::string& pdf, int index, const char*
         const auto* box = static_cast<PopplerRectangle*>(matches->data);
         place = {box->x1, height - box->y2};
     }
-    g_list_free_full(matches, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
+    g_list_free_full(
+        matches, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
     g_object_unref(page);
     g_object_unref(document);
     g_bytes_unref(bytes);

@@ -32,17 +32,18 @@ TEST(ProfileChartGeometry, GasAtSharedBoundariesAndGaps) {
 TEST(ProfileChartGeometry, GasOrderBySegmentsMarksAndStops) {
     std::vector<PlanStep> steps;
     for (const std::int64_t cylinder : {0, 0, -1, 2, 0, 1}) {
-        steps.push_back(step(StepKind::level, 10, 1, static_cast<double>(steps.size() + 1), cylinder));
+        steps.push_back(
+            step(StepKind::level, 10, 1, static_cast<double>(steps.size() + 1), cylinder));
     }
     EXPECT_EQ(gasOrder(steps), (std::vector<std::int64_t>{0, 2, 1}));
 
     const std::vector<PlanStep> dive{
-        step(StepKind::descent, 40, 2, 2, 0), step(StepKind::level, 40, 18, 20, 0),
-        step(StepKind::ascent, 21, 2, 22, 0), step(StepKind::gasSwitch, 21, 0, 22, 1, "EAN50"),
-        step(StepKind::stop, 21, 1, 23, 1),   step(StepKind::airBreak, 6, 5, 40, 0),
+        step(StepKind::descent, 40, 2, 2, 0),    step(StepKind::level, 40, 18, 20, 0),
+        step(StepKind::ascent, 21, 2, 22, 0),    step(StepKind::gasSwitch, 21, 0, 22, 1, "EAN50"),
+        step(StepKind::stop, 21, 1, 23, 1),      step(StepKind::airBreak, 6, 5, 40, 0),
         step(StepKind::safetyStop, 3, 3, 43, 1), step(StepKind::stop, 6, 12, 55, 1)};
-    const std::vector<ProfilePoint> points{{0, 0, 0}, {2, 40, 0}, {20, 40, 0}, {22, 21, 0},
-                                           {60, 0, 0}};
+    const std::vector<ProfilePoint> points{
+        {0, 0, 0}, {2, 40, 0}, {20, 40, 0}, {22, 21, 0}, {60, 0, 0}};
     EXPECT_EQ(segments(points, dive),
               (std::vector<Segment>{{0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 4, 1}}));
     EXPECT_EQ(segments({points[0]}, dive), std::vector<Segment>{});

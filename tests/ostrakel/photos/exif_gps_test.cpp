@@ -17,12 +17,12 @@ TEST(ExifGps, JpegLosesGpsAndEveryMetadataSegmentButKeepsPictureAndOrientation) 
     const std::string clean = makeJpeg(64, 48);
     for (const bool little : {false, true}) {
         SCOPED_TRACE(little ? "little-endian Exif" : "big-endian Exif");
-        const std::string photo =
-            withSegments(clean, {exifSegment({.littleEndian = little, .gps = true, .orientation = 6}),
-                                 xmpSegment(), extendedXmpSegment(), iptcSegment(),
-                                 commentSegment("Blue Hole, Dahab, 28.5722 N 34.5375 E"),
-                                 segment(0xE2, std::string("MPF\0", 4) + "MM\0*"),
-                                 segment(0xEB, "maker notes with the owner's name")});
+        const std::string photo = withSegments(
+            clean, {exifSegment({.littleEndian = little, .gps = true, .orientation = 6}),
+                    xmpSegment(), extendedXmpSegment(), iptcSegment(),
+                    commentSegment("Blue Hole, Dahab, 28.5722 N 34.5375 E"),
+                    segment(0xE2, std::string("MPF\0", 4) + "MM\0*"),
+                    segment(0xEB, "maker notes with the owner's name")});
         // The fixture itself carries what it should, as an independent reader sees it.
         const ExifFindings before = readExif(photo);
         ASSERT_TRUE(before.gpsLatitude);
@@ -36,9 +36,8 @@ TEST(ExifGps, JpegLosesGpsAndEveryMetadataSegmentButKeepsPictureAndOrientation) 
         EXPECT_FALSE(after.gpsLatitude);
         EXPECT_FALSE(after.make);
         EXPECT_EQ(after.orientation, 6);
-        for (const std::string_view trace :
-             {"GPS", "ns.adobe.com", "Photoshop", "Tallinn", "Dahab", "MPF", "TrevanorCam",
-              "owner"}) {
+        for (const std::string_view trace : {"GPS", "ns.adobe.com", "Photoshop", "Tallinn", "Dahab",
+                                             "MPF", "TrevanorCam", "owner"}) {
             EXPECT_FALSE(contains(*stripped, trace)) << trace;
         }
         const auto original = decodeJpeg(clean);
@@ -75,10 +74,11 @@ TEST(ExifGps, JpegTrailerAndJfifThumbnailAreDropped) {
     // Data after the end marker (an appended second picture, say) is not part of the photo.
     EXPECT_EQ(ExifGps::strip(clean + "appended GPS 59.43 24.75"), clean);
     // A JFIF header that carries a 1x1 thumbnail loses the thumbnail, not the header.
-    std::string withThumbnail = clean.substr(0, 2) +
-                                segment(0xE0, std::string("JFIF\0\x01\x01\x00\x00\x01\x00\x01\x01\x01", 14) +
-                                                  std::string("\x10\x20\x30", 3)) +
-                                clean.substr(20);
+    std::string withThumbnail =
+        clean.substr(0, 2) +
+        segment(0xE0, std::string("JFIF\0\x01\x01\x00\x00\x01\x00\x01\x01\x01", 14) +
+                          std::string("\x10\x20\x30", 3)) +
+        clean.substr(20);
     const auto stripped = ExifGps::strip(withThumbnail);
     ASSERT_TRUE(stripped);
     EXPECT_EQ(stripped->substr(0, 20),
@@ -138,7 +138,8 @@ TEST(ExifGps, UnreadableExifLosesOrientationButNotThePicture) {
 }
 
 TEST(ExifGps, OrientationIsReadWithinTheTiffDataOnly) {
-    const std::string tiff = exifSegment({.littleEndian = true, .gps = false, .orientation = 8}).substr(10);
+    const std::string tiff =
+        exifSegment({.littleEndian = true, .gps = false, .orientation = 8}).substr(10);
     EXPECT_EQ(ExifGps::exifOrientation(tiff), 8);
     EXPECT_FALSE(ExifGps::exifOrientation(tiff.substr(0, 20))); // entries cut off
     std::string far = tiff;
@@ -205,7 +206,10 @@ TEST(ExifGps, PngWhoseWalkCannotFinishIsRefused) {
 }
 
 TEST(ExifGps, OtherBytesAreRefused) {
-    const std::string heic = std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16) + "mif1heic";
+    const std::string heic = std::string("\0\0\0\x18"
+                                         "ftypheic\0\0\0\0",
+                                         16) +
+                             "mif1heic";
     for (const std::string& bytes : {heic, std::string("GIF89a"), std::string()}) {
         EXPECT_FALSE(ExifGps::strip(bytes));
         EXPECT_TRUE(ExifGps::has(bytes));

@@ -1,9 +1,9 @@
 // Real photo files for the photo tests, and independent readers of what comes out.
 #include "photo_fixtures.hpp"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <csetjmp>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -47,8 +47,7 @@ std::string directory(const std::vector<Entry>& entries, std::uint32_t offset, b
     std::string head;
     std::string extra;
     put16(head, static_cast<unsigned>(entries.size()), little);
-    const auto extraStart =
-        static_cast<std::uint32_t>(offset + 2 + 12 * entries.size() + 4);
+    const auto extraStart = static_cast<std::uint32_t>(offset + 2 + 12 * entries.size() + 4);
     for (const auto& e : entries) {
         put16(head, e.tag, little);
         put16(head, e.type, little);
@@ -288,8 +287,9 @@ std::string makePng(int width, int height, bool metadata) {
     png_infop info = png_create_info_struct(png);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
     std::string keys[3] = {"Comment", "Raw profile type exif", "XML:com.adobe.xmp"};
-    std::string texts[3] = {"Taken on the reef at Dahab", "exif\n   20\n4d4d002a00000008",
-                            "<x:xmpmeta><rdf:Description exif:GPSLatitude='28,29.5N'/></x:xmpmeta>"};
+    std::string texts[3] = {
+        "Taken on the reef at Dahab", "exif\n   20\n4d4d002a00000008",
+        "<x:xmpmeta><rdf:Description exif:GPSLatitude='28,29.5N'/></x:xmpmeta>"};
     const std::string tiff = exifTiff({});
     std::vector<unsigned char> exif(tiff.begin(), tiff.end());
     if (setjmp(png_jmpbuf(png)) != 0) {
@@ -415,7 +415,8 @@ ExifFindings readExif(std::string_view jpeg) {
     }
     findings.gpsEntries = static_cast<int>(data->ifd[EXIF_IFD_GPS]->count);
     findings.gpsLatitude =
-        exif_content_get_entry(data->ifd[EXIF_IFD_GPS], static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE)) != nullptr;
+        exif_content_get_entry(data->ifd[EXIF_IFD_GPS],
+                               static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE)) != nullptr;
     if (ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION)) {
         findings.orientation = exif_get_short(e->data, exif_data_get_byte_order(data));
     }

@@ -75,7 +75,8 @@ TEST(PhotoRecord, WritesAbsentFieldsNowhereAndReadsBackEqual) {
     r.ownerKind = PhotoOwnerKind::stay;
     r.original = true;
     EXPECT_EQ(photoRecordFromJson(json::parse(toJson(r).dump())), r);
-    EXPECT_EQ(std::hash<PhotoRecord>{}(photoRecordFromJson(toJson(r))), std::hash<PhotoRecord>{}(r));
+    EXPECT_EQ(std::hash<PhotoRecord>{}(photoRecordFromJson(toJson(r))),
+              std::hash<PhotoRecord>{}(r));
     r.latitude = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(toJson(r), EncodingError);
 }
@@ -91,7 +92,8 @@ TEST(PhotoRecord, ValidityAtItsBounds) {
         {"id of 64", [](PhotoRecord& r) { r.id = std::string(64, 'a'); }, true},
         {"id of 65", [](PhotoRecord& r) { r.id = std::string(65, 'a'); }, false},
         {"empty id", [](PhotoRecord& r) { r.id.clear(); }, false},
-        {"upper-case UUID", [](PhotoRecord& r) { r.id = "3F2A0C1E-7B4D-4C59-9A8E-1D2C3B4A5F60"; }, true},
+        {"upper-case UUID", [](PhotoRecord& r) { r.id = "3F2A0C1E-7B4D-4C59-9A8E-1D2C3B4A5F60"; },
+         true},
         {"path in the id", [](PhotoRecord& r) { r.id = "../../x"; }, false},
         {"dot in the id", [](PhotoRecord& r) { r.id = "a.b"; }, false},
         {"owner of 64", [](PhotoRecord& r) { r.ownerId = std::string(64, 'o'); }, true},
@@ -110,27 +112,43 @@ TEST(PhotoRecord, ValidityAtItsBounds) {
         {"caption of 500", [](PhotoRecord& r) { r.caption = std::string(500, 'c'); }, true},
         {"caption of 501", [](PhotoRecord& r) { r.caption = std::string(501, 'c'); }, false},
         // U+1F420 is two UTF-16 units: 250 of them are 500 units, one more is 502.
-        {"caption of 500 units", [](PhotoRecord& r) {
+        {"caption of 500 units",
+         [](PhotoRecord& r) {
              r.caption.clear();
              for (int i = 0; i < 250; ++i) {
                  r.caption += "\xF0\x9F\x90\xA0";
              }
-         }, true},
-        {"caption of 502 units", [](PhotoRecord& r) {
+         },
+         true},
+        {"caption of 502 units",
+         [](PhotoRecord& r) {
              r.caption.clear();
              for (int i = 0; i < 251; ++i) {
                  r.caption += "\xF0\x9F\x90\xA0";
              }
-         }, false},
+         },
+         false},
         {"hash of 65", [](PhotoRecord& r) { r.sha256 = std::string(65, 'f'); }, false},
         {"longitude without latitude", [](PhotoRecord& r) { r.longitude = 10; }, false},
         {"latitude without longitude", [](PhotoRecord& r) { r.latitude = 10; }, false},
-        {"corner position", [](PhotoRecord& r) { r.latitude = 90; r.longitude = -180; }, true},
-        {"latitude past the pole", [](PhotoRecord& r) { r.latitude = 90.0001; r.longitude = 0; }, false},
-        {"infinite longitude", [](PhotoRecord& r) {
+        {"corner position",
+         [](PhotoRecord& r) {
+             r.latitude = 90;
+             r.longitude = -180;
+         },
+         true},
+        {"latitude past the pole",
+         [](PhotoRecord& r) {
+             r.latitude = 90.0001;
+             r.longitude = 0;
+         },
+         false},
+        {"infinite longitude",
+         [](PhotoRecord& r) {
              r.latitude = 0;
              r.longitude = std::numeric_limits<double>::infinity();
-         }, false},
+         },
+         false},
     };
     for (const auto& c : cases) {
         PhotoRecord r = validRecord();
@@ -196,7 +214,9 @@ TEST(PhotoPolicy, UploadableTypesAndSizes) {
 
     EXPECT_EQ(PhotoPolicy::fileType(std::string("\xFF\xD8\xFF\xE0", 4)), "jpg");
     EXPECT_EQ(PhotoPolicy::fileType(std::string("\x89PNG\r\n\x1A\n", 8)), "png");
-    EXPECT_FALSE(PhotoPolicy::fileType(std::string("\0\0\0\x18" "ftypheic", 12)));
+    EXPECT_FALSE(PhotoPolicy::fileType(std::string("\0\0\0\x18"
+                                                   "ftypheic",
+                                                   12)));
     EXPECT_FALSE(PhotoPolicy::fileType("\xFF\xD8"));
 }
 
@@ -206,11 +226,16 @@ TEST(PhotoPolicy, ScaledSizes) {
         PhotoPolicy::Size expected;
     };
     const std::vector<Case> cases{
-        {4000, 3000, 2560, {2560, 1920}}, {3000, 4000, 2560, {1920, 2560}},
-        {2000, 2000, 2560, {2000, 2000}}, {10000, 1, 2560, {2560, 1}},
-        {1, 10000, 2560, {1, 2560}},      {3000, 3000, 2560, {2560, 2560}},
-        {2560, 100, 2560, {2560, 100}},   {2561, 3, 2560, {2560, 3}},
-        {0, 100, 2560, {0, 0}},           {100, -1, 2560, {0, 0}},
+        {4000, 3000, 2560, {2560, 1920}},
+        {3000, 4000, 2560, {1920, 2560}},
+        {2000, 2000, 2560, {2000, 2000}},
+        {10000, 1, 2560, {2560, 1}},
+        {1, 10000, 2560, {1, 2560}},
+        {3000, 3000, 2560, {2560, 2560}},
+        {2560, 100, 2560, {2560, 100}},
+        {2561, 3, 2560, {2560, 3}},
+        {0, 100, 2560, {0, 0}},
+        {100, -1, 2560, {0, 0}},
         {5, 3, 4, {4, 2}}, // 2.4 rounds down
         {5, 4, 2, {2, 2}}, // 1.6 rounds up
     };

@@ -34,7 +34,8 @@ TEST(PhotoSync, SwitchesDecideByOwnerKind) {
     }
     EXPECT_FALSE(PhotoSync::syncable(photo("a", PhotoOwnerKind::trip, "png", 0), defaults));
     EXPECT_TRUE(PhotoSync::syncable(photo("a", PhotoOwnerKind::trip, "png", 10'485'760), defaults));
-    EXPECT_FALSE(PhotoSync::syncable(photo("a", PhotoOwnerKind::trip, "png", 10'485'761), defaults));
+    EXPECT_FALSE(
+        PhotoSync::syncable(photo("a", PhotoOwnerKind::trip, "png", 10'485'761), defaults));
     EXPECT_FALSE(PhotoSync::syncable(photo("a", PhotoOwnerKind::trip, "heic"), defaults));
 }
 
@@ -43,7 +44,8 @@ TEST(PhotoSync, PrefsJson) {
     EXPECT_EQ(PhotoSync::prefsFromJson(json{{"syncPhotos", "no"}, {"syncSitePhotos", true}}),
               (PhotoSync::Prefs{true, true}));
     EXPECT_THROW(PhotoSync::prefsFromJson(json::array()), DecodingError);
-    EXPECT_EQ(PhotoSync::toJson({false, true}), json({{"syncPhotos", false}, {"syncSitePhotos", true}}));
+    EXPECT_EQ(PhotoSync::toJson({false, true}),
+              json({{"syncPhotos", false}, {"syncSitePhotos", true}}));
 }
 
 TEST(PhotoSync, ForgetsTheHashesOfPhotosThatMayNotSync) {

@@ -101,7 +101,9 @@ TEST(PrivatePhotoStore, RefusesWhatCannotBeStoredBeforeWritingAnything) {
     TempDir dir;
     const fs::path folder = dir.path() / "photos";
     PrivatePhotoStore store(folder);
-    const std::string heic = std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16);
+    const std::string heic = std::string("\0\0\0\x18"
+                                         "ftypheic\0\0\0\0",
+                                         16);
     auto longCaption = templ("c");
     longCaption.caption = std::string(501, 'x');
     struct Case {
@@ -114,7 +116,8 @@ TEST(PrivatePhotoStore, RefusesWhatCannotBeStoredBeforeWritingAnything) {
         {"heic", heic, templ("h"), PhotoError::Kind::unsupportedType},
         {"gif", "GIF89a....", templ("g"), PhotoError::Kind::unsupportedType},
         {"long caption", smallJpeg(), longCaption, PhotoError::Kind::unsupportedType},
-        {"no owner", smallJpeg(), templ("o", PhotoOwnerKind::trip, ""), PhotoError::Kind::unsupportedType},
+        {"no owner", smallJpeg(), templ("o", PhotoOwnerKind::trip, ""),
+         PhotoError::Kind::unsupportedType},
         {"parent path", smallJpeg(), templ("../../x"), PhotoError::Kind::invalidId},
         {"absolute path", smallJpeg(), templ("/tmp/x"), PhotoError::Kind::invalidId},
         {"hidden name", smallJpeg(), templ(".index"), PhotoError::Kind::invalidId},
@@ -318,7 +321,8 @@ TEST(PrivatePhotoStore, ConcurrentAddsAllReachTheIndex) {
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&store, t] {
                 for (int i = 0; i < 10; ++i) {
-                    store.add(smallJpeg(), templ("p" + std::to_string(t) + "-" + std::to_string(i)));
+                    store.add(smallJpeg(),
+                              templ("p" + std::to_string(t) + "-" + std::to_string(i)));
                 }
             });
         }
@@ -338,7 +342,9 @@ TEST(PrivatePhotoStore, CopiesSitePhotosOnce) {
     const fs::path folder = dir.path() / "photos";
     const fs::path sites = dir.path() / "sites";
     fs::create_directories(sites);
-    const std::string heic = std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16);
+    const std::string heic = std::string("\0\0\0\x18"
+                                         "ftypheic\0\0\0\0",
+                                         16);
     std::ofstream(sites / "one.jpg", std::ios::binary) << smallJpeg();
     std::ofstream(sites / "two.heic", std::ios::binary) << heic;
     std::ofstream(sites / "three.txt") << "not a photo";

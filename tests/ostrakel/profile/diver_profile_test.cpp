@@ -35,7 +35,8 @@ TEST(DiverProfile, EmptinessIgnoresTheTimeButNotBlanks) {
         {"notes", [](DiverProfile& p) { p.notes = "asthma as a child"; }},
         {"computer", [](DiverProfile& p) { p.computer = "Perdix"; }},
         {"rebreather", [](DiverProfile& p) { p.rebreather = Rebreather{}; }},
-        {"plan defaults", [](DiverProfile& p) { p.planDefaults = AnyJSON::fromJson(json::object()); }},
+        {"plan defaults",
+         [](DiverProfile& p) { p.planDefaults = AnyJSON::fromJson(json::object()); }},
     };
     for (const auto& [name, change] : changes) {
         DiverProfile p;
@@ -54,23 +55,29 @@ TEST(DiverProfile, LimitsCountCharactersAsSeen) {
     const std::vector<Case> cases{
         {"name 120", [](DiverProfile& p) { p.name = std::string(120, 'n'); }, true},
         {"name 121", [](DiverProfile& p) { p.name = std::string(121, 'n'); }, false},
-        {"name of 120 emoji", [&](DiverProfile& p) {
+        {"name of 120 emoji",
+         [&](DiverProfile& p) {
              for (int i = 0; i < 120; ++i) {
                  p.name += diver;
              }
-         }, true},
+         },
+         true},
         {"phone 41", [](DiverProfile& p) { p.phone = std::string(41, '1'); }, false},
-        {"contact 121", [](DiverProfile& p) { p.emergencyContactName = std::string(121, 'c'); }, false},
-        {"contact phone 40", [](DiverProfile& p) { p.emergencyContactPhone = std::string(40, '1'); }, true},
+        {"contact 121", [](DiverProfile& p) { p.emergencyContactName = std::string(121, 'c'); },
+         false},
+        {"contact phone 40",
+         [](DiverProfile& p) { p.emergencyContactPhone = std::string(40, '1'); }, true},
         {"blood type 10", [](DiverProfile& p) { p.bloodType = std::string(10, 'A'); }, true},
         {"blood type 11", [](DiverProfile& p) { p.bloodType = std::string(11, 'A'); }, false},
         {"medical 4000", [](DiverProfile& p) { p.medicalNotes = std::string(4000, 'm'); }, true},
         {"medical 4001", [](DiverProfile& p) { p.medicalNotes = std::string(4001, 'm'); }, false},
         {"notes 4001", [](DiverProfile& p) { p.notes = std::string(4001, 'x'); }, false},
-        {"bad rebreather", [](DiverProfile& p) {
+        {"bad rebreather",
+         [](DiverProfile& p) {
              p.rebreather = Rebreather{};
              p.rebreather->scrubberMinutes = 1001;
-         }, false},
+         },
+         false},
         {"unlimited computer", [](DiverProfile& p) { p.computer = std::string(9000, 'c'); }, true},
     };
     for (const auto& c : cases) {
@@ -127,9 +134,8 @@ TEST(DiverProfile, WritesOnlyWhatIsPresentInEitherDateForm) {
     for (const auto coding : {DateCoding::store, DateCoding::sync}) {
         EXPECT_EQ(diverProfileFromJson(json::parse(toJson(p, coding).dump()), coding), p);
     }
-    EXPECT_EQ(std::hash<DiverProfile>{}(p),
-              std::hash<DiverProfile>{}(diverProfileFromJson(toJson(p, DateCoding::store),
-                                                             DateCoding::store)));
+    EXPECT_EQ(std::hash<DiverProfile>{}(p), std::hash<DiverProfile>{}(diverProfileFromJson(
+                                                toJson(p, DateCoding::store), DateCoding::store)));
 }
 
 TEST(DiverProfile, StoreKeepsKeysThisBuildDoesNotKnow) {

@@ -71,8 +71,10 @@ TEST(InsurancePolicy, LimitsAndScanNames) {
         bool valid;
     };
     const std::vector<Case> cases{
-        {"provider name 60", [](InsurancePolicy& p) { p.providerName = std::string(60, 'p'); }, true},
-        {"provider name 61", [](InsurancePolicy& p) { p.providerName = std::string(61, 'p'); }, false},
+        {"provider name 60", [](InsurancePolicy& p) { p.providerName = std::string(60, 'p'); },
+         true},
+        {"provider name 61", [](InsurancePolicy& p) { p.providerName = std::string(61, 'p'); },
+         false},
         {"plan 121", [](InsurancePolicy& p) { p.plan = std::string(121, 'p'); }, false},
         {"number 80", [](InsurancePolicy& p) { p.policyNumber = std::string(80, '9'); }, true},
         {"number 81", [](InsurancePolicy& p) { p.policyNumber = std::string(81, '9'); }, false},
@@ -89,7 +91,8 @@ TEST(InsurancePolicy, LimitsAndScanNames) {
         {"empty", [](InsurancePolicy& p) { p.fileName = ""; }, false},
         {"backslash", [](InsurancePolicy& p) { p.fileName = "..\\a.jpg"; }, false},
         {"line break", [](InsurancePolicy& p) { p.fileName = "a\n.jpg"; }, false},
-        {"original name unchecked", [](InsurancePolicy& p) { p.originalFileName = "../My scan.pdf"; }, true},
+        {"original name unchecked",
+         [](InsurancePolicy& p) { p.originalFileName = "../My scan.pdf"; }, true},
     };
     for (const auto& c : cases) {
         InsurancePolicy p;
@@ -109,19 +112,20 @@ TEST(InsurancePolicy, ReadsStrictlyWithItsOwnDefaults) {
     EXPECT_EQ(insurancePolicyFromJson(json{{"provider", nullptr}}, DateCoding::store).provider,
               InsuranceProvider::other);
 
-    const auto read = insurancePolicyFromJson(
-        json{{"id", "0b7e2c1a-4d5f-4e6a-9b8c-7d6e5f4a3b2c"}, {"provider", "diveassure"},
-             {"fileType", "pdf"}, {"fileSize", 2048.0}, {"unknown", 1}},
-        DateCoding::store);
+    const auto read = insurancePolicyFromJson(json{{"id", "0b7e2c1a-4d5f-4e6a-9b8c-7d6e5f4a3b2c"},
+                                                   {"provider", "diveassure"},
+                                                   {"fileType", "pdf"},
+                                                   {"fileSize", 2048.0},
+                                                   {"unknown", 1}},
+                                              DateCoding::store);
     EXPECT_EQ(read.syncFileID(), "ins-0b7e2c1a-4d5f-4e6a-9b8c-7d6e5f4a3b2c");
     EXPECT_EQ(read.fileType, CertificateFileType::pdf);
     EXPECT_EQ(read.fileSize, 2048);
 
     for (const auto& bad :
-         {json{{"provider", "axa"}}, json{{"fileType", "gif"}}, json{{"id", "I1"}},
-          json{{"id", 5}}, json{{"plan", 3}}, json{{"validTo", "2025-01-01"}},
-          json{{"fileSize", 1.5}}, json{{"fileSize", "10"}}, json{{"fileName", false}},
-          json::array()}) {
+         {json{{"provider", "axa"}}, json{{"fileType", "gif"}}, json{{"id", "I1"}}, json{{"id", 5}},
+          json{{"plan", 3}}, json{{"validTo", "2025-01-01"}}, json{{"fileSize", 1.5}},
+          json{{"fileSize", "10"}}, json{{"fileName", false}}, json::array()}) {
         EXPECT_THROW(insurancePolicyFromJson(bad, DateCoding::store), DecodingError) << bad.dump();
     }
 }
@@ -149,8 +153,8 @@ TEST(InsurancePolicy, WritesAndReadsBack) {
     InsurancePolicy later = p;
     later.updatedAt = Date{p.updatedAt.secondsSince2001 + 1};
     EXPECT_NE(later, p);
-    EXPECT_EQ(std::hash<InsurancePolicy>{}(insurancePolicyFromJson(toJson(p, DateCoding::store),
-                                                                   DateCoding::store)),
+    EXPECT_EQ(std::hash<InsurancePolicy>{}(
+                  insurancePolicyFromJson(toJson(p, DateCoding::store), DateCoding::store)),
               std::hash<InsurancePolicy>{}(p));
 }
 

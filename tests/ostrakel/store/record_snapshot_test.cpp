@@ -41,13 +41,12 @@ RecordSnapshot emptySnapshot() {
 
 RecordSnapshot fullSnapshot() {
     const auto plan = PlanInput::sampleTech();
-    return RecordSnapshot(
-        {plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
-        records(R"([{"id":"S1","name":"Blue hole"}])"), records(R"([{"id":"C1"}])"),
-        profileOf("Ann"), {EquipmentKit::captured(plan)}, records(R"([{"id":"K1","agency":"X"}])"),
-        {policy()},
-        records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
-        records(R"([{"id":"cave-1","stations":[]}])"));
+    return RecordSnapshot({plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
+                          records(R"([{"id":"S1","name":"Blue hole"}])"),
+                          records(R"([{"id":"C1"}])"), profileOf("Ann"),
+                          {EquipmentKit::captured(plan)}, records(R"([{"id":"K1","agency":"X"}])"),
+                          {policy()}, records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
+                          records(R"([{"id":"cave-1","stations":[]}])"));
 }
 
 class Snapshot : public StoreTest {};

@@ -72,9 +72,11 @@ TEST(PromoClient, FetchGivesCardsOnlyFromAGoodReply) {
         {"no items", [](const HttpRequest&) { return answer(200, R"({"cards":[]})"); }, 0},
         {"items not a list", [](const HttpRequest&) { return answer(200, R"({"items":{}})"); }, 0},
         {"not JSON", [](const HttpRequest&) { return answer(200, "<html>"); }, 0},
-        {"transport failure", [](const HttpRequest&) -> HttpReply {
+        {"transport failure",
+         [](const HttpRequest&) -> HttpReply {
              throw NetworkError(NetworkError::Code::timedOut, "slow");
-         }, 0},
+         },
+         0},
     };
     for (const auto& c : cases) {
         http.reply = c.reply;
@@ -138,7 +140,8 @@ TEST(PromoClient, LinksAreTakenOnlyAsHttps) {
         {"//partner.example/offer", false},
     };
     for (const auto& c : cases) {
-        const json items = json::array({{{"id", "c"}, {"title", "T"}, {"url", c.url}, {"image_url", c.url}}});
+        const json items =
+            json::array({{{"id", "c"}, {"title", "T"}, {"url", c.url}, {"image_url", c.url}}});
         const auto made = PromoClient::cards(items, "en");
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(made[0].url, c.kept ? c.url : "") << c.url;
@@ -169,7 +172,8 @@ TEST(PromoClient, EventsPostKindAndPlatformAndIgnoreFailures) {
 }
 
 TEST(PromoCard, OwnJsonForm) {
-    const PromoCard card = promoCardFromJson(json{{"id", "a"}, {"title", "T"}, {"partner", nullptr}});
+    const PromoCard card =
+        promoCardFromJson(json{{"id", "a"}, {"title", "T"}, {"partner", nullptr}});
     EXPECT_EQ(card, (PromoCard{"a", "", "T", "", "", "", std::nullopt}));
     EXPECT_THROW(promoCardFromJson(json{{"id", "a"}}), DecodingError);
     EXPECT_THROW(promoCardFromJson(json{{"id", "a"}, {"title", "T"}, {"url", 3}}), DecodingError);
@@ -178,7 +182,8 @@ TEST(PromoCard, OwnJsonForm) {
     PromoCard full{"b", "P", "T", "x", "https://u.example", "https://i.example", 3.5};
     EXPECT_EQ(promoCardFromJson(toJson(full)), full);
     EXPECT_FALSE(toJson(card).contains("distance_km"));
-    EXPECT_EQ(std::hash<PromoCard>{}(promoCardFromJson(toJson(full))), std::hash<PromoCard>{}(full));
+    EXPECT_EQ(std::hash<PromoCard>{}(promoCardFromJson(toJson(full))),
+              std::hash<PromoCard>{}(full));
 }
 
 } // namespace

@@ -15,20 +15,41 @@ namespace {
 
 using namespace ostrakel;
 
-const std::set<std::string> profileIds{
-    "cpAgencyNameLabel", "cpAgencyNone",  "cpAow",           "cpCylAdd",
-    "cpCylBar",          "cpCylDel",      "cpCylN",          "cpCylO2",
-    "cpDelCancel",       "cpExpiredAccept", "cpExpiredAcceptText", "cpExpiredAcceptTitle",
-    "cpExpiredUndo",     "cpKitAccept",   "cpKitName",       "cpKitReviewText",
-    "cpKitReviewTitle",  "cpKitSkip",     "cpKitSuitNone",   "cpOw",
-    "cpOwHint",          "cpOwQ",         "cpProposed",      "tc2AtNeed",
-    "tc2CardsText",      "tc2CardsTitle", "tc2CardsYes",     "tc2KitPendingNote",
-    "tc2KitTake",        "tc2PickNone"};
+const std::set<std::string> profileIds{"cpAgencyNameLabel",
+                                       "cpAgencyNone",
+                                       "cpAow",
+                                       "cpCylAdd",
+                                       "cpCylBar",
+                                       "cpCylDel",
+                                       "cpCylN",
+                                       "cpCylO2",
+                                       "cpDelCancel",
+                                       "cpExpiredAccept",
+                                       "cpExpiredAcceptText",
+                                       "cpExpiredAcceptTitle",
+                                       "cpExpiredUndo",
+                                       "cpKitAccept",
+                                       "cpKitName",
+                                       "cpKitReviewText",
+                                       "cpKitReviewTitle",
+                                       "cpKitSkip",
+                                       "cpKitSuitNone",
+                                       "cpOw",
+                                       "cpOwHint",
+                                       "cpOwQ",
+                                       "cpProposed",
+                                       "tc2AtNeed",
+                                       "tc2CardsText",
+                                       "tc2CardsTitle",
+                                       "tc2CardsYes",
+                                       "tc2KitPendingNote",
+                                       "tc2KitTake",
+                                       "tc2PickNone"};
 
 const std::set<std::string> tripIds{
-    "atlasGroup",    "atlasTag",   "exclBack",       "exclHead",     "planAfter",
-    "propAirport",   "propPlanTime", "propStayDates", "propTripZone", "propose",
-    "proposeAccept", "proposeAccepted", "proposeFix", "tripZoneAsk"};
+    "atlasGroup",    "atlasTag",        "exclBack",      "exclHead",     "planAfter",
+    "propAirport",   "propPlanTime",    "propStayDates", "propTripZone", "propose",
+    "proposeAccept", "proposeAccepted", "proposeFix",    "tripZoneAsk"};
 
 constexpr std::array<std::string_view, 6> languages{"ru", "en", "de", "es", "zh", "zh-Hant"};
 
