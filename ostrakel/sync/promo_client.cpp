@@ -35,6 +35,10 @@ std::string httpsLink(const Json& object, const char* key) {
         return {};
     }
     const auto& text = it->get_ref<const std::string&>();
+    // Written out in full: a reader that would mend "https:/host" might not mend it alike.
+    if (!text.starts_with("https://")) {
+        return {};
+    }
     const auto parsed = HttpUrl::parse(text);
     if (!parsed || parsed->origin.scheme != "https" || parsed->hasUserInfo) {
         return {};

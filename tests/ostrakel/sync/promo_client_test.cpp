@@ -138,6 +138,8 @@ TEST(PromoClient, LinksAreTakenOnlyAsHttps) {
         {"trevanor://open", false},
         {"https://bank.example@evil.example/", false},
         {"//partner.example/offer", false},
+        {"https:/partner.example/offer", false},
+        {"HTTPS://partner.example/offer", false},
     };
     for (const auto& c : cases) {
         const json items =
