@@ -2,6 +2,7 @@
 // far inside the off-main time-out of gas-set work.
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_set_review.hpp"
 
 #include "bench_plans.hpp"
 
@@ -60,3 +61,21 @@ BENCHMARK_CAPTURE(BM_GasSetProposalTrimix60, buhlmann, DecoModel::buhlmannGF(30,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GasSetProposalTrimix60, vpmB, DecoModel::vpmB(2))
     ->Unit(benchmark::kMillisecond);
+
+// A review runs the advisor, the own proposal, the agency check and the oxygen run in one call.
+static void BM_GasSetReview(benchmark::State& state, bool rebreather) {
+    PlanInput input = rebreather ? deepRebreatherPlan(DecoModel::buhlmannGF(30, 70))
+                                 : bench_plans::trimixPlan(DecoModel::buhlmannGF(30, 70), 60, 25);
+    input.settings.gasSetAgency = "tdi";
+    input.settings.gasSetProgram = rebreather ? "tdi.ccrAdvancedMixedGas" : "tdi.trimix";
+    for (auto _ : state) {
+        auto review = GasSetReview::of(input, std::nullopt);
+        if (!review.advice.advice) {
+            state.SkipWithError("no advice");
+            break;
+        }
+        benchmark::DoNotOptimize(review.assumptions.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_GasSetReview, deepRebreather, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GasSetReview, trimix60, false)->Unit(benchmark::kMillisecond);

@@ -41,3 +41,8 @@ BENCHMARK_CAPTURE(BM_NdlRemaining, air30_vpmB, DecoModel::vpmB(2), Gas::air, 30.
 BENCHMARK_CAPTURE(BM_NdlRemaining, ean32_40_buhlmann, DecoModel::buhlmannGF(30, 70), Gas(0.32, 0),
                   40.0);
 BENCHMARK_CAPTURE(BM_NdlRemaining, ean32_40_vpmB, DecoModel::vpmB(2), Gas(0.32, 0), 40.0);
+// Shallow dives whose no-stop time is never reached: the count runs to its cap.
+BENCHMARK_CAPTURE(BM_NdlRemaining, air6_vpmB, DecoModel::vpmB(2), Gas::air, 6.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NdlRemaining, ean32_10_vpmB, DecoModel::vpmB(2), Gas(0.32, 0), 10.0)
+    ->Unit(benchmark::kMillisecond);

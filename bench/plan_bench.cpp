@@ -1,7 +1,9 @@
 // A whole plan: 60 m for 25 minutes on Tx18/45 with EAN50 and oxygen, profile and no-stop time
-// on, under GF 30/70 and under VPM-B +2.
+// on, under GF 30/70 and under VPM-B +2; the long and the shallow VPM-B dive; and the
+// recomputation the application runs on every edit of a rebreather plan.
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
 
 #include "bench_plans.hpp"
 
@@ -13,10 +15,7 @@ using bench_plans::trimixPlan;
 
 using namespace ostrakel;
 
-} // namespace
-
-static void BM_Plan(benchmark::State& state, DecoModel model) {
-    const PlanInput input = trimixPlan(model);
+void planBench(benchmark::State& state, const PlanInput& input) {
     for (auto _ : state) {
         PlanResult result = Planning::plan(input);
         benchmark::DoNotOptimize(result);
@@ -26,8 +25,48 @@ static void BM_Plan(benchmark::State& state, DecoModel model) {
         }
     }
 }
+
+} // namespace
+
+static void BM_Plan(benchmark::State& state, DecoModel model) {
+    planBench(state, trimixPlan(model));
+}
 BENCHMARK_CAPTURE(BM_Plan, buhlmann, DecoModel::buhlmannGF(30, 70))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+
+// 120 minutes at 60 m: long stops, many VPM-B passes.
+static void BM_Plan_Long(benchmark::State& state) {
+    planBench(state, trimixPlan(DecoModel::vpmB(2), 60, 120));
+}
+BENCHMARK(BM_Plan_Long)->Unit(benchmark::kMicrosecond);
+
+// 30 minutes at 6 m on air: the no-stop time at the bottom is never reached.
+static void BM_Plan_Shallow(benchmark::State& state) {
+    PlanSettings settings;
+    settings.model = DecoModel::vpmB(2);
+    planBench(state, PlanInput(Uuid::random(), "bench", DiveEnvironment(0, WaterType::salt),
+                               {Cylinder(Uuid::random(), Gas::air, GasRole::bottom, 12, 200, true)},
+                               {DiveLevel(Uuid::random(), 6, 30, 0)}, settings, std::nullopt,
+                               Date::fromSecondsSince1970(0)));
+}
+BENCHMARK(BM_Plan_Shallow)->Unit(benchmark::kMicrosecond);
+
+// What one edit of the rebreather sample costs: the plan and the bailout plan with the other
+// scenario compared.
+static void BM_RecomputeCcr(benchmark::State& state) {
+    const PlanInput input = PlanInput::sampleCCR();
+    for (auto _ : state) {
+        PlanResult result = Planning::plan(input);
+        auto bailout = Planning::bailout(input, true);
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(bailout);
+        if (result.error || !bailout || bailout->error) {
+            state.SkipWithError("the sample did not plan");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RecomputeCcr)->Unit(benchmark::kMicrosecond);
 
 // The ascent alone from the end of the bottom, as the no-stop search and the run call it.
 static void BM_Ascent(benchmark::State& state, DecoModel model) {

@@ -11,9 +11,9 @@ namespace {
 ostrakel::PlanInput largeRebreatherPlan() {
     using namespace ostrakel;
     auto plan = PlanInput::sampleCCR();
+    plan.cylinders.reserve(32);
     while (plan.cylinders.size() < 32) {
-        plan.cylinders.push_back(
-            Cylinder(Uuid::random(), Gas(0.5, 0), GasRole::bailout, 11.1, 200, true));
+        plan.cylinders.emplace_back(Uuid::random(), Gas(0.5, 0), GasRole::bailout, 11.1, 200, true);
     }
     plan.levels.clear();
     for (int i = 0; i < 64; ++i) {

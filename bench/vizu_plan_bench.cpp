@@ -9,12 +9,18 @@
 
 namespace {
 
+std::string numbered(const char* stem, int i) {
+    std::string text = stem;
+    text += std::to_string(i);
+    return text;
+}
+
 ostrakel::VizuPlan samplePlan() {
     using namespace ostrakel;
     VizuPlan plan;
     for (int i = 0; i < 40; ++i) {
-        plan.points.push_back(VizuPoint{.id = "P" + std::to_string(i),
-                                        .name = i % 5 == 0 ? "Station " + std::to_string(i) : "",
+        plan.points.push_back(VizuPoint{.id = numbered("P", i),
+                                        .name = i % 5 == 0 ? numbered("Station ", i) : "",
                                         .distanceM = 25.0 * i,
                                         .depthM = 3.0 + 0.5 * i,
                                         .x = 20.0 * i,

@@ -14,11 +14,24 @@ if(TREVANOR_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 elseif(TREVANOR_SANITIZE)
-  # -O1 keeps sanitized test runs of the planners fast enough without hiding frames.
   target_compile_options(trevanor_sanitize INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The sanitized core is built at -Og so that the planners run fast enough under the tests
+# (-O1 costs half as much again to compile for little run time); test sources stay at -O0,
+# which halves their compile time.
+add_library(trevanor_core_opt INTERFACE)
+if(TREVANOR_SANITIZE AND NOT TREVANOR_FUZZ AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_compile_options(trevanor_core_opt INTERFACE -Og)
+endif()
+
+# Test sources share one precompiled header of the heavy third-party headers they all parse.
+set(TREVANOR_TEST_PCH
+  <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp> <fmt/format.h>
+  <algorithm> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional> <set>
+  <string> <string_view> <vector>)
 
 # trevanor_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 # Adds a GoogleTest executable and registers it with CTest as one test.
@@ -29,6 +42,9 @@ function(trevanor_add_test name)
     trevanor_warnings trevanor_sanitize ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     TREVANOR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  if(TARGET trevanor_test_pch)
+    target_precompile_headers(${name} REUSE_FROM trevanor_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(ARG_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")

@@ -1,7 +1,10 @@
 // Fuzz target: account server replies and the account file read by the client's readers.
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/sync/community_replies.hpp"
+#include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_replies.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/sync_coding.hpp"
@@ -24,6 +27,16 @@ template <class F> void reading(F&& read) {
     } catch (const JsonReadError&) {
     } catch (const DecodingError&) {
     } catch (const EncodingError&) {
+    }
+}
+
+/// Records that read write a form that reads back to the same records.
+template <class T> void roundTrips(const std::vector<T>& records) {
+    for (const T& record : records) {
+        const nlohmann::json again = nlohmann::json(toJson(record));
+        if (!(fromJson(again, std::type_identity<T>{}) == record)) {
+            std::abort();
+        }
     }
 }
 
@@ -71,6 +84,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Error&) {
     } catch (const nlohmann::json::exception&) {
     }
+    reading([&] {
+        const PhotoList list = SyncReplies::photoList(body);
+        if (list.usage.count != static_cast<std::int64_t>(list.items.size())) {
+            std::abort();
+        }
+        for (const ServerPhoto& photo : list.items) {
+            if (!(serverPhotoFromJson(toJson(photo)) == photo)) {
+                std::abort();
+            }
+        }
+    });
+    reading([&] { (void)SyncReplies::photoUsage(body); });
+    reading([&] { (void)SyncReplies::fileList(body); });
+    reading([&] { (void)SyncReplies::createdId(body); });
+    reading([&] { roundTrips(CommunityReplies::sharedCaves(body)); });
+    reading([&] {
+        if (!CommunityReplies::sharedProfile(body).is_object()) {
+            std::abort();
+        }
+    });
+    reading([&] { roundTrips(CommunityReplies::cardSummaries(body)); });
+    reading([&] { roundTrips(std::vector<VizuCard>{CommunityReplies::card(body)}); });
+    reading([&] { roundTrips(CommunityReplies::proposals(body)); });
+    reading([&] { roundTrips(CommunityReplies::submissions(body)); });
+    if (const auto recipient = CommunityReplies::photoRecipient(body)) {
+        if (recipient->empty() || !graphemesAtMost(*recipient, 253)) {
+            std::abort();
+        }
+    }
+    (void)PhotoUploadError::from413(body);
     reading([&] {
         // An account file that reads writes a file that reads to the same account, no tokens.
         SyncAccount account = syncAccountFromJson(parseJson(body));

@@ -3,8 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace catalog_gen {
 
@@ -46,43 +49,54 @@ bool isBlank(const std::string& text) {
     return true;
 }
 
-/// Parses one file, refusing duplicate member names at any level (the JSON library would
-/// silently keep the last one).
-nlohmann::json parseStrict(const SourceFile& file) {
-    std::vector<std::set<std::string>> open;
-    std::string currentId;
-    auto callback = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using E = nlohmann::json::parse_event_t;
-        switch (event) {
-        case E::object_start:
-            open.emplace_back();
-            break;
-        case E::object_end:
-            if (!open.empty()) {
-                open.pop_back();
-            }
-            break;
-        case E::key: {
-            const auto& key = parsed.get_ref<const std::string&>();
-            if (open.size() == 1) {
-                currentId = key;
-            }
-            if (!open.empty() && !open.back().insert(key).second) {
-                throw DuplicateKey{open.size() == 1 ? "duplicate id \"" + key + "\""
-                                                    : "id \"" + currentId +
-                                                          "\": duplicate member \"" + key + "\""};
-            }
-            break;
+/// Parse events that refuse duplicate member names at any level (the JSON library would
+/// silently keep the last one). A pass of its own keeps the parse that builds the document
+/// plain: the library's callback parser is quadratic in the width of a container.
+class DuplicateCheck {
+public:
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(nlohmann::json::number_integer_t) { return true; }
+    bool number_unsigned(nlohmann::json::number_unsigned_t) { return true; }
+    bool number_float(nlohmann::json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(nlohmann::json::binary_t&) { return true; }
+    bool start_object(std::size_t) {
+        open_.emplace_back();
+        return true;
+    }
+    bool key(std::string& name) {
+        if (open_.size() == 1) {
+            currentId_ = name;
         }
-        case E::array_start:
-        case E::array_end:
-        case E::value:
-            break;
+        if (!open_.back().insert(name).second) {
+            throw DuplicateKey{open_.size() == 1 ? "duplicate id \"" + name + "\""
+                                                 : "id \"" + currentId_ +
+                                                       "\": duplicate member \"" + name + "\""};
         }
         return true;
-    };
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    std::vector<std::set<std::string>> open_;
+    std::string currentId_;
+};
+
+nlohmann::json parseStrict(const SourceFile& file) {
     try {
-        return nlohmann::json::parse(file.text, callback);
+        DuplicateCheck check;
+        nlohmann::json::sax_parse(file.text, &check);
+        return nlohmann::json::parse(file.text);
     } catch (const DuplicateKey& d) {
         fail(file.name, d.message);
     } catch (const nlohmann::json::exception& e) {

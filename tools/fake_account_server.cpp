@@ -1,12 +1,17 @@
 // Starts the stand-in account server on 127.0.0.1 for trying sync from the application.
 //
 //   fake_account_server [--port N] [--user EMAIL:PASSWORD[:NAME]]... [--access-lifetime S]
+//                       [--cards FILE] [--photo-quota BYTES]
 //
-// Device sign-ins are confirmed by opening the shown address with "?user_code=<code>".
+// Device sign-ins are confirmed by opening the shown address with "?user_code=<code>". The
+// cards file is a JSON array of cave cards (tests/data/account_server/cave_cards.json).
 #include "tests/fake_server/fake_account_server.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,7 +21,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: fake_account_server [--port N] [--user EMAIL:PASSWORD[:NAME]]... "
-                 "[--access-lifetime SECONDS]\n";
+                 "[--access-lifetime SECONDS] [--cards FILE] [--photo-quota BYTES]\n";
     return 2;
 }
 
@@ -31,6 +36,8 @@ struct UserArg {
 int main(int argc, char** argv) {
     int port = 8787;
     long long lifetime = 3600;
+    long long photoQuota = 100LL * 1024 * 1024;
+    std::string cardsFile;
     std::vector<UserArg> users;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -43,6 +50,10 @@ int main(int argc, char** argv) {
                 port = std::stoi(value);
             } else if (arg == "--access-lifetime") {
                 lifetime = std::stoll(value);
+            } else if (arg == "--photo-quota") {
+                photoQuota = std::stoll(value);
+            } else if (arg == "--cards") {
+                cardsFile = value;
             } else if (arg == "--user") {
                 const auto colon = value.find(':');
                 if (colon == std::string::npos) {
@@ -75,6 +86,15 @@ int main(int argc, char** argv) {
     try {
         ostrakel::tests::FakeAccountServer server({false, port});
         server.setAccessLifetime(lifetime);
+        server.setPhotoLimits(photoQuota, 10LL * 1024 * 1024);
+        if (!cardsFile.empty()) {
+            std::ifstream in(cardsFile);
+            const auto cards = nlohmann::json::parse(in);
+            for (const auto& card : cards) {
+                server.putCard(card);
+            }
+            std::cout << cards.size() << " cave cards\n";
+        }
         for (const auto& user : users) {
             server.addUser(user.email, user.password, user.name);
             std::cout << "user " << user.email << "\n";

@@ -85,8 +85,8 @@ double placeholderDepth(const VizuAtlasRoute& route) {
 }
 
 /// Whether a plan point's depth agrees with the compiled depth (absent: not known).
-bool depthAgrees(const VizuPoint& q, std::optional<double> compiled,
-                 std::optional<double> assumed) {
+bool depthAgrees(const VizuPoint& q, const std::optional<double>& compiled,
+                 const std::optional<double>& assumed) {
     if (compiled) {
         return q.depthKnown && sameRouteNumber(q.depthM, *compiled);
     }

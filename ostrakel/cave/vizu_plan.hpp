@@ -103,6 +103,9 @@ struct VizuPlan {
     /// The display name of the point at `index`: its name when it holds more than blanks (as
     /// stored), else the entry, exit or target word, else its distance. Empty outside the line.
     std::string pointName(std::ptrdiff_t index) const;
+    /// `pointName` followed by " · " and the distance, or the distance alone when the name is
+    /// the distance. Empty outside the line.
+    std::string pointAt(std::ptrdiff_t index) const;
 
     /// The share of the usable back gas the turn rule lets the diver use going in; nothing for
     /// `halfPlus15`, which has no share.

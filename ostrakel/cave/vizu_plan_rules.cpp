@@ -55,6 +55,18 @@ std::string VizuPlan::pointName(std::ptrdiff_t index) const {
     return VizuFormat::metres(point.distanceM);
 }
 
+std::string VizuPlan::pointAt(std::ptrdiff_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= points.size()) {
+        return {};
+    }
+    std::string distance = VizuFormat::metres(points[static_cast<std::size_t>(index)].distanceM);
+    std::string name = pointName(index);
+    if (name == distance) {
+        return distance;
+    }
+    return name + " \u00B7 " + distance;
+}
+
 std::optional<double> VizuPlan::turnShare() const {
     switch (turnRule) {
     case TurnRule::thirds:

@@ -546,7 +546,7 @@ Compiled compileOutAndBack(const detail::RouteLookup& lookup, double exitSpeed,
 }
 
 Compiled compileThrough(const detail::RouteLookup& lookup, double exitSpeed,
-                        std::optional<std::int64_t> problemAt, double problemMin,
+                        const std::optional<std::int64_t>& problemAt, double problemMin,
                         const StageSet& lost) {
     const VizuPlan& cave = lookup.cave;
     const PlanSettings& settings = lookup.input.settings;

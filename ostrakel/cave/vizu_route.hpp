@@ -124,6 +124,13 @@ Compiled compile(const PlanInput& input, const VizuPlan& cave, double exitSpeed 
                  std::optional<std::int64_t> problemAt = std::nullopt, double problemMin = 0,
                  const StageSet& lost = {}, std::optional<DpvFail> dpvFail = std::nullopt);
 
+/// The line cut at `distanceM` so that the dive turns there: unchanged at or beyond the last
+/// point (within 1e-9 m). A point at the distance ends the line; otherwise a target with
+/// identifier `cutId` is placed there, its depth and drawing position interpolated on the leg.
+/// Stages dropped beyond the cut move to the new last point; the target hold and the atlas
+/// route go. A line without points is returned unchanged.
+VizuPlan truncate(const VizuPlan& cave, double distanceM);
+
 /// 00000000-0000-4000-8000-LLLLLLPPPPPP: the low 24 bits of leg + 100000, then of part.
 Uuid levelId(std::int64_t leg, std::int64_t part);
 /// The identifier's text form equals `text` regardless of letter case.

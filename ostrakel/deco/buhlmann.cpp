@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/zhl16c.hpp"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -41,9 +42,25 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 }
 
 TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    // The formula for all sixteen compartments first, in a loop without branches that the
+    // compiler can run two compartments at a time (each element rounded exactly as in
+    // `tolerated`); compartments without inert gas are settled in the scan for the largest.
+    std::array<double, TissueState::compartmentCount> formula;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        const double a = (ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total;
+        const double b = (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total;
+        formula[i] = (total - a * gf) / (gf / b + 1.0 - gf);
+    }
     TissueCeiling ceiling;
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        const double pressure = tolerated(state, i, gf);
+        const double total = state.pN2[i] + state.pHe[i];
+        double pressure = formula[i];
+        if (!(total > 0)) {
+            pressure = std::isnan(total) ? total : 0.0;
+        }
         if (std::isnan(pressure)) {
             return {std::numeric_limits<double>::infinity(), i};
         }

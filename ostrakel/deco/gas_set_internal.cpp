@@ -4,9 +4,11 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ostrakel::detail {
 
@@ -47,6 +49,11 @@ const VizuKeyedTable& owFixText() {
 
 bool sameGasMix(const Gas& a, const Gas& b) {
     return std::fabs(a.fO2 - b.fO2) < 0.005 && std::fabs(a.fHe - b.fHe) < 0.005;
+}
+
+std::int64_t scaledHalfUp(double x, double k) {
+    return clampedInt64(std::floor(x * k + 0.5), std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max(), 0);
 }
 
 } // namespace ostrakel::detail

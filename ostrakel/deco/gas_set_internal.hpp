@@ -3,6 +3,7 @@
 
 #include "ostrakel/gas/gas.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace ostrakel {
@@ -29,6 +30,9 @@ std::string rateText(double litresPerMinute);
 const VizuKeyedTable& owFixText();
 /// Both fractions differ by less than 0.005.
 bool sameGasMix(const Gas& a, const Gas& b);
+/// x·k rounded half up. Plans come from files and the server, so a value that is not finite
+/// or beyond the 64-bit range is clamped (NaN gives 0), never converted.
+std::int64_t scaledHalfUp(double x, double k);
 
 } // namespace detail
 

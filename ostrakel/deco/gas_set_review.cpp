@@ -1,78 +1,252 @@
-// The rebreather's oxygen line and the hypoxic-depth phrase of the gas-set review.
+// The review of a plan's gas set against its advice and the selected agency standard, and
+// recording the diver's acceptance of it.
 #include "ostrakel/deco/gas_set_review.hpp"
 
-#include "ostrakel/deco/planning.hpp"
-#include "ostrakel/model/units.hpp"
-#include "ostrakel/util/hash.hpp"
-#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/deco/agency_check.hpp"
+#include "ostrakel/deco/bailout_advisor.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_set_internal.hpp"
+#include "ostrakel/deco/gas_set_review_internal.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/agency_standards.hpp"
+#include "ostrakel/gas/gas_agency_text.hpp"
+#include "ostrakel/gas/gas_set_acceptance.hpp"
+#include "ostrakel/text/i18n.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <utility>
 
 namespace ostrakel {
 
 namespace {
 
-constexpr double proposedFillBar = 200;
+/// The free gas of a set is compared at this fill.
+constexpr double compareFillBar = 200;
+
+/// The gases of the enabled cylinders in order, each mix once (to 0.1 % in both fractions).
+std::vector<Gas> mixesOf(const PlanInput& plan) {
+    std::vector<Gas> mixes;
+    const auto key = [](const Gas& g) {
+        return std::pair{detail::scaledHalfUp(g.fO2, 1000), detail::scaledHalfUp(g.fHe, 1000)};
+    };
+    for (const auto& cylinder : plan.cylinders) {
+        if (!cylinder.enabled) {
+            continue;
+        }
+        bool seen = false;
+        for (const auto& mix : mixes) {
+            seen = seen || key(mix) == key(cylinder.gas);
+        }
+        if (!seen) {
+            mixes.push_back(cylinder.gas);
+        }
+    }
+    return mixes;
+}
+
+/// Full names of the mixes of `from` that `other` has no close match for, joined by ", ".
+std::string onlyIn(const std::vector<Gas>& from, const std::vector<Gas>& other) {
+    std::string names;
+    for (const auto& mix : from) {
+        bool matched = false;
+        for (const auto& candidate : other) {
+            matched = matched || detail::sameGasMix(mix, candidate);
+        }
+        if (!matched) {
+            names += (names.empty() ? "" : ", ") + PlanFormatter::gasFullName(mix);
+        }
+    }
+    return names;
+}
+
+double totalVolume(const PlanInput& plan) {
+    double total = 0;
+    for (const auto& cylinder : plan.cylinders) {
+        total += cylinder.volumeL;
+    }
+    return total;
+}
+
+AdviceResult adviceFor(const PlanInput& input, const std::optional<GasCapabilities>& caps) {
+    if (input.isSCR()) {
+        return AdviceResult{std::nullopt, GasSetImpossible::of(GasSetImpossible::Code::scr, input)};
+    }
+    return BailoutAdvisor::adviseResult(input, caps, std::nullopt);
+}
 
 } // namespace
 
-std::optional<OxygenLine> GasSetReview::oxygen(const PlanInput& input,
-                                               const std::optional<PlanResult>& result) {
-    if (!input.isCCR() || input.levels.empty()) {
-        return std::nullopt;
+namespace detail {
+
+std::string reviewOrigin(const PlanInput& input, const std::optional<PlanInput>& own,
+                         const std::optional<PlanInput>& agencySet, bool agencySelected) {
+    if (agencySet && GasProposal::sameSet(*agencySet, input)) {
+        return std::string(GasSetAcceptance::originAgency);
     }
-    const PlanResult planned = result ? *result : Planning::plan(input.withMinimumSwitchTime());
-    if (planned.error) {
-        return std::nullopt;
+    if (own && GasProposal::sameSet(*own, input)) {
+        return std::string(agencySelected ? GasSetAcceptance::originFallback
+                                          : GasSetAcceptance::originTrevanor);
     }
-    const auto& s = input.settings;
-    const double need = planned.ccrO2Litres;
-    const double carried = std::max(s.ccrO2CylinderBar - s.reserveBar, 0.0) * s.ccrO2CylinderL;
-    OxygenLine line{s.ccrO2CylinderL, s.ccrO2CylinderBar, need, carried};
-    if (!line.enough()) {
-        line.proposedVolumeL = oxygenSizes.back();
-        for (const double size : oxygenSizes) {
-            if ((proposedFillBar - s.reserveBar) * size >= need - 1e-9) {
-                line.proposedVolumeL = size;
-                break;
-            }
+    return std::string(GasSetAcceptance::originUser);
+}
+
+void compareWithStandard(GasSetReview& review, const PlanInput& input,
+                         const std::optional<PlanInput>& own) {
+    review.alternative.reset();
+    review.currentIsTrevanor = false;
+    review.differences.clear();
+    if (!review.standard || (review.standard->outcome != StandardOutcome::violation &&
+                             review.standard->outcome != StandardOutcome::noData)) {
+        return;
+    }
+    if (own && !GasProposal::sameSet(*own, input)) {
+        review.alternative = own;
+    }
+    review.currentIsTrevanor = review.origin == GasSetAcceptance::originFallback;
+    for (const auto& finding : review.standard->violations) {
+        review.differences.push_back(finding.text);
+    }
+    if (auto unconfirmed = GasSetReview::unconfirmedText(*review.standard)) {
+        review.differences.push_back(std::move(*unconfirmed));
+    }
+    if (review.alternative) {
+        for (auto& text : GasSetReview::mixDifferences(input, *review.alternative)) {
+            review.differences.push_back(std::move(text));
         }
     }
-    return line;
 }
 
-PlanInput GasSetReview::withOxygen(const PlanInput& input) {
-    const auto line = oxygen(input, std::nullopt);
-    if (!line || !line->proposedVolumeL) {
-        return input;
+} // namespace detail
+
+GasSetReview GasSetReview::of(const PlanInput& input, const std::optional<GasCapabilities>& caps) {
+    GasSetReview review;
+    review.advice = adviceFor(input, caps);
+    const auto& advice = review.advice.advice;
+    if (advice) {
+        review.oxygen = oxygenLine(input, std::nullopt);
     }
-    PlanInput sized = input;
-    sized.settings.ccrO2CylinderL = *line->proposedVolumeL;
-    sized.settings.ccrO2CylinderBar = proposedFillBar;
-    return sized;
+    if (!review.advice.impossible) {
+        review.advice.impossible = oxygenImpossible(review.oxygen, input);
+    }
+
+    const auto& settings = input.settings;
+    const auto agency = gasAgencyOf(settings.gasSetAgency);
+    auto program = AgencyStandards::program(settings.gasSetProgram);
+    if (!agency || (program && program->agency != *agency)) {
+        program.reset();
+    }
+
+    // A proposal sizes a rebreather's oxygen cylinder itself (`withOxygen`).
+    std::optional<PlanInput> own;
+    if (advice) {
+        own = GasProposal::fresh(input, caps, std::nullopt);
+    }
+    if (agency) {
+        if (advice) {
+            PlanInput copy = input;
+            copy.settings.gasSetAgency = std::string(toString(*agency));
+            copy.settings.gasSetProgram =
+                program ? std::optional<std::string>(program->id) : std::nullopt;
+            if (const auto mixes = AgencyStandards::fixedMixes(copy)) {
+                review.agencySet = GasProposal::fresh(copy, caps, mixes);
+            }
+        }
+        review.standard = AgencyStandards::check(input, review.advice, *agency, program);
+    }
+
+    review.origin = detail::reviewOrigin(input, own, review.agencySet, agency.has_value());
+    detail::compareWithStandard(review, input, own);
+
+    review.state = stateOf(input);
+    if (review.state == AcceptState::stale) {
+        review.changed = changedText(settings.gasSetAccepted->conditions, conditions(input));
+    }
+    review.deficits = deficitsOf(input, advice, review.oxygen);
+    if (review.advice.impossible) {
+        review.acceptBlocked = review.advice.impossible->text;
+    } else if (!advice) {
+        review.acceptBlocked = I18n::text(GasAgencyText::impNoRoute);
+    } else if (!review.deficits.empty()) {
+        review.acceptBlocked = I18n::text(GasAgencyText::acceptBlockedDeficits);
+    }
+    review.assumptions = assumptionsOf(input, advice);
+    return review;
 }
 
-std::string GasSetReview::hypoxicDepthText(const Gas& gas, const DiveEnvironment& env) {
-    double depth = env.depthAtPressure(0.18 / std::max(gas.fO2, 0.000001));
-    if (Units::isImperial()) {
-        depth *= Units::feetPerMetre;
+std::optional<PlanInput> GasSetReview::accept(const PlanInput& input, const GasSetReview& review,
+                                              std::int64_t nowMs) {
+    if (review.acceptBlocked) {
+        return std::nullopt;
     }
-    const auto whole =
-        clampedInt64(std::ceil(depth - 1e-9), std::numeric_limits<std::int64_t>::min(),
-                     std::numeric_limits<std::int64_t>::max(), 0);
-    return std::to_string(whole) + " " + Units::label(UnitQuantity::depth);
+    std::optional<std::string> outcome;
+    std::vector<std::string> violations;
+    if (review.standard) {
+        outcome = std::string(toString(review.standard->outcome));
+        for (const auto& finding : review.standard->violations) {
+            violations.push_back(finding.code);
+        }
+    }
+    PlanInput accepted = input;
+    accepted.settings.gasSetProposed.reset();
+    accepted.settings.gasSetAccepted = GasSetAcceptance(
+        review.origin, input.settings.gasSetAgency, input.settings.gasSetProgram,
+        std::move(outcome), std::move(violations), conditions(input), setKey(input), nowMs);
+    return accepted;
+}
+
+std::vector<std::string> GasSetReview::mixDifferences(const PlanInput& a, const PlanInput& b) {
+    namespace T = GasAgencyText;
+    const auto mixesA = mixesOf(a);
+    const auto mixesB = mixesOf(b);
+    std::vector<std::string> texts;
+    if (const auto added = onlyIn(mixesB, mixesA); !added.empty()) {
+        texts.push_back(I18n::text(T::diffAdded, added));
+    }
+    if (const auto removed = onlyIn(mixesA, mixesB); !removed.empty()) {
+        texts.push_back(I18n::text(T::diffRemoved, removed));
+    }
+    const double va = totalVolume(a);
+    const double vb = totalVolume(b);
+    if (std::fabs(vb - va) > 0.05) {
+        texts.push_back(I18n::text(T::diffVolume, detail::volumeText(va * compareFillBar),
+                                   detail::volumeText(vb * compareFillBar)));
+    }
+    return texts;
+}
+
+std::string GasSetReview::agencyTitle(const StandardCheck& check) {
+    std::string text(title(check.agency));
+    if (check.program) {
+        text += " · " + check.program->name;
+    }
+    return text;
+}
+
+std::string GasSetReview::standardTitle(const StandardCheck& check) {
+    namespace T = GasAgencyText;
+    switch (check.outcome) {
+    case StandardOutcome::compliant:
+        return I18n::text(T::outOk, agencyTitle(check));
+    case StandardOutcome::violation:
+        return I18n::text(T::outViolation, agencyTitle(check));
+    case StandardOutcome::noData:
+        return I18n::text(T::outNodata, agencyTitle(check));
+    case StandardOutcome::impossible:
+        return I18n::text(T::outImpossible,
+                          check.impossible ? check.impossible->text : std::string("—"));
+    }
+    return {};
+}
+
+std::optional<std::string> GasSetReview::unconfirmedText(const StandardCheck& check) {
+    if (check.unconfirmed.empty()) {
+        return std::nullopt;
+    }
+    std::string names;
+    for (const auto kind : check.unconfirmed) {
+        names += (names.empty() ? "" : ", ") + AgencyStandards::ruleName(kind);
+    }
+    return I18n::text(GasAgencyText::outNodataList, names);
 }
 
 } // namespace ostrakel
-
-std::size_t
-std::hash<ostrakel::OxygenLine>::operator()(const ostrakel::OxygenLine& line) const noexcept {
-    std::size_t seed = ostrakel::hashDouble(line.volumeL);
-    ostrakel::hashCombine(seed, ostrakel::hashDouble(line.startPressureBar));
-    ostrakel::hashCombine(seed, ostrakel::hashDouble(line.needL));
-    ostrakel::hashCombine(seed, ostrakel::hashDouble(line.carriedL));
-    ostrakel::hashOptionalDouble(seed, line.proposedVolumeL);
-    return seed;
-}

@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/inspired_gas.hpp"
 #include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/dive_level.hpp"
@@ -15,6 +16,7 @@
 #include "ostrakel/model/profile_point.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -385,8 +387,20 @@ public:
                                            const std::optional<PreviousDive>& previous);
 
 private:
+    /// `runAscent`; without `showCeilings` no row or sample gets its ceiling, for callers that
+    /// read only whether and where the ascent stops.
+    AscentOutcome ascend(const Sim& from, double maxDepth, const Recorder& recorder, bool safety,
+                         bool showCeilings) const;
+    /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
+    /// the reference holds until the next call.
+    const LoadingFactors& loadingFactors(double minutes) const;
+    /// Whether a move or stay adds to the run state's CNS and OTU: copies that only answer where
+    /// the diver may go, or sample the chart, never read them.
+    enum class Dose { counted, skipped };
+    void travel(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const;
+    void stay(Sim& sim, double minutes, bool deco, Dose dose) const;
     /// One piece of travel without setpoint cuts inside it.
-    void travelPiece(Sim& sim, double to, double rate, bool deco, bool track) const;
+    void travelPiece(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const;
     /// The nearest depth strictly inside the move where the loop's oxygen changes its law; NaN
     /// when there is none.
     double loopCut(double from, double to, bool deco, std::int64_t cyl) const;
@@ -411,6 +425,10 @@ private:
     bool isVpm_;
     std::vector<Gas> gases_;
     std::vector<ManualSetpoint> manualSetpoints_;
+    // Memo only: never changes what a run computes.
+    mutable std::array<LoadingFactors, 8> factorCache_{};
+    mutable std::size_t factorNext_ = 0;
+    mutable VPMB::BoyleMemo boyleMemo_;
 };
 
 } // namespace ostrakel

@@ -8,7 +8,9 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ostrakel {
 
@@ -31,6 +33,46 @@ constexpr double maxStopMinutes = 999;
 /// grid; this only guards against a grid that cannot be walked.
 constexpr std::int64_t maxPassSteps = std::int64_t{1} << 22;
 
+/// When a pass works out the ceilings its rows and samples show. No decision of the ascent
+/// reads them, and of the VPM-B passes only the last is kept, so there they wait until the pass
+/// is known to be kept; an ascent asked only whether it stops shows none.
+enum class ShownCeilings { now, whenKept, never };
+
+/// The ceilings and samples of a pass under `ShownCeilings::whenKept`, held over passes so
+/// their buffers are allocated once per ascent.
+struct PendingShows {
+    /// What a shown VPM-B ceiling reads of a state that changes within a pass.
+    struct Snapshot {
+        TissueState::Compartments pN2;
+        TissueState::Compartments pHe;
+        double firstCeilingPressure;
+        double depth;
+    };
+    struct Sample {
+        double time;
+        double depth;
+        double ceiling; ///< a placeholder of `ceilings`
+    };
+    std::vector<Snapshot> ceilings;
+    std::vector<Sample> samples;
+
+    // A placeholder is a NaN whose payload numbers the snapshot. Planned values never hold
+    // such a NaN: inputs with NaN tensions are refused before planning.
+    static constexpr std::uint64_t tagBits = 0x7FFC'0000'0000'0000ULL;
+    static constexpr std::uint64_t tagMask = 0xFFFF'F000'0000'0000ULL;
+
+    double placeholder(std::size_t index) const {
+        return std::bit_cast<double>(tagBits | static_cast<std::uint64_t>(index));
+    }
+    std::optional<std::size_t> snapshotOf(double value) const {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        if ((bits & tagMask) != tagBits) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(bits & ~tagMask);
+    }
+};
+
 /// One pass of the ascent from the bottom state to the surface.
 class AscentPass {
     const Trevanorner& p_;
@@ -39,17 +81,22 @@ class AscentPass {
 public:
     AscentPass(const Trevanorner& planner, const Sim& start, const Recorder& recorder,
                double maxDepth, bool safety, double firstStopEstimate,
-               std::vector<PlanWarning>& warnings)
+               std::vector<PlanWarning>& warnings, ShownCeilings shown, PendingShows& pending)
         : p_(planner), s_(planner.settings), sim_(start), rec_(recorder), maxDepth_(maxDepth),
           safety_(safety), lastStopSafety_(safety && maxDepth >= 10), warnings_(warnings),
           isVpm_(planner.model.isVPM()),
-          onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC) {
+          onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC), shown_(shown),
+          pending_(pending) {
         anchor_ = p_.vizuState->anchor > 0 ? p_.vizuState->anchor : firstStopEstimate;
+        pending_.ceilings.clear();
+        pending_.samples.clear();
     }
 
     /// Runs the pass; `decoZoneStart` is the VPM-B deco-zone start cached over passes (−1:
     /// not yet known).
     void run(double& decoZoneStart);
+    /// Puts the ceilings and samples that waited into the recorder: the pass is kept.
+    void showPending();
 
     Sim sim_;
     Recorder rec_;
@@ -66,10 +113,11 @@ private:
     bool canAscendTo(double to, double rate) const {
         return p_.canAscend(sim_, to, rate, anchor_, gfLowOnly_);
     }
-    double ceilingHere() const {
-        return p_.displayCeiling(sim_.state, sim_.depth, anchor_, gfLowOnly_);
-    }
-    void point(double ceiling) { rec_.point(sim_.t, sim_.depth, ceiling, &sim_.state); }
+    /// The ceiling shown at `depth` for the current state (a placeholder while it waits).
+    double shownCeiling(double depth, bool gfLowOnly);
+    double ceilingHere() { return shownCeiling(sim_.depth, gfLowOnly_); }
+    /// A profile sample of the current state showing `ceiling`.
+    void point(double ceiling);
     Piece piece(StepKind kind, double from, double to, double minutes, double ceiling) const;
     void switchGas();
     void moveOn(double to, double rate, bool safetyDue);
@@ -81,6 +129,8 @@ private:
     std::vector<PlanWarning>& warnings_;
     bool isVpm_;
     bool onLoop_;
+    ShownCeilings shown_;
+    PendingShows& pending_;
 
     double anchor_ = 0;
     bool gfLowOnly_ = false;
@@ -97,6 +147,72 @@ private:
     std::size_t foldMark_ = 0;
     std::vector<double> shownSetpointDepths_;
 };
+
+double AscentPass::shownCeiling(double depth, bool gfLowOnly) {
+    switch (shown_) {
+    case ShownCeilings::now:
+        return p_.displayCeiling(sim_.state, depth, anchor_, gfLowOnly);
+    case ShownCeilings::whenKept:
+        if (std::all_of(sim_.state.allowedGradN2.begin(), sim_.state.allowedGradN2.end(),
+                        [](double g) { return g == 0; })) {
+            // Such a state is read through regeneration, which a snapshot does not keep.
+            return p_.displayCeiling(sim_.state, depth, anchor_, gfLowOnly);
+        }
+        pending_.ceilings.push_back(
+            {sim_.state.pN2, sim_.state.pHe, sim_.state.firstCeilingPressure, depth});
+        return pending_.placeholder(pending_.ceilings.size() - 1);
+    case ShownCeilings::never:
+        return 0;
+    }
+    return 0;
+}
+
+void AscentPass::point(double ceiling) {
+    if (!rec_.profileOn) {
+        return;
+    }
+    if (shown_ == ShownCeilings::whenKept) {
+        // Every sample follows the ceiling it shows, taken of the same state.
+        pending_.samples.push_back({sim_.t, sim_.depth, ceiling});
+        return;
+    }
+    rec_.point(sim_.t, sim_.depth, ceiling, &sim_.state);
+}
+
+void AscentPass::showPending() {
+    if (shown_ != ShownCeilings::whenKept) {
+        return;
+    }
+    std::vector<double> ceilings;
+    ceilings.reserve(pending_.ceilings.size());
+    TissueState probe = sim_.state; // gradients and the rest are the pass's own
+    for (const PendingShows::Snapshot& snapshot : pending_.ceilings) {
+        probe.pN2 = snapshot.pN2;
+        probe.pHe = snapshot.pHe;
+        probe.firstCeilingPressure = snapshot.firstCeilingPressure;
+        ceilings.push_back(p_.displayCeiling(probe, snapshot.depth, anchor_, gfLowOnly_));
+    }
+    const auto settle = [&](double& value) {
+        if (const auto index = pending_.snapshotOf(value)) {
+            value = ceilings[*index];
+        }
+    };
+    for (PlanStep& step : rec_.steps) {
+        settle(step.ceilingM);
+    }
+    for (PlanStep& step : rec_.physical) {
+        settle(step.ceilingM);
+    }
+    rec_.reserveProfile(pending_.samples.size());
+    for (const PendingShows::Sample& sample : pending_.samples) {
+        const std::size_t index = *pending_.snapshotOf(sample.ceiling);
+        probe.pN2 = pending_.ceilings[index].pN2;
+        probe.pHe = pending_.ceilings[index].pHe;
+        rec_.point(sample.time, sample.depth, ceilings[index], &probe);
+    }
+    pending_.ceilings.clear();
+    pending_.samples.clear();
+}
 
 Piece AscentPass::piece(StepKind kind, double from, double to, double minutes,
                         double ceiling) const {
@@ -171,8 +287,7 @@ bool AscentPass::bailoutAtStart() {
     if (*bailout != sim_.cyl) {
         p_.checkSwitch(sim_.cyl, *bailout, depth, warnings_);
         sim_.cyl = *bailout;
-        Piece row = piece(StepKind::gasSwitch, depth, depth, 0,
-                          p_.displayCeiling(sim_.state, depth, anchor_, false));
+        Piece row = piece(StepKind::gasSwitch, depth, depth, 0, shownCeiling(depth, false));
         row.gas = p_.gas(sim_.cyl).name();
         row.ppO2 = p_.pressureAt(depth) * p_.gas(sim_.cyl).fO2;
         row.loop = false;
@@ -253,7 +368,7 @@ void AscentPass::moveOn(double to, double rate, bool safetyDue) {
     p_.travel(sim_, to, rate, true, true);
     row.minutes = sim_.t - t0;
     row.runtime = sim_.t;
-    const double ceiling = p_.displayCeiling(sim_.state, to, anchor_, gfLowOnly_);
+    const double ceiling = shownCeiling(to, gfLowOnly_);
     row.ceiling = ceiling;
     if (stopCount_ >= 1 && to > 1e-9) {
         row.ppO2 = 0;
@@ -405,7 +520,7 @@ void AscentPass::run(double& decoZoneStart) {
     foldMark_ = rec_.steps.size();
     shownSetpointDepths_.clear();
     if (onLoop_) {
-        manualSetpointRow(p_.displayCeiling(sim_.state, sim_.depth, anchor_, false));
+        manualSetpointRow(shownCeiling(sim_.depth, false));
     }
 
     for (std::int64_t guard = 0; sim_.depth > 1e-9; ++guard) {
@@ -531,7 +646,15 @@ std::optional<std::int64_t> Trevanorner::breakGas(double depth, std::int64_t o2)
 
 Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDepth,
                                                   const Recorder& recorder, bool safety) const {
-    AscentOutcome outcome{from, recorder, 0, 0, std::nullopt, {}};
+    return ascend(from, maxDepth, recorder, safety, true);
+}
+
+Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
+                                               const Recorder& recorder, bool safety,
+                                               bool showCeilings) const {
+    // The recorder is taken over from a pass; only an ascent cancelled before its first pass
+    // hands back the caller's, so the caller's profile is not copied for nothing.
+    AscentOutcome outcome{from, {}, 0, 0, std::nullopt, {}};
     // The GFS flag belongs to this ascent alone: whatever way it ends, it is off afterwards.
     struct GfsReset {
         Flag& flag;
@@ -552,6 +675,7 @@ Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDep
         }
     }
     if (cancelled()) {
+        outcome.recorder = recorder;
         outcome.error = I18n::text(PlannerText::cancelled);
         return outcome;
     }
@@ -564,7 +688,13 @@ Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDep
     light.vizuLeg = recorder.vizuLeg;
     light.inVizu = recorder.inVizu;
     light.profileOn = recorder.profileOn;
+    ShownCeilings shown = ShownCeilings::never;
+    if (showCeilings) {
+        shown = isVpm_ ? ShownCeilings::whenKept : ShownCeilings::now;
+    }
+    PendingShows pending;
     auto finish = [&](AscentPass& run) {
+        run.showPending();
         outcome.sim = run.sim_;
         outcome.recorder = std::move(run.rec_);
         std::vector<ProfilePoint> samples = std::move(outcome.recorder.profile);
@@ -582,7 +712,8 @@ Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDep
     double previousDeco = -1;
     double decoZone = -1;
     for (int pass = 1;; ++pass) {
-        AscentPass run(*this, bottom, light, maxDepth, safety, estimate, outcome.warnings);
+        AscentPass run(*this, bottom, light, maxDepth, safety, estimate, outcome.warnings, shown,
+                       pending);
         run.run(decoZone);
         if (run.error_ || !isVpm_ || gfsPass->on) {
             finish(run);

@@ -158,7 +158,7 @@ bool Trevanorner::vizuCanRise(const Sim& sim, double depth, double rate) const {
         const double at =
             i == n ? depth
                    : from + (depth - from) * static_cast<double>(i) / static_cast<double>(n);
-        travel(copy, at, rate, false, false);
+        travel(copy, at, rate, false, false, Dose::skipped);
         if (cancelled()) {
             return false;
         }

@@ -435,6 +435,10 @@ PlanResult Trevanorner::plan() const {
     const std::int64_t ndlAtBottom = computeNdl ? ndlRemaining(sim, maxDepth) : -1;
 
     rec.vizuLeg = std::nullopt;
+    // The bottom's samples stay here and the ascent's join them, rather than every sample
+    // being copied into the ascent's recorder.
+    std::vector<ProfilePoint> profile = std::move(rec.profile);
+    rec.profile.clear();
     AscentOutcome outcome = runAscent(sim, maxDepth, rec, settings.safetyStop);
     if (outcome.error) {
         return errorResult(*outcome.error);
@@ -447,6 +451,8 @@ PlanResult Trevanorner::plan() const {
                     std::make_move_iterator(outcome.warnings.end()));
     const Sim& end = outcome.sim;
     Recorder& out = outcome.recorder;
+    profile.insert(profile.end(), std::make_move_iterator(out.profile.begin()),
+                   std::make_move_iterator(out.profile.end()));
     if (!end.state.isValid() || !std::isfinite(end.t) || !std::isfinite(end.cns) ||
         !std::isfinite(end.otu)) {
         return errorResult(I18n::text(PlannerText::invalidResult));
@@ -505,7 +511,7 @@ PlanResult Trevanorner::plan() const {
                       outcome.stopMinutes + vizuState->stopMinutes,
                       vizuState->anchor > 0 ? vizuState->anchor : outcome.firstStop, ndlAtBottom,
                       maxDepth, end.cns, end.otu, std::move(use.usage), use.o2, use.diluent,
-                      distinctWarnings(std::move(warnings)), std::move(out.profile), end.state,
+                      distinctWarnings(std::move(warnings)), std::move(profile), end.state,
                       std::vector<double>(load.begin(), load.end()),
                       std::vector<double>(gfSurface.begin(), gfSurface.end()), std::nullopt,
                       PlanRows::exact(out.steps), std::move(out.physical));

@@ -44,6 +44,18 @@ bool gradientsUnset(const TissueState& state) {
 
 } // namespace
 
+const LoadingFactors& Trevanorner::loadingFactors(double minutes) const {
+    for (const LoadingFactors& factors : factorCache_) {
+        if (factors.minutes == minutes) {
+            return factors;
+        }
+    }
+    LoadingFactors& slot = factorCache_[factorNext_];
+    factorNext_ = (factorNext_ + 1) % factorCache_.size();
+    slot = LoadingFactors(minutes);
+    return slot;
+}
+
 std::int64_t Trevanorner::subSteps(double minutes) {
     return clampedInt64(std::ceil(subStepsPerMinute * minutes), 1, maxSubSteps, 1);
 }
@@ -98,6 +110,10 @@ double Trevanorner::loopCut(double from, double to, bool deco, std::int64_t cyl)
 }
 
 void Trevanorner::travel(Sim& sim, double to, double rate, bool deco, bool track) const {
+    travel(sim, to, rate, deco, track, Dose::counted);
+}
+
+void Trevanorner::travel(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const {
     if (loop(deco)) {
         // Each setpoint change gives at most three cuts (itself and the two bends of the loop's
         // oxygen); the bound only guards against a cut that does not move.
@@ -107,16 +123,17 @@ void Trevanorner::travel(Sim& sim, double to, double rate, bool deco, bool track
             if (std::isnan(cut)) {
                 break;
             }
-            travelPiece(sim, cut, rate, deco, track);
+            travelPiece(sim, cut, rate, deco, track, dose);
             if (cancelled()) {
                 return;
             }
         }
     }
-    travelPiece(sim, to, rate, deco, track);
+    travelPiece(sim, to, rate, deco, track, dose);
 }
 
-void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool track) const {
+void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool track,
+                              Dose dose) const {
     const double from = sim.depth;
     if (to == from) {
         return;
@@ -128,6 +145,7 @@ void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool 
     const InspiredGas start = inspired(from, sim.cyl, deco, fixed);
     const InspiredGas end = inspired(to, sim.cyl, deco, fixed);
     const bool crush = isVpm_ && track;
+    const LoadingFactors& factors = loadingFactors(step);
     InspiredGas previous = start;
     for (std::int64_t i = 1; i <= n; ++i) {
         if (cancelled()) {
@@ -135,32 +153,41 @@ void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool 
         }
         const double fraction = static_cast<double>(i) / static_cast<double>(n);
         const InspiredGas next = i == n ? end : mix(start, end, fraction);
-        sim.state.loadLinear(previous, next, step);
+        sim.state.loadLinear(previous, next, factors);
         if (crush) {
             VPMB::updateCrushingPressure(sim.state, pressureAt(from + (to - from) * fraction), vpm);
         }
         previous = next;
     }
-    const Oxygen::Exposure dose =
-        Oxygen::exposure(ppO2(from, sim.cyl, deco, fixed), ppO2(to, sim.cyl, deco, fixed), minutes);
-    sim.cns += dose.cns;
-    sim.otu += dose.otu;
+    if (dose == Dose::counted) {
+        const Oxygen::Exposure oxygen = Oxygen::exposure(ppO2(from, sim.cyl, deco, fixed),
+                                                         ppO2(to, sim.cyl, deco, fixed), minutes);
+        sim.cns += oxygen.cns;
+        sim.otu += oxygen.otu;
+    }
     sim.t += minutes;
     sim.depth = to;
 }
 
 void Trevanorner::stay(Sim& sim, double minutes, bool deco) const {
+    stay(sim, minutes, deco, Dose::counted);
+}
+
+void Trevanorner::stay(Sim& sim, double minutes, bool deco, Dose dose) const {
     if (!(minutes > 0)) {
         return;
     }
-    sim.state.loadConstant(inspired(sim.depth, sim.cyl, deco, std::nullopt), minutes);
+    sim.state.loadConstant(inspired(sim.depth, sim.cyl, deco, std::nullopt),
+                           loadingFactors(minutes));
     if (isVpm_) {
         VPMB::updateCrushingPressure(sim.state, pressureAt(sim.depth), vpm);
     }
-    const double pp = ppO2(sim.depth, sim.cyl, deco, std::nullopt);
-    const Oxygen::Exposure dose = Oxygen::exposure(pp, pp, minutes);
-    sim.cns += dose.cns;
-    sim.otu += dose.otu;
+    if (dose == Dose::counted) {
+        const double pp = ppO2(sim.depth, sim.cyl, deco, std::nullopt);
+        const Oxygen::Exposure oxygen = Oxygen::exposure(pp, pp, minutes);
+        sim.cns += oxygen.cns;
+        sim.otu += oxygen.otu;
+    }
     sim.t += minutes;
 }
 
@@ -195,7 +222,7 @@ double Trevanorner::vpmCeilingDepth(const TissueState& state, double atDepth,
         plain.firstCeilingPressure = 0;
         return depthAt(VPMB::ceilingPressure(plain, ambient, vpm).pressure);
     }
-    return depthAt(VPMB::ceilingPressure(state, ambient, vpm).pressure);
+    return depthAt(VPMB::ceilingPressure(state, ambient, vpm, boyleMemo_).pressure);
 }
 
 double Trevanorner::vpmDisplayCeiling(const TissueState& state, double atDepth) const {
@@ -240,7 +267,7 @@ bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double first
     for (std::int64_t i = 1; i <= n; ++i) {
         const double depth =
             i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
-        travel(copy, depth, rate, true, false);
+        travel(copy, depth, rate, true, false, Dose::skipped);
         if (cancelled()) {
             return false;
         }
@@ -262,7 +289,7 @@ bool Trevanorner::canTravelBetweenLevels(const Sim& sim, double to) const {
     for (std::int64_t i = 1; i <= n; ++i) {
         const double depth =
             i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
-        travel(copy, depth, rate, false, true);
+        travel(copy, depth, rate, false, true, Dose::skipped);
         if (cancelled()) {
             return false;
         }
@@ -313,7 +340,7 @@ double Trevanorner::decoZoneStart(const Sim& sim, double rate) const {
         }
         const Sim stepStart = here;
         const double target = std::max(0.0, here.depth - 1.0);
-        travel(here, target, rate, true, false);
+        travel(here, target, rate, true, false, Dose::skipped);
         if (!inZone(here)) {
             continue;
         }
@@ -324,7 +351,7 @@ double Trevanorner::decoZoneStart(const Sim& sim, double rate) const {
         for (int b = 0; b < 24; ++b) {
             const double mid = (inside + outside) / 2;
             Sim probe = stepStart;
-            travel(probe, mid, rate, true, false);
+            travel(probe, mid, rate, true, false, Dose::skipped);
             if (inZone(probe)) {
                 inside = mid;
             } else {
@@ -355,7 +382,7 @@ double Trevanorner::vpmFirstStop(const Sim& sim, double rate, double maxStop) co
             return maxStop;
         }
         Sim copy = sim;
-        travel(copy, t, rate, true, false);
+        travel(copy, t, rate, true, false, Dose::skipped);
         const double at = vpmCeilingDepth(copy.state, t, true);
         if (at <= t + 1e-6) {
             return t;
@@ -381,7 +408,7 @@ void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopD
         if (cancelled()) {
             return;
         }
-        stay(copy, step, false);
+        stay(copy, step, false, Dose::skipped);
         into.point(copy.t, copy.depth,
                    displayCeiling(copy.state, copy.depth, firstStopDepth, false), &copy.state);
     }
@@ -403,7 +430,7 @@ void Trevanorner::sampleTravel(const Sim& sim, double to, double rate, double fi
     Sim copy = sim;
     for (std::int64_t i = 1; i < n; ++i) {
         const double depth = from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
-        travel(copy, depth, rate, false, true);
+        travel(copy, depth, rate, false, true, Dose::skipped);
         if (cancelled()) {
             return;
         }

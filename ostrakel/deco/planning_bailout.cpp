@@ -184,12 +184,15 @@ std::string bailoutBar(const PlanInput& input, const PlanResult& result) {
             text += std::to_string(count) + " × ";
         }
         text += GasWords::shown(usage.gasName);
-        text += " " + Units::number(std::ceil(usage.barUsed - 1e-9), UnitQuantity::pressure) + " " +
-                Units::label(UnitQuantity::pressure);
+        text += ' ';
+        text += Units::number(std::ceil(usage.barUsed - 1e-9), UnitQuantity::pressure);
+        text += ' ';
+        text += Units::label(UnitQuantity::pressure);
         const double fill =
             input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)].startPressureBar;
         if (fill > 0.5 && usage.barUsed > fill + 0.5) {
-            text += " " + GasWords::overFill(usage.barUsed, fill);
+            text += ' ';
+            text += GasWords::overFill(usage.barUsed, fill);
         }
     }
     return text;

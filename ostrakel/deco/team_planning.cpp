@@ -40,7 +40,9 @@ std::string memberLabel(const TeamMember& member, std::size_t position) {
     if (!detail::trimWhitespace(member.name).empty()) {
         return member.name;
     }
-    return "#" + std::to_string(position);
+    std::string label = "#";
+    label += std::to_string(position);
+    return label;
 }
 
 void openCircuit(TeamPlanning::Report& report, const PlanInput& plan,

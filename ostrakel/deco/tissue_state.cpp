@@ -30,23 +30,55 @@ TissueState::TissueState(double surfacePressure, double waterVapour, const VPMBP
     regenRadiusHe.fill(vpm.critRadiusHe);
 }
 
+LoadingFactors::LoadingFactors(double minutes_) : minutes(minutes_) {
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        n2[i] = std::exp(-ZHL16C::kN2Table[i] * minutes);
+        he[i] = std::exp(-ZHL16C::kHeTable[i] * minutes);
+    }
+}
+
 void TissueState::loadConstant(const InspiredGas& gas, double minutes) {
     if (!(minutes > 0)) {
         return;
     }
+    loadConstant(gas, LoadingFactors(minutes));
+}
+
+void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& factors) {
+    const double minutes = factors.minutes;
+    if (!(minutes > 0)) {
+        return;
+    }
+    // Locals, so the compiler need not reload them after every store (it may then use vector
+    // instructions, which round each element exactly as the scalar ones do).
+    const double inspiredN2 = gas.pN2;
+    const double inspiredHe = gas.pHe;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        pN2[i] += (gas.pN2 - pN2[i]) * (1.0 - std::exp(-ZHL16C::kN2Table[i] * minutes));
-        pHe[i] += (gas.pHe - pHe[i]) * (1.0 - std::exp(-ZHL16C::kHeTable[i] * minutes));
+        pN2[i] += (inspiredN2 - pN2[i]) * (1.0 - factors.n2[i]);
+    }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        pHe[i] += (inspiredHe - pHe[i]) * (1.0 - factors.he[i]);
     }
     clockMin += minutes;
 }
 
 namespace {
 
-/// The Schreiner equation for one gas of one compartment.
-double schreiner(double tension, double start, double rate, double k, double minutes) {
-    return start + rate * (minutes - 1.0 / k) -
-           (start - tension - rate / k) * std::exp(-k * minutes);
+/// 1/k per compartment: the same doubles the division gives at run time.
+constexpr ZHL16C::Table reciprocals(const ZHL16C::Table& rates) {
+    ZHL16C::Table result{};
+    for (std::size_t i = 0; i < ZHL16C::count; ++i) {
+        result[i] = 1.0 / rates[i];
+    }
+    return result;
+}
+constexpr ZHL16C::Table inverseKN2 = reciprocals(ZHL16C::kN2Table);
+constexpr ZHL16C::Table inverseKHe = reciprocals(ZHL16C::kHeTable);
+
+/// The Schreiner equation for one gas of one compartment; `decay` = e^(−k·minutes).
+double schreiner(double tension, double start, double rate, double k, double inverseK,
+                 double minutes, double decay) {
+    return start + rate * (minutes - inverseK) - (start - tension - rate / k) * decay;
 }
 
 } // namespace
@@ -55,11 +87,26 @@ void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end, d
     if (!(minutes > 0)) {
         return;
     }
-    const double rateN2 = (end.pN2 - start.pN2) / minutes;
-    const double rateHe = (end.pHe - start.pHe) / minutes;
+    loadLinear(start, end, LoadingFactors(minutes));
+}
+
+void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end,
+                             const LoadingFactors& factors) {
+    const double minutes = factors.minutes;
+    if (!(minutes > 0)) {
+        return;
+    }
+    const double startN2 = start.pN2;
+    const double startHe = start.pHe;
+    const double rateN2 = (end.pN2 - startN2) / minutes;
+    const double rateHe = (end.pHe - startHe) / minutes;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        pN2[i] = schreiner(pN2[i], start.pN2, rateN2, ZHL16C::kN2Table[i], minutes);
-        pHe[i] = schreiner(pHe[i], start.pHe, rateHe, ZHL16C::kHeTable[i], minutes);
+        pN2[i] = schreiner(pN2[i], startN2, rateN2, ZHL16C::kN2Table[i], inverseKN2[i], minutes,
+                           factors.n2[i]);
+    }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        pHe[i] = schreiner(pHe[i], startHe, rateHe, ZHL16C::kHeTable[i], inverseKHe[i], minutes,
+                           factors.he[i]);
     }
     clockMin += minutes;
 }

@@ -9,10 +9,12 @@
 #include <cassert>
 #include <cstddef>
 #include <functional>
+#include <limits>
 
 namespace ostrakel {
 
 struct VPMBParams;
+struct LoadingFactors;
 
 /// The diver's tissue state: per compartment (compartment 1 first, in the order of the ZH-L16C
 /// tables) a nitrogen and a helium tension, and the state the VPM-B model keeps between its
@@ -60,6 +62,11 @@ struct TissueState {
     /// Schreiner loading for an inspired gas changing linearly from `start` to `end` over
     /// `minutes`; nothing when `minutes` is not above 0. Adds `minutes` to `clockMin`.
     void loadLinear(const InspiredGas& start, const InspiredGas& end, double minutes);
+    /// The same two loadings over `factors.minutes`, with its factors instead of fresh
+    /// exponentials: bit for bit what the forms taking minutes compute.
+    void loadConstant(const InspiredGas& gas, const LoadingFactors& factors);
+    void loadLinear(const InspiredGas& start, const InspiredGas& end,
+                    const LoadingFactors& factors);
 
     /// Per compartment (pN2 + pHe) / ((surfacePressure − waterVapour) × 0.79): 1.0 is the load
     /// of a diver saturated at the surface.
@@ -78,6 +85,18 @@ struct TissueState {
 
     /// Arrays element by element and `wellShaped`; a NaN makes a state unequal to itself.
     friend bool operator==(const TissueState&, const TissueState&) = default;
+};
+
+/// e^(−k·t) of every compartment and gas for one step length t. Runs take many steps of a few
+/// lengths (one-minute stops, ten-second sub-steps), so a planner keeps these instead of taking
+/// the 32 exponentials again for every step.
+struct LoadingFactors {
+    double minutes = std::numeric_limits<double>::quiet_NaN(); ///< NaN: no length yet
+    TissueState::Compartments n2{};
+    TissueState::Compartments he{};
+
+    LoadingFactors() = default;
+    explicit LoadingFactors(double minutes);
 };
 
 /// The fifteen members named as the fields, lists as arrays of 16 numbers. Throws

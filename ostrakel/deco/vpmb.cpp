@@ -3,9 +3,14 @@
 
 #include "ostrakel/deco/zhl16c.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace ostrakel::VPMB {
 
@@ -122,46 +127,241 @@ void startGradient(TissueState& state, const VPMBParams& p) {
     state.allowedGradHe = state.initialGradHe;
 }
 
-TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
+namespace {
+
+/// The Boyle factors of one set of allowed gradients at the first ceiling.
+void boyleFactors(const TissueState& state, TissueState::Compartments& kN2,
+                  TissueState::Compartments& kHe) {
+    const double firstCeiling = state.firstCeilingPressure;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double gN2 = state.allowedGradN2[i];
+        const double gHe = state.allowedGradHe[i];
+        kN2[i] = gN2 * gN2 * gN2 / (gN2 + firstCeiling);
+        kHe[i] = gHe * gHe * gHe / (gHe + firstCeiling);
+    }
+}
+
+/// What one pass of the ceiling iteration found: the largest tolerated pressure (from 0) and
+/// the compartment that leads, or, when `finite` is false, the first compartment whose
+/// tolerated pressure is not finite.
+struct PassResult {
+    bool finite;
+    double result;
+    std::size_t leading;
+};
+
+/// One pass over the sixteen compartments in order; `gradients(i)` gives the pair of gradients
+/// of compartment i in force.
+template <typename Gradients>
+PassResult fullPass(const TissueState& state, const VPMBParams& p, std::size_t leading,
+                    Gradients&& gradients) {
+    double result = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [gN2, gHe] = gradients(i);
+        const double total = state.pN2[i] + state.pHe[i];
+        const double weighted = total > 0 ? (state.pN2[i] * gN2 + state.pHe[i] * gHe) / total : gN2;
+        const double tolerated = total + p.otherGases - weighted;
+        if (!std::isfinite(tolerated)) {
+            return {false, 0, i};
+        }
+        if (tolerated >= result) {
+            result = tolerated;
+            leading = i;
+        }
+    }
+    return {true, result, leading};
+}
+
+/// The ceiling iteration; `pass(boyle, estimate, leading)` runs one pass.
+template <typename Pass>
+TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass) {
     const double firstCeiling = state.firstCeilingPressure;
     double estimate = ambient;
     std::size_t leading = 0;
-    std::array<double, count> kN2{};
-    std::array<double, count> kHe{};
-    bool compensationReady = false;
-    for (int pass = 1;; ++pass) {
+    for (int n = 1;; ++n) {
         const bool boyle = firstCeiling > 0 && estimate < firstCeiling;
-        if (boyle && !compensationReady) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const double gN2 = state.allowedGradN2[i];
-                const double gHe = state.allowedGradHe[i];
-                kN2[i] = gN2 * gN2 * gN2 / (gN2 + firstCeiling);
-                kHe[i] = gHe * gHe * gHe / (gHe + firstCeiling);
-            }
-            compensationReady = true;
+        const PassResult found = pass(boyle, estimate, leading);
+        if (!found.finite) {
+            return {std::numeric_limits<double>::infinity(), found.leading};
         }
-        double result = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double gN2 = boyle ? boyleGradient(kN2[i], estimate) : state.allowedGradN2[i];
-            const double gHe = boyle ? boyleGradient(kHe[i], estimate) : state.allowedGradHe[i];
-            const double total = state.pN2[i] + state.pHe[i];
-            const double weighted =
-                total > 0 ? (state.pN2[i] * gN2 + state.pHe[i] * gHe) / total : gN2;
-            const double tolerated = total + p.otherGases - weighted;
-            if (!std::isfinite(tolerated)) {
-                return {std::numeric_limits<double>::infinity(), i};
-            }
-            if (tolerated >= result) {
-                result = tolerated;
-                leading = i;
-            }
-        }
-        if (std::abs(result - estimate) > ceilingSettled && pass < maxCeilingPasses) {
-            estimate = result;
+        leading = found.leading;
+        if (std::abs(found.result - estimate) > ceilingSettled && n < maxCeilingPasses) {
+            estimate = found.result;
             continue;
         }
-        return {result, leading};
+        return {found.result, leading};
     }
+}
+
+} // namespace
+
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
+    TissueState::Compartments kN2{};
+    TissueState::Compartments kHe{};
+    TissueState::Compartments gN2{};
+    TissueState::Compartments gHe{};
+    bool factorsReady = false;
+    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
+        if (!boyle) {
+            return fullPass(state, p, leading, [&](std::size_t i) {
+                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+            });
+        }
+        if (!factorsReady) {
+            boyleFactors(state, kN2, kHe);
+            factorsReady = true;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            gN2[i] = boyleGradient(kN2[i], estimate);
+            gHe[i] = boyleGradient(kHe[i], estimate);
+        }
+        return fullPass(state, p, leading, [&](std::size_t i) {
+            return std::pair{gN2[i], gHe[i]};
+        });
+    });
+}
+
+void BoyleMemo::serve(const TissueState& state) {
+    // Bit patterns need not match: equal doubles give equal factors (a zero gradient of either
+    // sign gives a zero gradient), and a NaN never matches, so it is solved afresh each time.
+    if (state.firstCeilingPressure == firstCeiling_ && state.allowedGradN2 == gradN2_ &&
+        state.allowedGradHe == gradHe_) {
+        return;
+    }
+    firstCeiling_ = state.firstCeilingPressure;
+    gradN2_ = state.allowedGradN2;
+    gradHe_ = state.allowedGradHe;
+    boyleFactors(state, kN2_, kHe_);
+    // Finite factors of at least 0 give finite roots of at least 0 at any finite estimate of at
+    // least 0, which is what lets a pass leave compartments out.
+    const auto plain = [](const TissueState::Compartments& values) {
+        return std::all_of(values.begin(), values.end(),
+                           [](double v) { return std::isfinite(v) && v >= 0; });
+    };
+    plainFactors_ = std::isfinite(firstCeiling_) && plain(kN2_) && plain(kHe_);
+    for (Solved& entry : solved_) {
+        entry.estimate = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+BoyleMemo::Solved& BoyleMemo::at(double estimate) {
+    for (Solved& entry : solved_) {
+        if (entry.estimate == estimate) {
+            return entry;
+        }
+    }
+    Solved& entry = solved_[next_];
+    next_ = (next_ + 1) % solved_.size();
+    entry.estimate = estimate;
+    entry.readyN2 = 0;
+    entry.readyHe = 0;
+    return entry;
+}
+
+double BoyleMemo::n2(Solved& entry, std::size_t i) const {
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    if (!(entry.readyN2 & bit)) {
+        entry.n2[i] = boyleGradient(kN2_[i], entry.estimate);
+        entry.readyN2 |= bit;
+    }
+    return entry.n2[i];
+}
+
+double BoyleMemo::he(Solved& entry, std::size_t i) const {
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    if (!(entry.readyHe & bit)) {
+        entry.he[i] = boyleGradient(kHe_[i], entry.estimate);
+        entry.readyHe |= bit;
+    }
+    return entry.he[i];
+}
+
+namespace {
+
+/// A compensated pass that works out only the compartments that can lead: a tolerated pressure
+/// is the total tension plus the other gases less a weighted gradient of at least 0, so a
+/// compartment whose total (plus the other gases) lies below the largest tolerated pressure
+/// already found can neither lead nor tie. The leader is the last compartment with the largest
+/// value, as in the full pass. Nothing when a value is not finite: the full pass then says
+/// which compartment.
+std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams& p,
+                                     std::size_t leading, BoyleMemo& memo,
+                                     BoyleMemo::Solved& solved) {
+    std::array<double, count> upper;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        upper[i] = state.pN2[i] + state.pHe[i] + p.otherGases;
+        if (upper[i] > upper[first]) {
+            first = i;
+        }
+    }
+    std::array<double, count> tolerated;
+    std::uint32_t done = 0;
+    double best = -std::numeric_limits<double>::infinity();
+    const auto evaluate = [&](std::size_t i) {
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        const double gN2 = memo.n2(solved, i);
+        // Without helium the helium gradient (finite here) is multiplied by 0.
+        const double gHe = he != 0 ? memo.he(solved, i) : 0.0;
+        const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
+        const double value = total + p.otherGases - weighted;
+        tolerated[i] = value;
+        done |= static_cast<std::uint32_t>(1U << i);
+        best = std::max(best, value);
+        return std::isfinite(value);
+    };
+    // The compartment with the largest bound first gives a bound to leave others out by.
+    if (!evaluate(first)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != first && !(upper[i] < best) && !evaluate(i)) {
+            return std::nullopt;
+        }
+    }
+    if (!(best >= 0)) {
+        return PassResult{true, 0, leading};
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        if ((done & (1U << i)) && tolerated[i] == best) {
+            return PassResult{true, best, i};
+        }
+    }
+    return PassResult{true, best, leading}; // not reached: `best` is one of the values
+}
+
+} // namespace
+
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
+                              BoyleMemo& memo) {
+    // Tensions that are finite and not negative keep every weighted gradient at least 0.
+    const bool plainTensions = std::all_of(state.pN2.begin(), state.pN2.end(),
+                                           [](double v) { return std::isfinite(v) && v >= 0; }) &&
+                               std::all_of(state.pHe.begin(), state.pHe.end(),
+                                           [](double v) { return std::isfinite(v) && v >= 0; });
+    bool served = false;
+    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
+        if (!boyle) {
+            return fullPass(state, p, leading, [&](std::size_t i) {
+                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+            });
+        }
+        if (!served) {
+            memo.serve(state);
+            served = true;
+        }
+        BoyleMemo::Solved& solved = memo.at(estimate);
+        if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
+            if (const auto found = prunedPass(state, p, leading, memo, solved)) {
+                return *found;
+            }
+        }
+        return fullPass(state, p, leading, [&](std::size_t i) {
+            return std::pair{memo.n2(solved, i), memo.he(solved, i)};
+        });
+    });
 }
 
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,

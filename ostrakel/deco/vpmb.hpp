@@ -5,6 +5,11 @@
 #include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
 /// Each step reads or updates the VPM-B fields of a tissue state. Pressures in bar absolute,
 /// times in minutes, radii in micrometres. Radii are the parameters' critical radii scaled by
 /// the factor of the clamped conservatism level.
@@ -29,6 +34,48 @@ void startGradient(TissueState& state, const VPMBParams& p);
 /// by at most 0.01 bar, for at most 50 passes. A non-finite tolerated pressure in any pass gives
 /// +infinity with that compartment leading: the diver must not ascend.
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p);
+
+/// Compensated gradients already solved, for `ceilingPressure` calls on states that share their
+/// allowed gradients and first ceiling (one ascent pass): the estimate that opens each call is the
+/// diver's ambient pressure, which repeats from minute to minute at a stop. Holds only what the
+/// closed forms gave, so answers are the same with or without it. Not shared between threads.
+class BoyleMemo {
+public:
+    /// Compensated gradients at one estimate, each solved when first asked for.
+    struct Solved {
+        double estimate = std::numeric_limits<double>::quiet_NaN();
+        std::uint32_t readyN2 = 0; ///< one bit per compartment
+        std::uint32_t readyHe = 0;
+        TissueState::Compartments n2{};
+        TissueState::Compartments he{};
+    };
+
+    /// Makes the memo serve `state`'s gradients and first ceiling, forgetting what it held for
+    /// others.
+    void serve(const TissueState& state);
+    /// The entry of an estimate, claimed afresh when it is not held.
+    Solved& at(double estimate);
+    double n2(Solved& entry, std::size_t compartment) const;
+    double he(Solved& entry, std::size_t compartment) const;
+
+    /// The factors served are finite and not negative, so every root is too.
+    bool plainFactors() const { return plainFactors_; }
+
+private:
+    bool plainFactors_ = false;
+    double firstCeiling_ = std::numeric_limits<double>::quiet_NaN();
+    TissueState::Compartments gradN2_{};
+    TissueState::Compartments gradHe_{};
+    TissueState::Compartments kN2_{};
+    TissueState::Compartments kHe_{};
+    std::array<Solved, 8> solved_;
+    std::size_t next_ = 0;
+};
+
+/// `ceilingPressure` with compensated gradients taken from, and added to, `memo`, solved only
+/// for the compartments that can still lead. The same answers, bit for bit.
+TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
+                              BoyleMemo& memo);
 
 /// One critical-volume relaxation of the allowed gradients from the initial ones, for a
 /// schedule of `decoTimeMin` minutes of decompression. A compartment whose phase volume time is

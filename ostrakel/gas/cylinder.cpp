@@ -4,6 +4,7 @@
 #include "ostrakel/gas/mix_analysis.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_members_internal.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -74,7 +75,7 @@ Cylinder cylinderFromJson(const nlohmann::json& json) {
         const auto& idText = detail::requireString(json, recordName, "id");
         const auto id = Uuid::parse(idText);
         if (!id) {
-            detail::failMember(recordName, "id", "not an identifier \"" + idText + "\"");
+            detail::failMember(recordName, "id", "not an identifier \"" + excerpt(idText) + "\"");
         }
         const auto& gasJson = detail::requireMember(json, recordName, "gas");
         std::optional<Gas> gas;
@@ -86,7 +87,7 @@ Cylinder cylinderFromJson(const nlohmann::json& json) {
         const auto& roleText = detail::requireString(json, recordName, "role");
         const auto role = gasRoleFromString(roleText);
         if (!role) {
-            detail::failMember(recordName, "role", "unknown role \"" + roleText + "\"");
+            detail::failMember(recordName, "role", "unknown role \"" + excerpt(roleText) + "\"");
         }
         const double volumeL = detail::requireNumber(json, recordName, "volumeL");
         const double startPressureBar = detail::requireNumber(json, recordName, "startPressureBar");

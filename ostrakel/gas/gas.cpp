@@ -46,23 +46,18 @@ std::string Gas::name() const {
     // Well formed: both percentages lie in 0..100, so the conversions cannot fail.
     const std::int64_t o = roundedInt64(fO2 * 100.0).value_or(0);
     const std::int64_t h = roundedInt64(fHe * 100.0).value_or(0);
-    std::string out;
-    out.reserve(10);
-    if (h == 0) {
-        if (o == 21) {
-            out = "Air";
-        } else if (o == 100) {
-            out = "O2";
-        } else {
-            out = "EAN";
-            appendInt(out, o);
-        }
-        return out;
+    if (h == 0 && o == 21) {
+        return "Air";
     }
-    out = o + h == 100 ? "Hx" : "Tx";
+    if (h == 0 && o == 100) {
+        return "O2";
+    }
+    std::string out = h == 0 ? "EAN" : o + h == 100 ? "Hx" : "Tx";
     appendInt(out, o);
-    out += '/';
-    appendInt(out, h);
+    if (h != 0) {
+        out += '/';
+        appendInt(out, h);
+    }
     return out;
 }
 

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace ostrakel {
@@ -38,6 +40,11 @@ struct Gas {
     static constexpr Gas trimix(std::int64_t o2Percent, std::int64_t hePercent) {
         return Gas(static_cast<double>(o2Percent) / 100.0, static_cast<double>(hePercent) / 100.0);
     }
+
+    /// The gas a logged or imported text names: "Air", "O2", "EAN32", "Tx 18/45", "heliox 21",
+    /// "воздух" and the like, ignoring case and surrounding blanks; nothing for any other
+    /// text. Only runs of ASCII digits count as numbers. Never fails.
+    static std::optional<Gas> parse(std::string_view text);
 
     /// The common validity rule of a breathing mix: oxygen finite in (0, 1], helium finite in
     /// [0, 1], their sum at most 1 + 1e-9.

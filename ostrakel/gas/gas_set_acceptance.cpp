@@ -4,6 +4,7 @@
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <limits>
 
@@ -67,7 +68,8 @@ GasSetAcceptance gasSetAcceptanceFromJson(const nlohmann::json& json) {
         }
         for (const auto& [key, value] : map->items()) {
             if (!value.is_string()) {
-                r.fail("conditions", "\"" + key + "\" is not a text");
+                const std::string name = excerpt(key);
+                r.fail("conditions", "\"" + name + "\" is not a text");
             }
             acceptance.conditions.emplace(key, value.get<std::string>());
         }

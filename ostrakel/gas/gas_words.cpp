@@ -2,11 +2,13 @@
 #include "ostrakel/gas/gas_words.hpp"
 
 #include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,11 +30,28 @@ std::int64_t cylindersFor(double need, double fill) {
     return clampedInt64(std::ceil(need / fill - 1e-9), 0, maxCount, 0);
 }
 
+/// A shortfall or need as whole bar, rounded up; nothing below 0.
+double wholeUp(double bar) {
+    return std::ceil(std::max(bar, 0.0) - 1e-9);
+}
+
 } // namespace
 
 const VizuKeyedTable& table() {
     static const VizuKeyedTable t = VizuKeyedTable::load("gas-words-text");
     return t;
+}
+
+const std::vector<std::string>& keys() {
+    return table().keys;
+}
+
+std::string textArgs(std::string_view key, TextArgs args) {
+    return table().render(key, args);
+}
+
+std::string templateText(std::string_view key) {
+    return text(key, "{0}", "{1}", "{2}", "{3}", "{4}", "{5}");
 }
 
 std::string shown(std::string_view gasName) {
@@ -57,9 +76,88 @@ std::string cylWord(std::int64_t n) {
     return n == 1 ? table()("CYL_ONE") : table()("CYL_MANY");
 }
 
+std::int64_t count(double needBar, double fillBar) {
+    return fillBar > 0.5 ? cylindersFor(needBar, fillBar) : 0;
+}
+
+std::string more(double needBar, double fillBar) {
+    if (!(fillBar > 0.5)) {
+        return {};
+    }
+    // NaN counts as no need at all.
+    const double need = wholeUp(std::isnan(needBar) ? 0.0 : needBar);
+    if (!(need > fillBar + 0.5)) {
+        return {};
+    }
+    const std::int64_t n = cylindersFor(need, fillBar);
+    return " " + table()("MORE_CYL", n, cylWord(n), pressureText(fillBar));
+}
+
+std::string withMore(std::string_view sentence, double needBar, double fillBar) {
+    const std::string phrase = more(needBar, fillBar);
+    if (phrase.empty()) {
+        return std::string(sentence);
+    }
+    if (sentence.ends_with('.')) {
+        sentence.remove_suffix(1);
+        return std::string(sentence) + phrase + ".";
+    }
+    return std::string(sentence) + phrase;
+}
+
 std::string overFill(double needBar, double fillBar) {
-    const std::int64_t count = fillBar > 0.5 ? cylindersFor(needBar, fillBar) : 0;
-    return table()("OVER_FILL", count, cylWord(count), pressureText(fillBar));
+    const std::int64_t n = count(needBar, fillBar);
+    return table()("OVER_FILL", n, cylWord(n), pressureText(fillBar));
+}
+
+std::string planBar(double leftBar, std::string_view amount, double fillBar) {
+    if (leftBar < -0.5) {
+        return table()("PLAN_SHORT", pressureText(wholeUp(-leftBar))) + more(-leftBar, fillBar);
+    }
+    return I18n::text(planAmount, amount);
+}
+
+std::string shortBy(double shortfallBar, double fillBar) {
+    return I18n::text(shortByText, pressureText(wholeUp(shortfallBar))) +
+           more(shortfallBar, fillBar);
+}
+
+std::string left(double leftBar, double fillBar) {
+    if (leftBar < -0.5) {
+        return shortBy(-leftBar, fillBar);
+    }
+    return pressureText(leftBar < 0 ? 0.0 : leftBar);
+}
+
+std::string shortBar(double shortfallBar, double /*unused*/) {
+    return pressureText(wholeUp(shortfallBar));
+}
+
+std::string litresAsBar(double litres, double volumeL, bool up) {
+    if (!(volumeL > 1e-9)) {
+        return Units::format(litres, UnitQuantity::gasVolume);
+    }
+    const double bar = litres / volumeL;
+    return pressureText(up ? std::ceil(bar - 1e-9) : std::floor(bar + 1e-9));
+}
+
+double capBar(const PlanInput& plan) {
+    double cap = 0;
+    for (const auto& cylinder : plan.cylinders) {
+        if (cylinder.enabled) {
+            cap = std::max(cap, cylinder.startPressureBar);
+        }
+    }
+    return cap;
+}
+
+std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
+    const double fill = cylinder.startPressureBar;
+    std::string fillText = pressureText(fill);
+    if (fill > 0.5 && usedBar > fill + 0.5) {
+        fillText += " " + overFill(usedBar, fill);
+    }
+    return {pressureText(usedBar), std::move(fillText)};
 }
 
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
@@ -67,9 +165,9 @@ std::string reserveText(std::string_view gasName, double needBar, const Cylinder
     const std::string name = shown(gasName);
     const double fill = cylinder.startPressureBar;
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
-        const std::int64_t count = cylindersFor(needBar, fill);
-        return table()("GAS_OVER_CYL_BAR", name, pressureText(needBar), pressureText(fill), count,
-                       cylWord(count), pressureText(reserveBar));
+        const std::int64_t n = cylindersFor(needBar, fill);
+        return table()("GAS_OVER_CYL_BAR", name, pressureText(needBar), pressureText(fill), n,
+                       cylWord(n), pressureText(reserveBar));
     }
     auto whole = [](std::optional<std::int64_t> value) -> TextArg {
         if (value) {

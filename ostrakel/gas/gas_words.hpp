@@ -1,34 +1,82 @@
 // Gas phrases shared by the gas use, remaining-gas texts and plan issues.
 #pragma once
 
+#include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrakel {
 
 struct Cylinder;
+struct PlanInput;
 struct VizuKeyedTable;
 
 /// Phrases in the current interface language and unit system at the moment of the call. Most
 /// come from the keyed table "gas-words-text"; a missing resource renders keys as themselves.
+/// Pressures are in bar, volumes in litres. Shortfalls and counts are rounded up after taking
+/// off 1e-9, and a pressure is more than a fill only beyond 0.5 bar. Counts are clamped to a
+/// range any text can show, so a pressure that is not finite never fails.
 namespace GasWords {
 
 /// {0} gas name; {1} bar needed, whole; {2} fill, whole bar; {3} reserve, whole bar.
 inline constexpr TextId reserveShort{337};
+/// {0} the planned amount, which is not short.
+inline constexpr TextId planAmount{1713};
+/// {0} the shortfall as a pressure.
+inline constexpr TextId shortByText{1747};
 
 /// The "gas-words-text" table, read once on first use.
 const VizuKeyedTable& table();
+/// The keys the table's resource declares.
+const std::vector<std::string>& keys();
+
+/// The key's text with its placeholders filled.
+std::string textArgs(std::string_view key, TextArgs args);
+template <class... A> std::string text(std::string_view key, const A&... args) {
+    if constexpr (sizeof...(A) == 0) {
+        return textArgs(key, {});
+    } else {
+        const TextArg list[] = {TextArg(args)...};
+        return textArgs(key, list);
+    }
+}
+/// The key's raw text: placeholders {0} to {5} stay as they are.
+std::string templateText(std::string_view key);
+
 /// "Air" in the interface language; every other name unchanged.
 std::string shown(std::string_view gasName);
+/// Cylinders of `fillBar` that hold `needBar`; 0 for a fill of 0.5 bar or less.
+std::int64_t count(double needBar, double fillBar);
 /// The word for `count` cylinders in the right grammatical number.
 std::string cylWord(std::int64_t count);
+/// " " and how many cylinders at the fill the need takes, when it is more than one fill;
+/// otherwise empty (also for a fill of 0.5 bar or less).
+std::string more(double needBar, double fillBar);
+/// `sentence` with `more` put before its final full stop (or appended without one).
+std::string withMore(std::string_view sentence, double needBar, double fillBar);
 /// The phrase that a use of `needBar` exceeds a fill of `fillBar`: how many cylinders at that
-/// fill it takes (0 for a fill of 0.5 bar or less). No leading blank. Callers pass finite
-/// pressures.
+/// fill it takes (0 for a fill of 0.5 bar or less). No leading blank.
 std::string overFill(double needBar, double fillBar);
+/// A plan's amount: how much it is short when `leftBar` is below −0.5, else `amount` as it is.
+std::string planBar(double leftBar, std::string_view amount, double fillBar);
+/// The shortfall phrase, with the more-cylinders phrase when it takes more than one fill.
+std::string shortBy(double shortfallBar, double fillBar);
+/// The pressure left (0 when slightly negative), or the shortfall phrase below −0.5 bar.
+std::string left(double leftBar, double fillBar);
+/// The pressure text of a shortfall (0 when negative). The second pressure is not read.
+std::string shortBar(double shortfallBar, double unused);
+/// Litres as the pressure they take in a cylinder of `volumeL`, rounded up (needs) or down
+/// (what is available); a volume of 1e-9 L or less gives the litres as a volume.
+std::string litresAsBar(double litres, double volumeL, bool up);
+/// The highest fill of the plan's enabled cylinders; 0 without one.
+double capBar(const PlanInput& plan);
+/// The used pressure and the cylinder's fill, the fill followed by the over-fill phrase when
+/// the use exceeds it.
+std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder);
 /// The shortage sentence of one cylinder: when the need exceeds the fill by more than 0.5 bar,
 /// how many such cylinders it would take; otherwise the need against the fill and reserve.
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,

@@ -5,6 +5,7 @@
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -294,7 +295,8 @@ DiveEnvironment diveEnvironmentFromJson(const nlohmann::json& json) {
         const auto& waterText = detail::requireString(json, recordName, "water");
         const auto water = waterTypeFromString(waterText);
         if (!water) {
-            detail::failMember(recordName, "water", "unknown water type \"" + waterText + "\"");
+            detail::failMember(recordName, "water",
+                               "unknown water type \"" + excerpt(waterText) + "\"");
         }
         return DiveEnvironment::fromStored(altitudeM, *water,
                                            detail::optionalNumber(json, recordName, "waterDensity"),

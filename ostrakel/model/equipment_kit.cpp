@@ -5,6 +5,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,7 @@ E enumMember(const nlohmann::json& json, std::string_view member, Parse parse, E
     const auto& text = value->get_ref<const std::string&>();
     const auto parsed = parse(text);
     if (!parsed) {
-        detail::failMember(recordName, member, "unknown value \"" + text + "\"");
+        detail::failMember(recordName, member, "unknown value \"" + excerpt(text) + "\"");
     }
     return *parsed;
 }

@@ -3,6 +3,7 @@
 
 #include "ostrakel/util/json_members_internal.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <string>
 
@@ -196,7 +197,7 @@ PlanSettings planSettingsFromJson(const nlohmann::json& json) {
     if (const auto idText = r.optionalText("bailoutLostCylinderId")) {
         s.bailoutLostCylinderId = Uuid::parse(*idText);
         if (!s.bailoutLostCylinderId) {
-            r.fail("bailoutLostCylinderId", "not an identifier \"" + *idText + "\"");
+            r.fail("bailoutLostCylinderId", "not an identifier \"" + excerpt(*idText) + "\"");
         }
     }
     number("descentRate", s.descentRate);

@@ -3,6 +3,7 @@
 
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -97,7 +98,7 @@ PlanStep planStepFromJson(const nlohmann::json& json) {
     const auto& kindText = detail::requireString(json, recordName, "kind");
     const auto kind = stepKindFromString(kindText);
     if (!kind) {
-        detail::failMember(recordName, "kind", "unknown kind \"" + kindText + "\"");
+        detail::failMember(recordName, "kind", "unknown kind \"" + excerpt(kindText) + "\"");
     }
     const auto number = [&json](std::string_view member) {
         return detail::requireNumber(json, recordName, member);

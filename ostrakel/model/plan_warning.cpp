@@ -3,6 +3,7 @@
 
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -47,7 +48,8 @@ PlanWarning planWarningFromJson(const nlohmann::json& json) {
     const auto& severityText = detail::requireString(json, recordName, "severity");
     const auto severity = warningSeverityFromString(severityText);
     if (!severity) {
-        detail::failMember(recordName, "severity", "unknown severity \"" + severityText + "\"");
+        detail::failMember(recordName, "severity",
+                           "unknown severity \"" + excerpt(severityText) + "\"");
     }
     return PlanWarning(*severity, detail::requireString(json, recordName, "text"));
 }

@@ -10,6 +10,7 @@
 #include "ostrakel/util/http_url.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
+#include "ostrakel/util/multipart_form.hpp"
 #include "ostrakel/util/secret_store.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 #include "ostrakel/util/test_build_policy.hpp"
@@ -76,6 +77,46 @@ std::string_view trimmed(std::string_view text, const std::string_view (&set)[N]
     return text;
 }
 
+/// Writes the body of a reply into a pending file as it arrives.
+class FileSink final : public HttpBodySink {
+public:
+    explicit FileSink(PendingFile& file) : file_(file) {}
+    void write(std::string_view bytes) override { file_.append(bytes); }
+
+private:
+    PendingFile& file_;
+};
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+/// The unreserved and sub-delimiter characters, ":", "@", "/" and "?": what a path and a query
+/// carry as they are. "%" is checked apart.
+bool isPlainUrlByte(char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    return std::string_view("-._~!$&'()*+,;=:@/?").find(c) != std::string_view::npos;
+}
+
+/// "." or "..", either dot possibly written "%2E" or "%2e", as servers read them alike.
+bool isDotSegment(std::string_view segment) {
+    std::size_t dots = 0;
+    while (!segment.empty()) {
+        if (segment.starts_with('.')) {
+            segment.remove_prefix(1);
+        } else if (segment.size() >= 3 && segment[0] == '%' && segment[1] == '2' &&
+                   (segment[2] == 'e' || segment[2] == 'E')) {
+            segment.remove_prefix(3);
+        } else {
+            return false;
+        }
+        ++dots;
+    }
+    return dots == 1 || dots == 2;
+}
+
 [[noreturn]] void badServer() {
     throw SyncError(SyncError::Kind::badServer);
 }
@@ -126,6 +167,39 @@ std::string checkedUrl(const std::string& server, std::string_view path) {
         badServer();
     }
     return url;
+}
+
+std::string pathSegment(std::string_view text) {
+    if (auto segment = HttpUrl::pathSegment(text)) {
+        return std::move(*segment);
+    }
+    throw SyncError::http(400, "bad_request");
+}
+
+bool isPlainRequestPath(std::string_view path) {
+    if (!path.starts_with("/v1/")) {
+        return false;
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%') {
+            if (i + 2 >= path.size() || !isHexDigit(path[i + 1]) || !isHexDigit(path[i + 2])) {
+                return false;
+            }
+        } else if (!isPlainUrlByte(path[i])) {
+            return false;
+        }
+    }
+    // A dot segment would make the server's path another than the one checked.
+    std::string_view rest = path.substr(0, path.find('?'));
+    while (!rest.empty()) {
+        rest.remove_prefix(1);
+        const std::string_view segment = rest.substr(0, rest.find('/'));
+        if (isDotSegment(segment)) {
+            return false;
+        }
+        rest.remove_prefix(segment.size());
+    }
+    return true;
 }
 
 } // namespace detail
@@ -363,11 +437,54 @@ HttpReply SyncClient::exchange(const HttpRequest& request) {
     return http_->send(request);
 }
 
-std::string SyncClient::okBody(HttpReply reply) {
+HttpReply SyncClient::exchangeInto(const HttpRequest& request, PendingFile& file) {
+    retryPendingSave();
+    FileSink sink(file);
+    return http_->download(request, sink);
+}
+
+std::pair<PendingFile, HttpReply>
+SyncClient::downloadInto(std::string_view path, const fs::path& folder, std::size_t maxBytes) {
+    refreshIfNeeded();
+    HttpRequest r = request("GET", path, true);
+    r.maxReplyBytes = maxBytes;
+    PendingFile file(folder, "download");
+    HttpReply reply = exchangeInto(r, file);
     if (reply.status != 200) {
         throw SyncError::http(reply.status, detail(reply.body));
     }
+    return {std::move(file), std::move(reply)};
+}
+
+std::string SyncClient::okBody(HttpReply reply) {
+    return okBody(std::move(reply), {200});
+}
+
+std::string SyncClient::okBody(HttpReply reply, std::initializer_list<int> ok) {
+    if (std::find(ok.begin(), ok.end(), reply.status) == ok.end()) {
+        throw SyncError::http(reply.status, detail(reply.body));
+    }
     return std::move(reply.body);
+}
+
+HttpReply SyncClient::sendJson(std::string_view method, std::string_view path, std::string json) {
+    refreshIfNeeded();
+    HttpRequest r = request(method, path, true);
+    r.setHeader("Content-Type", "application/json");
+    r.body = std::move(json);
+    return exchange(r);
+}
+
+HttpReply SyncClient::sendMultipart(std::string_view method, std::string_view path,
+                                    std::string_view data, std::string_view fileName,
+                                    std::string_view mime,
+                                    const std::map<std::string, std::string>& fields) {
+    refreshIfNeeded();
+    HttpRequest r = request(method, path, true);
+    const std::string boundary = MultipartForm::newBoundary();
+    r.setHeader("Content-Type", MultipartForm::contentType(boundary));
+    r.body = MultipartForm::body(boundary, fields, {fileName, mime, data});
+    return exchange(r);
 }
 
 std::string SyncClient::getBody(std::string_view path) {

@@ -1,10 +1,14 @@
 // The one client of the account server: the account file, the framing of every request,
-// sign-in and tokens, record transport, account deletion and export, share links and reports.
+// sign-in and tokens, record transport, account deletion and export, photos and certificate
+// files, share links, reports, community caves and cave cards, atlas submissions and calls,
+// and the photo reading service.
 #pragma once
 
+#include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_replies.hpp"
+#include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/http_client.hpp"
 
@@ -13,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,12 +25,19 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrakel {
 
-class AnyJSON;
 class SecretStore;
+struct SharedVizu;
+struct VizuCard;
+struct VizuCardProposal;
+struct VizuCardSummary;
+namespace VizuAtlasSubmit {
+struct Submission;
+}
 
 struct SyncClientOptions {
     /// The isolated test build: every request fails with `NetworkError`
@@ -43,6 +55,10 @@ struct SyncClientOptions {
 /// `NetworkError`, replies with status 200 that do not read as expected as `JsonReadError` or
 /// `DecodingError`, and nothing is retried.
 ///
+/// Identifiers, keys and card identifiers that go into a path travel as one percent-encoded
+/// segment (`HttpUrl::pathSegment`); one that cannot (empty, "." or "..") fails with
+/// `SyncError::http(400, "bad_request")` before anything is sent, as the server would answer.
+///
 /// The tokens never reach the account file: they live in the secret store under the account
 /// file's path. A write of the account file or its secret entry that fails is reported through
 /// `Options::onSaveFailure` and `saveFailed()` and tried again before every later request.
@@ -51,6 +67,14 @@ public:
     using DeviceStart = ostrakel::DeviceStart;
     using PushResult = ostrakel::PushResult;
     using FileInfo = SyncFileInfo;
+
+    /// A certificate scan fetched into a new file, not yet in its place.
+    struct FileDownload {
+        PendingFile file;
+        /// From the reply's "Content-Type", ignoring letter case: "png" gives png, else "pdf"
+        /// pdf, else jpg (no header included).
+        CertificateFileType type = CertificateFileType::jpg;
+    };
 
     using Options = SyncClientOptions;
 
@@ -186,12 +210,139 @@ public:
                        const std::string& platform, const std::string& appVersion,
                        const std::string& engineVersion, const std::optional<AnyJSON>& payload);
 
+    // --- Server photos ---
+
+    PhotoList listPhotos();
+    PhotoUsage photoUsage();
+    /// Sends one photo file as "<id in lower case>.<fileType>", part type "image/png" for
+    /// "png", else "image/jpeg". Throws `PhotoUploadError` for a reply with status 413 and
+    /// `SyncError::http` for any other status but 200.
+    void uploadPhoto(const std::string& id, std::string_view data, const std::string& fileType);
+    /// Fetches one photo into a new file in `folder` (mode 0600) and hands it over unchecked;
+    /// the caller checks it and commits it over the photo's file. A reply longer than
+    /// `photoMaxBytes` fails with `NetworkError` `replyTooLarge`; on any failure the new file
+    /// is gone and nothing else is touched. Throws `FileError` when the file cannot be made or
+    /// written.
+    PendingFile downloadPhoto(const std::string& id, const std::filesystem::path& folder);
+    /// Statuses 200, 204 and 404 count as deleted.
+    void deletePhoto(const std::string& id);
+
+    // --- Certificate files ---
+
+    /// The scan files the server holds, in its order.
+    std::vector<FileInfo> listFiles();
+    /// Stores one scan for `certId` (certification id in lower case, or "ins-" and a policy's
+    /// id), recorded under `name` without double quotes and control characters, with `mime`
+    /// as the part's type. Only status 200 succeeds.
+    void uploadFile(const std::string& certId, std::string_view data, const std::string& name,
+                    const std::string& mime);
+    /// Statuses 200, 204 and 404 count as deleted.
+    void deleteFile(const std::string& certId);
+    /// Fetches one scan into a new file in `folder`, as `downloadPhoto` does, cut off beyond
+    /// `CertificateFiles::maxBytes`.
+    FileDownload downloadFile(const std::string& certId, const std::filesystem::path& folder);
+
+    // --- Atlas transport ---
+
+    /// One request of the community atlas under this client's address, headers and sign-in:
+    /// with `auth` the token is renewed when due and sent; `body`, when given, goes as JSON
+    /// written by the shared sync writer. Every status comes back as it is. Throws
+    /// `SyncError::http(400, "bad_request")` before anything is sent for a method that is not
+    /// upper-case ASCII letters, or a path that does not start with "/v1/", holds a "." or
+    /// ".." segment, or a byte that an address may not carry as it is (a malformed "%"
+    /// escape included); `EncodingError` for a body that cannot be written.
+    HttpReply atlasCall(std::string_view method, std::string_view path,
+                        const std::optional<AnyJSON>& body, bool auth);
+    /// A multipart POST made as the signed-in user: the fields in byte order of their names,
+    /// then the file. Paths are checked as for `atlasCall`; every status comes back.
+    HttpReply atlasUpload(std::string_view path, std::string_view data, std::string_view fileName,
+                          std::string_view mime, const std::map<std::string, std::string>& fields);
+
+    // --- Community caves ---
+
+    /// Caves near a dive site, or near a position (radius clamped to 1 to 200 km); without a
+    /// site and a whole, finite position it fails with `http(400, "bad_request")` at once.
+    std::vector<SharedVizu> sharedCaves(const std::optional<std::string>& siteId,
+                                        std::optional<double> latitude,
+                                        std::optional<double> longitude, double km);
+    /// A shared cave profile in its stored JSON form, its "source" set to "shared" and its
+    /// "sharedId" to `id`. An id that is not 4 to 32 ASCII letters, digits, "_" or "-" fails
+    /// with `http(404, "not_found")` at once.
+    nlohmann::json sharedVizu(const std::string& id);
+    /// Publishes a cave profile (its stored JSON form) under a licence; the server's id of the
+    /// shared copy. Statuses 200 and 201 succeed.
+    std::string shareVizu(const nlohmann::json& profile, const std::string& licence);
+    /// Statuses 200, 204 and 404 count as withdrawn.
+    void unshareVizu(const std::string& id);
+    /// The reason is cut to 500 characters.
+    void reportVizu(const std::string& id, const std::string& reason);
+
+    // --- Cave cards ---
+
+    /// Public: no account, no token. Cards of a site, else of a search text (trimmed of spaces
+    /// and tabs, cut to 80 characters), else near a position (radius clamped to 0.1 to 200
+    /// km); with none of these it fails with `http(400, "bad_request")` at once.
+    std::vector<VizuCardSummary> vizuCards(const std::optional<std::string>& siteId,
+                                           const std::optional<std::string>& query,
+                                           std::optional<double> latitude,
+                                           std::optional<double> longitude, double km);
+    /// Public. An id that is not 6 to 16 ASCII letters or digits fails with
+    /// `http(404, "not_found")` at once.
+    VizuCard vizuCard(const std::string& id);
+    /// Proposes a new card (its facts), with consent; the comment is cut to 500 characters.
+    /// Returns the proposal's id. A card whose facts cannot be written (a number that is not
+    /// finite) fails with `EncodingError` before anything is sent.
+    std::string proposeVizuCard(const VizuCard& card, bool anonymous, const std::string& comment);
+    /// Proposes changed facts of a card; a later pair of the same name wins. Bodies that
+    /// cannot be written fail as for `proposeVizuCard`.
+    void proposeVizuCardEdit(const std::string& id, std::int64_t baseVersion,
+                             const std::vector<std::pair<std::string, AnyJSON>>& changes,
+                             bool anonymous, const std::string& comment);
+    /// `date` as the caller gives it ("yyyy-MM-dd").
+    void confirmVizuCard(const std::string& id, const std::string& date);
+    /// The reason is cut to 500 characters.
+    void reportVizuCard(const std::string& id, const std::string& reason);
+    std::vector<VizuCardProposal> myVizuCardProposals();
+
+    // --- Atlas submissions ---
+
+    /// Sends a submission body as the shared sync writer writes it; the submission's id. A
+    /// body that cannot be written fails with `EncodingError` before anything else.
+    std::string submitAtlas(const AnyJSON::Object& submission);
+    std::vector<VizuAtlasSubmit::Submission> atlasMine();
+    /// An id that is not 6 to 16 ASCII letters or digits fails with `SyncError` `decoding` at
+    /// once. Statuses 200, 204 and 404 count as withdrawn.
+    void withdrawAtlas(const std::string& id);
+
+    // --- Photo reading service ---
+
+    /// Who receives photos sent for reading, asked without credentials; nothing on any failure.
+    std::optional<std::string> vizuPhotoRecipient();
+    bool vizuPhotoAvailable();
+    /// Sends a reading request (JSON, rewritten by the shared sync writer) and returns the
+    /// reply's bytes unread. Bytes that are not JSON fail with `JsonReadError` or
+    /// `DecodingError` before the token check and before anything is sent.
+    std::string readVizuPhoto(std::string_view requestBody);
+
 private:
     struct Background;
 
     /// `account().isSignedIn()` without copying the account.
     bool signedIn() const;
     HttpReply exchange(const HttpRequest& request);
+    /// The body of a reply with status 200 streamed into a new file in `folder`.
+    HttpReply exchangeInto(const HttpRequest& request, PendingFile& file);
+    /// A refreshed, authenticated GET whose reply with status 200 lands in a new file in
+    /// `folder`, bounded by `maxBytes`.
+    std::pair<PendingFile, HttpReply>
+    downloadInto(std::string_view path, const std::filesystem::path& folder, std::size_t maxBytes);
+    /// The body of a reply whose status is one of `ok`; else `SyncError::http` with its detail.
+    static std::string okBody(HttpReply reply, std::initializer_list<int> ok);
+    /// An authenticated request with a JSON body already written by the shared sync writer.
+    HttpReply sendJson(std::string_view method, std::string_view path, std::string json);
+    HttpReply sendMultipart(std::string_view method, std::string_view path, std::string_view data,
+                            std::string_view fileName, std::string_view mime,
+                            const std::map<std::string, std::string>& fields);
     /// The body of a reply with status 200; else `SyncError::http` with its detail.
     static std::string okBody(HttpReply reply);
     std::string getBody(std::string_view path);

@@ -23,6 +23,18 @@ std::string trimServerAddress(std::string_view address);
 /// plain http only to this machine; else throws `SyncError` `badServer`.
 std::string checkedUrl(const std::string& server, std::string_view path);
 
+/// Outside text as one percent-encoded path segment; throws `SyncError::http(400,
+/// "bad_request")` for text that cannot be one (empty, "." or "..").
+std::string pathSegment(std::string_view text);
+
+/// Whether `path` may be sent as it stands: it starts with "/v1/", has no "." or ".." segment
+/// and holds only bytes an address carries as they are, "%" only before two hexadecimal
+/// digits.
+bool isPlainRequestPath(std::string_view path);
+
+/// Texts the user writes for the server are cut to this many characters.
+inline constexpr std::size_t maxUserTextChars = 500;
+
 } // namespace ostrakel::detail
 
 namespace ostrakel {

@@ -156,6 +156,35 @@ SharedPlan sharedPlan(std::string_view body) {
     return SharedPlan{std::move(name), std::move(plan)};
 }
 
+PhotoList photoList(std::string_view body) {
+    const nlohmann::json json = SyncCoding::decode(body);
+    const detail::RecordReader r(json, "PhotoList");
+    PhotoList list;
+    list.items = detail::listOf<ServerPhoto>(r, "items", r.required("items"),
+                                             [](const auto& e) { return serverPhotoFromJson(e); });
+    list.usage.usedBytes = r.requiredInteger("usedBytes");
+    list.usage.quotaBytes = r.requiredInteger("quotaBytes");
+    list.usage.maxBytes = r.optionalInteger("maxBytes");
+    list.usage.count = static_cast<std::int64_t>(list.items.size());
+    return list;
+}
+
+PhotoUsage photoUsage(std::string_view body) {
+    return photoUsageFromJson(SyncCoding::decode(body));
+}
+
+std::vector<SyncFileInfo> fileList(std::string_view body) {
+    const nlohmann::json json = SyncCoding::decode(body);
+    const detail::RecordReader r(json, "FileList");
+    return detail::listOf<SyncFileInfo>(r, "items", r.required("items"),
+                                        [](const auto& e) { return syncFileInfoFromJson(e); });
+}
+
+std::string createdId(std::string_view body) {
+    const nlohmann::json json = SyncCoding::decode(body);
+    return detail::RecordReader(json, "Created").requiredText("id");
+}
+
 } // namespace SyncReplies
 
 } // namespace ostrakel

@@ -3,6 +3,7 @@
 
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/sync/server_photo.hpp"
 #include "ostrakel/sync/sync_item.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -77,6 +78,14 @@ nlohmann::json toJson(const SyncFileInfo& info);
 /// `DecodingError`.
 SyncFileInfo syncFileInfoFromJson(const nlohmann::json& json);
 
+/// The server's photos and the account's storage use.
+struct PhotoList {
+    std::vector<ServerPhoto> items;
+    PhotoUsage usage;
+
+    friend bool operator==(const PhotoList&, const PhotoList&) = default;
+};
+
 /// A plan fetched by its share identifier.
 struct SharedPlan {
     std::optional<std::string> name;
@@ -107,6 +116,14 @@ PlanShareLink shareLink(std::string_view body);
 /// "name" a text, missing or null; "plan" a plan record of either style, its dates in the
 /// sync form.
 SharedPlan sharedPlan(std::string_view body);
+/// "items" (photos, read strictly), "usedBytes", "quotaBytes" and an optional "maxBytes"; the
+/// usage counts the items.
+PhotoList photoList(std::string_view body);
+PhotoUsage photoUsage(std::string_view body);
+/// "items": the certificate files in the server's order; one bad entry fails the whole list.
+std::vector<SyncFileInfo> fileList(std::string_view body);
+/// The "id" text of a reply to a call that made something on the server.
+std::string createdId(std::string_view body);
 
 } // namespace SyncReplies
 

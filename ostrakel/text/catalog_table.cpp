@@ -2,6 +2,7 @@
 #include "ostrakel/text/catalog_table.hpp"
 
 #include "ostrakel/util/resource_bundle.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -97,7 +98,7 @@ SourceMap loadSourceMap(const ResourceBundle& bundle) {
             id.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())) {
             throw CatalogError(fmt::format(
                 "text catalogue \"source-ids.json\" maps a text to an invalid identifier {}",
-                id.dump()));
+                excerpt(id.dump())));
         }
         map.emplace(text, static_cast<int>(id.get<std::uint64_t>()));
     }

@@ -64,6 +64,26 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
 
 } // namespace
 
+namespace AtomicFile {
+
+namespace {
+
+/// A file may be replaced only where the name holds a regular file or nothing.
+void checkReplaceable(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            fail(path, "not a regular file; not replaced");
+        }
+    } else if (errno != ENOENT) {
+        fail(path, "cannot inspect", errno);
+    }
+}
+
+} // namespace
+
+} // namespace AtomicFile
+
 FileError::FileError(const fs::path& path, std::string_view problem, int code)
     : Error(describe(path, problem, code)), code_(code) {}
 
@@ -113,48 +133,101 @@ std::optional<std::string> read(const fs::path& path, std::uintmax_t maxBytes) {
 }
 
 void write(const fs::path& path, std::string_view bytes) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) {
-            fail(path, "not a regular file; not replaced");
-        }
-    } else if (errno != ENOENT) {
-        fail(path, "cannot inspect", errno);
-    }
-
     fs::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
+    checkReplaceable(path);
+    PendingFile pending(folder, path.filename().string());
+    pending.append(bytes);
+    pending.commit(path);
+}
+
+} // namespace AtomicFile
+
+PendingFile::PendingFile(const fs::path& folder, std::string_view nameHint)
+    : name_(folder / std::string(nameHint)) {
     // mkostemp creates the file exclusively with mode 0600, so no other user can ever read
     // what is written into it.
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        fail(path, "cannot create a temporary file", errno);
+    std::string temp = (folder / ("." + std::string(nameHint) + ".XXXXXX")).string();
+    fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        fail(name_, "cannot create a temporary file", errno);
+    }
+    path_ = std::move(temp);
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : name_(std::move(other.name_)), path_(std::move(other.path_)), fd_(other.fd_),
+      size_(other.size_), done_(other.done_) {
+    other.fd_ = -1;
+    other.done_ = true;
+}
+
+PendingFile::~PendingFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (!done_) {
+        ::unlink(path_.c_str());
+    }
+}
+
+void PendingFile::append(std::string_view bytes) {
+    if (fd_ < 0) {
+        fail(name_, "no longer open for writing");
     }
     try {
-        writeAll(fd.get(), bytes, path);
-        if (::fsync(fd.get()) != 0) {
-            fail(path, "cannot flush", errno);
-        }
-        if (fd.close() != 0) {
-            fail(path, "cannot close", errno);
-        }
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
-            fail(path, "cannot replace", errno);
-        }
+        writeAll(fd_, bytes, name_);
     } catch (...) {
-        ::unlink(temp.c_str());
+        discard();
         throw;
     }
+    size_ += bytes.size();
+}
+
+void PendingFile::discard() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!done_) {
+        ::unlink(path_.c_str());
+        done_ = true;
+    }
+}
+
+void PendingFile::commit(const fs::path& target) {
+    if (fd_ < 0) {
+        fail(target, "the temporary file is gone; not replaced");
+    }
+    try {
+        AtomicFile::checkReplaceable(target);
+        if (::fsync(fd_) != 0) {
+            fail(target, "cannot flush", errno);
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            fail(target, "cannot close", errno);
+        }
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            fail(target, "cannot replace", errno);
+        }
+    } catch (...) {
+        discard();
+        throw;
+    }
+    done_ = true;
     // The rename is durable only once the folder itself is flushed; best effort.
+    fs::path folder = target.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) {
         ::fsync(dir.get());
     }
 }
-
-} // namespace AtomicFile
 
 } // namespace ostrakel

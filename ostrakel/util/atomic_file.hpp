@@ -38,4 +38,42 @@ void write(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace AtomicFile
 
+/// A new file written beside the file it is to replace and invisible under that name until
+/// `commit`: what is too large to hold in memory, a download above all, is written here first
+/// so that a failure half-way never leaves a damaged file behind.
+class PendingFile {
+public:
+    /// Creates a file with a unique name starting with "." and `nameHint` in `folder`,
+    /// exclusively and with mode 0600. Throws `FileError`.
+    PendingFile(const std::filesystem::path& folder, std::string_view nameHint);
+    /// Removes the file unless it was committed.
+    ~PendingFile();
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    PendingFile& operator=(PendingFile&&) = delete;
+
+    /// Throws `FileError`; after a failure or a commit nothing more can be appended.
+    void append(std::string_view bytes);
+    /// Bytes appended so far.
+    std::uintmax_t size() const noexcept { return size_; }
+    /// Where the bytes lie until `commit`, for checking them first.
+    const std::filesystem::path& path() const noexcept { return path_; }
+
+    /// Flushes the file and renames it over `target` (in the same folder, so that the rename
+    /// is atomic), then flushes the folder. Throws `FileError`, keeping the old file and
+    /// removing this one, when `target` names anything but a regular file (a symbolic link
+    /// included), the file was committed before or any step fails.
+    void commit(const std::filesystem::path& target);
+
+private:
+    void discard() noexcept;
+
+    std::filesystem::path name_; ///< the folder and the hint, for error texts
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::uintmax_t size_ = 0;
+    bool done_ = false;
+};
+
 } // namespace ostrakel

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -26,15 +27,38 @@ struct ListDeleter {
 };
 
 struct Transfer {
+    CURL* easy = nullptr;
     std::string body;
     std::size_t limit = 0;
     bool tooLarge = false;
     const CancellationToken* cancellation = nullptr;
+    /// Takes the body of a reply with status 200 instead of `body`.
+    HttpBodySink* sink = nullptr;
+    std::size_t streamed = 0;
+    std::exception_ptr sinkError;
 };
 
 std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    long status = 0;
+    if (transfer->sink != nullptr &&
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK &&
+        status == 200) {
+        if (bytes > transfer->limit - transfer->streamed) {
+            transfer->tooLarge = true;
+            return 0;
+        }
+        // Nothing may unwind through curl's C frames: the error is kept and thrown after.
+        try {
+            transfer->sink->write(std::string_view(data, bytes));
+        } catch (...) {
+            transfer->sinkError = std::current_exception();
+            return 0;
+        }
+        transfer->streamed += bytes;
+        return bytes;
+    }
     if (bytes > transfer->limit - transfer->body.size()) {
         transfer->tooLarge = true;
         return 0; // makes curl stop with a write error
@@ -108,15 +132,18 @@ struct Attempt {
     std::optional<std::string> body;
 };
 
-HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::string* redirectTarget) {
+HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::string* redirectTarget,
+                  HttpBodySink* sink) {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         throw Error("HTTP client set-up failed");
     }
     CURL* h = easy.get();
     Transfer transfer;
+    transfer.easy = h;
     transfer.limit = request.maxReplyBytes;
     transfer.cancellation = &request.cancellation;
+    transfer.sink = sink;
     char errorText[CURL_ERROR_SIZE] = {};
 
     std::unique_ptr<curl_slist, ListDeleter> headers;
@@ -173,6 +200,9 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
     }
 
     const CURLcode result = curl_easy_perform(h);
+    if (transfer.sinkError) {
+        std::rethrow_exception(transfer.sinkError);
+    }
     if (result != CURLE_OK) {
         if (result == CURLE_ABORTED_BY_CALLBACK && request.cancellation.isCancelled()) {
             throw CancellationError();
@@ -190,7 +220,13 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
             *redirectTarget = target;
         }
     }
-    return HttpReply{static_cast<int>(status), std::move(transfer.body)};
+    HttpReply reply{static_cast<int>(status), std::move(transfer.body)};
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr) {
+        reply.contentType = contentType;
+    }
+    return reply;
 }
 
 } // namespace
@@ -201,6 +237,14 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 HttpReply CurlHttpClient::send(const HttpRequest& request) {
+    return exchange(request, nullptr);
+}
+
+HttpReply CurlHttpClient::download(const HttpRequest& request, HttpBodySink& sink) {
+    return exchange(request, &sink);
+}
+
+HttpReply CurlHttpClient::exchange(const HttpRequest& request, HttpBodySink* sink) {
     for (const auto& header : request.headers) {
         if (isUnsafeHeaderText(header.name) || isUnsafeHeaderText(header.value) ||
             header.name.empty() || header.name.find(':') != std::string::npos) {
@@ -214,7 +258,7 @@ HttpReply CurlHttpClient::send(const HttpRequest& request) {
     Attempt attempt{request.method, request.url, request.body};
     for (int hop = 0;; ++hop) {
         std::string target;
-        HttpReply reply = perform(request, attempt, hop < maxRedirects ? &target : nullptr);
+        HttpReply reply = perform(request, attempt, hop < maxRedirects ? &target : nullptr, sink);
         if (target.empty()) {
             return reply;
         }

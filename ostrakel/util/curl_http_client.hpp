@@ -13,6 +13,10 @@ class CurlHttpClient final : public HttpClient {
 public:
     CurlHttpClient();
     HttpReply send(const HttpRequest& request) override;
+    HttpReply download(const HttpRequest& request, HttpBodySink& sink) override;
+
+private:
+    HttpReply exchange(const HttpRequest& request, HttpBodySink* sink);
 };
 
 } // namespace ostrakel

@@ -44,4 +44,13 @@ void HttpRequest::removeHeader(std::string_view name) {
                   headers.end());
 }
 
+HttpReply HttpClient::download(const HttpRequest& request, HttpBodySink& sink) {
+    HttpReply reply = send(request);
+    if (reply.status == 200) {
+        sink.write(reply.body);
+        reply.body.clear();
+    }
+    return reply;
+}
+
 } // namespace ostrakel

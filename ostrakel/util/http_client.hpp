@@ -43,6 +43,16 @@ struct HttpRequest {
 struct HttpReply {
     int status = 0;
     std::string body;
+    /// The reply's "Content-Type" header, when it has one.
+    std::optional<std::string> contentType{};
+};
+
+/// Takes the body of a reply with status 200 piece by piece as it arrives.
+class HttpBodySink {
+public:
+    virtual ~HttpBodySink() = default;
+    /// An exception thrown here ends the exchange and reaches the caller of `download`.
+    virtual void write(std::string_view bytes) = 0;
 };
 
 /// Sends requests. Implementations are safe to call from several threads at once.
@@ -54,6 +64,12 @@ public:
     /// reply came back, `CancellationError` once the request's token is cancelled, and
     /// `Error` for a header holding a line break or a NUL (it would split the request).
     virtual HttpReply send(const HttpRequest& request) = 0;
+
+    /// As `send`, but the body of a reply with status 200 goes to `sink` as it arrives, bounded
+    /// by `maxReplyBytes` as a body in memory is, and the reply's `body` stays empty. A reply
+    /// with any other status comes back whole, as from `send`. The default hands the body over
+    /// once the whole reply is in.
+    virtual HttpReply download(const HttpRequest& request, HttpBodySink& sink);
 };
 
 } // namespace ostrakel

@@ -103,19 +103,16 @@ bool isLoopbackHost(std::string_view host) {
     return (ntohl(v4.s_addr) >> 24) == 127;
 }
 
-std::optional<std::string> pathSegment(std::string_view text) {
-    if (text.empty() || text == "." || text == "..") {
-        return std::nullopt;
-    }
+std::string percentEncoded(std::string_view text, std::string_view keep) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
-                                byte == '_' || byte == '~';
-        if (unreserved) {
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') ||
+                           (byte < 0x80 && keep.find(c) != std::string_view::npos);
+        if (plain) {
             out += c;
         } else {
             out += '%';
@@ -124,6 +121,13 @@ std::optional<std::string> pathSegment(std::string_view text) {
         }
     }
     return out;
+}
+
+std::optional<std::string> pathSegment(std::string_view text) {
+    if (text.empty() || text == "." || text == "..") {
+        return std::nullopt;
+    }
+    return percentEncoded(text, "-._~");
 }
 
 } // namespace ostrakel::HttpUrl

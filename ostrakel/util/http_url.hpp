@@ -31,6 +31,10 @@ std::optional<Parsed> parse(std::string_view url);
 /// addresses: hosts whose traffic never leaves the machine.
 bool isLoopbackHost(std::string_view host);
 
+/// Every byte but the ASCII letters and digits and the ASCII characters of `keep` as "%" and
+/// two upper-case hexadecimal digits.
+std::string percentEncoded(std::string_view text, std::string_view keep);
+
 /// One path segment made from outside text: every byte but the ASCII letters, digits, "-",
 /// ".", "_" and "~" percent-encoded, so the text can neither add a segment nor a query.
 /// Nothing for the empty text, "." and "..", which would name another path.

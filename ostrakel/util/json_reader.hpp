@@ -21,8 +21,9 @@ struct JsonLimits {
     std::size_t maxBytes = 64u * 1024u * 1024u;
 };
 
-/// Parses `text`; throws `JsonReadError` on malformed text, on nesting deeper than
-/// `limits.maxDepth` and on text longer than `limits.maxBytes`.
+/// Parses `text` in time linear in its length; throws `JsonReadError` on malformed text, on
+/// nesting deeper than `limits.maxDepth` and on text longer than `limits.maxBytes`. An error
+/// quotes at most a short excerpt of the text.
 nlohmann::json parseJson(std::string_view text, const JsonLimits& limits = {});
 
 } // namespace ostrakel

@@ -3,6 +3,7 @@
 
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
+#include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -93,7 +94,7 @@ private:
         if (auto value = fromRawValue<E>(raw)) {
             return *value;
         }
-        fail(key, "unknown value \"" + raw + "\"");
+        fail(key, "unknown value \"" + excerpt(raw) + "\"");
     }
 
     const Json& object_;

@@ -1,6 +1,8 @@
 // Process-wide cache of compiled regular expressions (ICU syntax), one per pattern text.
 #include "ostrakel/util/patterns.hpp"
 
+#include "ostrakel/util/text_excerpt.hpp"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -45,8 +47,8 @@ const icu::RegexPattern& compiled(std::string_view pattern) {
     std::unique_ptr<const icu::RegexPattern> compiledPattern(
         icu::RegexPattern::compile(text, 0, parseError, status));
     if (U_FAILURE(status) || !compiledPattern) {
-        throw PatternError(fmt::format("pattern \"{}\" does not compile: {} at offset {}", pattern,
-                                       u_errorName(status), parseError.offset));
+        throw PatternError(fmt::format("pattern \"{}\" does not compile: {} at offset {}",
+                                       excerpt(pattern), u_errorName(status), parseError.offset));
     }
     const auto* result = compiledPattern.get();
     c.patterns.emplace(std::string(pattern), std::move(compiledPattern));

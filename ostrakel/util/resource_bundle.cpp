@@ -45,17 +45,15 @@ namespace detail {
 std::filesystem::path chooseResourceRoot(const std::filesystem::path& executableDir,
                                          const std::filesystem::path& sourceTree,
                                          std::string_view environmentValue) {
+    // An explicit choice overrides whatever bundle the installation or the build provides.
+    if (!environmentValue.empty() && isDirectory(std::filesystem::path(environmentValue))) {
+        return std::filesystem::path(environmentValue);
+    }
     if (!executableDir.empty()) {
         auto installed = executableDir.parent_path() / "share" / "trevanor" / "resources";
         if (isDirectory(installed)) {
             return installed;
         }
-    }
-    if (isDirectory(sourceTree)) {
-        return sourceTree;
-    }
-    if (!environmentValue.empty() && isDirectory(std::filesystem::path(environmentValue))) {
-        return std::filesystem::path(environmentValue);
     }
     return sourceTree;
 }

@@ -27,10 +27,10 @@ public:
 
     explicit ResourceBundle(std::filesystem::path root) : root_(std::move(root)) {}
 
-    /// The process's bundle, found once on first use: `share/trevanor/resources` beside the
-    /// installed binary, else the bundle the build staged (its catalogues generated from
-    /// `resources/catalog`), else `TREVANOR_RESOURCES`. When none exists the handle points at
-    /// the staged path and every read reports missing.
+    /// The process's bundle, found once on first use: the folder `TREVANOR_RESOURCES` names
+    /// when it is set and exists, else `share/trevanor/resources` beside the installed binary,
+    /// else the bundle the build staged (its catalogues generated from `resources/catalog`).
+    /// When none exists the handle points at the staged path and every read reports missing.
     static const ResourceBundle& shared();
 
     const std::filesystem::path& root() const { return root_; }

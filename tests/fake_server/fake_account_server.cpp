@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace ostrakel::tests {
 
@@ -26,13 +28,71 @@ std::string lower(std::string text) {
     return text;
 }
 
+struct StoredFile {
+    std::string bytes;
+    std::string type; ///< file type of a photo, media type of a certificate file
+    std::string originalName;
+    std::int64_t createdAt = 0;
+};
+
 struct User {
     std::string email;
     std::string password;
     std::string name;
     std::optional<std::string> termsVersion;
-    std::map<std::string, Json> records; ///< by collection "/" id
+    std::map<std::string, Json> records{}; ///< by collection "/" id
+    std::map<std::string, StoredFile> photos{};
+    std::map<std::string, StoredFile> files{}; ///< certificate files by key
+    std::vector<Json> proposals{};
+    std::map<std::string, Json> submissions{};
 };
+
+struct SharedCave {
+    std::string owner; ///< lower-case e-mail
+    Json profile;
+    std::string licence;
+    std::int64_t updatedAt = 0;
+};
+
+std::string sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 0x0F];
+    }
+    return out;
+}
+
+double distanceKm(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double radians = 3.14159265358979323846 / 180.0;
+    const double dLat = (lat2 - lat1) * radians;
+    const double dLon = (lon2 - lon1) * radians;
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(lat1 * radians) * std::cos(lat2 * radians) * std::sin(dLon / 2) *
+                         std::sin(dLon / 2);
+    return 6371.0 * 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+}
+
+/// The path's segment after `prefix` up to the next "/" (or the end), and what follows it.
+std::optional<std::pair<std::string, std::string>> splitAfter(const std::string& path,
+                                                              std::string_view prefix) {
+    if (!path.starts_with(prefix) || path.size() == prefix.size()) {
+        return std::nullopt;
+    }
+    const std::string rest = path.substr(prefix.size());
+    const auto slash = rest.find('/');
+    if (slash == 0) {
+        return std::nullopt;
+    }
+    if (slash == std::string::npos) {
+        return std::pair{rest, std::string()};
+    }
+    return std::pair{rest.substr(0, slash), rest.substr(slash)};
+}
 
 struct AccessGrant {
     std::string email;
@@ -113,6 +173,14 @@ struct FakeAccountServer::State {
     std::int64_t serverTime = 1'700'000'000'000;
     std::map<std::string, std::int64_t> stamps; ///< user "|" record key to server time
     int counter = 0;
+    std::int64_t photoQuota = 100 * 1024 * 1024;
+    std::int64_t maxPhotoBytes = 10 * 1024 * 1024;
+    std::map<std::string, SharedCave> caves;
+    std::map<std::string, Json> cards;
+    Json photoStatus = Json{{"available", true}, {"recipient", "Trevanor map reading"}};
+    std::string photoReadReply = R"({"scale":{"metersPerPixel":0.05},"note":"read"})";
+    /// A reply that is not JSON, set by the handler of the request being answered.
+    std::optional<FakeAccountServer::Reply> raw;
 
     std::string base() const {
         return std::string(options.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port);
@@ -165,6 +233,123 @@ struct FakeAccountServer::State {
             return std::nullopt;
         }
         return it->get<std::string>();
+    }
+
+    static const httplib::MultipartFormData* filePart(const httplib::Request& req) {
+        const auto it = req.files.find("file");
+        return it == req.files.end() || it->second.filename.empty() ? nullptr : &it->second;
+    }
+
+    std::int64_t usedPhotoBytes(const User& user) const {
+        std::int64_t used = 0;
+        for (const auto& [id, photo] : user.photos) {
+            used += static_cast<std::int64_t>(photo.bytes.size());
+        }
+        return used;
+    }
+
+    static Json summaryOf(const Json& card) {
+        Json row{{"id", card.value("id", "")}};
+        for (const char* key :
+             {"name", "lastConfirmed", "confirmations", "version", "updatedAt", "attribution",
+              "entryType", "status", "requiredLevel", "maxDepthM"}) {
+            if (card.contains(key)) {
+                row[key] = card[key];
+            }
+        }
+        if (card.contains("site") && card["site"].is_object()) {
+            const Json& site = card["site"];
+            row["siteName"] = site.value("name", "");
+            for (const char* key : {"siteId", "latitude", "longitude", "country"}) {
+                if (site.contains(key)) {
+                    row[key] = site[key];
+                }
+            }
+        }
+        row["points"] = card.contains("points") && card["points"].is_array() ? card["points"].size()
+                                                                             : std::size_t{0};
+        return row;
+    }
+
+    Json caveRow(const std::string& id, const SharedCave& cave, const User* viewer) const {
+        const Json& p = cave.profile;
+        Json row{{"id", id},
+                 {"name", p.value("name", "")},
+                 {"siteName", p.value("siteName", "")},
+                 {"licence", cave.licence},
+                 {"author", p.value("author", "")},
+                 {"surveyDate", p.value("surveyDate", "")},
+                 {"source", p.value("source", "manual")},
+                 {"updatedAt", cave.updatedAt},
+                 {"mine", viewer != nullptr && lower(viewer->email) == cave.owner},
+                 {"hidden", false}};
+        for (const char* key : {"siteId", "latitude", "longitude", "provenance"}) {
+            if (p.contains(key)) {
+                row[key] = p[key];
+            }
+        }
+        double length = 0;
+        double deepest = 0;
+        if (p.contains("legs") && p["legs"].is_array()) {
+            for (const auto& leg : p["legs"]) {
+                if (leg.is_object() && leg.value("kind", "line") == "line") {
+                    length += leg.value("lengthM", 0.0);
+                }
+            }
+        }
+        std::size_t stations = 0;
+        if (p.contains("stations") && p["stations"].is_array()) {
+            stations = p["stations"].size();
+            for (const auto& station : p["stations"]) {
+                if (station.is_object()) {
+                    deepest = std::max(deepest, station.value("depthM", 0.0));
+                }
+            }
+        }
+        row["stations"] = stations;
+        row["lengthM"] = length;
+        row["maxDepthM"] = deepest;
+        return row;
+    }
+
+    /// Whether a search by position matches a place; the distance goes into `row`.
+    static bool near(const httplib::Request& req, Json& row, double lat, double lon) {
+        try {
+            const double d = distanceKm(std::stod(req.get_param_value("lat")),
+                                        std::stod(req.get_param_value("lon")), lat, lon);
+            row["distanceKm"] = d;
+            return d <= std::stod(req.get_param_value("km"));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    /// Replies whose body is a file rather than JSON; nothing for every other request.
+    std::optional<FakeAccountServer::Reply> fileAnswer(const httplib::Request& req) {
+        if (req.method != "GET") {
+            return std::nullopt;
+        }
+        const auto photo = splitAfter(req.path, "/v1/photos/");
+        const auto cert = splitAfter(req.path, "/v1/certifications/");
+        const bool photoFile = photo && photo->second == "/file";
+        const bool certFile = cert && cert->second == "/file";
+        if (!photoFile && !certFile) {
+            return std::nullopt;
+        }
+        User* user = authorised(req);
+        if (user == nullptr) {
+            return FakeAccountServer::Reply{401, detail("invalid_token").dump()};
+        }
+        const auto& store = photoFile ? user->photos : user->files;
+        const auto it = store.find(photoFile ? photo->first : cert->first);
+        if (it == store.end()) {
+            return FakeAccountServer::Reply{404, detail("not_found").dump()};
+        }
+        std::string type = it->second.type;
+        if (photoFile) {
+            type = type == "png" ? "image/png" : "image/jpeg";
+        }
+        return FakeAccountServer::Reply{200, it->second.bytes, type};
     }
 
     void removeTokensOf(const std::string& email) {
@@ -299,6 +484,41 @@ struct FakeAccountServer::State {
             return {404, detail("not_found")};
         }
 
+        if (m == "GET" && p == "/v1/vizu-photo/status") {
+            return {200, photoStatus};
+        }
+        if (m == "GET" && p == "/v1/cavecards") {
+            Json items = Json::array();
+            for (const auto& [id, card] : cards) {
+                Json row = summaryOf(card);
+                const Json site = card.value("site", Json::object());
+                if (req.has_param("site")) {
+                    if (site.value("siteId", "") != req.get_param_value("site")) {
+                        continue;
+                    }
+                } else if (req.has_param("q")) {
+                    if (lower(card.value("name", "")).find(lower(req.get_param_value("q"))) ==
+                        std::string::npos) {
+                        continue;
+                    }
+                } else if (!near(req, row, site.value("latitude", 0.0),
+                                 site.value("longitude", 0.0))) {
+                    continue;
+                }
+                items.push_back(row);
+            }
+            return {200, Json{{"items", items}}};
+        }
+        if (m == "GET" && p != "/v1/cavecards/proposals/mine") {
+            if (const auto card = splitAfter(p, "/v1/cavecards/"); card && card->second.empty()) {
+                const auto it = cards.find(card->first);
+                if (it == cards.end()) {
+                    return {404, detail("not_found")};
+                }
+                return {200, it->second};
+            }
+        }
+
         if (!p.starts_with("/v1/")) {
             return {404, detail("not_found")};
         }
@@ -382,6 +602,12 @@ struct FakeAccountServer::State {
             return {200,
                     Json{{"accepted", accepted}, {"newer", newer}, {"server_time", serverTime}}};
         }
+        if (const auto r = photosAnswer(req, *user, in)) {
+            return *r;
+        }
+        if (const auto r = communityAnswer(req, *user, in)) {
+            return *r;
+        }
         if (m == "POST" && p == "/v1/share") {
             if (!in.is_object() || !in.contains("plan") || !text(in, "lang")) {
                 return {400, detail("bad_request")};
@@ -399,10 +625,294 @@ struct FakeAccountServer::State {
         return {404, detail("not_found")};
     }
 
+    using Answer = std::pair<int, Json>;
+
+    /// Photos and certificate files of a signed-in user.
+    std::optional<Answer> photosAnswer(const httplib::Request& req, User& user, const Json&) {
+        const std::string& m = req.method;
+        const std::string& p = req.path;
+        if (m == "GET" && p == "/v1/photos") {
+            Json items = Json::array();
+            for (const auto& [id, photo] : user.photos) {
+                items.push_back(Json{{"id", id},
+                                     {"file_type", photo.type},
+                                     {"size", photo.bytes.size()},
+                                     {"sha256", sha256Hex(photo.bytes)},
+                                     {"created_at", photo.createdAt}});
+            }
+            return Answer{200, Json{{"items", items},
+                                    {"usedBytes", usedPhotoBytes(user)},
+                                    {"quotaBytes", photoQuota},
+                                    {"maxBytes", maxPhotoBytes}}};
+        }
+        if (m == "GET" && p == "/v1/photos/usage") {
+            return Answer{200, Json{{"usedBytes", usedPhotoBytes(user)},
+                                    {"quotaBytes", photoQuota},
+                                    {"maxBytes", maxPhotoBytes},
+                                    {"count", user.photos.size()}}};
+        }
+        if (const auto photo = splitAfter(p, "/v1/photos/"); photo && photo->second.empty()) {
+            const std::string& id = photo->first;
+            if (m == "DELETE") {
+                return user.photos.erase(id) > 0 ? Answer{204, Json()}
+                                                 : Answer{404, detail("not_found")};
+            }
+            if (m == "PUT") {
+                const auto* file = filePart(req);
+                if (file == nullptr || req.files.size() != 1) {
+                    return Answer{400, detail("bad_request")};
+                }
+                const auto size = static_cast<std::int64_t>(file->content.size());
+                if (size > maxPhotoBytes) {
+                    // As a proxy in front of the server answers: not JSON.
+                    raw = FakeAccountServer::Reply{
+                        413, "<html><body>413 Request Entity Too Large</body></html>", "text/html"};
+                    return Answer{413, Json()};
+                }
+                const auto old = user.photos.find(id);
+                const std::int64_t used =
+                    usedPhotoBytes(user) -
+                    (old == user.photos.end()
+                         ? 0
+                         : static_cast<std::int64_t>(old->second.bytes.size()));
+                if (used + size > photoQuota) {
+                    return Answer{413, Json{{"detail", "photo_quota_exceeded"},
+                                            {"usedBytes", used},
+                                            {"quotaBytes", photoQuota}}};
+                }
+                const auto dot = file->filename.rfind('.');
+                const std::string type =
+                    dot == std::string::npos ? "jpg" : file->filename.substr(dot + 1);
+                user.photos[id] = StoredFile{file->content, type, file->filename, ++serverTime};
+                return Answer{200, Json{{"id", id}}};
+            }
+        }
+        if (m == "GET" && p == "/v1/certifications/files") {
+            Json items = Json::array();
+            for (const auto& [key, file] : user.files) {
+                const std::string type = file.type.find("png") != std::string::npos   ? "png"
+                                         : file.type.find("pdf") != std::string::npos ? "pdf"
+                                                                                      : "jpg";
+                items.push_back(Json{{"cert_id", key},
+                                     {"file_type", type},
+                                     {"size", file.bytes.size()},
+                                     {"original_name", file.originalName},
+                                     {"created_at", file.createdAt}});
+            }
+            return Answer{200, Json{{"items", items}}};
+        }
+        if (const auto cert = splitAfter(p, "/v1/certifications/");
+            cert && cert->second == "/file") {
+            const std::string& key = cert->first;
+            if (m == "DELETE") {
+                return user.files.erase(key) > 0 ? Answer{200, Json{{"ok", true}}}
+                                                 : Answer{404, detail("not_found")};
+            }
+            if (m == "PUT") {
+                const auto* file = filePart(req);
+                if (file == nullptr || req.files.size() != 1) {
+                    return Answer{400, detail("bad_request")};
+                }
+                user.files[key] =
+                    StoredFile{file->content, file->content_type, file->filename, ++serverTime};
+                return Answer{200, Json{{"cert_id", key}}};
+            }
+        }
+        return std::nullopt;
+    }
+
+    /// Community caves, cave card proposals, atlas submissions and uploads and photo reading of
+    /// a signed-in user.
+    std::optional<Answer> communityAnswer(const httplib::Request& req, User& user, const Json& in) {
+        const std::string& m = req.method;
+        const std::string& p = req.path;
+        const std::string owner = lower(user.email);
+        if (m == "GET" && p == "/v1/caves") {
+            Json items = Json::array();
+            for (const auto& [id, cave] : caves) {
+                Json row = caveRow(id, cave, &user);
+                if (req.has_param("site")) {
+                    if (cave.profile.value("siteId", "") != req.get_param_value("site")) {
+                        continue;
+                    }
+                } else if (!near(req, row, cave.profile.value("latitude", 0.0),
+                                 cave.profile.value("longitude", 0.0))) {
+                    continue;
+                }
+                items.push_back(row);
+            }
+            return Answer{200, Json{{"items", items}}};
+        }
+        if (m == "POST" && p == "/v1/caves") {
+            if (!in.is_object() || !in.contains("profile") || !in["profile"].is_object() ||
+                !text(in, "licence") || in.value("confirm", false) != true) {
+                return Answer{400, detail("bad_request")};
+            }
+            const std::string id = "cave" + std::to_string(1000 + ++counter);
+            caves[id] = SharedCave{owner, in["profile"], *text(in, "licence"), ++serverTime};
+            return Answer{201, Json{{"id", id}}};
+        }
+        if (const auto cave = splitAfter(p, "/v1/caves/")) {
+            const auto it = caves.find(cave->first);
+            if (m == "GET" && cave->second.empty()) {
+                return it == caves.end() ? Answer{404, detail("not_found")}
+                                         : Answer{200, Json{{"profile", it->second.profile}}};
+            }
+            if (m == "DELETE" && cave->second.empty()) {
+                if (it == caves.end()) {
+                    return Answer{404, detail("not_found")};
+                }
+                if (it->second.owner != owner) {
+                    return Answer{403, detail("not_owner")};
+                }
+                caves.erase(it);
+                return Answer{204, Json()};
+            }
+            if (m == "POST" && cave->second == "/report") {
+                if (!text(in, "reason")) {
+                    return Answer{400, detail("bad_request")};
+                }
+                return it == caves.end() ? Answer{404, detail("not_found")}
+                                         : Answer{200, Json{{"ok", true}}};
+            }
+        }
+        if (m == "POST" && p == "/v1/cavecards") {
+            if (!in.is_object() || !in.contains("card") || !in["card"].is_object() ||
+                in.value("consent", false) != true || !in.contains("anonymous") ||
+                !in["anonymous"].is_boolean() || !text(in, "comment")) {
+                return Answer{400, detail("consent_required")};
+            }
+            const std::int64_t id = ++counter;
+            user.proposals.push_back(Json{{"id", id},
+                                          {"cardId", ""},
+                                          {"kind", "new"},
+                                          {"state", "pending"},
+                                          {"reason", ""},
+                                          {"createdAt", ++serverTime},
+                                          {"name", in["card"].value("name", "")},
+                                          {"fields", Json::array()}});
+            return Answer{201, Json{{"id", "prop" + std::to_string(id)}}};
+        }
+        if (m == "GET" && p == "/v1/cavecards/proposals/mine") {
+            return Answer{200, Json{{"items", user.proposals}}};
+        }
+        if (const auto card = splitAfter(p, "/v1/cavecards/"); card && m == "POST") {
+            const auto it = cards.find(card->first);
+            if (it == cards.end()) {
+                return Answer{404, detail("not_found")};
+            }
+            if (card->second == "/edits") {
+                if (!in.is_object() || in.value("consent", false) != true ||
+                    !in.contains("baseVersion") || !in["baseVersion"].is_number_integer() ||
+                    !in.contains("changes") || !in["changes"].is_object()) {
+                    return Answer{400, detail("bad_request")};
+                }
+                if (in["changes"].empty()) {
+                    return Answer{422, detail("no_changes")};
+                }
+                if (in["baseVersion"] != it->second.value("version", 0)) {
+                    return Answer{409, detail("version_conflict")};
+                }
+                Json fields = Json::array();
+                for (const auto& [key, value] : in["changes"].items()) {
+                    fields.push_back(key);
+                }
+                user.proposals.push_back(Json{{"id", ++counter},
+                                              {"cardId", card->first},
+                                              {"kind", "edit"},
+                                              {"state", "pending"},
+                                              {"reason", ""},
+                                              {"createdAt", ++serverTime},
+                                              {"name", it->second.value("name", "")},
+                                              {"fields", fields}});
+                return Answer{201, Json::object()};
+            }
+            if (card->second == "/confirm") {
+                const auto date = text(in, "date");
+                if (!date || date->size() != 10) {
+                    return Answer{400, detail("invalid_date")};
+                }
+                it->second["lastConfirmed"] = *date;
+                it->second["confirmations"] = it->second.value("confirmations", 0) + 1;
+                return Answer{200, Json{{"ok", true}}};
+            }
+            if (card->second == "/report") {
+                return text(in, "reason") ? Answer{200, Json{{"ok", true}}}
+                                          : Answer{400, detail("bad_request")};
+            }
+        }
+        if (m == "POST" && p == "/v1/atlas/submissions") {
+            if (!in.is_object() || !in.contains("profile") || !in["profile"].is_object() ||
+                !text(in, "licence") || !in.contains("consent") || !in["consent"].is_object()) {
+                return Answer{400, detail("rights_not_confirmed")};
+            }
+            const Json& profile = in["profile"];
+            const std::string id = "sub" + std::to_string(100000 + ++counter);
+            const std::int64_t now = ++serverTime;
+            user.submissions[id] =
+                Json{{"id", id},
+                     {"state", "pending"},
+                     {"name", profile.value("name", "")},
+                     {"siteName", profile.value("siteName", "")},
+                     {"licence", *text(in, "licence")},
+                     {"stations", profile.contains("stations") && profile["stations"].is_array()
+                                      ? profile["stations"].size()
+                                      : std::size_t{0}},
+                     {"hasPhoto", in.contains("photo")},
+                     {"reason", ""},
+                     {"createdAt", now},
+                     {"updatedAt", now}};
+            return Answer{201, Json{{"id", id}}};
+        }
+        if (m == "GET" && p == "/v1/atlas/submissions/mine") {
+            Json items = Json::array();
+            for (const auto& [id, submission] : user.submissions) {
+                items.push_back(submission);
+            }
+            return Answer{200, Json{{"items", items}}};
+        }
+        if (const auto submission = splitAfter(p, "/v1/atlas/submissions/");
+            submission && m == "DELETE" && submission->second.empty()) {
+            return user.submissions.erase(submission->first) > 0 ? Answer{204, Json()}
+                                                                 : Answer{404, detail("not_found")};
+        }
+        if (const auto contribution = splitAfter(p, "/v1/atlas/contributions/");
+            contribution && m == "POST" && contribution->second == "/attachments") {
+            const auto* file = filePart(req);
+            if (file == nullptr) {
+                return Answer{400, detail("bad_request")};
+            }
+            Json fields = Json::object();
+            for (const auto& [name, part] : req.files) {
+                if (name != "file") {
+                    fields[name] = part.content;
+                }
+            }
+            return Answer{201, Json{{"id", "att" + std::to_string(++counter)},
+                                    {"fileName", file->filename},
+                                    {"size", file->content.size()},
+                                    {"fields", fields}}};
+        }
+        if (m == "POST" && p == "/v1/vizu-photo/read") {
+            const Json consent = in.is_object() ? in.value("consent", Json()) : Json();
+            const Json photo = in.is_object() ? in.value("photo", Json()) : Json();
+            if (!consent.is_object() || !text(consent, "version") ||
+                consent.value("sendPhoto", false) != true || !text(photo, "dataBase64")) {
+                return Answer{400, detail("consent_required")};
+            }
+            raw = FakeAccountServer::Reply{200, photoReadReply, "application/json"};
+            return Answer{200, Json()};
+        }
+        return std::nullopt;
+    }
+
     void handle(const httplib::Request& req, httplib::Response& res) {
-        Request seen{req.method, req.path, req.target, {}, req.body};
+        Request seen{req.method, req.path, req.target, {}, req.body, {}};
         for (const auto& [name, value] : req.headers) {
             seen.headers.emplace(lower(name), value);
+        }
+        for (const auto& [name, part] : req.files) {
+            seen.parts.push_back({part.name, part.filename, part.content_type, part.content});
         }
         std::optional<Reply> scripted;
         std::pair<int, Json> normal;
@@ -433,7 +943,12 @@ struct FakeAccountServer::State {
                 }
             }
             if (!scripted) {
+                raw.reset();
+                scripted = fileAnswer(req);
+            }
+            if (!scripted) {
                 normal = answer(req);
+                scripted = std::exchange(raw, std::nullopt);
             }
         }
         if (scripted) {
@@ -448,7 +963,9 @@ struct FakeAccountServer::State {
             return;
         }
         res.status = normal.first;
-        res.set_content(normal.second.dump(), "application/json");
+        if (normal.first != 204) {
+            res.set_content(normal.second.dump(), "application/json");
+        }
     }
 };
 
@@ -594,6 +1111,63 @@ void FakeAccountServer::putRecord(const std::string& email, const nlohmann::json
         item.at("collection").get<std::string>() + "/" + lower(item.at("id").get<std::string>());
     user.records[key] = item;
     state_->stamps[lower(email) + "|" + key] = ++state_->serverTime;
+}
+
+void FakeAccountServer::setPhotoLimits(std::int64_t quotaBytes, std::int64_t maxPhotoBytes) {
+    const std::lock_guard guard(state_->mutex);
+    state_->photoQuota = quotaBytes;
+    state_->maxPhotoBytes = maxPhotoBytes;
+}
+
+void FakeAccountServer::putPhoto(const std::string& email, const std::string& id,
+                                 const std::string& bytes, const std::string& fileType) {
+    const std::lock_guard guard(state_->mutex);
+    state_->users.at(lower(email)).photos[id] =
+        StoredFile{bytes, fileType, id + "." + fileType, ++state_->serverTime};
+}
+
+std::optional<std::string> FakeAccountServer::photo(const std::string& email,
+                                                    const std::string& id) const {
+    const std::lock_guard guard(state_->mutex);
+    const auto& photos = state_->users.at(lower(email)).photos;
+    const auto it = photos.find(id);
+    return it == photos.end() ? std::nullopt : std::optional(it->second.bytes);
+}
+
+std::optional<std::string> FakeAccountServer::certificateFile(const std::string& email,
+                                                              const std::string& certId) const {
+    const std::lock_guard guard(state_->mutex);
+    const auto& files = state_->users.at(lower(email)).files;
+    const auto it = files.find(certId);
+    return it == files.end() ? std::nullopt : std::optional(it->second.bytes);
+}
+
+void FakeAccountServer::putCertificateFile(const std::string& email, const std::string& certId,
+                                           const std::string& bytes, const std::string& contentType,
+                                           const std::string& originalName) {
+    const std::lock_guard guard(state_->mutex);
+    state_->users.at(lower(email)).files[certId] =
+        StoredFile{bytes, contentType, originalName, ++state_->serverTime};
+}
+
+void FakeAccountServer::putCard(const nlohmann::json& card) {
+    const std::lock_guard guard(state_->mutex);
+    state_->cards[card.at("id").get<std::string>()] = card;
+}
+
+std::string FakeAccountServer::putSharedCave(const std::string& email,
+                                             const nlohmann::json& profile,
+                                             const std::string& licence) {
+    const std::lock_guard guard(state_->mutex);
+    const std::string id = "cave" + std::to_string(1000 + ++state_->counter);
+    state_->caves[id] = SharedCave{lower(email), profile, licence, ++state_->serverTime};
+    return id;
+}
+
+void FakeAccountServer::setPhotoReading(nlohmann::json status, std::string readReply) {
+    const std::lock_guard guard(state_->mutex);
+    state_->photoStatus = std::move(status);
+    state_->photoReadReply = std::move(readReply);
 }
 
 std::vector<FakeAccountServer::Request> FakeAccountServer::requests() const {

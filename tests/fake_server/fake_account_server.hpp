@@ -18,8 +18,10 @@ namespace ostrakel::tests {
 /// Serves the account server's requests from memory: sign-in by password, registration,
 /// identity token and device code; refresh with rotating tokens (a used refresh token is
 /// refused); record pull and push in batches; terms; account deletion and export; share links;
-/// problem reports. Every request is recorded, and scripted replies stand in for the normal
-/// answer of chosen requests. Binds to 127.0.0.1 only. Thread-safe.
+/// problem reports; photos with a storage quota and a size limit; certificate files; community
+/// caves; cave cards and proposals; atlas submissions and attachment uploads; the photo reading
+/// service. Every request is recorded, and scripted replies stand in for the normal answer of
+/// chosen requests. Binds to 127.0.0.1 only. Thread-safe.
 class FakeAccountServer {
 public:
     struct Options {
@@ -30,13 +32,22 @@ public:
         int port = 0;
     };
 
+    /// One part of a "multipart/form-data" body as the server parsed it.
+    struct FormPart {
+        std::string name;
+        std::string fileName;
+        std::string contentType;
+        std::string content;
+    };
+
     /// One request as it arrived.
     struct Request {
         std::string method;
         std::string path;   ///< without the query, decoded
         std::string target; ///< the request line's target as sent: path and query
         std::multimap<std::string, std::string> headers; ///< names in lower case
-        std::string body;
+        std::string body; ///< empty for a multipart body, which arrives as `parts`
+        std::vector<FormPart> parts;
 
         std::optional<std::string> header(const std::string& name) const;
         /// The body parsed as JSON; null when it is not JSON.
@@ -93,6 +104,29 @@ public:
     std::vector<nlohmann::json> records(const std::string& email) const;
     /// Stores a record on `email`'s account as if another device had pushed it.
     void putRecord(const std::string& email, const nlohmann::json& item);
+
+    /// Photo storage allowed to each account (100 MiB at start) and the largest photo taken
+    /// (10 MiB at start); beyond either an upload is answered 413.
+    void setPhotoLimits(std::int64_t quotaBytes, std::int64_t maxPhotoBytes);
+    /// A photo on `email`'s account as if another device had uploaded it.
+    void putPhoto(const std::string& email, const std::string& id, const std::string& bytes,
+                  const std::string& fileType);
+    /// The stored bytes of a photo or a certificate file; nothing when there is none.
+    std::optional<std::string> photo(const std::string& email, const std::string& id) const;
+    std::optional<std::string> certificateFile(const std::string& email,
+                                               const std::string& certId) const;
+    /// A certificate file as if another device had uploaded it, served with `contentType`.
+    void putCertificateFile(const std::string& email, const std::string& certId,
+                            const std::string& bytes, const std::string& contentType,
+                            const std::string& originalName);
+
+    /// A public cave card (a card object with its "id").
+    void putCard(const nlohmann::json& card);
+    /// A community cave shared by `email`, with its profile and list fields; returns its id.
+    std::string putSharedCave(const std::string& email, const nlohmann::json& profile,
+                              const std::string& licence);
+    /// The status reply of the photo reading service, and the reply it gives a reading.
+    void setPhotoReading(nlohmann::json status, std::string readReply);
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& method, const std::string& path) const;

@@ -5,6 +5,8 @@
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/vizu_fix181_text.hpp"
+#include "ostrakel/text/vizu_ui181_text.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -49,14 +51,24 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"ERR_HOLD", 0},
                     {"ERR_CCR", 0},
                     {"ERR_DPV", 0},
-                    {"ERR_TEAM", 0}});
+                    {"ERR_TEAM", 0},
+                    {"MAP_RB", 0},
+                    {"MAP_PNR", 0}});
     expectComplete(VizuExtraText::table(), "vizu-extra-text",
                    {{"ED_TRAVERSE", 0},
                     {"ED_ONLY_DECO", 0},
                     {"ED_NO_RANGE", 4},
                     {"ED_RANGE", 5},
                     {"TURN_HALF15_RETIRED", 0},
-                    {"TURN_CUSTOM_SOFT", 1}});
+                    {"TURN_CUSTOM_SOFT", 1},
+                    {"ED_LABEL", 2},
+                    {"ED_ENTRY_UNKNOWN", 2},
+                    {"ED_FIELD", 1},
+                    {"ED_HINT", 2},
+                    {"ED_GEAR", 2},
+                    {"ED_GEAR_POINT", 2},
+                    {"ED_SLATE_OUT", 3},
+                    {"ED_SLATE_OUT2", 4}});
     expectComplete(VizuDepths::Text::table(), "vizu-depth-assumption-text",
                    {{"ROUTE_EMPTY", 0}, {"POINT_DEPTH_MISSING", 1}});
     expectComplete(VizuPhotoPlan::Text::table(), "vizu-photo-plan-text",
@@ -66,7 +78,53 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"GATE_DEPTH_BAD", 1},
                     {"GATE_DEPTH_UNCONFIRMED", 1},
                     {"GATE_DISTANCE_UNCONFIRMED", 1},
-                    {"GATE_POINT", 1}});
+                    {"GATE_POINT", 1},
+                    {"DEPTH_UNSET", 0}});
+    expectComplete(VizuFix181Text::table(), "vizu-fix-181-text",
+                   {{"SRC_PROFILE", 0},
+                    {"SRC_DEFAULT", 0},
+                    {"P_RMV", 2},
+                    {"P_SPEED", 1},
+                    {"P_HOLD", 1},
+                    {"P_RESERVE", 1},
+                    {"P_TEAM", 1},
+                    {"P_CURRENT", 0},
+                    {"RMV_CHAIN", 6},
+                    {"RMV_CHAIN_TYPICAL", 6},
+                    {"MODEL_LINE", 1},
+                    {"SP_LINE", 2},
+                    {"SP_LOW", 1},
+                    {"O2_PROPOSED", 3},
+                    {"DECO_PROPOSED", 1},
+                    {"BG_UNKNOWN", 1},
+                    {"DIL_UNKNOWN", 1},
+                    {"BG_PROPOSED", 3},
+                    {"PR_VIZU", 0},
+                    {"PR_ENTRANCE", 0},
+                    {"PR_NOT_SET", 0},
+                    {"PR_WATER", 0},
+                    {"KG_L", 0},
+                    {"WATER_FRESH", 0},
+                    {"WATER_SALT", 0},
+                    {"WATER_HALOCLINE", 0},
+                    {"PR_UNANSWERED", 0},
+                    {"PR_ALTITUDE", 0},
+                    {"PR_STATED", 0},
+                    {"PR_ACCESS", 0},
+                    {"PR_ACCESS_CHECK", 0},
+                    {"LOG_NOTE", 1},
+                    {"DUP_TITLE", 0},
+                    {"DUP_TEXT", 1},
+                    {"DUP_REPLACE", 0},
+                    {"DUP_COPY", 0},
+                    {"CANCEL", 0},
+                    {"SAVE_PLACE_TITLE", 0},
+                    {"SAVE_PLACE_TEXT", 2},
+                    {"SAVE_ATLAS_TEXT", 2},
+                    {"SAVE_PLACE_YES", 0},
+                    {"SAVE_ATLAS_USE", 0}});
+    expectComplete(VizuUi181Text::table(), "vizu-ui-181-text", {{"alsoAtlas", 0}});
+    expectComplete(VizuKeyedTable::load("vizu-atlas-text"), "vizu-atlas-text", {{"MENU", 0}});
 }
 
 TEST(VizuCaveTexts, CatalogueBlock) {
@@ -81,6 +139,108 @@ TEST(VizuCaveTexts, CatalogueBlock) {
             I18n::render(language.code, VizuText::errPoint, std::vector<TextArg>{7}).find('7'),
             std::string::npos)
             << language.code;
+    }
+}
+
+TEST(VizuCaveTexts, EveryIdentifierOfTheBlockHasItsTexts) {
+    // Callers index these runs by offset.
+    EXPECT_EQ(VizuText::modeVizu, 1644);
+    EXPECT_EQ(VizuText::marginText, 1712);
+    EXPECT_EQ(VizuText::scenarioRow, 1697);
+    EXPECT_EQ(VizuText::r3Short, VizuText::base + VizuText::count - 1);
+    EXPECT_EQ(VizuText::curOut, VizuText::curIn + 1);
+    EXPECT_EQ(VizuText::curStrong, VizuText::curWeak + 2);
+    EXPECT_EQ(VizuText::right, VizuText::left + 1);
+    EXPECT_EQ(VizuText::out, VizuText::in + 1);
+    EXPECT_EQ(VizuText::sruleThirds + 2, 1612);
+    EXPECT_EQ(VizuText::sruleCustom, VizuText::sruleThirds + 3);
+
+    for (int id = VizuText::base; id < VizuText::base + VizuText::count; ++id) {
+        if (id == 1696) {
+            continue; // left unused
+        }
+        for (const auto& language : I18n::languages) {
+            EXPECT_FALSE(I18n::templateText(&I18n::catalog(language.code), id).empty())
+                << id << " " << language.code;
+        }
+    }
+}
+
+TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
+    struct Case {
+        int id;
+        int arguments;
+    } cases[] = {
+        {VizuText::r1, 3},
+        {VizuText::r2, 6},
+        {VizuText::r3, 3},
+        {VizuText::r3Stage, 3},
+        {VizuText::r4, 5},
+        {VizuText::r4Range, 3},
+        {VizuText::r7, 2},
+        {VizuText::r8Oc, 3},
+        {VizuText::r8Ccr, 3},
+        {VizuText::a1, 4},
+        {VizuText::a4, 3},
+        {VizuText::a5, 2},
+        {VizuText::a7, 1},
+        {VizuText::a8, 1},
+        {VizuText::a9, 1},
+        {VizuText::a10, 2},
+        {VizuText::a11, 2},
+        {VizuText::a12, 3},
+        {VizuText::infoCarry, 2},
+        {VizuText::slateTitle, 3},
+        {VizuText::evDropPick, 1},
+        {VizuText::turnLine, 1},
+        {VizuText::stageDropLine, 2},
+        {VizuText::bailoutRange, 2},
+        {VizuText::bailoutRangeTeam, 1},
+        {VizuText::bailoutRangeFull, 1},
+        {VizuText::bailoutWorst, 2},
+        {VizuText::times, 4},
+        {VizuText::stageTurnRow, 3},
+        {VizuText::sidemountLadder, 2},
+        {VizuText::progress, 2},
+        {VizuText::swimSpeed, 1},
+        {VizuText::dropAuto, 1},
+        {VizuText::balance, 1},
+        {VizuText::proposal, 5},
+        {VizuText::proposalInstead, 2},
+        {VizuText::markStep, 1},
+        {VizuText::advNeed, 2},
+        {VizuText::advFixed, 2},
+        {VizuText::advGain, 3},
+        {VizuText::lostRow, 2},
+        {VizuText::pairRow, 2},
+        {VizuText::teamTurn, 2},
+        {VizuText::scenarioRow, 1},
+        {VizuText::floor, 1},
+        {VizuText::stress, 2},
+        {VizuText::entryBack, 1},
+        {VizuText::marginText, 1},
+        {VizuText::planBar, 1},
+        {VizuText::maxPen, 2},
+        {VizuText::advLimitGas, 2},
+        {VizuText::zoneFrom, 1},
+        {VizuText::zoneTo, 1},
+        {VizuText::swimRmv, 1},
+        {VizuText::stressRmv, 1},
+        {VizuText::turnReserve, 1},
+        {VizuText::routeInvalid, 1},
+        {VizuText::shortBy, 1},
+        {VizuText::r3Short, 3},
+    };
+    for (const auto& c : cases) {
+        for (const auto& language : I18n::languages) {
+            const std::string text = I18n::templateText(&I18n::catalog(language.code), c.id);
+            for (int i = 0; i < c.arguments; ++i) {
+                EXPECT_NE(text.find(fmt::format("{{{}}}", i)), std::string::npos)
+                    << c.id << " " << language.code << " lacks {" << i << "}";
+            }
+            EXPECT_EQ(text.find(fmt::format("{{{}}}", c.arguments)), std::string::npos)
+                << c.id << " " << language.code;
+        }
     }
 }
 

@@ -133,4 +133,16 @@ TEST(VizuPlanPointName, NamesAndFallbacks) {
     }
 }
 
+TEST(VizuPlanPointAt, NameWithDistance) {
+    const ScopedLanguage en("en");
+    const ScopedUnits metric(UnitSystem::metric);
+    VizuPlan plan = lineOf({{0, 0}, {1234, 10}, {2000, 20}});
+    EXPECT_EQ(plan.pointAt(1), "1\u202F234 m");
+    EXPECT_EQ(plan.pointAt(0), I18n::text(VizuText::entry) + " \u00B7 0 m");
+    plan.points[1].name = "Dome";
+    EXPECT_EQ(plan.pointAt(1), "Dome \u00B7 1\u202F234 m");
+    EXPECT_EQ(plan.pointAt(3), "");
+    EXPECT_EQ(plan.pointAt(-1), "");
+}
+
 } // namespace

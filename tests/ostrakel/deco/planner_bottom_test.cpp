@@ -376,6 +376,42 @@ TEST(PlannerBottom, NoStopTimeUnderVpm) {
     EXPECT_EQ(p.ndlRemaining(atBottom(p, 30, 40), 30), -1);
 }
 
+TEST(PlannerBottom, VpmNoStopTimeIsTheLastMinuteWithoutAStop) {
+    // The count is searched, not walked: it must still be exactly the number of whole minutes
+    // after which an ascent makes no stop, the next one needing one.
+    struct Case {
+        const char* name;
+        Gas gas;
+        double depth;
+        double minutes; ///< at the bottom before counting
+        std::int64_t conservatism;
+    };
+    const Case cases[] = {
+        {"air 30 m", Gas::air, 30, 0, 2},
+        {"EAN32 24 m", Gas(0.32, 0), 24, 5, 0},
+        {"Tx21/35 36 m", Gas(0.21, 0.35), 36, 0, 3},
+        {"air 15 m", Gas::air, 15, 10, 4},
+    };
+    for (const Case& c : cases) {
+        PlanSettings settings;
+        settings.model = DecoModel::vpmB(c.conservatism);
+        const auto p =
+            planner(plan({cylinder(c.gas, GasRole::bottom)}, {level(c.depth, 20)}, settings));
+        const auto sim = atBottom(p, c.depth, c.minutes);
+        const auto count = p.ndlRemaining(sim, c.depth);
+        ASSERT_GE(count, 0) << c.name;
+        ASSERT_LT(count, 999) << c.name;
+        auto here = sim;
+        for (std::int64_t minute = 0; minute <= count + 1; ++minute) {
+            if (minute > 0) {
+                p.stay(here, 1, false);
+            }
+            const auto ascent = p.runAscent(here, c.depth, {}, false);
+            EXPECT_EQ(ascent.firstStop > 0, minute == count + 1) << c.name << ", minute " << minute;
+        }
+    }
+}
+
 TEST(PlannerBottom, DecoGasDoesNotEndTheNoStopTimeUnderVpm) {
     // 18 m for 20 minutes on air with EAN50 for the ascent: the ascent switches to EAN50 at the
     // bottom and counts the switch minute as stop time, yet makes no decompression stop.

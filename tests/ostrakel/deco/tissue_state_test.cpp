@@ -288,6 +288,11 @@ TEST(TissueState, NoLoadingWithoutPositiveTime) {
         EXPECT_EQ(state, before) << minutes;
         state.loadLinear({3.0, 1.0, 1.0}, {4.0, 2.0, 1.0}, minutes);
         EXPECT_EQ(state, before) << minutes;
+        const LoadingFactors factors(minutes);
+        state.loadConstant({3.0, 1.0, 1.0}, factors);
+        EXPECT_EQ(state, before) << minutes;
+        state.loadLinear({3.0, 1.0, 1.0}, {4.0, 2.0, 1.0}, factors);
+        EXPECT_EQ(state, before) << minutes;
     }
 }
 

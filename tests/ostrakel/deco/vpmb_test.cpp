@@ -310,6 +310,43 @@ TEST(VPMB, CeilingAfterABottomPhase) {
     EXPECT_GT(compensated.pressure, atBottom.pressure) << "smaller gradients above it";
 }
 
+TEST(VPMB, MemoGivesTheCeilingsOfTheClosedForms) {
+    // One memo across calls whose states change tensions (same pass), gradients and first
+    // ceiling (another pass), and whose ambient pressures repeat: each answer must be the one
+    // computed without it, bit for bit, never one solved for other gradients.
+    const VPMBParams p;
+    auto state = TissueState(1.01325, 0.0493, p);
+    const InspiredGas bottom = InspiredGas::openCircuit(Gas(0.21, 0.35), 5.56, 0.0493);
+    state.loadConstant(bottom, 25);
+    VPMB::updateCrushingPressure(state, 5.56, p);
+    VPMB::nuclearRegeneration(state, p);
+    VPMB::startGradient(state, p);
+    state.firstCeilingPressure = 2.8;
+    const InspiredGas stop = InspiredGas::openCircuit(Gas(0.5, 0), 1.92, 0.0493);
+
+    VPMB::BoyleMemo memo;
+    const double ambients[] = {1.92, 1.61, 1.92, 1.31, 1.61, 1.92};
+    for (int round = 0; round < 4; ++round) {
+        for (const double ambient : ambients) {
+            EXPECT_EQ(VPMB::ceilingPressure(state, ambient, p, memo),
+                      VPMB::ceilingPressure(state, ambient, p))
+                << "round " << round << ", " << ambient << " bar";
+            state.loadConstant(stop, 1);
+        }
+        switch (round) {
+        case 0:
+            VPMB::nextGradient(state, 20, 1.01325, 0.0493, p);
+            break;
+        case 1:
+            state.firstCeilingPressure = 2.5;
+            break;
+        default:
+            state.allowedGradHe[7] *= 1.5;
+            break;
+        }
+    }
+}
+
 TEST(VPMB, CeilingStopsAfterFiftyPasses) {
     // Gradients of −7.99 under a first ceiling of 8 bar (k = −7.99³/0.01): each compensated pass
     // from the surface raises the estimate by about 0.136 bar, so it never settles below 8 bar.

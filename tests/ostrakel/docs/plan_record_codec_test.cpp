@@ -519,3 +519,21 @@ TEST(PlanRecordCodec, BoundsTheNestingOfOutsideText) {
     EXPECT_THROW(planInputFromText(record.dump(), DateCoding::sync, 100), JsonReadError);
     EXPECT_THROW(planInputFromText("{\"id\": ", DateCoding::sync), JsonReadError);
 }
+
+TEST(PlanRecordCodec, ErrorTextsQuoteOnlyAShortPrefixOfOutsideText) {
+    const json record = toJson(fullPlan(), DateCoding::store);
+    const std::string huge(1'000'000, 'q');
+    for (const char* where : {"/env/water", "/cylinders/0/role", "/cylinders/0/id",
+                              "/settings/mode", "/settings/bailoutLostCylinderId"}) {
+        json bad = record;
+        bad[json::json_pointer(where)] = huge;
+        try {
+            (void)planInputFromJson(bad, DateCoding::store);
+            ADD_FAILURE() << where << ": accepted";
+        } catch (const DecodingError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u) << where;
+            EXPECT_NE(what.find("qqq\u2026"), std::string::npos) << where << ": " << what;
+        }
+    }
+}

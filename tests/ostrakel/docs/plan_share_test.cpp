@@ -203,6 +203,12 @@ TEST(PlanShare, RefusesMalformedTruncatedAndOversizedTexts) {
 
     const std::string payload = text.substr(7);
     const std::string deep = std::string(200, '[') + std::string(200, ']');
+    // Empty objects up to the record bound: a few hundred characters of share text.
+    std::string wide = "[{}";
+    while (wide.size() + 4 <= PlanShare::maxRecordBytes) {
+        wide += ",{}";
+    }
+    wide += "]";
     struct Case {
         const char* name;
         std::string text;
@@ -217,6 +223,7 @@ TEST(PlanShare, RefusesMalformedTruncatedAndOversizedTexts) {
         {"a JSON array", shareTextOf("[1, 2, 3]")},
         {"too deep", shareTextOf(deep)},
         {"a bomb", shareTextOf(std::string(10u << 20, '{'))},
+        {"wide at the bound", shareTextOf(wide)},
         {"empty record", shareTextOf("{}")},
     };
     for (const auto& c : cases) {

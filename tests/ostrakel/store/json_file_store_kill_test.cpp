@@ -46,7 +46,10 @@ struct Child {
     }
 };
 
-[[noreturn]] void saveForever(const fs::path& folder, const List& a, const List& b, int ready) {
+/// Saves in a loop and writes 's' to `pace` as each save starts and 'e' as it ends, so that the
+/// parent can time its kill by this process's own pace, whatever the load of the machine, and
+/// tell afterwards whether the kill landed inside a save.
+[[noreturn]] void saveForever(const fs::path& folder, const List& a, const List& b, int pace) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     try {
         // Loaded first, the file is known good, as in the application; the kills then hit the
@@ -55,11 +58,14 @@ struct Child {
         if (!store.load<List>("divelog.json")) {
             ::_exit(4);
         }
-        if (::write(ready, "r", 1) != 1) {
-            ::_exit(2);
-        }
         for (long i = 0; i < 1'000'000; ++i) {
+            if (::write(pace, "s", 1) != 1) {
+                ::_exit(2);
+            }
             store.save(i % 2 == 0 ? b : a, "divelog.json");
+            if (::write(pace, "e", 1) != 1) {
+                ::_exit(2);
+            }
         }
     } catch (...) {
         ::_exit(3);
@@ -74,18 +80,14 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
     const fs::path folder = dir.path() / "data";
     const fs::path scratch = dir.path() / "scratch";
 
-    // The exact bytes of either version, and how long saving one over the other takes here.
+    // The exact bytes of either version.
     std::string textA;
     std::string textB;
-    std::chrono::microseconds saveTime{};
     {
         JSONFileStore s(scratch);
         s.save(a, "divelog.json");
         textA = readText(scratch / "divelog.json");
-        const auto start = std::chrono::steady_clock::now();
         s.save(b, "divelog.json");
-        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - start);
         textB = readText(scratch / "divelog.json");
     }
     ASSERT_NE(textA, textB);
@@ -97,10 +99,10 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
     }
 
     std::mt19937 random(20240611); // fixed, so a failure can be replayed
-    std::uniform_int_distribution<long> delay(0, saveTime.count());
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
     const std::vector<std::string> allowed = {"divelog.json", "safety-copies/",
                                               "safety-copies/divelog.json.lastgood"};
-    int interruptedWrites = 0;
+    int killsInsideASave = 0;
     constexpr int kills = 200;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE(round);
@@ -113,21 +115,35 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
             saveForever(folder, a, b, pipe[1]);
         }
         ::close(pipe[1]);
-        char ready = 0;
-        ASSERT_EQ(::read(pipe[0], &ready, 1), 1);
-        ::close(pipe[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        // The second save's length is the pace now; the kill then lands at a random moment of
+        // the third save.
+        const auto nextStart = [&] {
+            char mark = 0;
+            do {
+                ASSERT_EQ(::read(pipe[0], &mark, 1), 1);
+            } while (mark != 's');
+        };
+        nextStart();
+        nextStart();
+        const auto begun = std::chrono::steady_clock::now();
+        nextStart();
+        const auto saveTime = std::chrono::steady_clock::now() - begun;
+        std::this_thread::sleep_for(saveTime * fraction(random));
         ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
         int status = 0;
         const pid_t pid = std::exchange(child.pid, -1);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saving process ended on its own";
+        char last = 0;
+        for (char mark = 0; ::read(pipe[0], &mark, 1) == 1;) {
+            last = mark;
+        }
+        ::close(pipe[0]);
+        killsInsideASave += last != 'e';
 
         const std::string onDisk = readText(folder / "divelog.json");
         ASSERT_TRUE(onDisk == textA || onDisk == textB) << "a torn file of " << onDisk.size();
-        const auto entries = listing(folder);
-        interruptedWrites += entries != allowed;
 
         JSONFileStore store(folder);
         const auto loaded = store.load<List>("divelog.json");
@@ -138,8 +154,8 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
         const std::string lastGood = readText(folder / "safety-copies/divelog.json.lastgood");
         ASSERT_TRUE(lastGood == textA || lastGood == textB);
     }
-    // The kills must really have hit writes in progress, or the test proves nothing.
-    EXPECT_GT(interruptedWrites, kills / 10);
+    // The kills must really have hit saves in progress, or the test proves nothing.
+    EXPECT_GT(killsInsideASave, kills * 9 / 10);
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 // Recorded error replies of the account server, played through every call that can meet them.
 #include "ostrakel/sync/sync_client.hpp"
 
+#include "ostrakel/community/vizu_atlas_submission.hpp"
+#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/community/vizu_card_proposal.hpp"
+#include "ostrakel/community/vizu_card_summary.hpp"
+#include "ostrakel/sync/photo_upload_error.hpp"
+#include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "tests/support/sync_rig.hpp"
 
@@ -8,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -57,6 +64,56 @@ void call(SyncRig& rig, SyncClient& client, const std::string& name) {
         (void)client.exportAccount();
     } else if (name == "report") {
         client.reportProblem("t", "e", "g", "Linux", "1", "1", std::nullopt);
+    } else if (name == "listPhotos") {
+        (void)client.listPhotos();
+    } else if (name == "photoUsage") {
+        (void)client.photoUsage();
+    } else if (name == "uploadPhoto") {
+        client.uploadPhoto("P1", "jpeg bytes", "jpg");
+    } else if (name == "downloadPhoto") {
+        (void)client.downloadPhoto("P1", rig.dir.path());
+    } else if (name == "deletePhoto") {
+        client.deletePhoto("P1");
+    } else if (name == "listFiles") {
+        (void)client.listFiles();
+    } else if (name == "uploadFile") {
+        client.uploadFile("c1", "scan", "scan.png", "image/png");
+    } else if (name == "downloadFile") {
+        (void)client.downloadFile("c1", rig.dir.path());
+    } else if (name == "deleteFile") {
+        client.deleteFile("c1");
+    } else if (name == "sharedCaves") {
+        (void)client.sharedCaves(std::nullopt, 20.3, -87.4, 25);
+    } else if (name == "sharedVizu") {
+        (void)client.sharedVizu("cave1001");
+    } else if (name == "shareVizu") {
+        (void)client.shareVizu(json{{"name", "x"}}, "CC0-1.0");
+    } else if (name == "unshareVizu") {
+        client.unshareVizu("cave1001");
+    } else if (name == "reportVizu") {
+        client.reportVizu("cave1001", "wrong place");
+    } else if (name == "vizuCards") {
+        (void)client.vizuCards(std::nullopt, "dos", std::nullopt, std::nullopt, 5);
+    } else if (name == "vizuCard") {
+        (void)client.vizuCard("Card01abc");
+    } else if (name == "proposeVizuCard") {
+        (void)client.proposeVizuCard(VizuCard{}, false, "");
+    } else if (name == "proposeVizuCardEdit") {
+        client.proposeVizuCardEdit("Card01abc", 1, {}, false, "");
+    } else if (name == "confirmVizuCard") {
+        client.confirmVizuCard("Card01abc", "2025-01-01");
+    } else if (name == "reportVizuCard") {
+        client.reportVizuCard("Card01abc", "closed");
+    } else if (name == "myVizuCardProposals") {
+        (void)client.myVizuCardProposals();
+    } else if (name == "submitAtlas") {
+        (void)client.submitAtlas({{"licence", "CC0-1.0"}});
+    } else if (name == "atlasMine") {
+        (void)client.atlasMine();
+    } else if (name == "withdrawAtlas") {
+        client.withdrawAtlas("sub100001");
+    } else if (name == "readVizuPhoto") {
+        (void)client.readVizuPhoto(R"({"consent":{"version":"v","sendPhoto":true}})");
     } else {
         throw std::invalid_argument("unknown call " + name);
     }
@@ -72,16 +129,31 @@ TEST(SyncErrorMapping, RecordedRepliesBecomeTheirErrors) {
         SyncClient& client = rig.signedIn();
         const SyncAccount before = client.account();
         rig.server.script(c["method"], c["path"], {c["status"].get<int>(), c["body"]});
+        const std::string kind = c["kind"];
         try {
             call(rig, client, c["call"]);
             ADD_FAILURE() << name << ": no error";
             continue;
+        } catch (const PhotoUploadError& e) {
+            if (kind == "photoQuota") {
+                EXPECT_EQ(e, PhotoUploadError::quotaExceeded(c["usedBytes"], c["quotaBytes"]))
+                    << name;
+            } else {
+                EXPECT_EQ(kind, "photoTooLarge") << name;
+                EXPECT_EQ(e, PhotoUploadError::tooLarge()) << name;
+            }
+            EXPECT_FALSE(e.errorDescription().empty()) << name;
         } catch (const SyncError& e) {
-            EXPECT_EQ(e.kind(), kindOf(c["kind"])) << name;
+            EXPECT_EQ(e.kind(), kindOf(kind)) << name;
             EXPECT_EQ(e.status(), c.value("code", 0)) << name;
             EXPECT_EQ(e.detail(), c.value("detail", "")) << name;
             EXPECT_FALSE(e.errorDescription().empty()) << name;
         }
+        // No download that failed leaves a file behind.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << name;
         // Only a refused renewal changes the account: it signs out.
         if (c.value("signsOut", false)) {
             EXPECT_FALSE(client.account().isSignedIn()) << name;

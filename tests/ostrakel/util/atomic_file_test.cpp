@@ -54,4 +54,57 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
     }
 }
 
+std::size_t entries(const fs::path& folder) {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(PendingFile, StaysAsideUntilCommittedThenReplacesTheFile) {
+    tests::TempDir dir;
+    const fs::path target = dir.path() / "photo.jpg";
+    dir.write("photo.jpg", "old photo");
+    PendingFile pending(dir.path(), "download");
+    pending.append("new ");
+    pending.append("photo");
+    EXPECT_EQ(pending.size(), 9u);
+    EXPECT_EQ(pending.path().parent_path(), dir.path());
+    EXPECT_TRUE(pending.path().filename().string().starts_with(".download."));
+    // The bytes can be checked where they are; the old file is untouched meanwhile.
+    EXPECT_EQ(AtomicFile::read(pending.path(), 100), "new photo");
+    EXPECT_EQ(AtomicFile::read(target, 100), "old photo");
+    struct stat info {};
+    ASSERT_EQ(::stat(pending.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    pending.commit(target);
+    EXPECT_EQ(AtomicFile::read(target, 100), "new photo");
+    EXPECT_EQ(entries(dir.path()), 1u);
+    EXPECT_THROW(pending.commit(target), FileError);
+    EXPECT_EQ(AtomicFile::read(target, 100), "new photo");
+}
+
+TEST(PendingFile, LeavesNothingBehindWhenDroppedOrRefused) {
+    tests::TempDir dir;
+    {
+        PendingFile dropped(dir.path(), "download");
+        dropped.append("half a file");
+        // Moving hands the file over; only the last owner removes it.
+        PendingFile moved(std::move(dropped));
+        EXPECT_EQ(entries(dir.path()), 1u);
+    }
+    EXPECT_EQ(entries(dir.path()), 0u);
+
+    dir.write("secret", "keep");
+    fs::create_symlink(dir.path() / "secret", dir.path() / "link");
+    PendingFile refused(dir.path(), "download");
+    refused.append("x");
+    EXPECT_THROW(refused.commit(dir.path() / "link"), FileError);
+    EXPECT_EQ(AtomicFile::read(dir.path() / "secret", 100), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+    EXPECT_EQ(entries(dir.path()), 2u);
+    EXPECT_THROW(refused.append("more"), FileError);
+
+    EXPECT_THROW(PendingFile(dir.path() / "missing", "download"), FileError);
+}
+
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -160,6 +163,72 @@ TEST(CurlHttpClient, HeadersThatWouldSplitTheRequestAreRefused) {
         EXPECT_THROW((void)CurlHttpClient().send(request), Error);
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+/// Collects what it is given, and may refuse to take more.
+class CollectingSink final : public HttpBodySink {
+public:
+    void write(std::string_view bytes) override {
+        if (refuseAfter && bytes.size() + got.size() > *refuseAfter) {
+            throw std::runtime_error("disk full");
+        }
+        got.append(bytes);
+        ++pieces;
+    }
+    std::string got;
+    int pieces = 0;
+    std::optional<std::size_t> refuseAfter;
+};
+
+TEST(CurlHttpClient, DownloadsStreamOnlyASuccessfulBodyIntoTheSink) {
+    FakeAccountServer server;
+    const std::string photo(300'000, 'p');
+    server.script("GET", "/file", {200, photo, "image/png"});
+    server.script("GET", "/gone", {404, R"({"detail":"not_found"})"});
+    HttpRequest request;
+    request.url = server.baseUrl() + "/file";
+    CollectingSink sink;
+    const HttpReply ok = CurlHttpClient().download(request, sink);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_TRUE(ok.body.empty());
+    EXPECT_EQ(ok.contentType, "image/png");
+    EXPECT_EQ(sink.got, photo);
+    EXPECT_GT(sink.pieces, 1); // it arrived piece by piece, never whole in memory
+
+    // An error reply comes back whole for its detail; the sink sees nothing.
+    request.url = server.baseUrl() + "/gone";
+    CollectingSink untouched;
+    const HttpReply gone = CurlHttpClient().download(request, untouched);
+    EXPECT_EQ(gone.status, 404);
+    EXPECT_EQ(gone.body, R"({"detail":"not_found"})");
+    EXPECT_EQ(gone.contentType, "application/json");
+    EXPECT_TRUE(untouched.got.empty());
+}
+
+TEST(CurlHttpClient, DownloadsStopAtTheCapOrWhenTheSinkFails) {
+    FakeAccountServer server;
+    server.script("GET", "/file", {200, std::string(200'000, 'x')}, 3);
+    HttpRequest request;
+    request.url = server.baseUrl() + "/file";
+    request.maxReplyBytes = 199'999;
+    CollectingSink capped;
+    try {
+        (void)CurlHttpClient().download(request, capped);
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.code(), NetworkError::Code::replyTooLarge);
+    }
+    EXPECT_LE(capped.got.size(), 199'999u);
+
+    request.maxReplyBytes = 200'000;
+    CollectingSink full;
+    EXPECT_EQ(CurlHttpClient().download(request, full).status, 200);
+    EXPECT_EQ(full.got.size(), 200'000u);
+
+    // The sink's own failure reaches the caller as it is.
+    CollectingSink refusing;
+    refusing.refuseAfter = 1000;
+    EXPECT_THROW((void)CurlHttpClient().download(request, refusing), std::runtime_error);
 }
 
 } // namespace

@@ -56,6 +56,13 @@ TEST(Patterns, CompiledOncePerPatternText) {
 
 TEST(Patterns, ErrorsAreTyped) {
     EXPECT_THROW(Patterns::find("(unclosed", "x"), PatternError);
+    // A long pattern is quoted only by its start.
+    try {
+        (void)Patterns::find("(" + std::string(60000, 'a'), "x");
+        ADD_FAILURE() << "compiled";
+    } catch (const PatternError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
+    }
     // Catastrophic backtracking stops at the step limit instead of hanging.
     const std::string text = std::string(40, 'a') + "!";
     EXPECT_THROW(Patterns::find("^(a+)+$", text), PatternTimeoutError);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using ostrakel::ResourceBundle;
@@ -65,14 +67,36 @@ TEST(ResourceBundle, LookupOrder) {
     auto installed = dir.path() / "share" / "trevanor" / "resources";
     auto source = dir.path() / "src" / "resources";
     auto env = dir.path() / "env";
+    auto missing = dir.path() / "missing";
     fs::create_directories(exeDir);
     fs::create_directories(source);
     fs::create_directories(env);
 
     using ostrakel::detail::chooseResourceRoot;
-    EXPECT_EQ(chooseResourceRoot(exeDir, source, env.string()), source);
+    struct Case {
+        const char* name;
+        fs::path exeDir;
+        fs::path source;
+        std::string env;
+        fs::path expected;
+    };
+    const auto check = [](const std::vector<Case>& cases) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(chooseResourceRoot(c.exeDir, c.source, c.env), c.expected) << c.name;
+        }
+    };
+    check({
+        {"the environment overrides the build's bundle", exeDir, source, env.string(), env},
+        {"the build's bundle without the environment", exeDir, source, "", source},
+        {"an environment folder that does not exist is passed over", exeDir, source,
+         missing.string(), source},
+        {"nothing exists", {}, missing, "", missing},
+    });
     fs::create_directories(installed);
-    EXPECT_EQ(chooseResourceRoot(exeDir, source, env.string()), installed);
-    EXPECT_EQ(chooseResourceRoot({}, dir.path() / "missing", env.string()), env);
-    EXPECT_EQ(chooseResourceRoot({}, dir.path() / "missing", ""), dir.path() / "missing");
+    check({
+        {"the environment overrides the installed bundle", exeDir, source, env.string(), env},
+        {"the installed bundle before the build's", exeDir, source, "", installed},
+        {"the installed bundle when the environment folder is missing", exeDir, source,
+         missing.string(), installed},
+    });
 }

@@ -1,0 +1,67 @@
+// Cutting a cave line short so that the dive turns at a chosen distance.
+#include "ostrakel/cave/vizu_ids_internal.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_route.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace ostrakel::VizuRoute {
+
+VizuPlan truncate(const VizuPlan& cave, double distanceM) {
+    const std::size_t n = cave.points.size();
+    // A distance that is not a number reaches no point; the line stays whole.
+    if (n == 0 || !(distanceM < cave.points.back().distanceM - 1e-9)) {
+        return cave;
+    }
+    std::size_t i = 0;
+    while (i < n && !(cave.points[i].distanceM >= distanceM - 1e-9)) {
+        ++i;
+    }
+    const std::size_t l = std::max<std::size_t>(i, 1);
+
+    VizuPlan result = cave;
+    std::vector<VizuPoint>& points = result.points;
+    if (std::abs(cave.points[l].distanceM - distanceM) < 1e-9) {
+        points.resize(l + 1);
+    } else {
+        const VizuPoint& a = cave.points[l - 1];
+        const VizuPoint& b = cave.points[l];
+        const double f =
+            b.distanceM > a.distanceM ? (distanceM - a.distanceM) / (b.distanceM - a.distanceM) : 1;
+        VizuPoint cut{.id = std::string(cutId),
+                      .distanceM = distanceM,
+                      .depthM = a.depthM + (b.depthM - a.depthM) * f,
+                      .kind = VizuPointKind::target,
+                      .inFactor = b.inFactor,
+                      .outFactor = b.outFactor,
+                      .speedMpm = b.speedMpm};
+        if (b.dpv) {
+            cut.dpv = b.dpv;
+        } else if (b.kind == VizuPointKind::restriction) {
+            cut.dpv = false;
+        }
+        if (a.x && a.y && b.x && b.y) {
+            cut.x = *a.x + (*b.x - *a.x) * f;
+            cut.y = *a.y + (*b.y - *a.y) * f;
+        }
+        points.resize(l);
+        points.push_back(std::move(cut));
+    }
+
+    std::set<std::string, std::less<>> kept;
+    for (const auto& p : points) {
+        kept.insert(detail::lowerIdText(p.id));
+    }
+    for (auto& stage : result.stages) {
+        if (stage.dropPointId && !kept.contains(detail::lowerIdText(*stage.dropPointId))) {
+            stage.dropPointId = points.back().id;
+        }
+    }
+    result.targetHoldMin = 0;
+    result.atlasRoute.reset();
+    return result;
+}
+
+} // namespace ostrakel::VizuRoute

@@ -1,0 +1,324 @@
+// The gas each cylinder still holds after a calculated plan, against its reserve.
+#include "ostrakel/deco/gas_remaining.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_set_internal.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ostrakel::GasRemaining {
+
+namespace {
+
+/// Catalogue texts of a cylinder's name.
+inline constexpr TextId loopOxygenName{142};
+inline constexpr TextId diluentName{336};
+
+using detail::pressureText;
+using detail::volumeText;
+
+std::string words(std::string_view key, const std::string& a) {
+    return GasWords::text(key, a);
+}
+
+std::map<std::int64_t, GasUsage> usageByCylinder(const PlanResult& result) {
+    std::map<std::int64_t, GasUsage> map;
+    for (const auto& usage : result.gasUsage) {
+        map.try_emplace(usage.cylinderIndex, usage);
+    }
+    return map;
+}
+
+bool validIndex(const PlanInput& plan, std::int64_t i) {
+    return i >= 0 && static_cast<std::size_t>(i) < plan.cylinders.size();
+}
+
+/// A sidemount pair breathes as one: the planner charges both cylinders' gas to the first.
+/// Shared back out only when the entry is exactly that, so any other use stays as it came.
+void splitSidemount(const PlanInput& plan, std::map<std::int64_t, GasUsage>& map) {
+    if (!plan.vizu || map.empty()) {
+        return;
+    }
+    const auto pair = VizuRoute::sidemountPair(plan, *plan.vizu);
+    if (!pair || !validIndex(plan, pair->first) || !validIndex(plan, pair->second)) {
+        return;
+    }
+    const auto first = map.find(pair->first);
+    if (first == map.end() || map.contains(pair->second)) {
+        return;
+    }
+    const double v1 = plan.cylinders[static_cast<std::size_t>(pair->first)].volumeL;
+    const double v2 = plan.cylinders[static_cast<std::size_t>(pair->second)].volumeL;
+    const GasUsage entry = first->second;
+    if (!(std::fabs(entry.litres - (v1 + v2) * entry.barUsed) <= 1e-6)) {
+        return;
+    }
+    first->second.litres = v1 * entry.barUsed;
+    GasUsage second = entry;
+    second.cylinderIndex = pair->second;
+    second.litres = v2 * entry.barUsed;
+    map.emplace(pair->second, second);
+}
+
+bool takesPart(const Cylinder& cylinder, bool ccr, Scenario scenario, bool hasUse) {
+    if (!ccr) {
+        return cylinder.enabled;
+    }
+    const bool loopSide = cylinder.role == GasRole::bottom || cylinder.role == GasRole::diluent;
+    const bool inScenario = scenario == Scenario::plan ? loopSide : !loopSide;
+    // A disabled cylinder that was breathed all the same still shows.
+    return inScenario && (cylinder.enabled || hasUse);
+}
+
+bool sameCylinder(const Row& a, const Row& b) {
+    const double wpA = a.workingPressureBar.value_or(a.startBar);
+    const double wpB = b.workingPressureBar.value_or(b.startBar);
+    return a.index >= 0 && b.index >= 0 && a.gas == b.gas && a.role == b.role &&
+           a.volumeL == b.volumeL && a.startBar == b.startBar && wpA == wpB &&
+           a.breathed == b.breathed && std::fabs(a.usedL - b.usedL) < 1e-6;
+}
+
+/// The over-fill phrase after a use beyond the fill, else nothing.
+std::string overFillSuffix(const Row& row) {
+    return row.usedBar > row.startBar + 0.5 ? " " + GasWords::overFill(row.usedBar, row.startBar)
+                                            : std::string();
+}
+
+double positive(double value) {
+    return value < 0 ? 0.0 : value;
+}
+
+} // namespace
+
+double Row::missingL() const {
+    return positive(-leftBar() * volumeL);
+}
+
+double Group::leftL() const {
+    return static_cast<double>(count) * positive(row.leftBar() * row.volumeL);
+}
+
+double Group::missingL() const {
+    return static_cast<double>(count) * positive(-row.leftBar() * row.volumeL);
+}
+
+double Group::belowReserveL() const {
+    return static_cast<double>(count) * positive(-row.aboveReserveBar() * row.volumeL);
+}
+
+std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& result,
+                      Scenario scenario) {
+    if (!result || result->error) {
+        return {};
+    }
+    auto use = usageByCylinder(*result);
+    if (scenario == Scenario::plan) {
+        splitSidemount(plan, use);
+    }
+    const auto& s = plan.settings;
+    const bool ccr = plan.isCCR();
+    std::vector<Row> list;
+    if (scenario == Scenario::plan && ccr) {
+        if (const auto oxygen = use.find(GasUsage::rebreatherOxygen); oxygen != use.end()) {
+            list.push_back(Row{"#-1", -1, Gas::oxygen, std::nullopt, s.ccrO2CylinderL,
+                               s.ccrO2CylinderBar, oxygen->second.litres, oxygen->second.barUsed,
+                               s.reserveBar, true, std::nullopt});
+        }
+    }
+    for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
+        const auto& cylinder = plan.cylinders[i];
+        const auto index = static_cast<std::int64_t>(i);
+        const auto entry = use.find(index);
+        const bool hasUse = entry != use.end();
+        if (!takesPart(cylinder, ccr, scenario, hasUse)) {
+            continue;
+        }
+        const double usedL = hasUse ? entry->second.litres : 0.0;
+        const double usedBar = hasUse ? entry->second.barUsed : 0.0;
+        list.push_back(Row{cylinder.id.text(), index, cylinder.gas, cylinder.role, cylinder.volumeL,
+                           cylinder.startPressureBar, usedL, usedBar, s.reserveBar, usedL > 0,
+                           cylinder.workingPressureBar});
+    }
+    return list;
+}
+
+std::vector<Group> groups(const std::vector<Row>& rows) {
+    std::vector<Group> list;
+    for (const auto& row : rows) {
+        const auto group = std::find_if(list.begin(), list.end(),
+                                        [&](const Group& g) { return sameCylinder(g.row, row); });
+        if (group != list.end()) {
+            ++group->count;
+        } else {
+            list.push_back(Group{1, row});
+        }
+    }
+    return list;
+}
+
+std::string heading(const PlanInput& plan, Scenario scenario) {
+    switch (scenario) {
+    case Scenario::bailout:
+        return I18n::text(GasLeftText::headBailout);
+    case Scenario::plan:
+        return I18n::text(plan.isCCR() ? GasLeftText::headLoop : GasLeftText::headPlan);
+    }
+    return {};
+}
+
+std::string defaultName(const PlanInput& plan, const Row& row) {
+    std::string gasPart;
+    if (row.index < 0) {
+        gasPart = I18n::text(loopOxygenName);
+    } else if (plan.isCCR() && (row.role == GasRole::bottom || row.role == GasRole::diluent)) {
+        gasPart = I18n::text(diluentName, row.gas.name());
+    } else {
+        gasPart = GasWords::shown(row.gas.name());
+    }
+    std::string sizePart;
+    if (Units::isImperial()) {
+        if (validIndex(plan, row.index)) {
+            sizePart = GasProposal::sizeText(plan.cylinders[static_cast<std::size_t>(row.index)]);
+        } else {
+            const Cylinder made(Uuid::random(), row.gas, row.role.value_or(GasRole::bottom),
+                                row.volumeL, row.startBar, true, std::nullopt,
+                                row.workingPressureBar);
+            sizePart = GasProposal::sizeText(made);
+        }
+    } else {
+        const double whole = roundHalfAway(row.volumeL);
+        sizePart =
+            (std::fabs(row.volumeL - whole) <= 1e-9 ? I18n::number(whole)
+                                                    : I18n::decimal(row.volumeL, Digits(1))) +
+            " " + Units::label(UnitQuantity::gasVolume);
+    }
+    return gasPart + " " + sizePart;
+}
+
+std::string usedText(const Row& row) {
+    if (!row.breathed) {
+        return I18n::text(GasLeftText::idle);
+    }
+    if (row.usedBar > row.startBar + 0.5) {
+        return words("GAS_USED_L", pressureText(row.usedBar) + overFillSuffix(row));
+    }
+    return I18n::text(GasLeftText::used, pressureText(row.usedBar), volumeText(row.usedL));
+}
+
+std::string leftText(const Row& row) {
+    return I18n::text(GasLeftText::left, pressureText(positive(row.leftBar())),
+                      volumeText(positive(row.leftL())));
+}
+
+std::string reserveText(const Row& row) {
+    if (row.empty()) {
+        const double shortfall = -row.leftBar();
+        std::string text = pressureText(std::ceil(shortfall - 1e-9));
+        // Litres only while the shortfall is within one fill; beyond it the cylinder count says
+        // more.
+        if (!(shortfall > row.startBar + 0.5)) {
+            text += " (" + volumeText(positive(shortfall * row.volumeL)) + ")";
+        }
+        return missing(row, text);
+    }
+    const double above = row.aboveReserveBar();
+    if (above < -1e-9) {
+        return I18n::text(GasLeftText::below, pressureText(row.reserveBar), pressureText(-above),
+                          volumeText(-above * row.volumeL));
+    }
+    return I18n::text(GasLeftText::above, pressureText(row.reserveBar), pressureText(above),
+                      volumeText(above * row.volumeL));
+}
+
+std::string usedBarText(const Row& row) {
+    if (!row.breathed) {
+        return I18n::text(GasLeftText::idle);
+    }
+    return words("GAS_USED_L", pressureText(row.usedBar) + overFillSuffix(row));
+}
+
+std::string leftBarText(const Row& row) {
+    return words("LEFT_BAR", pressureText(positive(row.leftBar())));
+}
+
+std::string reserveBarText(const Row& row) {
+    if (row.empty()) {
+        return missing(row, std::nullopt);
+    }
+    const double above = row.aboveReserveBar();
+    if (above < -1e-9) {
+        return GasWords::text("BELOW_BAR", pressureText(row.reserveBar), pressureText(-above));
+    }
+    return GasWords::text("ABOVE_BAR", pressureText(row.reserveBar), pressureText(above));
+}
+
+std::string missing(const Row& row, const std::optional<std::string>& shortfall) {
+    const std::string sentence = GasWords::text(
+        "GAS_MISSING_BAR", shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
+        pressureText(row.reserveBar));
+    return GasWords::withMore(sentence, -row.leftBar(), row.startBar);
+}
+
+std::string line(const Group& group, std::string_view name) {
+    const std::string head = group.count < 2 ? std::string(name) + ":"
+                                             : I18n::text(GasLeftText::each, group.count, name);
+    return head + " " + usedBarText(group.row) + " · " + leftBarText(group.row) + " · " +
+           reserveBarText(group.row);
+}
+
+std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,
+                               Scenario scenario, const RowName& name) {
+    if (!result) {
+        return {};
+    }
+    if (result->error) {
+        return {heading(plan, scenario), I18n::text(GasLeftText::none)};
+    }
+    const auto list = rows(plan, result, scenario);
+    if (list.empty()) {
+        return {};
+    }
+    std::vector<std::string> out{heading(plan, scenario)};
+    for (const auto& group : groups(list)) {
+        out.push_back(line(group, name ? name(group.row) : defaultName(plan, group.row)));
+    }
+    return out;
+}
+
+} // namespace ostrakel::GasRemaining
+
+std::size_t std::hash<ostrakel::GasRemaining::Row>::operator()(
+    const ostrakel::GasRemaining::Row& row) const noexcept {
+    using ostrakel::hashCombine;
+    using ostrakel::hashDouble;
+    std::size_t seed = std::hash<std::string>{}(row.id);
+    hashCombine(seed, std::hash<std::int64_t>{}(row.index));
+    hashCombine(seed, std::hash<ostrakel::Gas>{}(row.gas));
+    ostrakel::hashOptional(seed, row.role);
+    hashCombine(seed, hashDouble(row.volumeL));
+    hashCombine(seed, hashDouble(row.startBar));
+    hashCombine(seed, hashDouble(row.usedL));
+    hashCombine(seed, hashDouble(row.usedBar));
+    hashCombine(seed, hashDouble(row.reserveBar));
+    hashCombine(seed, row.breathed ? 1u : 0u);
+    ostrakel::hashOptionalDouble(seed, row.workingPressureBar);
+    return seed;
+}
+
+std::size_t std::hash<ostrakel::GasRemaining::Group>::operator()(
+    const ostrakel::GasRemaining::Group& group) const noexcept {
+    std::size_t seed = std::hash<std::int64_t>{}(group.count);
+    ostrakel::hashCombine(seed, std::hash<ostrakel::GasRemaining::Row>{}(group.row));
+    return seed;
+}

@@ -1,0 +1,151 @@
+// The gas each cylinder still holds after a calculated plan, against its reserve: rows, groups
+// of identical cylinders and their texts.
+#pragma once
+
+#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/raw_enum.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct PlanResult;
+
+/// Catalogue texts of the gas left.
+namespace GasLeftText {
+inline constexpr TextId headPlan{2669};    ///< open circuit
+inline constexpr TextId headLoop{2670};    ///< rebreather
+inline constexpr TextId headBailout{2671}; ///< the rebreather's bailout
+/// {0} used pressure, {1} used volume.
+inline constexpr TextId used{2672};
+/// {0} pressure left, {1} volume left.
+inline constexpr TextId left{2673};
+/// {0} reserve pressure, {1} pressure above it, {2} volume above it.
+inline constexpr TextId above{2674};
+/// {0} reserve pressure, {1} pressure below it, {2} volume below it.
+inline constexpr TextId below{2675};
+inline constexpr TextId shortWord{2676};
+inline constexpr TextId idle{2677}; ///< a cylinder that was not breathed
+/// {0} count, {1} name: head of a line for several identical cylinders.
+inline constexpr TextId each{2678};
+/// {0} volume left in the whole group.
+inline constexpr TextId groupLeft{2679};
+inline constexpr TextId reserve{2680};
+inline constexpr TextId none{2681}; ///< the plan failed
+} // namespace GasLeftText
+
+/// Pure functions of a plan and its result, in the language and unit system current at the
+/// call. Pressures in bar, volumes in litres at the surface.
+namespace GasRemaining {
+
+/// Which cylinders the texts cover: the planned dive (for a rebreather the loop's oxygen, the
+/// diluent and bottom gases) or the rebreather's bailout (its deco and bailout cylinders).
+enum class Scenario { plan, bailout };
+
+/// One cylinder taking part in a scenario.
+struct Row {
+    std::string id;     ///< the cylinder's identifier, upper case; "#-1" for the loop's oxygen
+    std::int64_t index; ///< position in the plan's cylinders; −1 for the loop's oxygen
+    Gas gas;
+    std::optional<GasRole> role; ///< absent for the loop's oxygen
+    double volumeL;
+    double startBar;
+    double usedL;
+    double usedBar;
+    double reserveBar;
+    bool breathed; ///< some gas used; always for the loop's oxygen
+    std::optional<double> workingPressureBar;
+
+    double startL() const { return volumeL * startBar; }
+    /// Negative when more was used than the cylinder held.
+    double leftBar() const { return startBar - usedBar; }
+    double leftL() const { return leftBar() * volumeL; }
+    double reserveL() const { return volumeL * reserveBar; }
+    double aboveReserveBar() const { return startBar - usedBar - reserveBar; }
+    double aboveReserveL() const { return aboveReserveBar() * volumeL; }
+    bool empty() const { return leftBar() < -1e-9; }
+    bool belowReserve() const { return aboveReserveBar() < -1e-9; }
+    double missingL() const;
+
+    friend bool operator==(const Row&, const Row&) = default;
+};
+
+/// Identical rows gathered: how many, and the first of them.
+struct Group {
+    std::int64_t count;
+    Row row;
+
+    double leftL() const;
+    double missingL() const;
+    double belowReserveL() const;
+
+    friend bool operator==(const Group&, const Group&) = default;
+};
+
+/// Names a row's cylinder in a line.
+using RowName = std::function<std::string(const Row&)>;
+
+/// Nothing without a result or for a failed one; a sidemount cave plan whose result charged a
+/// pair's gas to the first cylinder gets it shared between the two.
+std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& result,
+                      Scenario scenario);
+/// Rows of identical cylinders gathered, in order of first appearance; the loop's oxygen never
+/// joins a group.
+std::vector<Group> groups(const std::vector<Row>& rows);
+std::string heading(const PlanInput& plan, Scenario scenario);
+/// The row's gas (the loop's oxygen, the diluent) and cylinder size.
+std::string defaultName(const PlanInput& plan, const Row& row);
+std::string usedText(const Row& row);
+std::string leftText(const Row& row);
+std::string reserveText(const Row& row);
+std::string usedBarText(const Row& row);
+std::string leftBarText(const Row& row);
+std::string reserveBarText(const Row& row);
+/// The missing-gas sentence, with the shortfall given or written from the row, and how many
+/// cylinders at its fill the shortfall takes when that is more than one.
+std::string missing(const Row& row, const std::optional<std::string>& shortfall);
+/// "name: used · left · reserve", or with a count head for several cylinders.
+std::string line(const Group& group, std::string_view name);
+/// The heading and one line per group; nothing without a result, the heading and a failure
+/// line for a failed plan. `name` absent: `defaultName`.
+std::vector<std::string> lines(const PlanInput& plan, const std::optional<PlanResult>& result,
+                               Scenario scenario, const RowName& name = {});
+
+} // namespace GasRemaining
+
+template <> struct RawEnum<GasRemaining::Scenario> {
+    static constexpr std::array cases{
+        std::pair{GasRemaining::Scenario::plan, std::string_view{"plan"}},
+        std::pair{GasRemaining::Scenario::bailout, std::string_view{"bailout"}},
+    };
+    static constexpr bool enumerable = true;
+};
+
+constexpr std::string_view toString(GasRemaining::Scenario scenario) {
+    return rawValue(scenario);
+}
+/// Exactly "plan" or "bailout"; nothing for any other text.
+constexpr std::optional<GasRemaining::Scenario>
+gasRemainingScenarioFromString(std::string_view text) {
+    return fromRawValue<GasRemaining::Scenario>(text);
+}
+
+} // namespace ostrakel
+
+template <> struct std::hash<ostrakel::GasRemaining::Row> {
+    std::size_t operator()(const ostrakel::GasRemaining::Row& row) const noexcept;
+};
+template <> struct std::hash<ostrakel::GasRemaining::Group> {
+    std::size_t operator()(const ostrakel::GasRemaining::Group& group) const noexcept;
+};

@@ -1,0 +1,54 @@
+// One logged dive: when, where, how deep and long, the gas and gear, and its links.
+#pragma once
+
+#include "ostrakel/gas/logged_cylinder.hpp"
+#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/util/date.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct PlanResult;
+
+/// Degrees, metres, minutes, °C, millimetres, grams, kilograms, kg/L.
+struct DiveLogEntry {
+    Uuid id = Uuid::random();
+    Date date = Date::now();
+    std::string site{};
+    std::optional<double> latitude{};
+    std::optional<double> longitude{};
+    double maxDepthM = 0;
+    std::optional<double> avgDepthM{};
+    double durationMin = 0;
+    std::optional<double> minTempC{};
+    BreathingMode mode = BreathingMode::oc;
+    std::vector<std::string> gases{};
+    SuitType suit = SuitType::wet;
+    double wetsuitMm = 5.0;
+    double undersuitG = 200.0;
+    double weightsKg = 0;
+    std::string notes{};
+    std::optional<std::int64_t> garminActivityId{};
+    std::optional<std::int64_t> garminDiveNumber{};
+    std::optional<Uuid> planId{};
+    std::vector<LoggedCylinder> cylinders{};
+    std::optional<std::string> undersuitKind{};
+    std::optional<std::string> undersuitName{};
+    std::optional<double> waterDensity{};
+
+    /// The draft of a dive as planned: the plan's name as site, depth and time from the
+    /// result (its run time unless it failed) or else from the levels, the plan's mode, gases,
+    /// suit and cylinders, and the water density when a cylinder has a known body.
+    static DiveLogEntry from(const PlanInput& plan, const PlanResult* result);
+
+    bool operator==(const DiveLogEntry&) const = default;
+};
+
+} // namespace ostrakel

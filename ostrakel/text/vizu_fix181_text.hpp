@@ -1,0 +1,23 @@
+// The keyed text table of the cave form's cards and the dialogs of the same feature batch.
+#pragma once
+
+#include "ostrakel/text/keyed_text.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel::VizuFix181Text {
+
+/// Resource "vizu-fix-181-text.json", read once; an unreadable resource gives an empty table and
+/// every key renders as itself.
+const VizuKeyedTable& table();
+/// The resource's "keys" list, empty when it has none.
+const std::vector<std::string>& keys();
+
+/// The text of `key` in the current interface language, placeholders filled.
+inline constexpr KeyedText<table> text{};
+/// The same in the given language.
+inline constexpr KeyedTextIn<table> textIn{};
+
+} // namespace ostrakel::VizuFix181Text

@@ -1,0 +1,350 @@
+// The gas left in each cylinder after a calculated plan, and its texts.
+#include "ostrakel/deco/gas_remaining.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/deco/planner_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+using namespace ostrakel;
+using namespace planner_test;
+using namespace ostrakel::GasRemaining;
+
+namespace {
+
+/// A computed result of the plan whose gas use is replaced by `usage`.
+PlanResult resultWith(const PlanInput& p, std::vector<GasUsage> usage) {
+    PlanResult result = Planning::plan(p);
+    result.error.reset();
+    result.gasUsage = std::move(usage);
+    return result;
+}
+
+GasUsage use(std::int64_t index, double litres, double bar) {
+    return GasUsage(index, "gas", litres, bar, 200 - bar, true);
+}
+
+Row row(double startBar, double usedBar, double reserveBar = 50, double volumeL = 12) {
+    return Row{"A",        0,           Gas::air,          GasRole::bottom,
+               volumeL,    startBar,    usedBar * volumeL, usedBar,
+               reserveBar, usedBar > 0, std::nullopt};
+}
+
+std::string litres(double value) {
+    return Units::format(value, UnitQuantity::gasVolume);
+}
+
+PlanInput twoBackmount() {
+    return plan({cylinder(Gas::air, GasRole::bottom), cylinder(Gas::air, GasRole::bottom),
+                 cylinder(Gas(0.5, 0), GasRole::deco, 7)},
+                {level(30, 20)});
+}
+
+PlanInput rebreather() {
+    auto p = plan({cylinder(Gas(0.21, 0.35), GasRole::diluent, 3),
+                   cylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
+                   cylinder(Gas(0.5, 0), GasRole::deco, 7), cylinder(Gas::air, GasRole::bottom, 2)},
+                  {level(50, 30)});
+    p.settings.mode = BreathingMode::ccr;
+    p.settings.ccrO2CylinderL = 3;
+    p.settings.ccrO2CylinderBar = 200;
+    return p;
+}
+
+std::vector<std::int64_t> indices(const std::vector<Row>& rows) {
+    std::vector<std::int64_t> out;
+    for (const auto& r : rows) {
+        out.push_back(r.index);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(GasRemaining, OpenCircuitRows) {
+    auto p = twoBackmount();
+    p.cylinders[1].enabled = false;
+    p.cylinders[0].workingPressureBar = 232;
+    const auto result = resultWith(p, {use(0, 1200, 100), use(1, 600, 50), use(0, 99, 9)});
+    const auto list = rows(p, result, Scenario::plan);
+    ASSERT_EQ(indices(list), (std::vector<std::int64_t>{0, 2}))
+        << "a disabled cylinder shows no row";
+    EXPECT_EQ(list[0].id, p.cylinders[0].id.text());
+    EXPECT_EQ(list[0].usedL, 1200) << "the first entry of an index counts";
+    EXPECT_EQ(list[0].usedBar, 100);
+    EXPECT_EQ(list[0].reserveBar, 50);
+    EXPECT_EQ(list[0].workingPressureBar, 232);
+    EXPECT_TRUE(list[0].breathed);
+    EXPECT_EQ(list[1].usedL, 0);
+    EXPECT_FALSE(list[1].breathed);
+    // Open circuit shows the same cylinders in the bailout scenario.
+    EXPECT_EQ(indices(rows(p, result, Scenario::bailout)), (std::vector<std::int64_t>{0, 2}));
+
+    const auto idle = rows(p, resultWith(p, {}), Scenario::plan);
+    ASSERT_EQ(idle.size(), 2u);
+    EXPECT_EQ(usedText(idle[0]), I18n::text(GasLeftText::idle));
+    EXPECT_EQ(usedBarText(idle[1]), I18n::text(GasLeftText::idle));
+}
+
+TEST(GasRemaining, NothingWithoutAResultAndAFailureLine) {
+    const auto p = twoBackmount();
+    EXPECT_TRUE(rows(p, std::nullopt, Scenario::plan).empty());
+    EXPECT_TRUE(lines(p, std::nullopt, Scenario::plan).empty());
+    auto failed = resultWith(p, {use(0, 100, 10)});
+    failed.error = "failed";
+    EXPECT_TRUE(rows(p, failed, Scenario::plan).empty());
+    EXPECT_EQ(lines(p, failed, Scenario::plan),
+              (std::vector<std::string>{I18n::text(GasLeftText::headPlan),
+                                        I18n::text(GasLeftText::none)}));
+    auto noCylinders = p;
+    noCylinders.cylinders.clear();
+    EXPECT_TRUE(lines(noCylinders, resultWith(p, {}), Scenario::plan).empty());
+}
+
+TEST(GasRemaining, RebreatherScenarios) {
+    const auto p = rebreather();
+    auto withDisabledDiluent = p;
+    withDisabledDiluent.cylinders[0].enabled = false;
+    const auto result =
+        resultWith(p, {use(GasUsage::rebreatherOxygen, 240, 80), use(0, 150, 50), use(2, 0, 0)});
+
+    const auto plan = rows(withDisabledDiluent, result, Scenario::plan);
+    ASSERT_EQ(indices(plan), (std::vector<std::int64_t>{-1, 0, 3}))
+        << "oxygen first, then diluent and bottom; a breathed disabled diluent still shows";
+    const Row& oxygen = plan[0];
+    EXPECT_EQ(oxygen.id, "#-1");
+    EXPECT_EQ(oxygen.gas, Gas::oxygen);
+    EXPECT_FALSE(oxygen.role);
+    EXPECT_EQ(oxygen.volumeL, 3);
+    EXPECT_EQ(oxygen.startBar, 200);
+    EXPECT_EQ(oxygen.usedL, 240);
+    EXPECT_EQ(oxygen.usedBar, 80);
+    EXPECT_TRUE(oxygen.breathed);
+    EXPECT_FALSE(oxygen.workingPressureBar);
+
+    auto unused = p;
+    unused.cylinders[3].enabled = false; // a disabled cylinder nobody breathed stays out
+    EXPECT_EQ(indices(rows(unused, result, Scenario::plan)), (std::vector<std::int64_t>{-1, 0}));
+    EXPECT_EQ(indices(rows(p, resultWith(p, {use(0, 150, 50)}), Scenario::plan)),
+              (std::vector<std::int64_t>{0, 3}))
+        << "no oxygen row without oxygen use";
+    EXPECT_EQ(indices(rows(p, result, Scenario::bailout)), (std::vector<std::int64_t>{1, 2}));
+
+    EXPECT_EQ(heading(p, Scenario::plan), I18n::text(GasLeftText::headLoop));
+    EXPECT_EQ(heading(p, Scenario::bailout), I18n::text(GasLeftText::headBailout));
+    EXPECT_EQ(heading(twoBackmount(), Scenario::plan), I18n::text(GasLeftText::headPlan));
+}
+
+TEST(GasRemaining, SidemountPairSharesTheChargedGas) {
+    auto p = plan(
+        {cylinder(Gas(0.32, 0), GasRole::bottom, 11), cylinder(Gas(0.32, 0), GasRole::bottom, 11)},
+        {level(25, 40)});
+    p.settings.ocConfiguration = EquipmentConfiguration::sidemount;
+    p.vizu = VizuPlan{};
+    const auto shared = rows(p, resultWith(p, {use(0, 2200, 100)}), Scenario::plan);
+    ASSERT_EQ(shared.size(), 2u);
+    for (const auto& r : shared) {
+        EXPECT_EQ(r.usedL, 1100) << r.index;
+        EXPECT_EQ(r.usedBar, 100) << r.index;
+    }
+    const auto grouped = groups(shared);
+    ASSERT_EQ(grouped.size(), 1u);
+    EXPECT_EQ(grouped[0].count, 2);
+
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> change;
+        std::vector<GasUsage> usage;
+    } unchanged[] = {
+        {"litres that are not the pair's", [](PlanInput&) {}, {use(0, 2000, 100)}},
+        {"the second already charged", [](PlanInput&) {}, {use(0, 2200, 100), use(1, 0, 0)}},
+        {"no cave plan", [](PlanInput& q) { q.vizu = std::nullopt; }, {use(0, 2200, 100)}},
+        {"backmount",
+         [](PlanInput& q) { q.settings.ocConfiguration = EquipmentConfiguration::backmount; },
+         {use(0, 2200, 100)}},
+    };
+    for (const auto& c : unchanged) {
+        auto q = p;
+        c.change(q);
+        const auto list = rows(q, resultWith(q, c.usage), Scenario::plan);
+        ASSERT_EQ(list.size(), 2u) << c.name;
+        EXPECT_EQ(list[0].usedL, c.usage[0].litres) << c.name;
+        EXPECT_EQ(list[1].usedL, c.usage.size() > 1 ? c.usage[1].litres : 0.0) << c.name;
+    }
+    // Only the planned dive is split.
+    EXPECT_EQ(rows(p, resultWith(p, {use(0, 2200, 100)}), Scenario::bailout)[0].usedL, 2200);
+}
+
+TEST(GasRemaining, GroupsOfIdenticalCylinders) {
+    const Row base = row(200, 100);
+    auto withId = [](Row r, std::string id) {
+        r.id = std::move(id);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Row&)> change;
+        bool joins;
+    } cases[] = {
+        {"another id and reserve",
+         [](Row& r) {
+             r.id = "B";
+             r.reserveBar = 80;
+             r.usedBar += 1;
+         },
+         true},
+        {"litres within 1e-6", [](Row& r) { r.usedL += 5e-7; }, true},
+        {"litres 1e-5 apart", [](Row& r) { r.usedL += 1e-5; }, false},
+        {"another gas", [](Row& r) { r.gas = Gas(0.32, 0); }, false},
+        {"another role", [](Row& r) { r.role = GasRole::deco; }, false},
+        {"another volume", [](Row& r) { r.volumeL = 11; }, false},
+        {"another fill", [](Row& r) { r.startBar = 232; }, false},
+        {"a working pressure equal to the fill", [](Row& r) { r.workingPressureBar = 200; }, true},
+        {"a working pressure of its own", [](Row& r) { r.workingPressureBar = 232; }, false},
+        {"not breathed", [](Row& r) { r.breathed = false; }, false},
+        {"the loop's oxygen", [](Row& r) { r.index = -1; }, false},
+    };
+    for (const auto& c : cases) {
+        Row other = withId(base, "B");
+        c.change(other);
+        const auto g = groups({base, other});
+        EXPECT_EQ(g.size(), c.joins ? 1u : 2u) << c.name;
+        if (c.joins) {
+            EXPECT_EQ(g[0].count, 2) << c.name;
+            EXPECT_EQ(g[0].row, base) << c.name << ": the first row stands for the group";
+        }
+    }
+    // A row joins the first group it matches, keeping the order of first appearance.
+    Row other = withId(base, "C");
+    other.gas = Gas(0.32, 0);
+    const auto g = groups({base, other, withId(base, "D"), withId(other, "E")});
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0].row.id, "A");
+    EXPECT_EQ(g[1].row.id, "C");
+    EXPECT_EQ(g[0].count + g[1].count, 4);
+
+    const Group empty{3, row(200, 230)};
+    EXPECT_DOUBLE_EQ(empty.missingL(), 3 * 30 * 12);
+    EXPECT_DOUBLE_EQ(empty.leftL(), 0);
+    EXPECT_DOUBLE_EQ(empty.belowReserveL(), 3 * 80 * 12);
+    const Group half{2, row(200, 100)};
+    EXPECT_DOUBLE_EQ(half.leftL(), 2 * 100 * 12);
+    EXPECT_DOUBLE_EQ(half.missingL(), 0);
+    EXPECT_DOUBLE_EQ(half.belowReserveL(), 0);
+    const std::unordered_set<Group> set{empty, half, empty};
+    EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(GasRemaining, DerivedFiguresOfARow) {
+    const Row over = row(200, 230);
+    EXPECT_DOUBLE_EQ(over.leftBar(), -30);
+    EXPECT_TRUE(over.empty());
+    EXPECT_TRUE(over.belowReserve());
+    EXPECT_DOUBLE_EQ(over.missingL(), 30 * 12);
+    EXPECT_DOUBLE_EQ(over.startL(), 2400);
+    EXPECT_DOUBLE_EQ(over.reserveL(), 600);
+    const Row atReserve = row(200, 150);
+    EXPECT_DOUBLE_EQ(atReserve.aboveReserveBar(), 0);
+    EXPECT_FALSE(atReserve.belowReserve());
+    EXPECT_DOUBLE_EQ(atReserve.missingL(), 0);
+}
+
+TEST(GasRemaining, TextsOfARow) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    const auto words = [](std::string_view key, auto... args) {
+        return GasWords::text(key, args...);
+    };
+
+    const Row normal = row(200, 100);
+    EXPECT_EQ(usedText(normal), I18n::text(GasLeftText::used, "100 bar", litres(1200)));
+    EXPECT_EQ(leftText(normal), I18n::text(GasLeftText::left, "100 bar", litres(1200)));
+    EXPECT_EQ(reserveText(normal), I18n::text(GasLeftText::above, "50 bar", "50 bar", litres(600)));
+    EXPECT_EQ(usedBarText(normal), "used 100 bar");
+    EXPECT_EQ(leftBarText(normal), "left 100 bar");
+    EXPECT_EQ(reserveBarText(normal), "50 bar above the 50 bar reserve");
+
+    EXPECT_EQ(reserveBarText(row(200, 150)), words("ABOVE_BAR", "50 bar", "0 bar"));
+    EXPECT_EQ(reserveBarText(row(200, 150.4)), words("BELOW_BAR", "50 bar", "0 bar"));
+    EXPECT_EQ(reserveText(row(200, 170)),
+              I18n::text(GasLeftText::below, "50 bar", "20 bar", litres(240)));
+
+    // 230 bar from a 200 bar fill: 30 bar short, its litres in brackets, no more cylinders.
+    const Row over = row(200, 230);
+    EXPECT_EQ(usedBarText(over), words("GAS_USED_L", "230 bar " + GasWords::overFill(230, 200)));
+    EXPECT_NE(usedBarText(over).find("2 cylinders"), std::string::npos) << usedBarText(over);
+    EXPECT_EQ(usedText(over), usedBarText(over));
+    EXPECT_EQ(leftText(over), I18n::text(GasLeftText::left, "0 bar", litres(0)));
+    EXPECT_EQ(leftBarText(over), "left 0 bar");
+    EXPECT_EQ(reserveBarText(over), words("GAS_MISSING_BAR", "30 bar", "50 bar"));
+    EXPECT_EQ(reserveText(over),
+              words("GAS_MISSING_BAR", "30 bar (" + litres(360) + ")", "50 bar"));
+
+    // 500 bar from 200: 300 short, more than a fill, so cylinders instead of litres.
+    const Row far = row(200, 500);
+    const std::string more = GasWords::more(300, 200);
+    EXPECT_EQ(more, " (that takes 2 cylinders at 200 bar)");
+    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve" + more + ".");
+    EXPECT_EQ(missing(far, std::nullopt), reserveBarText(far));
+    EXPECT_EQ(missing(far, std::string("X")), "X missing, plus the 50 bar reserve" + more + ".");
+}
+
+TEST(GasRemaining, NamesAndLines) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    const auto p = rebreather();
+    const auto result =
+        resultWith(p, {use(GasUsage::rebreatherOxygen, 240, 80), use(0, 150, 50), use(3, 0, 0)});
+    const auto list = rows(p, result, Scenario::plan);
+    ASSERT_EQ(list.size(), 3u);
+    const std::string l = " " + Units::label(UnitQuantity::gasVolume);
+    EXPECT_EQ(defaultName(p, list[0]), I18n::text(TextId{142}) + " 3" + l);
+    EXPECT_EQ(defaultName(p, list[1]), I18n::text(TextId{336}, "Tx21/35") + " 3" + l);
+    EXPECT_EQ(defaultName(p, list[2]), I18n::text(TextId{336}, "Air") + " 2" + l);
+    auto eleven = row(200, 0, 50, 11.1);
+    EXPECT_EQ(defaultName(twoBackmount(), eleven), I18n::text(TextId{95}) + " 11.1" + l);
+    {
+        tests::ScopedLanguage de("de");
+        EXPECT_EQ(defaultName(twoBackmount(), eleven),
+                  I18n::text(TextId{95}) + " 11,1 " + Units::label(UnitQuantity::gasVolume));
+    }
+    {
+        tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(defaultName(p, list[1]),
+                  I18n::text(TextId{336}, "Tx21/35") + " " + GasProposal::sizeText(p.cylinders[0]));
+        const Cylinder oxygen(Uuid::random(), Gas::oxygen, GasRole::bottom, 3, 200, true);
+        EXPECT_EQ(defaultName(p, list[0]),
+                  I18n::text(TextId{142}) + " " + GasProposal::sizeText(oxygen));
+    }
+
+    const auto out = lines(p, result, Scenario::plan);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0], I18n::text(GasLeftText::headLoop));
+    EXPECT_EQ(out[1], defaultName(p, list[0]) + ": " + usedBarText(list[0]) + " · " +
+                          leftBarText(list[0]) + " · " + reserveBarText(list[0]));
+    const auto named = lines(p, result, Scenario::plan, [](const Row& r) { return r.id; });
+    EXPECT_EQ(named[1].substr(0, 5), "#-1: ");
+
+    // Two identical cylinders make one line with a count head.
+    const auto twins = twoBackmount();
+    const auto twinLines =
+        lines(twins, resultWith(twins, {use(0, 600, 50), use(1, 600, 50)}), Scenario::plan);
+    ASSERT_EQ(twinLines.size(), 3u);
+    const std::string name =
+        defaultName(twins, rows(twins, resultWith(twins, {use(0, 600, 50)}), Scenario::plan)[0]);
+    EXPECT_EQ(twinLines[1].rfind(I18n::text(GasLeftText::each, 2, name) + " used 50 bar", 0), 0u)
+        << twinLines[1];
+}
+
+TEST(GasRemaining, ScenarioRawValues) {
+    EXPECT_EQ(toString(Scenario::plan), "plan");
+    EXPECT_EQ(toString(Scenario::bailout), "bailout");
+    EXPECT_EQ(gasRemainingScenarioFromString("bailout"), Scenario::bailout);
+    EXPECT_FALSE(gasRemainingScenarioFromString("Plan"));
+}
