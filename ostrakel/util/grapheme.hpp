@@ -17,4 +17,7 @@ std::string firstGraphemes(std::string_view utf8, std::size_t count);
 /// characters.
 bool graphemesAtMost(std::string_view utf8, std::size_t limit);
 
+/// The number of user-perceived characters of a UTF-8 text, counted as `graphemesAtMost` does.
+std::size_t graphemeCount(std::string_view utf8);
+
 } // namespace ostrakel
