@@ -5,6 +5,7 @@
 #include "ostrakel/photos/private_photo_store.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,7 +127,7 @@ void AddPhotoTo1000(benchmark::State& state) {
         PrivatePhotoStore store(folder);
         for (int i = 0; i < 1000; ++i) {
             PhotoRecord record;
-            record.id = "r" + std::to_string(i);
+            record.id = fmt::format("r{}", i);
             record.ownerId = "trip";
             record.bytes = 1000;
             store.upsert(record);
