@@ -15,36 +15,15 @@ namespace {
 
 using namespace ostrakel;
 
-const std::set<std::string> profileIds{"cpAgencyNameLabel",
-                                       "cpAgencyNone",
-                                       "cpAow",
-                                       "cpCylAdd",
-                                       "cpCylBar",
-                                       "cpCylDel",
-                                       "cpCylN",
-                                       "cpCylO2",
-                                       "cpDelCancel",
-                                       "cpExpiredAccept",
-                                       "cpExpiredAcceptText",
-                                       "cpExpiredAcceptTitle",
-                                       "cpExpiredUndo",
-                                       "cpKitAccept",
-                                       "cpKitName",
-                                       "cpKitReviewText",
-                                       "cpKitReviewTitle",
-                                       "cpKitSkip",
-                                       "cpKitSuitNone",
-                                       "cpOw",
-                                       "cpOwHint",
-                                       "cpOwQ",
-                                       "cpProposed",
-                                       "tc2AtNeed",
-                                       "tc2CardsText",
-                                       "tc2CardsTitle",
-                                       "tc2CardsYes",
-                                       "tc2KitPendingNote",
-                                       "tc2KitTake",
-                                       "tc2PickNone"};
+const std::set<std::string> profileIds{
+    "cpAgencyNameLabel", "cpAgencyNone", "cpAow", "cpCylAdd", "cpCylBar", "cpCylDel", "cpCylN",
+    "cpCylO2", "cpDelCancel", "cpExpiredAccept", "cpExpiredAcceptText", "cpExpiredAcceptTitle",
+    "cpExpiredUndo", "cpKitAccept", "cpKitName", "cpKitReviewText", "cpKitReviewTitle", "cpKitSkip",
+    "cpKitSuitNone", "cpOw", "cpOwHint", "cpOwQ", "cpProposed", "tc2AtNeed", "tc2CardsText",
+    "tc2CardsTitle", "tc2CardsYes", "tc2KitPendingNote", "tc2KitTake", "tc2PickNone",
+    // Onboarding kit and certification entry checks.
+    "tc2KitAnswers", "tc2KitPending", "cpKitBad", "cpAgencyPick", "cpAgencyName", "cpCertEmpty",
+    "cpIssueFuture", "cpExpBeforeIssue", "cpAgencyUnknown", "tc3NoExpiry", "cpExpiredAccepted"};
 
 const std::set<std::string> tripIds{
     "atlasGroup",    "atlasTag",        "exclBack",      "exclHead",     "planAfter",
