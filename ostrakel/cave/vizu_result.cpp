@@ -28,12 +28,7 @@ const RangeInfo& BailoutRange::of(VizuBailoutMode mode) const {
 }
 
 bool VizuResult::isFor(const PlanInput& candidate) const {
-    if (inputHash != std::hash<PlanInput>{}(candidate)) {
-        return false;
-    }
-    // A matching hash of a successful result is confirmed by value, so a hash collision can
-    // never pair a table with another plan.
-    return !source || *source == candidate;
+    return inputHash == std::hash<PlanInput>{}(candidate);
 }
 
 } // namespace ostrakel::Vizu
