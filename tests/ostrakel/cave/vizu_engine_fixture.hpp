@@ -26,11 +26,11 @@ inline PlanInput ocLineWithStage() {
 }
 
 /// A rebreather on a 200 m line to 30 m: diluent, an air bailout and an EAN50 bailout.
-inline PlanInput ccrLine(double bailoutL = 11.1) {
+inline PlanInput ccrLine(double bailoutL = 11.1, double decoL = 5.5) {
     VizuPlan cave = lineOf({{0, 5}, {100, 20}, {200, 30}});
     PlanInput input = inputOf({cylinderOf(0, GasRole::diluent, Gas(0.21, 0), 3, 200),
                                cylinderOf(1, GasRole::bailout, Gas::air, bailoutL, 200),
-                               cylinderOf(2, GasRole::bailout, Gas::nitrox(50), 5.5, 200)},
+                               cylinderOf(2, GasRole::bailout, Gas::nitrox(50), decoL, 200)},
                               cave);
     input.settings.mode = BreathingMode::ccr;
     input.settings.model = DecoModel::buhlmannGF(50, 80);
