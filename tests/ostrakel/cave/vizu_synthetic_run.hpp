@@ -28,6 +28,7 @@ inline Vizu::Run syntheticRun(PlanInput input, VizuRoute::Compiled compiled,
                               double failure = -1) {
     PlanResult result = Planning::failure(input, "");
     result.error.reset();
+    result.warnings.clear();
     std::vector<PlanStep> steps;
     std::vector<double> litres;
     for (std::size_t i = 0; i < specs.size(); ++i) {
