@@ -130,7 +130,13 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"ED_SLATE_OUT", 3},
                     {"ED_SLATE_OUT2", 4}});
     expectComplete(VizuDepths::Text::table(), "vizu-depth-assumption-text",
-                   {{"ROUTE_EMPTY", 0}, {"POINT_DEPTH_MISSING", 1}});
+                   {{"ROUTE_EMPTY", 0},
+                    {"POINT_DEPTH_MISSING", 1},
+                    {"LABEL_MAX", 1},
+                    {"LABEL_MAX_ALL", 1},
+                    {"LABEL_AVG", 1},
+                    {"LABEL_ENTRY_SURFACE", 1},
+                    {"WARN_AVG", 0}});
     expectComplete(VizuPhotoPlan::Text::table(), "vizu-photo-plan-text",
                    {{"GATE_NO_POINTS", 0},
                     {"GATE_SCALE", 0},
