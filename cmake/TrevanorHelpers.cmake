@@ -19,6 +19,12 @@ elseif(TREVANOR_SANITIZE)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Debug info goes to .dwo files beside the objects instead of being copied into every test
+# executable: the test build shrinks by gigabytes and links faster.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-gsplit-dwarf)
+endif()
+
 # The sanitized core is built at -Og so that the planners run fast enough under the tests
 # (-O1 costs half as much again to compile for little run time); test sources stay at -O0,
 # which halves their compile time.
