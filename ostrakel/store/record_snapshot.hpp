@@ -1,6 +1,7 @@
 // One copy of all ten synced record collections, written to the data folder in a fixed order.
 #pragma once
 
+#include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_record.hpp"
@@ -23,7 +24,7 @@ struct RecordSnapshot {
     using Certification = JsonRecord;   ///< a certification card
     using InsurancePolicy = JsonRecord; ///< an insurance policy
     using DiveProfile = JsonRecord;     ///< the sampled profile of a logged dive
-    using CaveProfile = JsonRecord;     ///< a surveyed cave
+    using CaveProfile = VizuProfile;    ///< a surveyed cave
 
     std::vector<PlanInput> plans;
     std::vector<LogEntry> log;

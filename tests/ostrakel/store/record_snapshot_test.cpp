@@ -21,6 +21,15 @@ RecordSnapshot emptySnapshot() {
     return RecordSnapshot({}, {}, {}, {}, {}, {}, {}, {}, {}, {});
 }
 
+VizuProfile caveProfile() {
+    VizuProfile cave;
+    cave.id = "cave-1";
+    cave.name = "Blue hole";
+    cave.createdAt = 1'700'000'000'000;
+    cave.updatedAt = 1'700'000'000'000;
+    return cave;
+}
+
 RecordSnapshot fullSnapshot() {
     const auto plan = PlanInput::sampleTech();
     return RecordSnapshot(
@@ -28,8 +37,7 @@ RecordSnapshot fullSnapshot() {
         records(R"([{"id":"S1","name":"Blue hole"}])"), records(R"([{"id":"C1"}])"),
         JsonObjectRecord{AnyJSON::Object{{"name", AnyJSON("Ann")}}}, {EquipmentKit::captured(plan)},
         records(R"([{"id":"K1","agency":"X"}])"), records(R"([{"id":"I1"}])"),
-        records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
-        records(R"([{"id":"cave-1","stations":[]}])"));
+        records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"), {caveProfile()});
 }
 
 class Snapshot : public StoreTest {};
@@ -56,7 +64,7 @@ TEST_F(Snapshot, FilesReadBackAsTheSnapshot) {
                                 reader.load<std::vector<JsonRecord>>("certifications.json").value(),
                                 reader.load<std::vector<JsonRecord>>("insurance.json").value(),
                                 reader.load<std::vector<JsonRecord>>("diveprofiles.json").value(),
-                                reader.load<std::vector<JsonRecord>>("caveprofiles.json").value());
+                                reader.load<std::vector<VizuProfile>>("caveprofiles.json").value());
     EXPECT_EQ(loaded, snapshot);
     EXPECT_TRUE(reader.issues().empty());
 }

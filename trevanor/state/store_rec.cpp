@@ -1,0 +1,117 @@
+// The recreational planner: its inputs, the series calculation and what help screens read.
+#include "trevanor/state/store.hpp"
+
+#include "trevanor/state/rec_calculation.hpp"
+#include "trevanor/state/store_internal.hpp"
+
+#include "ostrakel/deco/repetitive.hpp"
+
+#include <cstdio>
+
+namespace trevanor {
+
+namespace {
+
+/// A fixed identity made from a number, so that help screens see the same plan every time.
+ostrakel::Uuid fixedId(std::int64_t n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012lld", static_cast<long long>(n));
+    return ostrakel::Uuid::parse(text).value_or(ostrakel::Uuid());
+}
+
+} // namespace
+
+void Store::setRec(RecState state) {
+    publishRec(std::move(state));
+    recomputeRec();
+}
+
+void Store::publishRec(RecState state) {
+    rec_ = std::move(state);
+    publish(Field::rec);
+    emit recChanged();
+}
+
+void Store::clearRecOutputs() {
+    recBusy_ = true;
+    publish(Field::recBusy);
+    emit busyChanged();
+    recResults_.clear();
+    publish(Field::recResults);
+    recNdls_.clear();
+    publish(Field::recNdls);
+    recGasMax_.clear();
+    publish(Field::recGasMax);
+    ndlTable_.clear();
+    publish(Field::ndlTable);
+    recMinIntervals_.clear();
+    publish(Field::recMinIntervals);
+    ndlNextTable_.clear();
+    publish(Field::ndlNextTable);
+    recError_.reset();
+    publish(Field::recError);
+    emit recResultsChanged();
+}
+
+void Store::recomputeRec() {
+    recRun_.cancel();
+    const RecState state = rec_;
+    clearRecOutputs();
+    persistLater();
+    recRun_.start(
+        timing_.calcPause, timing_.planTimeout,
+        [state](const ostrakel::CancellationToken&) { return calculateRec(state, {}); },
+        [this](RecOutput out) {
+            recResults_ = std::move(out.results);
+            publish(Field::recResults);
+            recNdls_ = std::move(out.ndls);
+            publish(Field::recNdls);
+            recGasMax_ = std::move(out.gasMax);
+            publish(Field::recGasMax);
+            ndlTable_ = std::move(out.table);
+            publish(Field::ndlTable);
+            recMinIntervals_ = std::move(out.minIntervals);
+            publish(Field::recMinIntervals);
+            ndlNextTable_ = std::move(out.nextTable);
+            publish(Field::ndlNextTable);
+            recBusy_ = false;
+            publish(Field::recBusy);
+            emit recResultsChanged();
+            emit busyChanged();
+        },
+        [this](std::exception_ptr error) {
+            recError_ = describe(error);
+            publish(Field::recError);
+            recBusy_ = false;
+            publish(Field::recBusy);
+            emit recResultsChanged();
+            emit busyChanged();
+        });
+}
+
+std::optional<ostrakel::PlanInput> Store::recInput(std::int64_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= rec_.dives.size()) {
+        return std::nullopt;
+    }
+    auto input = recPlanInput(rec_, static_cast<std::size_t>(index), recPrevious(index));
+    input.id = fixedId(index + 100);
+    input.cylinders.front().id = fixedId(1);
+    input.levels.front().id = fixedId(2);
+    input.savedAt = ostrakel::Date::fromSecondsSince1970(0);
+    return input;
+}
+
+std::optional<ostrakel::PreviousDive> Store::recPrevious(std::int64_t index) const {
+    if (index <= 0 || static_cast<std::size_t>(index) >= rec_.dives.size() ||
+        recResults_.size() < static_cast<std::size_t>(index)) {
+        return std::nullopt;
+    }
+    const auto& before = recResults_[static_cast<std::size_t>(index - 1)];
+    // A failed dive before hands on its placeholder tissues with an impossible interval, which
+    // the plan check refuses, so the dive is never planned as if after a clean surface.
+    const double interval =
+        before.error ? -1.0 : rec_.dives[static_cast<std::size_t>(index)].surfaceIntervalMin;
+    return ostrakel::PreviousDive(before.tissuesAtEnd, before.cns, before.otu, interval);
+}
+
+} // namespace trevanor
