@@ -74,33 +74,85 @@ Store::~Store() {
     calcPool_.waitForDone();
 }
 
-void Store::publish(Field field) {
-    emit changed(field);
+void Store::announce(std::initializer_list<Field> fields) {
+    bool result = false, busy = false, rec = false, vizu = false, message = false;
+    for (const Field field : fields) {
+        switch (field) {
+        case Field::result:
+        case Field::bailout:
+        case Field::showBailout:
+            result = true;
+            break;
+        case Field::techBusy:
+        case Field::recBusy:
+            busy = true;
+            break;
+        case Field::recResults:
+        case Field::recNdls:
+        case Field::recGasMax:
+        case Field::ndlTable:
+        case Field::recMinIntervals:
+        case Field::ndlNextTable:
+        case Field::recError:
+            rec = true;
+            break;
+        case Field::vizuResult:
+        case Field::vizuBusy:
+        case Field::vizuChecking:
+        case Field::vizuProgress:
+        case Field::vizuError:
+            vizu = true;
+            break;
+        case Field::message:
+        case Field::showMessage:
+        case Field::showUndoMessage:
+            message = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const Field field : fields) {
+        emit changed(field);
+    }
+    if (result) {
+        emit resultChanged();
+    }
+    if (busy) {
+        emit busyChanged();
+    }
+    if (rec) {
+        emit recResultsChanged();
+    }
+    if (vizu) {
+        emit vizuChanged();
+    }
+    if (message) {
+        emit messageChanged();
+    }
 }
 
 void Store::setShowMessage(bool shown) {
     showMessage_ = shown;
     publish(Field::showMessage);
-    emit messageChanged();
 }
 
 void Store::setShowUndoMessage(bool shown) {
     showUndoMessage_ = shown;
     publish(Field::showUndoMessage);
-    emit messageChanged();
 }
 
 void Store::say(std::string text) {
     message_ = std::move(text);
-    publish(Field::message);
-    setShowMessage(true);
+    showMessage_ = true;
+    announce({Field::message, Field::showMessage});
 }
 
 void Store::sayWithUndo(std::string text) {
     message_ = std::move(text);
-    publish(Field::message);
-    setShowUndoMessage(true);
-    setShowMessage(true);
+    showUndoMessage_ = true;
+    showMessage_ = true;
+    announce({Field::message, Field::showUndoMessage, Field::showMessage});
 }
 
 void Store::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {

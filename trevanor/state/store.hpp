@@ -23,8 +23,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -415,10 +417,10 @@ private:
     void techHook(const ostrakel::PlanInput& old);
     /// `setTech` with `gasSetInternal_` raised for the write.
     void writeTechInternally(ostrakel::PlanInput plan);
-    void publish(Field field);
-    void setResult(ostrakel::PlanResult result);
-    void setBailoutResult(std::optional<ostrakel::PlanResult> result);
-    void setTechBusy(bool busy);
+    /// Announces fields already assigned. Operations assign every field they change first and
+    /// announce last, so that a screen writing back from a signal finds the state whole.
+    void announce(std::initializer_list<Field> fields);
+    void publish(Field field) { announce({field}); }
     void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
     void setVizuDrafts(std::vector<ostrakel::PlanInput> drafts);
     void writeVizuDrafts();
@@ -426,8 +428,10 @@ private:
     void setVizuProfiles(std::vector<ostrakel::VizuProfile> profiles);
     void setVizuProfileInUse(std::optional<ostrakel::VizuProfile> profile);
     void publishRec(RecState state);
-    void publishVizu(Field field);
-    void clearRecOutputs();
+    void startVizuCheck(const ostrakel::PlanInput& input,
+                        const std::optional<std::vector<ostrakel::TeamMember>>& crew,
+                        const VizuKey& key, std::int64_t generation);
+    void vizuFailed(std::int64_t generation, const std::exception_ptr& error);
     struct SurveyParse;
     void finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
                             const std::function<void(const SurveyDuplicate&)>& onDuplicate);

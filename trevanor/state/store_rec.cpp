@@ -32,61 +32,38 @@ void Store::publishRec(RecState state) {
     emit recChanged();
 }
 
-void Store::clearRecOutputs() {
-    recBusy_ = true;
-    publish(Field::recBusy);
-    emit busyChanged();
-    recResults_.clear();
-    publish(Field::recResults);
-    recNdls_.clear();
-    publish(Field::recNdls);
-    recGasMax_.clear();
-    publish(Field::recGasMax);
-    ndlTable_.clear();
-    publish(Field::ndlTable);
-    recMinIntervals_.clear();
-    publish(Field::recMinIntervals);
-    ndlNextTable_.clear();
-    publish(Field::ndlNextTable);
-    recError_.reset();
-    publish(Field::recError);
-    emit recResultsChanged();
-}
-
 void Store::recomputeRec() {
-    recRun_.cancel();
     const RecState state = rec_;
-    clearRecOutputs();
-    persistLater();
     recRun_.start(
         timing_.calcPause, timing_.planTimeout,
         [state](const ostrakel::CancellationToken&) { return calculateRec(state, {}); },
         [this](RecOutput out) {
             recResults_ = std::move(out.results);
-            publish(Field::recResults);
             recNdls_ = std::move(out.ndls);
-            publish(Field::recNdls);
             recGasMax_ = std::move(out.gasMax);
-            publish(Field::recGasMax);
             ndlTable_ = std::move(out.table);
-            publish(Field::ndlTable);
             recMinIntervals_ = std::move(out.minIntervals);
-            publish(Field::recMinIntervals);
             ndlNextTable_ = std::move(out.nextTable);
-            publish(Field::ndlNextTable);
             recBusy_ = false;
-            publish(Field::recBusy);
-            emit recResultsChanged();
-            emit busyChanged();
+            announce({Field::recResults, Field::recNdls, Field::recGasMax, Field::ndlTable,
+                      Field::recMinIntervals, Field::ndlNextTable, Field::recBusy});
         },
         [this](std::exception_ptr error) {
             recError_ = describe(error);
-            publish(Field::recError);
             recBusy_ = false;
-            publish(Field::recBusy);
-            emit recResultsChanged();
-            emit busyChanged();
+            announce({Field::recError, Field::recBusy});
         });
+    recBusy_ = true;
+    recResults_.clear();
+    recNdls_.clear();
+    recGasMax_.clear();
+    ndlTable_.clear();
+    recMinIntervals_.clear();
+    ndlNextTable_.clear();
+    recError_.reset();
+    persistLater();
+    announce({Field::recBusy, Field::recResults, Field::recNdls, Field::recGasMax, Field::ndlTable,
+              Field::recMinIntervals, Field::ndlNextTable, Field::recError});
 }
 
 std::optional<ostrakel::PlanInput> Store::recInput(std::int64_t index) const {

@@ -102,28 +102,9 @@ void Store::techHook(const PlanInput& old) {
     }
 }
 
-void Store::setResult(PlanResult result) {
-    result_ = std::move(result);
-    publish(Field::result);
-    emit resultChanged();
-}
-
-void Store::setBailoutResult(std::optional<PlanResult> result) {
-    bailout_ = std::move(result);
-    publish(Field::bailout);
-    emit resultChanged();
-}
-
-void Store::setTechBusy(bool busy) {
-    techBusy_ = busy;
-    publish(Field::techBusy);
-    emit busyChanged();
-}
-
 void Store::setShowBailout(bool shown) {
     showBailout_ = shown;
     publish(Field::showBailout);
-    emit resultChanged();
 }
 
 void Store::recompute() {
@@ -162,10 +143,6 @@ void Store::recompute() {
         return;
     }
     proposeCylinders();
-    techRun_.cancel();
-    setResult(ostrakel::Planning::failure(tech_, ostrakel::I18n::text(calculatingText)));
-    setBailoutResult(std::nullopt);
-    setTechBusy(true);
     const PlanInput input = tech_;
     techRun_.start(
         timing_.calcPause, timing_.planTimeout,
@@ -175,14 +152,20 @@ void Store::recompute() {
             return pair;
         },
         [this](BailoutPair pair) {
-            setResult(std::move(pair.plan));
-            setBailoutResult(std::move(pair.bailout));
-            setTechBusy(false);
+            result_ = std::move(pair.plan);
+            bailout_ = std::move(pair.bailout);
+            techBusy_ = false;
+            announce({Field::result, Field::bailout, Field::techBusy});
         },
         [this, input](std::exception_ptr error) {
-            setResult(ostrakel::Planning::failure(input, describe(error)));
-            setTechBusy(false);
+            result_ = ostrakel::Planning::failure(input, describe(error));
+            techBusy_ = false;
+            announce({Field::result, Field::techBusy});
         });
+    result_ = ostrakel::Planning::failure(input, ostrakel::I18n::text(calculatingText));
+    bailout_.reset();
+    techBusy_ = true;
+    announce({Field::result, Field::bailout, Field::techBusy});
     recomputeVizu();
 }
 
