@@ -9,6 +9,7 @@ namespace ostrakel {
 
 struct PlanInput;
 struct EquipmentKit;
+struct PlanDefaults;
 struct JsonRecord;
 struct TeamMember;
 struct VizuProfile;
@@ -41,6 +42,13 @@ template <> struct RecordCoding<VizuProfile> {
 template <> struct RecordCoding<TeamMember> {
     static TeamMember decode(const nlohmann::json& json);
     static void encode(const TeamMember& member, nlohmann::json& out);
+};
+
+/// "plandefaults.json": the record as it stands; the caller checks `isValid` before using or
+/// saving it.
+template <> struct RecordCoding<PlanDefaults> {
+    static PlanDefaults decode(const nlohmann::json& json);
+    static void encode(const PlanDefaults& defaults, nlohmann::json& out);
 };
 
 template <> struct RecordCoding<JsonRecord> {

@@ -72,4 +72,29 @@ bool graphemesAtMost(std::string_view utf8, std::size_t limit) {
     return true;
 }
 
+std::size_t graphemeCount(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // ASCII has no combining sequences except CR LF, which plain-text columns never hold.
+    if (ascii && utf8.find("\r\n") == std::string_view::npos) {
+        return utf8.size();
+    }
+    constexpr std::size_t icuMax = std::numeric_limits<int32_t>::max();
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(std::min(utf8.size(), icuMax))));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !breaks) {
+        return static_cast<std::size_t>(text.countChar32());
+    }
+    breaks->setText(text);
+    breaks->first();
+    std::size_t count = 0;
+    while (breaks->next() != icu::BreakIterator::DONE) {
+        ++count;
+    }
+    return count;
+}
+
 } // namespace ostrakel

@@ -113,8 +113,8 @@ TEST(PlanInputLevels, RemovingALevelKeepsTheOthersStays) {
         std::int64_t removed;
         std::int64_t after;
     };
-    for (const auto& b : {Bailout{2, 0, 1}, Bailout{0, 0, -1}, Bailout{0, 1, 0},
-                          Bailout{-1, 1, -1}, Bailout{1, 1, -1}}) {
+    for (const auto& b : {Bailout{2, 0, 1}, Bailout{0, 0, -1}, Bailout{0, 1, 0}, Bailout{-1, 1, -1},
+                          Bailout{1, 1, -1}}) {
         PlanInput p = three;
         p.settings.bailoutLevel = b.before;
         EXPECT_EQ(p.withoutLevel(b.removed).settings.bailoutLevel, b.after)
