@@ -1,12 +1,9 @@
 // How the JSON file store turns the typed records of the core into JSON and back.
 #include "ostrakel/store/record_coding.hpp"
 
-<<<<<<< HEAD
 #include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/deco/team_member.hpp"
-=======
 #include "ostrakel/docs/plan_defaults.hpp"
->>>>>>> i19
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 
@@ -30,7 +27,6 @@ void RecordCoding<EquipmentKit>::encode(const EquipmentKit& kit, nlohmann::json&
     out = toJson(kit);
 }
 
-<<<<<<< HEAD
 VizuProfile RecordCoding<VizuProfile>::decode(const nlohmann::json& json) {
     return fromJson(json, std::type_identity<VizuProfile>{});
 }
@@ -45,14 +41,14 @@ TeamMember RecordCoding<TeamMember>::decode(const nlohmann::json& json) {
 
 void RecordCoding<TeamMember>::encode(const TeamMember& member, nlohmann::json& out) {
     out = toJson(member);
-=======
+}
+
 PlanDefaults RecordCoding<PlanDefaults>::decode(const nlohmann::json& json) {
     return planDefaultsFromJson(json);
 }
 
 void RecordCoding<PlanDefaults>::encode(const PlanDefaults& defaults, nlohmann::json& out) {
     out = toJson(defaults);
->>>>>>> i19
 }
 
 } // namespace ostrakel

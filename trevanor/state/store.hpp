@@ -32,6 +32,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -191,6 +192,11 @@ public:
     void saveCurrent();
     /// Puts back `planBeforeChange`.
     void undoPlanChange();
+    /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
+    /// defaults and a fresh gas set within the limits.
+    void newTechPlan(std::optional<bool> ccr);
+    /// Records the current plan as the template plan of the typical-equipment prompt.
+    void markTemplate();
     const std::optional<ostrakel::PlanInput>& planBeforeChange() const { return planBeforeChange_; }
     /// Two plans plan alike: equal calculation inputs once the certification
     /// acknowledgement, rebreather record and equipment choice are left out.
@@ -237,6 +243,12 @@ public:
     void removeVizuDraft(const ostrakel::Uuid& id);
     /// The drafts to offer: not the open plan while it is saved, each id once.
     std::vector<ostrakel::PlanInput> visibleVizuDrafts() const;
+    /// Shows a plan of the circuit asked for: the circuit's own last plan from its draft file,
+    /// else a new proposed set; the plan left goes to the draft file of its circuit.
+    void enterPlanner(bool ccr);
+    /// A new plan with a second, shallower level; the plan left can be restored. False when
+    /// the plan left could not be kept.
+    bool newMultiLevelPlan(bool ccr);
     /// Opens `set` (of the gas-set page) as a new plan; refused with its validation text.
     void gasSetToPlanner(const ostrakel::PlanInput& set);
     /// Puts the gas set into `tech`; false (with a message) when that cannot be done.
@@ -328,10 +340,16 @@ public:
     const ostrakel::PlanDefaults& planDefaults() const { return planDefaults_; }
     /// Saves `tech` as the first kit; refused with catalogue text 422 for an invalid plan.
     void saveEquipment();
-    /// Inserts or replaces a kit from the kit editor and saves.
-    void upsertKit(const ostrakel::EquipmentKit& kit);
-    /// Removes a kit and saves.
+    /// Puts a kit's equipment into `tech`, keeping the levels' gas choices.
+    void applyEquipment(const ostrakel::EquipmentKit& kit);
+    /// Inserts or replaces a kit from the kit editor and saves; `main` makes it the main kit.
+    void upsertKit(const ostrakel::EquipmentKit& kit, bool main);
+    /// Removes a kit (and its main mark) and saves.
     void deleteKit(const ostrakel::EquipmentKit& kit);
+    /// Keeps and writes valid plan defaults; invalid ones change nothing.
+    void savePlanDefaults(const ostrakel::PlanDefaults& defaults);
+    /// Keeps and writes plan defaults adopted from the account; a failed write is ignored.
+    void storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults);
     /// The cave team from "team.json", read on first use.
     const std::vector<ostrakel::TeamMember>& team();
     /// Keeps and writes the team; recalculates the cave plan of `tech`.
@@ -425,6 +443,10 @@ private:
     void setVizuDrafts(std::vector<ostrakel::PlanInput> drafts);
     void writeVizuDrafts();
     void setEquipment(std::vector<ostrakel::EquipmentKit> kits);
+    void setPlanDefaults(ostrakel::PlanDefaults defaults);
+    /// Writes the plan to the draft file of its own circuit; false when that failed.
+    bool writeCircuitDraft(const ostrakel::PlanInput& plan,
+                           std::optional<std::string_view> retainingFrom, std::string* error);
     void setVizuProfiles(std::vector<ostrakel::VizuProfile> profiles);
     void setVizuProfileInUse(std::optional<ostrakel::VizuProfile> profile);
     void publishRec(RecState state);

@@ -5,17 +5,24 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices_file.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <algorithm>
+
 namespace trevanor {
 
 namespace {
 
+constexpr int kitDoesNotFitText = 8;
+constexpr int kitAppliedText = 9;
+constexpr int kitDeletedText = 760;
 constexpr int invalidKitText = 422;
+constexpr const char* planDefaultsFile = "plandefaults.json";
 constexpr int kitSavedText = 423;
 constexpr const char* teamFile = "team.json";
 
@@ -36,6 +43,85 @@ void Store::saveEquipment() {
     setEquipment(std::move(kits));
     if (persist()) {
         say(ostrakel::I18n::text(kitSavedText));
+    }
+}
+
+void Store::applyEquipment(const ostrakel::EquipmentKit& kit) {
+    auto plan = kit.appliedKeepingLevels(tech_);
+    if (!plan) {
+        say(ostrakel::I18n::text(kitDoesNotFitText));
+        return;
+    }
+    if (kit.mode == ostrakel::BreathingMode::ccr) {
+        plan->rebreather = kit.rebreather;
+    }
+    if (!plan->equipmentChoice) {
+        plan->equipmentChoice = std::string(ostrakel::PlanInput::equipmentOwn);
+    }
+    kitApplied_.insert(plan->id);
+    setTech(std::move(*plan));
+    say(ostrakel::I18n::text(kitAppliedText));
+}
+
+void Store::setPlanDefaults(ostrakel::PlanDefaults defaults) {
+    planDefaults_ = std::move(defaults);
+    publish(Field::planDefaults);
+}
+
+void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
+    if (!defaults.isValid()) {
+        return;
+    }
+    setPlanDefaults(defaults);
+    try {
+        storage_->save(planDefaults_, planDefaultsFile);
+    } catch (const ostrakel::Error&) {
+        // Kept in memory; the next change writes the defaults again.
+    }
+}
+
+void Store::storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults) {
+    setPlanDefaults(defaults);
+    try {
+        storage_->save(planDefaults_, planDefaultsFile);
+    } catch (const ostrakel::Error&) {
+        // Kept in memory; the next change writes the defaults again.
+    }
+}
+
+void Store::upsertKit(const ostrakel::EquipmentKit& kit, bool main) {
+    auto kits = equipment_;
+    const auto same = std::find_if(kits.begin(), kits.end(),
+                                   [&kit](const auto& other) { return other.id == kit.id; });
+    if (same != kits.end()) {
+        *same = kit;
+    } else {
+        kits.push_back(kit);
+    }
+    setEquipment(std::move(kits));
+    persist();
+    auto defaults = planDefaults_;
+    if (main) {
+        defaults.mainKitId = kit.id;
+    } else if (defaults.mainKitId == kit.id) {
+        defaults.mainKitId.reset();
+    }
+    if (!(defaults == planDefaults_)) {
+        savePlanDefaults(defaults);
+    }
+}
+
+void Store::deleteKit(const ostrakel::EquipmentKit& kit) {
+    auto kits = equipment_;
+    std::erase_if(kits, [&kit](const auto& other) { return other.id == kit.id; });
+    setEquipment(std::move(kits));
+    if (planDefaults_.mainKitId == kit.id) {
+        auto defaults = planDefaults_;
+        defaults.mainKitId.reset();
+        savePlanDefaults(defaults);
+    }
+    if (persist()) {
+        say(ostrakel::I18n::text(kitDeletedText));
     }
 }
 

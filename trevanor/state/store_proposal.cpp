@@ -5,6 +5,7 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
+#include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace trevanor {
@@ -28,6 +29,10 @@ void Store::setCertLimitSource(CertLimitSource source) {
 
 void Store::proposeCylinders() {
     if (!ostrakel::GasProposal::isProposed(tech_)) {
+        return;
+    }
+    // A set handed over from the gas-set page stays as handed while its levels do.
+    if (handedSetKey_ && *handedSetKey_ == ostrakel::OwHanded181::key(tech_)) {
         return;
     }
     const auto caps = certGasLimits(tech_);

@@ -5,6 +5,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/repetitive.hpp"
+#include "ostrakel/docs/no_deco_lines.hpp"
 
 #include <cstdio>
 
@@ -34,9 +35,15 @@ void Store::publishRec(RecState state) {
 
 void Store::recomputeRec() {
     const RecState state = rec_;
+    RecGasMax gasMax;
+    if (ostrakel::NoDecoLines::isOn(defaults_)) {
+        gasMax = [](const ostrakel::PlanInput& input, std::int64_t ndl, bool bottomBasis) {
+            return std::make_optional(ostrakel::NoDecoLines::gasMaxMinutes(input, ndl, bottomBasis));
+        };
+    }
     recRun_.start(
         timing_.calcPause, timing_.planTimeout,
-        [state](const ostrakel::CancellationToken&) { return calculateRec(state, {}); },
+        [state, gasMax](const ostrakel::CancellationToken&) { return calculateRec(state, gasMax); },
         [this](RecOutput out) {
             recResults_ = std::move(out.results);
             recNdls_ = std::move(out.ndls);

@@ -149,6 +149,12 @@ void Store::loadRecordFiles() {
                .value_or(rec_);
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
+    planDefaults_ = store
+                        .load<ostrakel::PlanDefaults>("plandefaults.json", std::nullopt,
+                                                      [](const ostrakel::PlanDefaults& d) {
+                                                          return d.isValid();
+                                                      })
+                        .value_or(ostrakel::PlanDefaults{});
     auto plans = store
                      .load<std::vector<PlanInput>>(
                          RecordSnapshot::plansFile, std::nullopt,

@@ -11,6 +11,8 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -30,6 +32,7 @@ constexpr int maxHookDepth = 8;
 /// The first catalogue texts of the technical planner.
 constexpr int calculatingText = 0;
 constexpr int noBailoutYetText = 1;
+constexpr int newPlanNameText = 10;
 constexpr int savedText = 11;
 constexpr int restoredText = 798;
 
@@ -225,6 +228,33 @@ void Store::undoPlanChange() {
     setTech(*planBeforeChange_);
     setPlanBeforeChange(std::nullopt);
     say(ostrakel::I18n::text(restoredText));
+}
+
+void Store::newTechPlan(std::optional<bool> ccr) {
+    const bool rebreather = ccr.value_or(tech_.isCCR());
+    PlanInput plan = rebreather ? PlanInput::sampleCCR() : PlanInput::sampleTech();
+    plan.id = ostrakel::Uuid::random();
+    plan.name = ostrakel::I18n::text(newPlanNameText);
+    if (plan.cylinders.size() >= 2) {
+        plan.cylinders.resize(1, plan.cylinders.front());
+    }
+    for (auto& level : plan.levels) {
+        level.cylinderIndex = 0;
+    }
+    plan = planDefaults_.applied(plan, equipment_);
+    plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(defaults_));
+    plan.settings.gasSetProposed = true;
+    plan.settings.gasSetAccepted.reset();
+    // The limits of the plan being replaced: the new one has none of its own yet.
+    if (auto proposed = ostrakel::GasProposal::fresh(plan, certGasLimits(tech_), std::nullopt)) {
+        plan = std::move(*proposed);
+    }
+    setTech(plan.withMinimumSwitchTime());
+    markTemplate();
+}
+
+void Store::markTemplate() {
+    templatePlan_ = std::make_pair(tech_.id, tech_.cylinders);
 }
 
 void Store::setSaved(std::vector<PlanInput> plans) {
