@@ -52,9 +52,9 @@ void Store::applyEquipment(const ostrakel::EquipmentKit& kit) {
         say(ostrakel::I18n::text(kitDoesNotFitText));
         return;
     }
-    if (kit.mode == ostrakel::BreathingMode::ccr) {
-        plan->rebreather = kit.rebreather;
-    }
+    // A rebreather kit brings its unit; any other kit leaves the plan's record as it was.
+    plan->rebreather =
+        kit.mode == ostrakel::BreathingMode::ccr ? kit.rebreather : tech_.rebreather;
     if (!plan->equipmentChoice) {
         plan->equipmentChoice = std::string(ostrakel::PlanInput::equipmentOwn);
     }
