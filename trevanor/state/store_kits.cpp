@@ -53,8 +53,7 @@ void Store::applyEquipment(const ostrakel::EquipmentKit& kit) {
         return;
     }
     // A rebreather kit brings its unit; any other kit leaves the plan's record as it was.
-    plan->rebreather =
-        kit.mode == ostrakel::BreathingMode::ccr ? kit.rebreather : tech_.rebreather;
+    plan->rebreather = kit.mode == ostrakel::BreathingMode::ccr ? kit.rebreather : tech_.rebreather;
     if (!plan->equipmentChoice) {
         plan->equipmentChoice = std::string(ostrakel::PlanInput::equipmentOwn);
     }

@@ -38,7 +38,8 @@ void Store::recomputeRec() {
     RecGasMax gasMax;
     if (ostrakel::NoDecoLines::isOn(defaults_)) {
         gasMax = [](const ostrakel::PlanInput& input, std::int64_t ndl, bool bottomBasis) {
-            return std::make_optional(ostrakel::NoDecoLines::gasMaxMinutes(input, ndl, bottomBasis));
+            return std::make_optional(
+                ostrakel::NoDecoLines::gasMaxMinutes(input, ndl, bottomBasis));
         };
     }
     recRun_.start(

@@ -150,10 +150,9 @@ void Store::loadRecordFiles() {
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
     planDefaults_ = store
-                        .load<ostrakel::PlanDefaults>("plandefaults.json", std::nullopt,
-                                                      [](const ostrakel::PlanDefaults& d) {
-                                                          return d.isValid();
-                                                      })
+                        .load<ostrakel::PlanDefaults>(
+                            "plandefaults.json", std::nullopt,
+                            [](const ostrakel::PlanDefaults& d) { return d.isValid(); })
                         .value_or(ostrakel::PlanDefaults{});
     auto plans = store
                      .load<std::vector<PlanInput>>(

@@ -81,8 +81,7 @@ private slots:
         // Without anyone to ask it is kept as a new profile, first.
         QVERIFY(import(session, folders.file("cave.svx")));
         QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
-        QCOMPARE(session->vizuProfileSelectedId().value_or(""),
-                 session->vizuProfiles().front().id);
+        QCOMPARE(session->vizuProfileSelectedId().value_or(""), session->vizuProfiles().front().id);
     }
 
     void chosenFilesAreCheckedBeforeTheyAreRead() {

@@ -142,7 +142,8 @@ private slots:
         session->newTechPlan(false);
         QVERIFY(!session->tech().isCCR());
         for (const auto& level : session->tech().levels) {
-            QVERIFY(level.cylinderIndex < static_cast<std::int64_t>(session->tech().cylinders.size()));
+            QVERIFY(level.cylinderIndex <
+                    static_cast<std::int64_t>(session->tech().cylinders.size()));
         }
     }
 

@@ -2,12 +2,15 @@
 // once while every other file is still written, and the save on quit.
 #include "store_fixture.hpp"
 
+#include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+
+#include <csignal>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -91,6 +94,21 @@ private slots:
         QApplication::exec();
 
         QVERIFY(folders.read("current.json").find("Edited just before quitting") !=
+                std::string::npos);
+    }
+
+    void terminationSignalQuitsAndSaves() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        persistOnQuit(*session.store);
+        quitOnTerminationSignals();
+        auto plan = session->tech();
+        plan.name = "Edited before the session ended";
+        session->setTech(plan);
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QApplication::exec();
+        QVERIFY(folders.read("current.json").find("Edited before the session ended") !=
                 std::string::npos);
     }
 };

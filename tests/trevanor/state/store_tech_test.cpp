@@ -62,6 +62,26 @@ private slots:
         QCOMPARE(session->tech().settings.gasSwitchMinutes, 2.5);
     }
 
+    void screenFightingTheHookCannotRecurseWithoutBound() {
+        Folders folders;
+        Session session(folders);
+        // A screen that writes a zero switch time back whenever it sees the corrected one.
+        int writes = 0;
+        connect(session.store.get(), &Store::techChanged, this, [&](const PlanInput&) {
+            if (session->tech().settings.gasSwitchMinutes >= 1 && writes < 10'000) {
+                ++writes;
+                auto plan = session->tech();
+                plan.settings.gasSwitchMinutes = 0;
+                session->setTech(plan);
+            }
+        });
+        auto plan = session->tech();
+        plan.settings.gasSwitchMinutes = 0;
+        session->setTech(plan);
+        QVERIFY(writes < 1000);
+        QVERIFY(session.settled());
+    }
+
     void cosmeticEditsStartNoCalculation() {
         Folders folders;
         Session session(folders);
