@@ -1,5 +1,6 @@
 // The application state's hot paths: the change hook's test whether a plan needs a new
 // calculation, one technical recalculation, start-up over 1,000 saved plans and saving them.
+#include "bench_folder.hpp"
 #include "bench_plans.hpp"
 
 #include "trevanor/state/store.hpp"
@@ -31,26 +32,7 @@ void ensureApplication() {
     static QCoreApplication application(argc, argv);
 }
 
-class Folder {
-public:
-    Folder() {
-        std::string path = (fs::temp_directory_path() / "trevanor-bench-XXXXXX").string();
-        if (::mkdtemp(path.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = path;
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench_folder::Folder;
 
 /// A folder holding 1,000 saved plans, as many cave plans among them as a cave diver keeps.
 void fillWithPlans(const fs::path& folder) {
