@@ -111,8 +111,8 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
         ctx.add(
             WarningSeverity::info,
             I18n::text(
-                VizuText::a4, ostrakel::detail::vizuPressureText(step), VizuFormat::ruleName(cave),
-                ostrakel::detail::vizuPressureText((pa - reserve) * cave.turnShare().value_or(0.5))));
+                VizuText::a4, ostrakel::detail::pressureText(step), VizuFormat::ruleName(cave),
+                ostrakel::detail::pressureText((pa - reserve) * cave.turnShare().value_or(0.5))));
     }
     return Sidemount{{ctx.pair->first, ctx.pair->second}, {ta, tb}, std::move(ladder), coarse};
 }
@@ -122,7 +122,7 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
 namespace {
 
 using detail::Context;
-using ostrakel::detail::vizuPressureText;
+using ostrakel::detail::pressureText;
 
 VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = input};
@@ -212,7 +212,7 @@ void caveStops(Context& ctx) {
         if (first) {
             ctx.add(WarningSeverity::info,
                     I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
-                               ostrakel::detail::vizuDepthText(deepest), ctx.cave.pointName(p - 1),
+                               ostrakel::detail::depthText(deepest), ctx.cave.pointName(p - 1),
                                gasOnly(first->gasName)));
         }
     }
@@ -328,7 +328,7 @@ void stageTable(Context& ctx) {
                 ctx.add(WarningSeverity::danger,
                         I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
                                    VizuFormat::shareName(cave, stage),
-                                   ostrakel::detail::vizuPressureText(std::ceil(info.ruleBar - 1e-9))));
+                                   ostrakel::detail::pressureText(std::ceil(info.ruleBar - 1e-9))));
             } else if (info.carryToM &&
                        cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
                 ctx.add(WarningSeverity::info,
@@ -345,7 +345,7 @@ void stageTable(Context& ctx) {
                                        GasWords::left(info.pairLeftBar, s)));
                 } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
                     ctx.add(WarningSeverity::info,
-                            I18n::text(VizuText::a10, label, vizuPressureText(info.pairLeftBar)));
+                            I18n::text(VizuText::a10, label, pressureText(info.pairLeftBar)));
                 }
             }
         }

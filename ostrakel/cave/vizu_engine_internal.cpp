@@ -30,7 +30,7 @@ std::string plainPressure(double bar) {
     return Units::number(bar, UnitQuantity::pressure);
 }
 
-std::string vizuPressureText(double bar) {
+std::string pressureText(double bar) {
     return plainPressure(bar) + " " + Units::label(UnitQuantity::pressure);
 }
 
@@ -38,7 +38,7 @@ std::string depthFigure(double metres) {
     return Units::number(metres, UnitQuantity::depth);
 }
 
-std::string vizuDepthText(double metres) {
+std::string depthText(double metres) {
     return depthFigure(metres) + " " + Units::label(UnitQuantity::depth);
 }
 

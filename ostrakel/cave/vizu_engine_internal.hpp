@@ -13,11 +13,11 @@ std::string pressureWithUnit(double bar);
 /// The pressure as the unit system writes it (half away from zero); "—" when not finite.
 std::string plainPressure(double bar);
 /// `plainPressure`, a space and the pressure label.
-std::string vizuPressureText(double bar);
+std::string pressureText(double bar);
 /// Whole metres or feet.
 std::string depthFigure(double metres);
 /// `depthFigure`, a space and the depth label.
-std::string vizuDepthText(double metres);
+std::string depthText(double metres);
 /// Whole minutes rounded up after taking off 0.01, no unit; "—" when not finite.
 std::string slateMinutes(double minutes);
 /// "Air" in the interface language; every other name unchanged; "—" for an empty name.

@@ -286,7 +286,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             const VizuPoint& p = plan.points[static_cast<std::size_t>(info.dropPoint)];
             const double depth =
                 stage && stage->externalCacheDepthM ? *stage->externalCacheDepthM : p.depthM;
-            place = VizuFormat::metres(p.distanceM) + " / " + detail::vizuDepthText(depth);
+            place = VizuFormat::metres(p.distanceM) + " / " + detail::depthText(depth);
         }
         std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
         if (info.dropPoint > 0 && !input.isCCR()) {

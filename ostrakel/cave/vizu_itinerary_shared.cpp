@@ -47,7 +47,7 @@ std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const P
             if (ppO2 < 0.179999999 || ppO2 > limit) {
                 return VizuAtlasRoutes::text("CHK_SEGMENT", gas.name(),
                                              I18n::decimal(ppO2, Digits{2}),
-                                             detail::vizuDepthText(depth));
+                                             detail::depthText(depth));
             }
         }
     }

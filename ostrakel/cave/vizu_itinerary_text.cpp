@@ -127,7 +127,7 @@ std::string cacheText(const PlanInput& input, const VizuPlan& cave, const Ev& ev
     const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
     if (inbound) {
         return VizuExtraText::text("ED_SLATE_IN", gas,
-                                   detail::vizuDepthText(*stage.externalCacheDepthM), bar);
+                                   detail::depthText(*stage.externalCacheDepthM), bar);
     }
     return VizuEntryDrop::pickupText(cave, gas, *stage.externalCacheDepthM, bar);
 }
@@ -216,7 +216,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         } else if (loss.shortCylinder < 0) {
             out.emplace_back(WarningSeverity::danger,
                              text("CHK_DECO_BACK_FLOOR", m, barC(*loss.backAtExit, input, back),
-                                  detail::vizuPressureText(floorBar)));
+                                  detail::pressureText(floorBar)));
         } else {
             out.emplace_back(WarningSeverity::danger,
                              text("CHK_DECO_SHORT_CYL", m, nameOf(input, cave, loss.shortCylinder),
@@ -236,7 +236,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         } else {
             out.emplace_back(WarningSeverity::warning,
                              text("CHK_STAGE_FLOOR", label(input, cave, c), barC(p, input, c),
-                                  detail::vizuPressureText(floorBar)));
+                                  detail::pressureText(floorBar)));
         }
     }
     for (const auto& issue : check->decoIssues) {
@@ -265,7 +265,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
                 cyl->switchPpO2.value_or(input.settings.decoSwitchPpO2) / cyl->gas.fO2);
         }
         std::string line =
-            text("CHK_DECO_DEEP", name, detail::vizuDepthText(depth), detail::vizuDepthText(maxDepth));
+            text("CHK_DECO_DEEP", name, detail::depthText(depth), detail::depthText(maxDepth));
         if (d == 0 && !stage.externalCacheDepthM && VizuEntryDrop::field(input, stage)) {
             line += " " + VizuExtraText::text("ED_FIELD_POINT");
         }
@@ -288,7 +288,7 @@ std::string reason(const PlanInput& input, const VizuPlan& cave, const DecoLoss&
     if (loss.backAtExit && *loss.backAtExit < cave.outOfGas.floorBar - 1e-9) {
         return text("CHK_REASON_BACK",
                     barC(*loss.backAtExit, input, VizuRoute::bottomCylinder(input, cave)),
-                    detail::vizuPressureText(cave.outOfGas.floorBar));
+                    detail::pressureText(cave.outOfGas.floorBar));
     }
     return text("CHK_REASON_ASCENT", shownGas(loss.ascentGas),
                 needBar(loss.ascentNeedL, loss.ascentVolumeL),
@@ -300,8 +300,8 @@ std::string assumption(const PlanInput& input, const std::optional<Check>& check
         return {};
     }
     const double imbalance = check ? check->imbalanceBar : input.vizu->sidemountBalanceBar / 2;
-    return text("CHK_ASSUME", detail::vizuPressureText(input.vizu->outOfGas.floorBar),
-                detail::vizuPressureText(imbalance));
+    return text("CHK_ASSUME", detail::pressureText(input.vizu->outOfGas.floorBar),
+                detail::pressureText(imbalance));
 }
 
 std::vector<std::string> header() {
@@ -349,7 +349,7 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             }
             cellRow.push_back(trimmed(phase + " " + row.name + " · " +
                                       VizuFormat::metres(row.distanceM) + " / " +
-                                      detail::vizuDepthText(row.depthM)));
+                                      detail::depthText(row.depthM)));
         }
         cellRow.push_back(detail::slateMinutes(row.rt));
         std::string events;
@@ -378,7 +378,7 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 t = text("IT_PICKUP", name, bar);
                 break;
             case Kind::available:
-                t = text("IT_AVAILABLE", name, bar, detail::vizuDepthText(row.depthM));
+                t = text("IT_AVAILABLE", name, bar, detail::depthText(row.depthM));
                 break;
             case Kind::surface:
                 t = text("IT_END");

@@ -21,7 +21,7 @@ namespace ostrakel::Vizu::detail {
 namespace {
 
 using ostrakel::detail::gasShown;
-using ostrakel::detail::vizuPressureText;
+using ostrakel::detail::pressureText;
 
 std::string stageText(const Context& ctx, const ScenarioRow& row) {
     const std::string name = scenarioName(ctx.cave, row);
@@ -85,13 +85,13 @@ void outOfGasStep(Context& ctx) {
                     ctx.add(WarningSeverity::danger,
                             GasWords::withMore(I18n::text(VizuText::r3Short, name,
                                                           GasWords::shortBar(deficit, 0),
-                                                          vizuPressureText(floorBar)),
+                                                          pressureText(floorBar)),
                                                deficit, VizuFormatter::backFill(ctx.input, cave)));
                 } else {
                     ctx.add(WarningSeverity::danger,
                             I18n::text(VizuText::r3, name,
-                                       vizuPressureText(std::max(0.0, *row.donorBar)),
-                                       vizuPressureText(floorBar)));
+                                       pressureText(std::max(0.0, *row.donorBar)),
+                                       pressureText(floorBar)));
                 }
             }
             if (row.stageBar && *row.stageBar < 0) {
@@ -168,19 +168,19 @@ void lostStagesStep(Context& ctx) {
             } else if (margin < 0.1) {
                 ctx.add(WarningSeverity::info,
                         I18n::text(VizuText::a11, label,
-                                   I18n::text(VizuText::entryBack, vizuPressureText(entryBar))));
+                                   I18n::text(VizuText::entryBack, pressureText(entryBar))));
             }
         } else if (entryBar < -0.5) {
             const double deficit = -entryBar;
             ctx.add(WarningSeverity::danger,
                     GasWords::withMore(GasWords::text("LOST_BACK_SHORT_BAR", label,
                                                       GasWords::shortBar(deficit, 0),
-                                                      vizuPressureText(floorBar)),
+                                                      pressureText(floorBar)),
                                        deficit, VizuFormatter::backFill(ctx.input, cave)));
         } else {
             ctx.add(
                 WarningSeverity::danger,
-                I18n::text(VizuText::r8Oc, label, vizuPressureText(entryBar), vizuPressureText(floorBar)));
+                I18n::text(VizuText::r8Oc, label, pressureText(entryBar), pressureText(floorBar)));
         }
     }
 }
@@ -229,7 +229,7 @@ void rockBottomStep(Context& ctx) {
                                      VizuFormat::metres(ctx.target),
                                      VizuFormat::factor(cave.outOfGas.pairFactor),
                                      PlanFormatter::clock(cave.outOfGas.problemMin),
-                                     vizuPressureText(cave.outOfGas.floorBar)));
+                                     pressureText(cave.outOfGas.floorBar)));
     }
 }
 
