@@ -108,11 +108,11 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
     const bool coarse =
         step > (pa - reserve) * q * 0.5 + 1e-9 || step > (pb - reserve) * q * 0.5 + 1e-9;
     if (coarse) {
-        ctx.add(
-            WarningSeverity::info,
-            I18n::text(
-                VizuText::a4, ostrakel::detail::pressureText(step), VizuFormat::ruleName(cave),
-                ostrakel::detail::pressureText((pa - reserve) * cave.turnShare().value_or(0.5))));
+        ctx.add(WarningSeverity::info,
+                I18n::text(VizuText::a4, ostrakel::detail::vizu::pressureText(step),
+                           VizuFormat::ruleName(cave),
+                           ostrakel::detail::vizu::pressureText((pa - reserve) *
+                                                                cave.turnShare().value_or(0.5))));
     }
     return Sidemount{{ctx.pair->first, ctx.pair->second}, {ta, tb}, std::move(ladder), coarse};
 }
@@ -122,7 +122,7 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
 namespace {
 
 using detail::Context;
-using ostrakel::detail::pressureText;
+using ostrakel::detail::vizu::pressureText;
 
 VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = input};
@@ -212,8 +212,8 @@ void caveStops(Context& ctx) {
         if (first) {
             ctx.add(WarningSeverity::info,
                     I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
-                               ostrakel::detail::depthText(deepest), ctx.cave.pointName(p - 1),
-                               gasOnly(first->gasName)));
+                               ostrakel::detail::vizu::depthText(deepest),
+                               ctx.cave.pointName(p - 1), gasOnly(first->gasName)));
         }
     }
 }
@@ -326,9 +326,10 @@ void stageTable(Context& ctx) {
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
                 const auto used = GasWords::usedOf(s - info.actualBar, cyl);
                 ctx.add(WarningSeverity::danger,
-                        I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
-                                   VizuFormat::shareName(cave, stage),
-                                   ostrakel::detail::pressureText(std::ceil(info.ruleBar - 1e-9))));
+                        I18n::text(
+                            VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
+                            VizuFormat::shareName(cave, stage),
+                            ostrakel::detail::vizu::pressureText(std::ceil(info.ruleBar - 1e-9))));
             } else if (info.carryToM &&
                        cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
                 ctx.add(WarningSeverity::info,

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel::detail {
+namespace ostrakel::detail::vizu {
 
 namespace {
 constexpr TextId airName{95};
@@ -31,7 +31,7 @@ std::string plainPressure(double bar) {
 }
 
 std::string pressureText(double bar) {
-    return plainPressure(bar) + " " + Units::label(UnitQuantity::pressure);
+    return Units::format(bar, UnitQuantity::pressure);
 }
 
 std::string depthFigure(double metres) {
@@ -39,7 +39,7 @@ std::string depthFigure(double metres) {
 }
 
 std::string depthText(double metres) {
-    return depthFigure(metres) + " " + Units::label(UnitQuantity::depth);
+    return Units::format(metres, UnitQuantity::depth);
 }
 
 std::string slateMinutes(double minutes) {
@@ -61,4 +61,4 @@ std::string gasShown(std::string_view name) {
     return std::string(name);
 }
 
-} // namespace ostrakel::detail
+} // namespace ostrakel::detail::vizu

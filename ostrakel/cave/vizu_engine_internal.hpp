@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrakel::detail {
+namespace ostrakel::detail::vizu {
 
 /// Whole bar (or psi) rounded up after taking off 1e-9; "—" when not finite.
 std::string pressureFigure(double bar);
@@ -23,4 +23,4 @@ std::string slateMinutes(double minutes);
 /// "Air" in the interface language; every other name unchanged; "—" for an empty name.
 std::string gasShown(std::string_view name);
 
-} // namespace ostrakel::detail
+} // namespace ostrakel::detail::vizu

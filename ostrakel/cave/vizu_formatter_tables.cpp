@@ -18,8 +18,8 @@
 
 namespace ostrakel::VizuFormatter {
 
-using detail::pressureFigure;
-using detail::pressureWithUnit;
+using detail::vizu::pressureFigure;
+using detail::vizu::pressureWithUnit;
 
 namespace {
 
@@ -173,9 +173,9 @@ std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
         rows.push_back({
             row.name,
             VizuFormat::group(Units::display(row.distanceM, UnitQuantity::depth)),
-            detail::depthFigure(row.depthM),
-            detail::slateMinutes(row.rtIn),
-            outAndBack ? detail::slateMinutes(row.rtOut) : std::string("—"),
+            detail::vizu::depthFigure(row.depthM),
+            detail::vizu::slateMinutes(row.rtIn),
+            outAndBack ? detail::vizu::slateMinutes(row.rtOut) : std::string("—"),
             gasCell(input, plan, result, row),
             pressureCell(input, plan, result, row),
         });
@@ -286,7 +286,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             const VizuPoint& p = plan.points[static_cast<std::size_t>(info.dropPoint)];
             const double depth =
                 stage && stage->externalCacheDepthM ? *stage->externalCacheDepthM : p.depthM;
-            place = VizuFormat::metres(p.distanceM) + " / " + detail::depthText(depth);
+            place = VizuFormat::metres(p.distanceM) + " / " + detail::vizu::depthText(depth);
         }
         std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
         if (info.dropPoint > 0 && !input.isCCR()) {
@@ -296,11 +296,12 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         const bool passes = plan.kind() == VizuRouteKind::outAndBack ||
                             VizuRoute::returnIndex(plan, info.dropPoint) >= 0;
         if (info.dropPoint >= 0 && passes && std::isfinite(info.pickupRt)) {
-            pickup = detail::slateMinutes(info.pickupRt);
+            pickup = detail::vizu::slateMinutes(info.pickupRt);
         }
         rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
                         cyl.gas.name(), VizuFormat::cylinder(cyl),
-                        detail::plainPressure(cyl.startPressureBar), place, pressure, pickup});
+                        detail::vizu::plainPressure(cyl.startPressureBar), place, pressure,
+                        pickup});
     }
     if (result.turn && !result.turn->cylinders.empty()) {
         const auto& t = result.turn->cylinders.front();
@@ -314,17 +315,19 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             std::string turnText;
             if (t.actualBar < -0.5) {
                 const double s = -t.actualBar;
-                turnText = GasWords::text("ENTRY_BACK_SHORT", pressureFigure(t.turnBar),
+                // One key cannot read right with one argument (the lost-stage lines) and with
+                // three (this row), so the row has its own.
+                turnText = GasWords::text("ENTRY_BACK_SHORT_TURN", pressureFigure(t.turnBar),
                                           pressureWithUnit(s) +
                                               GasWords::more(s, fill(input, t.cylinderIndex)),
-                                          detail::slateMinutes(result.times.inMin));
+                                          detail::vizu::slateMinutes(result.times.inMin));
             } else {
                 turnText = I18n::text(VizuText::stageTurnRow, pressureFigure(t.turnBar),
                                       barL(t.actualBar, input, t.cylinderIndex),
-                                      detail::slateMinutes(result.times.inMin));
+                                      detail::vizu::slateMinutes(result.times.inMin));
             }
             rows.push_back({I18n::text(VizuText::bottomName), cyl.gas.name(), size,
-                            detail::plainPressure(cyl.startPressureBar), turnText, "", ""});
+                            detail::vizu::plainPressure(cyl.startPressureBar), turnText, "", ""});
         }
     }
     return rows;
@@ -348,7 +351,7 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
         }
         cells.push_back({plan.pointName(row.point) + " " +
                              I18n::text(row.inbound ? VizuText::in : VizuText::out),
-                         detail::slateMinutes(row.rt), third, row.ok ? "✓" : "✗",
+                         detail::vizu::slateMinutes(row.rt), third, row.ok ? "✓" : "✗",
                          row.worst ? I18n::text(VizuText::worstPoint) : std::string()});
     }
     return cells;

@@ -47,7 +47,7 @@ std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const P
             if (ppO2 < 0.179999999 || ppO2 > limit) {
                 return VizuAtlasRoutes::text("CHK_SEGMENT", gas.name(),
                                              I18n::decimal(ppO2, Digits{2}),
-                                             detail::depthText(depth));
+                                             detail::vizu::depthText(depth));
             }
         }
     }
@@ -90,13 +90,13 @@ std::string barC(double bar, const PlanInput& input, std::int64_t cylinder) {
     if (bar < -0.5) {
         const double shortfall = -bar;
         return GasWords::withMore(
-            I18n::text(VizuText::shortBy, detail::pressureWithUnit(shortfall)), shortfall,
+            I18n::text(VizuText::shortBy, detail::vizu::pressureWithUnit(shortfall)), shortfall,
             VizuFormatter::fill(input, cylinder));
     }
     if (!std::isfinite(bar)) {
-        return detail::pressureWithUnit(bar);
+        return detail::vizu::pressureWithUnit(bar);
     }
-    return detail::pressureWithUnit(std::max(0.0, std::ceil(bar - 1e-9)));
+    return detail::vizu::pressureWithUnit(std::max(0.0, std::ceil(bar - 1e-9)));
 }
 
 } // namespace ostrakel::VizuItinerary

@@ -68,7 +68,7 @@ std::string nameOf(const PlanInput& input, const VizuPlan& cave, std::int64_t c)
 }
 
 std::string shownGas(const std::optional<std::string>& name) {
-    return name ? detail::gasShown(*name) : std::string("—");
+    return name ? detail::vizu::gasShown(*name) : std::string("—");
 }
 
 std::string needBar(double litres, double volume) {
@@ -127,7 +127,7 @@ std::string cacheText(const PlanInput& input, const VizuPlan& cave, const Ev& ev
     const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
     if (inbound) {
         return VizuExtraText::text("ED_SLATE_IN", gas,
-                                   detail::depthText(*stage.externalCacheDepthM), bar);
+                                   detail::vizu::depthText(*stage.externalCacheDepthM), bar);
     }
     return VizuEntryDrop::pickupText(cave, gas, *stage.externalCacheDepthM, bar);
 }
@@ -173,9 +173,9 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
             out.emplace_back(
                 WarningSeverity::danger,
                 text("CHK_PRIMARY_MIX",
-                     detail::gasShown(
+                     detail::vizu::gasShown(
                          input.cylinders[static_cast<std::size_t>(pair->first)].gas.name()),
-                     detail::gasShown(
+                     detail::vizu::gasShown(
                          input.cylinders[static_cast<std::size_t>(pair->second)].gas.name())));
         } else if (std::isnan(row->needL)) {
             out.emplace_back(WarningSeverity::danger, text("CHK_PRIMARY_ERR", where));
@@ -216,7 +216,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         } else if (loss.shortCylinder < 0) {
             out.emplace_back(WarningSeverity::danger,
                              text("CHK_DECO_BACK_FLOOR", m, barC(*loss.backAtExit, input, back),
-                                  detail::pressureText(floorBar)));
+                                  detail::vizu::pressureText(floorBar)));
         } else {
             out.emplace_back(WarningSeverity::danger,
                              text("CHK_DECO_SHORT_CYL", m, nameOf(input, cave, loss.shortCylinder),
@@ -236,7 +236,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         } else {
             out.emplace_back(WarningSeverity::warning,
                              text("CHK_STAGE_FLOOR", label(input, cave, c), barC(p, input, c),
-                                  detail::pressureText(floorBar)));
+                                  detail::vizu::pressureText(floorBar)));
         }
     }
     for (const auto& issue : check->decoIssues) {
@@ -264,8 +264,8 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
             maxDepth = input.env.depthAtPressure(
                 cyl->switchPpO2.value_or(input.settings.decoSwitchPpO2) / cyl->gas.fO2);
         }
-        std::string line =
-            text("CHK_DECO_DEEP", name, detail::depthText(depth), detail::depthText(maxDepth));
+        std::string line = text("CHK_DECO_DEEP", name, detail::vizu::depthText(depth),
+                                detail::vizu::depthText(maxDepth));
         if (d == 0 && !stage.externalCacheDepthM && VizuEntryDrop::field(input, stage)) {
             line += " " + VizuExtraText::text("ED_FIELD_POINT");
         }
@@ -288,7 +288,7 @@ std::string reason(const PlanInput& input, const VizuPlan& cave, const DecoLoss&
     if (loss.backAtExit && *loss.backAtExit < cave.outOfGas.floorBar - 1e-9) {
         return text("CHK_REASON_BACK",
                     barC(*loss.backAtExit, input, VizuRoute::bottomCylinder(input, cave)),
-                    detail::pressureText(cave.outOfGas.floorBar));
+                    detail::vizu::pressureText(cave.outOfGas.floorBar));
     }
     return text("CHK_REASON_ASCENT", shownGas(loss.ascentGas),
                 needBar(loss.ascentNeedL, loss.ascentVolumeL),
@@ -300,8 +300,8 @@ std::string assumption(const PlanInput& input, const std::optional<Check>& check
         return {};
     }
     const double imbalance = check ? check->imbalanceBar : input.vizu->sidemountBalanceBar / 2;
-    return text("CHK_ASSUME", detail::pressureText(input.vizu->outOfGas.floorBar),
-                detail::pressureText(imbalance));
+    return text("CHK_ASSUME", detail::vizu::pressureText(input.vizu->outOfGas.floorBar),
+                detail::vizu::pressureText(imbalance));
 }
 
 std::vector<std::string> header() {
@@ -332,7 +332,7 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
         return shortLabel(input, cave, c);
     };
     const auto rule = [](const std::optional<double>& r) {
-        return r ? detail::pressureWithUnit(*r) : std::string("—");
+        return r ? detail::vizu::pressureWithUnit(*r) : std::string("—");
     };
     for (const Row& row : rows) {
         std::vector<std::string> cellRow;
@@ -349,9 +349,9 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             }
             cellRow.push_back(trimmed(phase + " " + row.name + " · " +
                                       VizuFormat::metres(row.distanceM) + " / " +
-                                      detail::depthText(row.depthM)));
+                                      detail::vizu::depthText(row.depthM)));
         }
-        cellRow.push_back(detail::slateMinutes(row.rt));
+        cellRow.push_back(detail::vizu::slateMinutes(row.rt));
         std::string events;
         for (const Ev& ev : row.events) {
             const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
@@ -378,7 +378,7 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 t = text("IT_PICKUP", name, bar);
                 break;
             case Kind::available:
-                t = text("IT_AVAILABLE", name, bar, detail::depthText(row.depthM));
+                t = text("IT_AVAILABLE", name, bar, detail::vizu::depthText(row.depthM));
                 break;
             case Kind::surface:
                 t = text("IT_END");

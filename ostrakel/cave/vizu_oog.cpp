@@ -210,8 +210,9 @@ std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const
     if (volume > 1e-9) {
         const double need = std::ceil(row.needL / volume + reserve - 1e-9);
         const double have = std::floor(row.haveL / volume + reserve + 1e-9);
-        const std::string text = I18n::text(VizuText::r4, name, gas, detail::pressureText(need),
-                                            factor, detail::pressureText(have));
+        const std::string text =
+            I18n::text(VizuText::r4, name, gas, detail::vizu::pressureText(need), factor,
+                       detail::vizu::pressureText(have));
         return GasWords::withMore(text, need - have, fillBar);
     }
     return I18n::text(VizuText::r4, name, gas, Units::format(row.needL, UnitQuantity::gasVolume),

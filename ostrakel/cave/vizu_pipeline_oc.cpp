@@ -20,8 +20,8 @@ namespace ostrakel::Vizu::detail {
 
 namespace {
 
-using ostrakel::detail::gasShown;
-using ostrakel::detail::pressureText;
+using ostrakel::detail::vizu::gasShown;
+using ostrakel::detail::vizu::pressureText;
 
 std::string stageText(const Context& ctx, const ScenarioRow& row) {
     const std::string name = scenarioName(ctx.cave, row);
