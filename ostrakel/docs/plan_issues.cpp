@@ -204,7 +204,9 @@ std::optional<std::string> pattern(std::string_view templ) {
     std::string joined = "(?s)^";
     bool first = true;
     for (const std::string& piece : Patterns::split("\\{\\d+\\}", templ)) {
-        std::string p = Patterns::replaceAll(numberExpression, escapedLiteral(piece), "\x01");
+        // Numbers are marked before escaping, so that a decimal number of the template also
+        // matches when the warning writes it with another decimal sign (imperial rewriting).
+        std::string p = escapedLiteral(Patterns::replaceAll(numberExpression, piece, "\x01"));
         p = Patterns::replaceAll(unitExpression, p, "\x02");
         std::string expanded;
         for (const char c : p) {

@@ -36,13 +36,17 @@ std::int64_t saturatingDifference(std::int64_t a, std::int64_t b) {
     return out;
 }
 
+std::int64_t finiteWholeMinutes(double minutes) {
+    return std::isfinite(minutes) ? wholeMinutes(minutes) : 0;
+}
+
 ScheduleTimes wholeMinuteTimes(const std::vector<PlanStep>& steps) {
     ScheduleTimes times;
     for (const PlanStep& step : steps) {
         times.duration.push_back(minutes(step.durationMin));
         times.runtime.push_back(minutes(step.runtimeMin));
-        times.durationUnits.push_back(wholeMinutes(step.durationMin));
-        times.runtimeUnits.push_back(wholeMinutes(step.runtimeMin));
+        times.durationUnits.push_back(finiteWholeMinutes(step.durationMin));
+        times.runtimeUnits.push_back(finiteWholeMinutes(step.runtimeMin));
         if (step.paddingMin > 0) {
             times.padding.emplace_back(minutes(step.paddingMin));
         } else {
