@@ -38,6 +38,7 @@
 #include <vector>
 
 namespace ostrakel {
+struct DiveSite;
 class JSONFileStore;
 class Settings;
 } // namespace ostrakel
@@ -327,6 +328,10 @@ public:
     void importVizuSurvey(const std::filesystem::path& file,
                           std::function<void(const SurveyDuplicate&)> onDuplicate = {},
                           std::function<void()> done = {});
+    /// Starts a two-station profile of 100 m for a site, named after it (first 120
+    /// characters). With the cave fix switch on it is only put in use; with it off it is saved
+    /// and used, and none is given when it could not be saved.
+    std::optional<ostrakel::VizuProfile> drawVizuProfile(const ostrakel::DiveSite& site);
     void checkVizuIntro();
     void deleteVizuProfile(const ostrakel::VizuProfile& profile);
     void useVizuProfile(const ostrakel::VizuProfile& profile);

@@ -6,9 +6,12 @@
 #include "ostrakel/cave/vizu_fix181.hpp"
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_profile_edit.hpp"
 #include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "ostrakel/util/text_case.hpp"
 
@@ -179,6 +182,26 @@ void Store::finishSurveyImport(const std::string& fileName, const SurveyParse& p
     if (upsertVizuProfile(profile, summary)) {
         setVizuProfileSelectedId(profile.id);
     }
+}
+
+std::optional<VizuProfile> Store::drawVizuProfile(const ostrakel::DiveSite& site) {
+    constexpr std::size_t maxNameLength = 120;
+    constexpr double firstLegM = 100;
+    const std::string name = ostrakel::firstGraphemes(site.name, maxNameLength);
+    auto profile = ostrakel::VizuProfileEdit::newProfile(name, site.id.lowercaseText(), name,
+                                                         site.latitude, site.longitude,
+                                                         std::nullopt, firstLegM, std::nullopt);
+    if (ostrakel::VizuFix181::isOn(defaults_)) {
+        // A drawing stays unsaved until the diver keeps it.
+        setVizuProfileInUse(profile);
+        setVizuProfileSelectedId(profile.id);
+        return profile;
+    }
+    if (!upsertVizuProfile(profile)) {
+        return std::nullopt;
+    }
+    useVizuProfile(profile);
+    return profile;
 }
 
 void Store::checkVizuIntro() {

@@ -17,6 +17,8 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace trevanor {
 
@@ -181,6 +183,11 @@ void Store::loadRecordFiles() {
             .value_or(std::vector<RecordSnapshot::Certification>{});
     sites_ = store.load<std::vector<RecordSnapshot::Site>>(RecordSnapshot::sitesFile)
                  .value_or(std::vector<RecordSnapshot::Site>{});
+    // Sync and the map address a site by its identifier, so only its first copy may stay.
+    std::set<std::string> siteIds;
+    std::erase_if(sites_, [&siteIds](const RecordSnapshot::Site& site) {
+        return !siteIds.insert(site.id()).second;
+    });
     centers_ = store.load<std::vector<RecordSnapshot::Center>>(RecordSnapshot::centersFile)
                    .value_or(std::vector<RecordSnapshot::Center>{});
     profile_ = store.load<RecordSnapshot::Profile>(RecordSnapshot::profileFile)

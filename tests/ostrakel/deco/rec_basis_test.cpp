@@ -116,11 +116,15 @@ TEST(OwUiText, TableCarriesItsKeysInEveryLanguage) {
     const auto& keys = OwUiText::keys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), "recBtLine"), keys.end());
     for (const char* language : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
+        // The table holds texts of up to four arguments; each is filled in every language.
         for (const auto& key : keys) {
-            const std::string text = OwUiText::textIn(language, key, "A", "B", "C");
+            const std::string text = OwUiText::textIn(language, key, "A", "B", "C", "D");
             EXPECT_NE(text, key) << language << " " << key;
-            EXPECT_NE(text.find("C"), std::string::npos) << language << " " << key;
+            EXPECT_EQ(text.find('{'), std::string::npos) << language << " " << key;
         }
+        EXPECT_NE(OwUiText::textIn(language, "recBtLine", "A", "B", "C").find('C'),
+                  std::string::npos)
+            << language;
     }
 }
 

@@ -24,13 +24,19 @@ std::vector<JsonRecord> jsonRecords(std::string_view text) {
     return out;
 }
 
+VizuProfile cave() {
+    VizuProfile profile;
+    profile.id = "Cave-1";
+    return profile;
+}
+
 RecordSnapshot snapshot(JsonObjectRecord profile = {}) {
     const auto plan = PlanInput::sampleTech();
     return RecordSnapshot({plan}, jsonRecords(R"([{"id":"L-UPPER","depth":30}])"),
                           jsonRecords(R"([{"id":"s1"}])"), jsonRecords(R"([{"id":"c1"}])"),
                           std::move(profile), {EquipmentKit::captured(plan)},
                           jsonRecords(R"([{"id":"K1"}])"), jsonRecords(R"([{"id":"I1"}])"),
-                          jsonRecords(R"([{"id":"P1"}])"), jsonRecords(R"([{"id":"Cave-1"}])"));
+                          jsonRecords(R"([{"id":"P1"}])"), {cave()});
 }
 
 TEST(SyncSnapshot, ItemsInCollectionOrderWithLowerCaseIdentifiers) {

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <sys/stat.h>
@@ -185,6 +186,29 @@ private slots:
         session->deleteVizuProfile(a);
         QVERIFY(!session->vizuProfileSelectedId());
         QVERIFY(folders.read("caveprofiles.json").find("cave-a") == std::string::npos);
+    }
+
+    void drawingForASiteIsUsedAndSavedOnlyWithTheFixSwitchOff() {
+        ostrakel::DiveSite site;
+        site.name = std::string(130, 'x');
+        site.latitude = 20.5;
+        site.longitude = -87.25;
+        for (const bool fixOn : {true, false}) {
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool("vizuFix181", fixOn);
+            const auto drawn = session->drawVizuProfile(site);
+            QVERIFY(drawn);
+            QCOMPARE(drawn->name, std::string(120, 'x'));
+            QCOMPARE(drawn->siteName, std::string(120, 'x'));
+            QCOMPARE(drawn->siteId.value_or(""), site.id.lowercaseText());
+            QCOMPARE(drawn->stations.size(), std::size_t{2});
+            QCOMPARE(session->vizuProfileSelectedId().value_or(""), drawn->id);
+            QCOMPARE(session->vizuProfiles().size(), std::size_t{fixOn ? 0u : 1u});
+            QCOMPARE(session->vizuProfileInUse().has_value(), fixOn);
+            QCOMPARE(folders.read("caveprofiles.json").find(drawn->id) != std::string::npos,
+                     !fixOn);
+        }
     }
 
     void caveIntroductionIsAskedOnlyForCavePlansNotSeenBefore() {

@@ -143,6 +143,8 @@ private slots:
                                         R"(,{"id":"x","name":"Undecodable"}])");
         folders.write("divelog.json", R"([{"id":"L1","depth":31.5,"future":"kept"}])");
         folders.write("profile.json", R"({"name":"Ann","extra":1})");
+        folders.write("divesites.json",
+                      R"([{"id":"S1","name":"First"},{"id":"S2"},{"id":"S1","name":"Second"}])");
         Session session(folders);
         QCOMPARE(session->saved().size(), std::size_t{1});
         QCOMPARE(session->saved().front().name, std::string("Good plan"));
@@ -150,6 +152,9 @@ private slots:
         QVERIFY(session->showMessage());
         QVERIFY(session->message().find("plans.json") != std::string::npos);
         QCOMPARE(session->log().size(), std::size_t{1});
+        QCOMPARE(session->sites().size(), std::size_t{2});
+        const auto* firstName = session->sites().front().value.find("name");
+        QVERIFY(firstName && firstName->asString() && *firstName->asString() == "First");
 
         // Saving writes the held plans and the untyped records back unchanged.
         QVERIFY(session->persist());
