@@ -19,8 +19,10 @@ std::vector<SyncItem> planItems(std::int64_t count) {
     std::vector<SyncItem> items;
     for (std::int64_t i = 0; i < count; ++i) {
         AnyJSON data = plan;
-        data.asObject()->insert_or_assign("name", AnyJSON("Plan " + std::to_string(i)));
-        items.push_back(SyncItem{"plans", "p" + std::to_string(i), std::move(data), 0, false});
+        data.asObject()->insert_or_assign("name",
+                                          AnyJSON(std::string("Plan ").append(std::to_string(i))));
+        items.push_back(SyncItem{"plans", std::string("p").append(std::to_string(i)),
+                                 std::move(data), 0, false});
     }
     return items;
 }
@@ -43,10 +45,10 @@ void BM_ThreeWayMergeOfLongList(benchmark::State& state) {
     const auto list = [&](int bump) {
         AnyJSON::Array elements;
         for (std::int64_t i = 0; i < state.range(0); ++i) {
-            elements.push_back(AnyJSON(
-                AnyJSON::Object{{"id", AnyJSON("E" + std::to_string(i))},
+            elements.emplace_back(
+                AnyJSON::Object{{"id", AnyJSON(std::string("E").append(std::to_string(i)))},
                                 {"depthM", AnyJSON(static_cast<double>(i % 60))},
-                                {"note", AnyJSON(i % 7 == bump ? "changed" : "as before")}}));
+                                {"note", AnyJSON(i % 7 == bump ? "changed" : "as before")}});
         }
         return AnyJSON(AnyJSON::Object{{"dives", AnyJSON(std::move(elements))}});
     };

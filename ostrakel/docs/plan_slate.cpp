@@ -65,24 +65,6 @@ std::size_t depthWidth() {
     return Units::isImperial() ? 4 : 3;
 }
 
-std::string depthCell(const PlanStep& step) {
-    const std::string number = Units::number(step.endDepth, UnitQuantity::depth);
-    switch (step.kind) {
-    case StepKind::descent:
-        return "↓" + number;
-    case StepKind::ascent:
-        return "↑" + number;
-    case StepKind::level:
-    case StepKind::stop:
-    case StepKind::gasSwitch:
-    case StepKind::safetyStop:
-    case StepKind::airBreak:
-    case StepKind::check:
-        break;
-    }
-    return number;
-}
-
 std::string paddingNote(const PlanStep& step, const ScheduleTimes& times, std::size_t index) {
     if (!(step.paddingMin > 0)) {
         return {};
@@ -272,7 +254,8 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                                : times.exact                    ? times.duration[i]
                                                                 : slateMinutes(step.durationMin);
         std::string runtime = times.exact ? times.runtime[i] : slateMinutes(step.runtimeMin);
-        shown.push_back({i, depthCell(step), std::move(duration), std::move(runtime)});
+        shown.push_back(
+            {i, ScheduleDisplay::depthLabel(step), std::move(duration), std::move(runtime)});
     }
 
     const std::size_t dw = depthWidth();

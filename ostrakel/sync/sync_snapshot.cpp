@@ -39,13 +39,17 @@ std::vector<SyncItem> items(const RecordSnapshot& snapshot) {
     add(out, "sites", snapshot.sites);
     add(out, "centers", snapshot.centers);
     add(out, "certifications", snapshot.certifications);
-    add(out, "insurance", snapshot.insurance);
+    for (const auto& policy : snapshot.insurance) {
+        out.push_back(item("insurance", policy.id.text(),
+                           SyncCoding::json(toJson(policy, DateCoding::sync))));
+    }
     add(out, "diveprofiles", snapshot.diveProfiles);
     for (const auto& cave : snapshot.vizuProfiles) {
         out.push_back(item("caveprofiles", cave.id, SyncCoding::json(toJson(cave))));
     }
-    if (const auto* profile = snapshot.profile.value.asObject(); profile && !profile->empty()) {
-        out.push_back(item("profile", profileId, snapshot.profile.value));
+    if (!snapshot.profile.isEmpty()) {
+        out.push_back(item("profile", profileId,
+                           SyncCoding::json(toJson(snapshot.profile, DateCoding::sync))));
     }
     return out;
 }

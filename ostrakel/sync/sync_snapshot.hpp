@@ -45,9 +45,9 @@ inline constexpr std::string_view profileId = "me";
 SyncItem item(std::string_view collection, std::string_view id, AnyJSON data);
 
 /// One item per record of `snapshot`, collections in the order of `files`, records in list
-/// order; the profile only when its object has members. Plans are written as the sync coder
-/// writes them. Throws `EncodingError` for the first record that cannot be written; nothing
-/// partial is returned.
+/// order; the profile only when it is not empty. Plans, equipment, insurance policies and the
+/// profile are written as the sync coder writes them. Throws `EncodingError` for the first record
+/// that cannot be written; nothing partial is returned.
 std::vector<SyncItem> items(const RecordSnapshot& snapshot);
 
 /// Keys of `hashes` and held records that the push must not delete: for every file of `files`,

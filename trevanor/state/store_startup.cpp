@@ -190,10 +190,16 @@ void Store::loadRecordFiles() {
     });
     centers_ = store.load<std::vector<RecordSnapshot::Center>>(RecordSnapshot::centersFile)
                    .value_or(std::vector<RecordSnapshot::Center>{});
-    profile_ = store.load<RecordSnapshot::Profile>(RecordSnapshot::profileFile)
+    profile_ = store
+                   .load<RecordSnapshot::Profile>(
+                       RecordSnapshot::profileFile, std::nullopt,
+                       [](const RecordSnapshot::Profile& profile) { return profile.isValid(); })
                    .value_or(RecordSnapshot::Profile{});
     insurance_ =
-        store.load<std::vector<RecordSnapshot::InsurancePolicy>>(RecordSnapshot::insuranceFile)
+        store
+            .load<std::vector<RecordSnapshot::InsurancePolicy>>(
+                RecordSnapshot::insuranceFile, std::nullopt,
+                [](const RecordSnapshot::InsurancePolicy& policy) { return policy.isValid(); })
             .value_or(std::vector<RecordSnapshot::InsurancePolicy>{});
 }
 

@@ -6,7 +6,9 @@
 #include "ostrakel/model/plan_result.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,20 @@ inline PlanResult result(std::vector<PlanStep> steps, std::vector<GasUsage> usag
     return PlanResult("ZHL-16C GF 30/70", std::move(steps), 45, 12, 10, 9, 0, 40, 12.2, 30.6,
                       std::move(usage), 0, 0, std::move(warnings), {},
                       TissueState(1.01325, 0.0627, VPMBParams()), {}, {}, std::move(error));
+}
+
+/// The lines of a text joined with "\n".
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+inline bool has(const std::vector<std::string>& all, const std::string& line) {
+    return std::find(all.begin(), all.end(), line) != all.end();
 }
 
 } // namespace plan_docs_test

@@ -13,25 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
-bool has(const std::vector<std::string>& all, const std::string& line) {
-    return std::find(all.begin(), all.end(), line) != all.end();
-}
 
 PlanInput simplePlan() {
     return plan({cylinder(Gas::air, GasRole::bottom), cylinder(Gas::nitrox(50), GasRole::deco, 7)},

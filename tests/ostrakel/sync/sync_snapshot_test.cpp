@@ -24,23 +24,38 @@ std::vector<JsonRecord> jsonRecords(std::string_view text) {
     return out;
 }
 
+InsurancePolicy policy() {
+    InsurancePolicy p;
+    p.id = *Uuid::parse("0B7E2C1A-4D5F-4E6A-9B8C-7D6E5F4A3B2C");
+    p.createdAt = Date{1};
+    p.updatedAt = Date{2};
+    return p;
+}
+
+DiverProfile emptyProfile() {
+    DiverProfile profile;
+    profile.updatedAt = Date{3};
+    return profile;
+}
+
 VizuProfile cave() {
     VizuProfile profile;
     profile.id = "Cave-1";
     return profile;
 }
 
-RecordSnapshot snapshot(JsonObjectRecord profile = {}) {
+RecordSnapshot snapshot(DiverProfile profile = emptyProfile()) {
     const auto plan = PlanInput::sampleTech();
-    return RecordSnapshot({plan}, jsonRecords(R"([{"id":"L-UPPER","depth":30}])"),
-                          jsonRecords(R"([{"id":"s1"}])"), jsonRecords(R"([{"id":"c1"}])"),
-                          std::move(profile), {EquipmentKit::captured(plan)},
-                          jsonRecords(R"([{"id":"K1"}])"), jsonRecords(R"([{"id":"I1"}])"),
-                          jsonRecords(R"([{"id":"P1"}])"), {cave()});
+    return RecordSnapshot(
+        {plan}, jsonRecords(R"([{"id":"L-UPPER","depth":30}])"), jsonRecords(R"([{"id":"s1"}])"),
+        jsonRecords(R"([{"id":"c1"}])"), std::move(profile), {EquipmentKit::captured(plan)},
+        jsonRecords(R"([{"id":"K1"}])"), {policy()}, jsonRecords(R"([{"id":"P1"}])"), {cave()});
 }
 
 TEST(SyncSnapshot, ItemsInCollectionOrderWithLowerCaseIdentifiers) {
-    const auto snap = snapshot(JsonObjectRecord{js(R"({"name":"Ann"})")});
+    DiverProfile ann = emptyProfile();
+    ann.name = "Ann";
+    const auto snap = snapshot(ann);
     const auto items = SyncSnapshot::items(snap);
     std::vector<std::pair<std::string, std::string>> keys;
     for (const auto& item : items) {
@@ -55,7 +70,7 @@ TEST(SyncSnapshot, ItemsInCollectionOrderWithLowerCaseIdentifiers) {
         {"sites", "s1"},
         {"centers", "c1"},
         {"certifications", "k1"},
-        {"insurance", "i1"},
+        {"insurance", "0b7e2c1a-4d5f-4e6a-9b8c-7d6e5f4a3b2c"},
         {"diveprofiles", "p1"},
         {"caveprofiles", "cave-1"},
         {"profile", "me"},
@@ -64,6 +79,10 @@ TEST(SyncSnapshot, ItemsInCollectionOrderWithLowerCaseIdentifiers) {
     // The data is the record itself, its own identifier as stored.
     EXPECT_EQ(items[0].data, PlanRecordStyle::syncJson(snap.plans[0]));
     EXPECT_EQ(items[2].data, js(R"({"id":"L-UPPER","depth":30})"));
+    // Typed records travel in the sync form of their dates.
+    EXPECT_EQ(items[6].data->asObject()->at("id"), AnyJSON("0B7E2C1A-4D5F-4E6A-9B8C-7D6E5F4A3B2C"));
+    EXPECT_EQ(items[6].data->asObject()->at("updatedAt"), AnyJSON(978'307'202'000.0));
+    EXPECT_EQ(items[9].data->asObject()->at("name"), AnyJSON("Ann"));
     // An empty profile is no record.
     EXPECT_EQ(SyncSnapshot::items(snapshot()).size(), expected.size() - 1);
 }
