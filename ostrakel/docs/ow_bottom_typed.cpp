@@ -52,7 +52,7 @@ std::optional<std::string> line(const PlanInput& input, const PlanResult& result
             clampedInt64(roundHalfAway(bottom * scale), std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int64_t>::max(), 0);
         if (times.durationUnits[*levelRow] > units) {
-            text += " " + OwUiText::text("owBottomLonger", times.duration[*levelRow]);
+            text.append(" ").append(OwUiText::text("owBottomLonger", times.duration[*levelRow]));
         }
     }
     return text;

@@ -7,7 +7,7 @@
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
 
-#include <cstdio>
+#include <fmt/format.h>
 
 namespace trevanor {
 
@@ -15,9 +15,8 @@ namespace {
 
 /// A fixed identity made from a number, so that help screens see the same plan every time.
 ostrakel::Uuid fixedId(std::int64_t n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012lld", static_cast<long long>(n));
-    return ostrakel::Uuid::parse(text).value_or(ostrakel::Uuid());
+    return ostrakel::Uuid::parse(fmt::format("00000000-0000-4000-8000-{:012d}", n))
+        .value_or(ostrakel::Uuid());
 }
 
 } // namespace
