@@ -4,6 +4,8 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 
+#include "bench_folder.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,27 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-/// A private folder for one benchmark, removed afterwards.
-class Folder {
-public:
-    Folder() {
-        std::string path = (fs::temp_directory_path() / "trevanor-bench-XXXXXX").string();
-        if (::mkdtemp(path.data()) == nullptr) {
-            std::abort();
-        }
-        path_ = path;
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench_folder::Folder;
 
 std::vector<PlanInput> thousandPlans() {
     std::vector<PlanInput> plans;

@@ -1,6 +1,8 @@
 // How the JSON file store turns the typed records of the core into JSON and back.
 #include "ostrakel/store/record_coding.hpp"
 
+#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
@@ -23,6 +25,22 @@ EquipmentKit RecordCoding<EquipmentKit>::decode(const nlohmann::json& json) {
 
 void RecordCoding<EquipmentKit>::encode(const EquipmentKit& kit, nlohmann::json& out) {
     out = toJson(kit);
+}
+
+VizuProfile RecordCoding<VizuProfile>::decode(const nlohmann::json& json) {
+    return fromJson(json, std::type_identity<VizuProfile>{});
+}
+
+void RecordCoding<VizuProfile>::encode(const VizuProfile& profile, nlohmann::json& out) {
+    out = toJson(profile);
+}
+
+TeamMember RecordCoding<TeamMember>::decode(const nlohmann::json& json) {
+    return fromJson(json, std::type_identity<TeamMember>{});
+}
+
+void RecordCoding<TeamMember>::encode(const TeamMember& member, nlohmann::json& out) {
+    out = toJson(member);
 }
 
 PlanDefaults RecordCoding<PlanDefaults>::decode(const nlohmann::json& json) {

@@ -11,6 +11,8 @@ struct PlanInput;
 struct EquipmentKit;
 struct PlanDefaults;
 struct JsonRecord;
+struct TeamMember;
+struct VizuProfile;
 struct JsonObjectRecord;
 
 /// Specialised per record type the store keeps. `decode` throws `DecodingError` when the JSON
@@ -28,6 +30,18 @@ template <> struct RecordCoding<PlanInput> {
 template <> struct RecordCoding<EquipmentKit> {
     static EquipmentKit decode(const nlohmann::json& json);
     static void encode(const EquipmentKit& kit, nlohmann::json& out);
+};
+
+/// A surveyed cave in the form of its own reader and writer.
+template <> struct RecordCoding<VizuProfile> {
+    static VizuProfile decode(const nlohmann::json& json);
+    static void encode(const VizuProfile& profile, nlohmann::json& out);
+};
+
+/// A diver of the cave team.
+template <> struct RecordCoding<TeamMember> {
+    static TeamMember decode(const nlohmann::json& json);
+    static void encode(const TeamMember& member, nlohmann::json& out);
 };
 
 /// "plandefaults.json": the record as it stands; the caller checks `isValid` before using or

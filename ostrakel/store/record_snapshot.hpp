@@ -1,6 +1,7 @@
 // One copy of all ten synced record collections, written to the data folder in a fixed order.
 #pragma once
 
+#include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/profile/diver_profile.hpp"
@@ -25,7 +26,7 @@ struct RecordSnapshot {
     using Certification = JsonRecord;                  ///< a certification card
     using InsurancePolicy = ostrakel::InsurancePolicy; ///< an insurance policy
     using DiveProfile = JsonRecord;                    ///< the sampled profile of a logged dive
-    using CaveProfile = JsonRecord;                    ///< a surveyed cave
+    using CaveProfile = VizuProfile;                   ///< a surveyed cave
 
     std::vector<PlanInput> plans;
     std::vector<LogEntry> log;

@@ -1,6 +1,7 @@
 // The local records as record sync sees them.
 #include "ostrakel/sync/sync_snapshot.hpp"
 
+#include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
@@ -43,7 +44,9 @@ std::vector<SyncItem> items(const RecordSnapshot& snapshot) {
                            SyncCoding::json(toJson(policy, DateCoding::sync))));
     }
     add(out, "diveprofiles", snapshot.diveProfiles);
-    add(out, "caveprofiles", snapshot.vizuProfiles);
+    for (const auto& cave : snapshot.vizuProfiles) {
+        out.push_back(item("caveprofiles", cave.id, SyncCoding::json(toJson(cave))));
+    }
     if (!snapshot.profile.isEmpty()) {
         out.push_back(item("profile", profileId,
                            SyncCoding::json(toJson(snapshot.profile, DateCoding::sync))));

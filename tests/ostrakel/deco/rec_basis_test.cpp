@@ -116,18 +116,23 @@ TEST(OwUiText, TableCarriesItsKeysInEveryLanguage) {
     const auto& keys = OwUiText::keys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), "recBtLine"), keys.end());
     for (const char* language : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
+        // The table holds texts of up to four arguments; each is filled in every language.
         for (const auto& key : keys) {
-            const std::string text = OwUiText::textIn(language, key, "A", "B", "C");
+            const std::string text = OwUiText::textIn(language, key, "A", "B", "C", "D");
             EXPECT_NE(text, key) << language << " " << key;
+            EXPECT_EQ(text.find('{'), std::string::npos) << language << " " << key;
             // A translation keeps every argument its English text places.
-            const std::string english = OwUiText::textIn("en", key, "@0@", "@1@", "@2@");
-            const std::string own = OwUiText::textIn(language, key, "@0@", "@1@", "@2@");
-            for (const char* arg : {"@0@", "@1@", "@2@"}) {
+            const std::string english = OwUiText::textIn("en", key, "@0@", "@1@", "@2@", "@3@");
+            const std::string own = OwUiText::textIn(language, key, "@0@", "@1@", "@2@", "@3@");
+            for (const char* arg : {"@0@", "@1@", "@2@", "@3@"}) {
                 if (english.find(arg) != std::string::npos) {
                     EXPECT_NE(own.find(arg), std::string::npos) << language << " " << key;
                 }
             }
         }
+        EXPECT_NE(OwUiText::textIn(language, "recBtLine", "A", "B", "C").find('C'),
+                  std::string::npos)
+            << language;
     }
 }
 

@@ -39,14 +39,22 @@ RecordSnapshot emptySnapshot() {
     return RecordSnapshot({}, {}, {}, {}, profileOf(""), {}, {}, {}, {}, {});
 }
 
+VizuProfile caveProfile() {
+    VizuProfile cave;
+    cave.id = "cave-1";
+    cave.name = "Blue hole";
+    cave.createdAt = 1'700'000'000'000;
+    cave.updatedAt = 1'700'000'000'000;
+    return cave;
+}
+
 RecordSnapshot fullSnapshot() {
     const auto plan = PlanInput::sampleTech();
-    return RecordSnapshot({plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
-                          records(R"([{"id":"S1","name":"Blue hole"}])"),
-                          records(R"([{"id":"C1"}])"), profileOf("Ann"),
-                          {EquipmentKit::captured(plan)}, records(R"([{"id":"K1","agency":"X"}])"),
-                          {policy()}, records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
-                          records(R"([{"id":"cave-1","stations":[]}])"));
+    return RecordSnapshot(
+        {plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
+        records(R"([{"id":"S1","name":"Blue hole"}])"), records(R"([{"id":"C1"}])"),
+        profileOf("Ann"), {EquipmentKit::captured(plan)}, records(R"([{"id":"K1","agency":"X"}])"),
+        {policy()}, records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"), {caveProfile()});
 }
 
 class Snapshot : public StoreTest {};
@@ -80,7 +88,7 @@ TEST_F(Snapshot, FilesReadBackAsTheSnapshot) {
                                 reader.load<std::vector<JsonRecord>>("certifications.json").value(),
                                 reader.load<std::vector<InsurancePolicy>>("insurance.json").value(),
                                 reader.load<std::vector<JsonRecord>>("diveprofiles.json").value(),
-                                reader.load<std::vector<JsonRecord>>("caveprofiles.json").value());
+                                reader.load<std::vector<VizuProfile>>("caveprofiles.json").value());
     EXPECT_EQ(loaded, snapshot);
     EXPECT_TRUE(reader.issues().empty());
 }

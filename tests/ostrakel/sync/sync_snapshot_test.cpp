@@ -38,13 +38,18 @@ DiverProfile emptyProfile() {
     return profile;
 }
 
+VizuProfile cave() {
+    VizuProfile profile;
+    profile.id = "Cave-1";
+    return profile;
+}
+
 RecordSnapshot snapshot(DiverProfile profile = emptyProfile()) {
     const auto plan = PlanInput::sampleTech();
-    return RecordSnapshot({plan}, jsonRecords(R"([{"id":"L-UPPER","depth":30}])"),
-                          jsonRecords(R"([{"id":"s1"}])"), jsonRecords(R"([{"id":"c1"}])"),
-                          std::move(profile), {EquipmentKit::captured(plan)},
-                          jsonRecords(R"([{"id":"K1"}])"), {policy()},
-                          jsonRecords(R"([{"id":"P1"}])"), jsonRecords(R"([{"id":"Cave-1"}])"));
+    return RecordSnapshot(
+        {plan}, jsonRecords(R"([{"id":"L-UPPER","depth":30}])"), jsonRecords(R"([{"id":"s1"}])"),
+        jsonRecords(R"([{"id":"c1"}])"), std::move(profile), {EquipmentKit::captured(plan)},
+        jsonRecords(R"([{"id":"K1"}])"), {policy()}, jsonRecords(R"([{"id":"P1"}])"), {cave()});
 }
 
 TEST(SyncSnapshot, ItemsInCollectionOrderWithLowerCaseIdentifiers) {

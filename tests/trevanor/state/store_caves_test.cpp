@@ -1,0 +1,230 @@
+// The diver's cave profiles in the state: survey files chosen by the user (checked before they
+// are read, parsed off the main thread), duplicates, selection, saving and deleting.
+#include "store_fixture.hpp"
+
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_nav.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <sys/stat.h>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+const std::string survey = "*begin test\n"
+                           "*entrance 0\n"
+                           "0 1 10 0 -10\n"
+                           "1 2 12 90 0\n"
+                           "2 3 8 180 -5\n"
+                           "*end test\n";
+
+/// Imports and waits for the import to finish.
+bool import(Session& session, const fs::path& file,
+            std::function<void(const Store::SurveyDuplicate&)> onDuplicate = {}) {
+    bool done = false;
+    session->importVizuSurvey(file, std::move(onDuplicate), [&done] { done = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done;
+}
+
+ostrakel::VizuProfile savedProfile(const std::string& id) {
+    ostrakel::VizuProfile profile;
+    profile.id = id;
+    profile.name = "Cave " + id;
+    ostrakel::VizuStation a;
+    a.id = "a";
+    a.name = "A";
+    a.entrance = true;
+    ostrakel::VizuStation b;
+    b.id = "b";
+    b.name = "B";
+    b.distanceM = 20;
+    b.depthM = 8;
+    profile.stations = {a, b};
+    profile.legs = {ostrakel::VizuLeg{.from = "a", .to = "b", .lengthM = 20}};
+    return profile;
+}
+
+} // namespace
+
+class StoreCavesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void surveyIsImportedSavedAndSelected() {
+        Folders folders;
+        Session session(folders);
+        folders.write("cave.svx", survey);
+        QVERIFY(import(session, folders.file("cave.svx")));
+        QVERIFY2(session->vizuProfiles().size() == 1, session->message().c_str());
+        const auto& profile = session->vizuProfiles().front();
+        QCOMPARE(session->vizuProfileSelectedId().value_or(""), profile.id);
+        QCOMPARE(session->message(),
+                 ostrakel::I18n::text(1908, static_cast<std::int64_t>(profile.stations.size()),
+                                      std::int64_t{3}, std::int64_t{0}));
+        QVERIFY(folders.read("caveprofiles.json").find(profile.id) != std::string::npos);
+
+        // The same survey again: the screen is asked, nothing is saved.
+        std::optional<Store::SurveyDuplicate> asked;
+        QVERIFY(import(session, folders.file("cave.svx"),
+                       [&asked](const Store::SurveyDuplicate& d) { asked = d; }));
+        QVERIFY(asked);
+        QCOMPARE(asked->existing.id, profile.id);
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
+        // Without anyone to ask it is kept as a new profile, first.
+        QVERIFY(import(session, folders.file("cave.svx")));
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
+        QCOMPARE(session->vizuProfileSelectedId().value_or(""), session->vizuProfiles().front().id);
+    }
+
+    void chosenFilesAreCheckedBeforeTheyAreRead() {
+        Folders folders;
+        Session session(folders);
+        // Exactly at the limit: read and parsed (comment lines fill it up).
+        std::string exact = survey;
+        while (exact.size() < 2'000'000) {
+            exact += std::string(std::min<std::size_t>(99, 2'000'000 - exact.size() - 1), ';');
+            exact += '\n';
+        }
+        exact.resize(2'000'000);
+        folders.write("exact.svx", exact);
+        QVERIFY(import(session, folders.file("exact.svx")));
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
+
+        struct Case {
+            const char* name;
+            std::function<fs::path()> make;
+            std::string text;
+        } cases[] = {
+            {"one byte too large",
+             [&] {
+                 folders.write("large.svx", exact + "\n");
+                 return folders.file("large.svx");
+             },
+             ostrakel::I18n::text(1754, 2)},
+            {"missing", [&] { return folders.file("missing.svx"); },
+             ostrakel::I18n::text(626, "missing.svx")},
+            {"a folder",
+             [&] {
+                 fs::create_directories(folders.file("folder.svx"));
+                 return folders.file("folder.svx");
+             },
+             ostrakel::I18n::text(626, "folder.svx")},
+            {"a pipe that nobody writes",
+             [&] {
+                 ::mkfifo(folders.file("pipe.svx").c_str(), 0600);
+                 return folders.file("pipe.svx");
+             },
+             ostrakel::I18n::text(626, "pipe.svx")},
+            {"a link",
+             [&] {
+                 fs::create_symlink(folders.file("exact.svx"), folders.file("link.svx"));
+                 return folders.file("link.svx");
+             },
+             ostrakel::I18n::text(626, "link.svx")},
+        };
+        for (const auto& c : cases) {
+            session->setShowMessage(false);
+            QVERIFY2(import(session, c.make()), c.name);
+            QVERIFY2(session->showMessage(), c.name);
+            QCOMPARE(session->message(), c.text);
+            QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
+        }
+
+        folders.write("empty.svx", "*begin x\n*end x\n");
+        QVERIFY(import(session, folders.file("empty.svx")));
+        QVERIFY(session->showMessage());
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
+    }
+
+    void selectionUseSaveAndDelete() {
+        Folders folders;
+        Session session(folders);
+        const auto a = savedProfile("cave-a");
+        const auto b = savedProfile("cave-b");
+        QVERIFY(session->upsertVizuProfile(a));
+        QVERIFY(session->upsertVizuProfile(b, std::string("Saved")));
+        QCOMPARE(session->vizuProfiles().front().id, b.id);
+        QCOMPARE(session->message(), std::string("Saved"));
+
+        auto broken = savedProfile("cave-c");
+        broken.stations.clear();
+        broken.legs.clear();
+        QVERIFY(!session->upsertVizuProfile(broken));
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
+
+        // An unsaved profile in use; saving it under its id in other letters takes it over.
+        const auto drawn = savedProfile("cave-new");
+        session->useVizuProfile(drawn);
+        QCOMPARE(session->vizuProfileForRoute()->id, drawn.id);
+        auto upper = drawn;
+        upper.id = "CAVE-NEW";
+        QVERIFY(session->upsertVizuProfile(upper));
+        QVERIFY(!session->vizuProfileInUse());
+
+        // A selection naming no profile gives none, even when the plan names a saved one.
+        auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+        plan.vizu.mutate().nav = ostrakel::VizuNav{};
+        plan.vizu.mutate().nav->profileId = a.id;
+        session->setTech(plan);
+        session->setVizuProfileSelectedId(std::nullopt);
+        QCOMPARE(session->vizuProfileForRoute()->id, a.id);
+        session->setVizuProfileSelectedId(std::string("gone"));
+        QVERIFY(!session->vizuProfileForRoute());
+
+        session->useVizuProfile(a);
+        session->deleteVizuProfile(b);
+        QCOMPARE(session->vizuProfileSelectedId().value_or(""), a.id);
+        session->deleteVizuProfile(a);
+        QVERIFY(!session->vizuProfileSelectedId());
+        QVERIFY(folders.read("caveprofiles.json").find("cave-a") == std::string::npos);
+    }
+
+    void drawingForASiteIsUsedAndSavedOnlyWithTheFixSwitchOff() {
+        ostrakel::DiveSite site;
+        site.name = std::string(130, 'x');
+        site.latitude = 20.5;
+        site.longitude = -87.25;
+        for (const bool fixOn : {true, false}) {
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool("vizuFix181", fixOn);
+            const auto drawn = session->drawVizuProfile(site);
+            QVERIFY(drawn);
+            QCOMPARE(drawn->name, std::string(120, 'x'));
+            QCOMPARE(drawn->siteName, std::string(120, 'x'));
+            QCOMPARE(drawn->siteId.value_or(""), site.id.lowercaseText());
+            QCOMPARE(drawn->stations.size(), std::size_t{2});
+            QCOMPARE(session->vizuProfileSelectedId().value_or(""), drawn->id);
+            QCOMPARE(session->vizuProfiles().size(), std::size_t{fixOn ? 0u : 1u});
+            QCOMPARE(session->vizuProfileInUse().has_value(), fixOn);
+            QCOMPARE(folders.read("caveprofiles.json").find(drawn->id) != std::string::npos,
+                     !fixOn);
+        }
+    }
+
+    void caveIntroductionIsAskedOnlyForCavePlansNotSeenBefore() {
+        Folders folders;
+        Session session(folders);
+        session->checkVizuIntro();
+        QVERIFY(!session->vizuIntroVisible());
+        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
+        session->defaults().setBool("vizuProfileIntroSeen", true);
+        session->checkVizuIntro();
+        QVERIFY(!session->vizuIntroVisible());
+        session->defaults().setBool("vizuProfileIntroSeen", false);
+        session->checkVizuIntro();
+        QVERIFY(session->vizuIntroVisible());
+    }
+};
+
+QTEST_MAIN(StoreCavesTest)
+#include "store_caves_test.moc"

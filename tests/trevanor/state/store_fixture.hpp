@@ -1,0 +1,90 @@
+// A state on a fresh temporary data folder, with its own configuration folder.
+#pragma once
+
+#include "trevanor/state/defaults.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/store/json_file_store.hpp"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace trevanor::tests {
+
+namespace fs = std::filesystem;
+
+/// The folders of one test: the data folder (named as the isolated build accepts it) and the
+/// configuration folder the defaults file lives in.
+struct Folders {
+    QTemporaryDir data{QDir::tempPath() + "/trevanor-uitest-XXXXXX"};
+    QTemporaryDir config{QDir::tempPath() + "/trevanor-config-XXXXXX"};
+
+    Folders() { qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); }
+
+    fs::path dir() const { return fs::path(data.path().toStdString()); }
+    fs::path file(std::string_view name) const { return dir() / name; }
+    fs::path configDir() const { return fs::path(config.path().toStdString()) / "trevanor"; }
+
+    void write(std::string_view name, const std::string& text) const {
+        std::ofstream out(file(name), std::ios::binary);
+        out << text;
+    }
+    std::string read(std::string_view name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool exists(std::string_view name) const { return fs::exists(file(name)); }
+};
+
+/// A state over `folders`, rebuilt at will to play a relaunch.
+struct Session {
+    Folders& folders;
+    ostrakel::LaunchEnvironment env;
+    StoreTiming timing;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<Store> store;
+
+    explicit Session(Folders& f, ostrakel::LaunchEnvironment e = {}, StoreTiming t = {})
+        : folders(f), env(std::move(e)), timing(t) {
+        start();
+    }
+    void start() {
+        store.reset();
+        defaults = std::make_unique<Defaults>(Defaults::configFolder());
+        store = std::make_unique<Store>(Store::Setup{.dir = folders.dir(),
+                                                     .defaults = *defaults,
+                                                     .env = env,
+                                                     .isolated = true,
+                                                     .timing = timing});
+    }
+    /// Waits for the plan run (and the proposal it may write) to settle.
+    bool settled(int timeoutMs = 30000) const {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!store->techBusy() && !store->recBusy() && !store->vizuBusy() &&
+                !store->vizuChecking()) {
+                // One more round so that a proposal handed back now is applied too.
+                QTest::qWait(50);
+                if (!store->techBusy() && !store->recBusy()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    Store* operator->() const { return store.get(); }
+};
+
+} // namespace trevanor::tests

@@ -1,0 +1,161 @@
+// Kits and their main mark, plan defaults, the cave team and gas prices with their files, the
+// interface language, the unit system and the certification switches.
+#include "store_fixture.hpp"
+
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <nlohmann/json.hpp>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::EquipmentKit;
+using ostrakel::PlanInput;
+
+class StoreKitsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applyingKits() {
+        Folders folders;
+        Session session(folders, {{"TREVANOR_SAMPLE", "ccr"}});
+        auto ccrKit = EquipmentKit::captured(PlanInput::sampleCCR());
+        ccrKit.rebreather = ostrakel::Rebreather{};
+        ccrKit.rebreather->name = "Unit of the kit";
+        session->applyEquipment(ccrKit);
+        QCOMPARE(session->message(), ostrakel::I18n::text(9));
+        QVERIFY(session->tech().rebreather);
+        QCOMPARE(session->tech().rebreather->name, std::string("Unit of the kit"));
+        QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("own"));
+
+        // An open-circuit kit does not fit a rebreather plan.
+        const auto before = session->tech();
+        session->applyEquipment(EquipmentKit::captured(PlanInput::sampleTech()));
+        QCOMPARE(session->message(), ostrakel::I18n::text(8));
+        QCOMPARE(session->tech(), before);
+
+        // A plan with its own equipment choice keeps it; the rebreather stays on open circuit.
+        auto oc = PlanInput::sampleTech();
+        oc.equipmentChoice = "typical";
+        oc.rebreather = ostrakel::Rebreather{};
+        oc.rebreather->name = "Plan's own";
+        session->setTech(oc);
+        session->applyEquipment(EquipmentKit::captured(PlanInput::sampleTech()));
+        QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
+        QCOMPARE(session->tech().rebreather->name, std::string("Plan's own"));
+    }
+
+    void mainKitMark() {
+        Folders folders;
+        Session session(folders);
+        const auto kit = EquipmentKit::captured(PlanInput::sampleTech());
+        const auto other = EquipmentKit::captured(PlanInput::sampleCCR());
+        session->upsertKit(kit, true);
+        QCOMPARE(session->planDefaults().mainKitId, std::optional(kit.id));
+        session->upsertKit(other, false);
+        QCOMPARE(session->planDefaults().mainKitId, std::optional(kit.id));
+        QCOMPARE(session->equipment().back().id, other.id);
+        session->upsertKit(kit, false);
+        QVERIFY(!session->planDefaults().mainKitId);
+        QCOMPARE(session->equipment().size(), std::size_t{2});
+
+        session->upsertKit(kit, true);
+        session->deleteKit(kit);
+        QVERIFY(!session->planDefaults().mainKitId);
+        QCOMPARE(session->message(), ostrakel::I18n::text(760));
+        QCOMPARE(session->equipment().size(), std::size_t{1});
+        QVERIFY(folders.read("plandefaults.json").find("mainKitId") == std::string::npos);
+
+        // Defaults survive a relaunch; invalid ones are refused.
+        auto defaults = session->planDefaults();
+        defaults.gfLow = 45;
+        session->savePlanDefaults(defaults);
+        auto invalid = defaults;
+        invalid.gfLow = 95;
+        invalid.gfHigh = 20;
+        session->savePlanDefaults(invalid);
+        QCOMPARE(session->planDefaults().gfLow, std::int64_t{45});
+        session.start();
+        QCOMPARE(session->planDefaults().gfLow, std::int64_t{45});
+    }
+
+    void teamAndPricesLiveInTheirOwnFiles() {
+        Folders folders;
+        ostrakel::TeamMember good;
+        good.name = "Ann";
+        ostrakel::TeamMember bad;
+        bad.name = "Bo";
+        bad.sacLpm = 500;
+        folders.write("team.json", "[" + ostrakel::toJson(good).dump() + "," +
+                                       ostrakel::toJson(bad).dump() + "]");
+        Session session(folders);
+        // The refused member is held aside by the file store, not dropped from the file.
+        QCOMPARE(session->team().size(), std::size_t{1});
+        QCOMPARE(session->team().front().name, std::string("Ann"));
+        session->setTeam({good});
+        QVERIFY(folders.read("team.json").find("\"Bo\"") != std::string::npos);
+        QVERIFY(!session->vizuBusy());
+
+        QCOMPARE(session->gasPrices().currency, std::string("EUR"));
+        auto prices = session->gasPrices();
+        prices.heliumPerL = 0.05;
+        session->setGasPrices(prices);
+        auto invalid = prices;
+        invalid.currency = "";
+        session->setGasPrices(invalid);
+        QCOMPARE(session->gasPrices().currency, std::string("EUR"));
+        session.start();
+        QCOMPARE(session->gasPrices().heliumPerL, 0.05);
+    }
+
+    void languageAndUnitsRecalculateOnlyWhenTheyChange() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        QSignalSpy busy(session.store.get(), &Store::busyChanged);
+        session->setUnits(ostrakel::UnitSystem::metric);
+        session->changeLanguage(session->language());
+        session->changeLanguage("xx");
+        QVERIFY(busy.isEmpty());
+
+        const auto language = session->language();
+        session->changeLanguage(language == "en" ? "de" : "en");
+        QVERIFY(session->techBusy() && session->recBusy());
+        QCOMPARE(session->defaults().textValue("appLanguage").value_or(""),
+                 ostrakel::I18n::language());
+        QVERIFY(session.settled());
+
+        bool imperialBeforeRun = false;
+        connect(session.store.get(), &Store::busyChanged, this, [&] {
+            if (session->techBusy()) {
+                imperialBeforeRun = ostrakel::Units::isImperial();
+            }
+        });
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(imperialBeforeRun);
+        QCOMPARE(session->defaults().textValue("units").value_or(""), std::string("imperial"));
+        QVERIFY(session.settled());
+        session->setUnits(ostrakel::UnitSystem::metric);
+        session->changeLanguage(language);
+        QVERIFY(session.settled());
+    }
+
+    void certificationSwitchesAreRemembered() {
+        Folders folders;
+        {
+            Session session(folders);
+            session->setCertCheckUser(false);
+            session->setTesterAccount(true);
+            session->setEqDontAsk(true);
+        }
+        Session session(folders);
+        QCOMPARE(session->certCheckUser(), std::optional(false));
+        QVERIFY(session->testerAccount());
+        QVERIFY(session->eqDontAsk());
+        session->setCertCheckUser(std::nullopt);
+        QVERIFY(!session->defaults().boolValue("certCheckUser"));
+    }
+};
+
+QTEST_MAIN(StoreKitsTest)
+#include "store_kits_test.moc"

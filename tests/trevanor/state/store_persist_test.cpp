@@ -1,0 +1,117 @@
+// Saving: the late save after a burst, the immediate save that cancels it, failures reported
+// once while every other file is still written, and the save on quit.
+#include "store_fixture.hpp"
+
+#include "trevanor/platform/termination_signals.hpp"
+#include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/persist_on_quit.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+
+#include <QApplication>
+
+#include <csignal>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+class StorePersistTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void burstOfLateSavesWritesOnceAfterTheLast() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        QTest::qWait(1000); // the save asked for by the start-up calculations
+        QSignalSpy saves(session.store.get(), &Store::persisted);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 10; ++i) {
+            session->persistLater();
+            QTest::qWait(100);
+        }
+        const auto lastCall = clock.elapsed() - 100;
+        QVERIFY(saves.isEmpty());
+        QVERIFY(saves.wait(2000));
+        QCOMPARE(saves.count(), 1);
+        QVERIFY(clock.elapsed() - lastCall >= 750);
+        QTest::qWait(1000);
+        QCOMPARE(saves.count(), 1);
+    }
+
+    void immediateSaveCancelsThePendingOne() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        QTest::qWait(1000);
+        QSignalSpy saves(session.store.get(), &Store::persisted);
+        session->persistLater();
+        QVERIFY(session->persist());
+        QVERIFY(!session->savePending());
+        QTest::qWait(1200);
+        QCOMPARE(saves.count(), 1);
+        QVERIFY(folders.exists("current.json"));
+        QVERIFY(folders.exists("rec.json"));
+        QCOMPARE(session->defaults().textValue("units").value_or(""), std::string("metric"));
+    }
+
+    void failedFileIsReportedAndTheOthersAreStillWritten() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        // A folder where "current.json" belongs makes that one write fail.
+        fs::create_directories(folders.file("current.json") / "inside");
+        auto plan = session->tech();
+        plan.name = "Kept in memory";
+        session->setTech(plan);
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(!session->persist());
+        QVERIFY(session->showMessage());
+        QVERIFY(session->message().find("current.json") != std::string::npos);
+        QVERIFY(folders.exists("rec.json"));
+        QVERIFY(folders.exists("plans.json"));
+        QVERIFY(folders.exists("caveprofiles.json"));
+        QCOMPARE(session->defaults().textValue("units").value_or(""), std::string("imperial"));
+        QCOMPARE(session->tech().name, std::string("Kept in memory"));
+        session->setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void quittingWithinTheSaveDelayKeepsTheEdit() {
+        // Last: the event loop runs and quits here, as when the user closes the window.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        persistOnQuit(*session.store);
+        auto plan = session->tech();
+        plan.name = "Edited just before quitting";
+        session->setTech(plan);
+        QVERIFY(session->savePending());
+
+        MainWindow window;
+        window.show();
+        QTimer::singleShot(0, &window, &QWidget::close);
+        QApplication::exec();
+
+        QVERIFY(folders.read("current.json").find("Edited just before quitting") !=
+                std::string::npos);
+    }
+
+    void terminationSignalQuitsAndSaves() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        persistOnQuit(*session.store);
+        quitOnTerminationSignals();
+        auto plan = session->tech();
+        plan.name = "Edited before the session ended";
+        session->setTech(plan);
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        QApplication::exec();
+        QVERIFY(folders.read("current.json").find("Edited before the session ended") !=
+                std::string::npos);
+    }
+};
+
+QTEST_MAIN(StorePersistTest)
+#include "store_persist_test.moc"

@@ -1,0 +1,229 @@
+// Start-up over empty, sample and damaged data folders: what each field starts as, which file
+// is written, and that nothing the user stored is lost.
+#include "store_fixture.hpp"
+
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <nlohmann/json.hpp>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+namespace {
+
+std::string planRecord(const PlanInput& plan) {
+    return ostrakel::toJson(plan, ostrakel::DateCoding::store).dump();
+}
+
+std::string recRecord(std::size_t dives, double interval = 60) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < dives; ++i) {
+        list.push_back({{"id", ostrakel::Uuid::random().text()},
+                        {"depthM", 12},
+                        {"durationMin", 20},
+                        {"surfaceIntervalMin", interval}});
+    }
+    return nlohmann::json{{"dives", list}, {"gasO2", 32}}.dump();
+}
+
+PlanInput caveDraft(const std::string& name) {
+    auto plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
+    plan.name = name;
+    plan.vizu.mutate().stages.clear();
+    return plan;
+}
+
+} // namespace
+
+class StoreStartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emptyFolderStartsWithSamplesAndWritesOnlyTheStamp() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session->saved().empty());
+        QVERIFY(session->vizuDrafts().empty());
+        QVERIFY(session->equipment().empty());
+        QVERIFY(session->vizuProfiles().empty());
+        QCOMPARE(session->planDefaults(), ostrakel::PlanDefaults());
+        QCOMPARE(session->rec().dives.size(), std::size_t{1});
+        QCOMPARE(session->rec().cylinderL, 12.0);
+        QCOMPARE(session->rec().dives.front().durationMin, 15.0);
+        QVERIFY(session->tech().settings.gasSwitchMinutes >= 1);
+        QVERIFY(session->templatePlan());
+        QCOMPARE(session->templatePlan()->first, session->tech().id);
+        QVERIFY(!session->showMessage());
+        QVERIFY(session->units() == ostrakel::UnitSystem::metric);
+        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(0));
+        QVERIFY(folders.exists("storage-meta.json"));
+        QVERIFY(!folders.exists("drafts-vizu.json"));
+        QVERIFY(!folders.exists("current.json"));
+    }
+
+    void storedPlanIsOpenedWithItsSwitchTimeRaised() {
+        Folders folders;
+        auto plan = PlanInput::sampleCCR();
+        plan.name = "Stored";
+        plan.settings.gasSwitchMinutes = 0;
+        folders.write("current.json", planRecord(plan));
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Stored"));
+        QCOMPARE(session->tech().id, plan.id);
+        QCOMPARE(session->tech().settings.gasSwitchMinutes, 1.0);
+        QVERIFY(!session->templatePlan());
+    }
+
+    void legacyCaveDraftBecomesTheDraftList() {
+        Folders folders;
+        const auto draft = caveDraft("Old cave");
+        folders.write("draft-vizu.json", planRecord(draft));
+        {
+            Session session(folders);
+            QCOMPARE(session->vizuDrafts().size(), std::size_t{1});
+            QCOMPARE(session->vizuDrafts().front().name, std::string("Old cave"));
+            QVERIFY(folders.exists("drafts-vizu.json"));
+            QVERIFY(folders.exists("draft-vizu.json"));
+        }
+        // Next launch: the list is read, the older file no longer consulted.
+        folders.write("draft-vizu.json", planRecord(caveDraft("Changed since")));
+        Session again(folders);
+        QCOMPARE(again->vizuDrafts().size(), std::size_t{1});
+        QCOMPARE(again->vizuDrafts().front().name, std::string("Old cave"));
+    }
+
+    void draftListWithoutUsableDraftFallsBackToTheLegacyDraftAndKeepsTheRefusedOne() {
+        Folders folders;
+        auto plain = PlanInput::sampleTech();
+        plain.name = "Not a cave";
+        folders.write("drafts-vizu.json", "[" + planRecord(plain) + "]");
+        folders.write("draft-vizu.json", planRecord(caveDraft("Legacy")));
+        Session session(folders);
+        QCOMPARE(session->vizuDrafts().size(), std::size_t{1});
+        QCOMPARE(session->vizuDrafts().front().name, std::string("Legacy"));
+        // The refused draft is still in the file beside the migrated one.
+        const auto text = folders.read("drafts-vizu.json");
+        QVERIFY(text.find("Legacy") != std::string::npos);
+        QVERIFY(text.find("Not a cave") != std::string::npos);
+    }
+
+    void recreationalStateOutsideItsLimitsStartsFresh() {
+        struct Case {
+            const char* name;
+            std::string json;
+            bool accepted;
+        } cases[] = {
+            {"64 dives", recRecord(64), true},
+            {"65 dives", recRecord(65), false},
+            {"a year's interval", recRecord(2, 525'600), true},
+            {"past a year", recRecord(2, 525'601), false},
+            {"negative interval", recRecord(2, -1), false},
+            {"no dives", recRecord(0), false},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            folders.write("rec.json", c.json);
+            Session session(folders);
+            QVERIFY2(session->rec().gasO2 == (c.accepted ? 32 : 21), c.name);
+        }
+    }
+
+    void recordFilesLoadAndRefusedRecordsAreHeldNotLost() {
+        Folders folders;
+        auto good = PlanInput::sampleTech();
+        good.name = "Good plan";
+        auto invalid = PlanInput::sampleTech();
+        invalid.name = "Broken plan";
+        invalid.settings.descentRate = 500; // fails the editable-draft check
+        folders.write("plans.json", "[" + planRecord(good) + "," + planRecord(invalid) +
+                                        R"(,{"id":"x","name":"Undecodable"}])");
+        folders.write("divelog.json", R"([{"id":"L1","depth":31.5,"future":"kept"}])");
+        folders.write("profile.json", R"({"name":"Ann","extra":1})");
+        folders.write("divesites.json",
+                      R"([{"id":"S1","name":"First"},{"id":"S2"},{"id":"S1","name":"Second"}])");
+        Session session(folders);
+        QCOMPARE(session->saved().size(), std::size_t{1});
+        QCOMPARE(session->saved().front().name, std::string("Good plan"));
+        QCOMPARE(session->damagedPlans().size(), std::size_t{2});
+        QVERIFY(session->showMessage());
+        QVERIFY(session->message().find("plans.json") != std::string::npos);
+        QCOMPARE(session->log().size(), std::size_t{1});
+        QCOMPARE(session->sites().size(), std::size_t{2});
+        const auto* firstName = session->sites().front().value.find("name");
+        QVERIFY(firstName && firstName->asString() && *firstName->asString() == "First");
+
+        // Saving writes the held plans and the untyped records back unchanged.
+        QVERIFY(session->persist());
+        const auto plans = folders.read("plans.json");
+        QVERIFY(plans.find("Broken plan") != std::string::npos);
+        QVERIFY(plans.find("Undecodable") != std::string::npos);
+        QVERIFY(folders.read("divelog.json").find("\"future\"") != std::string::npos);
+        QVERIFY(folders.read("profile.json").find("Ann") != std::string::npos);
+    }
+
+    void unitsComeOnlyFromAnExactSetting() {
+        for (const auto& [stored, expected] :
+             {std::pair{"imperial", ostrakel::UnitSystem::imperial},
+              std::pair{"Imperial", ostrakel::UnitSystem::metric},
+              std::pair{"metric", ostrakel::UnitSystem::metric}}) {
+            Folders folders;
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            {
+                Defaults defaults;
+                defaults.setText("units", stored);
+            }
+            Session session(folders);
+            QVERIFY2(session->units() == expected, stored);
+            QVERIFY2(ostrakel::Units::system() == expected, stored);
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void launchEnvironmentPicksTheStartingPlan() {
+        Folders folders;
+        {
+            Session ccr(folders, {{"TREVANOR_SAMPLE", "ccr"}, {"TREVANOR_SCREEN", "defaults"}});
+            QVERIFY(ccr->tech().isCCR());
+            QVERIFY(ccr->scrollToPlanDefaults());
+        }
+        {
+            Session noBailout(folders, {{"TREVANOR_SAMPLE", "ccrnobailout"}});
+            for (const auto& cylinder : noBailout->tech().cylinders) {
+                QVERIFY(cylinder.role != ostrakel::GasRole::bailout &&
+                        cylinder.role != ostrakel::GasRole::deco);
+            }
+            QVERIFY(!noBailout->scrollToPlanDefaults());
+        }
+        {
+            Session cave(folders, {{"TREVANOR_SAMPLE", "vizu"}});
+            QVERIFY(cave->tech().vizu.has_value());
+        }
+        {
+            Session ccr45(folders, {{"TREVANOR_SAMPLE", "ccr45"}});
+            QVERIFY(ccr45->tech().isCCR());
+            QVERIFY(ccr45->tech().cylinders.front().role == ostrakel::GasRole::diluent);
+        }
+        auto multi = PlanInput::sampleTech();
+        multi.name = "From a file";
+        const auto file = folders.file("plan-file.json");
+        folders.write("plan-file.json", ostrakel::toJson(multi, ostrakel::DateCoding::sync).dump());
+        {
+            Session fromFile(folders,
+                             {{"TREVANOR_SAMPLE", "multistage"}, {"TREVANOR_PLAN_FILE", file}});
+            QCOMPARE(fromFile->tech().name, std::string("From a file"));
+        }
+        {
+            // An unreadable plan file leaves the ordinary starting plan.
+            Session missing(folders, {{"TREVANOR_SAMPLE", "multistage"},
+                                      {"TREVANOR_PLAN_FILE", folders.dir() / "missing.json"}});
+            QVERIFY(missing->tech().name != "From a file");
+        }
+    }
+};
+
+QTEST_MAIN(StoreStartupTest)
+#include "store_startup_test.moc"

@@ -1,0 +1,249 @@
+// The technical plan's road: an edit, its change hook, the calculation off the main thread,
+// the published result, the late save, and the plan found again after a relaunch.
+#include "store_fixture.hpp"
+
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <cmath>
+#include <limits>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+class StoreTechTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editRecomputesSavesAndComesBackAfterRelaunch() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        const auto firstRuntime = session->result().runtimeMin;
+        QVERIFY(!session->result().error);
+
+        auto plan = session->tech();
+        plan.name = "Deep wall";
+        plan.levels.front().durationMin += 5;
+        QSignalSpy results(session.store.get(), &Store::resultChanged);
+        session->setTech(plan);
+        // The placeholder stands at once, the stale result is gone.
+        QVERIFY(session->techBusy());
+        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(0));
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+        QVERIFY(session->result().runtimeMin > firstRuntime);
+
+        QSignalSpy saved(session.store.get(), &Store::persisted);
+        QVERIFY(saved.wait(3000));
+        QVERIFY(folders.read("current.json").find("Deep wall") != std::string::npos);
+
+        session.start();
+        QCOMPARE(session->tech().name, std::string("Deep wall"));
+        QCOMPARE(session->tech().levels.front().durationMin, plan.levels.front().durationMin);
+        QVERIFY(!session->templatePlan());
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+    }
+
+    void hookCorrectsTheSwitchTimeAtOnce() {
+        Folders folders;
+        Session session(folders);
+        for (const double minutes : {0.5, 0.0, std::numeric_limits<double>::quiet_NaN(), -3.0}) {
+            auto plan = session->tech();
+            plan.settings.gasSwitchMinutes = minutes;
+            session->setTech(plan);
+            QCOMPARE(session->tech().settings.gasSwitchMinutes, 1.0);
+        }
+        auto plan = session->tech();
+        plan.settings.gasSwitchMinutes = 2.5;
+        session->setTech(plan);
+        QCOMPARE(session->tech().settings.gasSwitchMinutes, 2.5);
+    }
+
+    void screenFightingTheHookCannotRecurseWithoutBound() {
+        Folders folders;
+        Session session(folders);
+        // A screen that writes a zero switch time back whenever it sees the corrected one.
+        int writes = 0;
+        connect(session.store.get(), &Store::techChanged, this, [&](const PlanInput&) {
+            if (session->tech().settings.gasSwitchMinutes >= 1 && writes < 10'000) {
+                ++writes;
+                auto plan = session->tech();
+                plan.settings.gasSwitchMinutes = 0;
+                session->setTech(plan);
+            }
+        });
+        auto plan = session->tech();
+        plan.settings.gasSwitchMinutes = 0;
+        session->setTech(plan);
+        QVERIFY(writes < 1000);
+        QVERIFY(session.settled());
+    }
+
+    void cosmeticEditsStartNoCalculation() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        const auto before = session->result();
+        struct Case {
+            const char* name;
+            void (*edit)(PlanInput&);
+        } cases[] = {
+            {"name", [](PlanInput& p) { p.name = "Renamed"; }},
+            {"saved at", [](PlanInput& p) { p.savedAt = ostrakel::Date::fromSecondsSince1970(5); }},
+            {"certification acknowledgement",
+             [](PlanInput& p) {
+                 p.certAck = {{"a", "b"}};
+             }},
+            {"equipment choice", [](PlanInput& p) { p.equipmentChoice = "own"; }},
+        };
+        for (const auto& c : cases) {
+            auto plan = session->tech();
+            c.edit(plan);
+            QSignalSpy busy(session.store.get(), &Store::busyChanged);
+            session->setTech(plan);
+            QVERIFY2(!session->techBusy(), c.name);
+            QVERIFY2(busy.isEmpty(), c.name);
+            QVERIFY2(session->savePending(), c.name);
+            QCOMPARE(session->result().runtimeMin, before.runtimeMin);
+        }
+    }
+
+    void burstOfEditsGivesOneCalculationForTheLastPlan() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        int finished = 0;
+        connect(session.store.get(), &Store::busyChanged, this,
+                [&] { finished += session->techBusy() ? 0 : 1; });
+        auto plan = session->tech();
+        plan.levels.front().durationMin = 15;
+        session->setTech(plan);
+        QTest::qWait(100);
+        plan.levels.front().durationMin = 25;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        QCOMPARE(finished, 1);
+        const auto expected = ostrakel::Planning::plan(session->tech());
+        QCOMPARE(session->result().runtimeMin, expected.runtimeMin);
+    }
+
+    void levelsArePointedAtAnExistingCylinderBeforeAnyCalculation() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+
+        auto ccr = PlanInput::sampleCCR();
+        using ostrakel::GasRole;
+        ccr.cylinders.resize(3, ccr.cylinders.front());
+        ccr.cylinders[0].role = GasRole::bailout;
+        ccr.cylinders[1].role = GasRole::diluent;
+        ccr.cylinders[2].role = GasRole::deco;
+        ccr.levels.resize(2, ccr.levels.front());
+        ccr.levels[0].cylinderIndex = 0;
+        ccr.levels[1].cylinderIndex = 2;
+        session->setTech(ccr);
+        for (const auto& level : session->tech().levels) {
+            QCOMPARE(level.cylinderIndex, std::int64_t{1});
+        }
+
+        auto oc = PlanInput::sampleTech();
+        oc.cylinders.resize(2, oc.cylinders.front());
+        oc.levels.front().cylinderIndex = 3;
+        session->setTech(oc);
+        QCOMPARE(session->tech().levels.front().cylinderIndex, std::int64_t{0});
+        oc.levels.front().cylinderIndex = -1;
+        session->setTech(oc);
+        QCOMPARE(session->tech().levels.front().cylinderIndex, std::int64_t{0});
+    }
+
+    void planWithoutCylindersShowsItsOwnFailureNotTheOldResult() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+        auto plan = session->tech();
+        plan.cylinders.clear();
+        session->setTech(plan);
+        QVERIFY(session->tech().cylinders.empty());
+        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(0));
+        QVERIFY(session.settled());
+        QVERIFY(session->result().error.has_value());
+        QVERIFY(session->result().error != ostrakel::I18n::text(0));
+        QVERIFY(session->result().steps.empty());
+        QVERIFY(!session->bailout());
+    }
+
+    void timeOutEndsTheRunWithItsText() {
+        Folders folders;
+        StoreTiming timing;
+        timing.planTimeout = std::chrono::nanoseconds(1);
+        Session session(folders, {}, timing);
+        QVERIFY(session.settled());
+        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(386));
+        QVERIFY(!session->bailout());
+        QVERIFY(!session->techBusy());
+    }
+
+    void selectedResultFollowsTheBailoutChoice() {
+        Folders folders;
+        Session session(folders, {{"TREVANOR_SAMPLE", "ccr"}});
+        QVERIFY(session->tech().hasBailoutPlan());
+        session->setShowBailout(true);
+        // While the bailout plan is being made the choice shows a failure with its own text.
+        QCOMPARE(session->selectedResult().error.value_or(""), ostrakel::I18n::text(1));
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout());
+        QCOMPARE(session->selectedResult().modelLabel, session->bailout()->modelLabel);
+
+        session->setTech(PlanInput::sampleTech());
+        QVERIFY(session.settled());
+        QCOMPARE(session->selectedResult().runtimeMin, session->result().runtimeMin);
+    }
+
+    void saveCurrentReplacesOrInsertsFirst() {
+        Folders folders;
+        Session session(folders);
+        const auto first = session->tech();
+        session->saveCurrent();
+        QCOMPARE(session->saved().size(), std::size_t{1});
+        QVERIFY(session->showMessage());
+        QVERIFY(session->message().find(first.name) != std::string::npos);
+        const auto firstSave = session->saved().front().savedAt;
+
+        QTest::qWait(20);
+        session->saveCurrent();
+        QCOMPARE(session->saved().size(), std::size_t{1});
+        QVERIFY(session->saved().front().savedAt > firstSave);
+        // The open plan keeps its own save time.
+        QCOMPARE(session->tech().savedAt, first.savedAt);
+
+        session->setTech(PlanInput::sampleCCR());
+        session->saveCurrent();
+        QCOMPARE(session->saved().size(), std::size_t{2});
+        QCOMPARE(session->saved().front().id, session->tech().id);
+        QVERIFY(folders.read("plans.json").find(session->tech().id.text()) != std::string::npos);
+    }
+
+    void undoPutsThePreviousPlanBack() {
+        Folders folders;
+        Session session(folders);
+        session->undoPlanChange();
+        QVERIFY(!session->showMessage());
+        const auto before = session->tech();
+        auto set = PlanInput::sampleTech();
+        set.cylinders.front().gas = ostrakel::Gas(0.18, 0.45);
+        QVERIFY(session->gasSetToCurrentPlan(set));
+        QVERIFY(session->showUndoMessage());
+        QCOMPARE(session->planBeforeChange()->id, before.id);
+        session->undoPlanChange();
+        QCOMPARE(session->tech(), before.withMinimumSwitchTime());
+        QVERIFY(!session->planBeforeChange());
+        QCOMPARE(session->message(), ostrakel::I18n::text(798));
+    }
+};
+
+QTEST_MAIN(StoreTechTest)
+#include "store_tech_test.moc"

@@ -1,0 +1,190 @@
+// Cave calculations of the technical plan: quick run, checking run with progress, the newest
+// run alone reporting, and the cache of twelve results.
+#include "store_fixture.hpp"
+
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+namespace {
+
+PlanInput cavePlan(double targetDepthM = 30) {
+    auto plan = PlanInput::sampleTech();
+    plan.levels.front().depthM = targetDepthM;
+    return ostrakel::VizuEdit::enable(plan);
+}
+
+bool waitForVizu(Session& session, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!session->vizuBusy() && !session->vizuChecking()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class StoreVizuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void planWithoutCaveHasNoCaveResult() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(!session->vizuResult());
+        QVERIFY(!session->vizuBusy());
+        QVERIFY(!session->vizuChecking());
+        QVERIFY(session->vizuCacheOrder().empty());
+    }
+
+    void quickThenCheckingRunWithProgressThenCached() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        std::vector<Store::Progress> reports;
+        bool quickSeen = false;
+        connect(session.store.get(), &Store::vizuChanged, this, [&] {
+            if (session->vizuProgress()) {
+                reports.push_back(*session->vizuProgress());
+            }
+            if (session->vizuChecking() && session->vizuResult()) {
+                quickSeen = quickSeen || !session->vizuResult()->checked;
+            }
+        });
+        session->setTech(cavePlan());
+        QVERIFY(session->vizuBusy());
+        QVERIFY(!session->vizuResult());
+        QVERIFY(waitForVizu(session));
+        QVERIFY(quickSeen);
+        QVERIFY(session->vizuResult());
+        QVERIFY2(!session->vizuResult()->error, session->vizuResult()->error.value_or("").c_str());
+        QVERIFY(session->vizuResult()->checked);
+        QVERIFY(!session->vizuProgress());
+        QVERIFY(!reports.empty());
+        for (const auto& [done, total] : reports) {
+            QVERIFY(done >= 0 && done <= total);
+        }
+        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{1});
+
+        // The same plan again: the cached result at once, without a run.
+        const auto generation = session->vizuGeneration();
+        session->recomputeVizu();
+        QCOMPARE(session->vizuGeneration(), generation + 1);
+        QVERIFY(!session->vizuBusy());
+        QVERIFY(session->vizuResult() && session->vizuResult()->checked);
+
+        // Another language makes another key.
+        const auto language = ostrakel::I18n::language();
+        session->changeLanguage(language == "en" ? "de" : "en");
+        QVERIFY(session->vizuBusy());
+        QVERIFY(waitForVizu(session));
+        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{2});
+        session->changeLanguage(language);
+        QVERIFY(session.settled());
+    }
+
+    void supersededRunsReportNothing() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        // The moment the first plan's checking run starts, a screen writes a new plan from the
+        // very signal: the old run must neither report nor be cached, and the new plan's runs
+        // must not be disturbed by the rest of the old delivery.
+        const auto first = cavePlan(30);
+        const auto next = cavePlan(24);
+        bool superseded = false;
+        std::int64_t progressDuringQuick = 0;
+        connect(session.store.get(), &Store::vizuChanged, this, [&] {
+            if (!superseded && session->vizuChecking() && session->tech() == first) {
+                superseded = true;
+                session->setTech(next);
+            }
+            if (session->vizuBusy() && session->vizuProgress()) {
+                ++progressDuringQuick;
+            }
+        });
+        session->setTech(first);
+        QVERIFY(waitForVizu(session));
+        QVERIFY(superseded);
+        QCOMPARE(progressDuringQuick, std::int64_t{0});
+        QVERIFY(session->vizuResult() && session->vizuResult()->checked);
+        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{1});
+        QCOMPARE(session->vizuCacheOrder().front().input, next.calculationInput());
+    }
+
+    void cacheKeepsTwelveByFirstInsertion() {
+        Folders folders;
+        Session session(folders);
+        std::vector<VizuKey> keys;
+        for (int i = 0; i < 13; ++i) {
+            auto plan = cavePlan(20 + i);
+            keys.push_back(session->vizuKey(plan));
+            ostrakel::Vizu::VizuResult result{.plan = ostrakel::Planning::failure(plan, "x"),
+                                              .input = plan};
+            session->cacheVizu(keys.back(), result);
+            if (i == 5) {
+                // Replacing a stored key and reading one change nothing of the order.
+                session->cacheVizu(keys[0], result);
+                QVERIFY(session->cachedVizu(keys[1]));
+            }
+        }
+        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{12});
+        QVERIFY(!session->cachedVizu(keys[0]));
+        for (int i = 1; i < 13; ++i) {
+            QVERIFY(session->cachedVizu(keys[static_cast<std::size_t>(i)]));
+        }
+        QCOMPARE(session->vizuCacheOrder().front(), keys[1]);
+    }
+
+    void failedQuickRunIsCachedAndNotChecked() {
+        Folders folders;
+        Session session(folders);
+        auto plan = cavePlan();
+        // A stage naming no cylinder of the plan cannot be calculated.
+        plan.vizu.mutate().stages.push_back(ostrakel::VizuStage{});
+        plan.vizu.mutate().stages.back().cylinderId = "no-such-cylinder";
+        bool checking = false;
+        connect(session.store.get(), &Store::vizuChanged, this,
+                [&] { checking = checking || session->vizuChecking(); });
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult());
+        QVERIFY(session->vizuResult()->error);
+        QVERIFY(!checking);
+        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{1});
+    }
+
+    void teamChangeRecalculatesTheCavePlanOnly() {
+        Folders folders;
+        Session session(folders);
+        session->setTeam({});
+        QVERIFY(!session->vizuBusy());
+        QVERIFY(folders.exists("team.json") || session->team().empty());
+
+        session->setTech(cavePlan());
+        QVERIFY(waitForVizu(session));
+        const auto generation = session->vizuGeneration();
+        ostrakel::TeamMember buddy;
+        buddy.name = "Ann";
+        ostrakel::TeamMember second;
+        second.name = "Bo";
+        session->setTeam({buddy, second});
+        QCOMPARE(session->vizuGeneration(), generation + 1);
+        QVERIFY(session->vizuBusy());
+        QVERIFY(waitForVizu(session));
+        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{2});
+        QVERIFY(session->vizuCacheOrder().back().team.has_value());
+    }
+};
+
+QTEST_MAIN(StoreVizuTest)
+#include "store_vizu_test.moc"

@@ -1,0 +1,28 @@
+// What to do with an open cave plan that is not saved: keep it as a draft, and why it is not
+// saved.
+#pragma once
+
+#include "ostrakel/model/plan_input.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trevanor::VizuUxDrafts {
+
+/// A name the diver chose: not blank, and not the default name of a new plan or of a new cave
+/// plan (either followed by a number).
+bool namedByDiver(std::string_view name);
+/// The cave plan carries work of the diver's own: a route, stages, jumps, more than three
+/// points, points of unknown depth on a drawn line, or a chosen name.
+bool hasWork(const ostrakel::PlanInput& input);
+/// No saved plan equals the draft (atlas routes sealed, save times ignored).
+bool unsaved(const ostrakel::PlanInput& draft, const std::vector<ostrakel::PlanInput>& saved);
+bool worthKeeping(const ostrakel::PlanInput& draft, const std::vector<ostrakel::PlanInput>& saved);
+/// The message that a cave plan that cannot be stored was set aside as a draft.
+std::optional<std::string> notSavedMessage(const ostrakel::PlanInput& input);
+/// The plain reason why a cave plan cannot be stored.
+std::optional<std::string> notSavedPlain(const ostrakel::PlanInput& input);
+
+} // namespace trevanor::VizuUxDrafts

@@ -1,0 +1,62 @@
+// The user's defaults kept as one JSON file in the configuration folder.
+#pragma once
+
+#include "ostrakel/util/settings.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace trevanor {
+
+/// User defaults in "defaults.json" of a folder, read once and written whole and atomically
+/// after every change that changes something. Safe to read from any thread.
+///
+/// A file that cannot be read or parsed starts the defaults empty; it is moved aside as
+/// "defaults.json.damaged" before the first write replaces it. A value that cannot be written
+/// as JSON (a number that is not finite) is not stored. A failed write keeps the value in
+/// memory; the next change writes again.
+class Defaults : public ostrakel::Settings {
+public:
+    static constexpr const char* fileName = "defaults.json";
+    /// Larger files are not read: the defaults are a few small values.
+    static constexpr std::uintmax_t maxFileBytes = 4u * 1024u * 1024u;
+
+    /// "$XDG_CONFIG_HOME/trevanor" when that variable holds an absolute path, else
+    /// "~/.config/trevanor".
+    static std::filesystem::path configFolder();
+
+    /// Reads the file in `folder` (created on the first write, mode 0700).
+    explicit Defaults(std::filesystem::path folder = configFolder());
+    ~Defaults() override;
+
+    std::optional<bool> boolValue(std::string_view key) const override;
+    std::optional<long long> integerValue(std::string_view key) const override;
+    std::optional<double> doubleValue(std::string_view key) const override;
+    std::optional<std::string> textValue(std::string_view key) const override;
+    std::optional<std::vector<std::string>> textListValue(std::string_view key) const override;
+    std::optional<std::string> bytesValue(std::string_view key) const override;
+
+    void setBool(std::string_view key, bool value) override;
+    void setInteger(std::string_view key, long long value) override;
+    void setDouble(std::string_view key, double value) override;
+    void setText(std::string_view key, std::string value) override;
+    void setTextList(std::string_view key, std::vector<std::string> value) override;
+    void setBytes(std::string_view key, std::string value) override;
+    void remove(std::string_view key) override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void put(std::string_view key, nlohmann::json value);
+    void write();
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<nlohmann::json> values_; ///< always an object
+    bool damaged_ = false;                   ///< the file on disk could not be read
+};
+
+} // namespace trevanor

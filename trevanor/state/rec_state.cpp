@@ -1,0 +1,274 @@
+// The recreational planner's inputs: one gas, one cylinder and a short series of dives.
+#include "trevanor/state/rec_state.hpp"
+
+#include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/deco/rec_basis.hpp"
+#include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace trevanor {
+
+using nlohmann::json;
+using ostrakel::DecodingError;
+
+namespace {
+
+const json* member(const json& object, const char* key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+[[noreturn]] void wrongKind(const char* key) {
+    throw DecodingError(std::string("rec.json: \"") + key + "\" is not of its kind");
+}
+
+double number(const json& value, const char* key) {
+    if (!value.is_number()) {
+        wrongKind(key);
+    }
+    return value.get<double>();
+}
+
+std::int64_t integer(const json& value, const char* key) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            wrongKind(key);
+        }
+        return value.get<std::int64_t>();
+    }
+    // A whole number written with a fraction ("70.0") still reads as that integer.
+    if (value.is_number_float()) {
+        const double x = value.get<double>();
+        if (std::isfinite(x) && x == std::trunc(x) && std::abs(x) < 9.0e15) {
+            return static_cast<std::int64_t>(x);
+        }
+    }
+    wrongKind(key);
+}
+
+template <class T, class Read>
+void readIfPresent(const json& object, const char* key, T& out, Read read) {
+    if (const json* value = member(object, key)) {
+        out = read(*value, key);
+    }
+}
+
+std::optional<double> factor(const json& object, const char* key) {
+    const json* value = member(object, key);
+    if (!value || !value->is_number()) {
+        return std::nullopt;
+    }
+    const double x = value->get<double>();
+    if (!std::isfinite(x) || x < RecState::minFactor || x > RecState::maxFactor) {
+        return std::nullopt;
+    }
+    return x;
+}
+
+RecDive diveFromJson(const json& value) {
+    if (!value.is_object()) {
+        throw DecodingError("rec.json: a dive is not an object");
+    }
+    const auto required = [&](const char* key) -> const json& {
+        const json* found = member(value, key);
+        if (!found) {
+            throw DecodingError(std::string("rec.json: a dive lacks \"") + key + "\"");
+        }
+        return *found;
+    };
+    RecDive dive;
+    const json& id = required("id");
+    const auto parsed = id.is_string() ? ostrakel::Uuid::parse(id.get<std::string>())
+                                       : std::optional<ostrakel::Uuid>{};
+    if (!parsed) {
+        wrongKind("id");
+    }
+    dive.id = *parsed;
+    dive.depthM = number(required("depthM"), "depthM");
+    dive.durationMin = number(required("durationMin"), "durationMin");
+    dive.surfaceIntervalMin = number(required("surfaceIntervalMin"), "surfaceIntervalMin");
+    return dive;
+}
+
+double finite(double value, const char* key) {
+    if (!std::isfinite(value)) {
+        throw ostrakel::EncodingError(std::string("rec.json: \"") + key + "\" is not finite");
+    }
+    return value;
+}
+
+} // namespace
+
+RecState RecState::first(const ostrakel::Settings& defaults) {
+    RecState state;
+    state.cylinderL = 12;
+    state.dives = {RecDive{ostrakel::Uuid::random(), 18, 15, 60}};
+    if (ostrakel::RecBasis::createOn(defaults)) {
+        state.timeBasis = std::string(ostrakel::RecBasis::bottom);
+        state.descentRate = ostrakel::RecBasis::newDescentRateMpm;
+    }
+    return state;
+}
+
+ostrakel::DiveEnvironment RecState::env() const {
+    ostrakel::DiveEnvironment environment(altitudeM, fresh ? ostrakel::WaterType::fresh
+                                                           : ostrakel::WaterType::salt);
+    if (ostrakel::WaterDensity::isValid(waterDensity)) {
+        environment.setWaterDensity(waterDensity);
+    }
+    return environment;
+}
+
+double RecState::densityForField() const {
+    if (ostrakel::WaterDensity::isValid(waterDensity)) {
+        return env().shownDensity();
+    }
+    return fresh ? 1.00 : 1.03;
+}
+
+void RecState::setDensityForField(double densityKgL) {
+    const double rounded = ostrakel::WaterDensity::rounded(densityKgL);
+    waterDensity = rounded;
+    fresh = rounded <= 1.009;
+}
+
+RecState recStateFromJson(const json& object) {
+    if (!object.is_object()) {
+        throw DecodingError("rec.json: not an object");
+    }
+    RecState state;
+    readIfPresent(object, "gasO2", state.gasO2, integer);
+    readIfPresent(object, "cylinderL", state.cylinderL, number);
+    readIfPresent(object, "pressureBar", state.pressureBar, number);
+    readIfPresent(object, "sac", state.sac, number);
+    readIfPresent(object, "gfLow", state.gfLow, integer);
+    readIfPresent(object, "gfHigh", state.gfHigh, integer);
+    readIfPresent(object, "altitudeM", state.altitudeM, number);
+    readIfPresent(object, "fresh", state.fresh, [](const json& value, const char* key) {
+        if (!value.is_boolean()) {
+            wrongKind(key);
+        }
+        return value.get<bool>();
+    });
+    if (const json* dives = member(object, "dives")) {
+        if (!dives->is_array()) {
+            wrongKind("dives");
+        }
+        state.dives.clear();
+        for (const auto& dive : *dives) {
+            state.dives.push_back(diveFromJson(dive));
+        }
+    }
+    readIfPresent(object, "nextIntervalMin", state.nextIntervalMin, number);
+    if (const json* density = member(object, "waterDensity"); density && !density->is_null()) {
+        state.waterDensity = number(*density, "waterDensity");
+    }
+    if (const json* basis = member(object, "timeBasis"); basis && basis->is_string()) {
+        state.timeBasis = basis->get<std::string>();
+    }
+    if (const json* rate = member(object, "descentRate"); rate && rate->is_number()) {
+        state.descentRate = rate->get<double>();
+    }
+    state.sacBottomFactor = factor(object, "sacBottomFactor");
+    state.sacDecoFactor = factor(object, "sacDecoFactor");
+    return state;
+}
+
+json toJson(const RecState& state) {
+    json dives = json::array();
+    for (const auto& dive : state.dives) {
+        dives.push_back(
+            json{{"id", dive.id.text()},
+                 {"depthM", finite(dive.depthM, "depthM")},
+                 {"durationMin", finite(dive.durationMin, "durationMin")},
+                 {"surfaceIntervalMin", finite(dive.surfaceIntervalMin, "surfaceIntervalMin")}});
+    }
+    json out = {{"gasO2", state.gasO2},
+                {"cylinderL", finite(state.cylinderL, "cylinderL")},
+                {"pressureBar", finite(state.pressureBar, "pressureBar")},
+                {"sac", finite(state.sac, "sac")},
+                {"gfLow", state.gfLow},
+                {"gfHigh", state.gfHigh},
+                {"altitudeM", finite(state.altitudeM, "altitudeM")},
+                {"fresh", state.fresh},
+                {"dives", std::move(dives)},
+                {"nextIntervalMin", finite(state.nextIntervalMin, "nextIntervalMin")}};
+    if (state.waterDensity) {
+        out["waterDensity"] = finite(*state.waterDensity, "waterDensity");
+    }
+    if (state.timeBasis) {
+        out["timeBasis"] = *state.timeBasis;
+    }
+    if (state.descentRate) {
+        out["descentRate"] = finite(*state.descentRate, "descentRate");
+    }
+    if (state.sacBottomFactor) {
+        out["sacBottomFactor"] = finite(*state.sacBottomFactor, "sacBottomFactor");
+    }
+    if (state.sacDecoFactor) {
+        out["sacDecoFactor"] = finite(*state.sacDecoFactor, "sacDecoFactor");
+    }
+    return out;
+}
+
+ostrakel::PlanSettings recSettings(const RecState& state) {
+    ostrakel::PlanSettings settings;
+    settings.model = ostrakel::DecoModel::buhlmannGF(state.gfLow, state.gfHigh);
+    settings.sacBottom = state.sac;
+    settings.sacDeco = state.sac;
+    settings.sacBottomFactor = state.sacBottomFactor;
+    settings.sacDecoFactor = state.sacDecoFactor;
+    return ostrakel::RecBasis::settings(settings, state.timeBasis, state.descentRate);
+}
+
+ostrakel::PlanInput recPlanInput(const RecState& state, std::size_t index,
+                                 std::optional<ostrakel::PreviousDive> previous) {
+    const RecDive& dive = state.dives.at(index);
+    ostrakel::Cylinder cylinder(
+        ostrakel::Uuid::random(), ostrakel::Gas(static_cast<double>(state.gasO2) / 100.0, 0.0),
+        ostrakel::GasRole::bottom, state.cylinderL, state.pressureBar, true);
+    ostrakel::DiveLevel level(ostrakel::Uuid::random(), dive.depthM,
+                              ostrakel::RecBasis::levelMinutes(dive.depthM, dive.durationMin,
+                                                               state.timeBasis, state.descentRate),
+                              0);
+    return ostrakel::PlanInput(ostrakel::Uuid::random(), "Rec", state.env(), {cylinder}, {level},
+                               recSettings(state), std::move(previous), ostrakel::Date::now());
+}
+
+bool isAcceptable(const RecState& state) {
+    if (state.dives.empty() || state.dives.size() > RecState::maxDives) {
+        return false;
+    }
+    for (std::size_t i = 0; i < state.dives.size(); ++i) {
+        const double interval = state.dives[i].surfaceIntervalMin;
+        if (!std::isfinite(interval) || interval < 0 || interval > RecState::maxIntervalMin) {
+            return false;
+        }
+        if (ostrakel::validationError(recPlanInput(state, i, std::nullopt))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace trevanor
+
+namespace ostrakel {
+
+trevanor::RecState RecordCoding<trevanor::RecState>::decode(const nlohmann::json& json) {
+    return trevanor::recStateFromJson(json);
+}
+
+void RecordCoding<trevanor::RecState>::encode(const trevanor::RecState& state,
+                                              nlohmann::json& out) {
+    out = trevanor::toJson(state);
+}
+
+} // namespace ostrakel

@@ -1,0 +1,94 @@
+// The recreational planner's inputs: one gas, one cylinder and a short series of dives.
+#pragma once
+
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+class Settings;
+}
+
+namespace trevanor {
+
+/// One dive of the series; metres and minutes.
+struct RecDive {
+    ostrakel::Uuid id = ostrakel::Uuid::random();
+    double depthM = 18;
+    double durationMin = 30;        ///< as typed; see `RecState::timeBasis`
+    double surfaceIntervalMin = 60; ///< before this dive; unused for the first
+
+    bool operator==(const RecDive&) const = default;
+};
+
+struct RecState {
+    static constexpr std::size_t maxDives = 64;
+    static constexpr double maxIntervalMin = 525'600; ///< one year
+    static constexpr double minFactor = 0.5;
+    static constexpr double maxFactor = 4.0;
+
+    std::int64_t gasO2 = 21; ///< percent; no helium
+    double cylinderL = 11.1;
+    double pressureBar = 200;
+    double sac = 15; ///< L/min, bottom and ascent
+    std::int64_t gfLow = 30;
+    std::int64_t gfHigh = 70;
+    double altitudeM = 0;
+    bool fresh = false;
+    std::vector<RecDive> dives{RecDive{}};
+    double nextIntervalMin = 60; ///< after the last dive, for the next-dive table
+    std::optional<double> waterDensity{};
+    /// "bottom": the typed time starts at the bottom and the descent is added.
+    std::optional<std::string> timeBasis{};
+    std::optional<double> descentRate{};
+    std::optional<double> sacBottomFactor{}; ///< only 0.5 to 4.0
+    std::optional<double> sacDecoFactor{};   ///< only 0.5 to 4.0
+
+    /// The first-run state: a 12 L cylinder and one dive of 18 m for 15 min; on the bottom-time
+    /// basis at 20 m/min unless the user's defaults turned new plans off it.
+    static RecState first(const ostrakel::Settings& defaults);
+
+    /// Altitude and water; a stored density counts only within 1.00 to 1.05 kg/L.
+    ostrakel::DiveEnvironment env() const;
+    /// The density the field shows: the valid stored one, else 1.03 (salt) or 1.00 (fresh).
+    double densityForField() const;
+    /// Stores the value rounded to 0.001 kg/L; fresh water up to 1.009.
+    void setDensityForField(double densityKgL);
+
+    bool operator==(const RecState&) const = default;
+};
+
+/// The tolerant reading rules of "rec.json": missing members take their defaults, a member of
+/// the wrong kind (or a dive missing any member) throws `DecodingError`; the time basis, its
+/// rate and the two breathing-rate factors are dropped when unusable.
+RecState recStateFromJson(const nlohmann::json& json);
+/// The ten fixed members, then the optional ones that are set. A number that is not finite
+/// throws `EncodingError`.
+nlohmann::json toJson(const RecState& state);
+
+/// The one-level plan of dive `index` (in range) on the series' gas, cylinder and settings.
+ostrakel::PlanInput recPlanInput(const RecState& state, std::size_t index,
+                                 std::optional<ostrakel::PreviousDive> previous);
+/// The plan settings every dive of the series shares.
+ostrakel::PlanSettings recSettings(const RecState& state);
+
+/// What start-up accepts from "rec.json": 1 to 64 dives, every surface interval finite within 0
+/// to one year, and every dive a plan that passes the plan check.
+bool isAcceptable(const RecState& state);
+
+} // namespace trevanor
+
+namespace ostrakel {
+template <class Record> struct RecordCoding;
+template <> struct RecordCoding<trevanor::RecState> {
+    static trevanor::RecState decode(const nlohmann::json& json);
+    static void encode(const trevanor::RecState& state, nlohmann::json& out);
+};
+} // namespace ostrakel

@@ -1,0 +1,193 @@
+// The application state: construction, the message channel and the plain published fields.
+#include "trevanor/state/store.hpp"
+
+#include "trevanor/state/store_internal.hpp"
+
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/error.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <exception>
+
+namespace trevanor {
+
+namespace {
+
+/// The two calculations that may run at once: the plan and the cave plan.
+constexpr int calcThreads = 2;
+
+} // namespace
+
+std::string describe(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return {};
+}
+
+Store::Store(Setup setup, QObject* parent)
+    : QObject(parent), dir_(std::move(setup.dir)), defaults_(setup.defaults),
+      env_(std::move(setup.env)), isolated_(setup.isolated), timing_(setup.timing),
+      techRun_(calcPool_), recRun_(calcPool_), vizuRun_(calcPool_), proposalRun_(calcPool_),
+      tech_(ostrakel::PlanInput::sampleTech()),
+      result_(ostrakel::Planning::failure(tech_, std::string())) {
+    calcPool_.setMaxThreadCount(calcThreads);
+    saveTimer_.setSingleShot(true);
+    connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
+
+    readUserDefaults();
+    storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
+    loadVizuDrafts();
+    loadStartingPlan();
+    loadRecordFiles();
+    if (const auto units = defaults_.textValue("units")) {
+        if (const auto system = ostrakel::unitSystemFromString(*units)) {
+            ostrakel::Units::set(*system);
+            units_ = *system;
+        }
+    }
+    result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
+    recompute();
+    recomputeRec();
+    stampStorage();
+    showStartupIssues();
+    verifyProposal();
+}
+
+Store::~Store() {
+    saveTimer_.stop();
+    for (auto* run : findChildren<OffMainRun*>()) {
+        run->cancel();
+    }
+    techRun_.cancel();
+    recRun_.cancel();
+    vizuRun_.cancel();
+    proposalRun_.cancel();
+    // Every worker polls its token; waiting here keeps them from reporting to a dead state.
+    calcPool_.waitForDone();
+}
+
+void Store::announce(std::initializer_list<Field> fields) {
+    bool result = false, busy = false, rec = false, vizu = false, message = false;
+    for (const Field field : fields) {
+        switch (field) {
+        case Field::result:
+        case Field::bailout:
+        case Field::showBailout:
+            result = true;
+            break;
+        case Field::techBusy:
+        case Field::recBusy:
+            busy = true;
+            break;
+        case Field::recResults:
+        case Field::recNdls:
+        case Field::recGasMax:
+        case Field::ndlTable:
+        case Field::recMinIntervals:
+        case Field::ndlNextTable:
+        case Field::recError:
+            rec = true;
+            break;
+        case Field::vizuResult:
+        case Field::vizuBusy:
+        case Field::vizuChecking:
+        case Field::vizuProgress:
+        case Field::vizuError:
+            vizu = true;
+            break;
+        case Field::message:
+        case Field::showMessage:
+        case Field::showUndoMessage:
+            message = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const Field field : fields) {
+        emit changed(field);
+    }
+    if (result) {
+        emit resultChanged();
+    }
+    if (busy) {
+        emit busyChanged();
+    }
+    if (rec) {
+        emit recResultsChanged();
+    }
+    if (vizu) {
+        emit vizuChanged();
+    }
+    if (message) {
+        emit messageChanged();
+    }
+}
+
+void Store::setShowMessage(bool shown) {
+    showMessage_ = shown;
+    publish(Field::showMessage);
+}
+
+void Store::setShowUndoMessage(bool shown) {
+    showUndoMessage_ = shown;
+    publish(Field::showUndoMessage);
+}
+
+void Store::say(std::string text) {
+    message_ = std::move(text);
+    showMessage_ = true;
+    announce({Field::message, Field::showMessage});
+}
+
+void Store::sayWithUndo(std::string text) {
+    message_ = std::move(text);
+    showUndoMessage_ = true;
+    showMessage_ = true;
+    announce({Field::message, Field::showUndoMessage, Field::showMessage});
+}
+
+void Store::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
+    planBeforeChange_ = std::move(plan);
+    publish(Field::planBeforeChange);
+}
+
+void Store::setOpenEquipmentRequest(bool requested) {
+    openEquipmentRequest_ = requested;
+    publish(Field::openEquipmentRequest);
+}
+
+void Store::setGuideRequest(std::int64_t count) {
+    guideRequest_ = count;
+    publish(Field::guideRequest);
+}
+
+void Store::setOpenCylindersRequest(bool requested) {
+    openCylindersRequest_ = requested;
+    publish(Field::openCylindersRequest);
+}
+
+void Store::setScrollToPlanDefaults(bool requested) {
+    scrollToPlanDefaults_ = requested;
+    publish(Field::scrollToPlanDefaults);
+}
+
+void Store::setFocusInputsRequest(std::int64_t count) {
+    focusInputsRequest_ = count;
+    publish(Field::focusInputsRequest);
+}
+
+ostrakel::RecordSnapshot Store::snapshot() const {
+    return ostrakel::RecordSnapshot(saved_, log_, sites_, centers_, profile_, equipment_,
+                                    certifications_, insurance_, diveProfiles_, vizuProfiles_);
+}
+
+} // namespace trevanor

@@ -1,0 +1,560 @@
+// The application state: every record of the user, the planners' results and the messages.
+#pragma once
+
+#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/state/rec_state.hpp"
+#include "trevanor/state/vizu_key.hpp"
+
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/docs/damaged_plan_record.hpp"
+#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/gas/cert_limits.hpp"
+#include "ostrakel/gas/gas_prices.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/util/launch_environment.hpp"
+
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+struct DiveSite;
+class JSONFileStore;
+class Settings;
+} // namespace ostrakel
+
+namespace trevanor {
+
+/// Pauses and time-outs of the state's timed work.
+struct StoreTiming {
+    std::chrono::milliseconds calcPause{180}; ///< folds a burst of edits into one calculation
+    std::chrono::milliseconds saveDelay{800}; ///< the late save after the last change
+    std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
+    std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)}; ///< checking cave run
+};
+
+/// Where the certification gas limits of a plan come from; both give none (no limits) until
+/// the diver's certifications are kept. `limits` respects the diver's check switch; `raw` is
+/// what the cards grant whatever the switch says.
+struct CertLimitSource {
+    std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> limits;
+    std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> raw;
+};
+
+/// The one application state object, living on the GUI thread from start-up to quit. Screens
+/// hold no records: they read here and write whole values back through the setters, whose
+/// change hooks keep the plan consistent, save later and recalculate off the main thread.
+/// Every setter announces each assignment (`changed`, and the field's own signal where there
+/// is one), even of an equal value; only `setUnits` of the current system does nothing.
+/// Operations report through the message channel (`message`, then `showMessage`) and never
+/// throw.
+class Store : public QObject {
+    Q_OBJECT
+public:
+    enum class Field {
+        language,
+        tech,
+        vizuDrafts,
+        rec,
+        equipment,
+        planDefaults,
+        damagedPlans,
+        saved,
+        log,
+        diveProfiles,
+        vizuProfiles,
+        vizuProfileInUse,
+        vizuProfileSelectedId,
+        vizuIntroVisible,
+        certifications,
+        certCheckUser,
+        testerAccount,
+        eqDontAsk,
+        openEquipmentRequest,
+        guideRequest,
+        openCylindersRequest,
+        scrollToPlanDefaults,
+        focusInputsRequest,
+        sites,
+        centers,
+        profile,
+        insurance,
+        units,
+        result,
+        showBailout,
+        bailout,
+        recResults,
+        showMessage,
+        message,
+        techBusy,
+        recBusy,
+        recNdls,
+        recGasMax,
+        ndlTable,
+        recMinIntervals,
+        ndlNextTable,
+        recError,
+        vizuResult,
+        vizuBusy,
+        vizuChecking,
+        vizuProgress,
+        vizuError,
+        planBeforeChange,
+        showUndoMessage,
+        team,
+        gasPrices,
+    };
+    Q_ENUM(Field)
+
+    struct Setup {
+        std::filesystem::path dir; ///< the data folder, already created and locked
+        ostrakel::Settings& defaults;
+        ostrakel::LaunchEnvironment env{};
+        bool isolated = false; ///< the automated user-interface test build
+        StoreTiming timing{};
+    };
+
+    /// Loads the data folder (start-up); never fails: what cannot be read takes its default and
+    /// the file store's issues become the first message.
+    explicit Store(Setup setup, QObject* parent = nullptr);
+    /// Stops every calculation and waits for the workers; does not save (see `persist`).
+    ~Store() override;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    using Results = std::vector<ostrakel::PlanResult>;
+    using NdlTable = std::map<std::string, std::int64_t, std::less<>>;
+    using Progress = std::pair<std::int64_t, std::int64_t>; ///< done, total
+
+    // --- Data folder and saving (store_persist.cpp) ---------------------------------------------
+
+    const std::filesystem::path& dir() const { return dir_; }
+    ostrakel::JSONFileStore& storage() { return *storage_; }
+    ostrakel::Settings& defaults() { return defaults_; }
+    /// Writes "current.json", "rec.json", the ten record files and the unit setting; every
+    /// write is tried. On a failure shows catalogue text 2 with the first failure and gives
+    /// false. Cancels a pending late save.
+    bool persist();
+    /// `persist` 0.8 s after the last call.
+    void persistLater();
+    /// A late save is waiting.
+    bool savePending() const { return saveTimer_.isActive(); }
+
+    // --- Message channel ------------------------------------------------------------------------
+
+    const std::string& message() const { return message_; }
+    bool showMessage() const { return showMessage_; }
+    bool showUndoMessage() const { return showUndoMessage_; }
+    void setShowMessage(bool shown);
+    void setShowUndoMessage(bool shown);
+    /// `message` = text, then `showMessage` = true.
+    void say(std::string text);
+    /// `say` with the undo offer for `planBeforeChange`.
+    void sayWithUndo(std::string text);
+
+    // --- Technical planner (store_tech.cpp) -----------------------------------------------------
+
+    const ostrakel::PlanInput& tech() const { return tech_; }
+    /// Stores the plan, then runs its change hook with the plan before.
+    void setTech(ostrakel::PlanInput plan);
+    const ostrakel::PlanResult& result() const { return result_; }
+    const std::optional<ostrakel::PlanResult>& bailout() const { return bailout_; }
+    bool techBusy() const { return techBusy_; }
+    bool showBailout() const { return showBailout_; }
+    void setShowBailout(bool shown);
+    /// The result the result screens show: the bailout plan while it is chosen and the plan has
+    /// one (a failure with catalogue text 1 until it arrives), else `result`.
+    ostrakel::PlanResult selectedResult() const;
+    /// Starts a new calculation of `tech` (plan and bailout) after the pause.
+    void recompute();
+    /// Opens a saved plan.
+    void load(const ostrakel::PlanInput& plan);
+    /// Saves `tech` into the saved plans and writes the data folder.
+    void saveCurrent();
+    /// Puts back `planBeforeChange`.
+    void undoPlanChange();
+    /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
+    /// defaults and a fresh gas set within the limits.
+    void newTechPlan(std::optional<bool> ccr);
+    /// Records the current plan as the template plan of the typical-equipment prompt.
+    void markTemplate();
+    const std::optional<ostrakel::PlanInput>& planBeforeChange() const { return planBeforeChange_; }
+    /// Two plans plan alike: equal calculation inputs once the certification
+    /// acknowledgement, rebreather record and equipment choice are left out.
+    static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
+    /// Identity and cylinders of the sample plan opened on a first start.
+    const std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>>&
+    templatePlan() const {
+        return templatePlan_;
+    }
+
+    const std::vector<ostrakel::PlanInput>& saved() const { return saved_; }
+    /// Assigns the saved plans; their atlas routes are sealed.
+    void setSaved(std::vector<ostrakel::PlanInput> plans);
+    const std::vector<ostrakel::DamagedPlanRecord>& damagedPlans() const { return damagedPlans_; }
+    /// A plan saved by the guided planner: replaces its saved copy, goes first, saves.
+    void addPlan(const ostrakel::PlanInput& plan);
+
+    // --- Gas proposal and certification limits (store_proposal.cpp) ----------------------------
+
+    /// Refreshes the automatic proposal of a proposed `tech` off the main thread; the proposal
+    /// is applied only to an unchanged plan.
+    void proposeCylinders();
+    /// Re-proposes when the limits changed.
+    void certLimitsChanged();
+    /// Checks once that a proposed `tech` still fits the limits.
+    void verifyProposal();
+    /// Reviews the plan's set (none: `tech`) and records the acceptance in `tech`.
+    void acceptPlanSet(const std::optional<ostrakel::PlanInput>& plan = std::nullopt);
+    /// The gas limits of a plan: none while certification checks are off or no card counts.
+    std::optional<ostrakel::CertCapabilities> certGasLimits(const ostrakel::PlanInput& plan) const;
+    /// Installed by the certifications; the default gives none.
+    void setCertLimitSource(CertLimitSource source);
+    /// The limits last used for proposals: outer none while not computed yet.
+    const std::optional<std::optional<ostrakel::CertCapabilities>>& proposalCaps() const {
+        return proposalCaps_;
+    }
+
+    // --- Drafts, gas-set hand-over and planner entry (store_drafts.cpp) -------------------------
+
+    const std::vector<ostrakel::PlanInput>& vizuDrafts() const { return vizuDrafts_; }
+    /// Keeps a cave plan being left as the first draft when it holds unsaved work.
+    void stashVizuDraft(const ostrakel::PlanInput& plan);
+    /// Drops the draft of that plan and writes the drafts file when it changed.
+    void removeVizuDraft(const ostrakel::Uuid& id);
+    /// The drafts to offer: not the open plan while it is saved, each id once.
+    std::vector<ostrakel::PlanInput> visibleVizuDrafts() const;
+    /// Shows a plan of the circuit asked for: the circuit's own last plan from its draft file,
+    /// else a new proposed set; the plan left goes to the draft file of its circuit.
+    void enterPlanner(bool ccr);
+    /// A new plan with a second, shallower level; the plan left can be restored. False when
+    /// the plan left could not be kept.
+    bool newMultiLevelPlan(bool ccr);
+    /// Opens `set` (of the gas-set page) as a new plan; refused with its validation text.
+    void gasSetToPlanner(const ostrakel::PlanInput& set);
+    /// Puts the gas set into `tech`; false (with a message) when that cannot be done.
+    bool gasSetToCurrentPlan(const ostrakel::PlanInput& set);
+    /// Saves the gas set as the first equipment kit.
+    void gasSetSaveKit(const ostrakel::PlanInput& set);
+    /// The gas-set page's draft from "gasset.json", else a new 60 m, 20 min open-circuit set.
+    ostrakel::PlanInput gasSetDraft() const;
+    /// Writes the gas-set page's draft; a failed write is ignored.
+    void saveGasSetDraft(const ostrakel::PlanInput& set);
+    /// The recreational planner's first dive as stored on disk, for the guided planner.
+    std::optional<RecDive> storedRecFirstDive();
+
+    // --- Recreational planner (store_rec.cpp) ---------------------------------------------------
+
+    const RecState& rec() const { return rec_; }
+    /// Stores the inputs and recalculates the series.
+    void setRec(RecState state);
+    void recomputeRec();
+    const Results& recResults() const { return recResults_; }
+    const std::vector<std::int64_t>& recNdls() const { return recNdls_; }
+    const std::vector<std::optional<std::int64_t>>& recGasMax() const { return recGasMax_; }
+    const std::vector<std::optional<std::int64_t>>& recMinIntervals() const {
+        return recMinIntervals_;
+    }
+    const NdlTable& ndlTable() const { return ndlTable_; }
+    const NdlTable& ndlNextTable() const { return ndlNextTable_; }
+    bool recBusy() const { return recBusy_; }
+    const std::optional<std::string>& recError() const { return recError_; }
+    /// The plan of dive `index` with fixed identities, for help screens; none out of range.
+    std::optional<ostrakel::PlanInput> recInput(std::int64_t index) const;
+    /// What dive `index` inherits from the dive before, from the published results.
+    std::optional<ostrakel::PreviousDive> recPrevious(std::int64_t index) const;
+
+    // --- Cave runs and cache (store_vizu.cpp) ---------------------------------------------------
+
+    const std::optional<ostrakel::Vizu::VizuResult>& vizuResult() const { return vizuResult_; }
+    bool vizuBusy() const { return vizuBusy_; }
+    bool vizuChecking() const { return vizuChecking_; }
+    const std::optional<Progress>& vizuProgress() const { return vizuProgress_; }
+    const std::optional<std::string>& vizuError() const { return vizuError_; }
+    std::int64_t vizuGeneration() const { return vizuGeneration_; }
+    /// Starts the cave calculation of `tech`: a cached result at once, else a quick run and
+    /// then a checking run with progress.
+    void recomputeVizu();
+    /// Stores a result; beyond 12 keys the first stored one goes.
+    void cacheVizu(const VizuKey& key, ostrakel::Vizu::VizuResult result);
+    std::optional<ostrakel::Vizu::VizuResult> cachedVizu(const VizuKey& key) const;
+    const std::vector<VizuKey>& vizuCacheOrder() const { return vizuCacheOrder_; }
+    /// The key of a plan's cave calculation now.
+    VizuKey vizuKey(const ostrakel::PlanInput& plan);
+
+    // --- Cave profiles (store_caves.cpp) --------------------------------------------------------
+
+    const std::vector<ostrakel::VizuProfile>& vizuProfiles() const { return vizuProfiles_; }
+    const std::optional<ostrakel::VizuProfile>& vizuProfileInUse() const {
+        return vizuProfileInUse_;
+    }
+    const std::optional<std::string>& vizuProfileSelectedId() const {
+        return vizuProfileSelectedId_;
+    }
+    void setVizuProfileSelectedId(std::optional<std::string> id);
+    bool vizuIntroVisible() const { return vizuIntroVisible_; }
+    void setVizuIntroVisible(bool visible);
+    /// The profile the plan's route runs over: the selection (or else the plan's own profile
+    /// id), looked up among the profile in use and the saved ones.
+    std::optional<ostrakel::VizuProfile> vizuProfileForRoute() const;
+    /// Reads a survey file chosen by the user (checked as a regular file of at most 2,000,000
+    /// bytes), parses it off the main thread and saves the profile; `onDuplicate` is asked
+    /// instead when the profile duplicates a saved one. `done` follows on the GUI thread.
+    struct SurveyDuplicate {
+        ostrakel::VizuProfile existing;
+        ostrakel::VizuProfile next;
+        std::string message;
+    };
+    void importVizuSurvey(const std::filesystem::path& file,
+                          std::function<void(const SurveyDuplicate&)> onDuplicate = {},
+                          std::function<void()> done = {});
+    /// Starts a two-station profile of 100 m for a site, named after it (first 120
+    /// characters). With the cave fix switch on it is only put in use; with it off it is saved
+    /// and used, and none is given when it could not be saved.
+    std::optional<ostrakel::VizuProfile> drawVizuProfile(const ostrakel::DiveSite& site);
+    void checkVizuIntro();
+    void deleteVizuProfile(const ostrakel::VizuProfile& profile);
+    void useVizuProfile(const ostrakel::VizuProfile& profile);
+    /// Validates and saves one profile; false (with its validation text) when refused.
+    bool upsertVizuProfile(const ostrakel::VizuProfile& profile,
+                           const std::optional<std::string>& success = std::nullopt);
+
+    // --- Kits, team, prices, language, units (store_kits.cpp) -----------------------------------
+
+    const std::vector<ostrakel::EquipmentKit>& equipment() const { return equipment_; }
+    const ostrakel::PlanDefaults& planDefaults() const { return planDefaults_; }
+    /// Saves `tech` as the first kit; refused with catalogue text 422 for an invalid plan.
+    void saveEquipment();
+    /// Puts a kit's equipment into `tech`, keeping the levels' gas choices.
+    void applyEquipment(const ostrakel::EquipmentKit& kit);
+    /// Inserts or replaces a kit from the kit editor and saves; `main` makes it the main kit.
+    void upsertKit(const ostrakel::EquipmentKit& kit, bool main);
+    /// Removes a kit (and its main mark) and saves.
+    void deleteKit(const ostrakel::EquipmentKit& kit);
+    /// Keeps and writes valid plan defaults; invalid ones change nothing.
+    void savePlanDefaults(const ostrakel::PlanDefaults& defaults);
+    /// Keeps and writes plan defaults adopted from the account; a failed write is ignored.
+    void storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults);
+    /// The cave team from "team.json", read on first use.
+    const std::vector<ostrakel::TeamMember>& team();
+    /// Keeps and writes the team; recalculates the cave plan of `tech`.
+    void setTeam(std::vector<ostrakel::TeamMember> members);
+    /// The gas prices from "gasprices.json", read on first use.
+    const ostrakel::GasPrices& gasPrices();
+    /// Keeps and writes valid prices; invalid ones change nothing.
+    void setGasPrices(ostrakel::GasPrices prices);
+    const std::string& language() const { return language_; }
+    /// Switches the interface language to one of the six and recalculates.
+    void changeLanguage(const std::string& code);
+    ostrakel::UnitSystem units() const { return units_; }
+    /// A new system is made process-wide, remembered and recalculated; the same one does
+    /// nothing.
+    void setUnits(ostrakel::UnitSystem units);
+
+    // --- Certification switches (store_kits.cpp) ------------------------------------------------
+
+    const std::optional<bool>& certCheckUser() const { return certCheckUser_; }
+    void setCertCheckUser(std::optional<bool> on);
+    bool testerAccount() const { return testerAccount_; }
+    void setTesterAccount(bool tester);
+    bool eqDontAsk() const { return eqDontAsk_; }
+    void setEqDontAsk(bool dontAsk);
+
+    // --- Records carried for their own screens --------------------------------------------------
+
+    const std::vector<ostrakel::RecordSnapshot::LogEntry>& log() const { return log_; }
+    const std::vector<ostrakel::RecordSnapshot::DiveProfile>& diveProfiles() const {
+        return diveProfiles_;
+    }
+    const std::vector<ostrakel::RecordSnapshot::Site>& sites() const { return sites_; }
+    const std::vector<ostrakel::RecordSnapshot::Center>& centers() const { return centers_; }
+    const ostrakel::RecordSnapshot::Profile& profile() const { return profile_; }
+    const std::vector<ostrakel::RecordSnapshot::Certification>& certifications() const {
+        return certifications_;
+    }
+    const std::vector<ostrakel::RecordSnapshot::InsurancePolicy>& insurance() const {
+        return insurance_;
+    }
+    /// The ten synced collections as they stand.
+    ostrakel::RecordSnapshot snapshot() const;
+
+    // --- Requests to the window -----------------------------------------------------------------
+
+    bool openEquipmentRequest() const { return openEquipmentRequest_; }
+    void setOpenEquipmentRequest(bool requested);
+    std::int64_t guideRequest() const { return guideRequest_; }
+    void setGuideRequest(std::int64_t count);
+    bool openCylindersRequest() const { return openCylindersRequest_; }
+    void setOpenCylindersRequest(bool requested);
+    bool scrollToPlanDefaults() const { return scrollToPlanDefaults_; }
+    void setScrollToPlanDefaults(bool requested);
+    std::int64_t focusInputsRequest() const { return focusInputsRequest_; }
+    void setFocusInputsRequest(std::int64_t count);
+
+signals:
+    /// After every assignment of a published field.
+    void changed(trevanor::Store::Field field);
+    /// After `tech` was stored, before its change hook runs.
+    void techChanged(const ostrakel::PlanInput& old);
+    void resultChanged();
+    void busyChanged();
+    void recChanged();
+    void recResultsChanged();
+    void vizuChanged();
+    void messageChanged();
+    void unitsChanged();
+    void languageChanged();
+    void savedChanged();
+    /// A save has run (`ok`: every file was written).
+    void persisted(bool ok);
+
+private:
+    // Start-up (store_startup.cpp).
+    void loadVizuDrafts();
+    void loadStartingPlan();
+    void loadRecordFiles();
+    void readUserDefaults();
+    void stampStorage();
+    void showStartupIssues();
+
+    void techHook(const ostrakel::PlanInput& old);
+    /// `setTech` with `gasSetInternal_` raised for the write.
+    void writeTechInternally(ostrakel::PlanInput plan);
+    /// Announces fields already assigned. Operations assign every field they change first and
+    /// announce last, so that a screen writing back from a signal finds the state whole.
+    void announce(std::initializer_list<Field> fields);
+    void publish(Field field) { announce({field}); }
+    void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
+    void setVizuDrafts(std::vector<ostrakel::PlanInput> drafts);
+    void writeVizuDrafts();
+    void setEquipment(std::vector<ostrakel::EquipmentKit> kits);
+    void setPlanDefaults(ostrakel::PlanDefaults defaults);
+    /// Writes the plan to the draft file of its own circuit; false when that failed.
+    bool writeCircuitDraft(const ostrakel::PlanInput& plan,
+                           std::optional<std::string_view> retainingFrom, std::string* error);
+    void setVizuProfiles(std::vector<ostrakel::VizuProfile> profiles);
+    void setVizuProfileInUse(std::optional<ostrakel::VizuProfile> profile);
+    void publishRec(RecState state);
+    void startVizuCheck(const ostrakel::PlanInput& input,
+                        const std::optional<std::vector<ostrakel::TeamMember>>& crew,
+                        const VizuKey& key, std::int64_t generation);
+    void vizuFailed(std::int64_t generation, const std::exception_ptr& error);
+    struct SurveyParse;
+    void finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
+                            const std::function<void(const SurveyDuplicate&)>& onDuplicate);
+    /// A calculation of its own that nothing supersedes; its result is compared with `tech`
+    /// by its caller when it arrives.
+    template <class Body, class Done>
+    void runDetached(std::chrono::nanoseconds timeout, Body body, Done done,
+                     std::function<void()> failed);
+
+    std::filesystem::path dir_;
+    ostrakel::Settings& defaults_;
+    ostrakel::LaunchEnvironment env_;
+    bool isolated_;
+    StoreTiming timing_;
+    std::unique_ptr<ostrakel::JSONFileStore> storage_;
+
+    // Off-main work: its own pool, so a run that outlives its time-out starves nothing else.
+    QThreadPool calcPool_;
+    OffMainRun techRun_;
+    OffMainRun recRun_;
+    OffMainRun vizuRun_;
+    OffMainRun proposalRun_;
+    QTimer saveTimer_;
+
+    // Technical planner and gas set.
+    std::string language_;
+    ostrakel::PlanInput tech_;
+    std::vector<ostrakel::PlanInput> vizuDrafts_;
+    bool gasSetInternal_ = false;
+    int techHookDepth_ = 0;
+    std::optional<std::optional<ostrakel::CertCapabilities>> proposalCaps_;
+    std::optional<std::string> handedSetKey_;
+    CertLimitSource certLimits_;
+
+    // Records and defaults.
+    RecState rec_;
+    std::vector<ostrakel::EquipmentKit> equipment_;
+    ostrakel::PlanDefaults planDefaults_;
+    std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
+    std::vector<ostrakel::PlanInput> saved_;
+    std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
+    std::vector<ostrakel::RecordSnapshot::DiveProfile> diveProfiles_;
+    std::vector<ostrakel::VizuProfile> vizuProfiles_;
+    std::optional<ostrakel::VizuProfile> vizuProfileInUse_;
+    std::optional<std::string> vizuProfileSelectedId_;
+    bool vizuIntroVisible_ = false;
+    std::vector<ostrakel::RecordSnapshot::Certification> certifications_;
+    std::optional<bool> certCheckUser_;
+    bool testerAccount_ = false;
+    bool eqDontAsk_ = false;
+    std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
+    std::set<ostrakel::Uuid> kitApplied_;
+    bool openEquipmentRequest_ = false;
+    std::int64_t guideRequest_ = 0;
+    bool openCylindersRequest_ = false;
+    bool scrollToPlanDefaults_ = false;
+    std::int64_t focusInputsRequest_ = 0;
+    std::vector<ostrakel::RecordSnapshot::Site> sites_;
+    std::vector<ostrakel::RecordSnapshot::Center> centers_;
+    ostrakel::RecordSnapshot::Profile profile_;
+    std::vector<ostrakel::RecordSnapshot::InsurancePolicy> insurance_;
+
+    // Results and messages.
+    ostrakel::UnitSystem units_ = ostrakel::UnitSystem::metric;
+    ostrakel::PlanResult result_;
+    bool showBailout_ = false;
+    std::optional<ostrakel::PlanResult> bailout_;
+    Results recResults_;
+    bool showMessage_ = false;
+    std::string message_;
+    bool showUndoMessage_ = false;
+    std::optional<ostrakel::PlanInput> planBeforeChange_;
+
+    // Planner runs.
+    bool techBusy_ = false;
+    bool recBusy_ = false;
+    std::vector<std::int64_t> recNdls_;
+    std::vector<std::optional<std::int64_t>> recGasMax_;
+    NdlTable ndlTable_;
+    std::vector<std::optional<std::int64_t>> recMinIntervals_;
+    NdlTable ndlNextTable_;
+    std::optional<std::string> recError_;
+
+    // Cave calculations.
+    std::optional<ostrakel::Vizu::VizuResult> vizuResult_;
+    bool vizuBusy_ = false;
+    bool vizuChecking_ = false;
+    std::optional<Progress> vizuProgress_;
+    std::optional<std::string> vizuError_;
+    std::int64_t vizuGeneration_ = 0;
+    std::unordered_map<VizuKey, ostrakel::Vizu::VizuResult> vizuCache_;
+    std::vector<VizuKey> vizuCacheOrder_;
+
+    // Read on first use.
+    std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
+    std::optional<ostrakel::GasPrices> gasPricesStore_;
+};
+
+} // namespace trevanor

@@ -1,0 +1,32 @@
+// Helpers shared by the files of the application state; not for screens.
+#pragma once
+
+#include "trevanor/state/store.hpp"
+
+#include <exception>
+#include <string>
+
+namespace trevanor {
+
+/// The user text of an error: its own description.
+std::string describe(const std::exception_ptr& error);
+
+template <class Body, class Done>
+void Store::runDetached(std::chrono::nanoseconds timeout, Body body, Done done,
+                        std::function<void()> failed) {
+    auto* run = new OffMainRun(calcPool_, this);
+    run->start(
+        std::chrono::milliseconds(0), timeout, std::move(body),
+        [run, done = std::move(done)](auto value) mutable {
+            run->deleteLater();
+            done(std::move(value));
+        },
+        [run, failed = std::move(failed)](std::exception_ptr) {
+            run->deleteLater();
+            if (failed) {
+                failed();
+            }
+        });
+}
+
+} // namespace trevanor

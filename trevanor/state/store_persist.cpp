@@ -1,0 +1,42 @@
+// Saving the data folder at once and late, after a burst of changes.
+#include "trevanor/state/store.hpp"
+
+#include "trevanor/state/store_internal.hpp"
+
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <exception>
+
+namespace trevanor {
+
+bool Store::persist() {
+    saveTimer_.stop();
+    std::exception_ptr first;
+    const auto attempt = [&first](auto&& write) {
+        try {
+            write();
+        } catch (...) {
+            if (!first) {
+                first = std::current_exception();
+            }
+        }
+    };
+    attempt([this] { storage_->save(tech_, "current.json"); });
+    attempt([this] { storage_->save(rec_, "rec.json"); });
+    attempt([this] { snapshot().save(*storage_); });
+    defaults_.setText("units", std::string(ostrakel::toString(units_)));
+    const bool ok = !first;
+    if (!ok) {
+        say(ostrakel::I18n::text(2, describe(first)));
+    }
+    emit persisted(ok);
+    return ok;
+}
+
+void Store::persistLater() {
+    saveTimer_.start(timing_.saveDelay);
+}
+
+} // namespace trevanor

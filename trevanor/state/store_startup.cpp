@@ -1,0 +1,231 @@
+// Start-up: every field from the user's defaults and the data folder, in a fixed order.
+#include "trevanor/state/store.hpp"
+
+#include "trevanor/state/store_internal.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/cave/vizu_draft_list.hpp"
+#include "ostrakel/cave/vizu_entry_drop.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/sync/build_info.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::PlanInput;
+
+/// A plan file named by the launch environment is a single record.
+constexpr std::uintmax_t maxPlanFileBytes = 16u * 1024u * 1024u;
+
+bool isCaveDraft(const PlanInput& plan) {
+    return plan.vizu.has_value() && ostrakel::isEditableDraft(plan);
+}
+
+/// The stored form of a loaded plan: its atlas route sealed, older cache depths filled in.
+PlanInput upgraded(const PlanInput& plan) {
+    return ostrakel::VizuEntryDrop::legacyDefaults(
+        ostrakel::VizuAtlasRoutes::sealed(plan).value_or(plan));
+}
+
+std::optional<PlanInput> sampleFromEnvironment(std::string_view sample,
+                                               const ostrakel::LaunchEnvironment& env) {
+    using ostrakel::GasRole;
+    if (sample == "ccr") {
+        return PlanInput::sampleCCR();
+    }
+    if (sample == "ccrnobailout") {
+        auto plan = PlanInput::sampleCCR();
+        std::erase_if(plan.cylinders, [](const auto& cylinder) {
+            return cylinder.role == GasRole::deco || cylinder.role == GasRole::bailout;
+        });
+        return plan;
+    }
+    if (sample == "vizu") {
+        return ostrakel::VizuEdit::enable(PlanInput::sampleTech());
+    }
+    if (sample == "multistage") {
+        const auto path = env.nonEmptyValue("TREVANOR_PLAN_FILE");
+        if (!path) {
+            return std::nullopt;
+        }
+        try {
+            const auto text = ostrakel::AtomicFile::read(std::string(*path), maxPlanFileBytes);
+            if (!text) {
+                return std::nullopt;
+            }
+            return ostrakel::planInputFromText(*text, ostrakel::DateCoding::sync);
+        } catch (const ostrakel::Error&) {
+            return std::nullopt;
+        }
+    }
+    if (sample == "ccr45") {
+        auto plan = PlanInput::sampleTech();
+        plan.settings.mode = ostrakel::BreathingMode::ccr;
+        const GasRole roles[] = {GasRole::diluent, GasRole::bailout, GasRole::bailout};
+        for (std::size_t i = 0; i < plan.cylinders.size() && i < std::size(roles); ++i) {
+            plan.cylinders[i].role = roles[i];
+        }
+        return plan;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void Store::readUserDefaults() {
+    language_ = ostrakel::I18n::language();
+    certCheckUser_ = defaults_.boolValue("certCheckUser");
+    testerAccount_ = defaults_.boolValue("certTesterAccount").value_or(false);
+    eqDontAsk_ = defaults_.boolValue("eqDontAsk").value_or(false);
+    scrollToPlanDefaults_ =
+        env_.value("TREVANOR_SCREEN") == std::optional<std::string_view>("defaults");
+    rec_ = RecState::first(defaults_);
+}
+
+void Store::loadVizuDrafts() {
+    auto& store = *storage_;
+    auto list = store.load<std::vector<PlanInput>>(ostrakel::VizuDraftList::file, std::nullopt,
+                                                   isCaveDraft);
+    // A list whose drafts were all refused is held aside by the store and counts as no list,
+    // so that the older single draft is still found.
+    if (list && list->empty() && !store.heldRecordIDs(ostrakel::VizuDraftList::file).empty()) {
+        list.reset();
+    }
+    std::optional<PlanInput> legacy;
+    if (!list) {
+        legacy =
+            store.load<PlanInput>(ostrakel::VizuDraftList::legacyFile, std::nullopt, isCaveDraft);
+    }
+    auto drafts = ostrakel::VizuDraftList::migrated(list, legacy);
+    if (!list && !drafts.empty()) {
+        try {
+            store.save(drafts, ostrakel::VizuDraftList::file);
+        } catch (const ostrakel::Error&) {
+            // Still in memory; the next change of the drafts writes them.
+        }
+    }
+    for (auto& draft : drafts) {
+        draft = ostrakel::VizuEntryDrop::legacyDefaults(draft);
+    }
+    vizuDrafts_ = std::move(drafts);
+}
+
+void Store::loadStartingPlan() {
+    const auto stored =
+        storage_->load<PlanInput>("current.json", std::nullopt, [](const PlanInput& plan) {
+            return ostrakel::isEditableDraft(plan);
+        });
+    PlanInput plan = stored.value_or(PlanInput::sampleTech());
+    if (const auto sample = env_.value("TREVANOR_SAMPLE")) {
+        if (auto chosen = sampleFromEnvironment(*sample, env_)) {
+            plan = std::move(*chosen);
+        }
+    }
+    if (!stored) {
+        templatePlan_ = std::make_pair(plan.id, plan.cylinders);
+    }
+    tech_ = upgraded(plan.withMinimumSwitchTime());
+}
+
+void Store::loadRecordFiles() {
+    using ostrakel::RecordSnapshot;
+    auto& store = *storage_;
+    // Lists are checked record by record: a refused record is held aside by the file store,
+    // written back with the list and reported, never replaced by an empty list on the next
+    // save.
+    rec_ = store
+               .load<RecState>("rec.json", rec_,
+                               [](const RecState& state) { return isAcceptable(state); })
+               .value_or(rec_);
+    equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
+                     .value_or(std::vector<ostrakel::EquipmentKit>{});
+    planDefaults_ = store
+                        .load<ostrakel::PlanDefaults>(
+                            "plandefaults.json", std::nullopt,
+                            [](const ostrakel::PlanDefaults& d) { return d.isValid(); })
+                        .value_or(ostrakel::PlanDefaults{});
+    auto plans = store
+                     .load<std::vector<PlanInput>>(
+                         RecordSnapshot::plansFile, std::nullopt,
+                         [](const PlanInput& plan) { return ostrakel::isEditableDraft(plan); })
+                     .value_or(std::vector<PlanInput>{});
+    for (auto& plan : plans) {
+        plan = upgraded(plan);
+    }
+    saved_ = std::move(plans);
+    const auto held = store.heldRecords(RecordSnapshot::plansFile);
+    damagedPlans_ = ostrakel::DamagedPlanRecord::of(held);
+    log_ = store.load<std::vector<RecordSnapshot::LogEntry>>(RecordSnapshot::logFile)
+               .value_or(std::vector<RecordSnapshot::LogEntry>{});
+    diveProfiles_ =
+        store.load<std::vector<RecordSnapshot::DiveProfile>>(RecordSnapshot::diveProfilesFile)
+            .value_or(std::vector<RecordSnapshot::DiveProfile>{});
+    vizuProfiles_ =
+        store
+            .load<std::vector<ostrakel::VizuProfile>>(
+                RecordSnapshot::vizuProfilesFile, std::nullopt,
+                [](const ostrakel::VizuProfile& profile) { return !profile.validationError(); })
+            .value_or(std::vector<ostrakel::VizuProfile>{});
+    certifications_ =
+        store.load<std::vector<RecordSnapshot::Certification>>(RecordSnapshot::certificationsFile)
+            .value_or(std::vector<RecordSnapshot::Certification>{});
+    sites_ = store.load<std::vector<RecordSnapshot::Site>>(RecordSnapshot::sitesFile)
+                 .value_or(std::vector<RecordSnapshot::Site>{});
+    // Sync and the map address a site by its identifier, so only its first copy may stay.
+    std::set<std::string> siteIds;
+    std::erase_if(sites_, [&siteIds](const RecordSnapshot::Site& site) {
+        return !siteIds.insert(site.id()).second;
+    });
+    centers_ = store.load<std::vector<RecordSnapshot::Center>>(RecordSnapshot::centersFile)
+                   .value_or(std::vector<RecordSnapshot::Center>{});
+    profile_ = store
+                   .load<RecordSnapshot::Profile>(
+                       RecordSnapshot::profileFile, std::nullopt,
+                       [](const RecordSnapshot::Profile& profile) { return profile.isValid(); })
+                   .value_or(RecordSnapshot::Profile{});
+    insurance_ =
+        store
+            .load<std::vector<RecordSnapshot::InsurancePolicy>>(
+                RecordSnapshot::insuranceFile, std::nullopt,
+                [](const RecordSnapshot::InsurancePolicy& policy) { return policy.isValid(); })
+            .value_or(std::vector<RecordSnapshot::InsurancePolicy>{});
+}
+
+void Store::stampStorage() {
+    // This build carries a version but no separate build number.
+    try {
+        storage_->writeMeta("Linux " + std::string(ostrakel::BuildInfo::version) + " (?)");
+    } catch (const ostrakel::Error&) {
+        // The stamp is bookkeeping; the next start writes it again.
+    }
+}
+
+void Store::showStartupIssues() {
+    const auto issues = storage_->issues();
+    if (issues.empty()) {
+        return;
+    }
+    std::string text;
+    for (const auto& issue : issues) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += issue;
+    }
+    message_ = std::move(text);
+    showMessage_ = true;
+}
+
+} // namespace trevanor
