@@ -16,6 +16,25 @@ double travelInto(const std::vector<DiveLevel>& levels, const PlanSettings& sett
     return std::abs(depth - previous) / rate;
 }
 
+/// Each level's time at depth, not below 0.
+std::vector<double> exposures(const PlanInput& plan) {
+    std::vector<double> out(plan.levels.size());
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        const double exposure =
+            plan.levels[i].durationMin - travelInto(plan.levels, plan.settings, i);
+        // Not-a-number (a zero rate, say) fails the comparison and counts as no stay too.
+        out[i] = exposure > 0 ? exposure : 0.0;
+    }
+    return out;
+}
+
+/// Gives each level of `copy` its kept time at depth plus its travel as `copy` now stands.
+void addTravel(PlanInput& copy, const std::vector<double>& kept) {
+    for (std::size_t i = 0; i < copy.levels.size(); ++i) {
+        copy.levels[i].durationMin = kept[i] + travelInto(copy.levels, copy.settings, i);
+    }
+}
+
 } // namespace
 
 PlanInput PlanInput::withDepth(double depthM, std::int64_t index) const {
@@ -23,16 +42,18 @@ PlanInput PlanInput::withDepth(double depthM, std::int64_t index) const {
     if (index < 0 || static_cast<std::uint64_t>(index) >= levels.size()) {
         return copy;
     }
-    std::vector<double> exposures(levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const double exposure = levels[i].durationMin - travelInto(levels, settings, i);
-        // Not-a-number (a zero rate, say) fails the comparison and counts as no stay too.
-        exposures[i] = exposure > 0 ? exposure : 0.0;
-    }
+    const auto kept = exposures(*this);
     copy.levels[static_cast<std::size_t>(index)].depthM = depthM;
-    for (std::size_t i = 0; i < copy.levels.size(); ++i) {
-        copy.levels[i].durationMin = exposures[i] + travelInto(copy.levels, copy.settings, i);
-    }
+    addTravel(copy, kept);
+    return copy;
+}
+
+PlanInput PlanInput::withTravelRates(double descentRate, double ascentRate) const {
+    PlanInput copy = *this;
+    const auto kept = exposures(*this);
+    copy.settings.descentRate = descentRate;
+    copy.settings.ascentRate = ascentRate;
+    addTravel(copy, kept);
     return copy;
 }
 
