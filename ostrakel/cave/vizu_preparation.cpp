@@ -13,6 +13,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel::Vizu {
 
@@ -20,6 +21,26 @@ namespace {
 
 Prepared failure(std::string error) {
     return Prepared{std::nullopt, std::move(error)};
+}
+
+/// The first cylinder the cave engine divides by (back gas, sidemount sides, stages) that
+/// holds no water volume, or -1.
+std::int64_t emptyCylinder(const PlanInput& input, const VizuPlan& cave) {
+    std::vector<std::int64_t> used = VizuRoute::stageCylinders(input, cave);
+    used.push_back(VizuRoute::bottomCylinder(input, cave));
+    if (const auto pair = VizuRoute::sidemountPair(input, cave)) {
+        used.push_back(pair->first);
+        used.push_back(pair->second);
+    }
+    std::sort(used.begin(), used.end());
+    for (const std::int64_t c : used) {
+        if (c >= 0 && static_cast<std::size_t>(c) < input.cylinders.size() &&
+            !(input.cylinders[static_cast<std::size_t>(c)].volumeL > 0 &&
+              std::isfinite(input.cylinders[static_cast<std::size_t>(c)].volumeL))) {
+            return c;
+        }
+    }
+    return -1;
 }
 
 bool everyStageHasCylinder(const std::vector<std::int64_t>& stageCylinders) {
@@ -51,6 +72,12 @@ Prepared prepared(const PlanInput& input) {
     }
     if (VizuRoute::bottomCylinder(input, cave) < 0) {
         return failure(I18n::text(VizuText::errGas));
+    }
+    // Turn pressures, shares and pair merges divide by these volumes: an empty one is an input
+    // error, never a pressure that is not a number.
+    if (const std::int64_t empty = emptyCylinder(input, cave); empty >= 0) {
+        return failure(I18n::text(VizuText::errEmptyCylinder,
+                                  input.cylinders[static_cast<std::size_t>(empty)].gas.name()));
     }
 
     PlanInput ready = input;
@@ -90,6 +117,44 @@ PlanInput withCompiledLevels(const PlanInput& input) {
         return std::move(*sealed);
     }
     return compiledLevels(input);
+}
+
+std::optional<std::vector<TeamMember>> planTeam(const PlanInput& input) {
+    if (!input.vizu || !input.vizu->team || input.vizu->team->size() < 2) {
+        return std::nullopt;
+    }
+    std::vector<TeamMember> team;
+    for (const VizuDiver& diver : *input.vizu->team) {
+        team.push_back(TeamMember{diver.id, diver.name, diver.sacLpm, diver.cylinders});
+    }
+    return team;
+}
+
+std::vector<TeamMember> defaultTeam(const PlanInput& input) {
+    std::vector<std::int64_t> stages;
+    if (input.vizu) {
+        stages = VizuRoute::stageCylinders(input, *input.vizu);
+    }
+    const auto isStage = [&](std::int64_t c) {
+        return std::find(stages.begin(), stages.end(), c) != stages.end();
+    };
+    std::vector<TeamCylinder> cylinders;
+    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+        const Cylinder& c = input.cylinders[i];
+        if (!c.enabled || c.role == GasRole::diluent || isStage(static_cast<std::int64_t>(i)) ||
+            (input.isCCR() && c.role == GasRole::bottom)) {
+            continue;
+        }
+        cylinders.push_back(TeamCylinder{c.gas, c.volumeL, c.startPressureBar, false});
+    }
+    for (const std::int64_t s : stages) {
+        if (s >= 0) {
+            const Cylinder& c = input.cylinders[static_cast<std::size_t>(s)];
+            cylinders.push_back(TeamCylinder{c.gas, c.volumeL, c.startPressureBar, true});
+        }
+    }
+    const double sac = input.settings.sacBottom;
+    return {TeamMember{"A", "A", sac, cylinders}, TeamMember{"B", "B", sac, cylinders}};
 }
 
 std::vector<PlanWarning> retiredRuleWarnings(const PlanInput& input) {

@@ -1,6 +1,7 @@
 // Getting a plan with a cave line ready for calculation, and its levels in step with the line.
 #pragma once
 
+#include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 
@@ -31,6 +32,14 @@ PlanInput compiledLevels(const PlanInput& input);
 /// The input put back in step with its atlas route when its route calls for it (already
 /// compiled), else `compiledLevels` of it. What every edit of a cave plan ends with.
 PlanInput withCompiledLevels(const PlanInput& input);
+
+/// The plan's own dive team, one member per diver, when it names two divers or more.
+std::optional<std::vector<TeamMember>> planTeam(const PlanInput& input);
+
+/// Two equal divers "A" and "B" at the plan's bottom breathing rate, each with the plan's
+/// enabled back and decompression cylinders (no diluent, and on a rebreather no bottom
+/// cylinder) followed by its stages.
+std::vector<TeamMember> defaultTeam(const PlanInput& input);
 
 /// Notices for a plan that holds the retired turn rule (warning) or a custom share above one
 /// third (danger); empty without a cave plan.

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/vizu_result.hpp"
 
 #include <cmath>
+#include <functional>
 
 namespace ostrakel::Vizu {
 
@@ -12,6 +13,22 @@ CylinderTurn CylinderTurn::make(std::int64_t cylinderIndex, double turnBar, doub
 
 double CylinderTurn::shownBar() const {
     return std::ceil(turnBar - 1e-9);
+}
+
+const RangeInfo& BailoutRange::of(VizuBailoutMode mode) const {
+    switch (mode) {
+    case VizuBailoutMode::self:
+        return single;
+    case VizuBailoutMode::team:
+        return team ? *team : single;
+    case VizuBailoutMode::hybrid:
+        return hybrid ? *hybrid : single;
+    }
+    return single;
+}
+
+bool VizuResult::isFor(const PlanInput& candidate) const {
+    return inputHash == std::hash<PlanInput>{}(candidate);
 }
 
 } // namespace ostrakel::Vizu

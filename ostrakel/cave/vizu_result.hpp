@@ -2,14 +2,20 @@
 #pragma once
 
 #include "ostrakel/cave/vizu_enums.hpp"
+#include "ostrakel/cave/vizu_itinerary_records.hpp"
+#include "ostrakel/cave/vizu_max_result.hpp"
+#include "ostrakel/cave/vizu_team.hpp"
 #include "ostrakel/cave/vizu_through_info.hpp"
+#include "ostrakel/cave/vizu_times.hpp"
 #include "ostrakel/cave/vizu_turn_limit.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +25,8 @@
 /// surface litres. Point indexes count the cave plan's points, stage indexes its stages,
 /// cylinder indexes the input's cylinders; -1 means none.
 namespace ostrakel::Vizu {
+
+class Run;
 
 enum class EventKind { drop, pickup, turn };
 
@@ -149,6 +157,9 @@ struct BailoutRange {
     std::optional<RangeInfo> team{};
     std::optional<RangeInfo> hybrid{};
 
+    /// The range of `mode`; `single` where that mode's range is absent.
+    const RangeInfo& of(VizuBailoutMode mode) const;
+
     bool operator==(const BailoutRange&) const = default;
 };
 
@@ -172,18 +183,8 @@ struct Sidemount {
     bool operator==(const Sidemount&) const = default;
 };
 
-struct Times {
-    double inMin = 0;
-    double outMin = 0;
-    double decoMin = 0;
-    double totalMin = 0;
-    double vizuStopMin = 0;
-
-    bool operator==(const Times&) const = default;
-};
-
-/// The answer of one cave calculation. The records the engine attaches from the dive-team
-/// analysis, the itinerary and the main run join this record with the engine itself.
+/// The answer of one cave calculation. A failed calculation has `error` set, that text as a
+/// danger warning, no rows and zero times.
 struct VizuResult {
     PlanResult plan;
     std::vector<PointRow> points{};
@@ -197,11 +198,22 @@ struct VizuResult {
     std::optional<Sidemount> sidemount{};
     Times times{};
     std::vector<PlanWarning> warnings{};
-    PlanInput input;
+    PlanInput input; ///< the input of the main run; on failure the input given
     std::optional<std::string> error{};
+    std::optional<VizuMax::Result> max{};
     bool checked = false;
+    std::vector<VizuItinerary::Row> itinerary{};
+    std::optional<VizuItinerary::Check> stageCheck{};
     std::optional<VizuThrough::Info> through{};
-    std::optional<PlanInput> source{};
+    std::shared_ptr<const Run> mainRun{}; ///< kept for replaying the dive; never changed
+    std::optional<PlanInput> source{};    ///< the input asked for; absent on failure
+    /// `std::hash` of the input the calculation was asked for, on every result, failures
+    /// included, so that a result of an older input is never shown as the current one.
+    std::size_t inputHash = 0;
+
+    /// Whether this result was computed for `input` (the input as it was handed to the
+    /// calculation, before any filling of assumed depths).
+    bool isFor(const PlanInput& input) const;
 };
 
 } // namespace ostrakel::Vizu

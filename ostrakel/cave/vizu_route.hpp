@@ -1,6 +1,7 @@
 // The cave line compiled into the dive levels the planner runs, and the rules behind it.
 #pragma once
 
+#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/dive_level.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
@@ -131,6 +132,17 @@ Compiled compile(const PlanInput& input, const VizuPlan& cave, double exitSpeed 
 /// route go. A line without points is returned unchanged.
 VizuPlan truncate(const VizuPlan& cave, double distanceM);
 
+/// The line with a point inserted at `distanceM` (identifier `splitId`, depth and drawing
+/// position interpolated, speeds and factors of the following point) and that point's index;
+/// an existing point within 1e-9 m is used as it is. Before the first point or beyond the last
+/// the plan comes back unchanged with the last index (-1 for an empty line).
+std::pair<VizuPlan, std::int64_t> split(const VizuPlan& cave, double distanceM);
+
+/// The stage cylinders that travel with the divers (those not cached outside the line), plus
+/// entries of `cylinders` beyond the plan's stages.
+std::set<std::int64_t> sharedStages(const VizuPlan& cave,
+                                    const std::vector<std::int64_t>& cylinders);
+
 /// 00000000-0000-4000-8000-LLLLLLPPPPPP: the low 24 bits of leg + 100000, then of part.
 Uuid levelId(std::int64_t leg, std::int64_t part);
 /// The identifier's text form equals `text` regardless of letter case.
@@ -186,6 +198,10 @@ Availability availability(const PlanInput& input, const VizuPlan& cave, const St
 
 /// Why a stage cached outside the entry cannot be used as planned, or nothing.
 std::optional<std::string> externalCacheError(const PlanInput& input);
+/// The role of a stage cylinder of `gas` added to the plan: `bottom` on a rebreather;
+/// `deco` for oxygen and for a gas too rich for the deepest known point at the bottom
+/// oxygen limit; else `bottom`.
+GasRole addedStageRole(const PlanInput& input, const Gas& gas);
 /// Whether the stored levels still match the line an outside cache was planned for: they must
 /// be the compiled line ending at the exit. Nothing when there is no outside cache.
 std::optional<std::string> externalCacheReturnError(const PlanInput& input);

@@ -145,4 +145,33 @@ std::optional<std::string> externalCacheReturnError(const PlanInput& input) {
     return std::nullopt;
 }
 
+GasRole addedStageRole(const PlanInput& input, const Gas& gas) {
+    if (input.isCCR()) {
+        return GasRole::bottom;
+    }
+    if (gas.fO2 >= 0.995 && gas.fHe < 1e-9) {
+        return GasRole::deco;
+    }
+    if (input.vizu) {
+        std::optional<double> deepest;
+        for (const auto& point : input.vizu->points) {
+            if (point.depthKnown) {
+                deepest = deepest ? std::max(*deepest, point.depthM) : point.depthM;
+            }
+        }
+        if (deepest) {
+            if (gas.fO2 > 0) {
+                const double maxDepth =
+                    input.env.depthAtPressure(input.settings.bottomPpO2Max / gas.fO2);
+                if (*deepest > maxDepth + 1e-9) {
+                    return GasRole::deco;
+                }
+            } else if (*deepest > 1e-9) {
+                return GasRole::deco;
+            }
+        }
+    }
+    return GasRole::bottom;
+}
+
 } // namespace ostrakel::VizuRoute

@@ -64,4 +64,50 @@ VizuPlan truncate(const VizuPlan& cave, double distanceM) {
     return result;
 }
 
+std::pair<VizuPlan, std::int64_t> split(const VizuPlan& cave, double distanceM) {
+    const std::size_t n = cave.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::abs(cave.points[i].distanceM - distanceM) <= 1e-9) {
+            return {cave, static_cast<std::int64_t>(i)};
+        }
+    }
+    std::size_t g = 0;
+    while (g < n && !(cave.points[g].distanceM > distanceM)) {
+        ++g;
+    }
+    if (g == n || g == 0) {
+        return {cave, static_cast<std::int64_t>(n) - 1};
+    }
+    const VizuPoint& a = cave.points[g - 1];
+    const VizuPoint& b = cave.points[g];
+    const double f = (distanceM - a.distanceM) / (b.distanceM - a.distanceM);
+    VizuPoint point{.id = std::string(splitId),
+                    .distanceM = distanceM,
+                    .depthM = a.depthM + (b.depthM - a.depthM) * f,
+                    .kind = VizuPointKind::point,
+                    .inFactor = b.inFactor,
+                    .outFactor = b.outFactor,
+                    .speedMpm = b.speedMpm,
+                    .depthKnown = true};
+    if (a.x && a.y && b.x && b.y) {
+        point.x = *a.x + (*b.x - *a.x) * f;
+        point.y = *a.y + (*b.y - *a.y) * f;
+    }
+    VizuPlan result = cave;
+    result.points.insert(result.points.begin() + static_cast<std::ptrdiff_t>(g), std::move(point));
+    result.atlasRoute.reset();
+    return {std::move(result), static_cast<std::int64_t>(g)};
+}
+
+std::set<std::int64_t> sharedStages(const VizuPlan& cave,
+                                    const std::vector<std::int64_t>& cylinders) {
+    std::set<std::int64_t> shared;
+    for (std::size_t i = 0; i < cylinders.size(); ++i) {
+        if (i >= cave.stages.size() || !cave.stages[i].externalCacheDepthM) {
+            shared.insert(cylinders[i]);
+        }
+    }
+    return shared;
+}
+
 } // namespace ostrakel::VizuRoute

@@ -197,6 +197,14 @@ inline constexpr TextId shortBy{1747}; ///< 1 argument
 inline constexpr TextId r3Short{1748}; ///< 3 arguments
 } // namespace VizuText
 
+/// The cave engine's own texts beyond the cave plan's block.
+namespace VizuText {
+/// A cylinder the engine divides by holds no water volume; {0}: its gas name.
+inline constexpr TextId errEmptyCylinder{9200};
+/// A traverse or circuit reached an engine without its through-trip planner.
+inline constexpr TextId errThroughUnavailable{9201};
+} // namespace VizuText
+
 /// Limits of surveyed-cave navigation and rebreather settings.
 namespace VizuProfileText {
 inline constexpr TextId errNav{1759};

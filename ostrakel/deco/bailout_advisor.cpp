@@ -2,6 +2,8 @@
 // deco gas for open circuit, sized by running the planner on probe plans.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
+#include "ostrakel/cave/vizu_ccr_checks.hpp"
+
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
@@ -244,9 +246,20 @@ Sized AdviceRun::sizing(const PlanInput& probe) const {
         return sized;
     }
     if (probe.vizu) {
-        // The worst point along a cave route is sized by the cave engine's bailout check,
-        // which this library does not provide yet: no run, so the advice reports the cave
-        // plan as the reason rather than sizing it as an open-water dive.
+        // Along a cave route the worst bailout point is found by the cave engine; the open-water
+        // scenarios only supply the reason when it finds none.
+        pollCancellation();
+        if (auto worst = Vizu::worstBailout(probe); worst && !worst->error) {
+            sized.runs.push_back(Run{BailoutSizing::vizu, std::move(*worst)});
+            return sized;
+        }
+        for (auto& scenario : sizingScenarios(probe)) {
+            pollCancellation();
+            auto result = Planning::bailout(scenario.input, false);
+            if (result && result->error && !sized.firstError) {
+                sized.firstError = result->error;
+            }
+        }
         return sized;
     }
     for (auto& scenario : sizingScenarios(probe)) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -83,12 +85,12 @@ TEST(VizuPreparation, SidemountPairIsMerged) {
                 1e-12);
     EXPECT_EQ(prepared.input->cylinders[1], input.cylinders[1]);
 
-    // An empty pair gives a pressure, not a value that is not a number.
+    // An empty pair is refused: every turn and share would divide by its volume.
     input.cylinders[0].volumeL = 0;
     input.cylinders[1].volumeL = 0;
     const auto empty = Vizu::prepared(input);
-    ASSERT_TRUE(empty.input);
-    EXPECT_EQ(empty.input->cylinders[0].startPressureBar, 0);
+    EXPECT_FALSE(empty.input);
+    EXPECT_TRUE(empty.error);
 }
 
 TEST(VizuPreparation, CompiledLevels) {
@@ -173,6 +175,64 @@ TEST(VizuPreparation, TurnRuleNotices) {
     EXPECT_EQ(Vizu::softShareText(0.4), VizuExtraText::text("TURN_CUSTOM_SOFT", 40));
     input.vizu.reset();
     EXPECT_TRUE(Vizu::retiredRuleWarnings(input).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VizuPreparation, CylinderWithoutVolumeIsAnInputError) {
+    const ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        std::size_t cylinder;
+        double volumeL;
+    } cases[] = {{"back gas", 0, 0}, {"stage", 1, 0}, {"not a number", 0, std::nan("")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput input = planned();
+        input.cylinders[c.cylinder].volumeL = c.volumeL;
+        EXPECT_EQ(errorOf(input),
+                  I18n::text(VizuText::errEmptyCylinder, input.cylinders[c.cylinder].gas.name()));
+    }
+    // A cylinder the cave engine never divides by may stay empty.
+    PlanInput input = planned();
+    input.cylinders.push_back(cylinderOf(7, GasRole::deco, Gas::oxygen, 0));
+    EXPECT_EQ(errorOf(input), "");
+}
+
+TEST(VizuPreparation, DiveTeams) {
+    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 12, 200),
+                               cylinderOf(1, GasRole::deco, Gas::nitrox(50), 7, 190),
+                               cylinderOf(2, GasRole::bottom, Gas::nitrox(32), 11.1, 210),
+                               cylinderOf(3, GasRole::diluent, Gas::air, 3, 200)},
+                              lineOf({{0, 5}, {100, 20}}));
+    input.vizu.mutate().stages = {stageOn(2, "P1")};
+    input.settings.sacBottom = 17;
+    const auto team = Vizu::defaultTeam(input);
+    ASSERT_EQ(team.size(), 2u);
+    EXPECT_EQ(team[0].id, "A");
+    EXPECT_EQ(team[1].name, "B");
+    EXPECT_EQ(team[0].sacLpm, 17);
+    // Back and deco cylinders first, then the stage; never the diluent.
+    const std::vector<TeamCylinder> expected{{Gas::air, 12, 200, false},
+                                             {Gas::nitrox(50), 7, 190, false},
+                                             {Gas::nitrox(32), 11.1, 210, true}};
+    EXPECT_EQ(team[0].cylinders, expected);
+    EXPECT_EQ(team[1].cylinders, expected);
+    // On a rebreather the bottom cylinders stay out as well.
+    input.settings.mode = BreathingMode::ccr;
+    EXPECT_EQ(Vizu::defaultTeam(input)[0].cylinders.size(), 2u);
+
+    EXPECT_FALSE(Vizu::planTeam(input));
+    input.vizu.mutate().team = std::vector<VizuDiver>{VizuDiver{.id = "x", .name = "X"}};
+    EXPECT_FALSE(Vizu::planTeam(input)); // one diver is no team
+    input.vizu.mutate().team->push_back(VizuDiver{.id = "y", .name = "Y", .sacLpm = 14});
+    const auto own = Vizu::planTeam(input);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->size(), 2u);
+    EXPECT_EQ((*own)[1].id, "y");
+    EXPECT_EQ((*own)[1].sacLpm, 14);
 }
 
 } // namespace

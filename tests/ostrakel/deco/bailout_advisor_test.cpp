@@ -330,11 +330,29 @@ TEST(BailoutAdvisor, CancellationBetweenRunsEndsTheAdvice) {
     EXPECT_NE(result.impossible->text.find(I18n::text(311)), std::string::npos);
 }
 
-TEST(BailoutAdvisor, CavePlanWaitsForTheCaveEngine) {
+TEST(BailoutAdvisor, CavePlanIsSizedOnTheWorstPointOfItsRoute) {
+    auto p = PlanInput::sampleCCR();
+    VizuPlan vizu;
+    vizu.points = {VizuPoint{.distanceM = 0, .depthM = 5},
+                   VizuPoint{.distanceM = 150, .depthM = 30},
+                   VizuPoint{.distanceM = 300, .depthM = 40}};
+    p.vizu = vizu;
+    const auto result = advise(p);
+    ASSERT_TRUE(result.advice) << (result.impossible ? result.impossible->text : "");
+    ASSERT_TRUE(result.advice->worst);
+    EXPECT_EQ(result.advice->worst->kind, BailoutSizing::vizu);
+    // The worst case along the route needs at least the gas of the bailout at the target.
+    ASSERT_FALSE(result.advice->scenarios.empty());
+    EXPECT_GT(result.advice->worst->litres, 0);
+}
+
+TEST(BailoutAdvisor, CavePlanTheEngineCannotPrepareHasTheCaveReason) {
     auto p = PlanInput::sampleCCR();
     VizuPlan vizu;
     vizu.points = {VizuPoint{.distanceM = 0, .depthM = 5},
                    VizuPoint{.distanceM = 300, .depthM = 40}};
+    // A stage naming no cylinder of the plan: the cave engine refuses the plan.
+    vizu.stages = {VizuStage{.cylinderId = "00000000-0000-4000-8000-00000000dead"}};
     p.vizu = vizu;
     const auto result = advise(p);
     EXPECT_FALSE(result.advice);

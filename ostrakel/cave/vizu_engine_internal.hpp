@@ -1,0 +1,26 @@
+// Number forms shared by the cave engine's texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrakel::detail::vizu {
+
+/// Whole bar (or psi) rounded up after taking off 1e-9; "—" when not finite.
+std::string pressureFigure(double bar);
+/// `pressureFigure`, a space and the pressure label.
+std::string pressureWithUnit(double bar);
+/// The pressure as the unit system writes it (half away from zero); "—" when not finite.
+std::string plainPressure(double bar);
+/// `plainPressure`, a space and the pressure label.
+std::string pressureText(double bar);
+/// Whole metres or feet.
+std::string depthFigure(double metres);
+/// `depthFigure`, a space and the depth label.
+std::string depthText(double metres);
+/// Whole minutes rounded up after taking off 0.01, no unit; "—" when not finite.
+std::string slateMinutes(double minutes);
+/// "Air" in the interface language; every other name unchanged; "—" for an empty name.
+std::string gasShown(std::string_view name);
+
+} // namespace ostrakel::detail::vizu

@@ -1,0 +1,70 @@
+// The calculation context shared by the steps of the cave pipeline.
+#pragma once
+
+#include "ostrakel/cave/vizu_calc.hpp"
+#include "ostrakel/cave/vizu_oog.hpp"
+#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/vizu_run.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel::Vizu::detail {
+
+struct Context {
+    Context(const PlanInput& input_, const CalcOptions& options_, const EngineHooks& hooks_,
+            std::optional<std::vector<TeamMember>> team_, PlanInput prepared_,
+            const VizuPlan& cave_, PlanResult empty)
+        : input(input_), options(options_), hooks(hooks_), team(std::move(team_)),
+          prepared(std::move(prepared_)),
+          cave(cave_), result{.plan = std::move(empty), .input = input_} {}
+
+    const PlanInput& input;
+    const CalcOptions& options;
+    const EngineHooks& hooks;
+    std::optional<std::vector<TeamMember>> team;
+    PlanInput prepared;
+    const VizuPlan& cave;
+    std::vector<PlanWarning> warnings; ///< the pipeline's own, in order of creation
+    RunPtr run;
+    std::vector<std::int64_t> stageCyl;
+    std::int64_t bottom = -1;
+    std::optional<std::pair<std::int64_t, std::int64_t>> pair;
+    bool ccr = false;
+    std::int64_t last = 0;
+    double target = 0;
+    double inMin = 0;
+    double rtExit = 0;
+    std::int64_t ticks = 0;
+    VizuResult result; ///< being assembled
+    std::optional<RowsByMode> rowsByMode;
+
+    void add(WarningSeverity severity, std::string text) {
+        warnings.emplace_back(severity, std::move(text));
+    }
+    /// One scenario row done.
+    void tick();
+    /// The sidemount sides as the user entered them, with a pair.
+    Sides sides() const;
+    /// The two sides breathe different mixes.
+    bool mixedPair() const;
+    /// A stage dropped at a point past the entrance.
+    bool droppedPastEntrance(std::size_t stage) const;
+};
+
+/// The sidemount balance of the turn (step 14), with its coarse-step notice.
+std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>& turn);
+
+/// The open-circuit checks: out-of-gas scenarios and lost stages.
+void ocChecks(Context& ctx);
+/// The rock-bottom turn of an open-circuit plan.
+void rockBottomStep(Context& ctx);
+/// The itinerary check of an open-circuit plan.
+void itineraryStep(Context& ctx);
+/// The rebreather checks: bailout rows, ranges, stress and lost stages.
+void ccrChecks(Context& ctx);
+
+} // namespace ostrakel::Vizu::detail

@@ -1,0 +1,40 @@
+// Cave plans for the engine tests: open circuit with a stage, sidemount, a rebreather line.
+#pragma once
+
+#include "tests/ostrakel/cave/vizu_line_fixture.hpp"
+
+#include <vector>
+
+namespace ostrakel::testing {
+
+/// Entry at 5 m, 300 m of line in three legs to 30 m; a 12 L back cylinder of air at 200 bar.
+inline PlanInput ocLine(double backVolumeL = 12, double backBar = 200) {
+    VizuPlan cave = lineOf({{0, 5}, {100, 15}, {200, 25}, {300, 30}});
+    PlanInput input =
+        inputOf({cylinderOf(0, GasRole::bottom, Gas::air, backVolumeL, backBar)}, cave);
+    input.settings.model = DecoModel::buhlmannGF(50, 80);
+    return input;
+}
+
+/// `ocLine` with an EAN50 deco cylinder and an air stage dropped at P1, breathed both ways.
+inline PlanInput ocLineWithStage() {
+    PlanInput input = ocLine();
+    input.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::air, 11.1, 200));
+    input.cylinders.push_back(cylinderOf(2, GasRole::deco, Gas::nitrox(50), 7, 200));
+    input.vizu.mutate().stages = {stageOn(1, "P1")};
+    return input;
+}
+
+/// A rebreather on a 200 m line to 30 m: diluent, an air bailout and an EAN50 bailout.
+inline PlanInput ccrLine(double bailoutL = 11.1, double decoL = 5.5) {
+    VizuPlan cave = lineOf({{0, 5}, {100, 20}, {200, 30}});
+    PlanInput input = inputOf({cylinderOf(0, GasRole::diluent, Gas(0.21, 0), 3, 200),
+                               cylinderOf(1, GasRole::bailout, Gas::air, bailoutL, 200),
+                               cylinderOf(2, GasRole::bailout, Gas::nitrox(50), decoL, 200)},
+                              cave);
+    input.settings.mode = BreathingMode::ccr;
+    input.settings.model = DecoModel::buhlmannGF(50, 80);
+    return input;
+}
+
+} // namespace ostrakel::testing
