@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_stage_advice.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,15 @@ std::vector<PlanStep> slateSteps(const PlanInput& input, const Vizu::VizuResult&
 /// The whole dive as plain text lines joined by line feeds.
 std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool banner,
                   const SlateParts& parts = {});
+
+/// The text of one proposed stage, with a note when it replaces a different cylinder.
+std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& proposal);
+/// One line per step of the rebreather advice.
+std::vector<std::string> gainLines(const VizuStageAdvisor::StageAdvice& advice);
+/// The reach with the diver's fixed stage sizes and the number of stages needed.
+std::vector<std::string> fixedLines(const PlanInput& input,
+                                    const VizuStageAdvisor::StageAdvice& advice,
+                                    const std::vector<StageSize>& sizes);
 
 } // namespace VizuFormatter
 

@@ -1,0 +1,110 @@
+// The cave engine: checked open-circuit and rebreather plans, and the per-point work of a long
+// line.
+#include "ostrakel/cave/vizu_calc.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_run.hpp"
+#include "ostrakel/cave/vizu_turn.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/date.hpp"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+namespace {
+
+using namespace ostrakel;
+
+Uuid cylinderId(std::uint8_t n) {
+    return Uuid(Uuid::Bytes{0xC0, 0xFF, 0xEE, 0, 0, 0, 0x40, 0, 0x80, 0, 0, 0, 0, 0, 0, n});
+}
+
+VizuPlan lineOf(int points, double spacingM) {
+    VizuPlan cave;
+    for (int i = 0; i < points; ++i) {
+        cave.points.push_back(
+            VizuPoint{.id = fmt::format("P{}", i),
+                      .distanceM = spacingM * i,
+                      .depthM = 6.0 + 30.0 * i / std::max(points - 1, 1) + 3.0 * ((i * 7) % 3)});
+    }
+    return cave;
+}
+
+PlanInput inputOf(std::vector<Cylinder> cylinders, VizuPlan cave, BreathingMode mode) {
+    PlanInput input(Uuid::random(), "Bench", DiveEnvironment(0, WaterType::fresh),
+                    std::move(cylinders), {}, PlanSettings{}, std::nullopt, Date::now());
+    input.settings.mode = mode;
+    input.settings.model = DecoModel::buhlmannGF(50, 80);
+    input.vizu = std::move(cave);
+    return input;
+}
+
+/// Twelve points over 550 m to about 40 m, two stages dropped along the way, a deco gas.
+PlanInput openCircuit12() {
+    VizuPlan cave = lineOf(12, 50);
+    cave.stages = {VizuStage{.cylinderId = cylinderId(1).text(), .dropPointId = "P3"},
+                   VizuStage{.cylinderId = cylinderId(2).text(), .dropPointId = "P7"}};
+    return inputOf({Cylinder(cylinderId(0), Gas::trimix(21, 35), GasRole::bottom, 24, 232, true),
+                    Cylinder(cylinderId(1), Gas::nitrox(32), GasRole::bottom, 11.1, 207, true),
+                    Cylinder(cylinderId(2), Gas::nitrox(32), GasRole::bottom, 11.1, 207, true),
+                    Cylinder(cylinderId(3), Gas::nitrox(50), GasRole::deco, 7, 207, true)},
+                   cave, BreathingMode::oc);
+}
+
+/// A rebreather on the same line with two bailout gases and a bailout stage.
+PlanInput rebreather12() {
+    VizuPlan cave = lineOf(12, 50);
+    cave.stages = {VizuStage{.cylinderId = cylinderId(3).text(), .dropPointId = "P5"}};
+    return inputOf(
+        {Cylinder(cylinderId(0), Gas::trimix(18, 45), GasRole::diluent, 3, 200, true),
+         Cylinder(cylinderId(1), Gas::trimix(21, 35), GasRole::bailout, 11.1, 207, true),
+         Cylinder(cylinderId(2), Gas::nitrox(50), GasRole::bailout, 7, 207, true),
+         Cylinder(cylinderId(3), Gas::trimix(21, 35), GasRole::bailout, 11.1, 207, true)},
+        cave, BreathingMode::ccr);
+}
+
+void BM_CaveOpenCircuit12Checked(benchmark::State& state) {
+    const PlanInput input = openCircuit12();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Vizu::plan(input, {.checks = true}));
+    }
+}
+BENCHMARK(BM_CaveOpenCircuit12Checked)->Unit(benchmark::kMillisecond);
+
+void BM_CaveOpenCircuit12Quick(benchmark::State& state) {
+    const PlanInput input = openCircuit12();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Vizu::plan(input));
+    }
+}
+BENCHMARK(BM_CaveOpenCircuit12Quick)->Unit(benchmark::kMillisecond);
+
+void BM_CaveRebreather12Checked(benchmark::State& state) {
+    const PlanInput input = rebreather12();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Vizu::plan(input, {.checks = true}));
+    }
+}
+BENCHMARK(BM_CaveRebreather12Checked)->Unit(benchmark::kMillisecond);
+
+/// A plan is limited to 31 points, so a 500-point line is measured on the engine's own work:
+/// the compiled line, one planner run, the pressures at every point and the penetration.
+void BM_CaveLine500Unchecked(benchmark::State& state) {
+    const PlanInput input =
+        inputOf({Cylinder(cylinderId(0), Gas::trimix(21, 35), GasRole::bottom, 40, 300, true)},
+                lineOf(500, 4), BreathingMode::oc);
+    const VizuPlan& cave = *input.vizu;
+    for (auto _ : state) {
+        const auto compiled = VizuRoute::compile(input, cave);
+        const auto run = Vizu::run(input, compiled, {});
+        double sum = 0;
+        for (std::int64_t p = 0; p < 500; ++p) {
+            sum += Vizu::barsAt(input, input, std::nullopt, *run, run->rtIn(p))[0];
+            sum += Vizu::barsAt(input, input, std::nullopt, *run, run->rtOut(p, 499))[0];
+        }
+        sum += Vizu::penetration(*run, cave, input.settings, 0, 40 * 100).distanceM;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_CaveLine500Unchecked)->Unit(benchmark::kMillisecond);
+
+} // namespace
