@@ -1,7 +1,6 @@
 // The four verdict levels of a cave dive, also used to grade any planned dive.
 #pragma once
 
-#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <string>
@@ -10,14 +9,6 @@ namespace ostrakel::VizuVerdict {
 
 /// In this order; the order places each level's word in the catalogue.
 enum class Level { green, yellow, red, unknown };
-
-/// Catalogue words of the levels: `wordGreen` plus the level's position.
-namespace WordText {
-inline constexpr TextId wordGreen{2771};
-inline constexpr TextId wordYellow{2772};
-inline constexpr TextId wordRed{2773};
-inline constexpr TextId wordUnknown{2774};
-} // namespace WordText
 
 /// The level's word in the interface language.
 std::string word(Level level);
