@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 namespace ostrakel::HelpImpact {
@@ -186,6 +187,45 @@ std::optional<double> sacFactor(const PlanSettings& s, bool bottom) {
         return 1.0;
     }
     return *s.sacRuleStored > 0 ? (bottom ? 1.5 : 2.0) : 1.0;
+}
+
+Value wrapped(std::string x) {
+    return Value::name(std::move(x));
+}
+Value wrapped(bool x) {
+    return Value::flag(x);
+}
+template <class T> std::optional<T> unwrapped(const Value& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return v.asBool();
+    } else {
+        return v.asString();
+    }
+}
+
+/// A choice of the cave plan that open-circuit plans make; `set` refuses a value it cannot
+/// apply by returning false.
+template <class T>
+Access caveChoice(std::function<std::optional<T>(const VizuPlan&)> get,
+                  std::function<bool(VizuPlan&, const T&)> set) {
+    return {[get](const PlanInput& in, Mode) -> std::optional<Value> {
+                if (!in.vizu || ccr(in)) {
+                    return std::nullopt;
+                }
+                auto v = get(*in.vizu);
+                return v ? std::optional(wrapped(std::move(*v))) : std::nullopt;
+            },
+            [set](const PlanInput& in, const Value& v) -> std::optional<PlanInput> {
+                const auto x = unwrapped<T>(v);
+                if (!in.vizu || !x) {
+                    return std::nullopt;
+                }
+                PlanInput copy = in;
+                if (!set(copy.vizu.mutate(), *x)) {
+                    return std::nullopt;
+                }
+                return copy;
+            }};
 }
 
 using Table = std::map<std::string, Access, std::less<>>;
@@ -458,23 +498,17 @@ Table build() {
     plainVizu(
         "jump_time", [](const VizuPlan& c) { return c.jumpSet(); },
         [](VizuPlan& c, double x) { c.jumpSetMin = x; });
-    t.emplace("turn_rule",
-              Access{[](const PlanInput& in, Mode) -> std::optional<Value> {
-                         if (!in.vizu || ccr(in)) {
-                             return std::nullopt;
-                         }
-                         return Value::name(std::string(rawValue(in.vizu->turnRule)));
-                     },
-                     [](const PlanInput& in, const Value& v) -> std::optional<PlanInput> {
-                         const auto text = v.asString();
-                         const auto rule = text ? fromRawValue<TurnRule>(*text) : std::nullopt;
-                         if (!in.vizu || !rule) {
-                             return std::nullopt;
-                         }
-                         PlanInput copy = in;
-                         copy.vizu.mutate().turnRule = *rule;
-                         return copy;
-                     }});
+    t.emplace("turn_rule", caveChoice<std::string>(
+                               [](const VizuPlan& c) -> std::optional<std::string> {
+                                   return std::string(rawValue(c.turnRule));
+                               },
+                               [](VizuPlan& c, const std::string& x) {
+                                   const auto rule = fromRawValue<TurnRule>(x);
+                                   if (rule) {
+                                       c.turnRule = *rule;
+                                   }
+                                   return rule.has_value();
+                               }));
     t.emplace("turn_fraction",
               num(vizu<double>(
                   [](const VizuPlan& c) -> std::optional<double> {
@@ -496,40 +530,27 @@ Table build() {
     plainVizu(
         "back_reserve", [](const VizuPlan& c) { return c.backReserve(); },
         [](VizuPlan& c, double x) { c.backReserveFraction = x; });
-    t.emplace("stage_rule",
-              Access{[](const PlanInput& in, Mode) -> std::optional<Value> {
-                         if (!in.vizu || ccr(in) || in.vizu->stages.empty() ||
-                             in.vizu->stageRule == StageRule::custom) {
-                             return std::nullopt;
-                         }
-                         return Value::name(std::string(rawValue(in.vizu->stageRule)));
-                     },
-                     [](const PlanInput& in, const Value& v) -> std::optional<PlanInput> {
-                         const auto text = v.asString();
-                         const auto rule = text ? fromRawValue<StageRule>(*text) : std::nullopt;
-                         if (!in.vizu || !rule) {
-                             return std::nullopt;
-                         }
-                         PlanInput copy = in;
-                         copy.vizu.mutate().stageRule = *rule;
-                         return copy;
-                     }});
+    t.emplace("stage_rule", caveChoice<std::string>(
+                                [](const VizuPlan& c) -> std::optional<std::string> {
+                                    if (c.stages.empty() || c.stageRule == StageRule::custom) {
+                                        return std::nullopt;
+                                    }
+                                    return std::string(rawValue(c.stageRule));
+                                },
+                                [](VizuPlan& c, const std::string& x) {
+                                    const auto rule = fromRawValue<StageRule>(x);
+                                    if (rule) {
+                                        c.stageRule = *rule;
+                                    }
+                                    return rule.has_value();
+                                }));
     t.emplace("oog_enabled",
-              Access{[](const PlanInput& in, Mode) -> std::optional<Value> {
-                         if (!in.vizu || ccr(in)) {
-                             return std::nullopt;
-                         }
-                         return Value::flag(in.vizu->outOfGas.enabled);
-                     },
-                     [](const PlanInput& in, const Value& v) -> std::optional<PlanInput> {
-                         const auto x = v.asBool();
-                         if (!in.vizu || !x) {
-                             return std::nullopt;
-                         }
-                         PlanInput copy = in;
-                         copy.vizu.mutate().outOfGas.enabled = *x;
-                         return copy;
-                     }});
+              caveChoice<bool>(
+                  [](const VizuPlan& c) -> std::optional<bool> { return c.outOfGas.enabled; },
+                  [](VizuPlan& c, const bool& x) {
+                      c.outOfGas.enabled = x;
+                      return true;
+                  }));
     plainVizu(
         "oog_pair_factor", [](const VizuPlan& c) { return c.outOfGas.pairFactor; },
         [](VizuPlan& c, double x) { c.outOfGas.pairFactor = x; });
@@ -539,22 +560,17 @@ Table build() {
     plainVizu(
         "oog_speed", [](const VizuPlan& c) { return c.outOfGas.speedFactor; },
         [](VizuPlan& c, double x) { c.outOfGas.speedFactor = x; });
-    t.emplace("oog_one_stage",
-              Access{[](const PlanInput& in, Mode) -> std::optional<Value> {
-                         if (!in.vizu || ccr(in) || in.vizu->stages.empty()) {
-                             return std::nullopt;
-                         }
-                         return Value::flag(in.vizu->outOfGas.oneStageForTwo);
-                     },
-                     [](const PlanInput& in, const Value& v) -> std::optional<PlanInput> {
-                         const auto x = v.asBool();
-                         if (!in.vizu || !x) {
-                             return std::nullopt;
-                         }
-                         PlanInput copy = in;
-                         copy.vizu.mutate().outOfGas.oneStageForTwo = *x;
-                         return copy;
-                     }});
+    t.emplace("oog_one_stage", caveChoice<bool>(
+                                   [](const VizuPlan& c) -> std::optional<bool> {
+                                       if (c.stages.empty()) {
+                                           return std::nullopt;
+                                       }
+                                       return c.outOfGas.oneStageForTwo;
+                                   },
+                                   [](VizuPlan& c, const bool& x) {
+                                       c.outOfGas.oneStageForTwo = x;
+                                       return true;
+                                   }));
     plainVizu(
         "oog_floor", [](const VizuPlan& c) { return c.outOfGas.floorBar; },
         [](VizuPlan& c, double x) { c.outOfGas.floorBar = x; });

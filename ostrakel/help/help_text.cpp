@@ -124,6 +124,17 @@ std::optional<Screen> screenOf(const OrderedJSON& object) {
     return screen;
 }
 
+/// The first element of every pair, in order.
+template <class T>
+std::vector<std::string> keysOf(const std::vector<std::pair<std::string, T>>& list) {
+    std::vector<std::string> keys;
+    keys.reserve(list.size());
+    for (const auto& entry : list) {
+        keys.push_back(entry.first);
+    }
+    return keys;
+}
+
 /// Replaces each "{digits}" by the argument it numbers, or by nothing.
 std::string fill(std::string_view text, Args args) {
     std::string out;
@@ -387,39 +398,19 @@ std::vector<std::string> Catalog::paramsOn(std::string_view screenId,
 }
 
 std::vector<std::string> Catalog::languages() const {
-    std::vector<std::string> codes;
-    codes.reserve(langs_.size());
-    for (const auto& entry : langs_) {
-        codes.push_back(entry.first);
-    }
-    return codes;
+    return keysOf(langs_);
 }
 
 std::vector<std::string> Catalog::paramIds() const {
-    std::vector<std::string> ids;
-    ids.reserve(params_.size());
-    for (const auto& entry : params_) {
-        ids.push_back(entry.first);
-    }
-    return ids;
+    return keysOf(params_);
 }
 
 std::vector<std::string> Catalog::glossaryIds() const {
-    std::vector<std::string> ids;
-    ids.reserve(glossary_.size());
-    for (const auto& entry : glossary_) {
-        ids.push_back(entry.first);
-    }
-    return ids;
+    return keysOf(glossary_);
 }
 
 std::vector<std::string> Catalog::tourIds() const {
-    std::vector<std::string> ids;
-    ids.reserve(tours_.size());
-    for (const auto& entry : tours_) {
-        ids.push_back(entry.first);
-    }
-    return ids;
+    return keysOf(tours_);
 }
 
 const ResourceBundle& resourceBundle() {

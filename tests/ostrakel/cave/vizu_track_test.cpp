@@ -22,21 +22,8 @@ using namespace ostrakel;
 namespace fx = ostrakel::testing;
 using VizuVerdict::Level;
 
-Vizu::VizuResult calculated(PlanInput input, bool checks = true) {
-    Vizu::CalcOptions options;
-    options.checks = checks;
-    return Vizu::plan(Vizu::withCompiledLevels(input), options);
-}
-
-/// 24 L of air at 232 bar on a 120 m line to 15 m: a comfortable dive.
-PlanInput easyLine() {
-    PlanInput input = fx::ocLine(24, 232);
-    input.vizu.mutate().points = fx::lineOf({{0, 5}, {60, 12}, {120, 15}}).points;
-    return input;
-}
-
 TEST(VizuTrack, NeedsACalculatedCaveDive) {
-    auto result = calculated(fx::ocLine());
+    auto result = fx::calculated(fx::ocLine());
     EXPECT_TRUE(VizuTrack::of(result));
     auto noRun = result;
     noRun.mainRun.reset();
@@ -50,7 +37,7 @@ TEST(VizuTrack, NeedsACalculatedCaveDive) {
 }
 
 TEST(VizuTrack, RedZoneStartsAtTheEnginesTurnByTheRule) {
-    const auto result = calculated(fx::ocLine());
+    const auto result = fx::calculated(fx::ocLine());
     ASSERT_TRUE(result.turn);
     ASSERT_TRUE(result.turn->beforeTarget);
     const auto track = VizuTrack::of(result);
@@ -89,7 +76,7 @@ TEST(VizuTrack, RedZoneStartsAtTheEnginesTurnByTheRule) {
 }
 
 TEST(VizuTrack, BackGasAndItsVerdict) {
-    const auto easy = VizuTrack::of(calculated(easyLine()));
+    const auto easy = VizuTrack::of(fx::calculated(fx::comfortableLine()));
     ASSERT_TRUE(easy);
     EXPECT_FALSE(easy->redFromMin());
     EXPECT_NEAR(*easy->backReserveBar(), 232.0 / 3, 1e-9);
@@ -101,16 +88,17 @@ TEST(VizuTrack, BackGasAndItsVerdict) {
     const auto end = easy->ownerBars(std::numeric_limits<double>::max());
     EXPECT_DOUBLE_EQ(end[0], *easy->backEndBar());
 
-    const auto short_ = VizuTrack::of(calculated(fx::ocLine()));
+    const auto short_ = VizuTrack::of(fx::calculated(fx::ocLine()));
     EXPECT_LT(*short_->backEndBar(), -1e-6);
     EXPECT_EQ(short_->verdict(), VizuTrack::Verdict::outOfGas);
     EXPECT_TRUE(short_->invalid());
 
-    PlanInput thinReserve = easyLine();
+    PlanInput thinReserve = fx::comfortableLine();
     thinReserve.vizu.mutate().backReserveFraction = 0.9;
-    EXPECT_EQ(VizuTrack::of(calculated(thinReserve))->verdict(), VizuTrack::Verdict::belowReserve);
+    EXPECT_EQ(VizuTrack::of(fx::calculated(thinReserve))->verdict(),
+              VizuTrack::Verdict::belowReserve);
 
-    const auto ccr = VizuTrack::of(calculated(fx::ccrLine()));
+    const auto ccr = VizuTrack::of(fx::calculated(fx::ccrLine()));
     ASSERT_TRUE(ccr);
     EXPECT_FALSE(ccr->backEndBar());
     EXPECT_FALSE(ccr->redFromMin()) << "a rebreather line has no rule or all-gas red start";
@@ -118,7 +106,7 @@ TEST(VizuTrack, BackGasAndItsVerdict) {
 }
 
 TEST(VizuTrack, StageOverflowIsCarriedByTheBackGas) {
-    const auto result = calculated(fx::ocLineWithStage());
+    const auto result = fx::calculated(fx::ocLineWithStage());
     const auto track = VizuTrack::of(result);
     ASSERT_TRUE(track);
     ASSERT_EQ(track->stages().size(), 1u);
@@ -140,7 +128,7 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     tests::ScopedLanguage en("en");
     tests::ScopedUnits metric(UnitSystem::metric);
 
-    const auto easyResult = calculated(easyLine());
+    const auto easyResult = fx::calculated(fx::comfortableLine());
     const auto easy = VizuTrack::of(easyResult);
     EXPECT_EQ(VizuVerdict::level(*easy), Level::green);
     const auto green = VizuVerdict::shown(*easy, easyResult);
@@ -153,7 +141,7 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     ASSERT_TRUE(green.marginBar);
     EXPECT_NEAR(*green.marginBar, *easy->backEndBar() - 232.0 / 3, 1e-9);
 
-    const auto pending = calculated(easyLine(), false);
+    const auto pending = fx::calculated(fx::comfortableLine(), false);
     const auto pendingTrack = VizuTrack::of(pending);
     EXPECT_EQ(VizuVerdict::gate(*pendingTrack, pending), VizuVerdict::Gate::pending);
     const auto held = VizuVerdict::shown(*pendingTrack, pending);
@@ -162,7 +150,7 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     EXPECT_EQ(held.headline, I18n::text(VizuGasText::vPending));
     EXPECT_EQ(VizuVerdict::of(*pendingTrack, pending).level, Level::green) << "of never gates";
 
-    const auto redResult = calculated(fx::ocLine(), false);
+    const auto redResult = fx::calculated(fx::ocLine(), false);
     const auto red = VizuVerdict::shown(*VizuTrack::of(redResult), redResult);
     EXPECT_EQ(red.level, Level::red) << "a red plan stays red under a pending gate";
     EXPECT_FALSE(red.gated);
@@ -181,9 +169,9 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
 
     // A margin under a tenth of the fill (23.2 bar) is tight.
     for (const auto& [margin, level] : {std::pair{10.0, Level::yellow}, {23.3, Level::green}}) {
-        PlanInput tight = easyLine();
+        PlanInput tight = fx::comfortableLine();
         tight.vizu.mutate().backReserveFraction = (*easy->backEndBar() - margin) / 232;
-        const auto tightResult = calculated(tight);
+        const auto tightResult = fx::calculated(tight);
         const auto tightTrack = VizuTrack::of(tightResult);
         EXPECT_NEAR(*tightTrack->backEndBar() - *tightTrack->backReserveBar(), margin, 1e-6);
         EXPECT_EQ(VizuVerdict::level(*tightTrack), level) << margin;
@@ -192,7 +180,7 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     overBreathed.stages.push_back(
         Vizu::StageInfo{.cylinderIndex = 0, .ruleBar = 100, .actualBar = 90});
     EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(overBreathed)), Level::yellow);
-    EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(calculated(fx::ccrLine()))), Level::unknown);
+    EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(fx::calculated(fx::ccrLine()))), Level::unknown);
 }
 
 TEST(VizuWhatIf, ShortfallsAreSigned) {

@@ -18,9 +18,7 @@ using HelpText::Mode;
 using VizuVerdict::Level;
 
 PlanInput easyLine() {
-    PlanInput input = fx::ocLine(24, 232);
-    input.vizu.mutate().points = fx::lineOf({{0, 5}, {60, 12}, {120, 15}}).points;
-    return Vizu::withCompiledLevels(input);
+    return Vizu::withCompiledLevels(fx::comfortableLine());
 }
 
 TEST(HelpImpactVizu, OpenCircuitMetrics) {

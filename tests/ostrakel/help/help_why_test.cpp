@@ -1,6 +1,8 @@
 // Why-chains of plan results: gas, oxygen, ppO2, END, decompression and the verdict.
 #include "ostrakel/help/help_why.hpp"
 
+#include "tests/ostrakel/help/help_why_fixture.hpp"
+
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -13,24 +15,9 @@ namespace {
 
 using namespace ostrakel;
 using HelpWhy::Kind;
+using ostrakel::testing::find;
+using ostrakel::testing::kindsOf;
 using VizuVerdict::Level;
-
-std::vector<Kind> kindsOf(const HelpWhy::Chain& chain) {
-    std::vector<Kind> kinds;
-    for (const auto& item : chain.items) {
-        kinds.push_back(item.kind);
-    }
-    return kinds;
-}
-
-std::optional<HelpWhy::Item> find(const HelpWhy::Chain& chain, Kind kind) {
-    for (const auto& item : chain.items) {
-        if (item.kind == kind) {
-            return item;
-        }
-    }
-    return std::nullopt;
-}
 
 /// A real result of the sample plan with its exposure and warnings cleared, to be shaped.
 struct Sample {

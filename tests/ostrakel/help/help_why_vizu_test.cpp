@@ -1,6 +1,8 @@
 // Why-chains of cave results: the track's verdict and the reasons behind it.
 #include "ostrakel/help/help_why.hpp"
 
+#include "tests/ostrakel/help/help_why_fixture.hpp"
+
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_formatter.hpp"
@@ -21,36 +23,9 @@ namespace {
 using namespace ostrakel;
 namespace fx = ostrakel::testing;
 using HelpWhy::Kind;
+using ostrakel::testing::find;
+using ostrakel::testing::kindsOf;
 using VizuVerdict::Level;
-
-Vizu::VizuResult calculated(PlanInput input, bool checks = true) {
-    Vizu::CalcOptions options;
-    options.checks = checks;
-    return Vizu::plan(Vizu::withCompiledLevels(input), options);
-}
-
-PlanInput easyLine() {
-    PlanInput input = fx::ocLine(24, 232);
-    input.vizu.mutate().points = fx::lineOf({{0, 5}, {60, 12}, {120, 15}}).points;
-    return input;
-}
-
-std::vector<Kind> kindsOf(const HelpWhy::Chain& chain) {
-    std::vector<Kind> kinds;
-    for (const auto& item : chain.items) {
-        kinds.push_back(item.kind);
-    }
-    return kinds;
-}
-
-std::optional<HelpWhy::Item> find(const HelpWhy::Chain& chain, Kind kind) {
-    for (const auto& item : chain.items) {
-        if (item.kind == kind) {
-            return item;
-        }
-    }
-    return std::nullopt;
-}
 
 class HelpWhyVizu : public ::testing::Test {
 protected:
@@ -59,7 +34,7 @@ protected:
 };
 
 TEST_F(HelpWhyVizu, FailedOrUntrackedResultsAreOneRedError) {
-    auto result = calculated(easyLine());
+    auto result = fx::calculated(fx::comfortableLine());
     result.mainRun.reset();
     const auto chain = HelpWhy::vizu(result);
     EXPECT_TRUE(chain.vizu);
@@ -68,15 +43,15 @@ TEST_F(HelpWhyVizu, FailedOrUntrackedResultsAreOneRedError) {
     EXPECT_EQ(chain.items[0].text, HelpText::text("why.error", "—"));
     EXPECT_EQ(chain.items[0].params, (std::vector<std::string>{"route"}));
 
-    PlanInput traverse = easyLine();
+    PlanInput traverse = fx::comfortableLine();
     traverse.vizu.mutate().routeKind = VizuRouteKind::traverse;
-    const auto failed = calculated(traverse);
+    const auto failed = fx::calculated(traverse);
     ASSERT_TRUE(failed.error);
     EXPECT_EQ(HelpWhy::vizu(failed).items[0].text, HelpText::text("why.error", *failed.error));
 }
 
 TEST_F(HelpWhyVizu, AComfortableLineIsGreen) {
-    const auto result = calculated(easyLine());
+    const auto result = fx::calculated(fx::comfortableLine());
     const auto chain = HelpWhy::vizu(result);
     EXPECT_EQ(chain.level, Level::green);
     EXPECT_FALSE(chain.gated);
@@ -91,7 +66,7 @@ TEST_F(HelpWhyVizu, AComfortableLineIsGreen) {
 }
 
 TEST_F(HelpWhyVizu, AShortLineExplainsItsTurnAndItsGas) {
-    const auto result = calculated(fx::ocLine());
+    const auto result = fx::calculated(fx::ocLine());
     const auto chain = HelpWhy::vizu(result);
     EXPECT_EQ(chain.level, Level::red);
     const auto turn = find(chain, Kind::ruleTurn);
@@ -105,7 +80,7 @@ TEST_F(HelpWhyVizu, AShortLineExplainsItsTurnAndItsGas) {
     // Red first, then green, each in the order produced.
     EXPECT_EQ(chain.items.back().kind, Kind::deco);
 
-    const auto unchecked = HelpWhy::vizu(calculated(fx::ocLine(), false));
+    const auto unchecked = HelpWhy::vizu(fx::calculated(fx::ocLine(), false));
     const auto kinds = kindsOf(unchecked);
     const auto pending = std::find(kinds.begin(), kinds.end(), Kind::pending);
     ASSERT_NE(pending, kinds.end());
@@ -117,7 +92,7 @@ TEST_F(HelpWhyVizu, AShortLineExplainsItsTurnAndItsGas) {
 }
 
 TEST_F(HelpWhyVizu, ThroughTripsRockBottomAndTightMargins) {
-    const auto base = calculated(fx::ocLine());
+    const auto base = fx::calculated(fx::ocLine());
     auto invalid = base;
     invalid.through = VizuThrough::Info{.backM = 80, .backRt = 4, .forwardM = 150, .valid = false};
     auto chain = HelpWhy::vizu(invalid);
@@ -126,7 +101,7 @@ TEST_F(HelpWhyVizu, ThroughTripsRockBottomAndTightMargins) {
     EXPECT_FALSE(find(chain, Kind::ruleTurn));
     EXPECT_FALSE(find(chain, Kind::target));
 
-    auto valid = calculated(easyLine());
+    auto valid = fx::calculated(fx::comfortableLine());
     valid.through = VizuThrough::Info{.pnrM = 70.0, .valid = true};
     chain = HelpWhy::vizu(valid);
     EXPECT_EQ(find(chain, Kind::pnr)->level, Level::green);
@@ -140,17 +115,17 @@ TEST_F(HelpWhyVizu, ThroughTripsRockBottomAndTightMargins) {
     EXPECT_EQ(rb->params.front(), "oog_pair_factor");
     EXPECT_NE(rb->text.find(VizuFormat::metres(rockBottom.turn->ruleM)), std::string::npos);
 
-    PlanInput tight = easyLine();
-    const auto easyEnd = *VizuTrack::of(calculated(easyLine()))->backEndBar();
+    PlanInput tight = fx::comfortableLine();
+    const auto easyEnd = *VizuTrack::of(fx::calculated(fx::comfortableLine()))->backEndBar();
     tight.vizu.mutate().backReserveFraction = (easyEnd - 10) / 232;
-    const auto tightItem = find(HelpWhy::vizu(calculated(tight)), Kind::tight);
+    const auto tightItem = find(HelpWhy::vizu(fx::calculated(tight)), Kind::tight);
     ASSERT_TRUE(tightItem);
     EXPECT_EQ(tightItem->level, Level::yellow);
     EXPECT_EQ(tightItem->text, HelpText::text("why.tight", "10 bar"));
 }
 
 TEST_F(HelpWhyVizu, StagesScenariosAndLostStages) {
-    auto result = calculated(easyLine());
+    auto result = fx::calculated(fx::comfortableLine());
     result.stages = {
         Vizu::StageInfo{.stage = 0, .cylinderIndex = 0, .ruleBar = 150, .actualBar = 140},
         Vizu::StageInfo{.stage = 1, .cylinderIndex = 0, .ruleBar = 150, .actualBar = 100}};
@@ -161,7 +136,7 @@ TEST_F(HelpWhyVizu, StagesScenariosAndLostStages) {
         find(chain, Kind::stageOver)->text,
         HelpText::text("why.stage_over", Vizu::stageLabel(result.input, *result.input.vizu, 0)));
 
-    result = calculated(easyLine());
+    result = fx::calculated(fx::comfortableLine());
     result.outOfGas = std::vector<Vizu::ScenarioRow>{{.ok = true}, {.ok = true}};
     EXPECT_FALSE(find(HelpWhy::vizu(result), Kind::oog));
     result.outOfGas->push_back({.ok = false, .hazard = "Silt-out at the restriction"});
@@ -170,7 +145,7 @@ TEST_F(HelpWhyVizu, StagesScenariosAndLostStages) {
     result.input.vizu.mutate().outOfGas.enabled = false;
     EXPECT_FALSE(find(HelpWhy::vizu(result), Kind::oog));
 
-    result = calculated(easyLine());
+    result = fx::calculated(fx::comfortableLine());
     const auto& cave = *result.input.vizu;
     result.lostStages = {Vizu::LostStage{.stage = 0, .entryBar = -0.4, .ok = false},
                          Vizu::LostStage{.stage = 0, .entryBar = -600, .ok = false},
@@ -193,7 +168,7 @@ TEST_F(HelpWhyVizu, StagesScenariosAndLostStages) {
 }
 
 TEST_F(HelpWhyVizu, RebreatherRangesAndScenarios) {
-    auto result = calculated(fx::ccrLine());
+    auto result = fx::calculated(fx::ccrLine());
     auto chain = HelpWhy::vizu(result);
     EXPECT_FALSE(find(chain, Kind::target));
     EXPECT_FALSE(find(chain, Kind::ok));
