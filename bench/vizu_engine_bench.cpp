@@ -1,9 +1,10 @@
 // The cave engine: checked open-circuit and rebreather plans, and the per-point work of a long
-// line.
+// line. Profiles put most of the time in the planner runs themselves (tissue loading and
+// ceilings about half, allocation of run records about a sixth); the engine's own bookkeeping
+// around them is a few percent, so fewer runs, not faster engine code, is what would pay.
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_run.hpp"
-#include "ostrakel/cave/vizu_turn.hpp"
+#include "ostrakel/cave/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 
@@ -62,49 +63,65 @@ PlanInput rebreather12() {
         cave, BreathingMode::ccr);
 }
 
-void BM_CaveOpenCircuit12Checked(benchmark::State& state) {
-    const PlanInput input = openCircuit12();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Vizu::plan(input, {.checks = true}));
+/// Runs `input` once to refuse a plan the engine cannot calculate, then measures it.
+template <class Calculate>
+void measure(benchmark::State& state, const PlanInput& input, Calculate calculate) {
+    if (const auto first = calculate(input); first.error) {
+        state.SkipWithError(first.error->c_str());
+        return;
     }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calculate(input));
+    }
+}
+
+void BM_CaveOpenCircuit12Checked(benchmark::State& state) {
+    measure(state, openCircuit12(),
+            [](const PlanInput& p) { return Vizu::plan(p, {.checks = true}); });
 }
 BENCHMARK(BM_CaveOpenCircuit12Checked)->Unit(benchmark::kMillisecond);
 
 void BM_CaveOpenCircuit12Quick(benchmark::State& state) {
-    const PlanInput input = openCircuit12();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Vizu::plan(input));
-    }
+    measure(state, openCircuit12(), [](const PlanInput& p) { return Vizu::plan(p); });
 }
 BENCHMARK(BM_CaveOpenCircuit12Quick)->Unit(benchmark::kMillisecond);
 
 void BM_CaveRebreather12Checked(benchmark::State& state) {
-    const PlanInput input = rebreather12();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Vizu::plan(input, {.checks = true}));
-    }
+    measure(state, rebreather12(),
+            [](const PlanInput& p) { return Vizu::plan(p, {.checks = true}); });
 }
 BENCHMARK(BM_CaveRebreather12Checked)->Unit(benchmark::kMillisecond);
 
-/// A plan is limited to 31 points, so a 500-point line is measured on the engine's own work:
-/// the compiled line, one planner run, the pressures at every point and the penetration.
-void BM_CaveLine500Unchecked(benchmark::State& state) {
+/// A cave plan holds at most 31 points (and the planner 64 levels), so a 500-point line is
+/// refused at once; the longest line the engine calculates is measured instead, unchecked.
+void BM_CaveLine31Unchecked(benchmark::State& state) {
+    const PlanInput input =
+        inputOf({Cylinder(cylinderId(0), Gas::trimix(21, 35), GasRole::bottom, 40, 300, true)},
+                lineOf(31, 40), BreathingMode::oc);
+    measure(state, input, [](const PlanInput& p) { return Vizu::plan(p); });
+}
+BENCHMARK(BM_CaveLine31Unchecked)->Unit(benchmark::kMillisecond);
+
+void BM_CaveLine500Refused(benchmark::State& state) {
     const PlanInput input =
         inputOf({Cylinder(cylinderId(0), Gas::trimix(21, 35), GasRole::bottom, 40, 300, true)},
                 lineOf(500, 4), BreathingMode::oc);
-    const VizuPlan& cave = *input.vizu;
     for (auto _ : state) {
-        const auto compiled = VizuRoute::compile(input, cave);
-        const auto run = Vizu::run(input, compiled, {});
-        double sum = 0;
-        for (std::int64_t p = 0; p < 500; ++p) {
-            sum += Vizu::barsAt(input, input, std::nullopt, *run, run->rtIn(p))[0];
-            sum += Vizu::barsAt(input, input, std::nullopt, *run, run->rtOut(p, 499))[0];
-        }
-        sum += Vizu::penetration(*run, cave, input.settings, 0, 40 * 100).distanceM;
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(Vizu::plan(input));
     }
 }
-BENCHMARK(BM_CaveLine500Unchecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaveLine500Refused)->Unit(benchmark::kMillisecond);
+
+/// The line compiled into planner levels scales with the points even where the engine refuses
+/// to calculate it; this is that part of a 500-point line.
+void BM_CaveLine500Compile(benchmark::State& state) {
+    const PlanInput input =
+        inputOf({Cylinder(cylinderId(0), Gas::trimix(21, 35), GasRole::bottom, 40, 300, true)},
+                lineOf(500, 4), BreathingMode::oc);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VizuRoute::compile(input, *input.vizu));
+    }
+}
+BENCHMARK(BM_CaveLine500Compile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -93,6 +93,11 @@ matchTeam(const VizuPlan& cave, const std::vector<TeamMember>& team) {
     for (const TeamMember& member : team) {
         Kit kit;
         for (const TeamCylinder& c : member.cylinders) {
+            // A cylinder without volume holds no turn litres and no pressure to match: the
+            // diver is matched as if he did not carry it.
+            if (!(c.volumeL > 0)) {
+                continue;
+            }
             if (c.stage) {
                 kit.stages.push_back(&c);
             } else if (!kit.back) {
@@ -128,14 +133,12 @@ matchTeam(const VizuPlan& cave, const std::vector<TeamMember>& team) {
     for (std::size_t m = 0; m < team.size(); ++m) {
         const Kit& kit = kits[m];
         MemberTurn row{team[m].id, team[m].name, std::nullopt, {}};
-        // A member without volume cannot be matched by pressure: no turn rather than a
-        // division by zero.
-        if (kit.back && limit && kit.back->volumeL > 0) {
+        if (kit.back && limit) {
             row.turnBar = kit.back->startBar - *limit / kit.back->volumeL;
         }
         for (std::size_t l = 0; l < kit.stages.size(); ++l) {
             const TeamCylinder& c = *kit.stages[l];
-            if (stageLimits[l] && c.volumeL > 0) {
+            if (stageLimits[l]) {
                 row.stageDropBars.emplace_back(c.startBar - *stageLimits[l] / c.volumeL);
             } else {
                 row.stageDropBars.emplace_back(std::nullopt);

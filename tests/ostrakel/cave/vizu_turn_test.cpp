@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -113,6 +115,20 @@ TEST(VizuMatchTeam, EveryDiverTurnsAfterTheLitresOfTheMostLimited) {
     EXPECT_NEAR(*rows[0].stageDropBars[1], cave.dropPressure(210, std::nullopt, std::nullopt),
                 1e-9);
     ASSERT_EQ(rows[1].stageDropBars.size(), 1u);
+}
+
+TEST(VizuMatchTeam, CylinderWithoutVolumeIsLeftOut) {
+    VizuPlan cave = lineOf({{0, 5}, {100, 20}});
+    const std::vector<TeamMember> team{
+        TeamMember{"a", "A", 20, {{Gas::air, 0, 200, false}, {Gas::air, 12, 200, false}}},
+        TeamMember{"b", "B", 20, {{Gas::air, 15, 200, false}}},
+    };
+    const auto [limit, rows] = Vizu::matchTeam(cave, team);
+    // A's empty cylinder neither sets the limit to 0 nor divides: his 12 L is his back gas.
+    ASSERT_TRUE(limit);
+    EXPECT_NEAR(*limit, 800, 1e-9);
+    EXPECT_NEAR(*rows[0].turnBar, 200 - 800.0 / 12, 1e-9);
+    EXPECT_TRUE(std::isfinite(*rows[1].turnBar));
 }
 
 TEST(VizuCarry, CountsAllOpenCircuitGasSinceTheStageWasFirstBreathed) {
