@@ -43,16 +43,12 @@ const Params decoList = {"model",     "gf_low",     "gf_high", "vpm_conservatism
 const Params routeList = {"route"};
 
 /// The two rule identifiers first, then the eight that shape the gas and the line.
+const Params turnListValues = {"turn_rule",  "turn_reserve",  "sac_bottom",  "sac_factor_bottom",
+                               "cyl_volume", "cyl_pressure",  "penetration", "swim_speed",
+                               "current",    "max_depth_vizu"};
+
 const Params& turnList() {
-    static const Params list = [] {
-        const Params rule = {"turn_rule", "turn_reserve"};
-        const Params shape = {"sac_bottom",  "sac_factor_bottom", "cyl_volume", "cyl_pressure",
-                              "penetration", "swim_speed",        "current",    "max_depth_vizu"};
-        Params all = rule;
-        all.insert(all.end(), shape.begin(), shape.end());
-        return all;
-    }();
-    return list;
+    return turnListValues;
 }
 
 Params joined(const Params& a, const Params& b) {
