@@ -1,13 +1,13 @@
 // How the number fields convert, round, bound and refuse what the diver types.
 #pragma once
 
-#include "ostrakel/model/units.hpp"
-
 #include <optional>
 #include <string>
 
 namespace ostrakel {
 
+enum class UnitQuantity;
+enum class UnitSystem;
 struct VizuKeyedTable;
 
 namespace NumberFieldRules {
