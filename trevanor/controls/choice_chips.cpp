@@ -26,8 +26,22 @@ ChoiceChip::ChoiceChip(const QString& text, bool on, QWidget* parent)
     setChecked(on);
     setAccessibleName(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    connect(this, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
-    connect(this, &QAbstractButton::released, this, qOverload<>(&QWidget::update));
+    press_.setDuration(80);
+    press_.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&press_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        scale_ = value.toDouble();
+        update();
+    });
+    connect(this, &QAbstractButton::pressed, this, [this] { animatePress(true); });
+    connect(this, &QAbstractButton::released, this, [this] { animatePress(false); });
+}
+
+void ChoiceChip::animatePress(bool pressed) {
+    press_.stop();
+    press_.setStartValue(scale_);
+    press_.setEndValue(pressed ? 0.97 : 1.0);
+    press_.start();
+    update();
 }
 
 void ChoiceChip::setOn(bool on) {
@@ -73,11 +87,11 @@ void ChoiceChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool pressed = isDown();
-    if (pressed) {
-        // Pressed chips shrink a little about their centre.
-        p.translate(rect().center());
-        p.scale(0.97, 0.97);
-        p.translate(-rect().center());
+    if (scale_ != 1) {
+        const QPointF centre = QRectF(rect()).center();
+        p.translate(centre);
+        p.scale(scale_, scale_);
+        p.translate(-centre);
     }
     const QColor accent = palette().color(QPalette::Highlight);
     QColor fill = Qt::transparent;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QVariant>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <utility>
@@ -29,8 +30,11 @@ private:
     QFont labelFont() const;
     QRect textBox(const QRect& outer) const;
     int markWidth() const;
+    void animatePress(bool pressed);
 
     bool on_;
+    double scale_ = 1;
+    QVariantAnimation press_;
 };
 
 /// The selection belongs to the screen: it sets it with `setSelection` and stores what

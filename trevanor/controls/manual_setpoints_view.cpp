@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -23,6 +24,7 @@ namespace trevanor {
 namespace Edits = ostrakel::PlanSettingsEdits;
 using ostrakel::TextId;
 using ostrakel::I18n::text;
+using Rebuild::q;
 
 namespace {
 
@@ -32,10 +34,6 @@ constexpr TextId on{1326};
 constexpr TextId addChange{1328};
 constexpr TextId depthLabel{1329};
 constexpr TextId setpointLabel{1330};
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::size_t rowsOf(const ostrakel::PlanInput& plan) {
     return plan.settings.manualSetpoints ? plan.settings.manualSetpoints->size() : 0;
@@ -62,17 +60,8 @@ void ManualSetpointsView::writeSettings(const std::vector<ostrakel::PlanSettings
 }
 
 void ManualSetpointsView::rebuild() {
-    // Later: the sender of the signal that brought us here may live inside the old content.
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
     rows_.clear();
-    content_ = new QWidget(this);
-    column_->addWidget(content_);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
 
     auto* heading = new QLabel(q(text(title)), content_);
     TextStyles::headline(heading);

@@ -2,6 +2,7 @@
 #include "trevanor/controls/padding_list_view.hpp"
 
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -18,6 +19,7 @@ namespace trevanor {
 namespace Edits = ostrakel::PlanSettingsEdits;
 using ostrakel::TextId;
 using ostrakel::I18n::text;
+using Rebuild::q;
 
 namespace {
 
@@ -26,10 +28,6 @@ constexpr TextId none{1362};
 constexpr TextId addMinute{1364};
 constexpr TextId closingNote{1333};
 constexpr TextId minuteUnit{35};
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 std::vector<double> depthsOf(const ostrakel::PlanSettings& settings) {
     std::vector<double> depths;
@@ -57,16 +55,8 @@ NumField* PaddingListView::row(int index) const {
 }
 
 void PaddingListView::rebuild() {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
     fields_.clear();
-    content_ = new QWidget(this);
-    column_->addWidget(content_);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
 
     auto* heading = new QLabel(q(text(title)), content_);
     TextStyles::headline(heading);

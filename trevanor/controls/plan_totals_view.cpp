@@ -1,6 +1,7 @@
 // The time totals under a computed plan, with one warning per manual setpoint change.
 #include "trevanor/controls/plan_totals_view.hpp"
 
+#include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -33,13 +34,7 @@ std::vector<std::string> PlanTotalsView::lines(const ostrakel::PlanResult& resul
 void PlanTotalsView::setResult(const ostrakel::PlanResult& result,
                                const ostrakel::Vizu::VizuResult* cave) {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    Rebuild::clear(column);
     const auto totals = lines(result, cave);
     setVisible(!totals.empty());
     if (totals.empty()) {

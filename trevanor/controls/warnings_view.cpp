@@ -1,6 +1,7 @@
 // A plan result's warnings, one severity line each, the scenario comparison note left out.
 #include "trevanor/controls/warnings_view.hpp"
 
+#include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
 #include "ostrakel/docs/scenario_comparison.hpp"
@@ -16,14 +17,7 @@ WarningsView::WarningsView(QWidget* parent) : QWidget(parent), column_(new QVBox
 }
 
 void WarningsView::setWarnings(const std::vector<ostrakel::PlanWarning>& warnings) {
-    // deleteLater: a line may be the sender of the signal that brought this refresh.
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    Rebuild::clear(column_);
     for (const ostrakel::PlanWarning& warning : warnings) {
         if (ostrakel::MacIssues::isScenarioComparison(warning.text)) {
             continue;
