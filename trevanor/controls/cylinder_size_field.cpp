@@ -21,8 +21,9 @@ constexpr ostrakel::TextId litreUnit{98};
 
 } // namespace
 
-CylinderSizeField::CylinderSizeField(Spec spec, double litres, double fillBar, QWidget* parent)
-    : QWidget(parent), spec_(std::move(spec)), litres_(litres), fillBar_(fillBar),
+CylinderSizeField::CylinderSizeField(Options options, double litres, double fillBar,
+                                     QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), litres_(litres), fillBar_(fillBar),
       box_(new QVBoxLayout(this)) {
     box_->setContentsMargins(0, 0, 0, 0);
     build();
@@ -30,24 +31,25 @@ CylinderSizeField::CylinderSizeField(Spec spec, double litres, double fillBar, Q
 
 void CylinderSizeField::build() {
     const Rules::CylinderSize size =
-        Rules::cylinderSize(spec_.lowerLitres, spec_.upperLitres, fillBar_,
+        Rules::cylinderSize(options_.lowerLitres, options_.upperLitres, fillBar_,
                             ostrakel::Units::system(), ostrakel::I18n::text(litreUnit));
     if (field_) {
         field_->hide();
         field_->deleteLater();
     }
-    field_ = new NumField(
-        NumField::Spec{
-            .label = spec_.label, .format = size.format, .width = spec_.width, .help = spec_.help},
-        Rules::cylinderShown(size, litres_, fillBar_), this);
+    field_ = new NumField(NumField::Options{.label = options_.label,
+                                            .format = size.format,
+                                            .width = options_.width,
+                                            .help = options_.help},
+                          Rules::cylinderShown(size, litres_, fillBar_), this);
     if (!stem_.isEmpty()) {
         field_->setStem(stem_);
     }
     box_->addWidget(field_);
     connect(field_, &NumField::helpRequested, this, &CylinderSizeField::helpRequested);
     connect(field_, &NumField::valueEdited, this, [this, size](double typed) {
-        litres_ =
-            Rules::cylinderLitres(size, typed, fillBar_, spec_.lowerLitres, spec_.upperLitres);
+        litres_ = Rules::cylinderLitres(size, typed, fillBar_, options_.lowerLitres,
+                                        options_.upperLitres);
         emit litresEdited(litres_);
     });
 }
@@ -66,8 +68,8 @@ void CylinderSizeField::setValue(double litres, double fillBar) {
         build();
     } else {
         field_->setValue(
-            Rules::cylinderShown(Rules::cylinderSize(spec_.lowerLitres, spec_.upperLitres, fillBar_,
-                                                     ostrakel::Units::system(), {}),
+            Rules::cylinderShown(Rules::cylinderSize(options_.lowerLitres, options_.upperLitres,
+                                                     fillBar_, ostrakel::Units::system(), {}),
                                  litres_, fillBar_));
     }
 }

@@ -14,7 +14,7 @@ class NumField;
 class CylinderSizeField : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Options {
         QString label{};
         double lowerLitres = 1;
         double upperLitres = 30;
@@ -22,7 +22,7 @@ public:
         QString help{};
     };
 
-    CylinderSizeField(Spec spec, double litres, double fillBar, QWidget* parent = nullptr);
+    CylinderSizeField(Options options, double litres, double fillBar, QWidget* parent = nullptr);
 
     void setStem(const QString& stem);
     double litres() const { return litres_; }
@@ -39,7 +39,7 @@ signals:
 private:
     void build();
 
-    Spec spec_;
+    Options options_;
     double litres_;
     double fillBar_;
     QString stem_;

@@ -15,35 +15,37 @@
 
 namespace trevanor {
 
-IntField::IntField(Spec spec, int value, QWidget* parent)
-    : QWidget(parent), spec_(std::move(spec)), value_(value), label_(new QLabel(this)),
+IntField::IntField(Options options, int value, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), value_(value), label_(new QLabel(this)),
       edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
       plus_(FieldParts::stepButton(QStringLiteral("+"), this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    FieldParts::setLabel(label_, spec_.label, 3, 18, 60);
+    FieldParts::setLabel(label_, options_.label, 3, 18, 60);
     row->addWidget(label_);
     edit_->setFixedWidth(48);
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(edit_);
     row->addLayout(FieldParts::stepper(minus_, plus_));
-    if (!spec_.unit.isEmpty()) {
-        auto* unit = new QLabel(spec_.unit, this);
+    if (!options_.unit.isEmpty()) {
+        auto* unit = new QLabel(options_.unit, this);
         FieldParts::dim(unit);
         row->addWidget(unit);
     }
-    if (!spec_.help.isEmpty()) {
-        help_ = FieldParts::helpButton(spec_.help, this);
-        connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(spec_.help); });
+    if (!options_.help.isEmpty()) {
+        help_ = FieldParts::helpButton(options_.help, this);
+        connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(options_.help); });
         row->addWidget(help_);
     }
     row->addStretch(1);
     connect(edit_, &QLineEdit::editingFinished, this, &IntField::commitText);
-    connect(minus_, &QToolButton::clicked, this,
-            [this] { write(std::max(spec_.lower, value_ > spec_.lower ? value_ - 1 : value_)); });
-    connect(plus_, &QToolButton::clicked, this,
-            [this] { write(std::min(spec_.upper, value_ < spec_.upper ? value_ + 1 : value_)); });
+    connect(minus_, &QToolButton::clicked, this, [this] {
+        write(std::max(options_.lower, value_ > options_.lower ? value_ - 1 : value_));
+    });
+    connect(plus_, &QToolButton::clicked, this, [this] {
+        write(std::min(options_.upper, value_ < options_.upper ? value_ + 1 : value_));
+    });
     showValue();
 }
 
@@ -64,8 +66,8 @@ void IntField::setValue(int value) {
 
 void IntField::showValue() {
     edit_->setText(QLocale().toString(value_));
-    minus_->setEnabled(value_ > spec_.lower);
-    plus_->setEnabled(value_ < spec_.upper);
+    minus_->setEnabled(value_ > options_.lower);
+    plus_->setEnabled(value_ < options_.upper);
 }
 
 void IntField::write(int value) {
@@ -82,8 +84,9 @@ void IntField::commitText() {
     bool ok = false;
     // Read as a decimal so that a number beyond any integer type clamps instead of failing.
     const double typed = QLocale().toDouble(edit_->text().trimmed(), &ok);
-    const auto whole = ok ? ostrakel::NumberFieldRules::wholeNumber(typed, spec_.lower, spec_.upper)
-                          : std::nullopt;
+    const auto whole =
+        ok ? ostrakel::NumberFieldRules::wholeNumber(typed, options_.lower, options_.upper)
+           : std::nullopt;
     if (whole) {
         write(*whole);
     } else {

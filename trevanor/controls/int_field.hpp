@@ -13,7 +13,7 @@ namespace trevanor {
 class IntField : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Options {
         QString label{};
         int lower = 0;
         int upper = 0;
@@ -21,7 +21,7 @@ public:
         QString help{}; ///< help identifier; empty: no info button
     };
 
-    IntField(Spec spec, int value, QWidget* parent = nullptr);
+    IntField(Options options, int value, QWidget* parent = nullptr);
 
     /// Names the parts "<stem>.field", ".minus", ".plus", ".help".
     void setStem(const QString& stem);
@@ -38,7 +38,7 @@ private:
     void commitText();
     void write(int value);
 
-    Spec spec_;
+    Options options_;
     int value_;
     QLabel* label_;
     QLineEdit* edit_;

@@ -20,8 +20,8 @@ namespace trevanor {
 
 namespace Rules = ostrakel::NumberFieldRules;
 
-NumField::NumField(Spec spec, double value, QWidget* parent)
-    : QWidget(parent), spec_(std::move(spec)), value_(value), label_(new QLabel(this)),
+NumField::NumField(Options options, double value, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), value_(value), label_(new QLabel(this)),
       edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
       plus_(FieldParts::stepButton(QStringLiteral("+"), this)), unit_(new QLabel(this)),
       error_(new QLabel(this)) {
@@ -34,9 +34,9 @@ NumField::NumField(Spec spec, double value, QWidget* parent)
     row->addWidget(edit_);
     row->addLayout(FieldParts::stepper(minus_, plus_));
     row->addWidget(unit_);
-    if (!spec_.help.isEmpty()) {
-        help_ = FieldParts::helpButton(spec_.help, this);
-        connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(spec_.help); });
+    if (!options_.help.isEmpty()) {
+        help_ = FieldParts::helpButton(options_.help, this);
+        connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(options_.help); });
         row->addWidget(help_);
     }
     row->addStretch(1);
@@ -54,7 +54,7 @@ NumField::NumField(Spec spec, double value, QWidget* parent)
     column->addWidget(error_);
 
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit_->setFixedWidth(spec_.width);
+    edit_->setFixedWidth(options_.width);
     connect(edit_, &QLineEdit::returnPressed, this, [this] { commitText(true); });
     connect(edit_, &QLineEdit::editingFinished, this, [this] { commitText(false); });
     connect(minus_, &QToolButton::clicked, this, [this] { step(-1); });
@@ -79,31 +79,31 @@ ostrakel::UnitSystem NumField::system() const {
 }
 
 double NumField::shown() const {
-    return Rules::toDisplay(value_, spec_.format, system());
+    return Rules::toDisplay(value_, options_.format, system());
 }
 
 void NumField::refresh() {
     const auto units = system();
-    FieldParts::setLabel(label_, spec_.label, 3, 10, 60);
-    const QString unit = QString::fromStdString(Rules::unitLabel(spec_.format, units));
+    FieldParts::setLabel(label_, options_.label, 3, 10, 60);
+    const QString unit = QString::fromStdString(Rules::unitLabel(options_.format, units));
     unit_->setText(unit);
     unit_->setVisible(!unit.isEmpty());
     unit_->setMinimumWidth(unit.isEmpty() ? 0 : 24);
     FieldParts::dim(unit_);
-    edit_->setAccessibleName(spec_.label);
+    edit_->setAccessibleName(options_.label);
     edit_->setAccessibleDescription(
-        QString::fromStdString(Rules::rangeText(spec_.format, units, VizuUxText::table())));
+        QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table())));
     showValue();
 }
 
 void NumField::showValue() {
     const auto units = system();
     const double number = shown();
-    edit_->setText(QLocale().toString(number, 'f', Rules::decimals(spec_.format, units)));
-    const QString value = QString::fromStdString(Rules::valueText(number, spec_.format, units));
+    edit_->setText(QLocale().toString(number, 'f', Rules::decimals(options_.format, units)));
+    const QString value = QString::fromStdString(Rules::valueText(number, options_.format, units));
     minus_->setAccessibleDescription(value);
     plus_->setAccessibleDescription(value);
-    const Rules::Range range = Rules::displayRange(spec_.format, units);
+    const Rules::Range range = Rules::displayRange(options_.format, units);
     minus_->setEnabled(number > range.lower);
     plus_->setEnabled(number < range.upper);
 }
@@ -143,7 +143,7 @@ void NumField::commitText(bool returnPressed) {
         const double typed = QLocale().toDouble(edit_->text().trimmed(), &ok);
         if (ok) {
             const Rules::Commit commit =
-                Rules::commit(typed, value_, spec_.format, system(), VizuUxText::table());
+                Rules::commit(typed, value_, options_.format, system(), VizuUxText::table());
             switch (commit.outcome) {
             case Rules::Outcome::ignored:
                 break;
@@ -158,7 +158,7 @@ void NumField::commitText(bool returnPressed) {
         }
     }
     if (returnPressed) {
-        const double clamped = Rules::clampToRange(value_, spec_.format);
+        const double clamped = Rules::clampToRange(value_, options_.format);
         if (clamped != value_) {
             write(clamped);
         }
@@ -168,11 +168,11 @@ void NumField::commitText(bool returnPressed) {
 
 void NumField::step(int direction) {
     const auto units = system();
-    const Rules::Range range = Rules::displayRange(spec_.format, units);
+    const Rules::Range range = Rules::displayRange(options_.format, units);
     const double next = std::min(
-        std::max(shown() + direction * Rules::displayStep(spec_.format, units), range.lower),
+        std::max(shown() + direction * Rules::displayStep(options_.format, units), range.lower),
         range.upper);
-    write(Rules::toStored(next, spec_.format, units));
+    write(Rules::toStored(next, options_.format, units));
     showValue();
 }
 

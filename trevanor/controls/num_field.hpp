@@ -19,14 +19,14 @@ namespace trevanor {
 class NumField : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Options {
         QString label{};
         ostrakel::NumberFieldRules::Format format{};
         int width = 64;
         QString help{}; ///< help identifier; empty: no info button
     };
 
-    NumField(Spec spec, double value, QWidget* parent = nullptr);
+    NumField(Options options, double value, QWidget* parent = nullptr);
 
     /// Names the parts "<stem>.field", ".minus", ".plus", ".unit", ".err", ".help".
     void setStem(const QString& stem);
@@ -54,7 +54,7 @@ private:
     void write(double stored);
     void setRejected(const QString& message);
 
-    Spec spec_;
+    Options options_;
     double value_;
     QLabel* label_;
     QLineEdit* edit_;

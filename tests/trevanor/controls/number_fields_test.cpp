@@ -21,13 +21,13 @@ using ostrakel::UnitSystem;
 
 namespace {
 
-NumField::Spec plain(double lower, double upper, int digits = 0) {
+NumField::Options plain(double lower, double upper, int digits = 0) {
     return {.label = "Value",
             .format = {.step = 1, .lower = lower, .upper = upper, .digits = digits},
             .width = 80};
 }
 
-NumField::Spec depth() {
+NumField::Options depth() {
     return {.label = "Depth",
             .format =
                 {.step = 3, .lower = 0, .upper = 300, .digits = 0, .quantity = UnitQuantity::depth},
