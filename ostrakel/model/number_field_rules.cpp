@@ -1,0 +1,211 @@
+// How the number fields convert, round, bound and refuse what the diver types.
+#include "ostrakel/model/number_field_rules.hpp"
+
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/vizu_keyed_table.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace ostrakel::NumberFieldRules {
+
+namespace {
+
+constexpr double tolerance = 1e-9;
+constexpr TextId litreUnit{98};
+
+bool imperialQuantity(const Format& format, UnitSystem system) {
+    return format.quantity.has_value() && system == UnitSystem::imperial;
+}
+
+std::string trimBlanks(std::string text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    auto end = text.size();
+    while (end > 0 && isBlank(text[end - 1])) {
+        --end;
+    }
+    std::size_t begin = 0;
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+double toDisplay(double stored, const Format& format, UnitSystem system) {
+    return format.quantity ? Units::display(stored, *format.quantity, system) : stored;
+}
+
+double toStored(double shown, const Format& format, UnitSystem system) {
+    return format.quantity ? Units::metricFromDisplay(shown, *format.quantity, system) : shown;
+}
+
+Range displayRange(const Format& format, UnitSystem system) {
+    if (!imperialQuantity(format, system)) {
+        return {format.lower, format.upper};
+    }
+    return {std::ceil(Units::display(format.lower, *format.quantity, system)),
+            std::floor(Units::display(format.upper, *format.quantity, system))};
+}
+
+double displayStep(const Format& format, UnitSystem system) {
+    if (!imperialQuantity(format, system)) {
+        return format.step;
+    }
+    const double step = format.step;
+    switch (*format.quantity) {
+    case UnitQuantity::depth:
+        return step >= 90 ? 100 : step >= 2.5 ? 10 : step >= 0.9 ? 3 : 1;
+    case UnitQuantity::pressure:
+        return step >= 10 ? 100 : 50;
+    case UnitQuantity::gasVolume:
+        return 1;
+    case UnitQuantity::gasRate:
+        return step >= 1 ? 0.05 : 0.01;
+    case UnitQuantity::speed:
+        return 5;
+    case UnitQuantity::pressureRate:
+        return 1;
+    case UnitQuantity::temperature:
+        return 1;
+    }
+    return format.step;
+}
+
+int decimals(const Format& format, UnitSystem system) {
+    if (!imperialQuantity(format, system)) {
+        return std::clamp(format.digits, 0, 17);
+    }
+    switch (*format.quantity) {
+    case UnitQuantity::gasVolume:
+        return 1;
+    case UnitQuantity::gasRate:
+        return 2;
+    case UnitQuantity::pressureRate:
+        return 1;
+    case UnitQuantity::depth:
+    case UnitQuantity::pressure:
+    case UnitQuantity::speed:
+    case UnitQuantity::temperature:
+        return 0;
+    }
+    return 0;
+}
+
+std::string unitLabel(const Format& format, UnitSystem system) {
+    return format.quantity ? Units::label(*format.quantity, system) : format.unit;
+}
+
+std::string numberText(double shown, const Format& format, UnitSystem system) {
+    const int digits = decimals(format, system);
+    if (digits > 0) {
+        return fixedText(shown, digits);
+    }
+    if (const auto whole = roundedInt64(shown)) {
+        return std::to_string(*whole);
+    }
+    // Beyond a 64-bit integer (or not a number): written out, never cast.
+    return fixedText(roundHalfAway(shown), 0);
+}
+
+std::string valueText(double shown, const Format& format, UnitSystem system) {
+    std::string text = numberText(shown, format, system);
+    if (const std::string unit = unitLabel(format, system); !unit.empty()) {
+        text += ' ';
+        text += unit;
+    }
+    return text;
+}
+
+std::string rangeText(const Format& format, UnitSystem system, const VizuKeyedTable& texts) {
+    const Range range = displayRange(format, system);
+    return trimBlanks(texts("FIELD_RANGE", numberText(range.lower, format, system),
+                            numberText(range.upper, format, system), unitLabel(format, system)));
+}
+
+Commit commit(double typed, double currentStored, const Format& format, UnitSystem system,
+              const VizuKeyedTable& texts) {
+    if (!std::isfinite(typed)) {
+        return {Outcome::ignored, currentStored, {}};
+    }
+    const Range range = displayRange(format, system);
+    if (typed < range.lower - tolerance || typed > range.upper + tolerance) {
+        const double shown = toDisplay(currentStored, format, system);
+        return {
+            Outcome::refused, currentStored,
+            trimBlanks(texts("FIELD_REJECTED", numberText(typed, format, system),
+                             rangeText(format, system, texts), valueText(shown, format, system)))};
+    }
+    return {Outcome::accepted, toStored(typed, format, system), {}};
+}
+
+double clampToRange(double stored, const Format& format) {
+    if (stored < format.lower) {
+        return format.lower;
+    }
+    if (stored > format.upper) {
+        return format.upper;
+    }
+    return stored;
+}
+
+std::optional<int> wholeNumber(double typed, int lower, int upper) {
+    if (!std::isfinite(typed)) {
+        return std::nullopt;
+    }
+    return clampedInt(roundHalfAway(typed), lower, upper, lower);
+}
+
+int roundedWhole(double value) {
+    return clampedInt(roundHalfAway(value), INT_MIN, INT_MAX, 0);
+}
+
+CylinderSize cylinderSize(double lowerLitres, double upperLitres, double fillBar, UnitSystem system,
+                          std::string unitLitres) {
+    if (system == UnitSystem::imperial && fillBar > 0) {
+        const double perLitre = fillBar / Units::litresPerCubicFoot;
+        return {true, Format{.step = 1,
+                             .lower = std::max(1.0, std::ceil(lowerLitres * perLitre)),
+                             .upper = std::floor(upperLitres * perLitre),
+                             .unit = Units::label(UnitQuantity::gasVolume, system),
+                             .digits = 0}};
+    }
+    return {false, Format{.step = 1,
+                          .lower = lowerLitres,
+                          .upper = upperLitres,
+                          .unit = std::move(unitLitres),
+                          .digits = 1}};
+}
+
+double cylinderShown(const CylinderSize& size, double litres, double fillBar) {
+    return size.cubicFeet ? litres * fillBar / Units::litresPerCubicFoot : litres;
+}
+
+double cylinderLitres(const CylinderSize& size, double typed, double fillBar, double lowerLitres,
+                      double upperLitres) {
+    if (!size.cubicFeet) {
+        return typed;
+    }
+    const double litres = typed * Units::litresPerCubicFoot / (fillBar > 1 ? fillBar : 1.0);
+    return std::min(std::max(litres, lowerLitres), upperLitres);
+}
+
+std::string cylinderSizeText(double litres, double bar) {
+    if (Units::isImperial()) {
+        const auto cubicFeet = roundedInt64(litres * bar / Units::litresPerCubicFoot);
+        return cubicFeet ? std::to_string(*cubicFeet) + " cu ft" : std::string("—");
+    }
+    if (!std::isfinite(litres)) {
+        return "—";
+    }
+    return WaterDensity::decimalText(litres, 1) + " " + I18n::text(litreUnit);
+}
+
+} // namespace ostrakel::NumberFieldRules

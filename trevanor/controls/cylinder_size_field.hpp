@@ -1,0 +1,50 @@
+// A cylinder's size: litres of water in metric units, cubic feet of gas at the fill pressure
+// in imperial units.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace trevanor {
+
+class NumField;
+
+class CylinderSizeField : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString label{};
+        double lowerLitres = 1;
+        double upperLitres = 30;
+        int width = 64;
+        QString help{};
+    };
+
+    CylinderSizeField(Options options, double litres, double fillBar, QWidget* parent = nullptr);
+
+    void setStem(const QString& stem);
+    double litres() const { return litres_; }
+    /// New litres or fill pressure from the owner; the field is rebuilt for them.
+    void setValue(double litres, double fillBar);
+    /// Reads the unit system and the interface language again.
+    void refresh();
+    NumField* field() const { return field_; }
+
+signals:
+    void litresEdited(double litres);
+    void helpRequested(const QString& id);
+
+private:
+    void build();
+
+    Options options_;
+    double litres_;
+    double fillBar_;
+    QString stem_;
+    QVBoxLayout* box_;
+    NumField* field_ = nullptr;
+};
+
+} // namespace trevanor

@@ -1,0 +1,52 @@
+// Pieces the number fields share: stepper buttons, the help button, labels and dimmed text.
+#include "trevanor/controls/field_parts.hpp"
+
+#include "trevanor/controls/symbols.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace trevanor::FieldParts {
+
+QToolButton* stepButton(const QString& text, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedWidth(button->sizeHint().height());
+    return button;
+}
+
+QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus) {
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(0);
+    pair->addWidget(minus);
+    pair->addWidget(plus);
+    return pair;
+}
+
+QToolButton* helpButton(const QString& helpId, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(symbolIcon(Symbol::infoCircle, parent->palette().color(QPalette::Highlight)));
+    button->setToolTip(helpId);
+    button->setAccessibleName(helpId);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void setLabel(QLabel* label, const QString& text, int shortBelow, int shortWidth, int longWidth) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+    label->setMinimumWidth(text.size() < shortBelow ? shortWidth : longWidth);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void dim(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label->setPalette(palette);
+}
+
+} // namespace trevanor::FieldParts

@@ -1,0 +1,68 @@
+// A decimal number field with a stepper, a unit and a message that explains what it refused.
+#pragma once
+
+#include "ostrakel/model/number_field_rules.hpp"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace trevanor {
+
+/// The owner keeps the number: it sets it with `setValue` and stores what `valueEdited` hands
+/// over. With a quantity the number is metric and shown in the current unit system.
+class NumField : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString label{};
+        ostrakel::NumberFieldRules::Format format{};
+        int width = 64;
+        QString help{}; ///< help identifier; empty: no info button
+    };
+
+    NumField(Options options, double value, QWidget* parent = nullptr);
+
+    /// Names the parts "<stem>.field", ".minus", ".plus", ".unit", ".err", ".help".
+    void setStem(const QString& stem);
+    double value() const { return value_; }
+    /// A number changed by the owner; a different number clears the refusal message.
+    void setValue(double value);
+    /// The refusal message under the field; empty when none is shown.
+    QString rejected() const;
+    /// Reads the unit system and the interface language again.
+    void refresh();
+
+    QLineEdit* lineEdit() const { return edit_; }
+
+signals:
+    /// A new number in storage units (typed, stepped or pulled into the range on Return).
+    void valueEdited(double value);
+    void helpRequested(const QString& id);
+
+private:
+    ostrakel::UnitSystem system() const;
+    double shown() const;
+    void showValue();
+    void commitText(bool returnPressed);
+    void step(int direction);
+    void write(double stored);
+    void setRejected(const QString& message);
+
+    Options options_;
+    double value_;
+    QLabel* label_;
+    QLineEdit* edit_;
+    QToolButton* minus_;
+    QToolButton* plus_;
+    QLabel* unit_;
+    QToolButton* help_ = nullptr;
+    QLabel* error_;
+};
+
+} // namespace trevanor
