@@ -1,6 +1,7 @@
 // The local records as record sync sees them.
 #include "ostrakel/sync/sync_snapshot.hpp"
 
+#include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
@@ -40,7 +41,10 @@ std::vector<SyncItem> items(const RecordSnapshot& snapshot) {
     add(out, "certifications", snapshot.certifications);
     add(out, "insurance", snapshot.insurance);
     add(out, "diveprofiles", snapshot.diveProfiles);
-    add(out, "caveprofiles", snapshot.vizuProfiles);
+    for (const auto& profile : snapshot.vizuProfiles) {
+        out.push_back(
+            item("caveprofiles", profile.id, SyncCoding::json(nlohmann::json(toJson(profile)))));
+    }
     if (const auto* profile = snapshot.profile.value.asObject(); profile && !profile->empty()) {
         out.push_back(item("profile", profileId, snapshot.profile.value));
     }
