@@ -96,7 +96,6 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
 
     buildMenus();
     buildSidebar();
-    rebuildDetail();
 
     connect(&store_, &Store::languageChanged, this, [this] {
         buildMenus();
@@ -171,6 +170,8 @@ void MainWindow::buildMenus() {
 void MainWindow::buildSidebar() {
     while (auto* item = sidebarLayout_->takeAt(0)) {
         if (auto* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
@@ -243,6 +244,9 @@ void MainWindow::rebuildDetail() {
     if (page_) {
         detailLayout_->removeWidget(page_);
         page_->hide();
+        // Out of the window at once (nothing finds it any more), destroyed once the handler
+        // that may have asked for the change has returned.
+        page_->setParent(nullptr);
         page_->deleteLater();
         page_ = nullptr;
     }
