@@ -2,6 +2,7 @@
 // data folder was not fully loaded.
 #include "ostrakel/sync/sync_snapshot.hpp"
 
+#include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
@@ -24,13 +25,19 @@ std::vector<JsonRecord> jsonRecords(std::string_view text) {
     return out;
 }
 
+VizuProfile caveProfile(std::string id) {
+    VizuProfile profile;
+    profile.id = std::move(id);
+    return profile;
+}
+
 RecordSnapshot snapshot(JsonObjectRecord profile = {}) {
     const auto plan = PlanInput::sampleTech();
     return RecordSnapshot({plan}, jsonRecords(R"([{"id":"L-UPPER","depth":30}])"),
                           jsonRecords(R"([{"id":"s1"}])"), jsonRecords(R"([{"id":"c1"}])"),
                           std::move(profile), {EquipmentKit::captured(plan)},
                           jsonRecords(R"([{"id":"K1"}])"), jsonRecords(R"([{"id":"I1"}])"),
-                          jsonRecords(R"([{"id":"P1"}])"), jsonRecords(R"([{"id":"Cave-1"}])"));
+                          jsonRecords(R"([{"id":"P1"}])"), {caveProfile("Cave-1")});
 }
 
 TEST(SyncSnapshot, ItemsInCollectionOrderWithLowerCaseIdentifiers) {
