@@ -297,6 +297,10 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             },
             isolated_, detail_);
     case MacPane::Kind::old:
+        if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
+            // Entering the planner shows the circuit's own last plan.
+            store_.enterPlanner(pane.section == AppSection::ccr);
+        }
         if (pane.section == AppSection::about) {
             return new AboutPage(store_, isolated_, detail_);
         }

@@ -52,19 +52,24 @@ QIcon symbolIcon(std::string_view name) {
             continue;
         }
         QIcon icon;
-        for (const int side : {16, 24, 32, 48}) {
-            QPixmap pixmap(side, side);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            QFont font = QApplication::font();
-            font.setPixelSize(side * 4 / 5);
-            painter.setFont(font);
-            painter.setPen(QApplication::palette().color(QPalette::Highlight));
-            painter.drawText(pixmap.rect(), Qt::AlignCenter,
-                             QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size())));
-            painter.end();
-            icon.addPixmap(pixmap);
+        // The "on" picture is for a checked row, drawn on the highlight colour.
+        for (const auto& [state, role] : {std::pair{QIcon::Off, QPalette::Highlight},
+                                          std::pair{QIcon::On, QPalette::HighlightedText}}) {
+            for (const int side : {16, 24, 32, 48}) {
+                QPixmap pixmap(side, side);
+                pixmap.fill(Qt::transparent);
+                QPainter painter(&pixmap);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                QFont font = QApplication::font();
+                font.setPixelSize(side * 4 / 5);
+                painter.setFont(font);
+                painter.setPen(QApplication::palette().color(role));
+                painter.drawText(
+                    pixmap.rect(), Qt::AlignCenter,
+                    QString::fromUtf8(glyph.data(), static_cast<qsizetype>(glyph.size())));
+                painter.end();
+                icon.addPixmap(pixmap, QIcon::Normal, state);
+            }
         }
         return icon;
     }
