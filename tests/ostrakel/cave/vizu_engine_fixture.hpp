@@ -1,6 +1,8 @@
 // Cave plans for the engine tests: open circuit with a stage, sidemount, a rebreather line.
 #pragma once
 
+#include "ostrakel/cave/vizu_calc.hpp"
+#include "ostrakel/cave/vizu_preparation.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 
 #include <vector>
@@ -35,6 +37,20 @@ inline PlanInput ccrLine(double bailoutL = 11.1, double decoL = 5.5) {
     input.settings.mode = BreathingMode::ccr;
     input.settings.model = DecoModel::buhlmannGF(50, 80);
     return input;
+}
+
+/// 24 L of air at 232 bar on a 120 m line to 15 m: a dive well inside every rule.
+inline PlanInput comfortableLine() {
+    PlanInput input = ocLine(24, 232);
+    input.vizu.mutate().points = lineOf({{0, 5}, {60, 12}, {120, 15}}).points;
+    return input;
+}
+
+/// The cave calculation of `input` with its levels compiled, as the wizard runs it.
+inline Vizu::VizuResult calculated(const PlanInput& input, bool checks = true) {
+    Vizu::CalcOptions options;
+    options.checks = checks;
+    return Vizu::plan(Vizu::withCompiledLevels(input), options);
 }
 
 } // namespace ostrakel::testing

@@ -1,0 +1,294 @@
+// Why-chains of cave results: the verdict of the dive's track and the reasons behind it.
+#include "ostrakel/help/help_why.hpp"
+
+#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_oog.hpp"
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_stage_label.hpp"
+#include "ostrakel/cave/vizu_text.hpp"
+#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/cave/vizu_what_if_text.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/help/help_why_internal.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <cmath>
+
+namespace ostrakel::HelpWhy {
+
+namespace {
+
+using Level = VizuVerdict::Level;
+using Params = std::vector<std::string>;
+
+const Params outOfGasList = {"oog_pair_factor", "oog_problem_min", "oog_speed",
+                             "oog_floor",       "oog_one_stage",   "stages",
+                             "sac_bottom",      "cyl_volume",      "cyl_pressure"};
+const Params backGasList = {"back_reserve",      "sac_bottom",      "sac_deco",
+                            "sac_factor_bottom", "sac_factor_deco", "cyl_volume",
+                            "cyl_pressure",      "penetration",     "deco_bottle"};
+const Params marginOkList = {"back_reserve"};
+const Params stageOverList = {"stage_rule", "stages", "sac_bottom"};
+const Params lostStageList = {"stages", "stage_rule", "oog_floor"};
+const Params bailoutList = {"bailout_mode",     "bailout_stress_rmv", "bailout_stress_min",
+                            "bailout_swim_rmv", "bailout_margin",     "cyl_volume",
+                            "penetration"};
+const Params exposureOcList = {"gas_o2", "deco_ppo2", "penetration"};
+const Params exposureCcrList = {"setpoint_bottom", "setpoint_deco", "penetration"};
+const Params decoList = {"model",     "gf_low",     "gf_high", "vpm_conservatism",
+                         "deco_ppo2", "deco_bottle"};
+const Params routeList = {"route"};
+
+/// The two rule identifiers first, then the eight that shape the gas and the line.
+const Params& turnList() {
+    static const Params list = [] {
+        const Params rule = {"turn_rule", "turn_reserve"};
+        const Params shape = {"sac_bottom",  "sac_factor_bottom", "cyl_volume", "cyl_pressure",
+                              "penetration", "swim_speed",        "current",    "max_depth_vizu"};
+        Params all = rule;
+        all.insert(all.end(), shape.begin(), shape.end());
+        return all;
+    }();
+    return list;
+}
+
+Params joined(const Params& a, const Params& b) {
+    Params out = a;
+    out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+std::string metres(double m) {
+    return VizuFormat::metres(m);
+}
+
+void turnReason(std::vector<Item>& items, const VizuTrack& track, const Vizu::VizuResult& result,
+                const VizuPlan& cave) {
+    const auto& through = result.through;
+    if (through && !through->valid) {
+        items.push_back(
+            {Kind::noReturn,
+             HelpText::text("why.no_return", metres(through->backM), metres(through->forwardM)),
+             joined(turnList(), outOfGasList), Level::red});
+        return;
+    }
+    if (through && through->pnrM) {
+        items.push_back({Kind::pnr, HelpText::text("why.pnr", metres(*through->pnrM)), turnList(),
+                         Level::green});
+        return;
+    }
+    const auto red = track.redFromM();
+    const auto source = track.redSource();
+    if (red) {
+        if (source == VizuTrack::RedSource::rockBottom && result.turn) {
+            items.push_back({Kind::rockBottom,
+                             HelpText::text("why.rock_bottom", metres(*red),
+                                            VizuFormat::ruleName(cave), metres(result.turn->ruleM)),
+                             outOfGasList, Level::red});
+        } else if (source == VizuTrack::RedSource::turnRule) {
+            items.push_back(
+                {Kind::ruleTurn,
+                 HelpText::text("why.rule_turn", VizuFormat::ruleName(cave), metres(*red)),
+                 turnList(), Level::red});
+        } else {
+            items.push_back({Kind::allGas, HelpText::text("why.all_gas", metres(*red)), backGasList,
+                             Level::red});
+        }
+        return;
+    }
+    if (!through) {
+        const double target = cave.points.empty() ? 0 : cave.points.back().distanceM;
+        items.push_back(
+            {Kind::target, HelpText::text("why.target", metres(target)), turnList(), Level::green});
+    }
+}
+
+void backGasReason(std::vector<Item>& items, const VizuTrack& track, const PlanInput& input) {
+    const auto end = track.backEndBar();
+    const auto reserve = track.backReserveBar();
+    switch (track.verdict()) {
+    case VizuTrack::Verdict::outOfGas:
+        items.push_back({Kind::empty, HelpText::text("why.empty"), backGasList, Level::red});
+        return;
+    case VizuTrack::Verdict::belowReserve:
+        if (end && reserve) {
+            items.push_back({Kind::belowReserve,
+                             HelpText::text("why.below_reserve", VizuWhatIf::bar(*end),
+                                            detail::pressureText(*reserve)),
+                             backGasList, Level::red});
+        }
+        return;
+    case VizuTrack::Verdict::ok:
+    case VizuTrack::Verdict::notApplicable:
+        break;
+    }
+    if (!end || !reserve) {
+        return;
+    }
+    for (const auto& line : track.stages()) {
+        if (line.overBreathed) {
+            items.push_back({Kind::stageOver,
+                             HelpText::text("why.stage_over",
+                                            Vizu::stageLabel(input, track.vizuPlan(), line.stage)),
+                             stageOverList, Level::yellow});
+            break;
+        }
+    }
+    const double margin = *end - *reserve;
+    const std::int64_t back = track.backCylinder();
+    const double fill = back >= 0 && static_cast<std::size_t>(back) < input.cylinders.size()
+                            ? 0.1 * input.cylinders[static_cast<std::size_t>(back)].startPressureBar
+                            : 0.0;
+    if (fill > margin) {
+        items.push_back({Kind::tight, HelpText::text("why.tight", detail::pressureText(margin)),
+                         backGasList, Level::yellow});
+    } else {
+        items.push_back({Kind::ok, HelpText::text("why.ok", detail::pressureText(margin)),
+                         marginOkList, Level::green});
+    }
+}
+
+void outOfGasReason(std::vector<Item>& items, const Vizu::VizuResult& result,
+                    const VizuPlan& cave) {
+    if (!cave.outOfGas.enabled || !result.outOfGas) {
+        return;
+    }
+    const Vizu::ScenarioRow* row = nullptr;
+    for (const auto& r : *result.outOfGas) {
+        if (!r.ok && r.worst) {
+            row = &r;
+            break;
+        }
+    }
+    for (const auto& r : *result.outOfGas) {
+        if (row == nullptr && !r.ok) {
+            row = &r;
+        }
+    }
+    if (row == nullptr) {
+        return;
+    }
+    std::string text;
+    if (row->hazard) {
+        text = *row->hazard;
+    } else {
+        const double donor = row->donorBar ? std::max(*row->donorBar, 0.0) : 0.0;
+        text = I18n::text(VizuText::r3, Vizu::scenarioName(cave, *row), detail::pressureText(donor),
+                          detail::pressureText(cave.outOfGas.floorBar));
+    }
+    items.push_back({Kind::oog, std::move(text), outOfGasList, Level::red});
+}
+
+void lostStageReasons(std::vector<Item>& items, const Vizu::VizuResult& result,
+                      const PlanInput& input, const VizuPlan& cave) {
+    for (const auto& lost : result.lostStages) {
+        if (lost.ok) {
+            continue;
+        }
+        const double entry = lost.entryBar.value_or(0);
+        const std::string label = Vizu::stageLabel(input, cave, lost.stage);
+        std::string text;
+        if (entry < -0.5) {
+            const double shortfall = -entry;
+            text = GasWords::withMore(
+                GasWords::text("LOST_BACK_SHORT_BAR", label,
+                               detail::pressureText(std::ceil(shortfall - 0.000000001)),
+                               detail::pressureText(cave.outOfGas.floorBar)),
+                shortfall, VizuFormatter::backFill(input, cave));
+        } else {
+            text = I18n::text(VizuText::r8Oc, label, detail::pressureText(entry),
+                              detail::pressureText(cave.outOfGas.floorBar));
+        }
+        items.push_back({Kind::lostStage, std::move(text), lostStageList, Level::red});
+    }
+}
+
+void bailoutReasons(std::vector<Item>& items, const Vizu::VizuResult& result,
+                    const PlanInput& input, const VizuPlan& cave) {
+    if (result.bailoutRange) {
+        const Vizu::RangeInfo& range = result.bailoutRange->of(cave.bailout.effectiveMode());
+        if (range.reachesTarget) {
+            items.push_back({Kind::ccrOk, HelpText::text("why.ccr_ok"), bailoutList, Level::green});
+        } else {
+            items.push_back({Kind::ccrRange,
+                             HelpText::text("why.ccr_range", metres(range.distanceM)), bailoutList,
+                             Level::red});
+        }
+    }
+    if (result.bailout) {
+        const Vizu::ScenarioRow* worst = nullptr;
+        for (const auto& row : *result.bailout) {
+            if (!row.ok && (worst == nullptr || row.margin < worst->margin)) {
+                worst = &row;
+            }
+        }
+        if (worst != nullptr) {
+            items.push_back(
+                {Kind::warning,
+                 worst->error ? *worst->error : Vizu::bailoutShortText(input, cave, *worst),
+                 bailoutList, Level::red});
+        }
+    }
+}
+
+} // namespace
+
+Chain vizu(const Vizu::VizuResult& result) {
+    const auto track = VizuTrack::of(result);
+    if (result.error || !track || !result.input.vizu) {
+        return Chain{Level::red,
+                     false,
+                     std::nullopt,
+                     {{Kind::error, HelpText::text("why.error", result.error.value_or("—")),
+                       routeList, Level::red}},
+                     true};
+    }
+    const PlanInput& input = result.input;
+    const VizuPlan& cave = *input.vizu;
+    const VizuVerdict::Gate gate = VizuVerdict::gate(*track, result);
+    const VizuVerdict::Verdict verdict = VizuVerdict::verdict(*track, result, gate);
+
+    std::vector<Item> items;
+    switch (gate) {
+    case VizuVerdict::Gate::pending:
+        items.push_back({Kind::pending, HelpText::text("why.pending"), {}, Level::unknown});
+        break;
+    case VizuVerdict::Gate::demo:
+        items.push_back({Kind::demo, HelpText::text("why.demo"), routeList, Level::unknown});
+        break;
+    case VizuVerdict::Gate::danger:
+        for (const auto& w : result.warnings) {
+            if (w.severity == WarningSeverity::danger) {
+                items.push_back(
+                    {Kind::danger, HelpText::text("why.danger", w.text), {}, Level::red});
+            }
+        }
+        break;
+    case VizuVerdict::Gate::none:
+        break;
+    }
+
+    const bool rebreather = input.settings.mode == BreathingMode::ccr;
+    if (!rebreather) {
+        turnReason(items, *track, result, cave);
+        backGasReason(items, *track, input);
+        outOfGasReason(items, result, cave);
+        lostStageReasons(items, result, input, cave);
+    } else {
+        bailoutReasons(items, result, input, cave);
+    }
+    detail::addExposure(items, result.plan, rebreather ? exposureCcrList : exposureOcList);
+    if (result.plan.decoTimeMin > 0) {
+        items.push_back({Kind::deco,
+                         HelpText::text("why.deco", PlanFormatter::clock(result.plan.decoTimeMin),
+                                        PlanFormatter::clock(result.plan.runtimeMin)),
+                         decoList, Level::green});
+    }
+    return Chain{verdict.level, verdict.gated, verdict.headline, detail::ordered(std::move(items)),
+                 true};
+}
+
+} // namespace ostrakel::HelpWhy
