@@ -96,9 +96,6 @@ struct PlanInput {
     /// its new travel added back. Travel goes at `descentRate` down or level and `ascentRate`
     /// up. An index outside the levels gives an unchanged copy; values are taken as they come.
     PlanInput withDepth(double depthM, std::int64_t index) const;
-    /// A copy with new descent and ascent rates in which every level keeps its time at depth
-    /// and gets the travel at the new rates added back.
-    PlanInput withTravelRates(double descentRate, double ascentRate) const;
 
     /// Minutes of travel into level `index` from the level before (or the surface); 0 for an
     /// index outside the levels.

@@ -4,6 +4,7 @@
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include "trevanor/shell/centred_column.hpp"
+#include "trevanor/shell/manual_button.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -83,7 +84,7 @@ QString HomePage::languageLabel(const std::string& code) {
     return QString::fromStdString(code);
 }
 
-HomePage::HomePage(Store& store, Go go, QWidget* parent)
+HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidget* parent)
     : QWidget(parent), store_(store), go_(std::move(go)) {
     setObjectName(QStringLiteral("page.home"));
     content_ = new QWidget;
@@ -145,6 +146,7 @@ HomePage::HomePage(Store& store, Go go, QWidget* parent)
     language->setMenu(menu);
     headerRow->addWidget(language, 0, Qt::AlignTop);
     stack->addWidget(header);
+    stack->addWidget(manualButton(content_, std::move(openManual)), 0, Qt::AlignLeft);
 
     columns_ = new QBoxLayout(QBoxLayout::LeftToRight);
     columns_->setSpacing(20);

@@ -22,7 +22,7 @@ public:
     /// Width the two section columns need side by side.
     static constexpr int sideBySideWidth = 396 * 2 + 20;
 
-    HomePage(Store& store, Go go, QWidget* parent = nullptr);
+    HomePage(Store& store, Go go, std::function<void()> openManual, QWidget* parent = nullptr);
 
     /// The language menu's label: the own name of the current language, else its code.
     static QString languageLabel(const std::string& code);

@@ -5,6 +5,7 @@
 
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
+#include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
 #include "trevanor/shell/section_page.hpp"
 #include "trevanor/shell/settings_window.hpp"
@@ -13,6 +14,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
+#include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/sync/deep_link.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -165,6 +167,11 @@ void MainWindow::buildMenus() {
     auto* quit = file->addAction(q(ostrakel::I18n::text(TextId{9600})));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    auto* help = menuBar()->addMenu(q(ostrakel::I18n::text(TextId{9602})));
+    help->setObjectName(QStringLiteral("menu.help"));
+    auto* manual = help->addAction(q(ostrakel::ManualText::text("ui.title", store_.language())));
+    manual->setObjectName(QStringLiteral("menu.manual"));
+    connect(manual, &QAction::triggered, this, &MainWindow::openManual);
 }
 
 void MainWindow::buildSidebar() {
@@ -288,14 +295,15 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
     };
     switch (pane.kind) {
     case MacPane::Kind::home:
-        return new HomePage(store_, goSection, detail_);
+        return new HomePage(
+            store_, goSection, [this] { openManual(); }, detail_);
     case MacPane::Kind::more:
         return new MorePage(
             store_,
             [this](AppSection s) {
                 navigate([s](Navigation& nav) { nav.go(GoFrom::morePane, s); });
             },
-            isolated_, detail_);
+            isolated_, [this] { openManual(); }, detail_);
     case MacPane::Kind::old:
         if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
             // Entering the planner shows the circuit's own last plan.
@@ -321,6 +329,18 @@ void MainWindow::openSettings() {
     settings_->show();
     settings_->raise();
     settings_->activateWindow();
+}
+
+void MainWindow::openManual() {
+    if (!manual_) {
+        // A window of its own beside the main window, closed with it.
+        auto* window = new ManualWindow(isolated_, {}, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        manual_ = window;
+    }
+    manual_->show();
+    manual_->raise();
+    manual_->activateWindow();
 }
 
 void MainWindow::openLink(const QString& link) {

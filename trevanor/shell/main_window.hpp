@@ -47,6 +47,8 @@ public:
     QWidget* currentPage() const { return page_; }
     /// Opens the settings window (one at most).
     void openSettings();
+    /// Opens the manual window, or brings it to the front.
+    void openManual();
     /// Handles an application link (a "trevanor:" address or a share address).
     void openLink(const QString& link);
 
@@ -80,6 +82,7 @@ private:
     QPointer<QMessageBox> notice_;
     QPointer<QMessageBox> undo_;
     QPointer<QWidget> settings_;
+    QPointer<QWidget> manual_;
 };
 
 } // namespace trevanor

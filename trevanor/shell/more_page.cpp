@@ -5,6 +5,7 @@
 
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/gear_menu.hpp"
+#include "trevanor/shell/manual_button.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -87,8 +88,10 @@ QLabel* groupHeader(const QString& text, QWidget* parent) {
 
 } // namespace
 
-MorePage::MorePage(Store& store, Go go, bool isolated, QWidget* parent)
-    : QWidget(parent), store_(store), go_(std::move(go)), isolated_(isolated) {
+MorePage::MorePage(Store& store, Go go, bool isolated, std::function<void()> openManual,
+                   QWidget* parent)
+    : QWidget(parent), store_(store), go_(std::move(go)), isolated_(isolated),
+      openManual_(std::move(openManual)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
@@ -157,6 +160,10 @@ QWidget* MorePage::morePage() {
     add(fourRow(q(ostrakel::I18n::text(TextId{563})), {}, "document-import", "nav.more.import",
                 false, page),
         goTo(AppSection::importDives));
+
+    auto* manual = manualButton(page, openManual_);
+    manual->setMinimumHeight(44);
+    column->addWidget(manual);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);

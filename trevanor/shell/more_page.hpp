@@ -20,7 +20,8 @@ class MorePage : public QWidget {
 public:
     using Go = std::function<void(AppSection)>;
 
-    MorePage(Store& store, Go go, bool isolated, QWidget* parent = nullptr);
+    MorePage(Store& store, Go go, bool isolated, std::function<void()> openManual,
+             QWidget* parent = nullptr);
 
     bool showsCommon() const;
     void setCommon(bool common);
@@ -32,6 +33,7 @@ private:
     Store& store_;
     Go go_;
     bool isolated_;
+    std::function<void()> openManual_;
     QLabel* title_ = nullptr;
     QToolButton* gear_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -4,6 +4,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "trevanor/shell/gear_menu.hpp"
 #include "trevanor/shell/home_page.hpp"
+#include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -108,6 +109,12 @@ private slots:
         click(window, "nav.common.back");
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("nav.more.page"));
         QVERIFY(window.findChild<QToolButton*>("nav.gear")->isVisible());
+
+        // The manual opens in one window, however often it is asked for.
+        click(window, "manual.open");
+        window.findChild<QAction*>("menu.manual")->trigger();
+        QTRY_COMPARE(window.findChildren<trevanor::ManualWindow*>().size(), 1);
+        QVERIFY(window.findChild<trevanor::ManualWindow*>()->isVisible());
 
         click(window, "nav.more.calc");
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.tools"));
