@@ -9,6 +9,7 @@
 #include "trevanor/shell/more_page.hpp"
 #include "trevanor/shell/section_page.hpp"
 #include "trevanor/shell/settings_window.hpp"
+#include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
@@ -313,7 +314,16 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             return new AboutPage(store_, isolated_, detail_);
         }
         return new SectionPage(pane.section, detail_);
-    case MacPane::Kind::plan:
+    case MacPane::Kind::plan: {
+        // The plan pane's landing page carries the terms notice above its content.
+        auto* holder = new QWidget(detail_);
+        holder->setObjectName(QStringLiteral("page.plan"));
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(16, 2, 16, 0);
+        column->addWidget(new TermsPlate(store_.defaults(), holder));
+        column->addWidget(new SectionPage(pane, store_.language(), holder), 1);
+        return holder;
+    }
     case MacPane::Kind::log:
     case MacPane::Kind::profile:
     case MacPane::Kind::atlas:

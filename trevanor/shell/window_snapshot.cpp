@@ -107,12 +107,13 @@ void schedule(const ostrakel::LaunchEnvironment& env) {
     const QSize size = parseSize(env.value("TREVANOR_SIZE").value_or("1360x880"));
     const double delay = parseDelay(env.value("TREVANOR_SHOT_DELAY"));
     const bool mainOnly = env.value("TREVANOR_SHOT_MAIN").has_value();
+    const bool drawView = env.value("TREVANOR_SHOT_VIEW").has_value();
     QTimer::singleShot(1500, qApp, [size] {
         if (auto* window = firstWindow()) {
             window->resize(size);
         }
     });
-    QTimer::singleShot(static_cast<int>(delay * 1000), qApp, [path, mainOnly] {
+    QTimer::singleShot(static_cast<int>(delay * 1000), qApp, [path, mainOnly, drawView] {
         if (auto* window = firstWindow()) {
             QWidget* target = window;
             if (!mainOnly) {
@@ -120,8 +121,8 @@ void schedule(const ostrakel::LaunchEnvironment& env) {
                     target = sheet;
                 }
             }
-            QImage picture = target->grab().toImage();
-            if (isBlank(picture)) {
+            QImage picture = drawView ? QImage() : target->grab().toImage();
+            if (picture.isNull() || isBlank(picture)) {
                 QImage drawn(target->size() * target->devicePixelRatioF(),
                              QImage::Format_ARGB32_Premultiplied);
                 drawn.setDevicePixelRatio(target->devicePixelRatioF());

@@ -2,6 +2,7 @@
 #include "trevanor/shell/main_window.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/shell/gear_menu.hpp"
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/manual_window.hpp"
@@ -248,5 +249,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"
+
+TREVANOR_QT_TEST(MainWindowTest)

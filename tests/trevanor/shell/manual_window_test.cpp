@@ -4,9 +4,11 @@
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
 #include <QtTest>
 
 #include <fstream>
@@ -92,5 +94,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ManualWindowTest)
 #include "manual_window_test.moc"
+
+TREVANOR_QT_TEST(ManualWindowTest)

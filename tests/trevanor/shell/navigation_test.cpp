@@ -4,6 +4,8 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
 #include <QtTest>
 
 using trevanor::AppSection;
@@ -232,5 +234,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NavigationTest)
 #include "navigation_test.moc"
+
+TREVANOR_QT_TEST(NavigationTest)

@@ -7,9 +7,11 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <fcntl.h>
@@ -179,5 +181,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SessionOwnerTest)
 #include "session_owner_test.moc"
+
+TREVANOR_QT_TEST(SessionOwnerTest)

@@ -1,7 +1,9 @@
 // Reading the picture's launch values, and telling a blank picture.
 #include "trevanor/shell/window_snapshot.hpp"
 
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include <QPainter>
+
 #include <QtTest>
 
 using namespace trevanor;
@@ -49,5 +51,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WindowSnapshotTest)
 #include "window_snapshot_test.moc"
+
+TREVANOR_QT_TEST(WindowSnapshotTest)
