@@ -1,39 +1,122 @@
 // Entry point of the Trevanor application.
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/shell/session_owner.hpp"
+#include "trevanor/shell/single_instance.hpp"
+#include "trevanor/shell/start_language.hpp"
+#include "trevanor/shell/window_snapshot.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/system_languages.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 #include "ostrakel/util/test_build_policy.hpp"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <filesystem>
-#include <system_error>
+
+namespace {
+
+/// A screenshot launch fixes its appearance so pictures do not depend on the desktop's theme.
+void applyShotAppearance(const ostrakel::LaunchEnvironment& env) {
+    if (!env.value("TREVANOR_SHOT") || !env.value("TREVANOR_SHOT_APPEARANCE")) {
+        return;
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = QApplication::style()->standardPalette();
+    if (*env.value("TREVANOR_SHOT_APPEARANCE") == "dark") {
+        const QColor window(40, 42, 46);
+        const QColor base(30, 31, 34);
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::AlternateBase, window);
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::Button, window);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::PlaceholderText, QColor(160, 160, 165));
+        palette.setColor(QPalette::Midlight, QColor(70, 72, 78));
+        palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
+        palette.setColor(QPalette::Link, QColor(100, 170, 255));
+    }
+    QApplication::setPalette(palette);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevanor"));
     QApplication::setOrganizationName(QStringLiteral("trevanor"));
+    QApplication::setDesktopFileName(QStringLiteral("org.trevanor.Trevanor"));
     QApplication::setApplicationVersion(QString::fromUtf8(ostrakel::BuildInfo::version.data(),
                                                           ostrakel::BuildInfo::version.size()));
 
     const auto env = ostrakel::LaunchEnvironment::process();
+#ifdef TREVANOR_ISOLATED
+    const bool isolated = true;
+#else
     const bool isolated = false;
+#endif
     const auto dir = ostrakel::TestBuildPolicy::dataDirectory(isolated, env);
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
 
     trevanor::Defaults defaults;
+    const auto preferred = ostrakel::I18n::environmentLanguages();
+    trevanor::chooseStartLanguage(defaults, dir, preferred);
+    applyShotAppearance(env);
+
+    // The one argument the program takes is a link handed over by the desktop.
+    std::optional<std::string> link;
+    if (argc > 1) {
+        link = std::string(argv[1]);
+    }
+    trevanor::Session session;
+    const auto exitStatus = trevanor::acquireSession(
+        {.dir = dir,
+         .checkRunningCopy = trevanor::checksRunningCopy(
+             isolated, env.value(ostrakel::TestBuildPolicy::dataDirVariable).has_value()),
+         .link = link,
+         .alert =
+             [](const std::string& message) {
+                 QMessageBox box(QMessageBox::Warning, QStringLiteral("Trevanor"),
+                                 QStringLiteral("Trevanor"));
+                 box.setInformativeText(QString::fromStdString(message));
+                 box.addButton(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{420})),
+                               QMessageBox::AcceptRole);
+                 box.exec();
+             }},
+        session);
+    if (exitStatus) {
+        return *exitStatus;
+    }
+
     trevanor::Store store({.dir = dir, .defaults = defaults, .env = env, .isolated = isolated});
     trevanor::persistOnQuit(store);
     trevanor::quitOnTerminationSignals();
 
-    trevanor::MainWindow window;
+    trevanor::MainWindow window({.store = store, .env = env, .isolated = isolated});
+    QObject::connect(
+        session.listener.get(), &trevanor::SingleInstance::activateRequested, &window, [&window] {
+            window.show();
+            window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            window.raise();
+            window.activateWindow();
+        });
+    QObject::connect(session.listener.get(), &trevanor::SingleInstance::linkReceived, &window,
+                     &trevanor::MainWindow::openLink);
     window.show();
+    if (link) {
+        window.openLink(QString::fromStdString(*link));
+    }
+    trevanor::WindowSnapshot::schedule(env);
     return QApplication::exec();
 }

@@ -1,12 +1,408 @@
-// The application's main window.
+// The application's main window: the sidebar of panes, the detail area and the window's dialogs.
 #include "trevanor/shell/main_window.hpp"
+
+#include "trevanor/shell/symbol_icon.hpp"
+
+#include "trevanor/shell/about_page.hpp"
+#include "trevanor/shell/home_page.hpp"
+#include "trevanor/shell/manual_window.hpp"
+#include "trevanor/shell/more_page.hpp"
+#include "trevanor/shell/section_page.hpp"
+#include "trevanor/shell/settings_window.hpp"
+#include "trevanor/shell/terms_plate.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/menu_three_actions.hpp"
+#include "ostrakel/help/manual_text.hpp"
+#include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/launch_environment.hpp"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace trevanor {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+using ostrakel::TextId;
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+MainWindow::MainWindow(Setup setup, QWidget* parent)
+    : QMainWindow(parent), store_(setup.store), isolated_(setup.isolated),
+      nav_(Navigation::fromLaunch(
+          setup.env, ostrakel::FourSectionNav::isEnabled(setup.store.defaults()),
+          ostrakel::MenuThreeActions::isEnabled(setup.isolated, setup.env))),
+      fourSection_(nav_.fourSection()) {
+    setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Trevanor"));
     setMinimumSize(900, 600);
     resize(1200, 760);
+
+    auto* split = new QSplitter(this);
+    split->setChildrenCollapsible(false);
+    sidebar_ = new QWidget(split);
+    sidebar_->setObjectName(QStringLiteral("sidebar"));
+    sidebar_->setMinimumWidth(200);
+    sidebar_->setMaximumWidth(300);
+    sidebarLayout_ = new QVBoxLayout(sidebar_);
+    sidebarLayout_->setContentsMargins(8, 12, 8, 12);
+    sidebarLayout_->setSpacing(2);
+
+    detail_ = new QWidget(split);
+    detailLayout_ = new QVBoxLayout(detail_);
+    detailLayout_->setContentsMargins(0, 0, 0, 0);
+    detailLayout_->setSpacing(0);
+    auto* bar = new QWidget(detail_);
+    bar->setObjectName(QStringLiteral("nav.bar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 8, 12, 8);
+    back_ = new QToolButton(bar);
+    back_->setObjectName(QStringLiteral("nav.back"));
+    back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    back_->setIcon(symbolIcon("go-previous"));
+    back_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    back_->setAutoRaise(true);
+    connect(back_, &QToolButton::clicked, this, [this] { navigate(&Navigation::back); });
+    pageTitle_ = new QLabel(bar);
+    pageTitle_->setObjectName(QStringLiteral("nav.title"));
+    QFont titleFont = pageTitle_->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    pageTitle_->setFont(titleFont);
+    barLayout->addWidget(back_);
+    barLayout->addWidget(pageTitle_, 1);
+    detailLayout_->addWidget(bar);
+    split->addWidget(sidebar_);
+    split->addWidget(detail_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({250, 950});
+    setCentralWidget(split);
+
+    buildMenus();
+    buildSidebar();
+
+    connect(&store_, &Store::languageChanged, this, [this] {
+        buildMenus();
+        buildSidebar();
+        rebuildDetail();
+    });
+    connect(&store_, &Store::unitsChanged, this, &MainWindow::rebuildDetail);
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        switch (field) {
+        case Store::Field::showMessage:
+            if (store_.showMessage()) {
+                showNotice();
+            }
+            break;
+        case Store::Field::showUndoMessage:
+            if (store_.showUndoMessage()) {
+                showUndo();
+            }
+            break;
+        case Store::Field::guideRequest: {
+            const auto count = store_.guideRequest();
+            navigate([count](Navigation& nav) { nav.guideRequested(count); });
+            break;
+        }
+        case Store::Field::openEquipmentRequest: {
+            const bool requested = store_.openEquipmentRequest();
+            navigate([requested](Navigation& nav) { nav.equipmentRequested(requested); });
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (store_.scrollToPlanDefaults()) {
+        store_.setOpenEquipmentRequest(true);
+    }
+    // A notice raised during start-up is shown once the window is there to carry it.
+    if (store_.showMessage()) {
+        showNotice();
+    }
+}
+
+void MainWindow::buildMenus() {
+    menuBar()->clear();
+    auto* file = menuBar()->addMenu(q(ostrakel::I18n::text(TextId{9601})));
+    file->setObjectName(QStringLiteral("menu.file"));
+    auto* newPlan = file->addAction(q(ostrakel::I18n::text(TextId{394})));
+    newPlan->setObjectName(QStringLiteral("menu.new"));
+    newPlan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(newPlan, &QAction::triggered, this, [this] { store_.newTechPlan(std::nullopt); });
+    auto* save = file->addAction(q(ostrakel::I18n::text(TextId{395})));
+    save->setObjectName(QStringLiteral("menu.save"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] { store_.saveCurrent(); });
+    file->addSeparator();
+    auto* settings = file->addAction(q(ostrakel::I18n::text(TextId{400})));
+    settings->setObjectName(QStringLiteral("menu.settings"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setMenuRole(QAction::PreferencesRole);
+    connect(settings, &QAction::triggered, this, &MainWindow::openSettings);
+    auto* quit = file->addAction(q(ostrakel::I18n::text(TextId{9600})));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    auto* help = menuBar()->addMenu(q(ostrakel::I18n::text(TextId{9602})));
+    help->setObjectName(QStringLiteral("menu.help"));
+    auto* manual = help->addAction(q(ostrakel::ManualText::text("ui.title", store_.language())));
+    manual->setObjectName(QStringLiteral("menu.manual"));
+    connect(manual, &QAction::triggered, this, &MainWindow::openManual);
+}
+
+void MainWindow::buildSidebar() {
+    while (auto* item = sidebarLayout_->takeAt(0)) {
+        if (auto* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    delete sideButtons_;
+    sideButtons_ = new QButtonGroup(this);
+    sideButtons_->setExclusive(true);
+    const auto language = store_.language();
+    for (const auto& group : sidebarGroups(fourSection_, language)) {
+        if (!group.header.empty()) {
+            auto* header = new QLabel(q(group.header), sidebar_);
+            header->setObjectName(QStringLiteral("side.header"));
+            header->setContentsMargins(8, 12, 8, 4);
+            QFont font = header->font();
+            font.setBold(true);
+            font.setPointSizeF(font.pointSizeF() * 0.9);
+            header->setFont(font);
+            header->setForegroundRole(QPalette::PlaceholderText);
+            sidebarLayout_->addWidget(header);
+        }
+        for (const auto& pane : group.rows) {
+            auto* row = new QPushButton(sidebar_);
+            row->setObjectName(q("side." + pane.id()));
+            row->setText(q(pane.title(language)));
+            row->setIcon(symbolIcon(pane.icon()));
+            row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            row->setMinimumHeight(32);
+            row->setCheckable(true);
+            row->setFlat(true);
+            row->setStyleSheet(
+                QStringLiteral("QPushButton { text-align: left; padding: 6px 10px; border: none; "
+                               "border-radius: 6px; }"
+                               "QPushButton:checked { background: palette(highlight); "
+                               "color: palette(highlighted-text); }"));
+            row->setAccessibleName(row->text());
+            sideButtons_->addButton(row);
+            connect(row, &QPushButton::clicked, this,
+                    [this, pane] { navigate([pane](Navigation& nav) { nav.choose(pane); }); });
+            row->setProperty("paneKind", static_cast<int>(pane.kind));
+            row->setProperty("paneSection", static_cast<int>(pane.section));
+            sidebarLayout_->addWidget(row);
+        }
+    }
+    if (fourSection_) {
+        sidebar_->setAccessibleName(QString::fromUtf8(ostrakel::FourSectionNav::anchorBar.data(),
+                                                      ostrakel::FourSectionNav::anchorBar.size()));
+    }
+    sidebarLayout_->addStretch(1);
+    showNavigation();
+}
+
+void MainWindow::navigate(const std::function<void(Navigation&)>& change) {
+    change(nav_);
+    showNavigation();
+}
+
+void MainWindow::showNavigation() {
+    const MacPane lit = nav_.highlighted();
+    for (auto* button : sideButtons_->buttons()) {
+        const MacPane pane{static_cast<MacPane::Kind>(button->property("paneKind").toInt()),
+                           static_cast<AppSection>(button->property("paneSection").toInt())};
+        button->setChecked(pane == lit);
+    }
+    if (!pageBuilt_ || !(pageShown_ == nav_.shownPane())) {
+        rebuildDetail();
+    }
+}
+
+void MainWindow::rebuildDetail() {
+    if (page_) {
+        detailLayout_->removeWidget(page_);
+        page_->hide();
+        // Out of the window at once (nothing finds it any more), destroyed once the handler
+        // that may have asked for the change has returned.
+        page_->setParent(nullptr);
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    pageShown_ = nav_.shownPane();
+    pageBuilt_ = true;
+    page_ = buildPane(pageShown_);
+    detailLayout_->addWidget(page_, 1);
+
+    const auto language = store_.language();
+    const auto backTitle = nav_.backTitle(language);
+    back_->setVisible(backTitle.has_value());
+    if (backTitle) {
+        back_->setText(q(*backTitle));
+        back_->setToolTip(q(*backTitle));
+    }
+    std::string title;
+    switch (pageShown_.kind) {
+    case MacPane::Kind::old:
+        title = pageShown_.section == AppSection::noDeco ? ostrakel::I18n::text(TextId{70})
+                                                         : sectionTitle(pageShown_.section);
+        break;
+    case MacPane::Kind::log:
+    case MacPane::Kind::home:
+    case MacPane::Kind::atlas:
+        title = pageShown_.title(language);
+        break;
+    case MacPane::Kind::plan:
+    case MacPane::Kind::profile:
+    case MacPane::Kind::more:
+        break;
+    }
+    pageTitle_->setText(q(title));
+    pageTitle_->parentWidget()->setVisible(backTitle || !title.empty());
+}
+
+QWidget* MainWindow::buildPane(const MacPane& pane) {
+    auto goSection = [this](std::optional<AppSection> s) {
+        navigate([s](Navigation& nav) { nav.setSection(s); });
+    };
+    switch (pane.kind) {
+    case MacPane::Kind::home:
+        return new HomePage(
+            store_, goSection, [this] { openManual(); }, detail_);
+    case MacPane::Kind::more:
+        return new MorePage(
+            store_,
+            [this](AppSection s) {
+                navigate([s](Navigation& nav) { nav.go(GoFrom::morePane, s); });
+            },
+            isolated_, [this] { openManual(); }, detail_);
+    case MacPane::Kind::old:
+        if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
+            // Entering the planner shows the circuit's own last plan.
+            store_.enterPlanner(pane.section == AppSection::ccr);
+        }
+        if (pane.section == AppSection::about) {
+            return new AboutPage(store_, isolated_, detail_);
+        }
+        return new SectionPage(pane.section, detail_);
+    case MacPane::Kind::plan: {
+        // The plan pane's landing page carries the terms notice above its content.
+        auto* holder = new QWidget(detail_);
+        holder->setObjectName(QStringLiteral("page.plan"));
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(16, 2, 16, 0);
+        column->addWidget(new TermsPlate(store_.defaults(), holder));
+        column->addWidget(new SectionPage(pane, store_.language(), holder), 1);
+        return holder;
+    }
+    case MacPane::Kind::log:
+    case MacPane::Kind::profile:
+    case MacPane::Kind::atlas:
+        return new SectionPage(pane, store_.language(), detail_);
+    }
+    return new QWidget(detail_);
+}
+
+void MainWindow::openSettings() {
+    if (!settings_) {
+        settings_ = new SettingsWindow(store_, isolated_, this);
+    }
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+}
+
+void MainWindow::openManual() {
+    if (!manual_) {
+        // A window of its own beside the main window, closed with it.
+        auto* window = new ManualWindow(isolated_, {}, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        manual_ = window;
+    }
+    manual_->show();
+    manual_->raise();
+    manual_->activateWindow();
+}
+
+void MainWindow::openLink(const QString& link) {
+    const auto parsed = ostrakel::DeepLink::parse(link.toStdString());
+    if (!parsed) {
+        return;
+    }
+    const bool ccr = store_.tech().settings.mode == ostrakel::BreathingMode::ccr;
+    navigate([&](Navigation& nav) { nav.linkOpened(parsed->kind, ccr); });
+}
+
+void MainWindow::showNotice() {
+    if (notice_) {
+        notice_->setText(q(store_.message()));
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Trevanor"),
+                                q(store_.message()), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("alert.notice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this] { store_.setShowMessage(false); });
+    notice_ = box;
+    box->open();
+}
+
+void MainWindow::showUndo() {
+    if (undo_) {
+        undo_->setText(q(store_.message()));
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Trevanor"),
+                                q(store_.message()), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("alert.undo"));
+    auto* undoButton =
+        box->addButton(q(ostrakel::I18n::text(TextId{797})), QMessageBox::DestructiveRole);
+    undoButton->setObjectName(QStringLiteral("alert.undo.undo"));
+    auto* ok = box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    ok->setObjectName(QStringLiteral("alert.undo.ok"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box, undoButton] {
+        const bool undo = box->clickedButton() == undoButton;
+        store_.setShowUndoMessage(false);
+        if (undo) {
+            store_.undoPlanChange();
+        } else {
+            store_.dropPlanBeforeChange();
+        }
+    });
+    undo_ = box;
+    box->open();
 }
 
 } // namespace trevanor

@@ -1,14 +1,88 @@
-// The application's main window.
+// The application's main window: the sidebar of panes, the detail area and the window's dialogs.
 #pragma once
 
+#include "trevanor/shell/navigation.hpp"
+
 #include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class QMessageBox;
+
+namespace ostrakel {
+class LaunchEnvironment;
+class Settings;
+} // namespace ostrakel
 
 namespace trevanor {
 
+class Store;
+
+/// The window holds the navigation state and shows it: the sidebar highlights the pane, the
+/// detail area shows the pane's content or the open section's page with its back item. The
+/// detail is built anew when the language or the unit system changes, the sidebar when the
+/// language changes. Alerts open window-modal and never block.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    struct Setup {
+        Store& store;
+        const ostrakel::LaunchEnvironment& env;
+        bool isolated = false;
+    };
+
+    explicit MainWindow(Setup setup, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const Navigation& navigation() const { return nav_; }
+    /// Applies a navigation change and shows its outcome.
+    void navigate(const std::function<void(Navigation&)>& change);
+    /// The detail page now shown (rebuilt on language and unit changes).
+    QWidget* currentPage() const { return page_; }
+    /// Opens the settings window (one at most).
+    void openSettings();
+    /// Opens the manual window, or brings it to the front.
+    void openManual();
+    /// Handles an application link (a "trevanor:" address or a share address).
+    void openLink(const QString& link);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildSidebar();
+    void rebuildDetail();
+    void showNavigation();
+    QWidget* buildPane(const MacPane& pane);
+    void showNotice();
+    void showUndo();
+
+    Store& store_;
+    bool isolated_;
+    Navigation nav_;
+    bool fourSection_;
+
+    QWidget* sidebar_ = nullptr;
+    QVBoxLayout* sidebarLayout_ = nullptr;
+    QButtonGroup* sideButtons_ = nullptr;
+    QWidget* detail_ = nullptr;
+    QVBoxLayout* detailLayout_ = nullptr;
+    QToolButton* back_ = nullptr;
+    QLabel* pageTitle_ = nullptr;
+    QWidget* page_ = nullptr;
+    MacPane pageShown_;
+    bool pageBuilt_ = false;
+    QPointer<QMessageBox> notice_;
+    QPointer<QMessageBox> undo_;
+    QPointer<QWidget> settings_;
+    QPointer<QWidget> manual_;
 };
 
 } // namespace trevanor

@@ -193,6 +193,8 @@ public:
     void saveCurrent();
     /// Puts back `planBeforeChange`.
     void undoPlanChange();
+    /// The undo offer was declined: forgets `planBeforeChange`.
+    void dropPlanBeforeChange() { setPlanBeforeChange(std::nullopt); }
     /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
     /// defaults and a fresh gas set within the limits.
     void newTechPlan(std::optional<bool> ccr);

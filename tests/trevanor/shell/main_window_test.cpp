@@ -1,20 +1,254 @@
-// The main window opens with its title and closes cleanly.
+// The main window: first page, sidebar, section pages, rebuilds, alerts and the More pane.
 #include "trevanor/shell/main_window.hpp"
 
-#include <QtTest>
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/shell/gear_menu.hpp"
+#include "trevanor/shell/home_page.hpp"
+#include "trevanor/shell/manual_window.hpp"
+#include "trevanor/shell/more_page.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+
+using trevanor::AppSection;
+using trevanor::MacPane;
+using trevanor::MainWindow;
+using trevanor::tests::Folders;
+using trevanor::tests::Session;
+
+namespace {
+
+QAbstractButton* button(QWidget& window, const char* name) {
+    return window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+void click(QWidget& window, const char* name) {
+    // A page put in place shows once the event loop has run.
+    QCoreApplication::processEvents();
+    auto* b = button(window, name);
+    QVERIFY2(b, name);
+    QVERIFY2(b->isVisible(), name);
+    b->click();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void opensAndCloses() {
-        trevanor::MainWindow window;
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void firstLaunchOpensThePlanPane() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Trevanor"));
-        QVERIFY(window.close());
-        QVERIFY(!window.isVisible());
+        QVERIFY(window.minimumSize() == QSize(900, 600));
+        for (const char* row : {"side.plan", "side.log", "side.atlas", "side.trips", "side.more"}) {
+            QVERIFY2(button(window, row), row);
+        }
+        QVERIFY(!button(window, "side.sites"));
+        QVERIFY(button(window, "side.plan")->isChecked());
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.plan"));
+        QVERIFY(!button(window, "nav.back")->isVisible());
+    }
+
+    void sectionFromLaunchWithBackToThePlan() {
+        Folders folders;
+        Session session(folders);
+        const ostrakel::LaunchEnvironment env{{"TREVANOR_SECTION", "saved"},
+                                              {"TREVANOR_PANE", "log"}};
+        MainWindow window({.store = *session.store, .env = env, .isolated = true});
+        window.show();
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.plans"));
+        QVERIFY(button(window, "side.plan")->isChecked());
+        QCOMPARE(button(window, "nav.back")->text(), QStringLiteral("Plan"));
+        click(window, "nav.back");
+        QVERIFY(window.navigation().pane() == MacPane::plan());
+        QCOMPARE(window.navigation().section(), std::nullopt);
+    }
+
+    void classicSidebarWhenTheSwitchIsOff() {
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, false);
+        MainWindow window(
+            {.store = *session.store, .env = {{"TREVANOR_PANE", "more"}}, .isolated = true});
+        window.show();
+        for (const char* row : {"side.sites", "side.noDeco", "side.about", "side.home"}) {
+            QVERIFY2(button(window, row), row);
+        }
+        QVERIFY(!button(window, "side.more"));
+        QVERIFY(window.navigation().pane() == MacPane::plan());
+        click(window, "side.noDeco");
+        // The recreational page carries its own title, not the section's.
+        QCOMPARE(window.findChild<QLabel*>("nav.title")->text(),
+                 QString::fromStdString(ostrakel::I18n::text(70)));
+    }
+
+    void morePaneRowsAndBack() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        click(window, "side.more");
+        QVERIFY(window.findChild<trevanor::MorePage*>());
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("nav.more.page"));
+        click(window, "nav.more");
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("nav.common"));
+        QVERIFY(!window.findChild<QToolButton*>("nav.gear")->isVisible());
+        click(window, "nav.common.back");
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("nav.more.page"));
+        QVERIFY(window.findChild<QToolButton*>("nav.gear")->isVisible());
+
+        // The manual opens in one window, however often it is asked for.
+        click(window, "manual.open");
+        window.findChild<QAction*>("menu.manual")->trigger();
+        QTRY_COMPARE(window.findChildren<trevanor::ManualWindow*>().size(), 1);
+        QVERIFY(window.findChild<trevanor::ManualWindow*>()->isVisible());
+
+        click(window, "nav.more.calc");
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.tools"));
+        QVERIFY(button(window, "side.plan")->isChecked());
+        QCOMPARE(button(window, "nav.back")->text(), QStringLiteral("More"));
+        click(window, "nav.back");
+        QVERIFY(window.navigation().pane() == MacPane::more());
+
+        // The step-by-step row asks for the guided planner each time.
+        QTest::qWait(10);
+        click(window, "nav.more.guide");
+        QCOMPARE(session->guideRequest(), 1);
+        QVERIFY(window.navigation().pane() == MacPane::plan());
+        click(window, "side.more");
+        click(window, "nav.more.guide");
+        QCOMPARE(session->guideRequest(), 2);
+    }
+
+    void unitsAndLanguageRebuildTheDetail() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window(
+            {.store = *session.store, .env = {{"TREVANOR_SECTION", "settings"}}, .isolated = true});
+        window.show();
+        QPointer<QWidget> before = window.currentPage();
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        QTRY_VERIFY(!before);
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::settings));
+
+        window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.home"));
+        auto* german = window.findChild<QAction*>("home.language.de");
+        QVERIFY(german);
+        before = window.currentPage();
+        german->trigger();
+        QTRY_VERIFY(!before);
+        QCOMPARE(session->language(), std::string("de"));
+        QCOMPARE(session->defaults().textValue("appLanguage"), std::optional<std::string>("de"));
+        QCOMPARE(button(window, "side.more")->text(),
+                 QString::fromStdString(ostrakel::FourSectionNav::title(
+                     ostrakel::FourSectionNav::Section::more, "de")));
+        QCOMPARE(button(window, "home.settings")->text(),
+                 QString::fromStdString(ostrakel::I18n::text(400)));
+        QVERIFY(window.findChild<QAction*>("home.language.de")->isChecked());
+        QCOMPARE(trevanor::HomePage::languageLabel("fr"), QStringLiteral("fr"));
+        QCOMPARE(trevanor::HomePage::languageLabel("zh-Hant"), QStringLiteral("繁體中文"));
+    }
+
+    void homeRowsNavigateAndTheDefaultsLineOpensTheProfile() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window(
+            {.store = *session.store, .env = {{"TREVANOR_PANE", "home"}}, .isolated = true});
+        window.show();
+        click(window, "home.row.caves");
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::caves));
+        click(window, "nav.back");
+        QVERIFY(window.navigation().pane() == MacPane::plan());
+        window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });
+        click(window, "home.defaultsLine");
+        QVERIFY(session->scrollToPlanDefaults());
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::profile));
+    }
+
+    void noticeAndUndoAlerts() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        session->say("Saved.");
+        QMessageBox* notice = nullptr;
+        QTRY_VERIFY((notice = window.findChild<QMessageBox*>("alert.notice")));
+        QCOMPARE(notice->text(), QStringLiteral("Saved."));
+        // A second notice while one is open updates it rather than stacking another.
+        session->say("Saved again.");
+        QCOMPARE(window.findChildren<QMessageBox*>("alert.notice").size(), 1);
+        notice->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!session->showMessage());
+
+        const auto plan = session->tech();
+        session->newTechPlan(std::nullopt);
+        QVERIFY(session.settled());
+        session->sayWithUndo("Replaced.");
+        QMessageBox* undo = nullptr;
+        QTRY_VERIFY((undo = window.findChild<QMessageBox*>("alert.undo")));
+        if (session->planBeforeChange()) {
+            window.findChild<QAbstractButton*>("alert.undo.ok")->click();
+            QTRY_VERIFY(!session->showUndoMessage());
+            QVERIFY(!session->planBeforeChange());
+        }
+    }
+
+    void gearUpdateLines() {
+        struct Case {
+            std::optional<std::string> latest;
+            std::string installed;
+            std::string key;
+            std::string argument;
+        };
+        const Case cases[] = {
+            {std::nullopt, "1.2", "fsUpdateFail", ""},
+            {std::string("1.10"), "1.9", "fsUpdateAvailable", "1.10"},
+            {std::string("2.0"), "2", "fsUpdateLatest", "2"},
+            {std::string("1.2"), "", "fsUpdateAvailable", "1.2"},
+        };
+        for (const auto& c : cases) {
+            const auto expected = c.key == "fsUpdateFail"
+                                      ? ostrakel::FourSectionNav::text(c.key, "en")
+                                      : ostrakel::FourSectionNav::text(c.key, c.argument, "en");
+            QCOMPARE(trevanor::GearMenuButton::updateNote(c.latest, c.installed, "en"), expected);
+        }
+
+        // An isolated build asks nothing and the prompt says the check failed.
+        Folders folders;
+        Session session(folders);
+        MainWindow window(
+            {.store = *session.store, .env = {{"TREVANOR_PANE", "more"}}, .isolated = true});
+        window.show();
+        auto* gear = window.findChild<trevanor::GearMenuButton*>();
+        QVERIFY(gear);
+        gear->menu()->findChild<QAction*>("gear.update")->trigger();
+        QMessageBox* prompt = nullptr;
+        QTRY_VERIFY((prompt = window.findChild<QMessageBox*>("gear.updatePrompt")));
+        QCOMPARE(prompt->text(),
+                 QString::fromStdString(ostrakel::FourSectionNav::text("fsUpdateFail", "en")));
+        prompt->findChild<QAbstractButton*>("gear.updateLater")->click();
+        QTRY_VERIFY(!window.findChild<QMessageBox*>("gear.updatePrompt"));
+        gear->menu()->findChild<QAction*>("gear.about")->trigger();
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.about"));
     }
 };
 
-QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"
+
+TREVANOR_QT_TEST(MainWindowTest)

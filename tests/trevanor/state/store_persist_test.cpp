@@ -88,7 +88,7 @@ private slots:
         session->setTech(plan);
         QVERIFY(session->savePending());
 
-        MainWindow window;
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
         QTimer::singleShot(0, &window, &QWidget::close);
         QApplication::exec();

@@ -1,0 +1,52 @@
+// Only addresses that are safe to hand to the desktop leave the application.
+#include "trevanor/platform/url_opener.hpp"
+
+#include "trevanor/shell/app_links.hpp"
+
+#include <QUrlQuery>
+#include <QtTest>
+
+class UrlOpenerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void safeAddresses() {
+        struct Case {
+            const char* url;
+            bool safe;
+        };
+        const Case cases[] = {
+            {"https://trevanor.org/releases", true},
+            {"http://trevanor.org/releases", false},
+            {"http://127.0.0.1:8080/x", true},
+            {"http://localhost/x", true},
+            {"https://user:secret@trevanor.org/", false},
+            {"file:///etc/passwd", false},
+            {"javascript:alert(1)", false},
+            {"trevanor://log/1", false},
+            {"mailto:feedback@trevanor.org?subject=Trevanor", true},
+            {"mailto:", false},
+            {"", false},
+            {"https://", false},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(trevanor::isSafeExternalAddress(QUrl(QString::fromLatin1(c.url))) == c.safe,
+                     c.url);
+        }
+        QVERIFY(!trevanor::openExternal(QUrl(QStringLiteral("file:///etc/passwd"))));
+    }
+
+    void applicationLinks() {
+        const QUrl mail = trevanor::AppLinks::mail();
+        QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("subject")),
+                 QStringLiteral("Trevanor"));
+        QVERIFY(trevanor::AppLinks::terms().path().endsWith(QStringLiteral("/terms.html")));
+        QVERIFY(trevanor::AppLinks::privacy().path().endsWith(QStringLiteral("/privacy.html")));
+        for (const auto& url : {mail, trevanor::AppLinks::terms(), trevanor::AppLinks::privacy()}) {
+            QVERIFY2(trevanor::isSafeExternalAddress(url), qPrintable(url.toString()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(UrlOpenerTest)
+#include "url_opener_test.moc"

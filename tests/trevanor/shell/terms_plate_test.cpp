@@ -1,0 +1,67 @@
+// The terms notice: accept, later, the full page, and when it stays away.
+#include "trevanor/shell/terms_plate.hpp"
+
+#include "trevanor/state/defaults.hpp"
+
+#include "ostrakel/sync/terms_consent.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include <QAbstractButton>
+#include <QTemporaryDir>
+
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+class TermsPlateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ostrakel::I18n::setLanguage("en"); }
+
+    void acceptRecordsThisComputer() {
+        QTemporaryDir config;
+        trevanor::Defaults defaults(config.path().toStdString());
+        QVERIFY(trevanor::TermsPlate::wanted(defaults));
+        QWidget host;
+        auto* plate = new trevanor::TermsPlate(defaults, &host);
+        host.show();
+        QVERIFY(plate->isVisible());
+        plate->findChild<QAbstractButton*>("terms.accept")->click();
+        QVERIFY(!plate->isVisible());
+        const auto record = defaults.bytesValue(ostrakel::TermsConsent::deviceTermsKey);
+        QVERIFY(record.has_value());
+        const auto json = nlohmann::json::parse(*record);
+        QCOMPARE(json.at("version").get<std::string>(), ostrakel::TermsConsent::currentVersion());
+        QVERIFY(json.at("at").is_number_integer());
+        // A relaunch finds the record and keeps the plate away.
+        trevanor::Defaults again(config.path().toStdString());
+        QVERIFY(!trevanor::TermsPlate::wanted(again));
+    }
+
+    void laterIsRememberedAndOlderAcceptanceShowsThePlate() {
+        QTemporaryDir config;
+        trevanor::Defaults defaults(config.path().toStdString());
+        ostrakel::TermsConsent::recordDeviceAccept(defaults, "older-version", ostrakel::Date{});
+        QVERIFY(trevanor::TermsPlate::wanted(defaults));
+        QWidget host;
+        auto* plate = new trevanor::TermsPlate(defaults, &host);
+        host.show();
+        plate->findChild<QAbstractButton*>("terms.read")->click();
+        auto* page = host.findChild<trevanor::TermsPage*>("terms.page");
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        page->findChild<QAbstractButton*>("terms.done")->click();
+        QTRY_VERIFY(!page->isVisible());
+        QVERIFY(plate->isVisible());
+        plate->findChild<QAbstractButton*>("terms.later")->click();
+        QVERIFY(!plate->isVisible());
+        trevanor::Defaults again(config.path().toStdString());
+        QVERIFY(!trevanor::TermsPlate::wanted(again));
+        QCOMPARE(again.boolValue(trevanor::TermsPlate::laterKey), std::optional(true));
+    }
+};
+
+#include "terms_plate_test.moc"
+
+TREVANOR_QT_TEST(TermsPlateTest)

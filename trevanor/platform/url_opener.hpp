@@ -1,0 +1,13 @@
+// Opening addresses with the user's browser or mail program.
+#pragma once
+
+#include <QUrl>
+
+namespace trevanor {
+
+/// An address that may leave the application: https, http only to this machine, and mailto.
+bool isSafeExternalAddress(const QUrl& url);
+/// Opens a safe address with the system's handler; false (nothing opened) for any other.
+bool openExternal(const QUrl& url);
+
+} // namespace trevanor

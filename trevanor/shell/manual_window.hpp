@@ -1,0 +1,47 @@
+// The manual reader: chapters by section with search, a page per chapter, the PDF copy.
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QStackedWidget;
+class QTreeWidget;
+class QVBoxLayout;
+
+namespace trevanor {
+
+/// Copies `from` to `to` through a temporary file beside `to` that is renamed into place, so a
+/// file already at `to` is replaced only by a whole copy and kept when the copy fails.
+bool copyFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+class ManualWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// Asks where to save the PDF; an empty path cancels.
+    using SavePicker = std::function<QString(const QString& proposedName)>;
+
+    ManualWindow(bool isolated, SavePicker picker = {}, QWidget* parent = nullptr);
+
+    void setQuery(const QString& query);
+    /// Shows the page of a chapter; false for an identifier the manual does not list.
+    bool openChapter(const std::string& id);
+    /// Saves the PDF edition where the picker says and opens it; beeps on failure.
+    void savePdf();
+
+private:
+    void rebuildList();
+    void showList();
+
+    bool isolated_;
+    SavePicker picker_;
+    QLineEdit* search_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QWidget* chapter_ = nullptr;
+};
+
+} // namespace trevanor

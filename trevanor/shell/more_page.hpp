@@ -1,0 +1,42 @@
+// The More pane: rows to every screen without a place of its own, and the common data page.
+#pragma once
+
+#include "trevanor/shell/navigation.hpp"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace trevanor {
+
+class Store;
+
+class MorePage : public QWidget {
+    Q_OBJECT
+public:
+    using Go = std::function<void(AppSection)>;
+
+    MorePage(Store& store, Go go, bool isolated, std::function<void()> openManual,
+             QWidget* parent = nullptr);
+
+    bool showsCommon() const;
+    void setCommon(bool common);
+
+private:
+    QWidget* morePage();
+    QWidget* commonPage();
+
+    Store& store_;
+    Go go_;
+    bool isolated_;
+    std::function<void()> openManual_;
+    QLabel* title_ = nullptr;
+    QToolButton* gear_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+};
+
+} // namespace trevanor

@@ -1,0 +1,396 @@
+// The main window's sections and sidebar panes, and the rules that move between them.
+#include "trevanor/shell/navigation.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/launch_environment.hpp"
+
+#include <utility>
+
+namespace trevanor {
+
+using ostrakel::TextId;
+
+namespace {
+
+struct SectionInfo {
+    AppSection section;
+    std::string_view id;
+    TextId title;
+    TextId subtitle;
+    std::string_view icon;
+};
+
+constexpr std::array<SectionInfo, 15> infos = {{
+    {AppSection::noDeco, "noDeco", TextId{2633}, TextId{929}, "weather-showers"},
+    {AppSection::ocTech, "ocTech", TextId{928}, TextId{930}, "utilities-system-monitor"},
+    {AppSection::ccr, "ccr", TextId{116}, TextId{931}, "view-refresh"},
+    {AppSection::plans, "plans", TextId{933}, TextId{934}, "text-x-generic"},
+    {AppSection::log, "log", TextId{529}, TextId{935}, "accessories-dictionary"},
+    {AppSection::importDives, "importDives", TextId{563}, TextId{936}, "document-import"},
+    {AppSection::sites, "sites", TextId{628}, TextId{937}, "mark-location"},
+    {AppSection::tools, "tools", TextId{22}, TextId{938}, "accessories-calculator"},
+    {AppSection::profile, "profile", TextId{939}, TextId{940}, "user-identity"},
+    {AppSection::settings, "settings", TextId{400}, TextId{949}, "preferences-system"},
+    {AppSection::about, "about", TextId{941}, TextId{942}, "help-about"},
+    {AppSection::team, "team", TextId{1245}, TextId{1246}, "system-users"},
+    {AppSection::gasSet, "gasSet", TextId{1391}, TextId{1392}, "preferences-other"},
+    {AppSection::trips, "trips", TextId{2294}, TextId{2431}, "mail-send"},
+    {AppSection::caves, "caves", TextId{2617}, TextId{2618}, "folder-remote"},
+}};
+
+const SectionInfo& info(AppSection section) {
+    return infos[static_cast<std::size_t>(section)];
+}
+
+} // namespace
+
+std::string_view sectionId(AppSection section) {
+    return info(section).id;
+}
+
+std::optional<AppSection> parseSection(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, AppSection>, 30> accepted = {{
+        {"rec", AppSection::noDeco},
+        {"nodeco", AppSection::noDeco},
+        {"Планировщик", AppSection::noDeco},
+        {"tech", AppSection::ocTech},
+        {"plans", AppSection::ocTech},
+        {"Планы", AppSection::ocTech},
+        {"Технический", AppSection::ocTech},
+        {"ccr", AppSection::ccr},
+        {"CCR", AppSection::ccr},
+        {"saved", AppSection::plans},
+        {"Сохранённые", AppSection::plans},
+        {"sites", AppSection::sites},
+        {"Дайв-сайты", AppSection::sites},
+        {"log", AppSection::log},
+        {"Дневник", AppSection::log},
+        {"import", AppSection::importDives},
+        {"profile", AppSection::profile},
+        {"Профиль", AppSection::profile},
+        {"tools", AppSection::tools},
+        {"Инструменты", AppSection::tools},
+        {"settings", AppSection::settings},
+        {"Настройки", AppSection::settings},
+        {"about", AppSection::about},
+        {"team", AppSection::team},
+        {"gasset", AppSection::gasSet},
+        {"cylinders", AppSection::gasSet},
+        {"trips", AppSection::trips},
+        {"Поездки", AppSection::trips},
+        {"caves", AppSection::caves},
+        {"Пещеры", AppSection::caves},
+    }};
+    for (const auto& [word, section] : accepted) {
+        if (word == text) {
+            return section;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string sectionTitle(AppSection section) {
+    return ostrakel::I18n::text(info(section).title);
+}
+
+std::string sectionSubtitle(AppSection section) {
+    return ostrakel::I18n::text(info(section).subtitle);
+}
+
+std::string_view sectionIcon(AppSection section) {
+    return info(section).icon;
+}
+
+std::string MacPane::id() const {
+    switch (kind) {
+    case Kind::plan:
+        return "plan";
+    case Kind::log:
+        return "log";
+    case Kind::profile:
+        return "profile";
+    case Kind::home:
+        return "home";
+    case Kind::old:
+        return std::string(sectionId(section));
+    case Kind::atlas:
+        return "atlas";
+    case Kind::more:
+        return "more";
+    }
+    return {};
+}
+
+std::string MacPane::title(std::string_view language) const {
+    using ostrakel::ProvL10n::s;
+    namespace nav = ostrakel::FourSectionNav;
+    switch (kind) {
+    case Kind::plan:
+        return s("План", "Plan", language);
+    case Kind::log:
+        return s("Дайвлог", "Dive log", language);
+    case Kind::profile:
+        return s("Профиль", "Profile", language);
+    case Kind::home:
+        return "Trevanor";
+    case Kind::old:
+        return sectionTitle(section);
+    case Kind::atlas:
+        return nav::title(nav::Section::atlas, language);
+    case Kind::more:
+        return nav::title(nav::Section::more, language);
+    }
+    return {};
+}
+
+std::string_view MacPane::icon() const {
+    switch (kind) {
+    case Kind::plan:
+        return "document-edit";
+    case Kind::log:
+        return "accessories-dictionary";
+    case Kind::profile:
+        return "user-identity";
+    case Kind::home:
+        return "go-home";
+    case Kind::old:
+        return sectionIcon(section);
+    case Kind::atlas:
+        return "folder-remote";
+    case Kind::more:
+        return "view-more";
+    }
+    return {};
+}
+
+std::optional<MacPane> parsePane(std::string_view text, bool fourSection) {
+    if (fourSection) {
+        if (text == "atlas") {
+            return MacPane::atlas();
+        }
+        if (text == "more") {
+            return MacPane::more();
+        }
+        if (text == "trips") {
+            return MacPane::old(AppSection::trips);
+        }
+    }
+    if (text == "plan") {
+        return MacPane::plan();
+    }
+    if (text == "sites") {
+        return MacPane::old(AppSection::sites);
+    }
+    if (text == "log") {
+        return MacPane::log();
+    }
+    if (text == "profile") {
+        return MacPane::profile();
+    }
+    if (text == "home") {
+        return MacPane::home();
+    }
+    return std::nullopt;
+}
+
+const std::vector<MacPane>& legacyPanes() {
+    static const std::vector<MacPane> panes = {MacPane::old(AppSection::noDeco),
+                                               MacPane::old(AppSection::ocTech),
+                                               MacPane::old(AppSection::ccr),
+                                               MacPane::old(AppSection::plans),
+                                               MacPane::old(AppSection::tools),
+                                               MacPane::old(AppSection::gasSet),
+                                               MacPane::old(AppSection::team),
+                                               MacPane::old(AppSection::caves),
+                                               MacPane::old(AppSection::trips),
+                                               MacPane::old(AppSection::profile),
+                                               MacPane::old(AppSection::settings),
+                                               MacPane::old(AppSection::about),
+                                               MacPane::home()};
+    return panes;
+}
+
+std::vector<SidebarGroup> sidebarGroups(bool fourSection, std::string_view language) {
+    if (fourSection) {
+        return {{"",
+                 {MacPane::plan(), MacPane::log(), MacPane::atlas(),
+                  MacPane::old(AppSection::trips), MacPane::more()}}};
+    }
+    std::string header = ostrakel::ProvL10n::s("Все параметры…", "All parameters…", language);
+    // The header drops its ellipsis: it names a group, it is not a command.
+    for (auto at = header.find("…"); at != std::string::npos; at = header.find("…")) {
+        header.erase(at, std::string_view("…").size());
+    }
+    return {
+        {"",
+         {MacPane::plan(), MacPane::old(AppSection::sites), MacPane::log(), MacPane::profile()}},
+        {header, legacyPanes()}};
+}
+
+AppSection plannerSection(bool ccr) {
+    return ccr ? AppSection::ccr : AppSection::ocTech;
+}
+
+Navigation Navigation::fromLaunch(const ostrakel::LaunchEnvironment& env, bool fourSection,
+                                  bool menuThreeActions) {
+    Navigation nav(fourSection, menuThreeActions);
+    const auto sectionText = env.value("TREVANOR_SECTION").value_or("");
+    nav.section_ = parseSection(sectionText);
+    if (nav.section_) {
+        nav.pane_ = MacPane::old(*nav.section_);
+    } else if (const auto paneText = env.value("TREVANOR_PANE")) {
+        nav.pane_ = parsePane(*paneText, fourSection).value_or(MacPane::plan());
+    } else {
+        nav.pane_ = MacPane::plan();
+    }
+    return nav;
+}
+
+void Navigation::setSection(std::optional<AppSection> section) {
+    section_ = section;
+    if (section) {
+        if (!(pane_ && *pane_ == MacPane::old(*section))) {
+            pane_ = MacPane::old(*section);
+        }
+    } else if (pane_ && pane_->isOld()) {
+        pane_ = MacPane::home();
+    }
+}
+
+void Navigation::choose(const MacPane& pane) {
+    pane_ = pane;
+    // Only the field changes here: the section rule must not move the pane picked.
+    section_ = pane.isOld() ? std::optional(pane.section) : std::nullopt;
+}
+
+MacPane Navigation::highlighted() const {
+    const MacPane shown = shownPane();
+    if (!fourSection_) {
+        return shown;
+    }
+    namespace nav = ostrakel::FourSectionNav;
+    switch (shown.kind) {
+    case MacPane::Kind::profile:
+        return MacPane::more();
+    case MacPane::Kind::home:
+        return MacPane::plan();
+    case MacPane::Kind::plan:
+    case MacPane::Kind::log:
+    case MacPane::Kind::atlas:
+    case MacPane::Kind::more:
+        return shown;
+    case MacPane::Kind::old:
+        switch (nav::section(sectionId(shown.section)).value_or(nav::Section::more)) {
+        case nav::Section::plan:
+            return MacPane::plan();
+        case nav::Section::log:
+            return MacPane::log();
+        case nav::Section::trips:
+            return MacPane::old(AppSection::trips);
+        case nav::Section::atlas:
+        case nav::Section::more:
+            return MacPane::more();
+        }
+    }
+    return MacPane::more();
+}
+
+void Navigation::go(GoFrom from, AppSection section) {
+    switch (from) {
+    case GoFrom::planPane:
+        if (fourSection_) {
+            backPane_ = MacPane::plan();
+            if (section == AppSection::log) {
+                pane_ = MacPane::log();
+            } else {
+                setSection(section);
+            }
+        } else if (menuThreeActions_ && section == AppSection::log) {
+            pane_ = MacPane::log();
+        } else if (menuThreeActions_ && section == AppSection::profile) {
+            pane_ = MacPane::profile();
+        } else {
+            setSection(section);
+        }
+        return;
+    case GoFrom::morePane:
+        backPane_ = MacPane::more();
+        if (section == AppSection::log) {
+            pane_ = MacPane::log();
+        } else {
+            setSection(section);
+        }
+        return;
+    case GoFrom::profilePane:
+        setSection(section);
+        return;
+    }
+}
+
+void Navigation::back() {
+    if (section_ == AppSection::importDives) {
+        setSection(AppSection::log);
+        return;
+    }
+    setSection(std::nullopt);
+    pane_ = fourSection_ ? backPane_ : MacPane::plan();
+}
+
+std::optional<std::string> Navigation::backTitle(std::string_view language) const {
+    const MacPane shown = shownPane();
+    if (!shown.isOld()) {
+        return std::nullopt;
+    }
+    if (shown.section == AppSection::sites ||
+        (shown.section == AppSection::trips && fourSection_)) {
+        return std::nullopt;
+    }
+    if (shown.section == AppSection::importDives) {
+        return ostrakel::I18n::text(TextId{529});
+    }
+    return fourSection_ ? backPane_.title(language)
+                        : ostrakel::ProvL10n::s("План", "Plan", language);
+}
+
+void Navigation::leaveVizuLine() {
+    setSection(std::nullopt);
+    pane_ = MacPane::plan();
+}
+
+void Navigation::guideRequested(long long count) {
+    if (count > 0) {
+        pane_ = MacPane::plan();
+    }
+}
+
+void Navigation::equipmentRequested(bool requested) {
+    if (requested) {
+        setSection(AppSection::profile);
+    }
+}
+
+bool Navigation::linkOpened(ostrakel::DeepLink::Kind kind, bool currentPlanCcr) {
+    using Kind = ostrakel::DeepLink::Kind;
+    switch (kind) {
+    case Kind::site:
+        setSection(AppSection::sites);
+        return false;
+    case Kind::plan:
+        setSection(plannerSection(currentPlanCcr));
+        return true;
+    case Kind::log:
+        setSection(AppSection::log);
+        return false;
+    case Kind::cert:
+        setSection(AppSection::profile);
+        return false;
+    case Kind::sharedPlan:
+        return true;
+    }
+    return true;
+}
+
+} // namespace trevanor

@@ -1,0 +1,145 @@
+// The main window's sections and sidebar panes, and the rules that move between them.
+#pragma once
+
+#include "ostrakel/sync/deep_link.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+class LaunchEnvironment;
+}
+
+namespace trevanor {
+
+enum class AppSection {
+    noDeco,
+    ocTech,
+    ccr,
+    plans,
+    log,
+    importDives,
+    sites,
+    tools,
+    profile,
+    settings,
+    about,
+    team,
+    gasSet,
+    trips,
+    caves,
+};
+
+inline constexpr std::array<AppSection, 15> allSections = {
+    AppSection::noDeco,  AppSection::ocTech,      AppSection::ccr,   AppSection::plans,
+    AppSection::log,     AppSection::importDives, AppSection::sites, AppSection::tools,
+    AppSection::profile, AppSection::settings,    AppSection::about, AppSection::team,
+    AppSection::gasSet,  AppSection::trips,       AppSection::caves};
+
+/// The section's identifier ("noDeco", "importDives"...).
+std::string_view sectionId(AppSection section);
+/// Launch and link texts of a section, exact and case-sensitive; none for anything else.
+std::optional<AppSection> parseSection(std::string_view text);
+std::string sectionTitle(AppSection section);
+std::string sectionSubtitle(AppSection section);
+/// Freedesktop icon name standing in for the section's symbol.
+std::string_view sectionIcon(AppSection section);
+
+/// A sidebar entry: one of the fixed panes, or the page of one section (`old`).
+struct MacPane {
+    enum class Kind { plan, log, profile, home, old, atlas, more };
+    Kind kind = Kind::plan;
+    AppSection section = AppSection::noDeco; ///< meaningful for `old` only
+
+    static MacPane plan() { return {Kind::plan}; }
+    static MacPane log() { return {Kind::log}; }
+    static MacPane profile() { return {Kind::profile}; }
+    static MacPane home() { return {Kind::home}; }
+    static MacPane atlas() { return {Kind::atlas}; }
+    static MacPane more() { return {Kind::more}; }
+    static MacPane old(AppSection s) { return {Kind::old, s}; }
+
+    bool isOld() const { return kind == Kind::old; }
+    std::string id() const;
+    std::string title(std::string_view language) const;
+    std::string_view icon() const;
+
+    friend bool operator==(const MacPane& a, const MacPane& b) {
+        return a.kind == b.kind && (a.kind != Kind::old || a.section == b.section);
+    }
+};
+
+/// A pane text of the launch environment; "atlas", "more" and "trips" only with the
+/// four-section navigation on.
+std::optional<MacPane> parsePane(std::string_view text, bool fourSection);
+
+/// The rows of the classic sidebar's second list.
+const std::vector<MacPane>& legacyPanes();
+
+struct SidebarGroup {
+    std::string header; ///< empty: no header
+    std::vector<MacPane> rows;
+};
+std::vector<SidebarGroup> sidebarGroups(bool fourSection, std::string_view language);
+
+/// The planner section of a plan's breathing mode.
+AppSection plannerSection(bool ccr);
+
+/// Who asks the window to open a section.
+enum class GoFrom { planPane, morePane, profilePane };
+
+/// The navigation state of the main window and every rule that changes it. Pure: the window
+/// shows what this holds.
+class Navigation {
+public:
+    Navigation(bool fourSection, bool menuThreeActions)
+        : fourSection_(fourSection), menuThreeActions_(menuThreeActions) {}
+
+    /// The first page from the launch variables; the section text wins over the pane text.
+    static Navigation fromLaunch(const ostrakel::LaunchEnvironment& env, bool fourSection,
+                                 bool menuThreeActions);
+
+    const std::optional<AppSection>& section() const { return section_; }
+    const std::optional<MacPane>& pane() const { return pane_; }
+    const MacPane& backPane() const { return backPane_; }
+    bool fourSection() const { return fourSection_; }
+    /// What the detail area shows (no pane shows the plan pane).
+    MacPane shownPane() const { return pane_.value_or(MacPane::plan()); }
+
+    /// Opens a section page, or (none) leaves the open one for the home pane.
+    void setSection(std::optional<AppSection> section);
+    void setPane(std::optional<MacPane> pane) { pane_ = std::move(pane); }
+    /// The user picked a sidebar row.
+    void choose(const MacPane& pane);
+    /// The row the sidebar highlights.
+    MacPane highlighted() const;
+    /// A screen asks to open a section.
+    void go(GoFrom from, AppSection section);
+    /// The back button of a section page.
+    void back();
+    /// The back item's title; none where the page has no back item.
+    std::optional<std::string> backTitle(std::string_view language) const;
+    /// The cave line flow of the technical planner was left.
+    void leaveVizuLine();
+
+    /// A guide request above 0 shows the plan pane.
+    void guideRequested(long long count);
+    void equipmentRequested(bool requested);
+    /// An application link arrived: opens its page; true when the link is done with (the
+    /// page of a plan link opens the plan's planner, `ccr` of the current plan).
+    bool linkOpened(ostrakel::DeepLink::Kind kind, bool currentPlanCcr);
+
+    friend bool operator==(const Navigation&, const Navigation&) = default;
+
+private:
+    bool fourSection_;
+    bool menuThreeActions_;
+    std::optional<AppSection> section_;
+    std::optional<MacPane> pane_ = MacPane::plan();
+    MacPane backPane_ = MacPane::plan();
+};
+
+} // namespace trevanor
