@@ -80,8 +80,8 @@ Kit of(const PlanInput& input) {
 }
 
 std::string label(Kit kit) {
-    const auto position = static_cast<int>(std::find(allKits.begin(), allKits.end(), kit) -
-                                           allKits.begin());
+    const auto position =
+        static_cast<int>(std::find(allKits.begin(), allKits.end(), kit) - allKits.begin());
     return I18n::text(TextId{firstLabel.value + position});
 }
 

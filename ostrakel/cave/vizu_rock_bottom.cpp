@@ -257,4 +257,4 @@ Vizu::EngineHooks withSearch(Vizu::EngineHooks hooks) {
     return hooks;
 }
 
-} // namespace VizuRockBottom
+} // namespace ostrakel::VizuRockBottom

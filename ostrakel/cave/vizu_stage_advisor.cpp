@@ -42,7 +42,8 @@ double turnPressureOf(const VizuPlan& vizu, double start) {
     case TurnRule::fifth:
         return start - (start - r) * 0.2;
     case TurnRule::custom:
-        return vizu.turnFraction ? start - (start - r) * *vizu.turnFraction : start - (start - r) / 3;
+        return vizu.turnFraction ? start - (start - r) * *vizu.turnFraction
+                                 : start - (start - r) / 3;
     case TurnRule::halfPlus15:
         return start / 2 + 15;
     }
@@ -133,8 +134,8 @@ std::vector<Proposal> proposalsOf(const InProfile& p, const PlanInput& input, co
         Proposal proposal;
         proposal.index = static_cast<std::int64_t>(i);
         proposal.size = sizes[i];
-        const Cylinder* kept = i < existing.size() ? cylinderNamed(input, existing[i].cylinderId)
-                                                   : nullptr;
+        const Cylinder* kept =
+            i < existing.size() ? cylinderNamed(input, existing[i].cylinderId) : nullptr;
         if (kept) {
             proposal.gas = kept->gas;
             proposal.role = kept->role;
@@ -218,8 +219,8 @@ StageAdvice advise(const PlanInput& input, const std::optional<std::vector<TeamM
     if (maxStages && *maxStages <= 5) {
         cap = std::max<std::int64_t>(*maxStages, 0);
     }
-    StageAdvice advice = input.isCCR() ? adviseCcr(input, vizu, team, cap)
-                                       : adviseOc(input, vizu, team, fixed, cap);
+    StageAdvice advice =
+        input.isCCR() ? adviseCcr(input, vizu, team, cap) : adviseOc(input, vizu, team, fixed, cap);
     return validated(std::move(advice), input);
 }
 
@@ -242,6 +243,7 @@ searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<Stage
     const auto longest = static_cast<std::size_t>(std::clamp<std::int64_t>(maxN, 0, largestSearch));
     std::uint64_t visited = 0;
     for (std::size_t k = 1; k <= longest; ++k) {
+        token.throwIfCancelled();
         std::optional<std::pair<Layout, std::vector<StageSize>>> best;
         std::vector<std::size_t> odometer(k, 0);
         std::vector<StageSize> sequence(k, choices[0]);
@@ -318,8 +320,8 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
             const auto own = std::find_if(member.cylinders.begin(), member.cylinders.end(),
                                           [](const TeamCylinder& c) { return !c.stage; });
             if (own != member.cylinders.end()) {
-                usable = std::min(usable, own->volumeL * (own->startBar -
-                                                          turnPressureOf(vizu, own->startBar)));
+                usable = std::min(
+                    usable, own->volumeL * (own->startBar - turnPressureOf(vizu, own->startBar)));
             }
         }
     }
@@ -377,10 +379,9 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
         best = searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch);
     }
     if (!best) {
-        advice.notes.emplace_back(
-            WarningSeverity::danger,
-            I18n::text(VizuText::advNeed, VizuFormat::metres(target),
-                       "> " + std::to_string(largestSearch)));
+        advice.notes.emplace_back(WarningSeverity::danger,
+                                  I18n::text(VizuText::advNeed, VizuFormat::metres(target),
+                                             "> " + std::to_string(largestSearch)));
         advice.twoStagesForPair = false;
         return advice;
     }

@@ -81,9 +81,10 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
     }
     const PlanInput base =
         removeStages(input, std::set<std::size_t>(existing.begin(), existing.end()));
-    const auto gasCylinders = std::count_if(
-        base.cylinders.begin(), base.cylinders.end(),
-        [](const Cylinder& c) { return c.role == GasRole::deco || c.role == GasRole::bailout; });
+    const auto gasCylinders =
+        std::count_if(base.cylinders.begin(), base.cylinders.end(), [](const Cylinder& c) {
+            return c.role == GasRole::deco || c.role == GasRole::bailout;
+        });
     const std::int64_t room = std::max<std::int64_t>(0, mostGasCylinders - gasCylinders);
     std::int64_t limit = std::min(room, largest);
     std::int64_t h = 0;
@@ -151,9 +152,8 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
         }
         if (!r->reachesTarget && r->distanceM < range + minGainM) {
             if (auto limiting = Vizu::limitingGas(current, teamOf(current), mode)) {
-                advice.notes.emplace_back(
-                    WarningSeverity::info,
-                    I18n::text(VizuText::advLimitGas, *limiting, gas.name()));
+                advice.notes.emplace_back(WarningSeverity::info,
+                                          I18n::text(VizuText::advLimitGas, *limiting, gas.name()));
             }
             break;
         }

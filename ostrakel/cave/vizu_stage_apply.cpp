@@ -17,7 +17,9 @@ namespace ostrakel::VizuStageAdvisor {
 
 namespace {
 
-bool sameText(std::string_view a, std::string_view b) { return lowerCased(a) == lowerCased(b); }
+bool sameText(std::string_view a, std::string_view b) {
+    return lowerCased(a) == lowerCased(b);
+}
 
 std::optional<std::size_t> cylinderIndexOf(const PlanInput& input, std::string_view id) {
     for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
@@ -28,7 +30,9 @@ std::optional<std::size_t> cylinderIndexOf(const PlanInput& input, std::string_v
     return std::nullopt;
 }
 
-PlanInput finished(const PlanInput& plan) { return Vizu::withCompiledLevels(plan); }
+PlanInput finished(const PlanInput& plan) {
+    return Vizu::withCompiledLevels(plan);
+}
 
 /// The drop point of `distanceM`: an existing point within 1e-6 m, else a new one inserted in
 /// line order. Nothing when the distance cannot name a point.
@@ -48,8 +52,7 @@ std::optional<std::string> dropPoint(VizuPlan& vizu, const Proposal& p) {
     const VizuPoint* prev = at > 0 ? &vizu.points[at - 1] : nullptr;
     const VizuPoint* next = at < vizu.points.size() ? &vizu.points[at] : nullptr;
     const auto unknown = VizuDepths::unknownIds(vizu);
-    const bool known =
-        prev && next && !unknown.contains(prev->id) && !unknown.contains(next->id);
+    const bool known = prev && next && !unknown.contains(prev->id) && !unknown.contains(next->id);
     VizuPoint point;
     point.id = *id;
     point.distanceM = p.distanceM;
@@ -156,9 +159,9 @@ PlanInput apply(const Proposal& p, const PlanInput& input, bool keepExisting) {
         return input;
     }
     PlanInput changed = input;
-    const auto replaced =
-        !keepExisting && p.replacesCylinderId ? cylinderIndexOf(input, *p.replacesCylinderId)
-                                              : std::nullopt;
+    const auto replaced = !keepExisting && p.replacesCylinderId
+                              ? cylinderIndexOf(input, *p.replacesCylinderId)
+                              : std::nullopt;
     if (replaced) {
         Cylinder& cyl = changed.cylinders[*replaced];
         cyl.gas = p.gas;
@@ -237,9 +240,8 @@ PlanInput applyAll(const StageAdvice& advice, const PlanInput& input) {
             continue;
         }
         const auto cyl = cylinderIndexOf(plan, stage.cylinderId);
-        const bool remove =
-            !family || (!cyl && !isBailout(family)) ||
-            (cyl && isBailout(plan.cylinders[*cyl].role) == isBailout(family));
+        const bool remove = !family || (!cyl && !isBailout(family)) ||
+                            (cyl && isBailout(plan.cylinders[*cyl].role) == isBailout(family));
         if (remove) {
             stale.insert(i);
         }

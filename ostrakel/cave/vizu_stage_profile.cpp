@@ -20,9 +20,10 @@ constexpr TextId capNoteText{1484};
 
 /// The first leg i whose far point lies at or beyond `d` - 1e-9; the last leg past the end.
 std::size_t legOf(const std::vector<VizuPoint>& pts, double d) {
-    const auto it = std::lower_bound(
-        pts.begin() + 1, pts.end(), d,
-        [](const VizuPoint& p, double value) { return p.distanceM < value - 1e-9; });
+    const auto it =
+        std::lower_bound(pts.begin() + 1, pts.end(), d, [](const VizuPoint& p, double value) {
+            return p.distanceM < value - 1e-9;
+        });
     const auto far = static_cast<std::size_t>(it - pts.begin());
     return std::min(far, pts.size() - 1) - 1;
 }
@@ -41,7 +42,9 @@ double depthOn(const std::vector<VizuPoint>& pts, double d) {
 }
 
 /// Avoids a division by zero on a rate or speed that no validated plan has.
-double positive(double value) { return std::max(value, 1e-9); }
+double positive(double value) {
+    return std::max(value, 1e-9);
+}
 
 } // namespace
 
@@ -83,9 +86,13 @@ InProfile::InProfile(const PlanInput& input_, const VizuPlan& vizu_, double sac_
     }
 }
 
-double InProfile::pressure(double depthM) const { return input.env.pressureAtDepth(depthM); }
+double InProfile::pressure(double depthM) const {
+    return input.env.pressureAtDepth(depthM);
+}
 
-double InProfile::depth(double distanceM) const { return depthOn(pts, distanceM); }
+double InProfile::depth(double distanceM) const {
+    return depthOn(pts, distanceM);
+}
 
 double InProfile::at(double d) const {
     if (n < 1 || d <= 0) {
@@ -122,8 +129,7 @@ double InProfile::reach(double fromM, double litres) const {
     const double last = pts.back().distanceM;
     const double toEnd = at(last) - start;
     if (litres > toEnd) {
-        return last + lastPace() * (litres - toEnd) /
-                          positive(pressure(pts.back().depthM) * sac);
+        return last + lastPace() * (litres - toEnd) / positive(pressure(pts.back().depthM) * sac);
     }
     double lo = fromM;
     double hi = last;

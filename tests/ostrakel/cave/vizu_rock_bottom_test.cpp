@@ -43,8 +43,7 @@ std::optional<double> turnOf(const Search& s, const std::vector<Vizu::ScenarioRo
 
 /// Plenty of back gas: every scenario passes.
 PlanInput generous(std::vector<std::pair<double, double>> points) {
-    PlanInput input =
-        inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 30, 300)}, lineOf(points));
+    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 30, 300)}, lineOf(points));
     input.settings.model = DecoModel::buhlmannGF(50, 80);
     return input;
 }

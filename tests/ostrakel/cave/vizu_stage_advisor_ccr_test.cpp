@@ -57,24 +57,28 @@ void expectChain(const StageAdvice& advice, const char* name) {
 
 TEST(VizuStageAdvisorCcr, TemplateCylinder) {
     PlanInput none = ccrLine();
-    none.cylinders.resize(1);
+    none.cylinders.erase(none.cylinders.begin() + 1, none.cylinders.end());
     EXPECT_EQ(advise(none).error, I18n::text(TextId{323}));
 
-    // Too rich for the deepest point: passed over for the air bailout behind it.
+    // Too rich for the deepest point (1.78 bar against 1.7): passed over for the air bailout behind
+    // it.
     PlanInput rich = longCcr();
     rich.cylinders.insert(rich.cylinders.begin() + 1,
-                          cylinderOf(5, GasRole::bailout, Gas::nitrox(80), 3, 200));
+                          cylinderOf(5, GasRole::bailout, Gas::nitrox(60), 40, 200));
+    rich.cylinders[2].volumeL = 11;
     const StageAdvice advice = advise(rich);
     expectChain(advice, "rich first");
     ASSERT_FALSE(advice.proposals.empty());
+    EXPECT_TRUE(advice.reachesTarget);
     EXPECT_EQ(advice.proposals[0].gas, Gas::air);
+    EXPECT_EQ(advice.proposals[0].size, (StageSize{11, 200}));
     // None fits: the first bailout cylinder, even a disabled one.
     rich.cylinders[2].gas = Gas::nitrox(90);
     rich.cylinders[1].enabled = false;
     const StageAdvice fallback = advise(rich);
     ASSERT_FALSE(fallback.error);
     if (!fallback.proposals.empty()) {
-        EXPECT_EQ(fallback.proposals[0].gas, Gas::nitrox(80));
+        EXPECT_EQ(fallback.proposals[0].gas, Gas::nitrox(60));
     }
 }
 
@@ -123,8 +127,8 @@ TEST(VizuStageAdvisorCcr, ChainCarriersAndCaps) {
     // Room for one more deco or bailout cylinder: one stage at most.
     PlanInput full = longCcr();
     for (std::uint8_t i = 0; i < 18; ++i) {
-        full.cylinders.push_back(cylinderOf(static_cast<std::uint8_t>(0x40 + i), GasRole::deco,
-                                            Gas::nitrox(50), 1, 10));
+        full.cylinders.push_back(
+            cylinderOf(static_cast<std::uint8_t>(0x40 + i), GasRole::deco, Gas::nitrox(50), 1, 10));
         full.cylinders.back().enabled = false;
     }
     EXPECT_LE(advise(full).proposals.size(), 1u);

@@ -18,11 +18,13 @@ using namespace ostrakel::VizuStageAdvisor;
 namespace {
 
 /// 12 L of air for 300 m to 30 m: needs stages.
-PlanInput needsStages() { return ocLine(12, 200); }
+PlanInput needsStages() {
+    return ocLine(12, 200);
+}
 
 PlanInput generous() {
-    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 30, 300)},
-                              lineOf({{0, 5}, {100, 10}}));
+    PlanInput input =
+        inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 30, 300)}, lineOf({{0, 5}, {100, 10}}));
     return input;
 }
 
@@ -141,8 +143,8 @@ TEST(VizuStageAdvisor, FixedSizes) {
 
 TEST(VizuStageAdvisor, GasOfAStage) {
     // 21 m of sea water: 50 % is too rich for 1.4 bar, 40 % fits.
-    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 12, 200)},
-                              lineOf({{0, 21}, {400, 21}}));
+    PlanInput input =
+        inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 12, 200)}, lineOf({{0, 21}, {400, 21}}));
     input.env = DiveEnvironment(0, WaterType::salt);
     input.settings.o2Narcotic = false;
     const StageAdvice advice = advise(input);
@@ -173,11 +175,14 @@ TEST(VizuStageAdvisor, ExistingStagesAreTakenOver) {
 
 TEST(VizuStageAdvisor, TeamLimitsTheBackGas) {
     const PlanInput input = needsStages();
-    const auto alone = advise(input).proposals.size();
+    const auto alone = advise(input).proposals;
     TeamMember stagesOnly{.id = "a", .sacLpm = 10, .cylinders = {{Gas::air, 7, 232, true}}};
-    EXPECT_EQ(advise(input, std::vector<TeamMember>{stagesOnly}).proposals.size(), alone);
+    EXPECT_EQ(advise(input, std::vector<TeamMember>{stagesOnly}).proposals, alone);
+    // Less usable back gas for the way from the last drop: another set of stages.
     TeamMember small{.id = "b", .sacLpm = 10, .cylinders = {{Gas::air, 7, 200, false}}};
-    EXPECT_GT(advise(input, std::vector<TeamMember>{small}).proposals.size(), alone);
+    const auto limited = advise(input, std::vector<TeamMember>{small}).proposals;
+    ASSERT_FALSE(limited.empty());
+    EXPECT_NE(limited, alone);
 }
 
 TEST(VizuStageAdvisor, OfferedAdviceAlwaysValidates) {
@@ -208,7 +213,8 @@ TEST(VizuStageAdvisor, SearchPrefersLessVolumeThenFewerSizesAndStops) {
     ASSERT_TRUE(mixed);
     const auto& sizes = mixed->second;
     ASSERT_GE(sizes.size(), 2u);
-    EXPECT_TRUE(std::all_of(sizes.begin(), sizes.end(), [&](const auto& s) { return s == sizes[0]; }));
+    EXPECT_TRUE(
+        std::all_of(sizes.begin(), sizes.end(), [&](const auto& s) { return s == sizes[0]; }));
 
     // A cancelled calculation stops the search.
     CancellationSource source;

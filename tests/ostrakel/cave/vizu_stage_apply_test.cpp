@@ -60,7 +60,8 @@ TEST(VizuStageApply, DropPoints) {
     // Next to a point of unknown depth: depth 0, not known.
     PlanInput unknown = input;
     unknown.vizu.mutate().points[2].depthKnown = false;
-    added = pointAt(apply(proposalAt(137.5), unknown, false), 137.5);
+    out = apply(proposalAt(137.5), unknown, false);
+    added = pointAt(out, 137.5);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->depthM, 0);
     EXPECT_FALSE(added->depthKnown);
@@ -72,7 +73,8 @@ TEST(VizuStageApply, DropPoints) {
     next.kind = VizuPointKind::restriction;
     next.inFactor = 1.5;
     next.speedMpm = 8;
-    added = pointAt(apply(proposalAt(137.5), restricted, false), 137.5);
+    out = apply(proposalAt(137.5), restricted, false);
+    added = pointAt(out, 137.5);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->dpv, false);
     EXPECT_EQ(added->inFactor, 1.5);
@@ -102,8 +104,8 @@ TEST(VizuStageApply, DerivedIdentifiersNeverCollide) {
     EXPECT_EQ(out.vizu->validationError(), std::nullopt);
 
     PlanInput taken = ocLine();
-    for (const char* id : {"00000000-0000-4000-9000-000000005002",
-                           "00000000-0000-4000-9000-000000005102"}) {
+    for (const char* id :
+         {"00000000-0000-4000-9000-000000005002", "00000000-0000-4000-9000-000000005102"}) {
         taken.cylinders.emplace_back(*Uuid::parse(id), Gas::air, GasRole::bottom, 7, 200, true);
     }
     EXPECT_EQ(newCylinderId(taken, 2), *Uuid::parse("00000000-0000-4000-9000-000000005202"));
@@ -198,16 +200,15 @@ TEST(VizuStageApply, RemoveStagesAndReindexLevels) {
 TEST(VizuStageApply, SortStagesByDrop) {
     const VizuPlan cave = lineOf({{0, 5}, {100, 10}, {200, 15}});
     const std::vector<VizuStage> stages = {stageOn(1, "p2"), stageOn(2, std::nullopt),
-                                           stageOn(3, "P1"), stageOn(4, "gone"),
-                                           stageOn(5, "P1")};
+                                           stageOn(3, "P1"), stageOn(4, "gone"), stageOn(5, "P1")};
     const auto sorted = sortStages(stages, cave.points);
     std::vector<std::string> order;
     for (const auto& s : sorted) {
         order.push_back(s.cylinderId);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{fixedId(3).text(), fixedId(5).text(),
-                                               fixedId(1).text(), fixedId(2).text(),
-                                               fixedId(4).text()}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{fixedId(3).text(), fixedId(5).text(), fixedId(1).text(),
+                                        fixedId(2).text(), fixedId(4).text()}));
 }
 
 } // namespace

@@ -26,6 +26,10 @@ const StageSize small{5.7, 207};
 
 TEST(VizuStageProfile, GasToEachDistance) {
     PlanInput input = flat();
+    // A primary reel laid at the entry.
+    input.vizu.mutate().nav = VizuNav{};
+    input.vizu.mutate().nav->primaryReel = true;
+    ASSERT_EQ(VizuRoute::spoolsAt(*input.vizu)[0], 1);
     const VizuPlan& cave = *input.vizu;
     const InProfile p(input, cave, 20);
     const double p10 = input.env.pressureAtDepth(10);
@@ -57,8 +61,8 @@ TEST(VizuStageProfile, DepthOnTheLine) {
         const char* name;
         double d;
         double depth;
-    } cases[] = {{"entry", 0, 9},      {"mid leg", 50, 19},      {"point", 100, 29},
-                 {"last leg", 150, 34}, {"beyond", 500, 39},     {"before entry", -50, 9}};
+    } cases[] = {{"entry", 0, 9},       {"mid leg", 50, 19}, {"point", 100, 29},
+                 {"last leg", 150, 34}, {"beyond", 500, 39}, {"before entry", -50, 9}};
     for (const Case& c : cases) {
         EXPECT_NEAR(depthAt(cave, c.d), c.depth, 1e-9) << c.name;
     }
@@ -66,6 +70,10 @@ TEST(VizuStageProfile, DepthOnTheLine) {
 
 TEST(VizuStageProfile, DropsSnapToMarksOrTheGrid) {
     PlanInput input = flat();
+    // A primary reel laid at the entry.
+    input.vizu.mutate().nav = VizuNav{};
+    input.vizu.mutate().nav->primaryReel = true;
+    ASSERT_EQ(VizuRoute::spoolsAt(*input.vizu)[0], 1);
     const VizuPlan& cave = *input.vizu;
     const InProfile p(input, cave, 20);
     const double gas = small.volumeL * (small.fillBar - ruleBar(StageRule::thirds, 207, 0));
@@ -150,8 +158,8 @@ TEST(VizuStageProfile, RuleBarsAndNotes) {
     moved.index = 1;
     moved.distanceM = 120;
     moved.movedFromM = 140;
-    EXPECT_EQ(movedNote(moved).text, I18n::text(VizuText::a12, "S2", VizuFormat::metres(120),
-                                                VizuFormat::metres(140)));
+    EXPECT_EQ(movedNote(moved).text,
+              I18n::text(VizuText::a12, "S2", VizuFormat::metres(120), VizuFormat::metres(140)));
 }
 
 } // namespace
