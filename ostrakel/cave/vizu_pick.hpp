@@ -25,8 +25,7 @@ namespace VizuPick {
 inline constexpr std::string_view gateKey = "vizuPick";
 inline constexpr std::string_view modeKey = "vizuPickMode";
 inline constexpr std::string_view selKey = "vizuPickSel";
-inline constexpr std::array<std::string_view, 6> languages{"ru", "en", "de",
-                                                           "es", "zh", "zh-Hant"};
+inline constexpr std::array<std::string_view, 6> languages{"ru", "en", "de", "es", "zh", "zh-Hant"};
 
 enum class Mode { name, country };
 enum class What { country, region, vizu };
