@@ -1,5 +1,7 @@
 // The cave engine: checked open-circuit and rebreather plans, and the per-point work of a long
-// line.
+// line. Profiles put most of the time in the planner runs themselves (tissue loading and
+// ceilings about half, allocation of run records about a sixth); the engine's own bookkeeping
+// around them is a few percent, so fewer runs, not faster engine code, is what would pay.
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"

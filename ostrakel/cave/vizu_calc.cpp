@@ -511,8 +511,8 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
 
 VizuResult plan(const PlanInput& input, const CalcOptions& options, const EngineHooks& hooks) {
     std::vector<PlanWarning> before = retiredRuleWarnings(input);
-    if (input.vizu && hooks.depthWarnings) {
-        auto depth = hooks.depthWarnings(*input.vizu);
+    if (input.vizu) {
+        auto depth = VizuDepths::warnings(*input.vizu);
         before.insert(before.end(), depth.begin(), depth.end());
     }
     auto entry = VizuEntryDrop::warnings(input);

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
 
 #include <cmath>
 
@@ -113,5 +114,39 @@ const std::vector<std::string>& keys() {
 }
 
 } // namespace Text
+
+std::optional<std::string> label(const VizuPlan& cave) {
+    const auto depth = assumed(cave);
+    const auto unknown = unknownIds(cave);
+    if (!depth || unknown.empty()) {
+        return std::nullopt;
+    }
+    const bool entryUnknown = !cave.points.empty() && unknown.contains(cave.points.front().id);
+    const std::string d = Units::format(*depth, UnitQuantity::depth);
+    std::string text;
+    if (cave.depthAssumption->mode == VizuDepthMode::max) {
+        if (entryUnknown) {
+            return Text::text("LABEL_MAX_ALL", d);
+        }
+        text = Text::text("LABEL_MAX", d);
+    } else {
+        text = Text::text("LABEL_AVG", d);
+    }
+    if (entryUnknown) {
+        text.append(Text::text("LABEL_ENTRY_SURFACE", Units::format(0, UnitQuantity::depth)));
+    }
+    return text;
+}
+
+std::vector<PlanWarning> warnings(const VizuPlan& cave) {
+    std::vector<PlanWarning> out;
+    if (auto text = label(cave)) {
+        out.emplace_back(WarningSeverity::info, std::move(*text));
+        if (cave.depthAssumption->mode == VizuDepthMode::avg) {
+            out.emplace_back(WarningSeverity::warning, Text::text("WARN_AVG"));
+        }
+    }
+    return out;
+}
 
 } // namespace ostrakel::VizuDepths

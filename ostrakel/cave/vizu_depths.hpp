@@ -1,6 +1,7 @@
 // Depths assumed for the points of a cave line whose depth the diver has not given.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/keyed_text.hpp"
 
 #include <optional>
@@ -41,6 +42,12 @@ VizuPlan appliedVizu(const VizuPlan& cave);
 /// The input with its cave plan replaced by `appliedVizu` of it when that differs; the levels
 /// are not recompiled.
 PlanInput applied(const PlanInput& input);
+
+/// The wording of an assumption that fills at least one point; nothing otherwise.
+std::optional<std::string> label(const VizuPlan& cave);
+/// The label as an information notice; an average also warns that it understates the deepest
+/// parts. Empty without a label.
+std::vector<PlanWarning> warnings(const VizuPlan& cave);
 
 /// The keyed table "vizu-depth-assumption-text".
 namespace Text {

@@ -62,15 +62,14 @@ struct MaxQuery {
     const std::optional<RowsByMode>& bailoutRows;
 };
 
-/// Seams to the through-trip planner, the rock-bottom search, the maximum analysis and the
-/// assumed-depth notices. An empty seam leaves its step out: a through line fails with a
-/// clear text, the turn stays as the rule sets it, no analysis is attached, no depth notice.
+/// Seams to the through-trip planner, the rock-bottom search and the maximum analysis. An empty
+/// seam leaves its step out: a through line fails with a clear text, the turn stays as the
+/// rule sets it, no analysis is attached.
 struct EngineHooks {
     std::function<VizuResult(const ThroughQuery&)> throughPlan{};
     std::function<std::optional<double>(const RockBottomQuery&)> rockBottomTurn{};
     std::function<TurnInfo(const RockBottomApplyQuery&)> rockBottomApply{};
     std::function<VizuMax::Result(const MaxQuery&)> maxAnalyze{};
-    std::function<std::vector<PlanWarning>(const VizuPlan&)> depthWarnings{};
 };
 
 } // namespace ostrakel::Vizu

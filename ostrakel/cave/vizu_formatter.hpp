@@ -17,7 +17,8 @@ struct VizuPlan;
 
 /// Pure functions in the current unit system and interface language. A pressure figure is
 /// whole bar (or psi) rounded up after taking off 1e-9; a pressure below -0.5 bar is written as
-/// a shortfall. Inputs without a cave plan give no rows and no lines.
+/// a shortfall. Inputs without a cave plan give no rows and no lines, and so does a result
+/// computed for another input (`VizuResult::isFor`): the slate then holds only its banner.
 namespace VizuFormatter {
 
 /// "—" for a negative index; a stage's label; the back-gas word for the back cylinder of an

@@ -25,7 +25,7 @@ std::string sizeText(const StageSize& size) {
 } // namespace
 
 std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& p) {
-    const std::string label = "S" + std::to_string(p.index + 1);
+    const std::string label = std::string("S").append(std::to_string(p.index + 1));
     std::string text =
         I18n::text(VizuText::proposal, label, sizeText(p.size), p.gas.name(),
                    VizuFormat::metres(p.distanceM), detail::vizu::pressureWithUnit(p.ruleBar));
@@ -51,7 +51,8 @@ std::vector<std::string> gainLines(const VizuStageAdvisor::StageAdvice& advice) 
     for (const auto& g : advice.gains) {
         const std::string m = VizuFormat::metres(g.rangeM) + (g.reachesTarget ? " ✓" : "");
         if (g.count != 0) {
-            lines.push_back(I18n::text(VizuText::advGain, "S" + std::to_string(g.count),
+            lines.push_back(I18n::text(VizuText::advGain,
+                                       std::string("S").append(std::to_string(g.count)),
                                        VizuFormat::metres(g.dropM.value_or(0)), m));
         } else {
             lines.push_back(I18n::text(VizuText::rangeLimit) + ": " + m);

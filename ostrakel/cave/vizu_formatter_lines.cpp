@@ -103,7 +103,7 @@ std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
 }
 
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
-    if (!input.vizu) {
+    if (!input.vizu || !result.isFor(input)) {
         return std::nullopt;
     }
     const VizuPlan& plan = *input.vizu;
@@ -191,7 +191,7 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
 }
 
 std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::VizuResult& result) {
-    if (!input.vizu || !result.outOfGas || result.outOfGas->empty()) {
+    if (!input.vizu || !result.isFor(input) || !result.outOfGas || result.outOfGas->empty()) {
         return std::nullopt;
     }
     const auto& rows = *result.outOfGas;
@@ -211,7 +211,7 @@ std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::Vizu
 
 std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<std::string> lines;
-    if (!input.vizu) {
+    if (!input.vizu || !result.isFor(input)) {
         return lines;
     }
     if (result.bailoutRange) {
@@ -251,7 +251,7 @@ std::string timesLine(const Vizu::VizuResult& result) {
 }
 
 std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::VizuResult& result) {
-    if (!result.sidemount) {
+    if (!result.sidemount || !result.isFor(input)) {
         return std::nullopt;
     }
     const auto& sm = *result.sidemount;
@@ -270,7 +270,7 @@ std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::Viz
 
 std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<std::string> lines;
-    if (!input.vizu || input.isCCR()) {
+    if (!input.vizu || input.isCCR() || !result.isFor(input)) {
         return lines;
     }
     for (const auto& info : result.stages) {
@@ -292,7 +292,7 @@ std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResul
 
 std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<std::string> lines;
-    if (!input.vizu) {
+    if (!input.vizu || !result.isFor(input)) {
         return lines;
     }
     for (const auto& ls : result.lostStages) {
@@ -318,7 +318,7 @@ std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResul
 
 std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<std::string> lines;
-    if (!input.vizu || !result.matching || result.matching->empty()) {
+    if (!input.vizu || !result.isFor(input) || !result.matching || result.matching->empty()) {
         return lines;
     }
     const VizuPlan& plan = *input.vizu;
@@ -400,6 +400,10 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     std::vector<std::string> lines;
     if (banner) {
         lines.push_back(I18n::text(VizuText::betaBanner));
+    }
+    // An older result beside the current plan would print numbers of a dive nobody planned.
+    if (!result.isFor(input)) {
+        return joined(lines, "\n");
     }
     if (result.error) {
         lines.push_back(I18n::text(errorLine, *result.error));

@@ -164,7 +164,7 @@ std::vector<std::string> header() {
 std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
                                                  const Vizu::VizuResult& result) {
     std::vector<std::vector<std::string>> rows;
-    if (!input.vizu || result.points.empty()) {
+    if (!input.vizu || result.points.empty() || !result.isFor(input)) {
         return rows;
     }
     const VizuPlan& plan = *input.vizu;
@@ -264,7 +264,7 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
 std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                                  const Vizu::VizuResult& result) {
     std::vector<std::vector<std::string>> rows;
-    if (!input.vizu) {
+    if (!input.vizu || !result.isFor(input)) {
         return rows;
     }
     const VizuPlan& plan = *input.vizu;

@@ -267,7 +267,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         std::string line = text("CHK_DECO_DEEP", name, detail::vizu::depthText(depth),
                                 detail::vizu::depthText(maxDepth));
         if (d == 0 && !stage.externalCacheDepthM && VizuEntryDrop::field(input, stage)) {
-            line += " " + VizuExtraText::text("ED_FIELD_POINT");
+            line.append(" ").append(VizuExtraText::text("ED_FIELD_POINT"));
         }
         out.emplace_back(WarningSeverity::danger, std::move(line));
     }

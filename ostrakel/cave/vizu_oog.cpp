@@ -163,7 +163,7 @@ std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row) {
     }
     std::string name = I18n::text(VizuText::scenarioRow, cave.pointName(row.point));
     if (!row.inbound) {
-        name += " " + I18n::text(VizuText::outSuffix);
+        name.append(" ").append(I18n::text(VizuText::outSuffix));
     }
     return name;
 }

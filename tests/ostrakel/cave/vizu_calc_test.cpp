@@ -1,6 +1,8 @@
 // The cave calculation end to end: turn by rule, warnings, checks, seams, failures, identity.
 #include "ostrakel/cave/vizu_calc.hpp"
 
+#include "ostrakel/cave/vizu_depths.hpp"
+
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
@@ -198,6 +200,10 @@ TEST(VizuCalc, AssumedDepthsAreCalculatedButNotWrittenBack) {
     ASSERT_FALSE(result.error);
     EXPECT_DOUBLE_EQ(result.points[1].depthM, 25);
     EXPECT_EQ(input, before);
+    // The assumption is stated before the calculation's own notices.
+    ASSERT_FALSE(result.warnings.empty());
+    EXPECT_EQ(result.warnings.front(),
+              PlanWarning(WarningSeverity::info, *VizuDepths::label(*input.vizu)));
 }
 
 TEST(VizuCalc, ProgressCountsEveryScenarioRow) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/vizu_photo_plan_text.hpp"
+#include "ostrakel/model/units.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -64,6 +65,32 @@ TEST(VizuDepths, MaximumIncludesTheEntry) {
         VizuDepths::appliedVizu(withUnknown(VizuDepthAssumption{VizuDepthMode::max, 30}));
     EXPECT_EQ(applied.points[0].depthM, 30);
     EXPECT_EQ(applied.points[3].depthM, 30);
+}
+
+TEST(VizuDepths, LabelAndWarnings) {
+    const ScopedLanguage en("en");
+    namespace T = VizuDepths::Text;
+    const std::string m15 = Units::format(15, UnitQuantity::depth);
+    const std::string m0 = Units::format(0, UnitQuantity::depth);
+    // An average with the entry unknown: the entry is said to lie at the surface.
+    VizuPlan plan = withUnknown(VizuDepthAssumption{VizuDepthMode::avg, 15});
+    const std::string avg = T::text("LABEL_AVG", m15) + T::text("LABEL_ENTRY_SURFACE", m0);
+    EXPECT_EQ(VizuDepths::label(plan), avg);
+    EXPECT_EQ(VizuDepths::warnings(plan),
+              (std::vector<PlanWarning>{{WarningSeverity::info, avg},
+                                        {WarningSeverity::warning, T::text("WARN_AVG")}}));
+    // A maximum: all depths when the entry is unknown, else only the points of unknown depth.
+    plan.depthAssumption = VizuDepthAssumption{VizuDepthMode::max, 15};
+    EXPECT_EQ(VizuDepths::warnings(plan),
+              (std::vector<PlanWarning>{{WarningSeverity::info, T::text("LABEL_MAX_ALL", m15)}}));
+    plan.points[0].depthKnown = true;
+    EXPECT_EQ(VizuDepths::label(plan), T::text("LABEL_MAX", m15));
+    // Nothing to fill, or nothing assumed: no label and no warnings.
+    plan.depthAssumption = VizuDepthAssumption{VizuDepthMode::points, 20};
+    EXPECT_FALSE(VizuDepths::label(plan));
+    EXPECT_TRUE(VizuDepths::warnings(plan).empty());
+    EXPECT_TRUE(VizuDepths::warnings(lineOf({{0, 5}, {100, 20}})).empty());
+    EXPECT_NE(T::text("LABEL_MAX", m15), "LABEL_MAX");
 }
 
 TEST(VizuDepths, NothingAssumedLeavesThePlan) {

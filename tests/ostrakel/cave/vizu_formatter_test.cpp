@@ -133,7 +133,31 @@ TEST(VizuFormatter, SlateSectionsInOrder) {
     PlanInput quiet = input;
     quiet.vizu.mutate().slate = VizuSlateOptions{};
     quiet.vizu.mutate().slate->emergency = false;
-    EXPECT_NE(linesOf(VizuFormatter::slate(quiet, result, false, parts)).back(), "emergency");
+    EXPECT_NE(
+        linesOf(VizuFormatter::slate(quiet, Vizu::plan(quiet, {.checks = true}), false, parts))
+            .back(),
+        "emergency");
+}
+
+TEST(VizuFormatter, ResultOfAnOlderInputIsNotShown) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLineWithStage();
+    const auto result = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(result.error);
+    ASSERT_FALSE(VizuFormatter::pointCells(input, result).empty());
+    ASSERT_TRUE(VizuFormatter::turnLine(input, result));
+    // The line edited after the calculation: the old numbers belong to no current plan.
+    PlanInput edited = input;
+    edited.vizu.mutate().points[2].distanceM += 40;
+    EXPECT_TRUE(VizuFormatter::pointCells(edited, result).empty());
+    EXPECT_TRUE(VizuFormatter::stageCells(edited, result).empty());
+    EXPECT_FALSE(VizuFormatter::turnLine(edited, result));
+    EXPECT_FALSE(VizuFormatter::outOfGasLine(edited, result));
+    EXPECT_TRUE(VizuFormatter::pairLines(edited, result).empty());
+    EXPECT_TRUE(VizuFormatter::lostLines(edited, result).empty());
+    EXPECT_EQ(linesOf(VizuFormatter::slate(edited, result, true)),
+              std::vector<std::string>{I18n::text(VizuText::betaBanner)});
+    EXPECT_FALSE(VizuFormatter::pointCells(edited, Vizu::plan(edited)).empty());
 }
 
 } // namespace

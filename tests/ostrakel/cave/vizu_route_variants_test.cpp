@@ -76,6 +76,23 @@ TEST(VizuRouteStages, RoleOfAnAddedStage) {
     EXPECT_EQ(VizuRoute::addedStageRole(input, Gas::oxygen), GasRole::bottom);
 }
 
+TEST(VizuRouteDpvFail, RawValuesEqualityAndHash) {
+    EXPECT_EQ(rawValue(VizuRoute::DpvFailMode::tow), "tow");
+    EXPECT_EQ(fromRawValue<VizuRoute::DpvFailMode>("swim"), VizuRoute::DpvFailMode::swim);
+    EXPECT_FALSE(fromRawValue<VizuRoute::DpvFailMode>("Tow"));
+    EXPECT_FALSE(fromRawValue<VizuRoute::DpvFailMode>("walk"));
+    const VizuRoute::DpvFail a{VizuRoute::DpvFailMode::tow, 2};
+    const VizuRoute::DpvFail b{VizuRoute::DpvFailMode::swim, 2};
+    const VizuRoute::DpvFail c{VizuRoute::DpvFailMode::tow, 3};
+    EXPECT_EQ(a, (VizuRoute::DpvFail{VizuRoute::DpvFailMode::tow, 2}));
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, c);
+    const std::hash<VizuRoute::DpvFail> hash;
+    EXPECT_EQ(hash(a), hash(VizuRoute::DpvFail{VizuRoute::DpvFailMode::tow, 2}));
+    EXPECT_NE(hash(a), hash(b));
+    EXPECT_NE(hash(a), hash(c));
+}
+
 TEST(VizuRouteKinds, NamesHintsAndChoices) {
     const ScopedLanguage en("en");
     EXPECT_EQ(VizuRouteKinds::name(VizuRouteKind::outAndBack),
