@@ -224,9 +224,14 @@ PlanInput applyAll(const StageAdvice& advice, const PlanInput& input) {
     }
     std::set<std::string> keep;
     for (const Proposal& proposal : advice.proposals) {
-        keep.insert(lowerCased(proposal.replacesCylinderId
-                                   ? *proposal.replacesCylinderId
-                                   : newCylinderId(input, proposal.index).text()));
+        if (proposal.replacesCylinderId) {
+            keep.insert(lowerCased(*proposal.replacesCylinderId));
+        }
+        // A proposal whose cylinder to take over is gone got a new cylinder; its stage is one
+        // of the advice's and must not be cleared as stale.
+        if (!proposal.replacesCylinderId || !cylinderIndexOf(input, *proposal.replacesCylinderId)) {
+            keep.insert(lowerCased(newCylinderId(input, proposal.index).text()));
+        }
     }
     const std::optional<GasRole> family =
         advice.proposals.empty() ? std::nullopt

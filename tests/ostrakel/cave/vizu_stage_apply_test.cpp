@@ -169,6 +169,14 @@ TEST(VizuStageApply, ApplyAllRemovesStaleStagesOfItsFamily) {
     EXPECT_EQ(ids(out), (std::vector<std::string>{fixedId(3).text(), fixedId(1).text(),
                                                   "00000000-0000-4000-9000-000000005000"}));
 
+    // A proposal whose cylinder to take over has gone keeps the stage it adds.
+    StageAdvice dangling;
+    dangling.proposals = {proposalAt(250, 0, GasRole::deco)};
+    dangling.proposals[0].replacesCylinderId = "00000000-0000-4000-8000-0000000000ff";
+    out = applyAll(dangling, input);
+    EXPECT_EQ(ids(out), (std::vector<std::string>{fixedId(3).text(), fixedId(2).text(),
+                                                  "00000000-0000-4000-9000-000000005000"}));
+
     // One stage per diver of a pair: applying turns sharing one stage off.
     EXPECT_TRUE(input.vizu->outOfGas.oneStageForTwo);
     oc.twoStagesForPair = true;
