@@ -56,13 +56,13 @@ std::vector<JsonRecord> twentyMegabytes() {
     for (int i = 0; i < 2000; ++i) {
         AnyJSON::Array samples;
         for (int t = 0; t < 560; ++t) {
-            samples.push_back(AnyJSON::Array{AnyJSON(t * 10), AnyJSON(12.5 + (t % 37) * 0.75),
-                                             AnyJSON(18.25 - (t % 11) * 0.125)});
+            samples.emplace_back(AnyJSON::Array{AnyJSON(t * 10), AnyJSON(12.5 + (t % 37) * 0.75),
+                                                AnyJSON(18.25 - (t % 11) * 0.125)});
         }
         AnyJSON::Object object{{"id", AnyJSON("profile-" + std::to_string(i))},
                                {"computer", AnyJSON("Shearwater Perdix")},
                                {"samples", AnyJSON(std::move(samples))}};
-        list.push_back(JsonRecord{AnyJSON(std::move(object))});
+        list.emplace_back(std::move(object));
     }
     return list;
 }

@@ -15,7 +15,7 @@ std::string pullReply(std::int64_t items) {
     nlohmann::json list = nlohmann::json::array();
     for (std::int64_t i = 0; i < items; ++i) {
         list.push_back({{"collection", "divelog"},
-                        {"id", "D" + std::to_string(i)},
+                        {"id", std::string("D").append(std::to_string(i))},
                         {"updatedAt", 1'714'558'830'123 + i},
                         {"deleted", false},
                         {"data",

@@ -143,7 +143,7 @@ private:
             detail::refuseFormat();
         }
         need(k);
-        label_.resize(label_.size() - r);
+        label_.erase(label_.size() - r);
         label_.append(reinterpret_cast<const char*>(data_.data() + at_), k);
         at_ += k;
     }

@@ -134,16 +134,8 @@ Result stationTable(std::string_view fileName, const Table& table,
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string rowNumber = std::to_string(r + 1);
         const auto row = splitCsv(rows[r], table.delimiter());
-        const auto distanceCell = table.cell(row, "distance");
-        const auto depthCell = table.cell(row, "depth");
-        auto distance = distanceCell ? detail::surveyNumber(*distanceCell) : std::nullopt;
-        auto depth = depthCell ? detail::surveyNumber(*depthCell) : std::nullopt;
-        if (distance && table.inFeet("distance")) {
-            distance = *distance * feet;
-        }
-        if (depth && table.inFeet("depth")) {
-            depth = *depth * feet;
-        }
+        const auto distance = table.number(row, "distance", true);
+        const auto depth = table.number(row, "depth", true);
         if (!distance || !depth || !std::isfinite(*distance) || !std::isfinite(*depth) ||
             *distance < 0 || *depth < 0) {
             ++skipped;

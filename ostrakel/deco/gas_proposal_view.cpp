@@ -444,10 +444,10 @@ std::vector<Row> ViewBuilder::missingRows() {
 
 std::string Row::id() const {
     if (!indices.empty()) {
-        return "c" + std::to_string(indices.front());
+        return std::string("c").append(std::to_string(indices.front()));
     }
     const std::int64_t first = proposals.empty() ? 0 : proposals.front().index;
-    return "p" + std::to_string(first) + "-" + title;
+    return std::string("p").append(std::to_string(first)).append("-").append(title);
 }
 
 std::int64_t Row::count() const {

@@ -91,8 +91,11 @@ bool sameCylinder(const Row& a, const Row& b) {
 
 /// The over-fill phrase after a use beyond the fill, else nothing.
 std::string overFillSuffix(const Row& row) {
-    return row.usedBar > row.startBar + 0.5 ? " " + GasWords::overFill(row.usedBar, row.startBar)
-                                            : std::string();
+    std::string suffix;
+    if (row.usedBar > row.startBar + 0.5) {
+        suffix.append(" ").append(GasWords::overFill(row.usedBar, row.startBar));
+    }
+    return suffix;
 }
 
 double positive(double value) {

@@ -53,9 +53,10 @@ std::string clockText(std::int64_t units, int decimals) {
     }
     const std::int64_t u = std::max<std::int64_t>(units, 0);
     const std::int64_t seconds = u / scale;
-    std::string text = std::to_string(seconds / 60) + ":" + padded(seconds % 60, 2);
+    std::string text = std::to_string(seconds / 60);
+    text.append(":").append(padded(seconds % 60, 2));
     if (decimals > 0) {
-        text += "." + padded(u % scale, decimals);
+        text.append(".").append(padded(u % scale, decimals));
     }
     return text;
 }

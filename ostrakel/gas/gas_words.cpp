@@ -90,7 +90,7 @@ std::string more(double needBar, double fillBar) {
         return {};
     }
     const std::int64_t n = cylindersFor(need, fillBar);
-    return " " + table()("MORE_CYL", n, cylWord(n), pressureText(fillBar));
+    return std::string(" ").append(table()("MORE_CYL", n, cylWord(n), pressureText(fillBar)));
 }
 
 std::string withMore(std::string_view sentence, double needBar, double fillBar) {
@@ -155,7 +155,7 @@ std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
     const double fill = cylinder.startPressureBar;
     std::string fillText = pressureText(fill);
     if (fill > 0.5 && usedBar > fill + 0.5) {
-        fillText += " " + overFill(usedBar, fill);
+        fillText.append(" ").append(overFill(usedBar, fill));
     }
     return {pressureText(usedBar), std::move(fillText)};
 }

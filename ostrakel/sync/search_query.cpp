@@ -90,7 +90,7 @@ std::optional<std::string> number(double value) {
     }
     out += digits.substr(0, 1);
     if (digits.size() > 1) {
-        out += "." + digits.substr(1);
+        out.append(".").append(digits, 1);
     }
     out += exponent < 0 ? "e-" : "e+";
     const int shown = std::abs(exponent);

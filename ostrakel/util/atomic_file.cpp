@@ -149,7 +149,9 @@ PendingFile::PendingFile(const fs::path& folder, std::string_view nameHint)
     : name_(folder / std::string(nameHint)) {
     // mkostemp creates the file exclusively with mode 0600, so no other user can ever read
     // what is written into it.
-    std::string temp = (folder / ("." + std::string(nameHint) + ".XXXXXX")).string();
+    std::string leaf = ".";
+    leaf.append(nameHint).append(".XXXXXX");
+    std::string temp = (folder / leaf).string();
     fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd_ < 0) {
         fail(name_, "cannot create a temporary file", errno);

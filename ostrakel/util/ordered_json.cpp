@@ -207,7 +207,7 @@ private:
         if (const auto point = plain.find('.');
             point != std::string::npos &&
             (point + 1 == plain.size() || plain[point + 1] == 'e' || plain[point + 1] == 'E')) {
-            plain.insert(point + 1, "0");
+            plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(point) + 1, '0');
         }
         double magnitude = 0;
         if (const auto parsed = parseDouble(plain)) {
