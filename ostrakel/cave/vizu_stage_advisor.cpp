@@ -379,9 +379,10 @@ StageAdvice adviseOc(const PlanInput& input, const VizuPlan& vizu,
         best = searchOc(p, vizu, sizes, vizu.stageRule, usable, largestSearch);
     }
     if (!best) {
-        advice.notes.emplace_back(WarningSeverity::danger,
-                                  I18n::text(VizuText::advNeed, VizuFormat::metres(target),
-                                             "> " + std::to_string(largestSearch)));
+        advice.notes.emplace_back(
+            WarningSeverity::danger,
+            I18n::text(VizuText::advNeed, VizuFormat::metres(target),
+                       std::string("> ").append(std::to_string(largestSearch))));
         advice.twoStagesForPair = false;
         return advice;
     }

@@ -273,13 +273,15 @@ double depthAt(const VizuPlan& vizu, double distanceM) {
 }
 
 PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap) {
-    const std::string count = needed ? std::to_string(*needed) : "> " + std::to_string(cap);
+    std::string count = needed ? std::string() : std::string("> ");
+    count += std::to_string(needed ? *needed : cap);
     return PlanWarning(WarningSeverity::info, I18n::text(capNoteText, count, cap));
 }
 
 PlanWarning movedNote(const Proposal& proposal) {
     return PlanWarning(WarningSeverity::info,
-                       I18n::text(VizuText::a12, "S" + std::to_string(proposal.index + 1),
+                       I18n::text(VizuText::a12,
+                                  std::string("S").append(std::to_string(proposal.index + 1)),
                                   VizuFormat::metres(proposal.distanceM),
                                   VizuFormat::metres(proposal.movedFromM.value_or(0))));
 }
