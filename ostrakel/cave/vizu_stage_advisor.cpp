@@ -1,6 +1,8 @@
 // Stage advice: the plan checks, the open-circuit advice and its search over stage sizes.
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
 
+#include "ostrakel/cave/vizu_stage_layout_internal.hpp"
+
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
@@ -11,14 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace ostrakel::VizuStageAdvisor {
-
-namespace detail {
-std::optional<Layout> layoutOf(const InProfile& p, const VizuPlan& vizu,
-                               const std::vector<StageSize>& sizes, StageRule rule, double usable,
-                               std::size_t* failedAt);
-}
 
 namespace {
 
@@ -241,27 +239,54 @@ searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<Stage
     const CancellationToken token = CancellationToken::current();
     const std::size_t base = choices.size();
     const auto longest = static_cast<std::size_t>(std::clamp<std::int64_t>(maxN, 0, largestSearch));
+    const std::vector<double> marks = vizu.markDistances();
+    const double target = vizu.points.back().distanceM;
+    // Drops snap to marks and the grid, so few (previous drop, limit) states recur across the
+    // sequences: each stage placement is computed once per state and size.
+    using StepKey = std::tuple<std::size_t, bool, double, bool, double>;
+    std::map<StepKey, detail::StageStep> steps;
+    const auto stepOf = [&](std::size_t size, bool first, double prev,
+                            std::optional<double> limit) -> const detail::StageStep& {
+        const StepKey key{size, first, prev, limit.has_value(), limit.value_or(0)};
+        auto found = steps.find(key);
+        if (found == steps.end()) {
+            found = steps
+                        .emplace(key, detail::stageStep(profile, vizu, marks, choices[size], rule,
+                                                        first, prev, limit))
+                        .first;
+        }
+        return found->second;
+    };
     std::uint64_t visited = 0;
     for (std::size_t k = 1; k <= longest; ++k) {
         token.throwIfCancelled();
         std::optional<std::pair<Layout, std::vector<StageSize>>> best;
         std::vector<std::size_t> odometer(k, 0);
         std::vector<StageSize> sequence(k, choices[0]);
-        // Turns place `pos` one step and resets every later place; false once the first
-        // place has run out.
+        std::vector<std::pair<double, std::optional<double>>> states(k);
+        // Turns place `pos` one step and resets every later place; answers the first place
+        // that changed, or k once the first place has run out.
         const auto advance = [&](std::size_t pos) {
             for (std::size_t later = pos + 1; later < k; ++later) {
                 odometer[later] = 0;
             }
             for (std::size_t at = pos + 1; at-- > 0;) {
                 if (++odometer[at] < base) {
-                    return true;
+                    return at;
                 }
                 odometer[at] = 0;
             }
-            return false;
+            return k;
         };
+        std::size_t from = 0; // places before it keep their state
         bool more = true;
+        // Moves on from place `pos`; places before `valid` and before the changed place keep
+        // their state.
+        const auto moveOn = [&](std::size_t pos, std::size_t valid) {
+            const std::size_t changed = advance(pos);
+            more = changed < k;
+            from = std::min(valid, changed);
+        };
         while (more) {
             if ((++visited & 0xFF) == 0) {
                 token.throwIfCancelled();
@@ -270,20 +295,34 @@ searchOc(const InProfile& profile, const VizuPlan& vizu, const std::vector<Stage
                 sequence[i] = choices[odometer[i]];
             }
             if (best && !better(sequence, best->second)) {
-                more = advance(k - 1);
+                moveOn(k - 1, from);
                 continue;
             }
-            std::size_t failedAt = k - 1;
-            auto laid = detail::layoutOf(profile, vizu, sequence, rule, usableBackL, &failedAt);
-            if (!laid) {
+            std::optional<std::size_t> failed;
+            for (std::size_t j = from; j < k; ++j) {
+                const double prev = j == 0 ? 0.0 : states[j - 1].first;
+                const std::optional<double> limit = j == 0 ? std::nullopt : states[j - 1].second;
+                const detail::StageStep& step = stepOf(odometer[j], j == 0, prev, limit);
+                if (!step.ok) {
+                    failed = j;
+                    break;
+                }
+                states[j] = {step.drop, step.limit};
+            }
+            if (failed) {
                 // Every sequence that starts with the same stages fails at the same stage.
-                more = advance(failedAt);
+                moveOn(*failed, *failed);
                 continue;
             }
-            if (laid->backUsed <= usableBackL + 1e-6) {
-                best.emplace(std::move(*laid), sequence);
+            const double last = states[k - 1].first;
+            const double backUsed =
+                profile.at(target) - profile.at(last) + detail::switchGas(profile, last);
+            if (backUsed <= usableBackL + 1e-6) {
+                if (auto laid = layout(profile, vizu, sequence, rule, usableBackL)) {
+                    best.emplace(std::move(*laid), sequence);
+                }
             }
-            more = advance(k - 1);
+            moveOn(k - 1, k);
         }
         if (best) {
             return best;

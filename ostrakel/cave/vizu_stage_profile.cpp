@@ -1,6 +1,8 @@
 // The inbound gas profile and the stage layout on which the stage advice rests.
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
 
+#include "ostrakel/cave/vizu_stage_layout_internal.hpp"
+
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
@@ -159,16 +161,81 @@ double ruleBar(StageRule rule, double fillBar, double reserveBar) {
 
 namespace detail {
 
-/// `layout`, telling through `failedAt` which stage could not be placed: every sequence that
-/// starts with the same stages up to that one fails there too.
-std::optional<Layout> layoutOf(const InProfile& p, const VizuPlan& vizu,
-                               const std::vector<StageSize>& sizes, StageRule rule, double usable,
-                               std::size_t* failedAt) {
+double switchGas(const InProfile& p, double d) {
+    return p.input.env.pressureAtDepth(p.depth(d)) * p.sac *
+           std::max(p.input.settings.gasSwitchMinutes, 1.0);
+}
+
+StageStep stageStep(const InProfile& p, const VizuPlan& vizu, const std::vector<double>& marks,
+                    const StageSize& size, StageRule rule, bool first, double prev,
+                    std::optional<double> limit) {
+    StageStep out;
+    out.limit = limit;
     const double target = vizu.points.back().distanceM;
-    const PlanSettings& s = p.input.settings;
-    const auto switchAt = [&](double d) {
-        return p.input.env.pressureAtDepth(p.depth(d)) * p.sac * std::max(s.gasSwitchMinutes, 1.0);
-    };
+    const double fill = size.fillBar;
+    const double gas = size.volumeL * (fill - ruleBar(rule, fill, vizu.turnReserveBar));
+    double r = 0;
+    if (first) {
+        if (gas <= 0) {
+            return out;
+        }
+        r = p.at(0) >= gas ? 0.0 : p.reach(0, gas - p.at(0));
+    } else {
+        const double sw = switchGas(p, prev);
+        if (sw >= gas) {
+            return out;
+        }
+        r = p.reach(prev, gas - sw);
+    }
+    const double raw = std::min(target, r);
+    const auto above = std::upper_bound(marks.begin(), marks.end(), raw + 1e-6);
+    double c = above == marks.begin() ? 0.0 : *(above - 1);
+    if (c <= prev + 1e-9) {
+        c = std::max(c, std::floor(raw / dropGridM) * dropGridM);
+    }
+    std::optional<double> remembered;
+    for (const StageZone& zone : vizu.stageZones) {
+        switch (zone.kind) {
+        case StageZoneKind::noPass:
+            if (zone.fromM + 1e-9 < c) {
+                out.limit = out.limit ? std::min(*out.limit, zone.fromM) : zone.fromM;
+            }
+            break;
+        case StageZoneKind::noDrop:
+            if (zone.fromM + 1e-9 < c && c < zone.toM - 1e-9) {
+                remembered = c;
+                c = zone.fromM;
+            }
+            break;
+        }
+    }
+    out.moved = remembered;
+    if (out.limit && c > *out.limit + 1e-9) {
+        out.moved = remembered ? remembered : std::optional<double>(c);
+        c = *out.limit;
+    }
+    if (first || !out.limit) {
+        if (!(c > prev + 1e-9)) {
+            return out;
+        }
+    } else if (std::abs(c - prev) <= 1e-9) {
+        out.stacked = true;
+    } else if (c <= prev + 1e-9) {
+        return out;
+    }
+    out.ok = true;
+    out.drop = c;
+    return out;
+}
+
+} // namespace detail
+
+std::optional<Layout> layout(const InProfile& p, const VizuPlan& vizu,
+                             const std::vector<StageSize>& sizes, StageRule rule, double usable) {
+    if (vizu.points.empty()) {
+        return std::nullopt;
+    }
+    const double target = vizu.points.back().distanceM;
     Layout out;
     if (sizes.empty()) {
         out.backUsed = p.at(target);
@@ -176,93 +243,29 @@ std::optional<Layout> layoutOf(const InProfile& p, const VizuPlan& vizu,
         return out;
     }
     const std::vector<double> marks = vizu.markDistances();
-    const auto fail = [&](std::size_t i) -> std::optional<Layout> {
-        if (failedAt) {
-            *failedAt = i;
-        }
-        return std::nullopt;
-    };
     double prev = 0;
     std::optional<double> limit;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const StageSize& size = sizes[i];
-        const double fill = size.fillBar;
-        const double gas = size.volumeL * (fill - ruleBar(rule, fill, vizu.turnReserveBar));
-        double r = 0;
-        if (i == 0) {
-            if (gas <= 0) {
-                return fail(i);
-            }
-            r = p.at(0) >= gas ? 0.0 : p.reach(0, gas - p.at(0));
-        } else {
-            const double sw = switchAt(prev);
-            if (sw >= gas) {
-                return fail(i);
-            }
-            r = p.reach(prev, gas - sw);
+        const detail::StageStep step =
+            detail::stageStep(p, vizu, marks, sizes[i], rule, i == 0, prev, limit);
+        if (!step.ok) {
+            return std::nullopt;
         }
-        const double raw = std::min(target, r);
-        const auto above = std::upper_bound(marks.begin(), marks.end(), raw + 1e-6);
-        double c = above == marks.begin() ? 0.0 : *(above - 1);
-        if (c <= prev + 1e-9) {
-            c = std::max(c, std::floor(raw / dropGridM) * dropGridM);
-        }
-        std::optional<double> remembered;
-        for (const StageZone& zone : vizu.stageZones) {
-            switch (zone.kind) {
-            case StageZoneKind::noPass:
-                if (zone.fromM + 1e-9 < c) {
-                    limit = limit ? std::min(*limit, zone.fromM) : zone.fromM;
-                }
-                break;
-            case StageZoneKind::noDrop:
-                if (zone.fromM + 1e-9 < c && c < zone.toM - 1e-9) {
-                    remembered = c;
-                    c = zone.fromM;
-                }
-                break;
-            }
-        }
-        std::optional<double> moved = remembered;
-        if (limit && c > *limit + 1e-9) {
-            moved = remembered ? remembered : std::optional<double>(c);
-            c = *limit;
-        }
-        bool stacked = false;
-        if (i == 0 || !limit) {
-            if (!(c > prev + 1e-9)) {
-                return fail(i);
-            }
-        } else if (std::abs(c - prev) <= 1e-9) {
-            stacked = true;
-        } else if (c <= prev + 1e-9) {
-            return fail(i);
-        }
+        limit = step.limit;
         double used = 0;
         if (i == 0) {
-            used = p.at(c);
-        } else if (!stacked) {
-            used = p.at(c) - p.at(prev) + switchAt(prev);
+            used = p.at(step.drop);
+        } else if (!step.stacked) {
+            used = p.at(step.drop) - p.at(prev) + detail::switchGas(p, prev);
         }
-        out.drops.push_back(c);
-        out.moved.push_back(moved);
-        out.planBars.push_back(fill - used / std::max(size.volumeL, 0.1));
-        prev = c;
+        out.drops.push_back(step.drop);
+        out.moved.push_back(step.moved);
+        out.planBars.push_back(sizes[i].fillBar - used / std::max(sizes[i].volumeL, 0.1));
+        prev = step.drop;
     }
-    out.backUsed = p.at(target) - p.at(prev) + switchAt(prev);
-    out.reach = p.reach(prev, usable - switchAt(prev));
+    out.backUsed = p.at(target) - p.at(prev) + detail::switchGas(p, prev);
+    out.reach = p.reach(prev, usable - detail::switchGas(p, prev));
     return out;
-}
-
-} // namespace detail
-
-std::optional<Layout> layout(const InProfile& profile, const VizuPlan& vizu,
-                             const std::vector<StageSize>& sizes, StageRule rule,
-                             double usableBackL) {
-    if (vizu.points.empty()) {
-        return std::nullopt;
-    }
-    return detail::layoutOf(profile, vizu, sizes, rule, usableBackL, nullptr);
 }
 
 double depthAt(const VizuPlan& vizu, double distanceM) {

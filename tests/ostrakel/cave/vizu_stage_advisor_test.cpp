@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuStageAdvisor;
@@ -215,6 +218,64 @@ TEST(VizuStageAdvisor, SearchPrefersLessVolumeThenFewerSizesAndStops) {
     ASSERT_GE(sizes.size(), 2u);
     EXPECT_TRUE(
         std::all_of(sizes.begin(), sizes.end(), [&](const auto& s) { return s == sizes[0]; }));
+
+    // The search answers what laying out every sequence in visiting order answers.
+    const auto naive = [&](const std::vector<StageSize>& from, std::size_t maxN,
+                           double back) -> std::optional<std::vector<StageSize>> {
+        const auto volume = [](const std::vector<StageSize>& v) {
+            double sum = 0;
+            for (const auto& x : v) {
+                sum += x.volumeL;
+            }
+            return sum;
+        };
+        const auto kinds = [](std::vector<StageSize> v) {
+            std::vector<StageSize> seen;
+            for (const auto& x : v) {
+                if (std::find(seen.begin(), seen.end(), x) == seen.end()) {
+                    seen.push_back(x);
+                }
+            }
+            return seen.size();
+        };
+        for (std::size_t k = 1; k <= maxN; ++k) {
+            std::optional<std::vector<StageSize>> found;
+            std::vector<std::size_t> odo(k, 0);
+            for (;;) {
+                std::vector<StageSize> seq;
+                for (const auto i : odo) {
+                    seq.push_back(from[i]);
+                }
+                const auto laid = layout(p, *input.vizu, seq, StageRule::thirds, back);
+                const bool better =
+                    !found || volume(seq) < volume(*found) - 1e-9 ||
+                    (std::abs(volume(seq) - volume(*found)) <= 1e-9 && kinds(seq) < kinds(*found));
+                if (laid && laid->backUsed <= back + 1e-6 && better) {
+                    found = seq;
+                }
+                std::size_t at = k;
+                while (at-- > 0 && ++odo[at] == from.size()) {
+                    odo[at] = 0;
+                }
+                if (at == static_cast<std::size_t>(-1)) {
+                    break;
+                }
+            }
+            if (found) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::vector<StageSize> offered = {{5.7, 207}, {7, 232}, {11.1, 207}, {3, 200}};
+    for (const double back : {usable, usable * 0.6, usable * 0.3}) {
+        const auto searched = searchOc(p, *input.vizu, offered, StageRule::thirds, back, 3);
+        const auto expected = naive(offered, 3, back);
+        ASSERT_EQ(searched.has_value(), expected.has_value()) << back;
+        if (searched) {
+            EXPECT_EQ(searched->second, *expected) << back;
+        }
+    }
 
     // A cancelled calculation stops the search.
     CancellationSource source;
