@@ -36,14 +36,20 @@ PlanInput lineInput(int points, double spacingM, double backL) {
 /// Six points over 300 m where the out-of-gas scenarios limit the turn.
 void BM_RockBottomTurn(benchmark::State& state) {
     const auto ready = Vizu::prepared(lineInput(6, 60, 12));
+    if (!ready.input) {
+        state.SkipWithError(ready.error.value_or("not prepared").c_str());
+        return;
+    }
     const PlanInput& prepared = *ready.input;
     const VizuPlan& cave = *prepared.vizu;
     const auto back = VizuRoute::bottomCylinder(prepared, cave);
     const auto stages = VizuRoute::stageCylinders(prepared, cave);
+    std::optional<double> turn;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            VizuRockBottom::turnM(prepared, cave, back, stages, std::nullopt, {}));
+        turn = VizuRockBottom::turnM(prepared, cave, back, stages, std::nullopt, {});
+        benchmark::DoNotOptimize(turn);
     }
+    state.counters["turnM"] = turn.value_or(-1);
 }
 BENCHMARK(BM_RockBottomTurn)->Unit(benchmark::kMillisecond);
 
