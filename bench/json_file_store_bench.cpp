@@ -44,7 +44,7 @@ std::vector<PlanInput> thousandPlans() {
         auto plan = i % 3 == 0   ? PlanInput::sampleTech()
                     : i % 3 == 1 ? PlanInput::sampleCCR()
                                  : PlanInput::sampleRec();
-        plan.name += " " + std::to_string(i);
+        plan.name.append(" ").append(std::to_string(i));
         plans.push_back(std::move(plan));
     }
     return plans;

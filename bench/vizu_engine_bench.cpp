@@ -4,6 +4,7 @@
 // around them is a few percent, so fewer runs, not faster engine code, is what would pay.
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 
@@ -110,5 +111,17 @@ void BM_CaveLine500Refused(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CaveLine500Refused)->Unit(benchmark::kMillisecond);
+
+/// The line compiled into planner levels scales with the points even where the engine refuses
+/// to calculate it; this is that part of a 500-point line.
+void BM_CaveLine500Compile(benchmark::State& state) {
+    const PlanInput input =
+        inputOf({Cylinder(cylinderId(0), Gas::trimix(21, 35), GasRole::bottom, 40, 300, true)},
+                lineOf(500, 4), BreathingMode::oc);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(VizuRoute::compile(input, *input.vizu));
+    }
+}
+BENCHMARK(BM_CaveLine500Compile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

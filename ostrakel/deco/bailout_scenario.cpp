@@ -5,7 +5,7 @@
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/vizu_keyed_table.hpp"
+#include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -16,12 +16,6 @@
 namespace ostrakel {
 
 namespace {
-
-/// The open-water text table that holds the exit sentences.
-const VizuKeyedTable& owText() {
-    static const VizuKeyedTable table = VizuKeyedTable::load("ow-fix-text");
-    return table;
-}
 
 std::string depthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
@@ -254,8 +248,8 @@ std::string bailoutDescription(const PlanInput& plan) {
             std::ceil(std::max(levelMinutes(plan) + s.bailoutDelayMinutes, 0.0) - 0.001);
         const std::int64_t whole =
             clampedInt64(minutes, 0, std::numeric_limits<std::int64_t>::max(), 0);
-        return owText()(*exit == "free" ? "EXIT_FREE" : "EXIT_RETRACE", whole,
-                        PlanFormatter::clock(s.bailoutDelayMinutes));
+        return OwText::text(*exit == "free" ? "EXIT_FREE" : "EXIT_RETRACE", whole,
+                            PlanFormatter::clock(s.bailoutDelayMinutes));
     }
     if (s.bailoutAtTurnPoint()) {
         if (plan.levels.empty()) {

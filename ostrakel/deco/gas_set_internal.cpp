@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -43,8 +44,7 @@ std::string rateText(double litresPerMinute) {
 }
 
 const VizuKeyedTable& owFixText() {
-    static const VizuKeyedTable table = VizuKeyedTable::load("ow-fix-text");
-    return table;
+    return OwText::table();
 }
 
 bool sameGasMix(const Gas& a, const Gas& b) {

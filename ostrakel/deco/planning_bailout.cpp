@@ -10,7 +10,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/vizu_keyed_table.hpp"
+#include "ostrakel/text/ow_text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +19,6 @@
 namespace ostrakel::Planning {
 
 namespace {
-
-/// The open-water text table that holds the note on the scenario not planned for.
-const VizuKeyedTable& owText() {
-    static const VizuKeyedTable table = VizuKeyedTable::load("ow-fix-text");
-    return table;
-}
 
 /// The planner `plan()` builds, on open circuit from level `ocFrom` on (−1: bailout gas
 /// throughout the ascent only).
@@ -156,7 +150,7 @@ std::vector<PlanWarning> bailoutComparison(const PlanInput& input, const PlanRes
     if (!selectedIsTurnPoint && !input.vizu) {
         // The turn point is only a reference here: the diver plans for the other scenario.
         warnings.emplace_back(WarningSeverity::info,
-                              owText()("OTHER_REFERENCE", turnLabel, shortGases, otherLabel));
+                              OwText::text("OTHER_REFERENCE", turnLabel, shortGases, otherLabel));
     } else {
         const std::string& alternativeLabel = selectedIsTurnPoint ? otherLabel : turnLabel;
         warnings.emplace_back(emptied ? WarningSeverity::danger : WarningSeverity::warning,

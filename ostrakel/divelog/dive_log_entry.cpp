@@ -38,7 +38,7 @@ DiveLogEntry DiveLogEntry::from(const PlanInput& plan, const PlanResult* result)
     entry.undersuitKind = s.undersuitKind;
     entry.undersuitName = s.undersuitName;
     entry.planId = plan.id;
-    entry.cylinders = LoggedCylinder::fromPlan(plan);
+    entry.cylinders = LoggedCylinder::from(plan);
     const bool bodies = std::any_of(plan.cylinders.begin(), plan.cylinders.end(),
                                     [](const Cylinder& c) { return c.enabled && c.body; });
     if (bodies) {

@@ -1,7 +1,7 @@
 // One logged dive: when, where, how deep and long, the gas and gear, and its links.
 #pragma once
 
-#include "ostrakel/gas/logged_cylinder.hpp"
+#include "ostrakel/divelog/logged_cylinder.hpp"
 #include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/suit_type.hpp"
 #include "ostrakel/util/date.hpp"

@@ -1,5 +1,7 @@
-// Short phrases and groupings of a plan result for summaries and slates.
+// Rounding and clock texts of plan times, full gas names and grouped gas use.
 #include "ostrakel/docs/plan_formatter.hpp"
+
+#include "ostrakel/docs/schedule_times.hpp"
 
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/units.hpp"
@@ -68,6 +70,66 @@ std::string clock(double minutes) {
     const std::int64_t whole = clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0,
                                             std::numeric_limits<std::int64_t>::max(), 0);
     return std::to_string(whole) + " " + Units::minuteLabel();
+}
+
+std::string minutes(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    return std::to_string(wholeMinutes(minutes));
+}
+
+std::int64_t wholeMinutes(double minutes) {
+    return clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0,
+                        std::numeric_limits<std::int64_t>::max(), 0);
+}
+
+std::string slateMinutes(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    return std::to_string(clampedInt64(std::ceil(minutes - 0.01),
+                                       std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max(), 0));
+}
+
+std::int64_t cnsPercent(double percent) {
+    if (!std::isfinite(percent)) {
+        return 0;
+    }
+    return clampedInt64(std::ceil(std::max(percent, 0.0) - 0.000001), 0,
+                        std::numeric_limits<std::int64_t>::max(), 0);
+}
+
+namespace {
+
+std::int64_t holdSeconds(double minutes) {
+    // NaN passes unchanged and rounds to 0 seconds.
+    return javaRound((minutes < 0 ? 0.0 : minutes) * 60);
+}
+
+} // namespace
+
+std::string holdPrime(double minutes) {
+    const std::int64_t secs = holdSeconds(minutes);
+    return secs % 60 == 0 ? std::to_string(secs / 60) : clockText(secs, 0);
+}
+
+std::string holdShort(double minutes) {
+    const std::int64_t secs = holdSeconds(minutes);
+    if (secs == 0 && minutes > 1e-9) {
+        return clockText(javaRound(minutes * 60000), 3);
+    }
+    return clockText(secs, 0);
+}
+
+std::string holdClock(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    const std::int64_t secs = holdSeconds(minutes);
+    return holdPrime(minutes) + " " +
+           (secs % 60 == 0 ? Units::minuteLabel() : I18n::text(ScheduleText::minSec));
 }
 
 std::string gasFullName(const Gas& gas) {

@@ -1,4 +1,4 @@
-// Short phrases and groupings of a plan result for summaries and slates.
+// Rounding and clock texts of plan times, full gas names and grouped gas use.
 #pragma once
 
 #include "ostrakel/model/gas_usage.hpp"
@@ -23,6 +23,22 @@ std::string clockText(std::int64_t units, int decimals);
 /// Whole minutes rounded up with a 0.001 tolerance, a blank and the minute unit; "—" when not
 /// finite.
 std::string clock(double minutes);
+/// The number of `clock` without its unit; "—" when not finite.
+std::string minutes(double minutes);
+/// The number of `clock`; 0 when not finite.
+std::int64_t wholeMinutes(double minutes);
+/// ⌈x − 0.01⌉ as a whole number, negatives kept (the slate's tolerance); "—" when not finite.
+std::string slateMinutes(double minutes);
+/// A CNS percentage rounded up with a 1e-6 tolerance, negatives as 0; 0 when not finite.
+std::int64_t cnsPercent(double percent);
+/// A hold in seconds rounded half up: whole minutes as a bare number ("3"), else the clock
+/// text ("2:30"). Negatives count as 0.
+std::string holdPrime(double minutes);
+/// A hold always as clock text; a hold shorter than half a second still shows, with
+/// milliseconds ("0:00.300").
+std::string holdShort(double minutes);
+/// `holdPrime`, a blank and its unit (minutes or minutes-and-seconds); "—" when not finite.
+std::string holdClock(double minutes);
 /// Air, oxygen, nitrox, heliox or trimix with whole percentages, from the catalogue.
 std::string gasFullName(const Gas& gas);
 

@@ -2,18 +2,29 @@
 #include "ostrakel/model/equipment_kit.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/ow_ui_text.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
+#include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
 
 namespace ostrakel {
 
 namespace {
 
 constexpr std::string_view recordName = "EquipmentKit";
+inline constexpr TextId litreLabel{98};
+inline constexpr TextId backmountLabel{989};
+inline constexpr TextId sidemountLabel{990};
 
 nlohmann::json cylinderJson(const Cylinder& cylinder) {
     return toJson(cylinder);
@@ -39,6 +50,25 @@ std::optional<std::int64_t> enabledLoopCylinder(const std::vector<Cylinder>& cyl
         }
     }
     return std::nullopt;
+}
+
+/// The plan with the kit's cylinders, oxygen cylinder, suit, ballast and rebreather; its levels
+/// still point at the plan's old cylinders.
+PlanInput withEquipment(const EquipmentKit& kit, const PlanInput& plan) {
+    PlanInput result = plan;
+    result.cylinders = kit.cylinders;
+    auto& settings = result.settings;
+    settings.ccrO2CylinderL = kit.oxygenVolume;
+    settings.ccrO2CylinderBar = kit.oxygenPressure;
+    settings.suit = kit.suit;
+    settings.wetsuitMm = kit.wetsuitMm;
+    settings.undersuitG = kit.undersuitG;
+    settings.weightsKg = kit.weightsKg;
+    result.rebreather = kit.mode == BreathingMode::ccr ? kit.rebreather : std::nullopt;
+    if (!result.equipmentChoice) {
+        result.equipmentChoice = std::string(PlanInput::equipmentOwn);
+    }
+    return result;
 }
 
 template <class E, class Parse>
@@ -123,19 +153,7 @@ EquipmentKit::applied(const PlanInput& plan,
         break;
     }
 
-    PlanInput result = plan;
-    result.cylinders = cylinders;
-    auto& settings = result.settings;
-    settings.ccrO2CylinderL = oxygenVolume;
-    settings.ccrO2CylinderBar = oxygenPressure;
-    settings.suit = suit;
-    settings.wetsuitMm = wetsuitMm;
-    settings.undersuitG = undersuitG;
-    settings.weightsKg = weightsKg;
-    result.rebreather = mode == BreathingMode::ccr ? rebreather : std::nullopt;
-    if (!result.equipmentChoice) {
-        result.equipmentChoice = std::string(PlanInput::equipmentOwn);
-    }
+    PlanInput result = withEquipment(*this, plan);
 
     const auto loop = mode == BreathingMode::ccr ? enabledLoopCylinder(cylinders) : std::nullopt;
     if (loop) {
@@ -160,6 +178,66 @@ EquipmentKit::applied(const PlanInput& plan,
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<PlanInput> EquipmentKit::appliedKeepingLevels(const PlanInput& plan) const {
+    if (mode != plan.settings.mode) {
+        return std::nullopt;
+    }
+    PlanInput configured = plan;
+    if (mode == BreathingMode::oc) {
+        configured.settings.ocConfiguration = ocConfiguration;
+    }
+    if (auto result = applied(configured)) {
+        return result;
+    }
+    PlanInput result = withEquipment(*this, configured);
+    const std::int64_t fallback = enabledLoopCylinder(cylinders).value_or(0);
+    for (auto& level : result.levels) {
+        const auto old = level.cylinderIndex;
+        std::optional<std::int64_t> match;
+        if (mode == BreathingMode::oc && old >= 0 &&
+            static_cast<std::uint64_t>(old) < plan.cylinders.size()) {
+            match = enabledWithGas(cylinders, plan.cylinders[static_cast<std::size_t>(old)].gas);
+        }
+        level.cylinderIndex = match.value_or(fallback);
+    }
+    if (!ostrakel::isEditableDraft(result)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::string EquipmentKit::cylinderSummary() const {
+    std::string out;
+    for (const Cylinder& cylinder : cylinders) {
+        if (!cylinder.enabled) {
+            continue;
+        }
+        const double volume = cylinder.volumeL;
+        const bool whole = std::isfinite(volume) && std::floor(volume) == volume;
+        if (!out.empty()) {
+            out += " · ";
+        }
+        out +=
+            cylinder.gas.name() + " " +
+            (whole ? std::to_string(clampedInt64(volume, std::numeric_limits<std::int64_t>::min(),
+                                                 std::numeric_limits<std::int64_t>::max(), 0))
+                   : fixedText(volume, 1)) +
+            " " + I18n::text(litreLabel);
+    }
+    return out;
+}
+
+std::string EquipmentKit::configurationLabel(bool openWaterUi) const {
+    if (mode == BreathingMode::ccr) {
+        return "CCR";
+    }
+    if (openWaterUi) {
+        return label(ocConfiguration, true, OwUiText::table().text);
+    }
+    return I18n::text(ocConfiguration == EquipmentConfiguration::sidemount ? sidemountLabel
+                                                                           : backmountLabel);
 }
 
 nlohmann::json toJson(const EquipmentKit& kit) {

@@ -97,6 +97,25 @@ struct PlanInput {
     /// up. An index outside the levels gives an unchanged copy; values are taken as they come.
     PlanInput withDepth(double depthM, std::int64_t index) const;
 
+    /// Minutes of travel into level `index` from the level before (or the surface); 0 for an
+    /// index outside the levels.
+    double travelMinutes(std::int64_t index) const;
+    /// Minutes at the depth of level `index`: its duration less its travel, not below 0; 0 for
+    /// an index outside the levels.
+    double exposureMinutes(std::int64_t index) const;
+    /// A copy in which level `index` stays `minutes` at its depth; an index outside the levels
+    /// gives an unchanged copy.
+    PlanInput withExposure(double minutes, std::int64_t index) const;
+    /// A copy with the new travel rates in which every level keeps its time at depth.
+    PlanInput withTravelRates(double descent, double ascent) const;
+    /// A copy without level `index` in which every other level keeps its time at depth (measured
+    /// before the removal) and `bailoutLevel` follows its level (-1 when that one goes). The
+    /// last level is never removed; an index outside the levels gives an unchanged copy.
+    PlanInput withoutLevel(std::int64_t index) const;
+    /// A copy with the fields that do not change a calculation blanked: no name, `savedAt` at
+    /// 1970-01-01, and no cave inventory or checklist. Equal calculation inputs plan alike.
+    PlanInput calculationInput() const;
+
     /// Over all fifteen fields, `savedAt` and `androidRecord` included.
     friend bool operator==(const PlanInput& a, const PlanInput& b);
 };

@@ -1,6 +1,8 @@
 // Level edits of a plan that keep each level's time at depth.
 #include "ostrakel/model/plan_input.hpp"
 
+#include "ostrakel/cave/vizu_plan.hpp"
+
 #include <cmath>
 
 namespace ostrakel {
@@ -16,22 +18,98 @@ double travelInto(const std::vector<DiveLevel>& levels, const PlanSettings& sett
     return std::abs(depth - previous) / rate;
 }
 
+double exposureOf(const std::vector<DiveLevel>& levels, const PlanSettings& settings,
+                  std::size_t index) {
+    const double exposure = levels[index].durationMin - travelInto(levels, settings, index);
+    // Not-a-number (a zero rate, say) fails the comparison and counts as no stay too.
+    return exposure > 0 ? exposure : 0.0;
+}
+
+std::vector<double> exposuresOf(const PlanInput& plan) {
+    std::vector<double> exposures(plan.levels.size());
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        exposures[i] = exposureOf(plan.levels, plan.settings, i);
+    }
+    return exposures;
+}
+
+/// Durations from kept exposures and the copy's own travel.
+void applyExposures(PlanInput& plan, const std::vector<double>& exposures) {
+    for (std::size_t i = 0; i < plan.levels.size(); ++i) {
+        plan.levels[i].durationMin = exposures[i] + travelInto(plan.levels, plan.settings, i);
+    }
+}
+
+bool isLevel(const PlanInput& plan, std::int64_t index) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < plan.levels.size();
+}
+
 } // namespace
 
 PlanInput PlanInput::withDepth(double depthM, std::int64_t index) const {
     PlanInput copy = *this;
-    if (index < 0 || static_cast<std::uint64_t>(index) >= levels.size()) {
+    if (!isLevel(*this, index)) {
         return copy;
     }
-    std::vector<double> exposures(levels.size());
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const double exposure = levels[i].durationMin - travelInto(levels, settings, i);
-        // Not-a-number (a zero rate, say) fails the comparison and counts as no stay too.
-        exposures[i] = exposure > 0 ? exposure : 0.0;
-    }
+    const auto exposures = exposuresOf(*this);
     copy.levels[static_cast<std::size_t>(index)].depthM = depthM;
-    for (std::size_t i = 0; i < copy.levels.size(); ++i) {
-        copy.levels[i].durationMin = exposures[i] + travelInto(copy.levels, copy.settings, i);
+    applyExposures(copy, exposures);
+    return copy;
+}
+
+double PlanInput::travelMinutes(std::int64_t index) const {
+    return isLevel(*this, index) ? travelInto(levels, settings, static_cast<std::size_t>(index))
+                                 : 0.0;
+}
+
+double PlanInput::exposureMinutes(std::int64_t index) const {
+    return isLevel(*this, index) ? exposureOf(levels, settings, static_cast<std::size_t>(index))
+                                 : 0.0;
+}
+
+PlanInput PlanInput::withExposure(double minutes, std::int64_t index) const {
+    PlanInput copy = *this;
+    if (isLevel(*this, index)) {
+        copy.levels[static_cast<std::size_t>(index)].durationMin = minutes + travelMinutes(index);
+    }
+    return copy;
+}
+
+PlanInput PlanInput::withTravelRates(double descent, double ascent) const {
+    const auto exposures = exposuresOf(*this);
+    PlanInput copy = *this;
+    copy.settings.descentRate = descent;
+    copy.settings.ascentRate = ascent;
+    applyExposures(copy, exposures);
+    return copy;
+}
+
+PlanInput PlanInput::withoutLevel(std::int64_t index) const {
+    PlanInput copy = *this;
+    if (levels.size() < 2 || !isLevel(*this, index)) {
+        return copy;
+    }
+    std::vector<double> exposures = exposuresOf(*this);
+    exposures.erase(exposures.begin() + index);
+    copy.levels.erase(copy.levels.begin() + index);
+    auto& bailout = copy.settings.bailoutLevel;
+    if (bailout < 0 || bailout == index) {
+        bailout = -1;
+    } else if (bailout > index) {
+        --bailout;
+    }
+    applyExposures(copy, exposures);
+    return copy;
+}
+
+PlanInput PlanInput::calculationInput() const {
+    PlanInput copy = *this;
+    copy.name.clear();
+    copy.savedAt = Date::fromSecondsSince1970(0);
+    if (copy.vizu && (copy.vizu->inventory || copy.vizu->checklist)) {
+        VizuPlan& vizuPlan = copy.vizu.mutate();
+        vizuPlan.inventory.reset();
+        vizuPlan.checklist.reset();
     }
     return copy;
 }

@@ -1,6 +1,7 @@
 // How the JSON file store turns the typed records of the core into JSON and back.
 #include "ostrakel/store/record_coding.hpp"
 
+#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 
@@ -22,6 +23,14 @@ EquipmentKit RecordCoding<EquipmentKit>::decode(const nlohmann::json& json) {
 
 void RecordCoding<EquipmentKit>::encode(const EquipmentKit& kit, nlohmann::json& out) {
     out = toJson(kit);
+}
+
+PlanDefaults RecordCoding<PlanDefaults>::decode(const nlohmann::json& json) {
+    return planDefaultsFromJson(json);
+}
+
+void RecordCoding<PlanDefaults>::encode(const PlanDefaults& defaults, nlohmann::json& out) {
+    out = toJson(defaults);
 }
 
 } // namespace ostrakel

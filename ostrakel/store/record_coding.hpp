@@ -9,6 +9,7 @@ namespace ostrakel {
 
 struct PlanInput;
 struct EquipmentKit;
+struct PlanDefaults;
 struct JsonRecord;
 struct JsonObjectRecord;
 
@@ -27,6 +28,13 @@ template <> struct RecordCoding<PlanInput> {
 template <> struct RecordCoding<EquipmentKit> {
     static EquipmentKit decode(const nlohmann::json& json);
     static void encode(const EquipmentKit& kit, nlohmann::json& out);
+};
+
+/// "plandefaults.json": the record as it stands; the caller checks `isValid` before using or
+/// saving it.
+template <> struct RecordCoding<PlanDefaults> {
+    static PlanDefaults decode(const nlohmann::json& json);
+    static void encode(const PlanDefaults& defaults, nlohmann::json& out);
 };
 
 template <> struct RecordCoding<JsonRecord> {

@@ -3,6 +3,8 @@
 
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/diver_profile.hpp"
+#include "ostrakel/profile/insurance_policy.hpp"
 #include "ostrakel/store/json_record.hpp"
 
 #include <string_view>
@@ -16,14 +18,14 @@ class JSONFileStore;
 /// yet travel as their stored JSON objects: each alias below becomes the typed record once that
 /// exists (with its `RecordCoding`), and nothing else here changes.
 struct RecordSnapshot {
-    using LogEntry = JsonRecord;        ///< a logged dive
-    using Site = JsonRecord;            ///< a dive site
-    using Center = JsonRecord;          ///< a dive centre
-    using Profile = JsonObjectRecord;   ///< the diver's profile, one per data folder
-    using Certification = JsonRecord;   ///< a certification card
-    using InsurancePolicy = JsonRecord; ///< an insurance policy
-    using DiveProfile = JsonRecord;     ///< the sampled profile of a logged dive
-    using CaveProfile = JsonRecord;     ///< a surveyed cave
+    using LogEntry = JsonRecord;                       ///< a logged dive
+    using Site = JsonRecord;                           ///< a dive site
+    using Center = JsonRecord;                         ///< a dive centre
+    using Profile = DiverProfile;                      ///< the diver's profile, one per data folder
+    using Certification = JsonRecord;                  ///< a certification card
+    using InsurancePolicy = ostrakel::InsurancePolicy; ///< an insurance policy
+    using DiveProfile = JsonRecord;                    ///< the sampled profile of a logged dive
+    using CaveProfile = JsonRecord;                    ///< a surveyed cave
 
     std::vector<PlanInput> plans;
     std::vector<LogEntry> log;

@@ -44,32 +44,51 @@ std::string firstGraphemes(std::string_view utf8, std::size_t count) {
     return out;
 }
 
-bool graphemesAtMost(std::string_view utf8, std::size_t limit) {
-    // Every character takes at least one byte.
-    if (utf8.size() <= limit) {
-        return true;
-    }
-    constexpr std::size_t icuMax = std::numeric_limits<int32_t>::max();
-    if (utf8.size() > icuMax) {
-        return false;
-    }
+namespace {
+
+/// Characters of a text shorter than 2^31 bytes, counting stops past `limit`.
+std::size_t countUpTo(std::string_view utf8, std::size_t limit) {
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> breaks(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !breaks) {
-        return static_cast<std::size_t>(text.countChar32()) <= limit;
+        return static_cast<std::size_t>(text.countChar32());
     }
     breaks->setText(text);
     breaks->first();
     std::size_t count = 0;
-    while (breaks->next() != icu::BreakIterator::DONE) {
-        if (++count > limit) {
-            return false;
-        }
+    while (count <= limit && breaks->next() != icu::BreakIterator::DONE) {
+        ++count;
     }
-    return true;
+    return count;
+}
+
+constexpr std::size_t icuMax = std::numeric_limits<int32_t>::max();
+
+} // namespace
+
+bool graphemesAtMost(std::string_view utf8, std::size_t limit) {
+    // Every character takes at least one byte.
+    if (utf8.size() <= limit) {
+        return true;
+    }
+    if (utf8.size() > icuMax) {
+        return false;
+    }
+    return countUpTo(utf8, limit) <= limit;
+}
+
+std::size_t graphemeCount(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // ASCII has no combining sequences except CR LF, which plain-text columns never hold.
+    if (ascii && utf8.find("\r\n") == std::string_view::npos) {
+        return utf8.size();
+    }
+    return countUpTo(utf8.substr(0, std::min(utf8.size(), icuMax)),
+                     std::numeric_limits<std::size_t>::max() - 1);
 }
 
 } // namespace ostrakel

@@ -17,4 +17,8 @@ std::string firstGraphemes(std::string_view utf8, std::size_t count);
 /// characters.
 bool graphemesAtMost(std::string_view utf8, std::size_t limit);
 
+/// The number of user-perceived characters of a UTF-8 text, as columns of plain text are
+/// counted. Bytes that are not valid UTF-8 count as replacement characters.
+std::size_t graphemeCount(std::string_view utf8);
+
 } // namespace ostrakel

@@ -42,6 +42,16 @@ int clampedInt(double value, int lo, int hi, int nanValue) {
     return static_cast<int>(clampedInt64(value, lo, hi, nanValue));
 }
 
+std::optional<std::int64_t> truncatedInt64(double value) {
+    // 2^63 itself is the first double that no longer fits.
+    constexpr double limit = 9223372036854775808.0;
+    const double whole = std::trunc(value);
+    if (!std::isfinite(whole) || whole >= limit || whole < -limit) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(whole);
+}
+
 std::string fixedText(double value, int digits) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");

@@ -19,6 +19,9 @@ std::optional<std::int64_t> roundedInt64(double value);
 std::int64_t clampedInt64(double value, std::int64_t lo, std::int64_t hi, std::int64_t nanValue);
 int clampedInt(double value, int lo, int hi, int nanValue);
 
+/// `value` truncated toward zero, or nothing when the value is not finite or does not fit.
+std::optional<std::int64_t> truncatedInt64(double value);
+
 /// Fixed-point text with exactly `digits` decimals (0 to 17), rounding the exact binary value
 /// like printf's "%.Nf", always with a decimal point. Non-finite values give "nan", "inf", "-inf".
 std::string fixedText(double value, int digits);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace ostrakel::Patterns {
 
@@ -55,19 +56,30 @@ const icu::RegexPattern& compiled(std::string_view pattern) {
     return *result;
 }
 
-bool search(const icu::RegexPattern& pattern, std::string_view text) {
+icu::UnicodeString subjectOf(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw PatternTimeoutError("text too long for a pattern search");
     }
-    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(
+    return icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+std::unique_ptr<icu::RegexMatcher> matcherOf(const icu::RegexPattern& pattern,
+                                             const icu::UnicodeString& subject) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(subject, status));
     if (U_FAILURE(status) || !matcher) {
         throw PatternError(fmt::format("pattern matcher cannot be made: {}", u_errorName(status)));
     }
     matcher->setTimeLimit(stepLimit, status);
-    const bool found = matcher->find(status);
+    return matcher;
+}
+
+/// The next match; the limit holds for each search, so a long text costs at most one limit per
+/// match found.
+bool next(icu::RegexMatcher& matcher) {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = matcher.find(status);
     if (status == U_REGEX_TIME_OUT) {
         throw PatternTimeoutError("pattern search ran past its step limit");
     }
@@ -75,6 +87,34 @@ bool search(const icu::RegexPattern& pattern, std::string_view text) {
         throw PatternError(fmt::format("pattern search failed: {}", u_errorName(status)));
     }
     return found;
+}
+
+bool search(const icu::RegexPattern& pattern, std::string_view text) {
+    const icu::UnicodeString subject = subjectOf(text);
+    return next(*matcherOf(pattern, subject));
+}
+
+/// Calls `piece` with the text before each match and after the last one.
+template <class F>
+void eachPiece(const icu::RegexPattern& pattern, std::string_view text, F&& piece) {
+    const icu::UnicodeString subject = subjectOf(text);
+    const auto matcher = matcherOf(pattern, subject);
+    std::int32_t from = 0;
+    while (next(*matcher)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t start = matcher->start(status);
+        const std::int32_t end = matcher->end(status);
+        if (U_FAILURE(status)) {
+            throw PatternError(fmt::format("pattern match unreadable: {}", u_errorName(status)));
+        }
+        std::string out;
+        subject.tempSubStringBetween(from, start).toUTF8String(out);
+        piece(std::move(out), true);
+        from = end;
+    }
+    std::string rest;
+    subject.tempSubStringBetween(from, subject.length()).toUTF8String(rest);
+    piece(std::move(rest), false);
 }
 
 } // namespace
@@ -88,6 +128,25 @@ bool matchesWhole(std::string_view pattern, std::string_view text) {
     anchored += pattern;
     anchored += ")\\z";
     return search(compiled(anchored), text);
+}
+
+std::vector<std::string> split(std::string_view pattern, std::string_view text) {
+    std::vector<std::string> pieces;
+    eachPiece(compiled(pattern), text,
+              [&](std::string piece, bool) { pieces.push_back(std::move(piece)); });
+    return pieces;
+}
+
+std::string replaceAll(std::string_view pattern, std::string_view text,
+                       std::string_view replacement) {
+    std::string out;
+    eachPiece(compiled(pattern), text, [&](std::string piece, bool matched) {
+        out += piece;
+        if (matched) {
+            out += replacement;
+        }
+    });
+    return out;
 }
 
 std::size_t cachedCount() {

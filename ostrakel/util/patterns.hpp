@@ -4,7 +4,9 @@
 #include "ostrakel/util/error.hpp"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrakel {
 
@@ -36,6 +38,15 @@ bool find(std::string_view pattern, std::string_view text);
 /// True when `pattern` covers the whole of `text`: it is searched as "\A(?:pattern)\z", so a
 /// trailing line feed is not forgiven.
 bool matchesWhole(std::string_view pattern, std::string_view text);
+
+/// The pieces of `text` between the matches of `pattern`, in order, the matches themselves
+/// dropped: n matches give n + 1 pieces, empty ones included. Throws as `find` does.
+std::vector<std::string> split(std::string_view pattern, std::string_view text);
+
+/// `text` with every match of `pattern` replaced by the literal `replacement`. Throws as `find`
+/// does.
+std::string replaceAll(std::string_view pattern, std::string_view text,
+                       std::string_view replacement);
 
 /// The number of distinct patterns compiled so far.
 std::size_t cachedCount();

@@ -74,4 +74,32 @@ void MemorySettings::remove(std::string_view key) {
     }
 }
 
+bool switchOn(const Settings& settings, std::string_view key) {
+    if (const auto flag = settings.boolValue(key)) {
+        return *flag;
+    }
+    if (const auto number = settings.integerValue(key)) {
+        return *number != 0;
+    }
+    if (const auto number = settings.doubleValue(key)) {
+        return *number != 0;
+    }
+    if (const auto text = settings.textValue(key)) {
+        std::size_t i = text->find_first_not_of(" \t\n\r");
+        if (i != std::string::npos && (text->at(i) == '+' || text->at(i) == '-')) {
+            ++i;
+        }
+        while (i < text->size() && text->at(i) == '0') {
+            ++i;
+        }
+        if (i >= text->size()) {
+            return false;
+        }
+        const char c = text->at(i);
+        return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    }
+    // A list or bytes under a switch key: present, so not "absent", and no Boolean.
+    return !settings.textListValue(key) && !settings.bytesValue(key);
+}
+
 } // namespace ostrakel

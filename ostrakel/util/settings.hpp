@@ -34,6 +34,12 @@ public:
     virtual void remove(std::string_view key) = 0;
 };
 
+/// A feature switch of the user's defaults: on while `key` holds nothing. A stored value reads
+/// as the defaults' Boolean rule reads it: a Boolean as it is, a number true when not zero, a
+/// text true when, after leading blanks, a sign and zeros, it starts with Y, y, T, t or a digit
+/// 1 to 9; any other stored value is off.
+bool switchOn(const Settings& settings, std::string_view key);
+
 /// Settings held in memory, safe to share between threads.
 class MemorySettings : public Settings {
 public:

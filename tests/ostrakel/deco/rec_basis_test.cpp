@@ -119,7 +119,14 @@ TEST(OwUiText, TableCarriesItsKeysInEveryLanguage) {
         for (const auto& key : keys) {
             const std::string text = OwUiText::textIn(language, key, "A", "B", "C");
             EXPECT_NE(text, key) << language << " " << key;
-            EXPECT_NE(text.find("C"), std::string::npos) << language << " " << key;
+            // A translation keeps every argument its English text places.
+            const std::string english = OwUiText::textIn("en", key, "@0@", "@1@", "@2@");
+            const std::string own = OwUiText::textIn(language, key, "@0@", "@1@", "@2@");
+            for (const char* arg : {"@0@", "@1@", "@2@"}) {
+                if (english.find(arg) != std::string::npos) {
+                    EXPECT_NE(own.find(arg), std::string::npos) << language << " " << key;
+                }
+            }
         }
     }
 }

@@ -55,3 +55,42 @@ TEST(PlanFormatter, GasFullNames) {
     EXPECT_EQ(PlanFormatter::gasFullName(Gas(0.10, 0.90)), I18n::text(1348, 10, 90));
     EXPECT_EQ(PlanFormatter::gasFullName(Gas(0.125, 0.445)), "Trimix 13/45") << "halves away";
 }
+
+TEST(PlanFormatter, MinuteTextsRoundUpWithTheirTolerances) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    EXPECT_EQ(PlanFormatter::minutes(2.0005), "2");
+    EXPECT_EQ(PlanFormatter::minutes(nan), "—");
+    EXPECT_EQ(PlanFormatter::wholeMinutes(2.002), 3);
+    EXPECT_EQ(PlanFormatter::wholeMinutes(nan), 0);
+    struct Case {
+        double x;
+        const char* slate;
+    } slate[] = {{2.009, "2"},
+                 {2.011, "3"},
+                 {-0.5, "0"},
+                 {-1.5, "-1"},
+                 {inf, "—"},
+                 {nan, "—"},
+                 {1e300, "9223372036854775807"}};
+    for (const auto& c : slate) {
+        EXPECT_EQ(PlanFormatter::slateMinutes(c.x), c.slate) << c.x;
+    }
+    EXPECT_EQ(PlanFormatter::cnsPercent(12.0000005), 12);
+    EXPECT_EQ(PlanFormatter::cnsPercent(12.01), 13);
+    EXPECT_EQ(PlanFormatter::cnsPercent(-4), 0);
+    EXPECT_EQ(PlanFormatter::cnsPercent(nan), 0);
+}
+
+TEST(PlanFormatter, HoldTexts) {
+    tests::ScopedLanguage en("en");
+    EXPECT_EQ(PlanFormatter::holdPrime(2.5), "2:30");
+    EXPECT_EQ(PlanFormatter::holdPrime(3), "3");
+    EXPECT_EQ(PlanFormatter::holdPrime(-2), "0");
+    EXPECT_EQ(PlanFormatter::holdShort(0.005), "0:00.300");
+    EXPECT_EQ(PlanFormatter::holdShort(0), "0:00");
+    EXPECT_EQ(PlanFormatter::holdShort(3), "3:00");
+    EXPECT_EQ(PlanFormatter::holdClock(3), "3 min");
+    EXPECT_EQ(PlanFormatter::holdClock(2.5), "2:30 " + I18n::text(2632));
+    EXPECT_EQ(PlanFormatter::holdClock(std::numeric_limits<double>::infinity()), "—");
+}

@@ -1,6 +1,8 @@
 // Level edits of a plan that keep each level's time at depth.
 #include "ostrakel/model/plan_input.hpp"
 
+#include "ostrakel/cave/vizu_plan.hpp"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -55,5 +57,92 @@ TEST(PlanInputLevels, WithDepthKeepsEveryStay) {
             EXPECT_EQ(edited.levels[i].id, original.levels[i].id) << c.name;
         }
         EXPECT_EQ(edited.settings, original.settings) << c.name;
+    }
+}
+
+TEST(PlanInputLevels, TravelAndExposureOfTheWorkedPlan) {
+    const PlanInput p = plan({{30, 25}, {20, 10}});
+    EXPECT_DOUBLE_EQ(p.travelMinutes(0), 1.5);
+    EXPECT_DOUBLE_EQ(p.exposureMinutes(0), 23.5);
+    EXPECT_DOUBLE_EQ(p.travelMinutes(1), 1);
+    EXPECT_DOUBLE_EQ(p.exposureMinutes(1), 9);
+    EXPECT_DOUBLE_EQ(plan({{30, 1}}).exposureMinutes(0), 0);
+    EXPECT_DOUBLE_EQ(plan({{30, 10}, {30, 10}}).travelMinutes(1), 0);
+    EXPECT_DOUBLE_EQ(p.travelMinutes(2), 0);
+    EXPECT_DOUBLE_EQ(p.exposureMinutes(-1), 0);
+
+    EXPECT_DOUBLE_EQ(p.withExposure(0, 1).levels[1].durationMin, 1);
+    EXPECT_DOUBLE_EQ(p.withExposure(12.5, 0).levels[0].durationMin, 14);
+    EXPECT_DOUBLE_EQ(p.withExposure(12.5, 0).levels[1].durationMin, 10);
+    EXPECT_EQ(p.withExposure(3, 7), p);
+}
+
+TEST(PlanInputLevels, NewRatesKeepEveryStay) {
+    const PlanInput p = plan({{30, 25}, {20, 10}, {20, 0.5}});
+    const PlanInput slower = p.withTravelRates(10, 5);
+    EXPECT_EQ(slower.settings.descentRate, 10);
+    EXPECT_EQ(slower.settings.ascentRate, 5);
+    EXPECT_DOUBLE_EQ(slower.levels[0].durationMin, 3 + 23.5);
+    EXPECT_DOUBLE_EQ(slower.levels[1].durationMin, 2 + 9);
+    EXPECT_DOUBLE_EQ(slower.levels[2].durationMin, 0.5);
+    // A level shorter than its travel ends up exactly as long as its new travel.
+    const PlanInput shortLevel = plan({{30, 1}}).withTravelRates(10, 5);
+    EXPECT_DOUBLE_EQ(shortLevel.levels[0].durationMin, 3);
+    const PlanInput none = plan({}).withTravelRates(12, 6);
+    EXPECT_EQ(none.settings.descentRate, 12);
+}
+
+TEST(PlanInputLevels, RemovingALevelKeepsTheOthersStays) {
+    const PlanInput deeper = plan({{30, 25}, {40, 10}});
+    const PlanInput left = deeper.withoutLevel(0);
+    ASSERT_EQ(left.levels.size(), 1u);
+    EXPECT_EQ(left.levels[0].id, deeper.levels[1].id);
+    // 9.5 min at 40 m measured against 30 m, then 2 min of travel from the surface.
+    EXPECT_DOUBLE_EQ(left.levels[0].durationMin, 11.5);
+
+    const PlanInput three = plan({{30, 25}, {20, 10}, {10, 5}});
+    EXPECT_DOUBLE_EQ(three.withoutLevel(1).levels[1].durationMin, 2 + 4);
+    for (const std::int64_t index : {5, -1, 3}) {
+        EXPECT_EQ(three.withoutLevel(index), three) << index;
+    }
+    const PlanInput single = plan({{30, 25}});
+    EXPECT_EQ(single.withoutLevel(0), single); // the last level stays
+
+    struct Bailout {
+        std::int64_t before;
+        std::int64_t removed;
+        std::int64_t after;
+    };
+    for (const auto& b : {Bailout{2, 0, 1}, Bailout{0, 0, -1}, Bailout{0, 1, 0}, Bailout{-1, 1, -1},
+                          Bailout{1, 1, -1}}) {
+        PlanInput p = three;
+        p.settings.bailoutLevel = b.before;
+        EXPECT_EQ(p.withoutLevel(b.removed).settings.bailoutLevel, b.after)
+            << b.before << " without " << b.removed;
+    }
+}
+
+TEST(PlanInputLevels, CalculationInputBlanksOnlyWhatDoesNotPlan) {
+    PlanInput a = plan({{30, 25}});
+    a.vizu.emplace();
+    PlanInput b = a;
+    b.name = "another name";
+    b.savedAt = Date::fromSecondsSince1970(1e9);
+    b.vizu.mutate().inventory.emplace();
+    b.vizu.mutate().checklist = std::vector<std::string>{"reel"};
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.calculationInput(), b.calculationInput());
+    EXPECT_EQ(b.calculationInput().name, "");
+    EXPECT_EQ(b.calculationInput().savedAt, Date::fromSecondsSince1970(0));
+    EXPECT_EQ(b.calculationInput().id, b.id);
+
+    PlanInput deeper = a;
+    deeper.levels[0].depthM = 31;
+    PlanInput colder = a;
+    colder.settings.descentRate = 19;
+    PlanInput smaller = a;
+    smaller.cylinders[0].volumeL = 11;
+    for (const auto& other : {deeper, colder, smaller}) {
+        EXPECT_NE(other.calculationInput(), a.calculationInput());
     }
 }

@@ -7,6 +7,8 @@
 
 #include "store_test_support.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 namespace ostrakel::tests {
@@ -17,19 +19,34 @@ const std::vector<std::string_view> tenFiles = {
     "profile.json",      "equipment.json",   "certifications.json", "insurance.json",
     "diveprofiles.json", "caveprofiles.json"};
 
+DiverProfile profileOf(std::string name) {
+    DiverProfile profile;
+    profile.name = std::move(name);
+    profile.updatedAt = Date{700'000'000.25};
+    return profile;
+}
+
+InsurancePolicy policy() {
+    InsurancePolicy p;
+    p.id = *Uuid::parse("0B7E2C1A-4D5F-4E6A-9B8C-7D6E5F4A3B2C");
+    p.plan = "Master";
+    p.createdAt = Date{600'000'000};
+    p.updatedAt = Date{650'000'000.5};
+    return p;
+}
+
 RecordSnapshot emptySnapshot() {
-    return RecordSnapshot({}, {}, {}, {}, {}, {}, {}, {}, {}, {});
+    return RecordSnapshot({}, {}, {}, {}, profileOf(""), {}, {}, {}, {}, {});
 }
 
 RecordSnapshot fullSnapshot() {
     const auto plan = PlanInput::sampleTech();
-    return RecordSnapshot(
-        {plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
-        records(R"([{"id":"S1","name":"Blue hole"}])"), records(R"([{"id":"C1"}])"),
-        JsonObjectRecord{AnyJSON::Object{{"name", AnyJSON("Ann")}}}, {EquipmentKit::captured(plan)},
-        records(R"([{"id":"K1","agency":"X"}])"), records(R"([{"id":"I1"}])"),
-        records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
-        records(R"([{"id":"cave-1","stations":[]}])"));
+    return RecordSnapshot({plan, PlanInput::sampleRec()}, records(R"([{"id":"L1","depth":31.5}])"),
+                          records(R"([{"id":"S1","name":"Blue hole"}])"),
+                          records(R"([{"id":"C1"}])"), profileOf("Ann"),
+                          {EquipmentKit::captured(plan)}, records(R"([{"id":"K1","agency":"X"}])"),
+                          {policy()}, records(R"([{"id":"P1","samples":[[0,0],[60,12.5]]}])"),
+                          records(R"([{"id":"cave-1","stations":[]}])"));
 }
 
 class Snapshot : public StoreTest {};
@@ -38,7 +55,14 @@ TEST_F(Snapshot, EmptyCollectionsWriteAllTenFiles) {
     JSONFileStore store(dir.path(), clock);
     emptySnapshot().save(store);
     for (const auto name : tenFiles) {
-        EXPECT_EQ(readText(at(name)), name == "profile.json" ? "{}" : "[]") << name;
+        if (name == "profile.json") {
+            // An empty profile still writes its texts and its time stamp.
+            const auto profile = nlohmann::json::parse(readText(at(name)));
+            EXPECT_EQ(profile.at("name"), "");
+            EXPECT_TRUE(profile.at("updatedAt").is_number());
+        } else {
+            EXPECT_EQ(readText(at(name)), "[]") << name;
+        }
     }
 }
 
@@ -51,10 +75,10 @@ TEST_F(Snapshot, FilesReadBackAsTheSnapshot) {
                                 reader.load<std::vector<JsonRecord>>("divelog.json").value(),
                                 reader.load<std::vector<JsonRecord>>("divesites.json").value(),
                                 reader.load<std::vector<JsonRecord>>("divecenters.json").value(),
-                                reader.load<JsonObjectRecord>("profile.json").value(),
+                                reader.load<DiverProfile>("profile.json").value(),
                                 reader.load<std::vector<EquipmentKit>>("equipment.json").value(),
                                 reader.load<std::vector<JsonRecord>>("certifications.json").value(),
-                                reader.load<std::vector<JsonRecord>>("insurance.json").value(),
+                                reader.load<std::vector<InsurancePolicy>>("insurance.json").value(),
                                 reader.load<std::vector<JsonRecord>>("diveprofiles.json").value(),
                                 reader.load<std::vector<JsonRecord>>("caveprofiles.json").value());
     EXPECT_EQ(loaded, snapshot);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -66,6 +67,27 @@ TEST(Patterns, ErrorsAreTyped) {
     // Catastrophic backtracking stops at the step limit instead of hanging.
     const std::string text = std::string(40, 'a') + "!";
     EXPECT_THROW(Patterns::find("^(a+)+$", text), PatternTimeoutError);
+}
+
+TEST(Patterns, SplitAndReplace) {
+    struct Case {
+        std::string_view pattern;
+        std::string_view text;
+        std::vector<std::string> pieces;
+        std::string replaced;
+    } cases[] = {
+        {"\\{\\d+\\}", "a{0}b{1}", {"a", "b", ""}, "a#b#"},
+        {"\\{\\d+\\}", "", {""}, ""},
+        {"\\{\\d+\\}", "{12}", {"", ""}, "#"},
+        {"м", "5 м и 6 м", {"5 ", " и 6 ", ""}, "5 # и 6 #"},
+        {",", "a,,b", {"a", "", "b"}, "a##b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Patterns::split(c.pattern, c.text), c.pieces) << c.pattern << " / " << c.text;
+        EXPECT_EQ(Patterns::replaceAll(c.pattern, c.text, "#"), c.replaced) << c.text;
+    }
+    EXPECT_EQ(Patterns::replaceAll("x", "axb", "$1\\"), "a$1\\b") << "the replacement is literal";
+    EXPECT_THROW(Patterns::split("^(a+)+$", std::string(40, 'a') + "!"), PatternTimeoutError);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 using ostrakel::MemorySettings;
+using ostrakel::Settings;
+using ostrakel::switchOn;
 
 TEST(MemorySettings, EachKindReadsBackAndOtherKindsGiveNothing) {
     MemorySettings settings;
@@ -58,5 +60,32 @@ TEST(MemorySettings, SharedBetweenThreads) {
     writers.clear();
     for (int t = 0; t < 4; ++t) {
         EXPECT_EQ(settings.integerValue("key" + std::to_string(t)), 499);
+    }
+}
+
+TEST(Settings, SwitchesReadTheStoredValueAsABoolean) {
+    struct Case {
+        const char* name;
+        void (*store)(Settings&);
+        bool on;
+    } cases[] = {
+        {"absent", [](Settings&) {}, true},
+        {"true", [](Settings& s) { s.setBool("k", true); }, true},
+        {"false", [](Settings& s) { s.setBool("k", false); }, false},
+        {"integer 0", [](Settings& s) { s.setInteger("k", 0); }, false},
+        {"integer 2", [](Settings& s) { s.setInteger("k", 2); }, true},
+        {"double 0.0", [](Settings& s) { s.setDouble("k", 0.0); }, false},
+        {"text YES", [](Settings& s) { s.setText("k", "YES"); }, true},
+        {"text true", [](Settings& s) { s.setText("k", " true"); }, true},
+        {"text 007", [](Settings& s) { s.setText("k", "007"); }, true},
+        {"text 0", [](Settings& s) { s.setText("k", "0"); }, false},
+        {"text no", [](Settings& s) { s.setText("k", "no"); }, false},
+        {"text empty", [](Settings& s) { s.setText("k", ""); }, false},
+        {"list", [](Settings& s) { s.setTextList("k", {"1"}); }, false},
+    };
+    for (const auto& c : cases) {
+        MemorySettings settings;
+        c.store(settings);
+        EXPECT_EQ(switchOn(settings, "k"), c.on) << c.name;
     }
 }

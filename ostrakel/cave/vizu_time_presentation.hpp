@@ -1,0 +1,29 @@
+// The time lines of a computed cave dive: route, decompression, holds, total and the time
+// still needed from the target back to the surface.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel::Vizu {
+struct VizuResult;
+} // namespace ostrakel::Vizu
+
+namespace ostrakel::VizuTimePresentation {
+
+/// Minutes from the target to the surface on a route that returns the same way: out plus
+/// decompression, when the four figures are finite, not negative and add up to the total
+/// (within 1e-6 of it, relative from a total of one minute up); nothing otherwise.
+std::optional<double> remainingAfterTarget(double inMin, double outMin, double decoMin,
+                                           double totalMin, bool isReturnRoute);
+/// The same for a result: nothing when it or its plan failed, or when its cave plan does not
+/// go out and back.
+std::optional<double> remainingAfterTarget(const Vizu::VizuResult& result);
+
+/// The remaining time as a chip (compact) or as a sentence.
+std::string remainingLine(const Vizu::VizuResult& result, bool compact);
+/// Route time, decompression, holds, total and the remaining line, in that order.
+std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact);
+
+} // namespace ostrakel::VizuTimePresentation

@@ -1,0 +1,82 @@
+// One certification card of the diver: agency, level, number, dates, scan and verification.
+#pragma once
+
+#include "ostrakel/cert/certificate_file_type.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/date.hpp"
+#include "ostrakel/util/raw_enum.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace ostrakel {
+
+enum class CertificationAgency { padi, ssi, sdi, tdi, iantd, cmas, raid, naui, other };
+
+template <> struct RawEnum<CertificationAgency> {
+    static constexpr std::array cases{
+        std::pair{CertificationAgency::padi, std::string_view{"padi"}},
+        std::pair{CertificationAgency::ssi, std::string_view{"ssi"}},
+        std::pair{CertificationAgency::sdi, std::string_view{"sdi"}},
+        std::pair{CertificationAgency::tdi, std::string_view{"tdi"}},
+        std::pair{CertificationAgency::iantd, std::string_view{"iantd"}},
+        std::pair{CertificationAgency::cmas, std::string_view{"cmas"}},
+        std::pair{CertificationAgency::raid, std::string_view{"raid"}},
+        std::pair{CertificationAgency::naui, std::string_view{"naui"}},
+        std::pair{CertificationAgency::other, std::string_view{"other"}},
+    };
+    static constexpr bool enumerable = true;
+};
+
+namespace CertificationText {
+inline constexpr TextId otherAgency{618};
+} // namespace CertificationText
+
+/// The upper-cased code of a named agency; the catalogue's word for "other".
+std::string label(CertificationAgency agency);
+
+/// A card's confirmation by a verifier; only ever read from stored or pulled records.
+struct CertificationVerification {
+    Date verifiedAt;
+    std::string verifiedBy;
+    std::optional<std::string> reference{};
+
+    friend bool operator==(const CertificationVerification&,
+                           const CertificationVerification&) = default;
+};
+
+/// A card as the diver keeps it. Texts are as typed; nothing is validated here.
+struct DiverCertification {
+    Uuid id = Uuid::random();
+    CertificationAgency agency = CertificationAgency::padi;
+    std::string agencyName{}; ///< used only for `other`
+    std::string level{};      ///< as written on the card
+    std::string number{};
+    std::optional<Date> issueDate{};
+    std::optional<Date> expirationDate{}; ///< absent: never expires
+    std::string instructor{};
+    std::string diveCenter{};
+    std::string notes{};
+    std::optional<std::string> fileName{}; ///< the scan inside the scan folder
+    std::optional<CertificateFileType> fileType{};
+    std::optional<std::int64_t> fileSize{};
+    std::optional<std::string> originalFileName{};
+    std::optional<CertificationVerification> verification{};
+    Date createdAt = Date::now();
+    Date updatedAt = createdAt;
+    std::optional<std::string> levelOverride{}; ///< a level key chosen instead of reading `level`
+    std::optional<Date> scanRemovedAt{};
+    std::optional<bool> expiredAccepted{}; ///< keeps counting after its expiration date
+
+    /// The typed name for `other` when not empty; otherwise the agency's label.
+    std::string agencyLabel() const;
+
+    friend bool operator==(const DiverCertification&, const DiverCertification&) = default;
+};
+
+} // namespace ostrakel

@@ -1,0 +1,21 @@
+// The diver's mean breathing rate over recent logged open-circuit dives.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace ostrakel {
+
+struct DiveLogEntry;
+struct Date;
+
+namespace DiveLog {
+
+/// Litres per minute at the surface: the mean of the open-circuit dives from `since` on whose
+/// logged gas gives a rate strictly between 0 and 80 (computed for sea-level salt water);
+/// nothing when no dive qualifies.
+std::optional<double> averageRMV(const std::vector<DiveLogEntry>& entries, const Date& since);
+
+} // namespace DiveLog
+
+} // namespace ostrakel

@@ -1,0 +1,62 @@
+// The line comparing the bottom time the diver typed with the calculated schedule.
+#include "ostrakel/docs/ow_bottom_typed.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/schedule_times.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/ow_ui_text.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace ostrakel::OwBottomTyped {
+
+std::optional<std::string> line(const PlanInput& input, const PlanResult& result,
+                                bool openWaterUi) {
+    if (!openWaterUi || input.vizu || input.levels.size() != 1 || result.error) {
+        return std::nullopt;
+    }
+    const DiveLevel& level = input.levels.front();
+    const double rate = level.depthM >= 0 ? input.settings.descentRate : input.settings.ascentRate;
+    double bottom = level.durationMin - std::abs(level.depthM) / rate;
+    if (std::isinf(bottom)) {
+        return std::nullopt;
+    }
+    if (!(bottom >= 0)) {
+        bottom = 0;
+    }
+    std::string minutes = I18n::decimal(roundHalfAway(bottom * 10) / 10, Digits(1));
+    if (minutes.size() >= 2 && minutes.back() == '0' &&
+        (minutes[minutes.size() - 2] == '.' || minutes[minutes.size() - 2] == ',')) {
+        minutes.resize(minutes.size() - 2);
+    }
+    std::string text = OwUiText::text("owBottomTyped", minutes);
+
+    const std::vector<PlanStep> steps = ScheduleDisplay::steps(result);
+    const ScheduleTimes times = PlanFormatter::scheduleTimes(steps);
+    std::optional<std::size_t> levelRow;
+    std::size_t levelRows = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].kind == StepKind::level) {
+            levelRow = i;
+            ++levelRows;
+        }
+    }
+    if (levelRows == 1) {
+        const double scale = times.exact ? 60 * std::pow(10.0, times.decimals) : 1.0;
+        const auto units =
+            clampedInt64(roundHalfAway(bottom * scale), std::numeric_limits<std::int64_t>::min(),
+                         std::numeric_limits<std::int64_t>::max(), 0);
+        if (times.durationUnits[*levelRow] > units) {
+            text += ' ';
+            text += OwUiText::text("owBottomLonger", times.duration[*levelRow]);
+        }
+    }
+    return text;
+}
+
+} // namespace ostrakel::OwBottomTyped

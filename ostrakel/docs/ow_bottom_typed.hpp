@@ -1,0 +1,21 @@
+// The line comparing the bottom time the diver typed with the calculated schedule.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct PlanResult;
+
+namespace OwBottomTyped {
+
+/// For an open-water plan of one level that computed: its time at depth (typed time less the
+/// descent) and, when the schedule shows the level longer, the schedule's duration. Nothing
+/// otherwise.
+std::optional<std::string> line(const PlanInput& input, const PlanResult& result, bool openWaterUi);
+
+} // namespace OwBottomTyped
+
+} // namespace ostrakel

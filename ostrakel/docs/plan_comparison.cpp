@@ -1,0 +1,192 @@
+// Two plan results side by side, the model variants a plan is compared with, and the basis
+// lines under a result.
+#include "ostrakel/docs/plan_comparison.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/hash.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace ostrakel {
+
+namespace PlanComparison {
+
+namespace {
+
+struct Variant {
+    DecoModel model;
+    std::optional<std::int64_t> gfsHigh;
+};
+
+const std::array<Variant, 4>& standardVariants() {
+    static const std::array<Variant, 4> list = {{{DecoModel::buhlmannGF(30, 70), std::nullopt},
+                                                 {DecoModel::buhlmannGF(50, 80), std::nullopt},
+                                                 {DecoModel::vpmB(2), std::nullopt},
+                                                 {DecoModel::vpmB(2), 90}}};
+    return list;
+}
+
+template <class K, class V>
+std::optional<V> find(const std::vector<std::pair<K, V>>& table, const K& key) {
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [&](const auto& entry) { return entry.first == key; });
+    return it == table.end() ? std::nullopt : std::optional<V>(it->second);
+}
+
+} // namespace
+
+std::optional<double> Row::delta() const {
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    return *b - *a;
+}
+
+std::vector<PlanInput> variants(const PlanInput& plan) {
+    std::vector<PlanInput> out;
+    for (const Variant& variant : standardVariants()) {
+        if (plan.settings.model == variant.model && plan.settings.gfsHigh == variant.gfsHigh) {
+            continue;
+        }
+        PlanInput copy = plan;
+        copy.settings.model = variant.model;
+        copy.settings.gfsHigh = variant.gfsHigh;
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+std::string label(const PlanInput& plan) {
+    std::string text = plan.settings.model.label();
+    if (plan.settings.model.isVPM() && plan.settings.gfsHigh) {
+        text += "/GFS " + std::to_string(*plan.settings.gfsHigh);
+    }
+    return text;
+}
+
+std::vector<std::pair<double, double>> stops(const PlanResult& result) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& hold : ScheduleDisplay::holdMinutesByDepth(result)) {
+        out.emplace_back(hold.depthM, hold.minutes);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, double>> gases(const PlanResult& result) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const GasUsage& usage : result.gasUsage) {
+        const auto it = std::find_if(out.begin(), out.end(), [&](const auto& entry) {
+            return entry.first == usage.gasName;
+        });
+        if (it == out.end()) {
+            out.emplace_back(usage.gasName, usage.litres);
+        } else {
+            it->second += usage.litres;
+        }
+    }
+    return out;
+}
+
+std::vector<Row> rows(const PlanResult& a, const PlanResult& b) {
+    if (a.error || b.error) {
+        return {};
+    }
+    std::vector<Row> out = {
+        {"runtime", a.runtimeMin, b.runtimeMin, std::nullopt, std::nullopt},
+        {"tts", a.decoTimeMin, b.decoTimeMin, std::nullopt, std::nullopt},
+        {"stopTime", ScheduleDisplay::holdMinutes(a), ScheduleDisplay::holdMinutes(b), std::nullopt,
+         std::nullopt},
+        {"firstStop", a.firstStopM, b.firstStopM, std::nullopt, std::nullopt},
+        {"cns", a.cns, b.cns, std::nullopt, std::nullopt},
+        {"otu", a.otu, b.otu, std::nullopt, std::nullopt},
+    };
+    const auto stopsA = stops(a);
+    const auto stopsB = stops(b);
+    std::vector<double> depths;
+    for (const auto& table : {stopsA, stopsB}) {
+        for (const auto& entry : table) {
+            if (std::find(depths.begin(), depths.end(), entry.first) == depths.end()) {
+                depths.push_back(entry.first);
+            }
+        }
+    }
+    std::sort(depths.begin(), depths.end(), std::greater<>());
+    for (const double depth : depths) {
+        out.push_back({"stop", find(stopsA, depth), find(stopsB, depth), depth, std::nullopt});
+    }
+    const auto gasesA = gases(a);
+    const auto gasesB = gases(b);
+    std::vector<std::string> names;
+    for (const auto& table : {gasesA, gasesB}) {
+        for (const auto& entry : table) {
+            if (std::find(names.begin(), names.end(), entry.first) == names.end()) {
+                names.push_back(entry.first);
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        out.push_back({"gas", find(gasesA, name), find(gasesB, name), std::nullopt, name});
+    }
+    return out;
+}
+
+} // namespace PlanComparison
+
+namespace PlanBasis {
+
+std::string modelLine(const PlanResult& result) {
+    return I18n::text(PlanBasisText::model) + ": " + result.modelLabel;
+}
+
+std::vector<std::string> sacLines(const PlanInput& input, bool bailoutView) {
+    if (input.vizu) {
+        return {};
+    }
+    const PlanSettings& settings = input.settings;
+    const bool ccr = settings.mode == BreathingMode::ccr;
+    if (!bailoutView) {
+        if (ccr || settings.scr) {
+            return {};
+        }
+        return GasRule::lines(settings);
+    }
+    if (settings.bailoutSAC) {
+        return {I18n::text(PlanBasisText::bailoutRate) + ": " + GasRule::rmv(*settings.bailoutSAC)};
+    }
+    std::vector<std::string> lines = GasRule::lines(settings);
+    if (!ccr && !lines.empty()) {
+        lines.erase(lines.begin());
+    }
+    return lines;
+}
+
+std::vector<std::string> lines(const PlanResult& result, const PlanInput& input, bool bailoutView) {
+    if (result.error || input.vizu) {
+        return {};
+    }
+    std::vector<std::string> out = {modelLine(result)};
+    for (std::string& line : sacLines(input, bailoutView)) {
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+} // namespace PlanBasis
+
+} // namespace ostrakel
+
+std::size_t std::hash<ostrakel::PlanComparison::Row>::operator()(
+    const ostrakel::PlanComparison::Row& row) const noexcept {
+    std::size_t seed = std::hash<std::string>{}(row.key);
+    ostrakel::hashOptionalDouble(seed, row.a);
+    ostrakel::hashOptionalDouble(seed, row.b);
+    ostrakel::hashOptionalDouble(seed, row.depthM);
+    ostrakel::hashOptional(seed, row.gas);
+    return seed;
+}

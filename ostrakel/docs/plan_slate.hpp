@@ -1,0 +1,44 @@
+// The slate a diver takes underwater: plan lines and fixed-width schedule tables.
+#pragma once
+
+#include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct PlanResult;
+
+/// Catalogue texts of the slate.
+namespace SlateText {
+inline constexpr TextId bailout{425}; ///< heading of the bailout part
+inline constexpr TextId levels{822};  ///< label of the bottom-levels line
+inline constexpr TextId header{824};  ///< depth, minutes, run time, gas
+inline constexpr TextId bottom{825};  ///< {0} minutes
+inline constexpr TextId totals{827};  ///< {0} deco, {1} run time, {2} CNS %
+} // namespace SlateText
+
+namespace PlanFormatter {
+
+/// The whole slate, lines joined with "\n" and no final line break: name and model, bottom
+/// levels, totals, manual setpoint changes, `notes` as given, the schedule with the gas left
+/// per cylinder, and the bailout schedule when `bailout` is given. A failed plan gives its error
+/// line alone; a failed bailout its error line under the bailout heading.
+std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
+                  const std::vector<std::string>& notes);
+
+/// The schedule block: bottom line, column header, one row per shown step, totals, gas lines
+/// (gas left per cylinder with `input`, grouped use without) and warnings. Columns are padded
+/// with blanks for a monospaced font; a longer cell pushes the row right, nothing is cut.
+std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
+                                       GasRemaining::Scenario scenario);
+
+/// The column header of the current language; in feet the depth column is one wider.
+std::string slateHeader();
+
+} // namespace PlanFormatter
+
+} // namespace ostrakel

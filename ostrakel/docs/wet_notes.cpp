@@ -1,0 +1,172 @@
+// The wet notes of a computed plan and its four total lines.
+#include "ostrakel/docs/wet_notes.hpp"
+
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_time_presentation.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/docs/schedule_times.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <limits>
+
+namespace ostrakel::PlanFormatter {
+
+namespace {
+
+std::int64_t truncated(double value) {
+    return clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max(), 0);
+}
+
+std::string joined(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            out += separator;
+        }
+        out += lines[i];
+    }
+    return out;
+}
+
+TextId kindLabel(const PlanStep& step) {
+    switch (step.kind) {
+    case StepKind::descent:
+        return WetNotesText::descent;
+    case StepKind::level:
+        return WetNotesText::level;
+    case StepKind::ascent:
+        return WetNotesText::ascent;
+    case StepKind::stop:
+        return WetNotesText::stop;
+    case StepKind::gasSwitch:
+        return step.isLoop ? WetNotesText::loopSwitch : WetNotesText::gasSwitch;
+    case StepKind::safetyStop:
+        return WetNotesText::safetyStop;
+    case StepKind::airBreak:
+        return WetNotesText::airBreak;
+    case StepKind::check:
+        return WetNotesText::check;
+    }
+    return WetNotesText::level;
+}
+
+std::string cylinderLine(const PlanInput& input) {
+    std::string line = I18n::text(WetNotesText::cylinders);
+    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+        const Cylinder& cylinder = input.cylinders[i];
+        if (i > 0) {
+            line += " · ";
+        }
+        line += I18n::text(WetNotesText::cylinder, cylinder.gas.name(),
+                           WaterDensity::decimalText(cylinder.volumeL, 1),
+                           truncated(cylinder.startPressureBar));
+        if (!cylinder.enabled) {
+            line += I18n::text(WetNotesText::cylinderOff);
+        }
+    }
+    return line;
+}
+
+std::vector<std::string> planTotals(const PlanResult& result, const Vizu::VizuResult* cave) {
+    if (cave == nullptr) {
+        return {I18n::text(WetNotesText::totals, clock(result.runtimeMin),
+                           clock(result.decoTimeMin),
+                           holdClock(ScheduleDisplay::holdMinutes(result)), cnsPercent(result.cns),
+                           truncated(result.otu))};
+    }
+    std::vector<std::string> lines = VizuTimePresentation::totals(*cave, false);
+    lines.push_back("CNS " + std::to_string(cnsPercent(result.cns)) + "% · OTU " +
+                    std::to_string(truncated(result.otu)));
+    return lines;
+}
+
+} // namespace
+
+std::string wetNotes(const PlanInput& input, const PlanResult& result,
+                     const Vizu::VizuResult* cave) {
+    if (result.error) {
+        return I18n::text(WetNotesText::failed, *result.error);
+    }
+    std::vector<std::string> lines;
+    lines.push_back(input.name + " — " + result.modelLabel);
+    lines.push_back(cylinderLine(input));
+    const DiveEnvironment& env = input.env;
+    if (env.altitudeM() > 0 || WaterDensity::isValid(env.waterDensity())) {
+        const double density = WaterDensity::isValid(env.waterDensity())
+                                   ? *env.waterDensity()
+                                   : nominalDensity(env.water());
+        lines.push_back(I18n::text(WetNotesText::environment, truncated(env.altitudeM()),
+                                   WaterDensity::shortText(density)));
+    }
+    lines.push_back(I18n::text(WetNotesText::suit, input.settings.exposureLabel(),
+                               WaterDensity::decimalText(input.settings.weightsKg, 1)));
+    lines.emplace_back();
+
+    const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
+    const ScheduleTimes times = scheduleTimes(display);
+    lines.push_back(
+        I18n::text(times.exact ? ScheduleText::exportHeaderHolds : WetNotesText::header));
+    const std::string minSec = I18n::text(ScheduleText::minSec);
+    for (std::size_t i = 0; i < display.size(); ++i) {
+        const PlanStep& step = display[i];
+        const std::string when =
+            times.exact ? times.duration[i] + " " + minSec + " | " + times.runtime[i] + " " + minSec
+                        : clock(step.durationMin) + " | " + clock(step.runtimeMin);
+        lines.push_back(I18n::text(kindLabel(step)) + " | " +
+                        Units::number(step.startDepth, UnitQuantity::depth) + "→" +
+                        Units::number(step.endDepth, UnitQuantity::depth) + " | " + when + " | " +
+                        stepGas(step));
+    }
+    lines.emplace_back();
+
+    for (std::string& line : planTotals(result, cave)) {
+        lines.push_back(std::move(line));
+    }
+    for (std::string& line : GasRemaining::lines(input, result, GasRemaining::Scenario::plan)) {
+        lines.push_back(std::move(line));
+    }
+    if (result.ccrDiluentLitres > 0) {
+        lines.push_back(I18n::text(WetNotesText::diluent,
+                                   clampedInt64(roundHalfAway(result.ccrDiluentLitres), 0,
+                                                std::numeric_limits<std::int64_t>::max(), 0)));
+    }
+    for (const PlanWarning& warning : result.warnings) {
+        lines.push_back("! " + warning.text);
+    }
+    return joined(lines, "\n");
+}
+
+double bottomTimeMinutes(const PlanResult& result) {
+    return result.runtimeMin - result.decoTimeMin;
+}
+
+double descentMinutes(const PlanResult& result) {
+    double total = 0;
+    for (const PlanStep& step : result.steps) {
+        if (step.kind == StepKind::descent && step.vizuLeg.value_or(0) == 0) {
+            total += step.durationMin;
+        }
+    }
+    return total;
+}
+
+std::vector<std::string> totals(const PlanResult& result) {
+    return {
+        I18n::text(CcrText::totalBottom, clock(bottomTimeMinutes(result)),
+                   clock(descentMinutes(result))),
+        I18n::text(CcrText::totalDeco, clock(result.decoTimeMin)),
+        I18n::text(CcrText::totalStops, holdClock(ScheduleDisplay::holdMinutes(result))),
+        I18n::text(CcrText::totalDive, clock(result.runtimeMin)),
+    };
+}
+
+} // namespace ostrakel::PlanFormatter

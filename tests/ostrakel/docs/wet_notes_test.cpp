@@ -1,0 +1,187 @@
+// The wet notes, the four total lines and the plan explainer.
+#include "ostrakel/docs/wet_notes.hpp"
+
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_time_presentation.hpp"
+#include "ostrakel/deco/ccr_descent.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/docs/plan_explainer.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "plan_docs_fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace plan_docs_test;
+namespace PF = ostrakel::PlanFormatter;
+
+namespace {
+
+PlanInput simplePlan() {
+    return plan({cylinder(Gas::air, GasRole::bottom), cylinder(Gas::nitrox(50), GasRole::deco, 7)},
+                {level(30, 20)});
+}
+
+PlanResult simpleResult() {
+    return result({step(StepKind::descent, 0, 30, 2, 2), step(StepKind::level, 30, 30, 18, 20),
+                   step(StepKind::ascent, 30, 0, 4, 24)});
+}
+
+} // namespace
+
+TEST(WetNotes, EnvironmentLine) {
+    tests::ScopedLanguage en("en");
+    const PlanResult r = simpleResult();
+    struct Case {
+        const char* name;
+        DiveEnvironment env;
+        std::optional<std::string> line;
+    } cases[] = {
+        {"sea level salt", DiveEnvironment(0, WaterType::salt), std::nullopt},
+        {"altitude", DiveEnvironment(400, WaterType::salt), I18n::text(298, 400, "1.03")},
+        {"stated density", DiveEnvironment::fromStored(0, WaterType::salt, 1.0251, std::nullopt),
+         I18n::text(298, 0, "1.025")},
+        {"density out of range", DiveEnvironment::fromStored(0, WaterType::salt, 1.2, std::nullopt),
+         std::nullopt},
+        {"fresh at altitude", DiveEnvironment(1200.7, WaterType::fresh),
+         I18n::text(298, 1200, "1.00")},
+    };
+    for (const auto& c : cases) {
+        PlanInput p = simplePlan();
+        p.env = c.env;
+        const auto all = lines(PF::wetNotes(p, r, nullptr));
+        // Name, cylinders, then the environment line or straight the suit line.
+        if (c.line) {
+            EXPECT_EQ(all[2], *c.line) << c.name;
+        } else {
+            EXPECT_EQ(all[2].rfind(I18n::text(541, p.settings.exposureLabel(), "0.0"), 0), 0u)
+                << c.name;
+        }
+    }
+}
+
+TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
+    tests::ScopedLanguage en("en");
+    PlanInput p = simplePlan();
+    p.name = "Wall";
+    p.cylinders[1].enabled = false;
+    PlanResult r = simpleResult();
+    r.warnings = {PlanWarning(WarningSeverity::info, "i"),
+                  PlanWarning(WarningSeverity::danger, "d")};
+    const auto all = lines(PF::wetNotes(p, r, nullptr));
+    EXPECT_EQ(all[0], "Wall — ZHL-16C GF 30/70");
+    EXPECT_EQ(all[1], I18n::text(293) + I18n::text(294, "Air", "12.0", 200) + " · " +
+                          I18n::text(294, "EAN50", "7.0", 200) + I18n::text(295));
+    EXPECT_TRUE(has(all, I18n::text(299)));
+    EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 2 min | 2 min | Air"));
+    EXPECT_TRUE(has(all, I18n::text(300) + " | 30→30 | 18 min | 20 min | Air"));
+    EXPECT_TRUE(has(all, I18n::text(304, "45 min", "12 min", PF::holdClock(0), 13, 30)));
+    EXPECT_TRUE(has(all, "! i"));
+    EXPECT_EQ(all.back(), "! d");
+
+    p.cylinders.clear();
+    EXPECT_EQ(lines(PF::wetNotes(p, r, nullptr))[1], I18n::text(293));
+
+    r.error = "broken";
+    EXPECT_EQ(PF::wetNotes(p, r, nullptr), I18n::text(292, "broken"));
+}
+
+TEST(WetNotes, SecondsAndTheLoop) {
+    tests::ScopedLanguage de("de");
+    PlanInput p = simplePlan();
+    p.settings.mode = BreathingMode::ccr;
+    PlanResult r = result({step(StepKind::descent, 0, 30, 0.5, 0.5, "Luft 1.3", 0, true),
+                           step(StepKind::level, 30, 30, 19.5, 20, "Luft 1.3", 0, true)});
+    r.ccrDiluentLitres = 12.5;
+    const auto all = lines(PF::wetNotes(p, r, nullptr));
+    const std::string minSec = I18n::text(2632);
+    EXPECT_TRUE(has(all, I18n::text(2685)));
+    EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 0:30 " + minSec + " | 0:30 " + minSec +
+                             " | Luft 1,3"));
+    EXPECT_TRUE(has(all, I18n::text(306, 13)));
+    // Open circuit has no diluent line.
+    r.ccrDiluentLitres = 0;
+    for (const auto& line : lines(PF::wetNotes(p, r, nullptr))) {
+        EXPECT_NE(line, I18n::text(306, 0));
+    }
+}
+
+TEST(WetNotes, CaveTotals) {
+    tests::ScopedLanguage en("en");
+    PlanInput p = simplePlan();
+    p.vizu = VizuPlan{};
+    const PlanResult r = simpleResult();
+    Vizu::VizuResult cave{.plan = r, .input = p};
+    cave.times = Vizu::Times{20, 18, 7, 45, 0};
+    const auto all = lines(PF::wetNotes(p, r, &cave));
+    const auto caveLines = VizuTimePresentation::totals(cave, false);
+    ASSERT_EQ(caveLines.size(), 5u);
+    const auto first = std::find(all.begin(), all.end(), caveLines[0]);
+    ASSERT_NE(first, all.end());
+    EXPECT_TRUE(std::equal(caveLines.begin(), caveLines.end(), first));
+    EXPECT_EQ(*(first + 5), "CNS 13% · OTU 30");
+    EXPECT_FALSE(has(all, I18n::text(304, "45 min", "12 min", PF::holdClock(0), 13, 30)));
+}
+
+TEST(WetNotes, Totals) {
+    tests::ScopedLanguage en("en");
+    PlanResult r =
+        result({step(StepKind::descent, 0, 20, 2, 2), step(StepKind::level, 20, 20, 10, 12),
+                step(StepKind::stop, 6, 6, 2.5, 30)});
+    PlanStep caveDescent = step(StepKind::descent, 20, 30, 3, 15);
+    caveDescent.vizuLeg = 2;
+    PlanStep firstLeg = step(StepKind::descent, 20, 25, 1, 16);
+    firstLeg.vizuLeg = 0;
+    r.steps.push_back(caveDescent);
+    r.steps.push_back(firstLeg);
+    EXPECT_DOUBLE_EQ(PF::descentMinutes(r), 3) << "cave legs beyond the first do not count";
+    EXPECT_DOUBLE_EQ(PF::bottomTimeMinutes(r), 33);
+    EXPECT_EQ(PF::totals(r), (std::vector<std::string>{I18n::text(1335, "33 min", "3 min"),
+                                                       I18n::text(1336, "12 min"),
+                                                       I18n::text(1337, PF::holdClock(2.5)),
+                                                       I18n::text(1338, "45 min")}));
+}
+
+TEST(PlanExplainer, OpenCircuitAndRebreatherParagraphs) {
+    tests::ScopedLanguage en("en");
+    PlanInput oc = simplePlan();
+    oc.settings.model = DecoModel::buhlmannGF(30, 70);
+    const std::vector<std::string> cave = {"cave 1", "cave 2"};
+    const auto gasSet = GasSetExplainer::paragraphs(oc);
+    auto p = PlanExplainer::paragraphs(oc, cave);
+    ASSERT_EQ(p.size(), 7 + gasSet.size() + cave.size());
+    EXPECT_EQ(p[p.size() - 4], I18n::text(1359));
+    EXPECT_EQ(p[0], I18n::text(1350, I18n::text(1361, "30 m", "18 m/min", "2 min")));
+    EXPECT_EQ(p[1], I18n::text(1352));
+    EXPECT_EQ(p[2], I18n::text(1353, 30, 70));
+    EXPECT_EQ(p[3], I18n::text(1355, "9 m/min", "3 m"));
+    EXPECT_EQ(p[4], I18n::text(1357));
+    EXPECT_EQ(p[p.size() - 3], "cave 1");
+    EXPECT_EQ(p.back(), I18n::text(1360));
+
+    oc.levels.clear();
+    oc.settings.model = DecoModel::vpmB(3);
+    p = PlanExplainer::paragraphs(oc, {});
+    EXPECT_EQ(p[0], I18n::text(1350, ""));
+    EXPECT_EQ(p[2], I18n::text(1354, 3));
+
+    PlanInput ccr = simplePlan();
+    ccr.settings.mode = BreathingMode::ccr;
+    ccr.settings.bottomSetpoint = 1.3;
+    ccr.settings.decoSetpoint = 1.4;
+    p = PlanExplainer::paragraphs(ccr, {});
+    EXPECT_EQ(p[1], I18n::text(1351, "SP 1.3 / 1.4", I18n::text(1347)));
+    const auto assumption = CcrDescent::of(ccr.settings, ccr.env);
+    ASSERT_TRUE(assumption);
+    const auto words = CcrDescent::words(*assumption);
+    EXPECT_TRUE(std::equal(words.begin(), words.end(), p.begin() + 2));
+    EXPECT_TRUE(std::find(p.begin(), p.end(), I18n::text(1356, "3 m/min")) != p.end());
+    EXPECT_TRUE(std::find(p.begin(), p.end(), I18n::text(1358)) != p.end());
+
+    tests::ScopedUnits imperial(UnitSystem::imperial);
+    p = PlanExplainer::paragraphs(ccr, {});
+    EXPECT_TRUE(std::find(p.begin(), p.end(), I18n::text(1356, "10 ft/min")) != p.end());
+    EXPECT_TRUE(std::find(p.begin(), p.end(), I18n::text(1355, "30 ft/min", "10 ft")) != p.end())
+        << "the stop spacing on the imperial grid";
+}
