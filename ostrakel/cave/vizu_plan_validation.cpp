@@ -5,6 +5,7 @@
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_ids_internal.hpp"
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
+#include "ostrakel/cave/vizu_profile_text.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"

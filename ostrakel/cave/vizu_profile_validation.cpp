@@ -45,50 +45,50 @@ std::string cut64(std::string_view id) {
 } // namespace
 
 std::optional<std::string> VizuProfile::validationError() const {
-    using namespace VizuProfileText;
+    namespace Text = VizuProfileText;
     if (version < 1) {
-        return I18n::text(errProfile);
+        return I18n::text(Text::errProfile);
     }
     if (stations.size() < 2 || stations.size() > VizuProfiles::maxStations || legs.empty() ||
         legs.size() > VizuProfiles::maxLegs) {
-        return I18n::text(errSize, static_cast<std::int64_t>(VizuProfiles::maxStations));
+        return I18n::text(Text::errSize, static_cast<std::int64_t>(VizuProfiles::maxStations));
     }
     if (!textFits(name, 120) || !textFits(siteName, 120) || !textFits(licence, 80) ||
         !textFits(author, 120) || !textFits(surveyDate, 40) || !textFits(notes, 2000) ||
         !textFits(fileName, 120)) {
-        return I18n::text(errProfile);
+        return I18n::text(Text::errProfile);
     }
     if (longitude.has_value() != latitude.has_value() ||
         (longitude && !(std::isfinite(*latitude) && std::isfinite(*longitude) &&
                         std::fabs(*latitude) <= 90 && std::fabs(*longitude) <= 180))) {
-        return I18n::text(errProfile);
+        return I18n::text(Text::errProfile);
     }
     std::unordered_set<std::string_view> ids;
     ids.reserve(stations.size());
     for (const auto& s : stations) {
         if (s.id.empty() || !textFits(s.id, 64) || !ids.insert(s.id).second) {
-            return I18n::text(errStation, cut64(s.id));
+            return I18n::text(Text::errStation, cut64(s.id));
         }
         if (!textFits(s.name, 40) || !textFits(s.note, 200) || !within(s.depthM, 0, 400) ||
             !optionalWithin(s.distanceM, 0, 100000) || !optionalWithin(s.x, -1e6, 1e6) ||
             !optionalWithin(s.y, -1e6, 1e6) || !optionalWithin(s.z, -10000, 10000) ||
             !featuresFit(s.features)) {
-            return I18n::text(errStation, cut64(s.id));
+            return I18n::text(Text::errStation, cut64(s.id));
         }
     }
     for (const auto& leg : legs) {
         if (!ids.contains(leg.from) || !ids.contains(leg.to) || leg.from == leg.to ||
             !within(leg.lengthM, 0, 10000) || !textFits(leg.line, 40) ||
             !featuresFit(leg.features)) {
-            return I18n::text(errLeg, cut64(leg.from), cut64(leg.to));
+            return I18n::text(Text::errLeg, cut64(leg.from), cut64(leg.to));
         }
     }
     if (provenance && (provenance->kind != "photo" || !optionalWithin(provenance->errM, 0, 10000) ||
                        !optionalWithin(provenance->errRel, 0, 1))) {
-        return I18n::text(errProfile);
+        return I18n::text(Text::errProfile);
     }
     if (visibility == VizuVisibility::shared && (!licenceConfirmed || detail::isBlank(licence))) {
-        return I18n::text(errLicence);
+        return I18n::text(Text::errLicence);
     }
     return std::nullopt;
 }

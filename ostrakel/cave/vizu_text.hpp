@@ -205,12 +205,6 @@ inline constexpr TextId errEmptyCylinder{9200};
 inline constexpr TextId errThroughUnavailable{9201};
 } // namespace VizuText
 
-/// Limits of surveyed-cave navigation and rebreather settings.
-namespace VizuProfileText {
-inline constexpr TextId errNav{1759};
-inline constexpr TextId errCcr{1760};
-} // namespace VizuProfileText
-
 /// Limits of the scooter settings and of the dive team.
 namespace VizuMaxText {
 inline constexpr TextId errDpv{2129};

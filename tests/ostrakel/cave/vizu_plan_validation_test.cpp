@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_photo_plan_text.hpp"
+#include "ostrakel/cave/vizu_profile_text.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
