@@ -33,7 +33,8 @@ bool has(const std::vector<VizuFeatureKind>& features, VizuFeatureKind kind) {
 std::string featureNames(const std::vector<VizuFeatureKind>& features) {
     std::string out;
     for (const auto kind : features) {
-        out += (out.empty() ? "" : ", ") + I18n::text(TextId{1761} + static_cast<int>(kind));
+        out +=
+            (out.empty() ? "" : ", ") + I18n::text(VizuProfileText::fSump + static_cast<int>(kind));
     }
     return out;
 }

@@ -44,18 +44,18 @@ std::pair<std::string, double> locate(const VizuPlan& cave, double d) {
     const auto& points = cave.points;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (std::abs(points[i].distanceM - d) <= 0.5) {
-            return {I18n::text(Id::locateAt, cave.pointName(static_cast<std::ptrdiff_t>(i))), at};
+            return {I18n::text(Id::atPoint, cave.pointName(static_cast<std::ptrdiff_t>(i))), at};
         }
     }
     if (points.empty() || d >= points.back().distanceM) {
-        return {I18n::text(Id::locatePast, cave.pointName(cave.lastIndex())), at};
+        return {I18n::text(Id::beyond, cave.pointName(cave.lastIndex())), at};
     }
     std::size_t j = 1;
     while (j < points.size() && points[j].distanceM < d) {
         ++j;
     }
     const auto jj = static_cast<std::ptrdiff_t>(j);
-    return {I18n::text(Id::locateBetween, cave.pointName(jj - 1), cave.pointName(jj)), at};
+    return {I18n::text(Id::between, cave.pointName(jj - 1), cave.pointName(jj)), at};
 }
 
 std::string whole(double x) {

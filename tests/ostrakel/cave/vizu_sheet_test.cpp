@@ -56,6 +56,13 @@ VizuNavJump jumpAt(VizuNavJumpKind kind, std::string at, double atM,
                        .lengthM = lengthM};
 }
 
+std::string withoutDoubleBlanks(std::string text) {
+    for (auto at = text.find("  "); at != std::string::npos; at = text.find("  ")) {
+        text.erase(at, 1);
+    }
+    return text;
+}
+
 std::size_t count(const std::string& text, std::string_view part) {
     std::size_t n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -102,12 +109,12 @@ TEST_F(VizuSheetTest, NumberFormsAndLineNames) {
 TEST_F(VizuSheetTest, RouteWordsGroupRunsAndAttachJumpsOnlyWhereTheyMeetARunEnd) {
     VizuPlan cave = lineOf({{0, 5}, {100, 10}, {200, 10}, {300, 10}});
     const std::string start = I18n::text(1824, "S0", "0 m", "5 m");
-    const std::string end = I18n::text(1830, "P3", "300 m", "10 m");
+    const std::string end = I18n::text(1830, cave.pointName(3), "300 m", "10 m");
     EXPECT_EQ(VizuSheet::routeWords(cave, navOf()),
               start + " → " + I18n::text(1825, "«A»", "0", "300 m") + " → " + end);
     EXPECT_EQ(VizuSheet::routeWords(cave, navOf({jumpAt(VizuNavJumpKind::jump, "S2", 200)})),
               start + " → " + I18n::text(1825, "«A»", "0", "200 m") + " → " +
-                  I18n::text(1829, "S2", "", "«B»") + " → " +
+                  withoutDoubleBlanks(I18n::text(1829, "S2", "", "«B»")) + " → " +
                   I18n::text(1825, "«A»", "200", "300 m") + " → " + end);
 
     const struct {
@@ -234,7 +241,7 @@ TEST_F(VizuSheetTest, JumpNumbersSpoolsAndRecoveryOrder) {
     // the manual jump counts every navigation jump of the plan in its own number
     EXPECT_TRUE(sheet.jumps[3].starts_with("4. "));
     EXPECT_NE(sheet.jumps[3].find("5"), std::string::npos);
-    EXPECT_EQ(sheet.jumps[4], I18n::text(1822, "P2, B, A"));
+    EXPECT_EQ(sheet.jumps[4], I18n::text(1822, cave.pointName(2) + ", B, A"));
     EXPECT_EQ(sheet.spools, I18n::text(1823, 3, 0, 3, 4));
 
     const auto used = VizuSheet::manualUsed(cave, 300);
@@ -253,7 +260,7 @@ TEST_F(VizuSheetTest, RestrictionZonesAndSumps) {
     auto sheet = build(input, computed());
     EXPECT_EQ(sheet.advisories,
               (std::vector<std::string>{I18n::text(1837, "100 m"), I18n::text(1837, "150–150 m"),
-                                        I18n::text(1838, "P2")}));
+                                        I18n::text(1838, cave.pointName(2))}));
     EXPECT_TRUE(sheet.sixthSuggested);
 
     cave.turnRule = TurnRule::sixth;
@@ -275,7 +282,7 @@ TEST_F(VizuSheetTest, TurnLinesAndFlags) {
     EXPECT_EQ(sheet.turnM, 150);
     EXPECT_EQ(sheet.farthestM, 150);
     EXPECT_EQ(sheet.turn[1],
-              I18n::text(1843, "150 m", I18n::text(1840, "P1", "P2"), "20 m", "300 m"));
+              I18n::text(1843, "150 m", I18n::text(1840, "100 m", "200 m"), "20 m", "300 m"));
 
     result.turn->beforeTarget = false;
     sheet = build(input, result);
@@ -424,7 +431,7 @@ TEST_F(VizuSheetTest, StageAdviceLines) {
     advice.proposals[1].size.volumeL = 7;
     advice.proposals[1].ruleBar = 120.2;
     sheet = build(input, result, &advice);
-    const std::string place = I18n::text(1840, "P0", "P1");
+    const std::string place = I18n::text(1840, input.vizu->pointName(0), input.vizu->pointName(1));
     EXPECT_EQ(sheet.stages[sheet.stages.size() - 2],
               I18n::text(1861, 2,
                          I18n::text(1862, "11.1", "Air", place, "50 m", "0 bar") + "; " +
