@@ -10,6 +10,7 @@
 #include "ostrakel/cave/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/vizu_rule_presets.hpp"
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
@@ -271,11 +272,21 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
     }
     jumpSection(sheet, pc, lineM);
     restrictionAndSumps(sheet, input, pc, lineM);
+    if (pc.preset) {
+        sheet.rule = VizuRules::presetName(*pc.preset) + " — " + VizuRules::sourceLine(*pc.preset);
+    }
+    sheet.levelIssues = VizuRules::levelIssues(input, &result.plan);
+    std::optional<VizuRules::Spec> limits;
+    if (pc.level) {
+        limits =
+            VizuRules::spec(pc.preset.value_or(VizuRules::defaultPreset(*pc.level, input, pc)));
+    }
     turnSection(sheet, input, result, pc, lineM);
     if (input.isCCR()) {
         ccrSection(sheet, input, result, pc, lineM);
     }
-    stageSections(sheet, input, result, pc, lineM, advice, team, sensitivity);
+    stageSections(sheet, input, result, pc, lineM, limits ? &*limits : nullptr, advice, team,
+                  sensitivity);
     if (auto demo = demoLine(input)) {
         sheet.source = *demo;
     }

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace ostrakel::VizuRules {
+struct Spec;
+}
+
 namespace ostrakel::VizuSheet::detail {
 
 /// Catalogue texts of the sheet.
@@ -35,7 +39,8 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
                 const VizuPlan& pc, double lineM);
 /// Stages, decompression gas, limiting diver, assumption line and sensitivity.
 void stageSections(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
-                   const VizuPlan& pc, double lineM, const VizuStageAdvisor::StageAdvice* advice,
-                   const std::vector<TeamMember>* team, bool sensitivity);
+                   const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
+                   const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team,
+                   bool sensitivity);
 
 } // namespace ostrakel::VizuSheet::detail

@@ -8,6 +8,7 @@
 #include "ostrakel/cave/vizu_preparation.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/vizu_rule_presets.hpp"
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
 #include "ostrakel/deco/team_member.hpp"
@@ -67,8 +68,8 @@ std::string proposalText(const PlanInput& input, const VizuPlan& pc,
 }
 
 void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
-                const VizuPlan& pc, double lineM, const VizuStageAdvisor::StageAdvice* advice,
-                const std::vector<TeamMember>* team) {
+                const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
+                const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team) {
     for (const auto& row : VizuFormatter::stageCells(input, result)) {
         std::vector<std::string> cells;
         for (const auto& cell : row) {
@@ -83,7 +84,19 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
     }
     const std::optional<double> defaultFarthest = sheet.turnOk ? std::nullopt : sheet.turnM;
     sheet.farthestM = defaultFarthest;
-    // Without the training-level rules in this build the no-stages case of a level never applies.
+    if (limits && limits->noStages) {
+        std::optional<double> m =
+            result.turn ? std::optional(result.turn->maxPenetrationM) : sheet.turnM;
+        if (limits->maxPenetrationM && (!m || *limits->maxPenetrationM < *m)) {
+            m = limits->maxPenetrationM;
+        }
+        if (m && *m < lineM - 1e-6 && pc.level) {
+            sheet.stages.push_back(I18n::text(Id::levelNoStages, VizuRules::levelName(*pc.level),
+                                              VizuFormat::metres(*m)));
+            sheet.farthestM = m;
+        }
+        return;
+    }
     const bool applies = !result.turn || result.turn->beforeTarget ||
                          result.turn->usedL <= result.turn->allowedL + 1e-6;
     if (!applies || !advice || advice->error) {
@@ -351,9 +364,10 @@ void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
 } // namespace
 
 void stageSections(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
-                   const VizuPlan& pc, double lineM, const VizuStageAdvisor::StageAdvice* advice,
-                   const std::vector<TeamMember>* team, bool sensitivity) {
-    stageLines(sheet, input, result, pc, lineM, advice, team);
+                   const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
+                   const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team,
+                   bool sensitivity) {
+    stageLines(sheet, input, result, pc, lineM, limits, advice, team);
     decoLine(sheet, input, pc);
     limitingDiver(sheet, input, result, pc, team);
     assumptionLine(sheet, input, pc);

@@ -39,12 +39,14 @@ std::string readFile(const std::string& path) {
 }
 
 /// The open-circuit line with an air stage at P1 and EAN50 staged at the entry, routed over a
-/// surveyed cave: a jump, a restriction, a halocline and a manual jump.
+/// surveyed cave: a jump, a restriction, a halocline and a manual jump; a level and its preset.
 PlanInput ocPlan() {
     PlanInput input = ocLineWithStage();
     input.name = "Stage plan";
     auto& cave = input.vizu.mutate();
     cave.stages.push_back(stageOn(2, "P0"));
+    cave.level = VizuRuleLevel::fullVizu;
+    cave.preset = VizuRulePreset::tdiFullVizu;
     cave.points[1].name = "Tee";
     cave.points[2].kind = VizuPointKind::restriction;
     cave.stageZones = {StageZone{.fromM = 180, .toM = 200}};
@@ -104,7 +106,10 @@ std::vector<TeamMember> ocTeam() {
 PlanInput ccrPlan() {
     PlanInput input = ccrLine();
     input.name = "Rebreather plan";
-    input.vizu.mutate().ccr = VizuCcrLimits{.scrubberMin = 150};
+    auto& cave = input.vizu.mutate();
+    cave.ccr = VizuCcrLimits{.scrubberMin = 150};
+    cave.level = VizuRuleLevel::ccrVizu; // nssCcr: its bailout minimum is not met
+    cave.preset = VizuRulePreset::nssCcr;
     return input;
 }
 

@@ -498,5 +498,21 @@ TEST_F(VizuSheetTest, TextLeavesOutEmptySectionsAndEndsWithTheDisclaimer) {
     EXPECT_EQ(text, "T\n\n" + t(1873) + "\na · b\n\n" + t(1875) + "\nturn\ndiver\n\n" + t(1880));
 }
 
+TEST_F(VizuSheetTest, RuleLineLevelIssuesAndALevelWithoutStages) {
+    PlanInput input = ocLine(); // 300 m line
+    auto& cave = input.vizu.mutate();
+    cave.level = VizuRuleLevel::intro;
+    cave.preset = VizuRulePreset::nssApprentice; // no stages, at most 300 m
+    cave.points.back().distanceM = 600;
+    Vizu::VizuResult result = computed();
+    result.turn->maxPenetrationM = 400;
+    result.turn->beforeTarget = true;
+    const auto sheet = build(input, result);
+    EXPECT_EQ(sheet.rule, t(1778) + " — " + t(1789));
+    EXPECT_FALSE(sheet.levelIssues.empty());
+    EXPECT_EQ(sheet.stages.back(), I18n::text(1865, t(1773), "300 m"));
+    EXPECT_EQ(sheet.farthestM, 300);
+}
+
 } // namespace
 } // namespace ostrakel
