@@ -13,6 +13,7 @@
 #include "ostrakel/cave/vizu_rule_presets.hpp"
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
+#include "ostrakel/cave/vizu_through_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -232,6 +233,9 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
     }
     if (result.through) {
         const auto& th = *result.through;
+        for (auto& line : VizuThrough::lines(input, result)) {
+            sheet.turn.push_back(std::move(line));
+        }
         if (auto line = VizuFormatter::turnLine(input, result)) {
             sheet.turn.push_back(*line);
         }

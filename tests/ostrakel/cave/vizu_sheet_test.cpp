@@ -4,6 +4,7 @@
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/vizu_through_info.hpp"
 #include "ostrakel/deco/team_member.hpp"
@@ -303,9 +304,33 @@ TEST_F(VizuSheetTest, ThroughTripWithoutPointOfNoReturnTurnsAtTheEnd) {
     result.turn = std::nullopt;
     result.through = VizuThrough::Info{};
     result.through->valid = true;
-    const auto sheet = build(input, result);
+    result.through->allBack = true;
+    result.through->backM = 120;
+    result.through->forwardM = 80;
+    auto sheet = build(input, result);
     EXPECT_EQ(sheet.turnM, 300);
     EXPECT_TRUE(sheet.turnOk);
+    ASSERT_GE(sheet.turn.size(), 4u);
+    EXPECT_EQ(sheet.turn[0], VizuRouteKinds::name(VizuRouteKind::traverse));
+    EXPECT_EQ(sheet.turn[1], VizuRouteKinds::text("PNR_ALL_BACK"));
+    EXPECT_EQ(sheet.turn[2],
+              VizuRouteKinds::text("PNR_BACK", VizuRouteKinds::text("BY_RULE", "Thirds"), "120 m"));
+    EXPECT_EQ(sheet.turn[3], VizuRouteKinds::text("PNR_FWD", "Thirds", "80 m"));
+
+    result.through->allBack = false;
+    result.through->pnrM = 150;
+    result.through->requiredBar = 120.2;
+    result.through->plannedBar = 130;
+    sheet = build(input, result);
+    EXPECT_EQ(sheet.turnM, 150);
+    EXPECT_EQ(sheet.turn[1],
+              VizuRouteKinds::text("PNR", "150 m", I18n::text(1840, "100 m", "200 m")));
+    EXPECT_EQ(sheet.turn[2], VizuRouteKinds::text("PNR_BAR", "121 bar", "130 bar"));
+
+    result.through->valid = false;
+    sheet = build(input, result);
+    EXPECT_FALSE(sheet.turnOk);
+    EXPECT_EQ(sheet.turn[1], VizuRouteKinds::text("PNR_NONE", "120 m", "80 m"));
 }
 
 /// A result with inbound points passed at 5, 10 and 20 minutes over 0, 50 and 100 m.
