@@ -3,6 +3,7 @@
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/vizu_scrubber.hpp"
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -23,11 +24,6 @@ inline constexpr TextId modeHybrid{2132};
 
 VizuCcrLimits sharesOf(const VizuPlan& cave) {
     return cave.ccr.value_or(VizuCcrLimits{});
-}
-
-/// The plan's own scrubber duration: this build has no equipment source that overrides it.
-double scrubberMinutes(const VizuPlan& cave) {
-    return cave.ccr ? cave.ccr->scrubberMin : 180.0;
 }
 
 std::optional<Cylinder> ccrDiluent(const PlanInput& input, const VizuPlan& cave) {
@@ -116,7 +112,7 @@ std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::Viz
         const auto [d, r] = distanceAt(cave, result, minutes);
         out.push_back({std::move(kind), d, r, minutes});
     };
-    add("scrubber", shares.scrubberShare * scrubberMinutes(cave));
+    add("scrubber", shares.scrubberShare * VizuMax::scrubberMinutes(input));
     const auto& s = input.settings;
     add("o2", shares.o2Share * s.ccrO2CylinderL * s.ccrO2CylinderBar / std::max(0.01, s.ccrO2Lpm));
     if (const auto dil = ccrDiluent(input, cave)) {
@@ -183,7 +179,7 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
     };
     const auto& s = input.settings;
     if (const auto* limit = firstOf("scrubber")) {
-        sheet.ccr.push_back(I18n::text(Id::ccrScrubber, whole(scrubberMinutes(pc)),
+        sheet.ccr.push_back(I18n::text(Id::ccrScrubber, whole(VizuMax::scrubberMinutes(input)),
                                        share(shares.scrubberShare), whole(*limit->minutes),
                                        reach(limit->reaches, limit->distanceM)));
         limits.push_back({I18n::text(Id::ccrByScrubber), limit->distanceM, limit->reaches});

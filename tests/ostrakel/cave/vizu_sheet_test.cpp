@@ -5,6 +5,7 @@
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/vizu_scrubber.hpp"
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/vizu_through_info.hpp"
 #include "ostrakel/deco/team_member.hpp"
@@ -521,6 +522,28 @@ TEST_F(VizuSheetTest, TextLeavesOutEmptySectionsAndEndsWithTheDisclaimer) {
     sheet.runs = {{"a", "", "b"}};
     const std::string text = VizuSheet::text(sheet);
     EXPECT_EQ(text, "T\n\n" + t(1873) + "\na · b\n\n" + t(1875) + "\nturn\ndiver\n\n" + t(1880));
+}
+
+TEST_F(VizuSheetTest, ScrubberFromEquipmentOnlyWithinTenToAThousandMinutes) {
+    PlanInput input = ccrLine();
+    input.vizu.mutate().ccr = VizuCcrLimits{.scrubberMin = 150};
+    const struct {
+        std::optional<double> equipment;
+        double used;
+    } cases[] = {{9, 150},
+                 {10, 10},
+                 {1000, 1000},
+                 {1001, 150},
+                 {std::numeric_limits<double>::quiet_NaN(), 150},
+                 {std::nullopt, 150}};
+    for (const auto& c : cases) {
+        VizuMax::setScrubberFromEquipment([&](const PlanInput&) { return c.equipment; });
+        EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), c.used);
+    }
+    VizuMax::setScrubberFromEquipment({});
+    EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 150);
+    input.vizu.mutate().ccr = std::nullopt;
+    EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 180);
 }
 
 TEST_F(VizuSheetTest, RuleLineLevelIssuesAndALevelWithoutStages) {
