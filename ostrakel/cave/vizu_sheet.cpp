@@ -268,7 +268,8 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
         sheet.turnOk = false;
         return sheet;
     }
-    for (const auto& warning : VizuDepths::warnings(pc)) {
+    // The presentation copy has its assumed depths marked known: ask the plan as given.
+    for (const auto& warning : VizuDepths::warnings(*input.vizu)) {
         sheet.assumptions.push_back(warning.text);
     }
     if (nav) {

@@ -1,12 +1,15 @@
 #include "ostrakel/cave/vizu_sheet.hpp"
 
 #include "ostrakel/cave/vizu_calc.hpp"
+#include "ostrakel/cave/vizu_depths.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_scrubber.hpp"
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/cave/vizu_through_info.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -544,6 +547,37 @@ TEST_F(VizuSheetTest, ScrubberFromEquipmentOnlyWithinTenToAThousandMinutes) {
     EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 150);
     input.vizu.mutate().ccr = std::nullopt;
     EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 180);
+}
+
+TEST_F(VizuSheetTest, AssumedDepthsAreNamedAndShownOnTheRoute) {
+    PlanInput input = ocLine();
+    auto& cave = input.vizu.mutate();
+    cave.points[2].depthKnown = false;
+    cave.depthAssumption = VizuDepthAssumption{.mode = VizuDepthMode::max, .depthM = 40};
+    VizuNav nav = navOf();
+    nav.runs[1].toDepthM = 0; // the unknown point at 200 m
+    cave.nav = nav;
+    const auto sheet = build(input, computed());
+    ASSERT_FALSE(sheet.assumptions.empty());
+    EXPECT_EQ(sheet.assumptions.front(), *VizuDepths::label(*input.vizu));
+    EXPECT_EQ(sheet.runs[1][4], "5 → 40");
+    EXPECT_EQ(sheet.runs[2][4], "40 → 10");
+}
+
+TEST_F(VizuSheetTest, SlateAddsTheSheetLinesOnlyWhenThereAreAny) {
+    PlanInput input = ocLine();
+    const Vizu::VizuResult& result = computed();
+    EXPECT_EQ(VizuSheet::slateOf(input, result), VizuFormatter::slate(input, result, true));
+    input.vizu.mutate().manualJumps =
+        std::vector<VizuJump>{VizuJump{.fromPointId = "P1", .toPointId = "P2", .lengthM = 5}};
+    const auto sheet = build(input, result);
+    std::string expected = I18n::text(VizuText::betaBanner);
+    for (const auto& line : sheet.jumps) {
+        expected += "\n" + line;
+    }
+    expected += "\n" + *sheet.spools + "\n—\n" + VizuFormatter::slate(input, result, false);
+    EXPECT_EQ(VizuSheet::slateOf(input, result), expected);
+    EXPECT_EQ(VizuSheet::slate(input, result), expected) << "no demo values, no banner";
 }
 
 TEST_F(VizuSheetTest, RuleLineLevelIssuesAndALevelWithoutStages) {
