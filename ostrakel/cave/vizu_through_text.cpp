@@ -26,7 +26,9 @@ std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& r
     }
     const Info& info = *result.through;
     const VizuPlan& cave = *input.vizu;
-    std::vector<std::string> out{VizuRouteKinds::name(info.kind)};
+    std::vector<std::string> out;
+    out.reserve(5);
+    out.push_back(VizuRouteKinds::name(info.kind));
     if (!info.valid) {
         out.push_back(VizuRouteKinds::text("PNR_NONE", VizuFormat::metres(info.backM),
                                            VizuFormat::metres(info.forwardM)));
