@@ -89,6 +89,35 @@ VizuPlan appliedVizu(const VizuPlan& cave) {
     return result;
 }
 
+VizuPlan presentationVizu(const VizuPlan& cave) {
+    VizuPlan result = appliedVizu(cave);
+    if (result == cave || !cave.nav) {
+        return result;
+    }
+    const auto unknown = unknownIds(cave);
+    const double d = *assumed(cave);
+    const auto shown = [&](double x, double depthM) {
+        for (const auto& point : cave.points) {
+            if (std::abs(point.distanceM - x) < 1e-6) {
+                return unknown.contains(point.id) ? depthFor(cave, point.id, d) : depthM;
+            }
+        }
+        return depthM;
+    };
+    VizuNav& nav = *result.nav;
+    for (auto& run : nav.runs) {
+        run.fromDepthM = shown(run.startM, run.fromDepthM);
+        run.toDepthM = shown(run.endM, run.toDepthM);
+    }
+    for (auto& jump : nav.jumps) {
+        jump.depthM = shown(jump.atM, jump.depthM);
+    }
+    for (auto& point : nav.path) {
+        point.depthM = shown(point.distanceM, point.depthM);
+    }
+    return result;
+}
+
 PlanInput applied(const PlanInput& input) {
     if (!input.vizu) {
         return input;

@@ -39,6 +39,10 @@ double depthFor(const VizuPlan& cave, std::string_view pointId, double depthM);
 /// its photo-plan draft point likewise; the plan unchanged when nothing is assumed.
 VizuPlan appliedVizu(const VizuPlan& cave);
 
+/// `appliedVizu` with the navigation record's run, jump and track depths taken from the
+/// assumed points at the same distance, for display.
+VizuPlan presentationVizu(const VizuPlan& cave);
+
 /// The input with its cave plan replaced by `appliedVizu` of it when that differs; the levels
 /// are not recompiled.
 PlanInput applied(const PlanInput& input);

@@ -1,0 +1,72 @@
+// The atlas catalogue's places and sources as far as choosing a cave reads them, and the
+// comparison form of atlas names.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+
+struct VizuAtlasAlias {
+    std::string name{};
+
+    bool operator==(const VizuAtlasAlias&) const = default;
+};
+
+/// One place of the catalogue: a cave system, cenote, cave or mine.
+struct VizuAtlasRecord {
+    std::string id{};
+    std::string name{};
+    std::string country{};
+    std::string region{};
+    std::string type{};
+    std::vector<VizuAtlasAlias> aliases{};
+    std::vector<std::string> sourceIds{};
+    std::string description{};
+    std::vector<std::string> unknowns{};
+
+    bool operator==(const VizuAtlasRecord&) const = default;
+};
+
+struct VizuAtlasSource {
+    std::string id{};
+    std::string title{};
+    std::optional<std::string> url{};
+    std::string rights{};
+    std::optional<bool> mapIncluded{};
+
+    bool operator==(const VizuAtlasSource&) const = default;
+};
+
+/// The places and sources in catalogue order, with their identifier indexes.
+class VizuAtlasCatalog {
+public:
+    VizuAtlasCatalog(std::vector<VizuAtlasRecord> records, std::vector<VizuAtlasSource> sources);
+
+    const std::vector<VizuAtlasRecord>& records() const { return records_; }
+    const std::vector<VizuAtlasSource>& sources() const { return sources_; }
+    const std::map<std::string, std::size_t, std::less<>>& sourceIndex() const {
+        return sourceIndex_;
+    }
+    /// The record with identifier `id`, or nothing.
+    const VizuAtlasRecord* record(std::string_view id) const;
+
+private:
+    std::vector<VizuAtlasRecord> records_;
+    std::vector<VizuAtlasSource> sources_;
+    std::map<std::string, std::size_t, std::less<>> recordIndex_;
+    std::map<std::string, std::size_t, std::less<>> sourceIndex_;
+};
+
+namespace VizuAtlas {
+/// The comparison form of a name: marks removed after canonical decomposition, lower case,
+/// the runs of letters and numbers joined by single blanks; apostrophes join the halves of a
+/// word. Nothing gives the empty text.
+std::string normalize(std::optional<std::string_view> name);
+} // namespace VizuAtlas
+
+} // namespace ostrakel
