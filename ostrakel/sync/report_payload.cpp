@@ -25,7 +25,7 @@ AnyJSON scrubAt(const AnyJSON& value, std::size_t depth) {
     if (const auto* object = value.asObject()) {
         AnyJSON::Object out;
         for (const auto& [key, member] : *object) {
-            if (!isSensitiveKey(key)) {
+            if (!isSensitiveKey(key) && !isLocationKey(key)) {
                 out.emplace(key, scrubAt(member, depth + 1));
             }
         }
@@ -116,6 +116,14 @@ bool isSensitiveKey(std::string_view key) {
     }
     const std::string lower = lowerCased(key);
     return std::find(sensitiveKeys.begin(), sensitiveKeys.end(), lower) != sensitiveKeys.end();
+}
+
+bool isLocationKey(std::string_view key) {
+    if (key.size() > 16) {
+        return false;
+    }
+    const std::string lower = lowerCased(key);
+    return std::find(locationKeys.begin(), locationKeys.end(), lower) != locationKeys.end();
 }
 
 AnyJSON scrub(const AnyJSON& value) {

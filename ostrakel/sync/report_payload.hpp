@@ -46,7 +46,15 @@ inline constexpr std::array<std::string_view, 24> sensitiveKeys = {"name",
 
 bool isSensitiveKey(std::string_view key);
 
-/// The value without any object member whose whole key, lower-cased, is a sensitive key, at
+/// Members that say where the diver is or dives (a cave entrance's position fix and any
+/// coordinate); no report carries them.
+inline constexpr std::array<std::string_view, 7> locationKeys = {
+    "fix", "latitude", "longitude", "lat", "lon", "lng", "coordinates"};
+
+bool isLocationKey(std::string_view key);
+
+/// The value without any object member whose whole key, lower-cased, is a sensitive or a
+/// location key, at
 /// any depth; arrays keep their order and length; texts are not inspected. Anything nested
 /// deeper than `kMaxJsonNesting` is dropped (null) rather than sent unchecked.
 AnyJSON scrub(const AnyJSON& value);

@@ -1,6 +1,8 @@
 // The landing page: the product, the diver's plan defaults, the language and every section.
 #include "trevanor/shell/home_page.hpp"
 
+#include "trevanor/shell/promo_cards_view.hpp"
+
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include "trevanor/shell/centred_column.hpp"
@@ -182,6 +184,7 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
         connect(button, &QPushButton::clicked, this, [this, target] { go_(target); });
         foot->addWidget(button, 1);
     }
+    stack->addWidget(new PromoCardsView(store_, content_));
     stack->addSpacing(6);
     stack->addLayout(foot);
     stack->addStretch(1);

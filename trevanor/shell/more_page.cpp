@@ -4,8 +4,10 @@
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include "trevanor/shell/centred_column.hpp"
+#include "trevanor/shell/device_code_sheet.hpp"
 #include "trevanor/shell/gear_menu.hpp"
 #include "trevanor/shell/manual_button.hpp"
+#include "trevanor/shell/report_problem_view.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -157,9 +159,15 @@ QWidget* MorePage::morePage() {
     add(fourRow(q(ostrakel::I18n::text(TextId{628})), q(ostrakel::I18n::text(TextId{937})),
                 "mark-location", "nav.more.sites", false, page),
         goTo(AppSection::sites));
+    add(fourRow(q(ostrakel::I18n::text(TextId{709})), {}, "network-wireless", "nav.more.devices",
+                false, page),
+        [this] { startDeviceLogin(); });
     add(fourRow(q(ostrakel::I18n::text(TextId{563})), {}, "document-import", "nav.more.import",
                 false, page),
         goTo(AppSection::importDives));
+    add(fourRow(q(nav::text("reportTitle", language)), q(nav::text("reportSub", language)),
+                "dialog-warning", "nav.more.report", false, page),
+        [this] { openReport(); });
 
     auto* manual = manualButton(page, openManual_);
     manual->setMinimumHeight(44);
@@ -182,6 +190,46 @@ QWidget* MorePage::morePage() {
     column->addLayout(buttons);
     column->addStretch(1);
     return page;
+}
+
+void MorePage::openReport() {
+    auto* sheet = new ReportProblemSheet(store_, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void MorePage::startDeviceLogin() {
+    if (deviceStop_) {
+        return;
+    }
+    deviceStop_ = std::make_shared<std::stop_source>();
+    const auto stop = deviceStop_;
+    QPointer<MorePage> self(this);
+    auto closeSheet = [self] {
+        if (self && self->deviceSheet_) {
+            self->deviceSheet_->close();
+        }
+    };
+    store_.syncDeviceLogin(
+        [self, stop](const std::string& code, const std::string& url) {
+            if (!self || self->deviceStop_ != stop || stop->stop_requested()) {
+                return;
+            }
+            auto* sheet = new DeviceCodeSheet(
+                self->store_, q(code), q(url), [stop] { stop->request_stop(); }, self->window());
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            // Any way the sheet goes away ends the wait for the code.
+            QObject::connect(sheet, &QDialog::finished, sheet, [stop] { stop->request_stop(); });
+            self->deviceSheet_ = sheet;
+            sheet->open();
+        },
+        [self, stop, closeSheet] {
+            if (self && self->deviceStop_ == stop) {
+                closeSheet();
+                self->deviceStop_.reset();
+            }
+        },
+        stop->get_token());
 }
 
 QWidget* MorePage::commonPage() {

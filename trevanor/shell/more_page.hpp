@@ -3,10 +3,14 @@
 
 #include "trevanor/shell/navigation.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <stop_token>
 
+class QDialog;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -24,6 +28,12 @@ public:
              QWidget* parent = nullptr);
 
     bool showsCommon() const;
+    /// Starts the device-code sign-in; a press while one runs is ignored.
+    void startDeviceLogin();
+    /// A device-code sign-in is running.
+    bool deviceLoginRunning() const { return deviceStop_ != nullptr; }
+    /// Opens a fresh problem report sheet.
+    void openReport();
     void setCommon(bool common);
 
 private:
@@ -37,6 +47,8 @@ private:
     QLabel* title_ = nullptr;
     QToolButton* gear_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    std::shared_ptr<std::stop_source> deviceStop_;
+    QPointer<QDialog> deviceSheet_;
 };
 
 } // namespace trevanor

@@ -5,6 +5,7 @@
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -44,6 +45,7 @@ Store::Store(Setup setup, QObject* parent)
 
     readUserDefaults();
     storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
+    startSync(std::move(setup.http), std::move(setup.secrets));
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
@@ -59,10 +61,15 @@ Store::Store(Setup setup, QObject* parent)
     stampStorage();
     showStartupIssues();
     verifyProposal();
+    if (!env_.value("TREVANOR_NO_SYNC")) {
+        loadPromo();
+    }
 }
 
 Store::~Store() {
     saveTimer_.stop();
+    netStop_.request_stop();
+    netPool_.waitForDone();
     for (auto* run : findChildren<OffMainRun*>()) {
         run->cancel();
     }

@@ -15,9 +15,12 @@
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/promo_card.hpp"
+#include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -31,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +44,9 @@
 namespace ostrakel {
 struct DiveSite;
 class JSONFileStore;
+class HttpClient;
+class SecretStore;
+class SyncClient;
 class Settings;
 } // namespace ostrakel
 
@@ -51,6 +58,7 @@ struct StoreTiming {
     std::chrono::milliseconds saveDelay{800}; ///< the late save after the last change
     std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
     std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)}; ///< checking cave run
+    std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
 };
 
 /// Where the certification gas limits of a plan come from; both give none (no limits) until
@@ -123,6 +131,9 @@ public:
         showUndoMessage,
         team,
         gasPrices,
+        syncAccount,
+        syncBusy,
+        promos,
     };
     Q_ENUM(Field)
 
@@ -132,6 +143,10 @@ public:
         ostrakel::LaunchEnvironment env{};
         bool isolated = false; ///< the automated user-interface test build
         StoreTiming timing{};
+        /// The transport of the account server client; curl when none is given.
+        std::shared_ptr<ostrakel::HttpClient> http{};
+        /// Where the account's tokens live; the desktop's secret service when none is given.
+        std::shared_ptr<ostrakel::SecretStore> secrets{};
     };
 
     /// Loads the data folder (start-up); never fails: what cannot be read takes its default and
@@ -413,7 +428,39 @@ public:
     std::int64_t focusInputsRequest() const { return focusInputsRequest_; }
     void setFocusInputsRequest(std::int64_t count);
 
+    // --- Account server (store_sync.cpp)
+    // ----------------------------------------------------------
+
+    ostrakel::SyncClient& sync() { return *sync_; }
+    /// The published copy of the client's account.
+    const ostrakel::SyncAccount& syncAccount() const { return syncAccount_; }
+    void publishSyncAccount();
+    bool syncBusy() const { return syncBusy_; }
+
+    using DeviceProgress = std::function<void(const std::string& userCode, const std::string& url)>;
+    /// Device-code sign-in: `progress` gets the code and the page as soon as the server gave
+    /// them, then the server is asked every `devicePoll` until the code is confirmed or
+    /// expires. Success and failure become the message; a stop ends it silently. `done` runs
+    /// on the main thread however it ended, unless the state is gone.
+    void syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
+                         std::stop_token stop = {});
+    /// Runs `work` (a blocking server exchange) off the main thread and hands its failure, or
+    /// none, to `done` on the main thread while the state lives.
+    void inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done);
+
+    // --- Partner cards (store_sync.cpp) ---------------------------------------------------------
+
+    const std::vector<ostrakel::PromoCard>& promos() const { return promos_; }
+    void setPromos(std::vector<ostrakel::PromoCard> cards);
+    /// Fetches at most two cards in the current language, at most once in six hours per
+    /// language; nothing in the isolated build.
+    void loadPromo();
+    /// Reports that a card was shown ("view") or followed ("click"); the outcome is ignored.
+    void promoEvent(const std::string& id, const std::string& kind);
+
 signals:
+    void syncAccountChanged();
+    void promosChanged();
     /// After every assignment of a published field.
     void changed(trevanor::Store::Field field);
     /// After `tech` was stored, before its change hook runs.
@@ -476,6 +523,20 @@ private:
     bool isolated_;
     StoreTiming timing_;
     std::unique_ptr<ostrakel::JSONFileStore> storage_;
+    std::shared_ptr<ostrakel::HttpClient> http_;
+    std::unique_ptr<ostrakel::SyncClient> sync_;
+    ostrakel::SyncAccount syncAccount_;
+    bool syncBusy_ = false;
+    std::vector<ostrakel::PromoCard> promos_;
+    std::string promoKey_;
+    std::chrono::steady_clock::time_point promoLoadedAt_{};
+    bool promoLoadedOnce_ = false;
+    /// Server exchanges; the destructor stops and waits for them.
+    QThreadPool netPool_;
+    std::stop_source netStop_;
+    std::string promoServer() const;
+    void startSync(std::shared_ptr<ostrakel::HttpClient> http,
+                   std::shared_ptr<ostrakel::SecretStore> secrets);
 
     // Off-main work: its own pool, so a run that outlives its time-out starves nothing else.
     QThreadPool calcPool_;

@@ -180,6 +180,10 @@ void Store::changeLanguage(const std::string& code) {
     emit languageChanged();
     recompute();
     recomputeRec();
+    // Cards of the former language would be in the wrong words.
+    if (!promos_.empty() || promoLoadedOnce_) {
+        loadPromo();
+    }
 }
 
 void Store::setUnits(ostrakel::UnitSystem units) {

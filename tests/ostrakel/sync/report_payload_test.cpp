@@ -2,6 +2,10 @@
 // cut version texts, the request body and sorted pretty JSON.
 #include "ostrakel/sync/report_payload.hpp"
 
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/model/plan_input.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -125,6 +129,44 @@ TEST(ReportPayload, PlanInputsCopyTheCalculationMembersOnly) {
     EXPECT_FALSE(ReportPayload::planInputs(std::nullopt));
     EXPECT_FALSE(ReportPayload::planInputs(parse("[1, 2]")));
     EXPECT_FALSE(ReportPayload::planInputs(AnyJSON("plan")));
+}
+
+bool holdsKey(const json& value, const std::set<std::string>& keys) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            if (keys.count(key) != 0 || holdsKey(member, keys)) {
+                return true;
+            }
+        }
+    } else if (value.is_array()) {
+        for (const auto& member : value) {
+            if (holdsKey(member, keys)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(ReportPayload, NoLocationLeavesWithTheCavePlan) {
+    auto plan = ostrakel::PlanInput::sampleTech();
+    ostrakel::VizuPlan cave;
+    cave.entrance = ostrakel::VizuEntrance{
+        .label = "Main spring",
+        .fix = ostrakel::PlaceFix{
+            .source = "phone", .meaning = "current", .latitude = 43.21, .longitude = 5.43}};
+    plan.vizu = cave;
+    const auto encoded = ostrakel::toJson(plan, ostrakel::DateCoding::store);
+    ASSERT_TRUE(holdsKey(encoded, {"latitude"})) << "the fixture must carry a position";
+    const auto inputs = ReportPayload::planInputs(AnyJSON::fromJson(encoded));
+    ASSERT_TRUE(inputs);
+    const auto sent = json::parse(ReportPayload::serialize(*inputs));
+    EXPECT_TRUE(sent.contains("vizu"));
+    EXPECT_FALSE(holdsKey(sent, {"fix", "latitude", "longitude"}));
+    // Coordinates written by other clients go too, at any depth and in any case.
+    const auto foreign = ReportPayload::scrub(
+        parse(R"({"vizu": {"points": [{"Lat": 1, "LON": 2, "lng": 3, "depthM": 9}]}})"));
+    EXPECT_EQ(foreign, parse(R"({"vizu": {"points": [{"depthM": 9}]}})"));
 }
 
 TEST(ReportPayload, SettingsLine) {
