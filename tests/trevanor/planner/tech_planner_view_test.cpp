@@ -1,0 +1,153 @@
+// The technical planner's form over the state: level and model edits reach the plan and
+// its recomputed result; the layout follows the pane's width.
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/int_field.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/planner/levels_section.hpp"
+#include "trevanor/planner/tech_planner_view.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/model/plan_input.hpp"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+template <class T> T* find(QWidget& root, const QString& name) {
+    T* found = root.findChild<T*>(name);
+    if (!found) {
+        qWarning() << "missing" << name;
+    }
+    return found;
+}
+
+} // namespace
+
+class TechPlannerViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void depthEditRecomputesTheResult() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        view.resize(1200, 800);
+        const double before = session->result().runtimeMin;
+
+        auto* depth = find<QLineEdit>(view, "plan.level.0.depth.field");
+        QVERIFY(depth);
+        const double kept = session->tech().exposureMinutes(0);
+        const double deeper = session->tech().levels[0].depthM + 12;
+        type(depth, QString::number(deeper, 'f', 0));
+        QCOMPARE(session->tech().levels[0].depthM, deeper);
+        QVERIFY(std::abs(session->tech().exposureMinutes(0) - kept) < 1e-9);
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+        QVERIFY(session->result().runtimeMin > before);
+    }
+
+    void levelsAreAddedAndRemoved() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        auto plan = session->tech();
+        plan.levels.erase(plan.levels.begin() + 1, plan.levels.end());
+        plan.levels[0].depthM = 20;
+        session->setTech(plan);
+        QVERIFY(!find<QToolButton>(view, "plan.level.0.remove")->isEnabled());
+
+        find<QPushButton>(view, "plan.level.add")->click();
+        QCOMPARE(session->tech().levels.size(), std::size_t{2});
+        QCOMPARE(session->tech().levels[1].depthM, 11.0);
+        QCOMPARE(session->tech().levels[1].durationMin, 10.0);
+        QCOMPARE(session->tech().levels[1].cylinderIndex, session->tech().levels[0].cylinderIndex);
+        QTRY_VERIFY(find<QToolButton>(view, "plan.level.0.remove") &&
+                    find<QToolButton>(view, "plan.level.0.remove")->isEnabled());
+
+        find<QToolButton>(view, "plan.level.0.remove")->click();
+        QCOMPARE(session->tech().levels.size(), std::size_t{1});
+        QCOMPARE(session->tech().levels[0].depthM, 11.0);
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+    }
+
+    void addingToAPlanWithoutLevelsStartsAFirstLevel() {
+        ostrakel::PlanInput plan = [] {
+            Folders folders;
+            Session session(folders);
+            return session->tech();
+        }();
+        plan.levels.clear();
+        const auto next = LevelsSection::withAddedLevel(plan);
+        QCOMPARE(next.levels.size(), std::size_t{1});
+        QCOMPARE(next.levels[0].depthM, 20.0);
+        QVERIFY(std::abs(next.exposureMinutes(0) - 20.0) < 1e-9);
+        QVERIFY(next.levels[0].cylinderIndex >= 0);
+        QVERIFY(next.levels[0].cylinderIndex < static_cast<std::int64_t>(next.cylinders.size()));
+    }
+
+    void modelSwitchesBetweenGradientFactorsAndVpm() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        auto plan = session->tech();
+        plan.settings.model = ostrakel::DecoModel::buhlmannGF(40, 85);
+        session->setTech(plan);
+
+        find<ChoiceChip>(view, "plan.model.kind.1")->click();
+        QVERIFY(session->tech().settings.model.isVPM());
+        QCOMPARE(session->tech().settings.model.vpm()->conservatism, std::int64_t{2});
+        QTRY_VERIFY(find<ChoiceChip>(view, "plan.model.conservatism.4"));
+        find<ChoiceChip>(view, "plan.model.conservatism.4")->click();
+        QCOMPARE(session->tech().settings.model.vpm()->conservatism, std::int64_t{4});
+
+        find<ChoiceChip>(view, "plan.model.kind.0")->click();
+        QCOMPARE(*session->tech().settings.model.buhlmann(),
+                 (ostrakel::DecoModel::BuhlmannGF{30, 70}));
+        QTRY_VERIFY(find<QLineEdit>(view, "plan.model.gfHigh.field"));
+        type(find<QLineEdit>(view, "plan.model.gfHigh.field"), "85");
+        QCOMPARE(*session->tech().settings.model.buhlmann(),
+                 (ostrakel::DecoModel::BuhlmannGF{30, 85}));
+        QTRY_VERIFY(find<QPushButton>(view, "plan.model.preset.50-80"));
+        find<QPushButton>(view, "plan.model.preset.50-80")->click();
+        QCOMPARE(*session->tech().settings.model.buhlmann(),
+                 (ostrakel::DecoModel::BuhlmannGF{50, 80}));
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+    }
+
+    void narrowPaneShowsTabs() {
+        QCOMPARE(TechPlannerView::formWidth(1000), 520);
+        QCOMPARE(TechPlannerView::formWidth(1300), 546);
+        QCOMPARE(TechPlannerView::formWidth(1600), 560);
+        Folders folders;
+        Session session(folders);
+        TechPlannerView view(*session.store);
+        view.resize(999, 700);
+        view.show();
+        QTRY_VERIFY(!view.sideBySide());
+        QCOMPARE(view.findChild<QTabWidget*>("plan.tabs")->count(), 2);
+        view.resize(1000, 700);
+        QTRY_VERIFY(view.sideBySide());
+    }
+};
+
+QTEST_MAIN(TechPlannerViewTest)
+#include "tech_planner_view_test.moc"
