@@ -1,6 +1,7 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/model_section.hpp"
 #include "trevanor/state/store.hpp"
@@ -33,6 +34,8 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     auto* column = new QVBoxLayout(this);
     levels_ = section("plan.section.levels", TextId{175}, new LevelsSection(store_), this);
     column->addWidget(levels_);
+    column->addWidget(
+        section("plan.section.cylinders", TextId{194}, new CylindersSection(store_), this));
     column->addWidget(section("plan.section.model", TextId{196}, new ModelSection(store_), this));
     column->addStretch(1);
     connect(&store_, &Store::techChanged, this, &TechEditor::refresh);

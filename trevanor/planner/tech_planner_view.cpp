@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     form_->setObjectName("plan.formScroll");
     form_->setWidgetResizable(true);
     form_->setFrameShape(QFrame::NoFrame);
+    form_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     form_->setWidget(new TechEditor(store_, form_));
 
     results_->setObjectName("plan.results");
@@ -64,7 +66,11 @@ void TechPlannerView::resizeEvent(QResizeEvent* event) {
     const int width = event->size().width();
     arrange(width >= 1000);
     if (sideBySide_) {
-        form_->setFixedWidth(formWidth(width));
+        // Our controls are wider than the compact ones the proportions were drawn for: the
+        // form never goes below what its rows need, and the results keep at least a third.
+        const int needed = form_->widget()->minimumSizeHint().width() +
+                           form_->verticalScrollBar()->sizeHint().width();
+        form_->setFixedWidth(std::max(formWidth(width), std::min(needed, width * 2 / 3)));
     }
 }
 

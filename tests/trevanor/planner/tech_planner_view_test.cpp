@@ -9,7 +9,12 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
 
+#include <algorithm>
+
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -131,6 +136,90 @@ private slots:
                  (ostrakel::DecoModel::BuhlmannGF{50, 80}));
         QVERIFY(session.settled());
         QVERIFY(!session->result().error);
+    }
+
+    void cylindersAreAddedEditedAndRemovedById() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        auto plan = session->tech();
+        plan.settings.mode = ostrakel::BreathingMode::oc;
+        session->setTech(plan);
+        const auto count = session->tech().cylinders.size();
+
+        find<QPushButton>(view, "plan.cyl.add")->click();
+        find<QPushButton>(view, "plan.cyl.add")->click();
+        QCOMPARE(session->tech().cylinders.size(), count + 2);
+        const auto& added = session->tech().cylinders;
+        QVERIFY(added[count].gas == (ostrakel::Gas{0.5, 0}));
+        QVERIFY(added[count].role == ostrakel::GasRole::deco);
+        QCOMPARE(added[count].volumeL, 11.1);
+        QCOMPARE(added[count].startPressureBar, 200.0);
+        QVERIFY(added[count].id != added[count + 1].id);
+
+        const QString last = QStringLiteral("cyl.%1").arg(count + 1);
+        type(find<QLineEdit>(view, last + ".pressure.field"), "180");
+        QCOMPARE(session->tech().cylinders[count + 1].startPressureBar, 180.0);
+        QTRY_VERIFY(find<QAction>(view, last + ".preset.Tx10/80"));
+        find<QAction>(view, last + ".preset.Tx10/80")->trigger();
+        QVERIFY(session->tech().cylinders[count + 1].gas == (ostrakel::Gas{0.1, 0.8}));
+
+        // A row of a cylinder removed since edits nothing.
+        auto* stale = find<QAction>(view, last + ".preset.O2");
+        const auto removedId = session->tech().cylinders[count + 1].id;
+        find<QToolButton>(view, last + ".remove")->click();
+        QCOMPARE(session->tech().cylinders.size(), count + 1);
+        QVERIFY(std::none_of(session->tech().cylinders.begin(), session->tech().cylinders.end(),
+                             [&](const auto& c) { return c.id == removedId; }));
+        const auto before = session->tech();
+        if (stale) {
+            stale->trigger();
+        }
+        QVERIFY(session->tech() == before);
+
+        // The cylinder a level breathes from stays, with the message.
+        const auto used = session->tech().levels[0].cylinderIndex;
+        find<QToolButton>(view, QStringLiteral("cyl.%1.remove").arg(used))->click();
+        QCOMPARE(session->tech().cylinders.size(), count + 1);
+        QVERIFY(session->showMessage());
+        QCOMPARE(session->message(), ostrakel::I18n::text(6));
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+    }
+
+    void rebreatherShowsDiluentAndBailoutRows() {
+        Folders folders;
+        Session session(folders);
+        TechPlannerView view(*session.store);
+        auto plan = session->tech();
+        plan.settings.mode = ostrakel::BreathingMode::ccr;
+        const auto base = plan.cylinders.front();
+        plan.cylinders.clear();
+        for (int i = 0; i < 3; ++i) {
+            auto c = base;
+            c.id = ostrakel::Uuid::random();
+            c.role = ostrakel::GasRole::bottom;
+            plan.cylinders.push_back(c);
+        }
+        for (auto& level : plan.levels) {
+            level.cylinderIndex = 0;
+        }
+        session->setTech(plan);
+        QVERIFY(find<QLabel>(view, "cyl.0.fixedRole"));
+        QVERIFY(!view.findChild<QLabel*>("cyl.1.fixedRole"));
+        QVERIFY(!view.findChild<QLabel*>("cyl.2.fixedRole"));
+
+        for (int i = 0; i < 20; ++i) {
+            auto next = session->tech();
+            auto c = base;
+            c.id = ostrakel::Uuid::random();
+            c.role = ostrakel::GasRole::bailout;
+            next.cylinders.push_back(c);
+            session->setTech(next);
+        }
+        QTRY_VERIFY(!view.findChild<QPushButton*>("plan.cyl.add"));
+        QCOMPARE(view.findChild<QLabel*>("cyl.3.fixedRole")->text(), QStringLiteral("Bailout"));
     }
 
     void narrowPaneShowsTabs() {
