@@ -4,6 +4,8 @@
 #include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/model_section.hpp"
+#include "trevanor/planner/reserve_section.hpp"
+#include "trevanor/planner/stops_section.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
@@ -37,6 +39,9 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     column->addWidget(
         section("plan.section.cylinders", TextId{194}, new CylindersSection(store_), this));
     column->addWidget(section("plan.section.model", TextId{196}, new ModelSection(store_), this));
+    column->addWidget(section("plan.section.stops", TextId{452}, new StopsSection(store_), this));
+    column->addWidget(
+        section("plan.section.reserve", TextId{459}, new ReserveSection(store_), this));
     column->addStretch(1);
     connect(&store_, &Store::techChanged, this, &TechEditor::refresh);
     refresh();

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,6 +221,87 @@ private slots:
         }
         QTRY_VERIFY(!view.findChild<QPushButton*>("plan.cyl.add"));
         QCOMPARE(view.findChild<QLabel*>("cyl.3.fixedRole")->text(), QStringLiteral("Bailout"));
+    }
+
+    void travelRatesKeepTimeAtDepthAndSettingsWriteThrough() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        auto plan = session->tech();
+        plan.settings.mode = ostrakel::BreathingMode::oc;
+        plan.settings.descentRate = 20;
+        plan.levels.erase(plan.levels.begin() + 1, plan.levels.end());
+        plan.levels[0].depthM = 40;
+        plan.levels[0].durationMin = 22;
+        plan = LevelsSection::withAddedLevel(plan);
+        session->setTech(plan);
+        const double ascent = session->tech().settings.ascentRate;
+        const double kept0 = session->tech().exposureMinutes(0);
+        const double kept1 = session->tech().exposureMinutes(1);
+        QCOMPARE(kept0, 20.0);
+
+        type(find<QLineEdit>(view, "plan.descentRate.field"), "10");
+        QCOMPARE(session->tech().settings.descentRate, 10.0);
+        QCOMPARE(session->tech().settings.ascentRate, ascent);
+        QCOMPARE(session->tech().levels[0].durationMin, 24.0);
+        QVERIFY(std::abs(session->tech().exposureMinutes(0) - kept0) < 1e-9);
+        QVERIFY(std::abs(session->tech().exposureMinutes(1) - kept1) < 1e-9);
+
+        struct Case {
+            const char* field;
+            const char* typed;
+            double ostrakel::PlanSettings::*member;
+            double expected;
+        };
+        const Case cases[] = {
+            {"plan.reserveBar.field", "70", &ostrakel::PlanSettings::reserveBar, 70},
+            {"plan.sacBottom.field", "18", &ostrakel::PlanSettings::sacBottom, 18},
+            {"plan.sacDeco.field", "14", &ostrakel::PlanSettings::sacDeco, 14},
+            {"plan.bottomPpO2.field", "1.2", &ostrakel::PlanSettings::bottomPpO2Max, 1.2},
+            {"plan.gasSwitch.field", "2", &ostrakel::PlanSettings::gasSwitchMinutes, 2},
+            {"plan.endLimit.field", "35", &ostrakel::PlanSettings::endLimit, 35},
+        };
+        for (const Case& c : cases) {
+            QTRY_VERIFY(view.findChild<QLineEdit*>(c.field));
+            type(view.findChild<QLineEdit*>(c.field), QString::fromLatin1(c.typed));
+            QVERIFY2(std::abs(session->tech().settings.*c.member - c.expected) < 1e-9, c.field);
+        }
+        // Out of range: the field says why and the plan keeps its value.
+        QTRY_VERIFY(view.findChild<QLineEdit*>("plan.reserveBar.field"));
+        type(view.findChild<QLineEdit*>("plan.reserveBar.field"), "abc");
+        QCOMPARE(session->tech().settings.reserveBar, 70.0);
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+    }
+
+    void rebreatherRateAndAirBreaksComeAndGo() {
+        Folders folders;
+        Session session(folders);
+        TechPlannerView view(*session.store);
+        auto plan = session->tech();
+        plan.settings.mode = ostrakel::BreathingMode::oc;
+        plan.settings.airBreaks = false;
+        plan.settings.airBreakOnMinutes = 12.7;
+        plan.settings.airBreakOffMinutes = 6.2;
+        session->setTech(plan);
+        QVERIFY(!view.findChild<QWidget*>("plan.ccrStopsRate.field"));
+        QVERIFY(!view.findChild<QWidget*>("plan.airBreakOn.field"));
+
+        find<QCheckBox>(view, "plan.airBreaks")->click();
+        QVERIFY(session->tech().settings.airBreaks);
+        QTRY_VERIFY(view.findChild<QLabel*>("plan.airBreaks.note"));
+        const QString caption = view.findChild<QLabel*>("plan.airBreaks.note")->text();
+        QVERIFY2(caption.contains("12") && caption.contains("6") && !caption.contains("12.7"),
+                 qPrintable(caption));
+        QCOMPARE(session->tech().settings.airBreakOnMinutes, 12.7);
+
+        plan = session->tech();
+        plan.settings.mode = ostrakel::BreathingMode::ccr;
+        plan.settings.ccrStopsAscentRate.reset();
+        session->setTech(plan);
+        QTRY_VERIFY(view.findChild<NumField*>("plan.ccrStopsRate"));
+        QCOMPARE(view.findChild<NumField*>("plan.ccrStopsRate")->value(), 3.0);
     }
 
     void narrowPaneShowsTabs() {
