@@ -7,6 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
@@ -38,6 +39,8 @@ using ostrakel::Gas;
 using ostrakel::GasRole;
 using ostrakel::TextId;
 using ostrakel::I18n::text;
+using PlanCylinders::bailoutIndices;
+using PlanCylinders::diluentIndex;
 using Rebuild::q;
 
 namespace {
@@ -64,29 +67,27 @@ const std::array<Preset, 11>& presets() {
     return list;
 }
 
-std::vector<std::size_t> bailoutIndices(const ostrakel::PlanInput& plan) {
-    std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
-        const auto role = plan.cylinders[i].role;
-        if (role == GasRole::bailout || role == GasRole::deco) {
-            found.push_back(i);
-        }
-    }
-    return found;
-}
-
-std::optional<std::size_t> diluentIndex(const ostrakel::PlanInput& plan) {
-    for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
-        const auto role = plan.cylinders[i].role;
-        if (role == GasRole::bottom || role == GasRole::diluent) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 QString whole(double value) {
     return std::isfinite(value) ? QString::number(value, 'f', 0) : QStringLiteral("—");
+}
+
+} // namespace
+
+namespace {
+
+QString factsText(const ostrakel::PlanInput& plan, std::size_t index, double maxDepth) {
+    const auto& env = plan.env;
+    const Gas& mix = plan.cylinders[index].gas;
+    const double nitrogen = std::max(0.0, 1 - mix.fO2 - mix.fHe);
+    const double density = (1.428 * mix.fO2 + 1.251 * nitrogen + 0.1786 * mix.fHe) *
+                           env.pressureAtDepth(std::isfinite(maxDepth) ? maxDepth : 0);
+    return q(text(
+        TextId{216}, whole(ostrakel::GasTools::modShown(mix, 1.4, env, 0)).toStdString(),
+        whole(ostrakel::GasTools::modShown(mix, 1.6, env, 0)).toStdString(),
+        whole(maxDepth).toStdString(),
+        whole(ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic)).toStdString(),
+        std::isfinite(density) ? ostrakel::WaterDensity::decimalText(density, 1)
+                               : std::string("—")));
 }
 
 } // namespace
@@ -96,7 +97,8 @@ CylindersSection::CylindersSection(Store& store, QWidget* parent)
     outer_->setContentsMargins(0, 0, 0, 0);
     setObjectName("plan.cylinders");
     connect(&store_, &Store::techChanged, this, &CylindersSection::rebuild);
-    connect(&store_, &Store::resultChanged, this, &CylindersSection::rebuild);
+    // A new result only changes the facts lines: a rebuild would throw away what is being typed.
+    connect(&store_, &Store::resultChanged, this, &CylindersSection::showFacts);
     connect(&store_, &Store::unitsChanged, this, &CylindersSection::rebuild);
     connect(&store_, &Store::languageChanged, this, &CylindersSection::rebuild);
     rebuild();
@@ -110,7 +112,17 @@ void CylindersSection::removeCylinder(Store& store, std::int64_t index) {
     store.say(text(TextId{6}));
 }
 
+void CylindersSection::showFacts() {
+    const ostrakel::PlanInput& plan = store_.tech();
+    for (const auto& [label, index] : facts_) {
+        if (label && index < plan.cylinders.size()) {
+            label->setText(factsText(plan, index, store_.result().maxDepthM));
+        }
+    }
+}
+
 void CylindersSection::rebuild() {
+    facts_.clear();
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
     const ostrakel::PlanInput& plan = store_.tech();
 
@@ -132,6 +144,45 @@ void CylindersSection::rebuild() {
 
     if (plan.settings.mode == ostrakel::BreathingMode::ccr) {
         const auto bailouts = bailoutIndices(plan);
+        auto* oxygen = new QHBoxLayout;
+        auto* litres = new NumField(
+            {.label = q(text(TextId{142})),
+             .format = {.step = 1, .lower = 1, .upper = 12, .unit = text(TextId{98}), .digits = 0},
+             .width = 44,
+             .help = QStringLiteral("ccr_o2_cyl")},
+            plan.settings.ccrO2CylinderL, content_);
+        litres->setStem("plan.ccrO2L");
+        connect(litres, &NumField::valueEdited, this, [this](double value) {
+            ostrakel::PlanInput next = store_.tech();
+            next.settings.ccrO2CylinderL = value;
+            store_.setTech(std::move(next));
+        });
+        auto* bar = new NumField({.label = QStringLiteral("×"),
+                                  .format = {.step = 10,
+                                             .lower = 50,
+                                             .upper = 300,
+                                             .digits = 0,
+                                             .quantity = ostrakel::UnitQuantity::pressure},
+                                  .width = 52},
+                                 plan.settings.ccrO2CylinderBar, content_);
+        bar->setStem("plan.ccrO2Bar");
+        connect(bar, &NumField::valueEdited, this, [this](double value) {
+            ostrakel::PlanInput next = store_.tech();
+            next.settings.ccrO2CylinderBar = value;
+            store_.setTech(std::move(next));
+        });
+        // The caption multiplies the stored litres and bar, whatever unit the field shows.
+        auto* gas = new QLabel(
+            q(text(TextId{429}, whole(plan.settings.ccrO2CylinderL * plan.settings.ccrO2CylinderBar)
+                                    .toStdString())),
+            content_);
+        gas->setObjectName("plan.ccrO2.free");
+        TextStyles::caption(gas);
+        oxygen->addWidget(litres);
+        oxygen->addWidget(bar);
+        oxygen->addWidget(gas);
+        oxygen->addStretch(1);
+        column->addLayout(oxygen);
         if (const auto dil = diluentIndex(plan)) {
             addRow(column, *dil, q(text(TextId{168})), false);
         }
@@ -144,12 +195,14 @@ void CylindersSection::rebuild() {
         if (bailouts.size() < maxBailouts) {
             addButton(TextId{153}, true);
         }
+        showFacts();
         return;
     }
     for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
         addRow(column, i, std::nullopt, i == 0);
     }
     addButton(TextId{430}, false);
+    showFacts();
 }
 
 void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
@@ -306,23 +359,10 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
     sizeLine->addStretch(1);
     column->addLayout(sizeLine);
 
-    const auto& env = plan.env;
-    const double maxDepth = store_.result().maxDepthM;
-    const Gas& mix = snapshot.gas;
-    const double nitrogen = std::max(0.0, 1 - mix.fO2 - mix.fHe);
-    const double density = (1.428 * mix.fO2 + 1.251 * nitrogen + 0.1786 * mix.fHe) *
-                           env.pressureAtDepth(std::isfinite(maxDepth) ? maxDepth : 0);
-    auto* facts = new QLabel(
-        q(text(TextId{216}, whole(ostrakel::GasTools::modShown(mix, 1.4, env, 0)).toStdString(),
-               whole(ostrakel::GasTools::modShown(mix, 1.6, env, 0)).toStdString(),
-               whole(maxDepth).toStdString(),
-               whole(ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic))
-                   .toStdString(),
-               std::isfinite(density) ? ostrakel::WaterDensity::decimalText(density, 1)
-                                      : std::string("—"))),
-        content_);
+    auto* facts = new QLabel(content_);
     facts->setObjectName(stem + ".facts");
     TextStyles::note(facts);
+    facts_.emplace_back(facts, index);
     column->addWidget(facts);
 }
 

@@ -1,10 +1,14 @@
 // The plan's cylinders and gases: one row per cylinder, laid out by breathing mode.
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -28,12 +32,14 @@ public:
 
 private:
     void rebuild();
+    void showFacts();
     void addRow(QVBoxLayout* column, std::size_t index, const std::optional<QString>& fixedRole,
                 bool firstRow);
 
     Store& store_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
+    std::vector<std::pair<QPointer<QLabel>, std::size_t>> facts_;
 };
 
 } // namespace trevanor

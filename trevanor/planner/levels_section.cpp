@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/plan_phrases.hpp"
@@ -26,21 +27,8 @@ namespace trevanor {
 
 using ostrakel::TextId;
 using ostrakel::I18n::text;
+using PlanCylinders::diluentIndex;
 using Rebuild::q;
-
-namespace {
-
-std::optional<std::size_t> diluentIndex(const ostrakel::PlanInput& plan) {
-    for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
-        const auto role = plan.cylinders[i].role;
-        if (role == ostrakel::GasRole::bottom || role == ostrakel::GasRole::diluent) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 LevelsSection::LevelsSection(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), outer_(new QVBoxLayout(this)) {

@@ -166,6 +166,19 @@ private slots:
         find<QAction>(view, last + ".preset.Tx10/80")->trigger();
         QVERIFY(session->tech().cylinders[count + 1].gas == (ostrakel::Gas{0.1, 0.8}));
 
+        // A result arriving while a number is typed leaves the typing alone.
+        QTRY_VERIFY(find<QLineEdit>(view, last + ".pressure.field"));
+        auto* typing = find<QLineEdit>(view, last + ".pressure.field");
+        typing->setFocus();
+        typing->selectAll();
+        QTest::keyClicks(typing, "19");
+        emit session->resultChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.findChild<QLineEdit*>(last + ".pressure.field"), typing);
+        QCOMPARE(typing->text(), QStringLiteral("19"));
+        QTest::keyClick(typing, Qt::Key_Return);
+        QCOMPARE(session->tech().cylinders[count + 1].startPressureBar, 19.0);
+
         // A row of a cylinder removed since edits nothing.
         auto* stale = find<QAction>(view, last + ".preset.O2");
         const auto removedId = session->tech().cylinders[count + 1].id;
@@ -220,6 +233,13 @@ private slots:
             session->setTech(next);
         }
         QTRY_VERIFY(!view.findChild<QPushButton*>("plan.cyl.add"));
+        plan = session->tech();
+        plan.settings.ccrO2CylinderL = 12;
+        plan.settings.ccrO2CylinderBar = 200;
+        session->setTech(plan);
+        QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free"));
+        // The rows of the previous plan go with the next turn of the event loop.
+        QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free")->text().contains("2400"));
         QCOMPARE(view.findChild<QLabel*>("cyl.3.fixedRole")->text(), QStringLiteral("Bailout"));
     }
 
