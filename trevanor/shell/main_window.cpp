@@ -3,6 +3,7 @@
 
 #include "trevanor/shell/symbol_icon.hpp"
 
+#include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/manual_window.hpp"
@@ -312,6 +313,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::about) {
             return new AboutPage(store_, isolated_, detail_);
+        }
+        if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
+            return new TechPlannerView(store_, detail_);
         }
         return new SectionPage(pane.section, detail_);
     case MacPane::Kind::plan: {

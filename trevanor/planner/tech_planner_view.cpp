@@ -1,0 +1,108 @@
+// The technical planner: the plan form beside the plan's totals, or in tabs on a narrow pane.
+#include "trevanor/planner/tech_planner_view.hpp"
+
+#include "trevanor/controls/plan_totals_view.hpp"
+#include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace trevanor {
+
+using ostrakel::TextId;
+
+TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), form_(new QScrollArea(this)), results_(new QWidget(this)),
+      totals_(new PlanTotalsView(results_)), wide_(new QWidget(this)), tabs_(new QTabWidget(this)),
+      stack_(new QStackedLayout(this)) {
+    setObjectName("page.tech");
+    form_->setObjectName("plan.formScroll");
+    form_->setWidgetResizable(true);
+    form_->setFrameShape(QFrame::NoFrame);
+    form_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    form_->setWidget(new TechEditor(store_, form_));
+
+    results_->setObjectName("plan.results");
+    auto* resultColumn = new QVBoxLayout(results_);
+    resultColumn->addWidget(totals_);
+    resultColumn->addStretch(1);
+    totals_->setObjectName("plan.totals");
+
+    new QHBoxLayout(wide_);
+    wide_->layout()->setContentsMargins(0, 0, 0, 0);
+    tabs_->setObjectName("plan.tabs");
+    stack_->addWidget(wide_);
+    stack_->addWidget(tabs_);
+
+    connect(&store_, &Store::resultChanged, this, &TechPlannerView::showResult);
+    showResult();
+    arrange(true);
+}
+
+int TechPlannerView::formWidth(int paneWidth) {
+    return std::clamp(static_cast<int>(std::lround(0.42 * paneWidth)), 520, 560);
+}
+
+void TechPlannerView::showResult() {
+    totals_->setResult(store_.result(), nullptr);
+}
+
+void TechPlannerView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    arrange(width >= 1000);
+    if (sideBySide_) {
+        // Our controls are wider than the compact ones the proportions were drawn for: the
+        // form never goes below what its rows need, and the results keep at least a third.
+        const int needed = form_->widget()->minimumSizeHint().width() +
+                           form_->verticalScrollBar()->sizeHint().width();
+        form_->setFixedWidth(std::max(formWidth(width), std::min(needed, width * 2 / 3)));
+    }
+}
+
+void TechPlannerView::arrange(bool sideBySide) {
+    if (sideBySide == sideBySide_ && stack_->currentIndex() == (sideBySide ? 0 : 1)) {
+        return;
+    }
+    sideBySide_ = sideBySide;
+    if (sideBySide) {
+        tabs_->clear();
+        auto* row = static_cast<QHBoxLayout*>(wide_->layout());
+        form_->setParent(wide_);
+        results_->setParent(wide_);
+        row->addWidget(form_);
+        auto* divider = wide_->findChild<QFrame*>("plan.divider");
+        if (!divider) {
+            divider = new QFrame(wide_);
+            divider->setObjectName("plan.divider");
+            divider->setFrameShape(QFrame::VLine);
+        }
+        row->addWidget(divider);
+        row->addWidget(results_, 1);
+        form_->show();
+        results_->show();
+        stack_->setCurrentIndex(0);
+    } else {
+        form_->setMinimumWidth(0);
+        form_->setMaximumWidth(QWIDGETSIZE_MAX);
+        tabs_->addTab(form_, QString::fromStdString(ostrakel::I18n::text(TextId{952})));
+        tabs_->addTab(results_, QString::fromStdString(ostrakel::I18n::text(TextId{953})));
+        stack_->setCurrentIndex(1);
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,42 @@
+// The technical planner: the plan form beside the plan's totals, or in tabs on a narrow pane.
+#pragma once
+
+#include <QWidget>
+
+class QScrollArea;
+class QStackedLayout;
+class QTabWidget;
+
+namespace trevanor {
+
+class PlanTotalsView;
+class Store;
+class TechEditor;
+
+class TechPlannerView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TechPlannerView(Store& store, QWidget* parent = nullptr);
+
+    /// The form's width beside the results on a pane `paneWidth` wide.
+    static int formWidth(int paneWidth);
+    bool sideBySide() const { return sideBySide_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(bool sideBySide);
+    void showResult();
+
+    Store& store_;
+    QScrollArea* form_;
+    QWidget* results_;
+    PlanTotalsView* totals_;
+    QWidget* wide_;
+    QTabWidget* tabs_;
+    QStackedLayout* stack_;
+    bool sideBySide_ = false;
+};
+
+} // namespace trevanor
