@@ -73,6 +73,7 @@ void LevelsSection::rebuild() {
         auto* depth = new NumField({.format = {.step = 3,
                                                .lower = 3,
                                                .upper = 200,
+                                               .unit = {},
                                                .digits = 0,
                                                .quantity = ostrakel::UnitQuantity::depth},
                                     .width = 56,

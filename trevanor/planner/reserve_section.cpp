@@ -39,18 +39,23 @@ void ReserveSection::rebuild() {
     TextStyles::note(tip);
     column->addWidget(tip);
 
+    // Options are filled field by field: GCC 12 at -O3 misreads the nested braced form.
+    auto options = [](TextId label, double step, double upper, ostrakel::UnitQuantity quantity,
+                      const char* help) {
+        NumField::Options o;
+        o.label = q(text(label));
+        o.format.step = step;
+        o.format.lower = upper > 100 ? 0 : 5;
+        o.format.upper = upper;
+        o.format.quantity = quantity;
+        o.width = 48;
+        o.help = QString::fromLatin1(help);
+        return o;
+    };
     auto rate = [&](TextId label, double PlanSettings::*member, const char* help,
                     const char* stem) {
-        return settingsField(store_,
-                             {.label = q(text(label)),
-                              .format = {.step = 1,
-                                         .lower = 5,
-                                         .upper = 60,
-                                         .digits = 0,
-                                         .quantity = UnitQuantity::gasRate},
-                              .width = 48,
-                              .help = QString::fromLatin1(help)},
-                             member, QString::fromLatin1(stem), content_);
+        return settingsField(store_, options(label, 1, 60, UnitQuantity::gasRate, help), member,
+                             QString::fromLatin1(stem), content_);
     };
     auto* rates = new QHBoxLayout;
     rates->addWidget(rate(TextId{206}, &PlanSettings::sacBottom, "sac_bottom", "plan.sacBottom"));
@@ -59,16 +64,9 @@ void ReserveSection::rebuild() {
     column->addLayout(rates);
 
     auto* reserve = new QHBoxLayout;
-    reserve->addWidget(settingsField(store_,
-                                     {.label = q(text(TextId{114})),
-                                      .format = {.step = 10,
-                                                 .lower = 0,
-                                                 .upper = 150,
-                                                 .digits = 0,
-                                                 .quantity = UnitQuantity::pressure},
-                                      .width = 48,
-                                      .help = QStringLiteral("reserve_bar")},
-                                     &PlanSettings::reserveBar, "plan.reserveBar", content_));
+    reserve->addWidget(
+        settingsField(store_, options(TextId{114}, 10, 150, UnitQuantity::pressure, "reserve_bar"),
+                      &PlanSettings::reserveBar, "plan.reserveBar", content_));
     reserve->addStretch(1);
     column->addLayout(reserve);
 }

@@ -7,10 +7,10 @@
 
 namespace trevanor {
 
-NumField* settingsField(Store& store, NumField::Options options,
+NumField* settingsField(Store& store, const NumField::Options& options,
                         double ostrakel::PlanSettings::*member, const QString& stem,
                         QWidget* parent) {
-    auto* field = new NumField(std::move(options), store.tech().settings.*member, parent);
+    auto* field = new NumField(options, store.tech().settings.*member, parent);
     field->setStem(stem);
     QObject::connect(field, &NumField::valueEdited, field, [&store, member](double value) {
         ostrakel::PlanInput plan = store.tech();

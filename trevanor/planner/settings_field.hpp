@@ -10,7 +10,7 @@ namespace trevanor {
 class Store;
 
 /// The field shows `member` of the plan's settings and writes each edit back into the state.
-NumField* settingsField(Store& store, NumField::Options options,
+NumField* settingsField(Store& store, const NumField::Options& options,
                         double ostrakel::PlanSettings::*member, const QString& stem,
                         QWidget* parent);
 

@@ -93,14 +93,15 @@ void StopsSection::rebuild() {
     // Travel rates rescale the levels: each keeps its time at depth, its duration follows.
     auto rate = [&](TextId label, bool descent, double lower, double upper, const char* help,
                     const char* stem) {
-        auto* f = new NumField({.label = q(text(label)),
-                                .format = {.step = 1,
-                                           .lower = lower,
-                                           .upper = upper,
-                                           .digits = 0,
-                                           .quantity = UnitQuantity::speed},
-                                .width = 48,
-                                .help = QString::fromLatin1(help)},
+        // Filled member by member: g++ 12 at -O3 misreads the nested initializer's string.
+        NumField::Options options;
+        options.label = q(text(label));
+        options.format.lower = lower;
+        options.format.upper = upper;
+        options.format.quantity = UnitQuantity::speed;
+        options.width = 48;
+        options.help = QString::fromLatin1(help);
+        auto* f = new NumField(std::move(options),
                                descent ? settings.descentRate : settings.ascentRate, content_);
         f->setStem(QString::fromLatin1(stem));
         connect(f, &NumField::valueEdited, this, [this, descent](double value) {
@@ -127,13 +128,15 @@ void StopsSection::rebuild() {
          lastStopLabel, lastStop});
 
     if (ccr) {
-        auto* loop = new NumField(
-            {.label = q(text(TextId{1293})),
-             .format =
-                 {.step = 1, .lower = 1, .upper = 9, .digits = 0, .quantity = UnitQuantity::speed},
-             .width = 48,
-             .help = QStringLiteral("ccr_stops_rate")},
-            settings.ccrStopsAscentRate.value_or(3), content_);
+        NumField::Options options;
+        options.label = q(text(TextId{1293}));
+        options.format.lower = 1;
+        options.format.upper = 9;
+        options.format.quantity = UnitQuantity::speed;
+        options.width = 48;
+        options.help = QStringLiteral("ccr_stops_rate");
+        auto* loop =
+            new NumField(std::move(options), settings.ccrStopsAscentRate.value_or(3), content_);
         loop->setStem("plan.ccrStopsRate");
         connect(loop, &NumField::valueEdited, this, [this](double value) {
             ostrakel::PlanInput plan = store_.tech();
