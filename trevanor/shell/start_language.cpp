@@ -1,5 +1,6 @@
 // The interface language a launch starts in.
 #include "trevanor/shell/start_language.hpp"
+#include "trevanor/texts/interface_language.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -17,7 +18,7 @@ std::string chooseStartLanguage(ostrakel::Settings& defaults, const std::filesys
     if (saved != chosen) {
         defaults.setText("appLanguage", chosen);
     }
-    ostrakel::I18n::setLanguage(chosen);
+    useInterfaceLanguage(chosen);
     return chosen;
 }
 

@@ -1,6 +1,7 @@
 // Kits, the cave team, gas prices, the interface language, units and the certification
 // switches.
 #include "trevanor/state/store.hpp"
+#include "trevanor/texts/interface_language.hpp"
 
 #include "trevanor/state/store_internal.hpp"
 
@@ -174,7 +175,7 @@ void Store::changeLanguage(const std::string& code) {
         return;
     }
     defaults_.setText("appLanguage", code);
-    ostrakel::I18n::setLanguage(code);
+    useInterfaceLanguage(code);
     language_ = code;
     publish(Field::language);
     emit languageChanged();

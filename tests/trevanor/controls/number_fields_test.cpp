@@ -3,6 +3,7 @@
 #include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/texts/interface_language.hpp"
 
 #include "controls_gallery.hpp"
 
@@ -147,6 +148,22 @@ private slots:
         QCOMPARE(
             field.rejected(),
             QStringLiteral("„1.75“ nicht übernommen (erlaubt von 0.50 bis 1.60) – bleibt 1.35"));
+    }
+
+    void interfaceLanguageSetsTheFieldsDecimalSignWithoutGrouping() {
+        const NumField::Options pressure{
+            .label = "Pressure", .format = {.step = 1, .lower = 0, .upper = 5000}, .width = 64};
+        const NumField::Options time{
+            .label = "Time", .format = {.step = 0.5, .lower = 0, .upper = 999, .digits = 1}};
+        trevanor::useInterfaceLanguage("de");
+        QCOMPARE(NumField(time, 22.5).lineEdit()->text(), QStringLiteral("22,5"));
+        // A group separator would be read back as a decimal sign in another language.
+        QCOMPARE(NumField(pressure, 2901).lineEdit()->text(), QStringLiteral("2901"));
+        trevanor::useInterfaceLanguage("en");
+        QCOMPARE(NumField(time, 22.5).lineEdit()->text(), QStringLiteral("22.5"));
+        QCOMPARE(NumField(pressure, 2901).lineEdit()->text(), QStringLiteral("2901"));
+        trevanor::useInterfaceLanguage("zh-Hant");
+        QCOMPARE(NumField(time, 22.5).lineEdit()->text(), QStringLiteral("22.5"));
     }
 
     void imperialDepthShowsWholeFeetAndStepsInTens() {
