@@ -160,6 +160,10 @@ void MainWindow::buildMenus() {
     save->setObjectName(QStringLiteral("menu.save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, [this] { store_.saveCurrent(); });
+    auto* wetNotes = file->addAction(q(ostrakel::I18n::text(TextId{396})));
+    wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
+    wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(wetNotes, &QAction::triggered, this, [this] { store_.copyWetNotes(); });
     file->addSeparator();
     auto* settings = file->addAction(q(ostrakel::I18n::text(TextId{400})));
     settings->setObjectName(QStringLiteral("menu.settings"));

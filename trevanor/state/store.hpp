@@ -210,6 +210,17 @@ public:
     void undoPlanChange();
     /// The undo offer was declined: forgets `planBeforeChange`.
     void dropPlanBeforeChange() { setPlanBeforeChange(std::nullopt); }
+    /// The notes shown with the current plan: the certification notes of its issues (installed
+    /// by the certifications; none until then).
+    std::vector<std::string> planNotes() const;
+    void setPlanNotesSource(std::function<std::vector<std::string>()> source);
+    /// A line break and `planNotes` one per line; empty when there are none.
+    std::string planNotesSuffix() const;
+    /// The wet-notes text of the current plan (heading, notes, plan notes), or none while the
+    /// plan is computing, failed, or its cave result is missing, computing or failed.
+    std::optional<std::string> wetNotesText() const;
+    /// Puts `wetNotesText` on the clipboard and says so; says why not when there is none.
+    void copyWetNotes();
     /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
     /// defaults and a fresh gas set within the limits.
     void newTechPlan(std::optional<bool> ccr);
@@ -570,6 +581,7 @@ private:
     bool vizuIntroVisible_ = false;
     std::vector<ostrakel::RecordSnapshot::Certification> certifications_;
     std::optional<bool> certCheckUser_;
+    std::function<std::vector<std::string>()> planNotesSource_;
     bool testerAccount_ = false;
     bool eqDontAsk_ = false;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;

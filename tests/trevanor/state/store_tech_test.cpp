@@ -2,8 +2,12 @@
 // the published result, the late save, and the plan found again after a relaunch.
 #include "store_fixture.hpp"
 
+#include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <limits>
@@ -225,6 +229,36 @@ private slots:
         QCOMPARE(session->saved().size(), std::size_t{2});
         QCOMPARE(session->saved().front().id, session->tech().id);
         QVERIFY(folders.read("plans.json").find(session->tech().id.text()) != std::string::npos);
+    }
+
+    void wetNotesAreRefusedWhileComputingThenCopiedWithTheirHeading() {
+        Folders folders;
+        Session session(folders, {{"TREVANOR_SAMPLE", "ccr"}});
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        auto plan = session->tech();
+        plan.levels.front().durationMin += 1;
+        session->setTech(plan);
+        session->copyWetNotes();
+        QCOMPARE(session->message(), ostrakel::I18n::text(424));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        QVERIFY(session.settled());
+        session->setPlanNotesSource([] { return std::vector<std::string>{"Card note"}; });
+        session->copyWetNotes();
+        QCOMPARE(session->message(), ostrakel::I18n::text(426));
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        QVERIFY(copied.starts_with(ostrakel::I18n::text(14)));
+        QVERIFY(copied.ends_with("\nCard note"));
+        QVERIFY(copied.find(plan.name) != std::string::npos);
+
+        // The bailout view copies the escape, headed by its description.
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout());
+        const auto bailoutNotes = session->wetNotesText();
+        QVERIFY(bailoutNotes);
+        QVERIFY(bailoutNotes->starts_with(ostrakel::I18n::text(425) +
+                                          ostrakel::bailoutDescription(session->tech()) + "\n"));
     }
 
     void undoPutsThePreviousPlanBack() {

@@ -1,0 +1,84 @@
+// The wet notes of the current plan: the text a diver copies into a notebook or onto a slate.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace trevanor {
+
+namespace {
+
+constexpr ostrakel::TextId headingText{14};
+constexpr ostrakel::TextId unavailableText{424};
+constexpr ostrakel::TextId bailoutHeadingText{425};
+constexpr ostrakel::TextId copiedText{426};
+
+} // namespace
+
+std::vector<std::string> Store::planNotes() const {
+    return planNotesSource_ ? planNotesSource_() : std::vector<std::string>{};
+}
+
+void Store::setPlanNotesSource(std::function<std::vector<std::string>()> source) {
+    planNotesSource_ = std::move(source);
+}
+
+std::string Store::planNotesSuffix() const {
+    std::string suffix;
+    for (const std::string& note : planNotes()) {
+        suffix += '\n';
+        suffix += note;
+    }
+    return suffix;
+}
+
+std::optional<std::string> Store::wetNotesText() const {
+    const bool bailoutShown = showBailout_ && tech_.hasBailoutPlan();
+    // The bailout view shows the open-circuit escape, which has no cave part of its own.
+    const bool cave = tech_.vizu.has_value() && !bailoutShown;
+    if (techBusy_)
+        return std::nullopt;
+    const ostrakel::Vizu::VizuResult* caveResult = nullptr;
+    std::optional<ostrakel::PlanResult> selected;
+    if (cave) {
+        if (!vizuResult_ || vizuBusy_ || vizuResult_->error)
+            return std::nullopt;
+        caveResult = &*vizuResult_;
+    } else {
+        selected = selectedResult();
+    }
+    const ostrakel::PlanResult& chosen = caveResult ? caveResult->plan : *selected;
+    if (chosen.error)
+        return std::nullopt;
+
+    std::string text;
+    if (bailoutShown) {
+        text = ostrakel::I18n::text(bailoutHeadingText);
+        text += tech_.isCCR() ? ostrakel::bailoutDescription(tech_) : std::string("SCR → OC");
+        text += '\n';
+    } else {
+        text = ostrakel::I18n::text(headingText);
+    }
+    text += ostrakel::PlanFormatter::wetNotes(tech_, chosen, caveResult);
+    text += planNotesSuffix();
+    return text;
+}
+
+void Store::copyWetNotes() {
+    const std::optional<std::string> text = wetNotesText();
+    if (!text) {
+        say(ostrakel::I18n::text(unavailableText));
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(QString::fromStdString(*text));
+    }
+    say(ostrakel::I18n::text(copiedText));
+}
+
+} // namespace trevanor
