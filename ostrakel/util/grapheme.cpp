@@ -91,4 +91,30 @@ std::size_t graphemeCount(std::string_view utf8) {
                      std::numeric_limits<std::size_t>::max() - 1);
 }
 
+std::vector<std::string> splitGraphemes(std::string_view utf8) {
+    std::vector<std::string> out;
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(std::min(utf8.size(), icuMax))));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !breaks) {
+        for (int32_t at = 0; at < text.length();) {
+            const int32_t next = text.moveIndex32(at, 1);
+            out.emplace_back();
+            text.tempSubString(at, next - at).toUTF8String(out.back());
+            at = next;
+        }
+        return out;
+    }
+    breaks->setText(text);
+    int32_t at = breaks->first();
+    for (int32_t next = breaks->next(); next != icu::BreakIterator::DONE; next = breaks->next()) {
+        out.emplace_back();
+        text.tempSubString(at, next - at).toUTF8String(out.back());
+        at = next;
+    }
+    return out;
+}
+
 } // namespace ostrakel

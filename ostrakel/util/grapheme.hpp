@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrakel {
 
@@ -20,5 +21,9 @@ bool graphemesAtMost(std::string_view utf8, std::size_t limit);
 /// The number of user-perceived characters of a UTF-8 text, as columns of plain text are
 /// counted. Bytes that are not valid UTF-8 count as replacement characters.
 std::size_t graphemeCount(std::string_view utf8);
+
+/// The user-perceived characters of a UTF-8 text, each as its own UTF-8 text, in order. Bytes
+/// that are not valid UTF-8 become U+FFFD; texts of 2^31 bytes or more are cut there.
+std::vector<std::string> splitGraphemes(std::string_view utf8);
 
 } // namespace ostrakel

@@ -1,0 +1,15 @@
+// Catalogue texts of the slate pages and the cave map drawings.
+#pragma once
+
+#include "ostrakel/text/text_id.hpp"
+
+namespace ostrakel::VizuMaxText {
+
+/// The page count in a slate page's footer; {0}: the page's number from 1, {1}: the pages.
+inline constexpr TextId slatePage{2171};
+/// Why a cave map has a section view but no plan view.
+inline constexpr TextId mapNoXy{2237};
+/// The title of the plan view.
+inline constexpr TextId mapPlan{2238};
+
+} // namespace ostrakel::VizuMaxText

@@ -1,0 +1,198 @@
+// Label placement by priority, view edges and strict overlap; overlay positions; merged profile
+// labels.
+#include "ostrakel/drawing/vizu_label_merge.hpp"
+#include "ostrakel/drawing/vizu_labels.hpp"
+
+#include "ostrakel/drawing/vizu_draw_items.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::VizuLabels;
+using VizuDraw::Anchor;
+using VizuDraw::Drawing;
+using VizuDraw::Style;
+
+VizuDraw::Item label(double x, double y, const char* text, Style style, bool bold = false) {
+    return VizuDraw::text(x, y, text, 3, style, bold, Anchor::start);
+}
+
+std::vector<std::string> placedTexts(const std::vector<Placed>& placed) {
+    std::vector<std::string> out;
+    for (const auto& p : placed) {
+        out.push_back(p.item.text);
+    }
+    return out;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(VizuLabels, PriorityDecidesOverlapsWhateverTheOrder) {
+    struct Case {
+        const char* name;
+        std::vector<VizuDraw::Item> items;
+        std::function<bool(const VizuDraw::Item&)> force;
+        Texts placed;
+    };
+    const auto forceB = [](const VizuDraw::Item& i) { return i.text == "B"; };
+    const Case cases[] = {
+        {"turn over ink",
+         {label(10, 20, "A", Style::ink), label(11, 20, "T", Style::turn)},
+         {},
+         {"T"}},
+        {"turn first",
+         {label(11, 20, "T", Style::turn), label(10, 20, "A", Style::ink)},
+         {},
+         {"T"}},
+        {"equal priority keeps drawing order",
+         {label(10, 20, "A", Style::ink), label(11, 20, "B", Style::ink)},
+         {},
+         {"A"}},
+        {"forced beats danger",
+         {label(10, 20, "D", Style::danger), label(11, 20, "B", Style::muted)},
+         forceB,
+         {"B"}},
+        {"bold ink beats plain ink",
+         {label(10, 20, "A", Style::ink), label(11, 20, "B", Style::ink, true)},
+         {},
+         {"B"}},
+        {"apart both placed, by priority",
+         {label(10, 20, "A", Style::muted), label(60, 20, "B", Style::stage)},
+         {},
+         {"B", "A"}},
+    };
+    for (const auto& c : cases) {
+        const Drawing d{100, 100, c.items, {}};
+        EXPECT_EQ(placedTexts(layout(d, 1, 0, 0, 10, 100, 100, 2, c.force)), c.placed) << c.name;
+    }
+}
+
+TEST(VizuLabels, BoxesMustLieInsideTheView) {
+    // "AB" at font 10: width 12, box [x − 1, y − 11, x + 13, y + 4] with gap 1.
+    struct Case {
+        const char* name;
+        double x, y;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"inside exactly", 1, 11, true},           {"left edge crossed", 0.99, 20, false},
+        {"top edge crossed", 20, 10.99, false},    {"right edge", 87, 20, true},
+        {"right edge crossed", 87.01, 20, false},  {"bottom edge", 20, 96, true},
+        {"bottom edge crossed", 20, 96.01, false},
+    };
+    for (const auto& c : cases) {
+        const Drawing d{100, 100, {label(c.x, c.y, "AB", Style::ink)}, {}};
+        EXPECT_EQ(layout(d, 1, 0, 0, 10, 100, 100, 1, {}).size(), c.shown ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(VizuLabels, BoxUsesScalePanAnchorAndUtf16Length) {
+    auto item =
+        VizuDraw::text(10, 20, "\xc3\xa9\xf0\x9f\x98\x80", 3, Style::ink, false, Anchor::middle);
+    const Placed p = box(item, 2, 5, 7, 10, 1);
+    // Three UTF-16 units: width 18, centred on x = 25.
+    EXPECT_DOUBLE_EQ(p.x, 25);
+    EXPECT_DOUBLE_EQ(p.y, 47);
+    EXPECT_DOUBLE_EQ(p.left, 15);
+    EXPECT_DOUBLE_EQ(p.right, 35);
+    EXPECT_DOUBLE_EQ(p.top, 36);
+    EXPECT_DOUBLE_EQ(p.bottom, 51);
+}
+
+TEST(VizuLabels, TouchingBoxesDoNotOverlap) {
+    const auto at = [](double left, double top) {
+        return Placed{{}, 0, 0, left, top, left + 10, top + 10};
+    };
+    EXPECT_TRUE(overlapping({at(0, 0), at(10, 0), at(0, 10)}).empty());
+    const auto three = overlapping({at(0, 0), at(5, 5), at(2, 2)});
+    EXPECT_EQ(three, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {0, 2}, {1, 2}}));
+}
+
+TEST(VizuLabels, ShownUsesGapThreeAndViewsOfAtLeastOne) {
+    const Drawing d{100, 100, {label(10, 20, "A", Style::ink), label(30, 20, "B", Style::ink)}, {}};
+    EXPECT_EQ(shown(d, 1, 10, 100, 100), 2u);
+    EXPECT_EQ(shown(d, 1, 10, -5, 0), 0u);
+}
+
+TEST(VizuLabels, OverlayRect) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        Rect preferred;
+        std::vector<Rect> occupied;
+        std::optional<Rect> result;
+    };
+    const Case cases[] = {
+        {"free place kept", {20, 30, 40, 10}, {}, Rect{20, 30, 40, 10}},
+        {"clamped into view", {-10, 95, 40, 10}, {}, Rect{2, 88, 40, 10}},
+        {"below when occupied", {20, 30, 40, 10}, {{20, 30, 5, 5}}, Rect{20, 42, 40, 10}},
+        {"above when below blocked",
+         {20, 30, 40, 10},
+         {{20, 30, 5, 5}, {20, 50, 5, 5}},
+         Rect{20, 18, 40, 10}},
+        {"touching occupied is free", {20, 30, 40, 10}, {{20, 42, 5, 5}}, Rect{20, 30, 40, 10}},
+        {"wider than view", {0, 0, 97, 10}, {}, std::nullopt},
+        {"not a number", {nan, 0, 10, 10}, {}, std::nullopt},
+        {"no room anywhere", {20, 30, 40, 10}, {{0, 0, 100, 100}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(overlayRect(c.preferred, 100, 100, c.occupied, 2), c.result) << c.name;
+    }
+    EXPECT_FALSE(overlayRect({0, 0, 10, 10}, 100, 100, {}, -1));
+}
+
+TEST(VizuLabelMerge, GroupsCloseLabels) {
+    using VizuLabelMerge::labels;
+    struct Case {
+        const char* name;
+        std::vector<double> distances;
+        std::vector<double> depths;
+        std::vector<std::string> labels;
+        double xSpan, ySpan, dx, dy;
+        std::vector<std::string> out;
+    };
+    const Case cases[] = {
+        {"repeats dropped, joined on first",
+         {0, 1, 2},
+         {10, 10, 11},
+         {"A", "  A ", "B"},
+         1,
+         1,
+         5,
+         5,
+         {"A \u00b7 B", "", ""}},
+        {"empty first label", {0, 1}, {10, 10}, {"", "B"}, 1, 1, 5, 5, {"", "B"}},
+        {"far apart", {0, 100}, {10, 10}, {"A", "B"}, 1, 1, 5, 5, {"A", "B"}},
+        {"span scales tolerance",
+         {0, 40},
+         {10, 10},
+         {"A", "B"},
+         100,
+         1,
+         0.5,
+         5,
+         {"A \u00b7 B", ""}},
+        {"closeness measured to the first member only",
+         {0, 4, 8},
+         {0, 0, 0},
+         {"A", "B", "C"},
+         1,
+         1,
+         5,
+         5,
+         {"A \u00b7 B", "", "C"}},
+        {"all empty", {0, 1}, {0, 0}, {" ", ""}, 1, 1, 5, 5, {"", ""}},
+        {"nothing", {}, {}, {}, 1, 1, 5, 5, {}},
+        {"fewer positions than labels", {0}, {0}, {"A", "B", "C"}, 1, 1, 5, 5, {"A", "B", "C"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(labels(c.distances, c.depths, c.labels, c.xSpan, c.ySpan, c.dx, c.dy), c.out)
+            << c.name;
+    }
+}
+
+} // namespace
