@@ -194,8 +194,9 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
             }
             const double d = cave.points[static_cast<std::size_t>(from)].distanceM;
             if (d < lastM - 1e-6) {
-                out.push_back(
-                    {d, "J" + std::to_string(navJumps + l + 1), Style::jump, std::nullopt});
+                std::string label = "J";
+                label += std::to_string(navJumps + l + 1);
+                out.push_back({d, std::move(label), Style::jump, std::nullopt});
             }
         }
     }

@@ -158,7 +158,8 @@ TEST(VizuBackdropFiles, DecodeRefusesWhatIsNotACalibration) {
               R"("pointA":7})"),
          false},
         {"pts complete", with(R"(,"pts":{"p1x":0,"p1y":0,"p2x":1,"p2y":1,"realDxM":3})"), true},
-        {"deep nesting", with(",\"z\":" + std::string(5000, '[') + std::string(5000, ']')), false},
+        {"deep nesting",
+         with(std::string(",\"z\":") + std::string(5000, '[') + std::string(5000, ']')), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(F::decode(c.text).has_value(), c.ok) << c.name;

@@ -13,6 +13,7 @@
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ PlanInput drawnLine(const std::vector<std::array<double, 4>>& distanceDepthXY) {
     VizuPlan plan;
     for (std::size_t i = 0; i < distanceDepthXY.size(); ++i) {
         const auto& [d, z, x, y] = distanceDepthXY[i];
-        VizuPoint p = vizuPoint("P" + std::to_string(i), d, z);
+        VizuPoint p = vizuPoint(fmt::format("P{}", i), d, z);
         p.x = x;
         p.y = y;
         plan.points.push_back(p);

@@ -6,6 +6,7 @@
 
 #include "tests/support/scoped_globals.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,7 @@ using VizuDraw::Kind;
 std::vector<Line> numbered(int count) {
     std::vector<Line> out;
     for (int i = 0; i < count; ++i) {
-        out.push_back({"line " + std::to_string(i)});
+        out.push_back({fmt::format("line {}", i)});
     }
     return out;
 }
@@ -64,7 +65,7 @@ TEST(VizuSlateLayout, WrapPrefersBlankAndIndentsContinuations) {
     const auto out = wrap({words.substr(0, 80), true, true}, 73);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].text, words.substr(0, 65));
-    EXPECT_EQ(out[1].text, "  " + words.substr(66, 14));
+    EXPECT_EQ(out[1].text, std::string("  ") + words.substr(66, 14));
     EXPECT_TRUE(out[0].heading);
     EXPECT_FALSE(out[1].heading);
     EXPECT_TRUE(out[0].bold && out[1].bold);
@@ -75,8 +76,8 @@ TEST(VizuSlateLayout, WrapCutsLongWordsAtWidthThenWidthLessTwo) {
     const auto out = wrap({word}, 73);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].text, std::string(73, 'x'));
-    EXPECT_EQ(out[1].text, "  " + std::string(71, 'x'));
-    EXPECT_EQ(out[2].text, "  " + std::string(6, 'x'));
+    EXPECT_EQ(out[1].text, std::string("  ") + std::string(71, 'x'));
+    EXPECT_EQ(out[2].text, std::string("  ") + std::string(6, 'x'));
 }
 
 TEST(VizuSlateLayout, WrapCountsCharactersNotBytes) {
