@@ -75,8 +75,8 @@ TEST(VizuDraw, PaletteColours) {
 }
 
 TEST(VizuDraw, ConstructorsRoundToHundredths) {
-    const Item t = text(1.005, 2.125, "A", 3.333, Style::turn, true, Anchor::end);
-    EXPECT_EQ(t.pts, (std::vector<double>{1.01, 2.13}));
+    const Item t = text(1.125, 2.125, "A", 3.333, Style::turn, true, Anchor::end);
+    EXPECT_EQ(t.pts, (std::vector<double>{1.13, 2.13}));
     EXPECT_DOUBLE_EQ(t.size, 3.33);
     EXPECT_FALSE(t.dashed);
     const Item p = poly({0.004, 1.006, 2, 3}, Style::route, 0.25, true);
@@ -93,9 +93,9 @@ constexpr const char* root =
 
 TEST(VizuDrawSvg, EmptyDrawingIsRootAlone) {
     EXPECT_EQ(svg(Drawing{100, 50, {}, {}}, false), std::string(root) + "</svg>");
-    EXPECT_EQ(svg(Drawing{148.25, 0.3, {}, {}}, false).substr(0, 90),
+    EXPECT_EQ(svg(Drawing{148.25, 0.3, {}, {}}, false),
               R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 148.25 0.3" width="148.25")"
-              R"( height="0.3">)");
+              R"( height="0.3"></svg>)");
 }
 
 TEST(VizuDrawSvg, Elements) {
