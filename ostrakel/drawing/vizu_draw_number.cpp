@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace ostrakel::VizuDraw {
 
@@ -43,41 +44,38 @@ std::string numberText(double x) {
     // The scientific form carries the same shortest digits: d.ddde±xx.
     const auto res =
         std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific);
-    const std::string sci(buf.data(), res.ptr);
-    const auto e = sci.find('e');
-    std::string mantissa = sci.substr(0, e);
-    std::string exponent = sci.substr(e + 1);
+    const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
+    const std::size_t e = sci.find('e');
     std::string digits;
-    for (char c : mantissa) {
+    for (char c : sci.substr(0, e)) {
         if (c != '.') {
-            digits += c;
+            digits.push_back(c);
         }
     }
-    std::string rest = digits.substr(1);
+    std::string_view rest = std::string_view(digits).substr(1);
     while (!rest.empty() && rest.back() == '0') {
-        rest.pop_back();
+        rest.remove_suffix(1);
     }
-    if (rest.empty()) {
-        rest = "0";
+    std::string_view exponent = e == std::string_view::npos ? "0" : sci.substr(e + 1);
+    const bool negativeExp = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
+        exponent.remove_prefix(1);
     }
-    bool negativeExp = false;
-    std::size_t i = 0;
-    if (i < exponent.size() && (exponent[i] == '+' || exponent[i] == '-')) {
-        negativeExp = exponent[i] == '-';
-        ++i;
+    while (exponent.size() > 1 && exponent.front() == '0') {
+        exponent.remove_prefix(1);
     }
-    while (i + 1 < exponent.size() && exponent[i] == '0') {
-        ++i;
+    std::string out;
+    if (x < 0) {
+        out.push_back('-');
     }
-    std::string out = x < 0 ? "-" : "";
-    out += digits.substr(0, 1);
-    out += '.';
-    out += rest;
-    out += 'E';
+    out.push_back(digits.empty() ? '0' : digits.front());
+    out.push_back('.');
+    out.append(rest.empty() ? std::string_view("0") : rest);
+    out.push_back('E');
     if (negativeExp) {
-        out += '-';
+        out.push_back('-');
     }
-    out += exponent.substr(i);
+    out.append(exponent);
     return out;
 }
 

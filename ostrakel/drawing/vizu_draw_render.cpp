@@ -189,8 +189,12 @@ void draw(const VizuDraw::Drawing& drawing, cairo_t* cr, double scale, bool dark
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
+    PangoContext* context = pango_layout_get_context(layout.get());
+    pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    // Glyphs placed on whole device pixels would make small text wider than its measure.
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_layout_context_changed(layout.get());
     for (const VizuDraw::Item& item : drawing.items) {
         switch (item.kind) {
         case VizuDraw::Kind::line:

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -233,6 +234,26 @@ TEST(VizuDrawRender, TextAnchorsAlignOnTheirPoint) {
     EXPECT_GT(startRight, 20);
     const auto [midLeft, midRight] = columns(Anchor::middle);
     EXPECT_NEAR(midLeft, midRight, (midLeft + midRight) / 5);
+}
+
+TEST(VizuDrawRender, SmallTextKeepsItsEstimatedWidth) {
+    // 40 characters at 2.6 units on a 60 dpi image: about six pixels a character, where glyphs
+    // snapped to whole pixels would run some 9 % past the 0.6 estimate labels are placed by.
+    Drawing d{
+        100, 10, {text(2, 8, std::string(40, 'M'), 2.6, Style::ink, false, Anchor::start)}, {}};
+    const Pixels p = decode(*R::png(d, 60, false));
+    const double k = 60 / 25.4;
+    const int estimatedEnd = static_cast<int>((2 + 40 * 0.6 * 2.6) * k);
+    int lastInked = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            if (p.at(x, y) != 0xffffffffu) {
+                lastInked = std::max(lastInked, x);
+            }
+        }
+    }
+    EXPECT_GT(lastInked, estimatedEnd - 6);
+    EXPECT_LE(lastInked, estimatedEnd + 3);
 }
 
 } // namespace
