@@ -2,6 +2,7 @@
 #include "ostrakel/cave/vizu_compare.hpp"
 
 #include "ostrakel/cave/vizu_text.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -18,6 +19,8 @@ using testing::calculated;
 using testing::ccrLine;
 using testing::ocLine;
 using testing::ocLineWithStage;
+using tests::ScopedLanguage;
+using tests::ScopedUnits;
 namespace VC = VizuCompare;
 
 /// A log that dives the plan's own depth curve every `stepS` seconds, `delayMin` minutes

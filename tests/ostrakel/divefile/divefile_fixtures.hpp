@@ -213,4 +213,32 @@ inline Bytes zipArchive(const std::vector<ZipMember>& members) {
     return out;
 }
 
+/// A vendor log blob: the declared size, a gzip member with the optional header fields of
+/// `flags` (extra 4, name 8, comment 16, header checksum 2), then `padding` zero bytes.
+inline Bytes gzipBlob(const Bytes& data, std::uint8_t flags = 0, std::size_t padding = 0) {
+    Bytes out;
+    putLe(out, data.size(), 4);
+    out.insert(out.end(), {0x1F, 0x8B, 8, flags, 0, 0, 0, 0, 0, 3});
+    if ((flags & 4) != 0) {
+        putLe(out, 3, 2);
+        out.insert(out.end(), {'a', 'b', 'c'});
+    }
+    if ((flags & 8) != 0) {
+        out.insert(out.end(), {'l', 'o', 'g', 0});
+    }
+    if ((flags & 16) != 0) {
+        out.insert(out.end(), {'n', 'o', 't', 'e', 0});
+    }
+    if ((flags & 2) != 0) {
+        putLe(out, zipCrc(Bytes(out.begin() + 4, out.end())) & 0xFFFF, 2);
+    }
+    const auto packed = ostrakel::Deflate::compress(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    out.insert(out.end(), packed->begin(), packed->end());
+    putLe(out, zipCrc(data), 4);
+    putLe(out, data.size(), 4);
+    out.insert(out.end(), padding, 0);
+    return out;
+}
+
 } // namespace divefile_fixtures
