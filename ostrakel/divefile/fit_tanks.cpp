@@ -33,7 +33,9 @@ std::vector<Series> fit(std::span<const std::uint8_t> data) {
         });
     std::vector<Series> list;
     for (std::size_t i = 0; i < tanks.keys.size(); ++i) {
-        list.push_back({"T" + std::to_string(i + 1), tanks.values.at(tanks.keys[i])});
+        std::string name = "T";
+        name += std::to_string(i + 1);
+        list.push_back({std::move(name), tanks.values.at(tanks.keys[i])});
     }
     return list;
 }

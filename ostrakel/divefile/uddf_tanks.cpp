@@ -8,6 +8,8 @@
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -103,10 +105,8 @@ private:
         std::vector<Series> list;
         for (std::size_t i = 0; i < tanks_.keys.size(); ++i) {
             const auto& key = tanks_.keys[i];
-            auto name = std::string(DiveFileImport::trimmed(key));
-            if (name.empty()) {
-                name = "T" + std::to_string(i + 1);
-            }
+            const auto trimmed = DiveFileImport::trimmed(key);
+            const auto name = trimmed.empty() ? fmt::format("T{}", i + 1) : std::string(trimmed);
             list.push_back({firstGraphemes(name, 40), tanks_.values.at(key)});
         }
         dives.push_back(std::move(list));

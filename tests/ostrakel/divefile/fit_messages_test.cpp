@@ -1,7 +1,7 @@
 // The FIT record walk over files written byte by byte.
 #include "ostrakel/divefile/fit_messages.hpp"
 
-#include "divefile_fixtures.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

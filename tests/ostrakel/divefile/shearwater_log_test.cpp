@@ -2,7 +2,7 @@
 #include "ostrakel/divefile/shearwater_log.hpp"
 #include "ostrakel/divefile/tank_file.hpp"
 
-#include "divefile_fixtures.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

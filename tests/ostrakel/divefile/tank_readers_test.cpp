@@ -7,7 +7,7 @@
 #include "ostrakel/divefile/tank_file.hpp"
 #include "ostrakel/divefile/uddf_tanks.hpp"
 
-#include "divefile_fixtures.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

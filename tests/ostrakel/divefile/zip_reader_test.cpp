@@ -1,7 +1,7 @@
 // ZIP listing: member selection, names and the caps on hostile archives.
 #include "ostrakel/divefile/zip_reader.hpp"
 
-#include "divefile_fixtures.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

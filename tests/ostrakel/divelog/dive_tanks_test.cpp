@@ -3,7 +3,7 @@
 
 #include "ostrakel/util/json_errors.hpp"
 
-#include "../divefile/divefile_fixtures.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
