@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -29,19 +30,34 @@ std::uint32_t crcOf(std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
-/// Raw deflate data inflated in one call into exactly `size` bytes; with the input it used.
+/// Raw deflate data that ends its stream with exactly `size` bytes; with the input it used.
+/// The output grows as it fills, so a blob that only claims a large size costs no memory.
 std::optional<std::pair<std::vector<std::uint8_t>, std::size_t>>
 inflateExactly(std::span<const std::uint8_t> input, std::size_t size) {
-    std::vector<std::uint8_t> out(size + 1);
     z_stream z{};
     if (inflateInit2(&z, -15) != Z_OK) {
         return std::nullopt;
     }
     z.next_in = const_cast<Bytef*>(input.data()); // zlib's API is not const-correct
     z.avail_in = static_cast<uInt>(input.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&z, Z_FINISH);
+    std::vector<std::uint8_t> out;
+    int status = Z_OK;
+    // One byte of room past `size` shows a stream that runs on.
+    while (status == Z_OK && out.size() < size + 1) {
+        const std::size_t have = z.total_out;
+        const std::size_t grow =
+            std::min(size + 1 - out.size(), std::max<std::size_t>(out.size(), 65536));
+        out.resize(out.size() + grow);
+        z.next_out = out.data() + have;
+        z.avail_out = static_cast<uInt>(out.size() - have);
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status == Z_BUF_ERROR && z.avail_out > 0) {
+            break; // the input ended before the stream did
+        }
+        if (status == Z_BUF_ERROR) {
+            status = Z_OK;
+        }
+    }
     const std::size_t written = z.total_out;
     const std::size_t consumed = z.total_in;
     inflateEnd(&z);
