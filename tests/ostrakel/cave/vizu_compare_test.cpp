@@ -195,17 +195,30 @@ TEST(VizuCompare, LogThatFollowsThePlan) {
     }
 }
 
-TEST(VizuCompare, LateTurnIsAFinding) {
+TEST(VizuCompare, SlowDiveLeavesThePlan) {
     ScopedLanguage english("en");
     const auto input = ocLine();
     const auto result = calculated(input);
-    const auto late = VC::compare(input, result, followed(result, true, 8));
-    ASSERT_TRUE(late.divergedAt);
-    EXPECT_EQ(late.summary.front(), *late.divergedAt);
-    EXPECT_NE(late.divergedAt->find("+"), std::string::npos);
-    EXPECT_NE(std::find(late.summary.begin(), late.summary.end(), VC::turnLine(late)),
-              late.summary.end());
-    EXPECT_GE(late.runtimeActual - late.runtimePlan, 7.9);
+    // Every planned minute takes 1.4 minutes in the log.
+    VC::Track slow;
+    const double stretch = 1.4;
+    for (double sec = 0; sec <= result.plan.runtimeMin * 60 * stretch + 1e-9; sec += 10) {
+        slow.t.push_back(sec);
+        slow.d.push_back(VC::plannedDepth(result.plan.steps, sec / 60 / stretch));
+    }
+    const auto r = VC::compare(input, result, slow);
+    ASSERT_TRUE(r.divergedAt);
+    EXPECT_EQ(r.summary.front(), *r.divergedAt);
+    EXPECT_NE(r.divergedAt->find("+"), std::string::npos);
+    EXPECT_NEAR(r.turnActual, r.turnPlan * stretch, 1.0);
+    ASSERT_GE(r.turnActual - r.turnPlan, VC::dtMin);
+    EXPECT_EQ(r.summary.at(1), VC::turnLine(r));
+    EXPECT_EQ(r.summary.at(2),
+              I18n::text(VizuMaxText::cmpRuntime, PlanFormatter::clock(r.runtimePlan),
+                         PlanFormatter::clock(r.runtimeActual)));
+    for (std::size_t k = 1; k < r.points.size(); ++k) {
+        EXPECT_GE(r.points[k].actualRt, r.points[k - 1].actualRt) << k;
+    }
 }
 
 TEST(VizuCompare, DepthFindingOnlyWhenDeeperByTwoMetres) {
@@ -265,6 +278,8 @@ TEST(VizuCompare, StopsAfterTheTurnGroupedByTenths) {
         stop(6, 6.05, 1, 28, false),
         PlanStep(7, StepKind::ascent, 6, 0, 1, 29, 0, "Air", 0.21, 0, 0, false),
     };
+    result.plan.exactSteps.clear();
+    result.plan.segments.clear();
     result.plan.runtimeMin = 29;
     result.times.inMin = 20;
     const auto r = VC::compare(input, result, followed(result, false));
