@@ -40,6 +40,7 @@ public:
         } else if (name == "tankpressure") {
             ref_ = std::string(attributes.find("ref").value_or(""));
         }
+        count(name, 1);
         path_.push_back(name);
         text_.clear();
     }
@@ -49,12 +50,12 @@ public:
     void end(std::string_view rawName) override {
         const auto name = lowerCased(rawName);
         const auto v = DiveFileImport::trimmed(text_);
-        if (name == "datetime" && holds("informationbeforedive") && !start_) {
+        if (name == "datetime" && inBeforeDive_ > 0 && !start_) {
             if (const auto d = DiveFileImport::date(v)) {
                 start_ = d->roundedMillisecondsSince1970();
             }
         }
-        if (holds("waypoint")) {
+        if (inWaypoint_ > 0) {
             if (name == "divetime") {
                 wpT_ = finiteNumber(v);
             } else if (name == "tankpressure") {
@@ -70,6 +71,7 @@ public:
             endDive();
         }
         if (!path_.empty()) {
+            count(path_.back(), -1);
             path_.pop_back();
         }
         text_.clear();
@@ -84,8 +86,17 @@ private:
     std::vector<std::pair<std::string, double>> pending_;
     std::string ref_;
 
-    bool holds(std::string_view name) const {
-        return std::find(path_.begin(), path_.end(), name) != path_.end();
+    // Counts of the open elements that matter, so that a deeply nested document costs no
+    // search through the whole path at every element end.
+    std::int64_t inWaypoint_ = 0;
+    std::int64_t inBeforeDive_ = 0;
+
+    void count(std::string_view name, std::int64_t step) {
+        if (name == "waypoint") {
+            inWaypoint_ += step;
+        } else if (name == "informationbeforedive") {
+            inBeforeDive_ += step;
+        }
     }
 
     void endWaypoint() {
