@@ -144,7 +144,8 @@ TEST(DiveTanks, ForDive) {
     const std::vector<Series> own{{"own", {{0, 200}}}};
     const std::span<const std::uint8_t> bytes(uddf);
     // The dive's own series win; the garbage file is never read.
-    EXPECT_EQ(forDive(own, std::span<const std::uint8_t>(), "x.uddf", 0), own);
+    const auto garbage = divefile_fixtures::bytesOf("<uddf><dive>");
+    EXPECT_EQ(forDive(own, std::span<const std::uint8_t>(garbage), "x.uddf", 0), own);
     EXPECT_EQ(forDive({}, bytes, "x.uddf", 0).size(), 2u);
     EXPECT_TRUE(forDive({}, bytes, "x.uddf", 1).empty());
     EXPECT_TRUE(forDive({}, bytes, "x.uddf", 2).empty());
