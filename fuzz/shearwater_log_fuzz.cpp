@@ -1,0 +1,26 @@
+// Fuzz target: vendor log blobs unpacked and read as record logs and cloud rows.
+#include "ostrakel/divefile/shearwater_log.hpp"
+#include "ostrakel/divefile/tank_file.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    if (const auto out = ostrakel::ShearwaterLog::unpack(bytes, 1 << 20)) {
+        if (out->size() > (1u << 20)) {
+            std::abort();
+        }
+        (void)ostrakel::ShearwaterLog::pnfTanks(*out);
+    }
+    (void)ostrakel::ShearwaterLog::pnfTanks(bytes);
+    // The first byte splits the rest into a cloud header and its rows.
+    if (size > 0) {
+        const std::size_t cut = 1 + (size - 1) * data[0] / 256;
+        (void)ostrakel::ShearwaterLog::cloudTanks(bytes.subspan(1, cut - 1), bytes.subspan(cut));
+    }
+    (void)ostrakel::DiveTanks::shearwater("sw-pnf", bytes, std::nullopt, 0);
+    return 0;
+}

@@ -1,0 +1,30 @@
+// Element, attribute and character events over an XML document, for the dive file readers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace ostrakel::detail {
+
+class XmlAttributes {
+public:
+    virtual ~XmlAttributes() = default;
+    virtual std::optional<std::string_view> find(std::string_view name) const = 0;
+};
+
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void start(std::string_view name, const XmlAttributes& attributes) = 0;
+    virtual void characters(std::string_view text) = 0;
+    virtual void end(std::string_view name) = 0;
+};
+
+/// Reports the document's events in order. No DTD is read and no entity other than the
+/// predefined and numeric ones is expanded. A document that fails to parse reports what was
+/// read before the fault, without the end events of the elements left open there.
+void walkXml(std::span<const std::uint8_t> data, XmlHandler& handler);
+
+} // namespace ostrakel::detail
