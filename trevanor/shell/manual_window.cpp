@@ -274,9 +274,9 @@ bool ManualWindow::openChapter(const std::string& id) {
                 [this, term = std::move(term)] { openGlossary(term); });
         column->addWidget(button, 0, Qt::AlignLeft);
     };
-    for (const auto& id : mt::linkedTerms(*chapter)) {
-        if (const auto term = help.term(id, lang)) {
-            link(q(term->term), q("manual.term." + id), id);
+    for (const auto& termId : mt::linkedTerms(*chapter)) {
+        if (const auto term = help.term(termId, lang)) {
+            link(q(term->term), q("manual.term." + termId), termId);
         }
     }
     link(q(ostrakel::HelpText::text("ui.glossary")), QStringLiteral("manual.glossary"),

@@ -37,6 +37,8 @@ QString termName(const std::string& id) {
 
 /// Cards listed by the view, in order.
 QStringList listedTerms(HelpGlossaryView& view) {
+    // Cards put in a shown list appear once the event loop has run.
+    QCoreApplication::processEvents();
     QStringList names;
     for (auto* card : view.findChildren<QWidget*>()) {
         if (card->objectName().startsWith(QStringLiteral("help.glossary.term.")) &&
