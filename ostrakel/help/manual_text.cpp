@@ -326,6 +326,39 @@ std::vector<std::string> keys(const Chapter& chapter) {
     return keys(chapter, doc ? &*doc : nullptr);
 }
 
+namespace {
+
+using IdList = std::optional<std::vector<std::string>>;
+
+std::vector<std::string> linked(const Chapter& chapter, IdList Chapter::*member,
+                                IdList Step::*stepMember) {
+    std::vector<std::string> ids;
+    if (const auto& own = chapter.*member) {
+        ids.insert(ids.end(), own->begin(), own->end());
+    }
+    if (chapter.steps) {
+        for (const auto& step : *chapter.steps) {
+            if (const auto& listed = step.*stepMember) {
+                ids.insert(ids.end(), listed->begin(), listed->end());
+            }
+        }
+    }
+    // UTF-8 bytes compare in code point order.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+} // namespace
+
+std::vector<std::string> linkedCards(const Chapter& chapter) {
+    return linked(chapter, &Chapter::cards, &Step::cards);
+}
+
+std::vector<std::string> linkedTerms(const Chapter& chapter) {
+    return linked(chapter, &Chapter::terms, &Step::terms);
+}
+
 std::string text(const Document* doc, std::string_view key, std::string_view language) {
     const std::string* found = lookup(doc, key, language);
     return found ? *found : std::string(key);

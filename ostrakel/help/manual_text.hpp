@@ -83,6 +83,10 @@ std::vector<Chapter> chapters(std::string_view query, std::string_view language,
 /// A chapter's text keys in display order.
 std::vector<std::string> keys(const Chapter& chapter, const Document* doc);
 std::vector<std::string> keys(const Chapter& chapter);
+/// The help cards a chapter links to: its own and its steps', once each, in code point order.
+std::vector<std::string> linkedCards(const Chapter& chapter);
+/// The glossary terms a chapter links to, gathered as `linkedCards` gathers cards.
+std::vector<std::string> linkedTerms(const Chapter& chapter);
 
 /// The text of `key` in `language`, else English, else the key itself.
 std::string text(const Document* doc, std::string_view key, std::string_view language);

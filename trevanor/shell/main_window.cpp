@@ -3,6 +3,8 @@
 
 #include "trevanor/shell/symbol_icon.hpp"
 
+#include "trevanor/help/help_glossary.hpp"
+#include "trevanor/help/help_tour_store.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
@@ -16,6 +18,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
+#include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/sync/deep_link.hpp"
@@ -52,7 +55,8 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
       nav_(Navigation::fromLaunch(
           setup.env, ostrakel::FourSectionNav::isEnabled(setup.store.defaults()),
           ostrakel::MenuThreeActions::isEnabled(setup.isolated, setup.env))),
-      fourSection_(nav_.fourSection()) {
+      fourSection_(nav_.fourSection()),
+      glossaryShot_(setup.env.value("TREVANOR_SCREEN") == "glossary") {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Trevanor"));
     setMinimumSize(900, 600);
@@ -146,6 +150,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (store_.showMessage()) {
         showNotice();
     }
+    if (glossaryShot_ && !glossarySheet_) {
+        auto* sheet = new HelpGlossarySheet(std::nullopt, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        connect(sheet, &QDialog::finished, this, [this] { glossaryShot_ = false; });
+        glossarySheet_ = sheet;
+        sheet->open();
+    }
 }
 
 void MainWindow::buildMenus() {
@@ -175,6 +187,12 @@ void MainWindow::buildMenus() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
     auto* help = menuBar()->addMenu(q(ostrakel::I18n::text(TextId{9602})));
     help->setObjectName(QStringLiteral("menu.help"));
+    auto* glossary = help->addAction(q(ostrakel::HelpText::text("ui.glossary")));
+    glossary->setObjectName(QStringLiteral("menu.glossary"));
+    connect(glossary, &QAction::triggered, this, &MainWindow::openGlossary);
+    auto* tips = help->addAction(q(ostrakel::HelpText::text("ui.tips_again")));
+    tips->setObjectName(QStringLiteral("menu.tipsAgain"));
+    connect(tips, &QAction::triggered, this, [this] { HelpTourStore::reset(store_.defaults()); });
     auto* manual = help->addAction(q(ostrakel::ManualText::text("ui.title", store_.language())));
     manual->setObjectName(QStringLiteral("menu.manual"));
     connect(manual, &QAction::triggered, this, &MainWindow::openManual);
@@ -359,6 +377,17 @@ void MainWindow::openManual() {
     manual_->show();
     manual_->raise();
     manual_->activateWindow();
+}
+
+void MainWindow::openGlossary() {
+    if (!glossary_) {
+        auto* window = new HelpGlossaryWindow(this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        glossary_ = window;
+    }
+    glossary_->show();
+    glossary_->raise();
+    glossary_->activateWindow();
 }
 
 void MainWindow::openLink(const QString& link) {

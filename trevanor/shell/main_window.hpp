@@ -9,6 +9,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QDialog;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -49,6 +50,10 @@ public:
     void openSettings();
     /// Opens the manual window, or brings it to the front.
     void openManual();
+    /// Opens the glossary window, or brings it to the front.
+    void openGlossary();
+    /// The glossary sheet asked for at launch, while it is open.
+    QDialog* glossarySheet() const { return glossarySheet_; }
     /// Handles an application link (a "trevanor:" address or a share address).
     void openLink(const QString& link);
 
@@ -83,6 +88,9 @@ private:
     QPointer<QMessageBox> undo_;
     QPointer<QWidget> settings_;
     QPointer<QWidget> manual_;
+    QPointer<QWidget> glossary_;
+    QPointer<QDialog> glossarySheet_;
+    bool glossaryShot_ = false;
 };
 
 } // namespace trevanor

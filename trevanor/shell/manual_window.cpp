@@ -1,6 +1,7 @@
 // The manual reader: chapters by section with search, a page per chapter, the PDF copy.
 #include "trevanor/shell/manual_window.hpp"
 
+#include "trevanor/help/help_glossary.hpp"
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
@@ -262,12 +263,56 @@ bool ManualWindow::openChapter(const std::string& id) {
         }
         column->addWidget(paragraph);
     }
+    const auto& help = ostrakel::HelpText::Catalog::shared();
+    auto link = [&](const QString& text, const QString& name, std::optional<std::string> term) {
+        auto* button = new QPushButton(text, content);
+        button->setObjectName(name);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("text-align: left; color: palette(link);"));
+        connect(button, &QPushButton::clicked, this,
+                [this, term = std::move(term)] { openGlossary(term); });
+        column->addWidget(button, 0, Qt::AlignLeft);
+    };
+    for (const auto& termId : mt::linkedTerms(*chapter)) {
+        if (const auto term = help.term(termId, lang)) {
+            link(q(term->term), q("manual.term." + termId), termId);
+        }
+    }
+    link(q(ostrakel::HelpText::text("ui.glossary")), QStringLiteral("manual.glossary"),
+         std::nullopt);
     column->addStretch(1);
+    chapterTitle_ = title->text();
     chapter_ = centredScroll(content, 800, pages_);
     chapter_->setObjectName(QStringLiteral("manual.page.") + q(id));
     pages_->addWidget(chapter_);
     pages_->setCurrentWidget(chapter_);
     return true;
+}
+
+void ManualWindow::openGlossary(std::optional<std::string> term) {
+    if (glossary_) {
+        pages_->removeWidget(glossary_);
+        glossary_->deleteLater();
+    }
+    glossary_ = new QWidget;
+    glossary_->setObjectName(QStringLiteral("manual.glossaryPage"));
+    auto* column = new QVBoxLayout(glossary_);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* back = new QPushButton(symbolIcon("go-previous"),
+                                 chapter_ ? chapterTitle_ : manual("ui.title"), glossary_);
+    back->setObjectName(QStringLiteral("manual.glossaryBack"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, [this] {
+        pages_->setCurrentWidget(chapter_ ? chapter_ : static_cast<QWidget*>(list_));
+        pages_->removeWidget(glossary_);
+        glossary_->deleteLater();
+        glossary_ = nullptr;
+    });
+    column->addWidget(back, 0, Qt::AlignLeft);
+    column->addWidget(new HelpGlossaryView(std::move(term), glossary_), 1);
+    pages_->addWidget(glossary_);
+    pages_->setCurrentWidget(glossary_);
 }
 
 void ManualWindow::savePdf() {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -31,6 +32,8 @@ public:
     bool openChapter(const std::string& id);
     /// Saves the PDF edition where the picker says and opens it; beeps on failure.
     void savePdf();
+    /// Shows the glossary over the page, at `term` when given; its back button returns.
+    void openGlossary(std::optional<std::string> term);
 
 private:
     void rebuildList();
@@ -42,6 +45,8 @@ private:
     QStackedWidget* pages_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QWidget* chapter_ = nullptr;
+    QString chapterTitle_;
+    QWidget* glossary_ = nullptr;
 };
 
 } // namespace trevanor

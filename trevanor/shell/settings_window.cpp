@@ -1,7 +1,11 @@
-// The settings window of the application: its version and the update check.
+// The settings window of the application: its version and the update check, and the help rows.
 #include "trevanor/shell/settings_window.hpp"
 
+#include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/shell/update_section.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/help/help_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -13,7 +17,7 @@ namespace trevanor {
 
 using ostrakel::TextId;
 
-SettingsWindow::SettingsWindow(Store& /*store*/, bool isolated, QWidget* parent) : QDialog(parent) {
+SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("settings.window"));
     setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
     setFixedWidth(560);
@@ -23,6 +27,12 @@ SettingsWindow::SettingsWindow(Store& /*store*/, bool isolated, QWidget* parent)
     auto* inner = new QVBoxLayout(update);
     inner->addWidget(new UpdateSection(isolated, update));
     layout->addWidget(update);
+    auto* help =
+        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), this);
+    help->setObjectName(QStringLiteral("settings.help"));
+    auto* helpRows = new QVBoxLayout(help);
+    helpRows->addWidget(new HelpSettingsRows(store.defaults(), help));
+    layout->addWidget(help);
     layout->addStretch(1);
 }
 

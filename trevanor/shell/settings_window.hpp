@@ -1,4 +1,4 @@
-// The settings window of the application: its version and the update check.
+// The settings window of the application: its version and the update check, and the help rows.
 #pragma once
 
 #include <QDialog>

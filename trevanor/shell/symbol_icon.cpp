@@ -15,7 +15,7 @@ namespace trevanor {
 namespace {
 
 // Glyphs every DejaVu and Noto installation carries.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> glyphs = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 23> glyphs = {{
     {"weather-showers", "≈"},
     {"utilities-system-monitor", "↗"},
     {"view-refresh", "↻"},
@@ -38,6 +38,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> glyphs =
     {"view-list-tree", "☷"},
     {"document-save", "⇓"},
     {"edit-copy", "❐"},
+    {"help-hint", "☼"},
 }};
 
 } // namespace

@@ -7,6 +7,7 @@ namespace {
 
 using namespace ostrakel;
 using ManualText::Chapter;
+namespace mt = ostrakel::ManualText;
 
 std::string manualWith(const std::string& chapters, const std::string& extra = "") {
     return R"({"schema": "trevanor-manual/1", "sections": ["start", "plan"], "chapters": [)" +
@@ -173,3 +174,17 @@ TEST(ManualText, ShippedManual) {
 }
 
 } // namespace
+
+TEST(ManualText, LinkedCardsAndTermsAreGatheredOnceInCodePointOrder) {
+    mt::Chapter chapter;
+    chapter.terms = std::vector<std::string>{"ppo2", "mod", "Ä"};
+    chapter.cards = std::vector<std::string>{"gf_high"};
+    mt::Step first;
+    first.terms = std::vector<std::string>{"mod", "cns"};
+    mt::Step second;
+    second.cards = std::vector<std::string>{"gf_low", "gf_high"};
+    chapter.steps = std::vector<mt::Step>{first, mt::Step{}, second};
+    EXPECT_EQ(mt::linkedTerms(chapter), (std::vector<std::string>{"cns", "mod", "ppo2", "Ä"}));
+    EXPECT_EQ(mt::linkedCards(chapter), (std::vector<std::string>{"gf_high", "gf_low"}));
+    EXPECT_TRUE(mt::linkedTerms(mt::Chapter{}).empty());
+}

@@ -1,0 +1,11 @@
+// The help's launch hook: which help surface to open by itself, for screenshots and tests.
+#pragma once
+
+#include <string>
+
+namespace trevanor::HelpDebug {
+
+/// TREVANOR_HELP_SHOW as it was at the first call; empty when unset.
+const std::string& show();
+
+} // namespace trevanor::HelpDebug
