@@ -241,6 +241,12 @@ void TechResults::build() {
     }
     column->addWidget(pages_, 1);
 
+    for (int at = 0; at < tabBar_->count(); ++at) {
+        if (tabBar_->tabData(at).toInt() == int(indexOf(tab_))) {
+            const QSignalBlocker quiet(tabBar_);
+            tabBar_->setCurrentIndex(at);
+        }
+    }
     refresh();
 }
 

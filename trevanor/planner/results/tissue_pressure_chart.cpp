@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QSlider>
 #include <QStackedWidget>
@@ -146,6 +147,7 @@ TissuePressureTimeChart::TissuePressureTimeChart(QWidget* parent)
     plot_->setObjectName("tissuePressureTime.plot");
     plot_->setMinimumHeight(280);
     plot_->setRenderHint(QPainter::Antialiasing);
+    plot_->viewport()->installEventFilter(this);
     body->addWidget(plot_);
 
     auto* legend = new QWidget(content);
@@ -229,6 +231,28 @@ void TissuePressureTimeChart::showState() {
     } else {
         state_->setCurrentIndex(0);
     }
+}
+
+bool TissuePressureTimeChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_->viewport() && plot_->chart()) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonDblClick) {
+            // Clearing the selection returns the cursor to the end of the series.
+            setRequestedTime(std::nullopt);
+            return true;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonPress ||
+            (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))) {
+            const QPointF scene = plot_->mapToScene(mouse->position().toPoint());
+            const QPointF value = plot_->chart()->mapToValue(plot_->chart()->mapFromScene(scene));
+            if (std::isfinite(value.x())) {
+                setRequestedTime(value.x());
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TissuePressureTimeChart::setCompartment(int compartment) {

@@ -43,6 +43,9 @@ public:
     /// The locale's number with 0 to 2 decimals.
     static QString number(double x);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showState();
     void redraw();
