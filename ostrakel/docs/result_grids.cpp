@@ -154,8 +154,10 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<double>& de
                 cell.gasOk = match->gasOK;
                 cell.main = cell.failed ? I18n::text(ResultGridText::failed)
                                         : PlanFormatter::clock(match->decoTimeMin);
-                cell.second = cell.failed ? I18n::text(ResultGridText::seeBelow)
-                                          : "RT " + PlanFormatter::clock(match->runtimeMin);
+                cell.second =
+                    cell.failed
+                        ? I18n::text(ResultGridText::seeBelow)
+                        : std::string("RT ").append(PlanFormatter::clock(match->runtimeMin));
             }
             row.push_back(std::move(cell));
         }
@@ -228,12 +230,12 @@ Difference difference(const PlanComparison::Row& row) {
         shown.replace(at, std::string_view(dash).size(), "0");
     }
     if (d > 1e-9) {
-        return {"+" + shown, Trend::worse};
+        return {std::string("+").append(shown), Trend::worse};
     }
     if (d < -1e-9) {
-        return {"\u2212" + shown, Trend::better};
+        return {std::string("\u2212").append(shown), Trend::better};
     }
-    return {"\u00b1" + shown, Trend::same};
+    return {std::string("\u00b1").append(shown), Trend::same};
 }
 
 } // namespace TwoPlanText

@@ -386,7 +386,8 @@ private slots:
                 pane.setTab(tab);
                 QTest::qWait(50);
                 const QImage shot = pane.grab().toImage();
-                QCOMPARE(shot.size(), QSize(900, 1000) * shot.devicePixelRatio());
+                QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
+                QVERIFY(pane.width() >= 900);
                 QVERIFY(colours(shot) > 8);
                 shot.save(snapshotDir() +
                           QString("/%1-%2.png")

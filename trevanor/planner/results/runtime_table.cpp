@@ -127,7 +127,7 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
         }
     }
 
-    const std::string unit = times.exact ? ", " + times.unit() : std::string();
+    const std::string unit = times.exact ? std::string(", ").append(times.unit()) : std::string();
     table_->clear();
     table_->setRowCount(static_cast<int>(rows.size()));
     table_->setHorizontalHeaderLabels({text(TextId{481}),
@@ -167,12 +167,14 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
         if (times.exact && idValid) {
             duration = times.duration[std::size_t(step.id)];
             if (const auto& pad = times.padding[std::size_t(step.id)]) {
-                duration += " (+" + *pad + ")";
+                duration.append(" (+").append(*pad).append(")");
             }
         } else {
             duration = ostrakel::PlanFormatter::clock(step.durationMin);
             if (step.paddingMin > 0) {
-                duration += " (+" + ostrakel::PlanFormatter::minutes(step.paddingMin) + ")";
+                duration.append(" (+")
+                    .append(ostrakel::PlanFormatter::minutes(step.paddingMin))
+                    .append(")");
             }
         }
         if (step.kind == StepKind::stop && !fromBottom_) {

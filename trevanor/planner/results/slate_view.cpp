@@ -116,14 +116,16 @@ SlateView::SlateView(Store& store, QWidget* parent)
     };
     button(ResultWidgets::text(TextId{237}), "slateView.copy", [this] { copy(); });
     button(ResultWidgets::text(TextId{823}), "slateView.savePng", [this] {
-        const QString proposed = qs("slate-" + SlateLayout::fileNameBase(name_) + ".png");
+        const QString proposed =
+            qs(std::string("slate-").append(SlateLayout::fileNameBase(name_)).append(".png"));
         const QString path = QFileDialog::getSaveFileName(this, QString(), proposed, "PNG (*.png)");
         if (!path.isEmpty()) {
             savePng(path.toStdString());
         }
     });
     button(ResultWidgets::text(TextId{845}) + "…", "slateView.savePdf", [this] {
-        const QString proposed = qs("slate-" + SlateLayout::fileNameBase(name_) + ".pdf");
+        const QString proposed =
+            qs(std::string("slate-").append(SlateLayout::fileNameBase(name_)).append(".pdf"));
         const QString path = QFileDialog::getSaveFileName(this, QString(), proposed, "PDF (*.pdf)");
         if (!path.isEmpty()) {
             savePdf(path.toStdString());
