@@ -28,7 +28,7 @@ PlanResult withStops(std::vector<std::pair<double, double>> stops, std::string m
 }
 
 PlanInput oneLevel() {
-    return plan({cylinder(Gas::air(), GasRole::bottom)}, {level(30, 25)});
+    return plan({cylinder(Gas::air, GasRole::bottom)}, {level(30, 25)});
 }
 
 } // namespace

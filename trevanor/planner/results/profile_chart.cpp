@@ -71,12 +71,12 @@ ProfileChart::ProfileChart(QWidget* parent) : QChartView(parent), legend_(new QW
     auto* row = new QHBoxLayout(legend_);
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(10);
-    using namespace ostrakel::ResultChartText;
+    namespace words = ostrakel::ResultChartText;
     QColor ceilingColour = Colours::red;
     ceilingColour.setAlphaF(0.35f);
-    row->addWidget(legendItem("—", Colours::blue, text(depth), legend_));
-    row->addWidget(legendItem("■", ceilingColour, text(ceiling), legend_));
-    row->addWidget(legendItem("●", Colours::green, text(gasSwitch), legend_));
+    row->addWidget(legendItem("—", Colours::blue, text(words::depth), legend_));
+    row->addWidget(legendItem("■", ceilingColour, text(words::ceiling), legend_));
+    row->addWidget(legendItem("●", Colours::green, text(words::gasSwitch), legend_));
 }
 
 void ProfileChart::setResult(const ostrakel::PlanResult& result) {

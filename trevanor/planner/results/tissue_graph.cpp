@@ -91,23 +91,23 @@ void replace(QChartView* view, QChart* chart) {
 TissueGraph::TissueGraph(QWidget* parent)
     : QWidget(parent), gf_(new QChartView(this)), load_(new QChartView(this)) {
     setObjectName("tissueGraph");
-    using namespace ostrakel::ResultChartText;
+    namespace words = ostrakel::ResultChartText;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
-    column->addWidget(headline(text(gfTitle), this));
+    column->addWidget(headline(text(words::gfTitle), this));
     gf_->setObjectName("tissueGraph.gf");
     gf_->setMinimumHeight(220);
     column->addWidget(gf_);
-    column->addWidget(headline(text(loadTitle), this));
+    column->addWidget(headline(text(words::loadTitle), this));
     load_->setObjectName("tissueGraph.load");
     load_->setMinimumHeight(200);
     column->addWidget(load_);
 }
 
 void TissueGraph::setResult(const ostrakel::PlanResult& result) {
-    using namespace ostrakel::ResultChartText;
+    namespace words = ostrakel::ResultChartText;
     replace(gf_, barChart(ostrakel::ResultCharts::gfBars(result), 100, Colours::red,
-                          text(compartments), "GF %", true));
+                          text(words::compartments), "GF %", true));
     replace(load_, barChart(ostrakel::ResultCharts::loadBars(result), 1, secondary(this), QString(),
                             QString(), false));
 }

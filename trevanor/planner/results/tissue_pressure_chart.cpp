@@ -241,9 +241,11 @@ bool TissuePressureTimeChart::eventFilter(QObject* watched, QEvent* event) {
             setRequestedTime(std::nullopt);
             return true;
         }
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonPress ||
-            (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (type == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton)) {
+                return false;
+            }
             const QPointF scene = plot_->mapToScene(mouse->position().toPoint());
             const QPointF value = plot_->chart()->mapToValue(plot_->chart()->mapFromScene(scene));
             if (std::isfinite(value.x())) {
