@@ -27,7 +27,6 @@ std::string render(std::string_view title, std::string_view text, bool fails) {
         writer.setCreator("Trevanor");
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        writer.setResolution(300);
         QPainter painter;
         if (!painter.begin(&writer)) {
             throw std::runtime_error("the PDF document could not be started");
@@ -35,7 +34,7 @@ std::string render(std::string_view title, std::string_view text, bool fails) {
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSizeF(10);
         painter.setFont(font);
-        const QFontMetricsF metrics(font, &writer);
+        const QFontMetricsF metrics(painter.fontMetrics());
         const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         const double lineHeight = metrics.lineSpacing();
         double y = metrics.ascent();

@@ -32,7 +32,7 @@ void printText(std::string_view title, std::string_view text, bool fails, QWidge
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(10);
     painter.setFont(font);
-    const QFontMetricsF metrics(font, &printer);
+    const QFontMetricsF metrics(painter.fontMetrics());
     const double height = printer.pageRect(QPrinter::DevicePixel).height();
     double y = metrics.ascent();
     for (const QString& line : QString::fromUtf8(body.data(), qsizetype(body.size())).split('\n')) {

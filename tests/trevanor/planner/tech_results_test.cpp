@@ -306,7 +306,8 @@ private slots:
         QCOMPARE(pdf.pageCount(), 1);
         const QSizeF page = pdf.pagePointSize(0);
         QVERIFY(std::abs(page.width() - 595.3) < 2 && std::abs(page.height() - 841.9) < 2);
-        QVERIFY(pdf.getAllText(0).text().contains("Tx 18/45 60 m 25 min"));
+        const QString pdfText = pdf.getAllText(0).text();
+        QVERIFY2(pdfText.contains("Tx 18/45 60 m 25 min"), qPrintable(pdfText));
     }
 
     void slateExports() {
@@ -336,7 +337,8 @@ private slots:
         QPdfDocument pdf;
         QCOMPARE(pdf.load(QString::fromStdString((dir / "slate.pdf").string())),
                  QPdfDocument::Error::None);
-        QVERIFY(pdf.getAllText(0).text().contains("EAN50"));
+        const QString pdfText = pdf.getAllText(0).text();
+        QVERIFY2(pdfText.contains("EAN50"), qPrintable(pdfText));
 
         // A failing plan's copy carries the fail mark once.
         slate.setSlate("line", "x", true);
