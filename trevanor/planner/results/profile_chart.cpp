@@ -147,7 +147,7 @@ void ProfileChart::resizeEvent(QResizeEvent* event) {
 
 void ProfileChart::placeLegend() {
     legend_->adjustSize();
-    legend_->move(width() - legend_->width() - 12, height() - legend_->height() - 28);
+    legend_->move(width() - legend_->width() - 12, height() - legend_->height() - 44);
     legend_->raise();
 }
 
