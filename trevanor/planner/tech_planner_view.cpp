@@ -1,7 +1,7 @@
-// The technical planner: the plan form beside the plan's totals, or in tabs on a narrow pane.
+// The technical planner: the plan form beside its results, or in tabs on a narrow pane.
 #include "trevanor/planner/tech_planner_view.hpp"
 
-#include "trevanor/controls/plan_totals_view.hpp"
+#include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -27,8 +27,8 @@ using ostrakel::TextId;
 
 TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), form_(new QScrollArea(this)), results_(new QWidget(this)),
-      totals_(new PlanTotalsView(results_)), wide_(new QWidget(this)), tabs_(new QTabWidget(this)),
-      stack_(new QStackedLayout(this)) {
+      pane_(new TechResults(store, results_)), wide_(new QWidget(this)),
+      tabs_(new QTabWidget(this)), stack_(new QStackedLayout(this)) {
     setObjectName("page.tech");
     form_->setObjectName("plan.formScroll");
     form_->setWidgetResizable(true);
@@ -38,9 +38,8 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
 
     results_->setObjectName("plan.results");
     auto* resultColumn = new QVBoxLayout(results_);
-    resultColumn->addWidget(totals_);
-    resultColumn->addStretch(1);
-    totals_->setObjectName("plan.totals");
+    resultColumn->setContentsMargins(0, 0, 0, 0);
+    resultColumn->addWidget(pane_);
 
     new QHBoxLayout(wide_);
     wide_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -48,17 +47,11 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     stack_->addWidget(wide_);
     stack_->addWidget(tabs_);
 
-    connect(&store_, &Store::resultChanged, this, &TechPlannerView::showResult);
-    showResult();
     arrange(true);
 }
 
 int TechPlannerView::formWidth(int paneWidth) {
     return std::clamp(static_cast<int>(std::lround(0.42 * paneWidth)), 520, 560);
-}
-
-void TechPlannerView::showResult() {
-    totals_->setResult(store_.result(), nullptr);
 }
 
 void TechPlannerView::resizeEvent(QResizeEvent* event) {

@@ -1,4 +1,4 @@
-// The technical planner: the plan form beside the plan's totals, or in tabs on a narrow pane.
+// The technical planner: the plan form beside its results, or in tabs on a narrow pane.
 #pragma once
 
 #include <QWidget>
@@ -9,9 +9,9 @@ class QTabWidget;
 
 namespace trevanor {
 
-class PlanTotalsView;
 class Store;
 class TechEditor;
+class TechResults;
 
 class TechPlannerView : public QWidget {
     Q_OBJECT
@@ -21,18 +21,18 @@ public:
     /// The form's width beside the results on a pane `paneWidth` wide.
     static int formWidth(int paneWidth);
     bool sideBySide() const { return sideBySide_; }
+    TechResults* resultsPane() const { return pane_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void arrange(bool sideBySide);
-    void showResult();
 
     Store& store_;
     QScrollArea* form_;
     QWidget* results_;
-    PlanTotalsView* totals_;
+    TechResults* pane_;
     QWidget* wide_;
     QTabWidget* tabs_;
     QStackedLayout* stack_;

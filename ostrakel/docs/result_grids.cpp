@@ -1,0 +1,243 @@
+// The texts of the result grids: models, contingencies and the two-plan table.
+#include "ostrakel/docs/result_grids.hpp"
+
+#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace ostrakel {
+
+namespace {
+
+constexpr const char* dash = "\u2014";
+
+std::string wholeText(double value) {
+    const auto whole = roundedInt64(value);
+    return whole ? std::to_string(*whole) : std::string(dash);
+}
+
+std::string decoShort() {
+    return VizuExtraText::text("TIME_DECO_SHORT");
+}
+
+std::string withoutZhl(std::string label) {
+    static const std::string part = "ZHL-16C ";
+    for (auto at = label.find(part); at != std::string::npos; at = label.find(part)) {
+        label.erase(at, part.size());
+    }
+    return label;
+}
+
+} // namespace
+
+namespace ModelCompareGrid {
+
+const std::vector<DecoModel>& models() {
+    static const std::vector<DecoModel> list{DecoModel::buhlmannGF(30, 70),
+                                             DecoModel::buhlmannGF(40, 85),
+                                             DecoModel::buhlmannGF(50, 80),
+                                             DecoModel::vpmB(0),
+                                             DecoModel::vpmB(2),
+                                             DecoModel::vpmB(4)};
+    return list;
+}
+
+std::string holdText(double minutes) {
+    const double m = std::isfinite(minutes) ? minutes : 0;
+    const std::int64_t seconds = PlanFormatter::javaRound(std::max(m, 0.0) * 60);
+    if (seconds == 0 && m > 1e-9) {
+        return PlanFormatter::clockText(PlanFormatter::javaRound(m * 60000), 3);
+    }
+    return PlanFormatter::clockText(seconds, 0);
+}
+
+Grid build(const PlanInput& input, bool emergency, const std::vector<PlanResult>& results) {
+    Grid grid;
+    grid.ttsLabel = (!input.vizu || emergency) ? std::string("TTS") : decoShort();
+    std::vector<std::map<double, double>> tables;
+    std::set<double, std::greater<>> depths;
+    for (const auto& result : results) {
+        std::map<double, double> table;
+        for (const auto& hold : ScheduleDisplay::holdMinutesByDepth(result)) {
+            table.emplace(hold.depthM, hold.minutes);
+            depths.insert(hold.depthM);
+        }
+        tables.push_back(std::move(table));
+    }
+    grid.depths.assign(depths.begin(), depths.end());
+    for (double d : grid.depths) {
+        grid.depthLabels.push_back(I18n::text(ResultGridText::depthRow, wholeText(d)));
+    }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const auto& r = results[i];
+        Column column;
+        column.failed = r.error.has_value();
+        column.error = r.error.value_or("");
+        column.model = withoutZhl(r.modelLabel);
+        double total = 0;
+        for (const auto& [depth, minutes] : tables[i]) {
+            total += minutes;
+        }
+        for (double d : grid.depths) {
+            const auto at = tables[i].find(d);
+            column.holds.push_back(at == tables[i].end() || at->second <= 0 ? std::string("\u00b7")
+                                                                            : holdText(at->second));
+        }
+        column.totalStops = holdText(total);
+        column.tts = PlanFormatter::clock(r.decoTimeMin);
+        column.runtime = PlanFormatter::clock(r.runtimeMin);
+        column.firstStop =
+            r.firstStopM > 0 ? Units::format(r.firstStopM, UnitQuantity::depth) : std::string(dash);
+        column.cns = std::to_string(PlanFormatter::cnsPercent(r.cns));
+        grid.columns.push_back(std::move(column));
+    }
+    return grid;
+}
+
+} // namespace ModelCompareGrid
+
+namespace ContingencyGrid {
+
+Grid build(const PlanInput& input, bool emergency, const std::vector<double>& depthDeltas,
+           const std::vector<double>& timeDeltas,
+           const std::vector<Planning::Contingency>& variants) {
+    Grid grid;
+    grid.title = (!input.vizu || emergency) ? I18n::text(ResultGridText::contingencyTitle)
+                                            : decoShort() + " (RT)";
+    grid.corner = I18n::text(ResultGridText::contingencyCorner);
+    const std::int64_t level = Planning::reserveLevel(input);
+    // A plan without a usable reserve level still gets its grid; the heads say nothing then.
+    const bool hasLevel = level >= 0 && std::size_t(level) < input.levels.size();
+    for (double t : timeDeltas) {
+        grid.timeHeads.push_back(hasLevel ? I18n::text(ResultGridText::minutesHead,
+                                                       wholeText(input.exposureMinutes(level) + t))
+                                          : std::string(dash));
+    }
+    for (double d : depthDeltas) {
+        grid.depthHeads.push_back(
+            hasLevel ? I18n::text(ResultGridText::depthRow,
+                                  wholeText(input.levels[std::size_t(level)].depthM + d))
+                     : std::string(dash));
+    }
+    std::set<std::string> errors;
+    for (const auto& v : variants) {
+        if (v.error) {
+            errors.insert(*v.error);
+        }
+    }
+    for (const auto& e : errors) {
+        grid.errors.push_back(I18n::text(ResultGridText::failed) + ": " + e);
+    }
+    for (double d : depthDeltas) {
+        std::vector<Cell> row;
+        for (double t : timeDeltas) {
+            Cell cell;
+            cell.highlight = d == 0 && t == 0;
+            const auto match = std::find_if(variants.begin(), variants.end(), [&](const auto& v) {
+                return v.depthDelta == d && v.timeDelta == t;
+            });
+            if (match == variants.end()) {
+                cell.main = dash;
+            } else {
+                cell.present = true;
+                cell.failed = match->error.has_value();
+                cell.gasOk = match->gasOK;
+                cell.main = cell.failed ? I18n::text(ResultGridText::failed)
+                                        : PlanFormatter::clock(match->decoTimeMin);
+                cell.second =
+                    cell.failed
+                        ? I18n::text(ResultGridText::seeBelow)
+                        : std::string("RT ").append(PlanFormatter::clock(match->runtimeMin));
+            }
+            row.push_back(std::move(cell));
+        }
+        grid.cells.push_back(std::move(row));
+    }
+    return grid;
+}
+
+} // namespace ContingencyGrid
+
+namespace TwoPlanText {
+
+std::string title(const PlanComparison::Row& row, bool cave) {
+    const auto& k = row.key;
+    if (k == "runtime") {
+        return "RT";
+    }
+    if (k == "tts") {
+        return cave ? decoShort() : std::string("TTS");
+    }
+    if (k == "stopTime") {
+        return I18n::text(ResultGridText::totalStops);
+    }
+    if (k == "firstStop") {
+        return I18n::text(ResultGridText::firstStop);
+    }
+    if (k == "cns") {
+        return "CNS %";
+    }
+    if (k == "otu") {
+        return "OTU";
+    }
+    if (k == "stop") {
+        return I18n::text(ResultGridText::stopRow) + " " +
+               Units::format(row.depthM.value_or(0), UnitQuantity::depth);
+    }
+    return I18n::text(ResultGridText::gasRow, row.gas.value_or(""));
+}
+
+std::string value(const PlanComparison::Row& row, std::optional<double> v) {
+    if (!v) {
+        return dash;
+    }
+    const auto& k = row.key;
+    if (k == "runtime" || k == "tts") {
+        return PlanFormatter::clock(*v);
+    }
+    if (k == "stopTime" || k == "stop") {
+        return ModelCompareGrid::holdText(*v);
+    }
+    if (k == "firstStop") {
+        return *v > 0 ? Units::number(*v, UnitQuantity::depth) : std::string(dash);
+    }
+    if (k == "cns") {
+        return std::to_string(PlanFormatter::cnsPercent(*v));
+    }
+    if (k == "otu") {
+        return wholeText(*v);
+    }
+    return Units::format(*v, UnitQuantity::gasVolume);
+}
+
+Difference difference(const PlanComparison::Row& row) {
+    if (!row.a || !row.b) {
+        return {dash, Trend::unknown};
+    }
+    const double d = *row.b - *row.a;
+    std::string shown = value(row, std::abs(d));
+    for (auto at = shown.find(dash); at != std::string::npos; at = shown.find(dash)) {
+        shown.replace(at, std::string_view(dash).size(), "0");
+    }
+    if (d > 1e-9) {
+        return {std::string("+").append(shown), Trend::worse};
+    }
+    if (d < -1e-9) {
+        return {std::string("\u2212").append(shown), Trend::better};
+    }
+    return {std::string("\u00b1").append(shown), Trend::same};
+}
+
+} // namespace TwoPlanText
+
+} // namespace ostrakel

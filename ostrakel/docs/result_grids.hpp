@@ -1,0 +1,119 @@
+// The texts of the result grids: the same plan under six models, its contingencies (deeper
+// and longer at the reserve level) and the two-plan comparison table.
+#pragma once
+
+#include "ostrakel/deco/planning_variants.hpp"
+#include "ostrakel/docs/plan_comparison.hpp"
+#include "ostrakel/model/deco_model.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct PlanResult;
+
+/// Catalogue texts of the result grids.
+namespace ResultGridText {
+inline constexpr TextId status{228};
+inline constexpr TextId ok{229};
+inline constexpr TextId failed{230};
+inline constexpr TextId model{196};
+inline constexpr TextId depthRow{131}; ///< {0} depth in whole metres
+inline constexpr TextId totalStops{495};
+inline constexpr TextId firstStop{496};
+inline constexpr TextId modelsNote{497};
+inline constexpr TextId contingencyTitle{498};
+inline constexpr TextId contingencyCorner{499};
+inline constexpr TextId minutesHead{500}; ///< {0} whole minutes
+inline constexpr TextId contingencyNote{501};
+inline constexpr TextId seeBelow{235};
+inline constexpr TextId stopRow{302};
+inline constexpr TextId gasRow{1234}; ///< {0} gas
+} // namespace ResultGridText
+
+namespace ModelCompareGrid {
+
+/// Bühlmann 30/70, 40/85, 50/80, then VPM-B +0, +2, +4: the grid's columns.
+const std::vector<DecoModel>& models();
+
+/// A hold of `minutes` as a clock text: whole seconds, or milliseconds for a hold shorter
+/// than half a second.
+std::string holdText(double minutes);
+
+struct Column {
+    bool failed = false;
+    std::string error;              ///< the failure, empty when none
+    std::string model;              ///< without "ZHL-16C "
+    std::vector<std::string> holds; ///< one per depth row; "·" where the plan has no stop
+    std::string totalStops;
+    std::string tts;
+    std::string runtime;
+    std::string firstStop; ///< with its unit; "—" without a stop
+    std::string cns;
+    friend bool operator==(const Column&, const Column&) = default;
+};
+
+struct Grid {
+    std::vector<double> depths; ///< every stop depth of any column, deepest first
+    std::vector<std::string> depthLabels;
+    std::string ttsLabel; ///< "TTS", or the cave word for a cave plan outside the bailout view
+    std::vector<Column> columns;
+    friend bool operator==(const Grid&, const Grid&) = default;
+};
+
+Grid build(const PlanInput& input, bool emergency, const std::vector<PlanResult>& results);
+
+} // namespace ModelCompareGrid
+
+namespace ContingencyGrid {
+
+struct Cell {
+    bool present = false; ///< the planner returned this variant
+    bool failed = false;
+    bool gasOk = true;
+    bool highlight = false;
+    std::string main;   ///< time to surface, or the failure word; "—" when absent
+    std::string second; ///< "RT " and the run time, or "see below"
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Grid {
+    std::string title;
+    std::string corner;
+    std::vector<std::string> timeHeads;   ///< one per time delta
+    std::vector<std::string> depthHeads;  ///< one per depth delta
+    std::vector<std::vector<Cell>> cells; ///< depth major
+    std::vector<std::string> errors;      ///< distinct, sorted, each with its failure word
+    friend bool operator==(const Grid&, const Grid&) = default;
+};
+
+/// The grid of `variants`; a head reads "—" when the plan has no reserve level.
+Grid build(const PlanInput& input, bool emergency, const std::vector<double>& depthDeltas,
+           const std::vector<double>& timeDeltas,
+           const std::vector<Planning::Contingency>& variants);
+
+} // namespace ContingencyGrid
+
+namespace TwoPlanText {
+
+/// The row's title; `cave` when either plan is a cave plan.
+std::string title(const PlanComparison::Row& row, bool cave);
+/// The row's value in its format; "—" when absent.
+std::string value(const PlanComparison::Row& row, std::optional<double> v);
+
+enum class Trend { worse, better, same, unknown };
+struct Difference {
+    std::string text;
+    Trend trend = Trend::unknown;
+    friend bool operator==(const Difference&, const Difference&) = default;
+};
+/// B − A with its sign ("+", "−", "±"); "—" when either side is absent.
+Difference difference(const PlanComparison::Row& row);
+
+} // namespace TwoPlanText
+
+} // namespace ostrakel

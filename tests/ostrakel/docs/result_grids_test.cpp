@@ -1,0 +1,233 @@
+// The result grids' texts: model columns, contingency cells and the two-plan table.
+#include "ostrakel/docs/result_grids.hpp"
+
+#include "ostrakel/docs/result_charts.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include "plan_docs_fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace ostrakel;
+using namespace plan_docs_test;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+
+namespace {
+
+PlanResult withStops(std::vector<std::pair<double, double>> stops, std::string model) {
+    std::vector<PlanStep> steps;
+    double rt = 20;
+    for (auto [depth, minutes] : stops) {
+        rt += minutes;
+        steps.push_back(step(StepKind::stop, depth, depth, minutes, rt));
+    }
+    auto r = result(std::move(steps));
+    r.modelLabel = std::move(model);
+    return r;
+}
+
+PlanInput oneLevel() {
+    return plan({cylinder(Gas::air, GasRole::bottom)}, {level(30, 25)});
+}
+
+} // namespace
+
+TEST(ModelCompareGrid, HoldTexts) {
+    struct Case {
+        double minutes;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0:00"}, Case{0.004, "0:00.240"}, Case{0.005, "0:00.300"},
+                          Case{0.01, "0:01"}, Case{-1, "0:00"}, Case{3.5, "3:30"}}) {
+        EXPECT_EQ(ModelCompareGrid::holdText(c.minutes), c.text) << c.minutes;
+    }
+}
+
+TEST(ModelCompareGrid, DepthsUnionDeepestFirstWithDotsWhereAModelHasNoStop) {
+    ScopedLanguage en("en");
+    const auto input = oneLevel();
+    const std::vector<PlanResult> results{withStops({{9, 1}, {6, 2}, {3, 4}}, "ZHL-16C GF 30/70"),
+                                          withStops({{12, 1}, {3, 5}}, "VPM-B +2")};
+    auto failed = withStops({}, "VPM-B +4");
+    failed.error = "too deep";
+    auto all = results;
+    all.push_back(failed);
+    const auto grid = ModelCompareGrid::build(input, false, all);
+    EXPECT_EQ(grid.depths, (std::vector<double>{12, 9, 6, 3}));
+    EXPECT_EQ(grid.depthLabels.front(), "12 m");
+    EXPECT_EQ(grid.ttsLabel, "TTS");
+    ASSERT_EQ(grid.columns.size(), 3U);
+    EXPECT_EQ(grid.columns[0].model, "GF 30/70");
+    EXPECT_EQ(grid.columns[1].model, "VPM-B +2");
+    EXPECT_EQ(grid.columns[0].holds, (std::vector<std::string>{"·", "1:00", "2:00", "4:00"}));
+    EXPECT_EQ(grid.columns[1].holds, (std::vector<std::string>{"1:00", "·", "·", "5:00"}));
+    EXPECT_EQ(grid.columns[0].totalStops, "7:00");
+    EXPECT_TRUE(grid.columns[2].failed);
+    EXPECT_EQ(grid.columns[2].error, "too deep");
+    EXPECT_EQ(grid.columns[2].totalStops, "0:00");
+    EXPECT_EQ(ModelCompareGrid::models().size(), 6U);
+}
+
+TEST(ModelCompareGrid, FirstStopOfZeroIsADash) {
+    ScopedLanguage en("en");
+    auto r = withStops({}, "GF 40/85");
+    r.firstStopM = 0;
+    const auto grid = ModelCompareGrid::build(oneLevel(), false, {r});
+    EXPECT_EQ(grid.columns[0].firstStop, "\u2014");
+    EXPECT_TRUE(grid.depths.empty());
+}
+
+TEST(ContingencyGrid, HeadsCellsAndErrors) {
+    ScopedLanguage en("en");
+    auto input = oneLevel();
+    input.levels[0].durationMin = 25;
+    const double exposure = input.exposureMinutes(0);
+    std::vector<Planning::Contingency> variants;
+    for (double d : {0.0, 3.0}) {
+        for (double t : {0.0, 5.0}) {
+            Planning::Contingency v;
+            v.depthDelta = d;
+            v.timeDelta = t;
+            v.decoTimeMin = 10 + d + t;
+            v.runtimeMin = 40 + d + t;
+            v.gasOK = !(d == 3 && t == 0);
+            if (d == 3 && t == 5) {
+                v.error = "gas";
+            }
+            variants.push_back(v);
+        }
+    }
+    // The same failure twice is listed once.
+    variants.push_back(variants.back());
+    variants.back().depthDelta = 6;
+    const auto grid = ContingencyGrid::build(input, false, {0, 3, 6}, {0, 5}, variants);
+    ASSERT_EQ(grid.timeHeads.size(), 2U);
+    EXPECT_EQ(grid.timeHeads[1],
+              I18n::text(ResultGridText::minutesHead, std::to_string(std::lround(exposure + 5))));
+    EXPECT_EQ(grid.depthHeads, (std::vector<std::string>{"30 m", "33 m", "36 m"}));
+    EXPECT_TRUE(grid.cells[0][0].highlight);
+    EXPECT_FALSE(grid.cells[0][1].highlight);
+    EXPECT_EQ(grid.cells[0][0].second, "RT 40 min");
+    EXPECT_FALSE(grid.cells[1][0].gasOk);
+    EXPECT_TRUE(grid.cells[1][1].failed);
+    EXPECT_EQ(grid.cells[1][1].second, I18n::text(ResultGridText::seeBelow));
+    EXPECT_FALSE(grid.cells[2][0].present);
+    EXPECT_EQ(grid.cells[2][0].main, "\u2014");
+    EXPECT_EQ(grid.errors, (std::vector<std::string>{"Failed: gas"}));
+}
+
+TEST(ContingencyGrid, NoReserveLevelGivesDashesNotACrash) {
+    ScopedLanguage en("en");
+    auto input = oneLevel();
+    input.levels.clear();
+    const auto grid = ContingencyGrid::build(input, false, {0, 3}, {0, 5}, {});
+    EXPECT_EQ(grid.timeHeads, (std::vector<std::string>{"\u2014", "\u2014"}));
+    EXPECT_EQ(grid.depthHeads, (std::vector<std::string>{"\u2014", "\u2014"}));
+    EXPECT_EQ(grid.cells[1][1].main, "\u2014");
+}
+
+TEST(TwoPlanText, TitlesValuesAndDifferences) {
+    ScopedLanguage en("en");
+    ScopedUnits metric(UnitSystem::metric);
+    using Row = PlanComparison::Row;
+    struct Case {
+        const char* name;
+        Row row;
+        const char* a;
+        const char* b;
+        const char* difference;
+        TwoPlanText::Trend trend;
+    };
+    const Case cases[] = {
+        {"longer run time is worse",
+         {"runtime", 40, 45, {}, {}},
+         "40 min",
+         "45 min",
+         "+5 min",
+         TwoPlanText::Trend::worse},
+        {"shorter is better",
+         {"tts", 20, 12, {}, {}},
+         "20 min",
+         "12 min",
+         "\u22128 min",
+         TwoPlanText::Trend::better},
+        {"equal first stops",
+         {"firstStop", 9, 9, {}, {}},
+         "9",
+         "9",
+         "\u00b10",
+         TwoPlanText::Trend::same},
+        {"stop only in B",
+         {"stop", {}, 0.005, 6, {}},
+         "\u2014",
+         "0:00.300",
+         "\u2014",
+         TwoPlanText::Trend::unknown},
+        {"otu rounds halves away",
+         {"otu", 10.5, 12, {}, {}},
+         "11",
+         "12",
+         "+2",
+         TwoPlanText::Trend::worse},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TwoPlanText::value(c.row, c.row.a), c.a) << c.name;
+        EXPECT_EQ(TwoPlanText::value(c.row, c.row.b), c.b) << c.name;
+        const auto d = TwoPlanText::difference(c.row);
+        EXPECT_EQ(d.text, c.difference) << c.name;
+        EXPECT_EQ(d.trend, c.trend) << c.name;
+    }
+    EXPECT_EQ(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, false), "TTS");
+    EXPECT_NE(TwoPlanText::title(Row{"tts", 1, 2, {}, {}}, true), "TTS");
+    EXPECT_EQ(TwoPlanText::title(Row{"stop", 1, 2, 6, {}}, false), "Stop 6 m");
+    EXPECT_EQ(TwoPlanText::title(Row{"gas", 1, 2, {}, "EAN50"}, false), "Gas EAN50");
+}
+
+TEST(ResultCharts, ProfileScaleAndSwitches) {
+    ScopedLanguage de("de");
+    auto r = result({step(StepKind::level, 45, 45, 20, 22),
+                     step(StepKind::gasSwitch, 21, 21, 1, 30, "EAN50", 1),
+                     step(StepKind::gasSwitch, 6, 6, 1, 40, "1.3/21/35", 0, true)});
+    EXPECT_DOUBLE_EQ(ResultCharts::profile(r).depthTop, 13) << "no samples: 13 m";
+    r.profile = {ProfilePoint(0, 0, 0), ProfilePoint(2, 45, 0), ProfilePoint(30, 21, 6)};
+    {
+        ScopedUnits metric(UnitSystem::metric);
+        const auto chart = ResultCharts::profile(r);
+        EXPECT_DOUBLE_EQ(chart.depthTop, 48);
+        ASSERT_EQ(chart.switches.size(), 2U);
+        EXPECT_EQ(chart.switches[0].label, "EAN50");
+        EXPECT_EQ(chart.switches[1].label, "1,3/21/35") << "loop gas in the language's decimals";
+        EXPECT_EQ(chart.ceiling[2].y, 6);
+        EXPECT_EQ(ResultCharts::depthMark(12.5), "12 m");
+        EXPECT_EQ(ResultCharts::depthMark(std::nan("")), "");
+        EXPECT_EQ(ResultCharts::timeMark(59.9), "59\u2032");
+    }
+    ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_NEAR(ResultCharts::profile(r).depthTop, 48 * Units::feetPerMetre, 1e-9);
+}
+
+TEST(ResultCharts, TissueBarColours) {
+    auto r = result({});
+    r.gfAtSurface = {69.9, 70, 99.9, 100, -5};
+    r.tissueLoadAtEnd = {0.9, 1.2};
+    const auto bars = ResultCharts::gfBars(r);
+    using L = ResultCharts::BarLevel;
+    ASSERT_EQ(bars.size(), 5U);
+    EXPECT_EQ(bars[0].level, L::green);
+    EXPECT_EQ(bars[1].level, L::orange);
+    EXPECT_EQ(bars[2].level, L::orange);
+    EXPECT_EQ(bars[3].level, L::red);
+    EXPECT_EQ(bars[4].level, L::green);
+    EXPECT_DOUBLE_EQ(bars[4].height, 0);
+    EXPECT_EQ(bars[4].category, "5");
+    EXPECT_EQ(ResultCharts::loadBars(r).size(), 2U);
+    EXPECT_TRUE(ResultCharts::gfBars(result({})).empty());
+}
+
+TEST(ResultCharts, AxisMarks) {
+    EXPECT_EQ(ResultCharts::marks(0, 48, 8), (std::vector<double>{0, 10, 20, 30, 40}));
+    EXPECT_EQ(ResultCharts::marks(0, 100, 10).size(), 11U);
+    EXPECT_TRUE(ResultCharts::marks(0, 0, 8).empty());
+    EXPECT_TRUE(ResultCharts::marks(0, std::nan(""), 8).empty());
+}

@@ -1,0 +1,424 @@
+// The technical planner's result pane over the state: every tab with a trimix plan and with a
+// rebreather plan and its bailout, the exports, the off-main grids and the tab picker.
+#include "trevanor/planner/results/compare_view.hpp"
+#include "trevanor/planner/results/contingency_view.hpp"
+#include "trevanor/planner/results/gas_view.hpp"
+#include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/profile_chart.hpp"
+#include "trevanor/planner/results/result_tab.hpp"
+#include "trevanor/planner/results/runtime_table.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/planner/results/tissue_pressure_chart.hpp"
+#include "trevanor/planner/results/two_plan_compare.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <set>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (ready()) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return ready();
+}
+
+/// Distinct colours of a sample of pixels: a blank picture has one or two.
+int colours(const QImage& image) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            seen.insert(image.pixel(x, y));
+        }
+    }
+    return int(seen.size());
+}
+
+QString snapshotDir() {
+    const QString dir = QDir::currentPath() + "/tech_results_snapshots";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+ostrakel::PlanInput trimix() {
+    auto plan = ostrakel::PlanInput::sampleTech();
+    plan.name = "Wreck dive #2 / deep";
+    return plan;
+}
+
+} // namespace
+
+class TechResultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabRawValuesAreExact() {
+        struct Case {
+            const char* raw;
+            std::optional<ResultTab> tab;
+        };
+        const Case cases[] = {{"Bailout", ResultTab::bailout}, {"bailout", std::nullopt},
+                              {"Схема", ResultTab::table},     {"Схема ", std::nullopt},
+                              {"Слейт", ResultTab::slate},     {"", std::nullopt}};
+        for (const auto& c : cases) {
+            QCOMPARE(resultTabFromRaw(c.raw), c.tab);
+        }
+        for (auto tab : allResultTabs) {
+            QCOMPARE(resultTabFromRaw(rawValue(tab)), tab);
+        }
+    }
+
+    void pickerOffersEveryTabButBailoutWhichStillShows() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        QCOMPARE(pane.tabBar()->count(), 8);
+        for (int i = 0; i < pane.tabBar()->count(); ++i) {
+            QVERIFY(pane.tabBar()->tabText(i) != label(ResultTab::bailout) ||
+                    pane.tabBar()->tabData(i).toInt() != int(ResultTab::bailout));
+        }
+        pane.setTab(ResultTab::bailout);
+        QCOMPARE(pane.tab(), ResultTab::bailout);
+        auto* pages = pane.findChild<QStackedWidget*>("techResults.pages");
+        QVERIFY(pages->currentWidget() != pane.findChild<QLabel*>("techResults.busy"));
+    }
+
+    void trimixPlanFillsEveryTab() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        const auto& result = session->result();
+        QVERIFY(!result.error);
+        TechResults pane(*session.store);
+        pane.resize(900, 900);
+
+        // Summary chips: run time first, the gas verdict among them.
+        const auto chips = pane.chipTexts();
+        QVERIFY(chips.size() >= 6);
+        QVERIFY(chips.front().startsWith("RT "));
+        QVERIFY(chips.at(1).startsWith("TTS "));
+
+        // Schedule: a row per shown step with the run time of the last one.
+        pane.setTab(ResultTab::table);
+        auto* table = pane.runtimeTable()->table();
+        QVERIFY(table->rowCount() > 3);
+        QCOMPARE(table->columnCount(), 5);
+
+        pane.setTab(ResultTab::chart);
+        const auto& chart = pane.profileChart()->model();
+        QCOMPARE(chart.depth.size(), result.profile.size());
+        QVERIFY(chart.depthTop > result.maxDepthM);
+        QVERIFY(!chart.switches.empty());
+
+        pane.setTab(ResultTab::gas);
+        QVERIFY(pane.findChild<QLabel*>("gasView.minimumGas"));
+        QVERIFY(pane.findChild<QLabel*>("gasView.thirds"));
+        QVERIFY(!pane.findChild<QLabel*>("gasView.ccr"));
+
+        pane.setTab(ResultTab::tissues);
+        QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
+        QVERIFY(!pane.tissuePressure()->current()->points.empty());
+        QVERIFY(pane.tissuePressure()->current()->points.size() <= 320);
+
+        pane.setTab(ResultTab::compare);
+        QVERIFY(
+            waitFor([&] { return pane.compareView()->state() == CalculatedView::State::ready; }));
+        QCOMPARE(pane.compareView()->grid().columns.size(), std::size_t{6});
+        QVERIFY(waitFor([&] { return pane.twoPlanCompare()->b().has_value(); }));
+        QVERIFY(pane.findChild<QWidget*>("twoPlanCompare.table"));
+
+        pane.setTab(ResultTab::contingency);
+        QVERIFY(waitFor(
+            [&] { return pane.contingencyView()->state() == CalculatedView::State::ready; }));
+        const auto& grid = pane.contingencyView()->grid();
+        QCOMPARE(grid.cells.size(), std::size_t{4});
+        QCOMPARE(grid.cells[0].size(), std::size_t{4});
+        QVERIFY(grid.cells[0][0].highlight);
+
+        pane.setTab(ResultTab::notes);
+        const std::string& notes = pane.notesView()->text();
+        QVERIFY(notes.find(ostrakel::PlanFormatter::wetNotes(session->tech(), result, nullptr)) !=
+                std::string::npos);
+
+        pane.setTab(ResultTab::slate);
+        QVERIFY(pane.findChild<QWidget*>("slateView.card"));
+        QCOMPARE(pane.slateView()->documentTitle(), std::string("Wreck dive #2 / deep"));
+    }
+
+    void rebreatherPlanShowsItsBailout() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::PlanInput::sampleCCR());
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout().has_value());
+        TechResults pane(*session.store);
+        QVERIFY(pane.findChild<QWidget*>("techResults.bailoutBox")->isVisibleTo(&pane));
+        QVERIFY(pane.chipTexts().filter("bailout TTS ").size() == 1);
+
+        pane.setTab(ResultTab::gas);
+        QVERIFY(pane.findChild<QLabel*>("gasView.ccr"));
+        QVERIFY(!pane.findChild<QLabel*>("gasView.minimumGas"));
+
+        pane.setTab(ResultTab::bailout);
+        auto* cards = pane.findChild<QWidget*>("bailoutView.tts");
+        QVERIFY(cards);
+        QVERIFY(pane.findChild<QWidget*>("bailoutView.gas"));
+
+        // The bailout view: the pane shows the bailout result and heads the notes with it.
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        QCOMPARE(pane.shown().decoTimeMin, session->bailout()->decoTimeMin);
+        QVERIFY(pane.chipTexts().filter("bailout TTS ").isEmpty());
+        pane.setTab(ResultTab::notes);
+        QVERIFY(pane.notesView()->text().rfind(ostrakel::I18n::text(ostrakel::TextId{425}), 0) ==
+                0);
+    }
+
+    void busyPlanHidesSummaryAndTabs() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.setTab(ResultTab::chart);
+        auto plan = session->tech();
+        plan.levels[0].depthM += 3;
+        session->setTech(plan);
+        if (session->techBusy()) {
+            QVERIFY(pane.findChild<QLabel*>("techResults.progress")->isVisibleTo(&pane));
+            QVERIFY(!pane.findChild<QWidget*>("techResults.summary")->isVisibleTo(&pane));
+            auto* pages = pane.findChild<QStackedWidget*>("techResults.pages");
+            QCOMPARE(pages->currentWidget(), pane.findChild<QWidget*>("techResults.busy"));
+        }
+        QVERIFY(session.settled());
+        QVERIFY(!pane.findChild<QLabel*>("techResults.progress")->isVisibleTo(&pane));
+    }
+
+    void stopPaddingFromTheTable() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        RuntimeTable table(*session.store, false);
+        table.setResult(session->result());
+        QToolButton* pad = nullptr;
+        for (int r = 0; r < table.table()->rowCount() && !pad; ++r) {
+            pad = table.findChild<QToolButton*>(QString("runtimeTable.pad.%1").arg(r));
+        }
+        QVERIFY(pad);
+        QCOMPARE(pad->menu()->actions().size(), 11);
+        const QString name = pad->objectName();
+        auto* three = table.findChild<QAction*>(name + ".3");
+        QVERIFY(three);
+        three->trigger();
+        bool padded = false;
+        for (const auto& entry :
+             session->tech().settings.stopPadding.value_or(std::vector<ostrakel::StopPadding>{})) {
+            padded = padded || entry.minutes == 3;
+        }
+        QVERIFY(padded);
+
+        RuntimeTable fromBottom(*session.store, true);
+        fromBottom.setResult(session->result());
+        QVERIFY(!fromBottom.findChild<QToolButton*>());
+    }
+
+    void calculatedGridsNeverShowAnOldPlan() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        CompareView view;
+        view.setPlan(session->tech(), false);
+        QCOMPARE(view.state(), CalculatedView::State::computing);
+        QVERIFY(view.statusLine()->isVisibleTo(&view));
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+
+        // A renamed plan keeps its grid; a deeper one clears it at once.
+        auto renamed = session->tech();
+        renamed.name = "other";
+        view.setPlan(renamed, false);
+        QCOMPARE(view.state(), CalculatedView::State::ready);
+        auto deeper = renamed;
+        deeper.levels[0].depthM += 6;
+        view.setPlan(deeper, false);
+        QCOMPARE(view.state(), CalculatedView::State::computing);
+        QVERIFY(!view.findChild<QLabel*>("compareView.cell.0.0") ||
+                !view.findChild<QLabel*>("compareView.cell.0.0")->isVisibleTo(&view));
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+    }
+
+    void textAndPdfExports() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        NotesView notes(*session.store);
+        notes.setText("WET NOTES\nTx 18/45 60 m 25 min\nRT 95 min");
+        const auto dir = folders.dir();
+
+        QVERIFY(notes.saveText(dir / "plan.txt"));
+        QCOMPARE(QString::fromStdString(folders.read("plan.txt")),
+                 QString("WET NOTES\nTx 18/45 60 m 25 min\nRT 95 min"));
+        QVERIFY(session->showMessage());
+        QVERIFY(session->message().find("plan.txt") != std::string::npos);
+
+        // A folder that does not exist: the failure is said, no success.
+        session->setShowMessage(false);
+        QVERIFY(!notes.saveText(dir / "missing" / "plan.txt"));
+        QVERIFY(session->showMessage());
+        QCOMPARE(session->message().find(ostrakel::I18n::text(ostrakel::TextId{865}, "plan.txt")),
+                 std::string::npos);
+
+        QVERIFY(notes.savePdf(dir / "plan.pdf"));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(QString::fromStdString((dir / "plan.pdf").string())),
+                 QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 1);
+        const QSizeF page = pdf.pagePointSize(0);
+        QVERIFY(std::abs(page.width() - 595.3) < 2 && std::abs(page.height() - 841.9) < 2);
+        const QString pdfText = pdf.getAllText(0).text();
+        QVERIFY2(pdfText.contains("Tx 18/45 60 m 25 min"), qPrintable(pdfText));
+    }
+
+    void slateExports() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        SlateView slate(*session.store);
+        slate.resize(600, 500);
+        slate.setSlate("Tx 45 m\n21 m  1  EAN50\n 6 m  5  O2", "", false);
+        QCOMPARE(slate.documentTitle(), std::string("Trevanor"));
+        const auto dir = folders.dir();
+        QVERIFY(slate.savePng(dir / "slate.png"));
+        QImage png;
+        QVERIFY(png.load(QString::fromStdString((dir / "slate.png").string())));
+        // Rendered at font size 20 at twice the points: the 360-point floor plus padding.
+        QVERIFY(png.width() >= 2 * (360 + 40));
+        QVERIFY(colours(png) > 2);
+        QVERIFY(session->message().find("slate.png") != std::string::npos);
+
+        session->setShowMessage(false);
+        QVERIFY(!slate.savePng(dir / "missing" / "slate.png"));
+        QVERIFY(session->showMessage());
+        QCOMPARE(session->message().find(ostrakel::I18n::text(ostrakel::TextId{828}, "slate.png")),
+                 std::string::npos);
+
+        QVERIFY(slate.savePdf(dir / "slate.pdf"));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(QString::fromStdString((dir / "slate.pdf").string())),
+                 QPdfDocument::Error::None);
+        const QString pdfText = pdf.getAllText(0).text();
+        QVERIFY2(pdfText.contains("EAN50"), qPrintable(pdfText));
+
+        // A failing plan's copy carries the fail mark once.
+        slate.setSlate("line", "x", true);
+        const std::string once = slate.copiedText();
+        slate.setSlate(once, "x", true);
+        QCOMPARE(slate.copiedText(), once);
+    }
+
+    void slateLayoutRules() {
+        struct Case {
+            const char* name;
+            const char* base;
+        };
+        for (const Case& c : {Case{"", "plan"}, Case{"Wreck dive #2 / deep", "Wreck_dive_2_deep"},
+                              Case{"a.b-c_d", "a.b-c_d"}}) {
+            QCOMPARE(QString::fromStdString(SlateLayout::fileNameBase(c.name)), QString(c.base));
+        }
+        QCOMPARE(SlateLayout::fontSize(5000, 40), 20.0);
+        QCOMPARE(SlateLayout::fontSize(100, 40), 9.0);
+        QVERIFY(!SlateLayout::fitsWidth(100, 40));
+        QCOMPARE(SlateLayout::fontSize(68.6, 0), 20.0);
+        QCOMPARE(SlateLayout::contentWidth(20, 0, std::nullopt), 360.0);
+        QCOMPARE(SlateLayout::columns("ab\nабв\n"), 3);
+    }
+
+    void gasTabWithAMissingBottomCylinder() {
+        auto plan = ostrakel::PlanInput::sampleTech();
+        plan.levels.back().cylinderIndex = 99;
+        QVERIFY(!GasView::openCircuitLines(plan));
+        plan.levels.back().cylinderIndex = 0;
+        const auto lines = GasView::openCircuitLines(plan);
+        QVERIFY(lines);
+    }
+
+    void snapshotsOfScheduleAndChart() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            session->setTech(trimix());
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 1000);
+            pane.show();
+            for (auto tab : {ResultTab::table, ResultTab::chart}) {
+                pane.setTab(tab);
+                QTest::qWait(50);
+                const QImage shot = pane.grab().toImage();
+                QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
+                QVERIFY(pane.width() >= 900);
+                QVERIFY(colours(shot) > 8);
+                shot.save(snapshotDir() +
+                          QString("/%1-%2.png")
+                              .arg(language)
+                              .arg(QString::fromStdString(
+                                  std::string(rawValue(tab)) == "Схема" ? "table" : "chart")));
+            }
+        }
+    }
+
+    void benchTabSwitchAndChart() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto plan = trimix();
+        plan.levels.back().durationMin = 40;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.resize(900, 900);
+        pane.show();
+        QBENCHMARK {
+            pane.setTab(ResultTab::table);
+            pane.setTab(ResultTab::chart);
+            pane.profileChart()->setResult(pane.shown());
+            pane.profileChart()->grab();
+        }
+    }
+};
+
+QTEST_MAIN(TechResultsTest)
+#include "tech_results_test.moc"

@@ -1,0 +1,19 @@
+// A plan's text as a PDF document: A4 pages of selectable monospaced text, stamped with the fail
+// mark when the plan fails, written atomically.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace trevanor::PDFExport {
+
+/// The PDF bytes of `text` on as many A4 pages as it needs, titled `title`; with the fail mark
+/// on every page when `fails`. Throws `std::runtime_error` when the document cannot be made.
+std::string render(std::string_view title, std::string_view text, bool fails);
+/// `render` written to `path`, replacing the file whole or leaving the old one. Throws
+/// `ostrakel::FileError` or `std::runtime_error` with a description.
+void write(std::string_view title, std::string_view text, const std::filesystem::path& path,
+           bool fails);
+
+} // namespace trevanor::PDFExport

@@ -1,0 +1,150 @@
+// The gas tab.
+#include "trevanor/planner/results/gas_view.hpp"
+
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/gas/gas_cost.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using namespace ResultWidgets;
+using ostrakel::TextId;
+using ostrakel::UnitQuantity;
+
+namespace {
+
+std::string whole(double value) {
+    const std::string text = ostrakel::fixedText(value, 0);
+    return text.substr(0, text.find('.'));
+}
+
+std::string withUnit(double value, UnitQuantity quantity) {
+    return ostrakel::Units::number(value, quantity) + " " + ostrakel::Units::label(quantity);
+}
+
+} // namespace
+
+void addGasLeft(QVBoxLayout* column, const ostrakel::PlanInput& input,
+                const ostrakel::PlanResult& result, ostrakel::GasRemaining::Scenario scenario) {
+    const auto lines = ostrakel::GasRemaining::lines(input, result, scenario);
+    auto* parent = column->parentWidget();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* line = i == 0 ? headline(qs(lines[i]), parent) : label(qs(lines[i]), parent, true);
+        line->setObjectName(QString("gasLeft.%1").arg(i));
+        column->addWidget(line);
+    }
+}
+
+std::optional<std::pair<std::string, std::string>>
+GasView::costLines(const ostrakel::PlanInput& input, const ostrakel::PlanResult& result,
+                   const ostrakel::GasPrices& prices, bool& approximate) {
+    approximate = false;
+    if (!(prices.heliumPerL > 0 || prices.oxygenPerL > 0 || prices.airPerL > 0 ||
+          prices.fillFee > 0)) {
+        return std::nullopt;
+    }
+    const auto cost = ostrakel::GasCost::plan(input, result, prices);
+    if (!cost) {
+        return std::nullopt;
+    }
+    std::string joined;
+    for (const auto& line : cost->lines) {
+        if (!joined.empty()) {
+            joined += " · ";
+        }
+        if (!line.blendable) {
+            joined += "≈ ";
+            approximate = true;
+        }
+        joined += line.gasName + " " + ostrakel::GasCost::format(line.cost, prices);
+    }
+    return std::pair{
+        ostrakel::I18n::text(TextId{1284}, ostrakel::GasCost::format(cost->total, prices)), joined};
+}
+
+std::optional<std::pair<std::string, std::string>>
+GasView::openCircuitLines(const ostrakel::PlanInput& input) {
+    const std::int64_t index = input.levels.empty() ? 0 : input.levels.back().cylinderIndex;
+    // A level naming a cylinder the plan does not have leaves no bottom cylinder to speak of.
+    if (index < 0 || std::size_t(index) >= input.cylinders.size()) {
+        return std::nullopt;
+    }
+    const auto& bottom = input.cylinders[std::size_t(index)];
+    const auto& s = input.settings;
+    const auto minimum = ostrakel::GasTools::minimumGas(input);
+    const std::string rates =
+        ostrakel::Units::number(s.calcSacBottom(), UnitQuantity::gasRate) + "/" +
+        ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate);
+    const std::string pressure =
+        bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
+                           : std::string("—");
+    std::string first =
+        ostrakel::I18n::text(TextId{489}, rates, whole(minimum.bottomM), whole(minimum.switchM),
+                             withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
+                             ostrakel::WaterDensity::decimalText(bottom.volumeL, 1));
+    std::string second = ostrakel::I18n::text(
+        TextId{490}, bottom.gas.name(),
+        withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
+    return std::pair{std::move(first), std::move(second)};
+}
+
+GasView::GasView(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), column_(new QVBoxLayout(this)) {
+    setObjectName("gasView");
+    column_->setContentsMargins(8, 8, 8, 8);
+    column_->setSpacing(10);
+}
+
+void GasView::present(const ostrakel::PlanInput& input, const ostrakel::PlanResult& result,
+                      ostrakel::GasRemaining::Scenario scenario) {
+    clear(column_);
+    bool approximate = false;
+    if (const auto cost = costLines(input, result, store_.gasPrices(), approximate)) {
+        auto* head = headline(qs(cost->first), this);
+        head->setObjectName("gasView.cost");
+        column_->addWidget(head);
+        auto* lines = label(qs(cost->second), this, true);
+        colour(lines, secondary(this));
+        column_->addWidget(lines);
+        if (approximate) {
+            column_->addWidget(caption(text(TextId{1285}), this));
+        }
+    }
+    addGasLeft(column_, input, result, scenario);
+    const auto& s = input.settings;
+    if (input.isCCR()) {
+        auto* flows = caption(
+            qs(ostrakel::I18n::text(TextId{488}, ostrakel::WaterDensity::decimalText(s.ccrO2Lpm, 1),
+                                    whole(s.loopVolumeL),
+                                    ostrakel::WaterDensity::decimalText(s.ccrDiluentLpm, 1))),
+            this);
+        flows->setObjectName("gasView.ccr");
+        column_->addWidget(flows);
+    } else if (const auto lines = openCircuitLines(input)) {
+        auto* divider = new QFrame(this);
+        divider->setFrameShape(QFrame::HLine);
+        column_->addWidget(divider);
+        auto* first = label(qs(lines->first), this, true);
+        first->setObjectName("gasView.minimumGas");
+        column_->addWidget(first);
+        auto* second = label(qs(lines->second), this, true);
+        second->setObjectName("gasView.thirds");
+        column_->addWidget(second);
+    }
+    column_->addStretch(1);
+}
+
+} // namespace trevanor

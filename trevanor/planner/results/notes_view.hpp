@@ -1,0 +1,37 @@
+// The plan as plain text: read-only, with copy, save as text, save as PDF and print.
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace trevanor {
+
+class Store;
+
+class NotesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotesView(Store& store, QWidget* parent = nullptr);
+    void setText(const std::string& text);
+    const std::string& text() const { return text_; }
+
+    void copy() const;
+    /// Writes the text in UTF-8, atomically; says where, or why it could not.
+    bool saveText(const std::filesystem::path& path);
+    /// Writes the PDF of the text; says where, or why it could not.
+    bool savePdf(const std::filesystem::path& path);
+
+private:
+    Store& store_;
+    std::string text_;
+    QPlainTextEdit* editor_;
+};
+
+/// The message of a failed write of `path`.
+std::string writeFailure(const std::filesystem::path& path, const std::string& why);
+
+} // namespace trevanor

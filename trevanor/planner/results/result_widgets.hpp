@@ -1,0 +1,42 @@
+// Small shared pieces of the result tabs: texts, coloured labels and clearing a layout.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+#include "ostrakel/model/plan_result.hpp"
+
+#include <string>
+
+class QLayout;
+
+namespace trevanor::ResultWidgets {
+
+inline QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+QString text(int id);
+
+/// A label of `text`, word-wrapped when `wrap`.
+QLabel* label(const QString& text, QWidget* parent, bool wrap = false);
+QLabel* caption(const QString& text, QWidget* parent);
+QLabel* headline(const QString& text, QWidget* parent);
+void colour(QLabel* label, const QColor& colour);
+QColor secondary(const QWidget* widget);
+
+namespace Colours {
+inline const QColor red{0xd7, 0x26, 0x1e};
+inline const QColor orange{0xe0, 0x7a, 0x00};
+inline const QColor green{0x2e, 0x9d, 0x3f};
+inline const QColor blue{0x1f, 0x6f, 0xd6};
+inline const QColor purple{0x8e, 0x44, 0xad};
+} // namespace Colours
+
+/// Deletes every item of `layout` and the widgets they hold.
+void clear(QLayout* layout);
+QFont monospaced(const QFont& base);
+/// A result with nothing in it, shown before the first one arrives.
+ostrakel::PlanResult emptyResult();
+
+} // namespace trevanor::ResultWidgets
