@@ -1,6 +1,8 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #pragma once
 
+#include "trevanor/planner/cylinder_edit_sheet.hpp"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,6 @@ struct PlanInput;
 
 namespace trevanor {
 
-class CylinderEditSheet;
 class OwEnvCard;
 class Store;
 

@@ -568,18 +568,28 @@ private slots:
         view.resize(1300, 900);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* form = find<TechEditor>(view, "plan.form");
-        const QImage shot = form->grab().toImage();
-        QVERIFY(shot.width() >= 500);
-        QVERIFY(shot.height() >= 800);
-        const QRgb first = shot.pixel(0, 0);
-        bool varied = false;
-        for (int y = 0; y < shot.height() && !varied; y += 7) {
-            for (int x = 0; x < shot.width() && !varied; x += 7) {
-                varied = shot.pixel(x, y) != first;
+        for (const char* language : {"en", "de"}) {
+            session->changeLanguage(language);
+            QVERIFY(session.settled());
+            QCoreApplication::processEvents();
+            auto* form = find<TechEditor>(view, "plan.form");
+            const QImage shot = form->grab().toImage();
+            QVERIFY2(shot.width() >= 500, language);
+            QVERIFY2(shot.height() >= 800, language);
+            const QRgb first = shot.pixel(0, 0);
+            bool varied = false;
+            for (int y = 0; y < shot.height() && !varied; y += 7) {
+                for (int x = 0; x < shot.width() && !varied; x += 7) {
+                    varied = shot.pixel(x, y) != first;
+                }
+            }
+            QVERIFY2(varied, language);
+            // For looking at the form by eye.
+            const QString folder = qEnvironmentVariable("TECH_FORM_SHOT_DIR");
+            if (!folder.isEmpty()) {
+                shot.save(folder + QStringLiteral("/tech-form-%1.png").arg(language));
             }
         }
-        QVERIFY(varied);
     }
 };
 
