@@ -11,6 +11,7 @@
 #include "trevanor/planner/plan_issues_button.hpp"
 #include "trevanor/planner/scr_section.hpp"
 #include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -557,6 +559,51 @@ private slots:
         const auto tables = card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5");
         QCOMPARE(tables.front()->property("slateLines").toStringList().front(),
                  QStringLiteral(" 12m, 3, 24, EAN50"));
+    }
+
+    void teamPageFillsAnEmptyTeamAndNamesItsDivers() {
+        std::vector<ostrakel::TeamMember> team(3);
+        team[0].name = "  Ann\t";
+        team[1].name = "Bo";
+        team[2].name = "   ";
+        struct Name {
+            std::string id;
+            const char* shown;
+        };
+        for (const Name& n :
+             {Name{team[0].id, "Ann"}, Name{team[2].id, "#3"}, Name{"unknown-id", "unknown-id"}}) {
+            QCOMPARE(TeamView::shownName(team, n.id), QString::fromUtf8(n.shown));
+        }
+        struct Turn {
+            double bar;
+            const char* text;
+        };
+        for (const Turn t : {Turn{120.2, "121 bar"}, Turn{120, "120 bar"}, Turn{std::nan(""), "—"},
+                             Turn{HUGE_VAL, "—"}}) {
+            QCOMPARE(TeamView::turnText(t.bar), QString::fromUtf8(t.text));
+        }
+
+        Folders folders;
+        Session session(folders);
+        session->setTeam({});
+        TeamView page(*session.store);
+        QCOMPARE(session->team().size(), std::size_t{2});
+        QCOMPARE(session->team()[0].name, std::string("A"));
+        QVERIFY(!page.findChild<QWidget*>("team.vizu"));
+        QVERIFY(!page.findChild<QCheckBox*>("team.member.0.cyl.0.stage"));
+
+        find<QPushButton>(page, "team.add")->click();
+        QCOMPARE(session->team().size(), std::size_t{3});
+        QCOMPARE(session->team()[2].sacLpm, session->tech().settings.sacBottom);
+        QTRY_VERIFY(page.findChild<QLineEdit*>("team.member.0.cyl.0.start.field"));
+        type(find<QLineEdit>(page, "team.member.0.cyl.0.start.field"), "150");
+        QCOMPARE(session->team()[0].cylinders[0].startBar, 150.0);
+        QTRY_VERIFY(page.findChild<QPushButton*>("team.member.0.planCylinders"));
+        find<QPushButton>(page, "team.member.0.planCylinders")->click();
+        QVERIFY(session->team()[0].cylinders == TeamView::planCylinders(session->tech()));
+        QTRY_VERIFY(page.findChild<QToolButton*>("team.member.2.delete"));
+        find<QToolButton>(page, "team.member.2.delete")->click();
+        QCOMPARE(session->team().size(), std::size_t{2});
     }
 
     void formSnapshotIsNotBlank() {
