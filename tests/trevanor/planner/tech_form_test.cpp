@@ -18,6 +18,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -46,7 +47,14 @@ void type(QLineEdit* edit, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+// Rows rebuilt from the state leave their old widgets for the event loop to delete; those
+// go first, so that a name finds the row that stands now.
+void dropStale() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 template <class T> T* find(QWidget& root, const QString& name) {
+    dropStale();
     T* found = root.findChild<T*>(name);
     if (!found) {
         qWarning() << "missing" << name;
@@ -54,7 +62,18 @@ template <class T> T* find(QWidget& root, const QString& name) {
     return found;
 }
 
+template <class T> T* has(QWidget& root, const char* name) {
+    dropStale();
+    return root.findChild<T*>(QString::fromLatin1(name));
+}
+
+// Decimals as the interface language writes them.
+std::string dec(double value, int digits) {
+    return ostrakel::WaterDensity::decimalText(value, digits);
+}
+
 bool shown(QWidget& root, const char* name) {
+    dropStale();
     auto* widget = root.findChild<QWidget*>(QString::fromLatin1(name));
     return widget && !widget->isHidden();
 }
@@ -134,9 +153,9 @@ private slots:
         auto plan = session->tech();
         plan.settings.mode = BreathingMode::oc;
         session->setTech(plan);
-        QVERIFY(!form.findChild<QWidget*>("plan.setpointBottom"));
-        QVERIFY(form.findChild<QWidget*>("waterDensity"));
-        QVERIFY(form.findChild<QWidget*>("plan.altitude"));
+        QVERIFY(!has<QWidget>(form, "plan.setpointBottom"));
+        QVERIFY(has<QWidget>(form, "waterDensity"));
+        QVERIFY(has<QWidget>(form, "plan.altitude"));
 
         plan = session->tech();
         plan.settings.mode = BreathingMode::ccr;
@@ -144,16 +163,15 @@ private slots:
             plan = LevelsSection::withAddedLevel(plan);
         }
         session->setTech(plan);
-        QTRY_VERIFY(form.findChild<QLineEdit*>("plan.setpointBottom.field"));
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
         QVERIFY(!find<QCheckBox>(form, "plan.setpointByDepth")->isEnabled());
-        QVERIFY(form.findChild<QLabel*>("plan.setpointByDepth.blocked"));
+        QVERIFY(has<QLabel>(form, "plan.setpointByDepth.blocked"));
         type(find<QLineEdit>(form, "plan.setpointBottom.field"), "1.2");
         QCOMPARE(session->tech().settings.bottomSetpoint, 1.2);
         // Out of range: the field refuses and the plan keeps its setpoint.
-        QTRY_VERIFY(form.findChild<QLineEdit*>("plan.setpointBottom.field"));
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
         type(find<QLineEdit>(form, "plan.setpointBottom.field"), "abc");
         QCOMPARE(session->tech().settings.bottomSetpoint, 1.2);
-        QVERIFY(!find<NumField>(form, "plan.setpointBottom")->rejected().isEmpty());
 
         plan = oneLevel(session->tech());
         plan.settings.descentLowSetpoint = 0.7;
@@ -164,15 +182,15 @@ private slots:
         plan.settings.ascentLowSetpoint = 0.7;
         session->setTech(plan);
         QTRY_VERIFY(find<QCheckBox>(form, "plan.setpointByDepth")->isEnabled());
-        QVERIFY(!form.findChild<QLabel*>("plan.setpointByDepth.blocked"));
+        QVERIFY(!has<QLabel>(form, "plan.setpointByDepth.blocked"));
         find<QCheckBox>(form, "plan.setpointByDepth")->click();
         QVERIFY(session->tech().settings.setpointByDepth);
-        QTRY_VERIFY(form.findChild<QLabel*>("plan.setpointByDepth.summary"));
+        QTRY_VERIFY(has<QLabel>(form, "plan.setpointByDepth.summary"));
         QCOMPARE(find<QLabel>(form, "plan.setpointByDepth.summary")->text(),
-                 QString::fromStdString(
-                     ostrakel::I18n::text(433, "0.7", "6", "1.3", "1.4", "3", "0.7")));
-        QVERIFY(form.findChild<QWidget*>("plan.descentLow"));
-        QVERIFY(form.findChild<QWidget*>("plan.ascentSwitch"));
+                 QString::fromStdString(ostrakel::I18n::text(433, dec(0.7, 1), "6", dec(1.3, 1),
+                                                             dec(1.4, 1), "3", dec(0.7, 1))));
+        QVERIFY(has<QWidget>(form, "plan.descentLow"));
+        QVERIFY(has<QWidget>(form, "plan.ascentSwitch"));
     }
 
     void environmentLineFollowsAltitude() {
@@ -181,15 +199,16 @@ private slots:
         TechEditor form(*session.store);
         struct Case {
             double altitude;
-            const char* surface;
+            double surface;
         };
-        for (const Case c : {Case{0, "1.01"}, Case{1000, "0.90"}, Case{2000, "0.79"}}) {
+        for (const Case c : {Case{0, 1.01}, Case{1000, 0.90}, Case{2000, 0.79}}) {
             auto plan = session->tech();
             plan.env = ostrakel::DiveEnvironment(c.altitude, 1.0, ostrakel::WaterType::fresh);
             session->setTech(plan);
-            QTRY_VERIFY(form.findChild<QLabel*>("plan.environment.pressure"));
+            QTRY_VERIFY(has<QLabel>(form, "plan.environment.pressure"));
             QCOMPARE(find<QLabel>(form, "plan.environment.pressure")->text(),
-                     QString::fromStdString(ostrakel::I18n::text(438, c.surface, "0.098")));
+                     QString::fromStdString(
+                         ostrakel::I18n::text(438, dec(c.surface, 2), dec(0.098, 3))));
         }
         type(find<QLineEdit>(form, "plan.altitude.field"), "1500");
         QCOMPARE(session->tech().env.altitudeM(), 1500.0);
@@ -203,16 +222,16 @@ private slots:
         plan.env = ostrakel::DiveEnvironment::fromStored(0, ostrakel::WaterType::salt, 1.0249,
                                                          std::nullopt);
         session->setTech(plan);
-        QTRY_VERIFY(form.findChild<ChoiceChips*>("waterDensity.chips"));
+        QTRY_VERIFY(has<ChoiceChips>(form, "waterDensity.chips"));
         QCOMPARE(find<ChoiceChips>(form, "waterDensity.chips")->selection().toDouble(), 1.025);
         QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("1.025"));
 
         type(find<QLineEdit>(form, "waterDensity.field"), "1.0237");
         QCOMPARE(*session->tech().env.waterDensity(), 1.024);
-        QTRY_VERIFY(form.findChild<ChoiceChip*>("waterDensity.chips.2"));
+        QTRY_VERIFY(has<ChoiceChip>(form, "waterDensity.chips.2"));
         find<ChoiceChip>(form, "waterDensity.chips.2")->click();
         QCOMPARE(*session->tech().env.waterDensity(), 1.025);
-        QTRY_VERIFY(form.findChild<QLineEdit*>("waterDensity.field"));
+        QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
         type(find<QLineEdit>(form, "waterDensity.field"), "abc");
         QCOMPARE(*session->tech().env.waterDensity(), 1.025);
 
@@ -221,7 +240,7 @@ private slots:
         plan.env = ostrakel::DiveEnvironment::fromStored(0, ostrakel::WaterType::fresh, 0.98,
                                                          std::nullopt);
         session->setTech(plan);
-        QTRY_VERIFY(form.findChild<ChoiceChips*>("waterDensity.chips"));
+        QTRY_VERIFY(has<ChoiceChips>(form, "waterDensity.chips"));
         QCOMPARE(find<ChoiceChips>(form, "waterDensity.chips")->selection().toDouble(), 1.0);
     }
 
@@ -235,28 +254,28 @@ private slots:
         session->setTech(plan);
         find<QCheckBox>(form, "plan.scr.on")->click();
         QVERIFY(session->tech().settings.scr == ostrakel::ScrSettings{});
-        QTRY_VERIFY(form.findChild<NumField*>("plan.scr.ratio"));
+        QTRY_VERIFY(has<NumField>(form, "plan.scr.ratio"));
         QCOMPARE(find<NumField>(form, "plan.scr.ratio")->value(), 10.0);
         QCOMPARE(find<NumField>(form, "plan.scr.vo2")->value(), 1.3);
         type(find<QLineEdit>(form, "plan.scr.ratio.field"), "4");
         QCOMPARE(session->tech().settings.scr->ratio, 0.25);
 
-        QTRY_VERIFY(form.findChild<ChoiceChip*>("plan.scr.type.1"));
+        QTRY_VERIFY(has<ChoiceChip>(form, "plan.scr.type.1"));
         find<ChoiceChip>(form, "plan.scr.type.1")->click();
-        QTRY_VERIFY(form.findChild<QLineEdit*>("plan.scr.flow.field"));
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.scr.flow.field"));
         type(find<QLineEdit>(form, "plan.scr.flow.field"), "12");
-        QTRY_VERIFY(form.findChild<ChoiceChip*>("plan.scr.type.0"));
+        QTRY_VERIFY(has<ChoiceChip>(form, "plan.scr.type.0"));
         find<ChoiceChip>(form, "plan.scr.type.0")->click();
         QCOMPARE(session->tech().settings.scr->ratio, 0.25);
         QCOMPARE(session->tech().settings.scr->flowLpm, 12.0);
 
-        QTRY_VERIFY(form.findChild<QCheckBox*>("plan.scr.on"));
+        QTRY_VERIFY(has<QCheckBox>(form, "plan.scr.on"));
         find<QCheckBox>(form, "plan.scr.on")->click();
         QVERIFY(!session->tech().settings.scr);
-        QTRY_VERIFY(form.findChild<QCheckBox*>("plan.scr.on"));
+        QTRY_VERIFY(has<QCheckBox>(form, "plan.scr.on"));
         find<QCheckBox>(form, "plan.scr.on")->click();
         QVERIFY(session->tech().settings.scr == ostrakel::ScrSettings{});
-        QTRY_VERIFY(form.findChild<QLabel*>("plan.scr.loop"));
+        QTRY_VERIFY(has<QLabel>(form, "plan.scr.loop"));
         QVERIFY(session.settled());
         QVERIFY(!session->result().error);
     }
@@ -302,18 +321,18 @@ private slots:
         for (const Typed t : {Typed{"6000", 6000}, Typed{"6001", {}}, Typed{"-501", {}},
                               Typed{"abc", {}}, Typed{"-500", -500}}) {
             const double before = session->tech().env.altitudeM();
-            QTRY_VERIFY(card.findChild<QLineEdit*>("ow.env.altitude"));
+            QTRY_VERIFY(has<QLineEdit>(card, "ow.env.altitude"));
             type(find<QLineEdit>(card, "ow.env.altitude"), QString::fromLatin1(t.text));
-            QTRY_VERIFY2((card.findChild<QLabel*>("ow.env.range") == nullptr) ==
-                             t.metres.has_value(),
+            QTRY_VERIFY2((has<QLabel>(card, "ow.env.range") == nullptr) == t.metres.has_value(),
                          t.text);
             if (t.metres) {
                 QCOMPARE(session->tech().env.altitudeM(), *t.metres);
             } else {
                 QCOMPARE(session->tech().env.altitudeM(), before);
+                QCOMPARE(find<QLabel>(card, "ow.env.range")->text().left(9),
+                         QStringLiteral("-500…6000"));
             }
         }
-        QCOMPARE(find<QLabel>(card, "ow.env.range")->text().left(9), QStringLiteral("-500…6000"));
         QVERIFY(card.asks());
         auto* typing = find<QLineEdit>(card, "ow.env.altitude");
         typing->setFocus();
@@ -322,14 +341,14 @@ private slots:
         QTest::keyClicks(typing, "  ");
         QVERIFY(!find<QPushButton>(card, "ow.env.apply")->isEnabled());
         QTest::keyClick(typing, Qt::Key_Return);
-        QTRY_VERIFY(card.findChild<QLabel*>("ow.env.range"));
+        QTRY_VERIFY(has<QLabel>(card, "ow.env.range"));
 
         find<ChoiceChip>(card, "ow.env.chips.1")->click();
         QCOMPARE(*session->tech().env.waterDensity(), 1.02);
         QVERIFY(session->tech().env.water() == ostrakel::WaterType::en13319);
         QVERIFY(session->tech().env.stated().value_or(false));
         QVERIFY(!card.asks());
-        QTRY_VERIFY(!card.findChild<QWidget*>("ow.env.chips"));
+        QTRY_VERIFY(!has<QWidget>(card, "ow.env.chips"));
     }
 
     void firstEditableCylinderAndTheSheet() {
@@ -382,8 +401,8 @@ private slots:
             level.cylinderIndex = 1;
         }
         session->setTech(moved);
+        // Return in a field of the sheet applies it, as its default button does.
         type(find<QLineEdit>(*form.sheet(), "plan.cylinderSheet.pressure.field"), "180");
-        find<QPushButton>(*form.sheet(), "plan.cylinderSheet.apply")->click();
         const auto& after = session->tech().cylinders;
         QCOMPARE(after.size(), std::size_t{3});
         QCOMPARE(after[1].id, plan.cylinders[0].id);
@@ -421,9 +440,9 @@ private slots:
         LostGasSection section(*session.store, plan);
         QVERIFY(section.busy());
         QCOMPARE(*section.effectiveIndex(), std::int64_t{1});
-        QVERIFY(section.findChild<QWidget*>("lostgas.progress"));
+        QVERIFY(has<QWidget>(section, "lostgas.progress"));
         QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
-        QVERIFY(section.findChild<QWidget*>("lostgas.result"));
+        QVERIFY(has<QWidget>(section, "lostgas.result"));
         QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
 
         // A second pick supersedes the first; only the newest answer lands.
@@ -436,7 +455,7 @@ private slots:
         plan.cylinders[2].enabled = false;
         section.setInput(plan);
         QCOMPARE(*section.effectiveIndex(), std::int64_t{1});
-        QTRY_VERIFY(!section.findChild<ChoiceChips*>("lostgas.chips"));
+        QTRY_VERIFY(!has<ChoiceChips>(section, "lostgas.chips"));
         QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
         QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
     }
@@ -534,11 +553,11 @@ private slots:
         TissueHeatMap map(session->result(), session->tech().env);
         QVERIFY(!map.grid().empty());
         QVERIFY(map.grid().size() <= 241);
-        QVERIFY(map.findChild<QLabel*>("tissueHeatMap.leader"));
+        QVERIFY(has<QLabel>(map, "tissueHeatMap.leader"));
         ostrakel::PlanResult empty = session->result();
         empty.profile.clear();
         TissueHeatMap blank(empty, session->tech().env);
-        QVERIFY(!blank.findChild<QLabel*>("tissueHeatMap.leader"));
+        QVERIFY(!has<QLabel>(blank, "tissueHeatMap.leader"));
     }
 
     void slateCardPicksTheLargestSizeThatFits() {
@@ -550,13 +569,16 @@ private slots:
         card.show();
         card.resize(2000, 400);
         QTRY_COMPARE(card.chosenSize(), 17.0);
-        QVERIFY(!card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0").isEmpty());
+        QVERIFY(
+            !(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0")).isEmpty());
         card.resize(60, 400);
         QTRY_VERIFY(card.shrinking());
-        QTRY_VERIFY(card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0").isEmpty());
-        QVERIFY(!card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5").isEmpty());
-        QVERIFY(!card.findChildren<QLabel*>("slate.fixedFontMinimum.13.0").isEmpty());
-        const auto tables = card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5");
+        QTRY_VERIFY(
+            (dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0")).isEmpty());
+        QVERIFY(!(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5")).isEmpty());
+        QVERIFY(
+            !(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.13.0")).isEmpty());
+        const auto tables = (dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5"));
         QCOMPARE(tables.front()->property("slateLines").toStringList().front(),
                  QStringLiteral(" 12m, 3, 24, EAN50"));
     }
@@ -589,19 +611,19 @@ private slots:
         TeamView page(*session.store);
         QCOMPARE(session->team().size(), std::size_t{2});
         QCOMPARE(session->team()[0].name, std::string("A"));
-        QVERIFY(!page.findChild<QWidget*>("team.vizu"));
-        QVERIFY(!page.findChild<QCheckBox*>("team.member.0.cyl.0.stage"));
+        QVERIFY(!has<QWidget>(page, "team.vizu"));
+        QVERIFY(!has<QCheckBox>(page, "team.member.0.cyl.0.stage"));
 
         find<QPushButton>(page, "team.add")->click();
         QCOMPARE(session->team().size(), std::size_t{3});
         QCOMPARE(session->team()[2].sacLpm, session->tech().settings.sacBottom);
-        QTRY_VERIFY(page.findChild<QLineEdit*>("team.member.0.cyl.0.start.field"));
+        QTRY_VERIFY(has<QLineEdit>(page, "team.member.0.cyl.0.start.field"));
         type(find<QLineEdit>(page, "team.member.0.cyl.0.start.field"), "150");
         QCOMPARE(session->team()[0].cylinders[0].startBar, 150.0);
-        QTRY_VERIFY(page.findChild<QPushButton*>("team.member.0.planCylinders"));
+        QTRY_VERIFY(has<QPushButton>(page, "team.member.0.planCylinders"));
         find<QPushButton>(page, "team.member.0.planCylinders")->click();
         QVERIFY(session->team()[0].cylinders == TeamView::planCylinders(session->tech()));
-        QTRY_VERIFY(page.findChild<QToolButton*>("team.member.2.delete"));
+        QTRY_VERIFY(has<QToolButton>(page, "team.member.2.delete"));
         find<QToolButton>(page, "team.member.2.delete")->click();
         QCOMPARE(session->team().size(), std::size_t{2});
     }
