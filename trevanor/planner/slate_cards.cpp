@@ -63,6 +63,8 @@ QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool s
     const QStringList lines = toLines(block.lines);
     auto* label = new QLabel(lines.join(QLatin1Char('\n')), parent);
     label->setTextFormat(Qt::PlainText);
+    // The card chooses its size from the width offered; its lines never demand a width.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);

@@ -20,6 +20,7 @@
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>
@@ -600,9 +601,14 @@ private slots:
             double bar;
             const char* text;
         };
-        for (const Turn t : {Turn{120.2, "121 bar"}, Turn{120, "120 bar"}, Turn{std::nan(""), "—"},
-                             Turn{HUGE_VAL, "—"}}) {
-            QCOMPARE(TeamView::turnText(t.bar), QString::fromUtf8(t.text));
+        const QString bar =
+            QStringLiteral(" ") +
+            QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+        for (const Turn t : {Turn{120.2, "121"}, Turn{120, "120"}}) {
+            QCOMPARE(TeamView::turnText(t.bar), QString::fromUtf8(t.text) + bar);
+        }
+        for (const double bad : {std::nan(""), HUGE_VAL}) {
+            QCOMPARE(TeamView::turnText(bad), QStringLiteral("—"));
         }
 
         Folders folders;
