@@ -37,7 +37,7 @@ namespace {
 QGroupBox* section(const char* id, std::optional<TextId> title, QWidget* body, QWidget* parent) {
     auto* box = new QGroupBox(parent);
     if (title) {
-        box->setTitle(q(ostrakel::I18n::text(*title)));
+        box->setProperty("titleId", title->value);
     }
     box->setObjectName(QString::fromLatin1(id));
     auto* column = new QVBoxLayout(box);
@@ -144,7 +144,14 @@ void TechEditor::refresh() {
     banner_->setVisible(summary.has_value());
 
     env_->setVisible(envCard_->asks());
-    loop_->setTitle(q(ostrakel::I18n::text(isCCR() ? TextId{155} : TextId{782})));
+    loop_->setProperty("titleId", isCCR() ? 155 : 782);
+    // Titles follow the interface language.
+    for (auto* box : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant id = box->property("titleId");
+        if (id.isValid()) {
+            box->setTitle(q(ostrakel::I18n::text(id.toInt())));
+        }
+    }
     // A cave plan edits its route in place of the levels.
     levels_->setVisible(!plan.vizu.has_value());
     gasSource_->setVisible(
