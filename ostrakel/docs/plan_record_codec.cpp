@@ -328,13 +328,28 @@ std::vector<T> listAt(const detail::RecordReader& r, std::string_view key, const
     return detail::listOf<T>(r, key, value, readElement);
 }
 
+// Four times what the planner accepts: a record beyond that can never be calculated, and its
+// rows would stall every screen that lists them.
+constexpr std::size_t maxRecordCylinders = 128;
+constexpr std::size_t maxRecordLevels = 256;
+
+const Json& boundedList(const detail::RecordReader& r, std::string_view key, std::size_t most) {
+    const Json& value = r.required(key);
+    if (value.is_array() && value.size() > most) {
+        r.fail(key, "too many entries");
+    }
+    return value;
+}
+
 PlanInput readRecord(const Json& json, DateCoding dates) {
     const detail::RecordReader r(json, recordName);
     const Uuid id = at("id", [&] { return Uuid::fromJson(r.required("id")); });
     std::string name = r.requiredText("name");
     DiveEnvironment env = at("env", [&] { return diveEnvironmentFromJson(r.required("env")); });
-    auto cylinders = listAt<Cylinder>(r, "cylinders", r.required("cylinders"), cylinderFromJson);
-    auto levels = listAt<DiveLevel>(r, "levels", r.required("levels"), diveLevelFromJson);
+    auto cylinders = listAt<Cylinder>(
+        r, "cylinders", boundedList(r, "cylinders", maxRecordCylinders), cylinderFromJson);
+    auto levels = listAt<DiveLevel>(r, "levels", boundedList(r, "levels", maxRecordLevels),
+                                    diveLevelFromJson);
     PlanSettings settings =
         at("settings", [&] { return planSettingsFromJson(r.required("settings")); });
     std::optional<PreviousDive> previous;

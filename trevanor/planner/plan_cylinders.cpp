@@ -26,4 +26,35 @@ std::vector<std::size_t> bailoutIndices(const ostrakel::PlanInput& plan) {
     return found;
 }
 
+std::optional<std::pair<ostrakel::Cylinder, std::size_t>>
+owFirstEditableCylinder(const ostrakel::PlanInput& plan) {
+    if (plan.cylinders.empty()) {
+        return std::nullopt;
+    }
+    const bool ccr = plan.settings.mode == ostrakel::BreathingMode::ccr;
+    for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
+        const auto role = plan.cylinders[i].role;
+        const bool editable =
+            ccr ? role == ostrakel::GasRole::deco || role == ostrakel::GasRole::bailout
+                : role == ostrakel::GasRole::bottom;
+        if (editable) {
+            return std::pair{plan.cylinders[i], i};
+        }
+    }
+    return std::pair{plan.cylinders.front(), std::size_t{0}};
+}
+
+ostrakel::PlanInput puttingCylinder(const ostrakel::PlanInput& plan,
+                                    const ostrakel::Cylinder& edited) {
+    ostrakel::PlanInput next = plan;
+    for (auto& cylinder : next.cylinders) {
+        if (cylinder.id == edited.id) {
+            cylinder = edited;
+            return next;
+        }
+    }
+    next.cylinders.push_back(edited);
+    return next;
+}
+
 } // namespace trevanor::PlanCylinders

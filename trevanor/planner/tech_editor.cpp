@@ -1,28 +1,44 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/model_section.hpp"
+#include "trevanor/planner/ow_cards.hpp"
+#include "trevanor/planner/plan_cylinders.hpp"
+#include "trevanor/planner/rebreather_section.hpp"
 #include "trevanor/planner/reserve_section.hpp"
+#include "trevanor/planner/scr_section.hpp"
 #include "trevanor/planner/stops_section.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/ow_gas_source.hpp"
+#include "ostrakel/help/help_required.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace trevanor {
 
 using ostrakel::TextId;
+using Rebuild::q;
 
 namespace {
 
-QGroupBox* section(const char* id, TextId title, QWidget* body, QWidget* parent) {
-    auto* box = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(title)), parent);
+QGroupBox* section(const char* id, std::optional<TextId> title, QWidget* body, QWidget* parent) {
+    auto* box = new QGroupBox(parent);
+    if (title) {
+        box->setProperty("titleId", title->value);
+    }
     box->setObjectName(QString::fromLatin1(id));
     auto* column = new QVBoxLayout(box);
     column->addWidget(body);
@@ -31,19 +47,55 @@ QGroupBox* section(const char* id, TextId title, QWidget* body, QWidget* parent)
 
 } // namespace
 
-TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
+TechEditor::TechEditor(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), banner_(new QLabel(this)) {
     setObjectName("plan.form");
     auto* column = new QVBoxLayout(this);
+    banner_->setObjectName("plan.required");
+    banner_->setWordWrap(true);
+    banner_->setContentsMargins(8, 4, 8, 0);
+    banner_->setStyleSheet(QStringLiteral("color: #e67e00;"));
+    column->addWidget(banner_);
+
+    envCard_ = new OwEnvCard(store_, this);
+    env_ = section("plan.section.env", std::nullopt, envCard_, this);
+    column->addWidget(env_);
+    loop_ = section("plan.section.loop", TextId{782}, new RebreatherSection(store_), this);
+    column->addWidget(loop_);
     levels_ = section("plan.section.levels", TextId{175}, new LevelsSection(store_), this);
     column->addWidget(levels_);
+
+    gasSourceCard_ = new OwGasSourceCard(
+        store_,
+        [this](ostrakel::OwGasSource181::Kind kind) {
+            switch (kind) {
+            case ostrakel::OwGasSource181::Kind::typical:
+                store_.setTech(ostrakel::OwGasSource181::acceptTypical(store_.tech()));
+                break;
+            case ostrakel::OwGasSource181::Kind::proposed:
+                store_.acceptPlanSet();
+                break;
+            }
+        },
+        [this] { editFirstCylinder(); }, this);
+    gasSource_ = section("plan.section.gasSource", TextId{1305}, gasSourceCard_, this);
+    column->addWidget(gasSource_);
     column->addWidget(
         section("plan.section.cylinders", TextId{194}, new CylindersSection(store_), this));
+    scr_ = section("plan.section.scr", TextId{1237}, new ScrSection(store_), this);
+    column->addWidget(scr_);
     column->addWidget(section("plan.section.model", TextId{196}, new ModelSection(store_), this));
     column->addWidget(section("plan.section.stops", TextId{452}, new StopsSection(store_), this));
     column->addWidget(
         section("plan.section.reserve", TextId{459}, new ReserveSection(store_), this));
     column->addStretch(1);
     connect(&store_, &Store::techChanged, this, &TechEditor::refresh);
+    connect(&store_, &Store::languageChanged, this, &TechEditor::refresh);
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::openCylindersRequest) {
+            openCylindersRequested();
+        }
+    });
     refresh();
 }
 
@@ -51,9 +103,61 @@ bool TechEditor::isCCR() const {
     return store_.tech().settings.mode == ostrakel::BreathingMode::ccr;
 }
 
+bool TechEditor::showsGasSource(const ostrakel::PlanInput& plan) {
+    if (plan.settings.mode == ostrakel::BreathingMode::ccr) {
+        return true;
+    }
+    return !plan.settings.scr && !plan.vizu;
+}
+
+bool TechEditor::editFirstCylinder() {
+    const auto first = PlanCylinders::owFirstEditableCylinder(store_.tech());
+    if (!first) {
+        return false;
+    }
+    if (sheet_) {
+        sheet_->close();
+        sheet_->deleteLater();
+    }
+    sheet_ = new CylinderEditSheet(store_, first->first, this);
+    sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_->open();
+    return true;
+}
+
+void TechEditor::openCylindersRequested() {
+    if (!store_.openCylindersRequest()) {
+        return;
+    }
+    // A one-shot request: lowered at once, whether or not a cylinder can be edited.
+    store_.setOpenCylindersRequest(false);
+    editFirstCylinder();
+}
+
 void TechEditor::refresh() {
+    const ostrakel::PlanInput& plan = store_.tech();
+    const auto needs = plan.vizu
+                           ? ostrakel::HelpRequired::vizu(plan, ostrakel::VizuSteps::Step::result)
+                           : ostrakel::HelpRequired::plan(plan);
+    const auto summary = ostrakel::HelpRequired::summary(needs);
+    banner_->setText(summary ? q(*summary) : QString());
+    banner_->setVisible(summary.has_value());
+
+    env_->setVisible(envCard_->asks());
+    loop_->setProperty("titleId", isCCR() ? 155 : 782);
+    // Titles follow the interface language.
+    for (auto* box : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QVariant id = box->property("titleId");
+        if (id.isValid()) {
+            box->setTitle(q(ostrakel::I18n::text(id.toInt())));
+        }
+    }
     // A cave plan edits its route in place of the levels.
-    levels_->setVisible(!store_.tech().vizu.has_value());
+    levels_->setVisible(!plan.vizu.has_value());
+    gasSource_->setVisible(
+        showsGasSource(plan) &&
+        ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());
+    scr_->setVisible(!isCCR());
 }
 
 } // namespace trevanor

@@ -1,12 +1,21 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #pragma once
 
+#include "trevanor/planner/cylinder_edit_sheet.hpp"
+
+#include <QPointer>
 #include <QWidget>
 
 class QGroupBox;
+class QLabel;
+
+namespace ostrakel {
+struct PlanInput;
+} // namespace ostrakel
 
 namespace trevanor {
 
+class OwEnvCard;
 class Store;
 
 class TechEditor : public QWidget {
@@ -15,12 +24,28 @@ public:
     explicit TechEditor(Store& store, QWidget* parent = nullptr);
 
     bool isCCR() const;
+    /// Whether the gas source section belongs in the form of `plan`.
+    static bool showsGasSource(const ostrakel::PlanInput& plan);
+    /// Opens the cylinder sheet for the plan's first editable cylinder; false when there is
+    /// none.
+    bool editFirstCylinder();
+    /// The open cylinder sheet, if any.
+    CylinderEditSheet* sheet() const { return sheet_; }
 
 private:
     void refresh();
+    void openCylindersRequested();
 
     Store& store_;
+    QLabel* banner_;
+    QGroupBox* env_;
+    OwEnvCard* envCard_;
+    QGroupBox* loop_;
     QGroupBox* levels_;
+    QGroupBox* gasSource_;
+    QWidget* gasSourceCard_;
+    QGroupBox* scr_;
+    QPointer<CylinderEditSheet> sheet_;
 };
 
 } // namespace trevanor

@@ -1,6 +1,7 @@
 // The technical planner: the plan form beside its results, or in tabs on a narrow pane.
 #include "trevanor/planner/tech_planner_view.hpp"
 
+#include "trevanor/planner/planner_toolbar.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
@@ -28,7 +29,7 @@ using ostrakel::TextId;
 TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), form_(new QScrollArea(this)), results_(new QWidget(this)),
       pane_(new TechResults(store, results_)), wide_(new QWidget(this)),
-      tabs_(new QTabWidget(this)), stack_(new QStackedLayout(this)) {
+      tabs_(new QTabWidget(this)), stack_(new QStackedLayout) {
     setObjectName("page.tech");
     form_->setObjectName("plan.formScroll");
     form_->setWidgetResizable(true);
@@ -46,6 +47,16 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     tabs_->setObjectName("plan.tabs");
     stack_->addWidget(wide_);
     stack_->addWidget(tabs_);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(new PlannerToolbar(store_, this));
+    frame->addLayout(stack_, 1);
+    // A request to go back to the inputs shows the form tab of the narrow layout.
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::focusInputsRequest && tabs_->count() > 0) {
+            tabs_->setCurrentIndex(0);
+        }
+    });
 
     arrange(true);
 }

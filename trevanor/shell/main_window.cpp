@@ -5,6 +5,7 @@
 
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_tour_store.hpp"
+#include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
@@ -338,6 +339,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
             return new TechPlannerView(store_, detail_);
+        }
+        if (pane.section == AppSection::team) {
+            return new TeamView(store_, detail_);
         }
         return new SectionPage(pane.section, detail_);
     case MacPane::Kind::plan: {

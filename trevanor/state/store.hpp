@@ -202,6 +202,10 @@ public:
     ostrakel::PlanResult selectedResult() const;
     /// Starts a new calculation of `tech` (plan and bailout) after the pause.
     void recompute();
+    /// The pool of the state's own calculations, for screens that run further variants of a
+    /// plan through an `OffMainRun`.
+    QThreadPool& calcPool() { return calcPool_; }
+    const StoreTiming& timing() const { return timing_; }
     /// Opens a saved plan.
     void load(const ostrakel::PlanInput& plan);
     /// Saves `tech` into the saved plans and writes the data folder.

@@ -182,6 +182,36 @@ TEST(PlanRecordCodec, RefusesRecordsWithoutTheirRequiredKeys) {
     EXPECT_THROW(planInputFromJson(json::array(), DateCoding::store), DecodingError);
 }
 
+TEST(PlanRecordCodec, RefusesListsNoPlanCouldUse) {
+    const json record = toJson(fullPlan(), DateCoding::store);
+    struct Case {
+        const char* key;
+        std::size_t most;
+    };
+    for (const Case c : {Case{"cylinders", 128}, Case{"levels", 256}}) {
+        SCOPED_TRACE(c.key);
+        json atLimit = record;
+        json over = record;
+        const json element = record[c.key][0];
+        atLimit[c.key] = json::array();
+        over[c.key] = json::array();
+        // Each entry its own identity, so that only the count can be refused.
+        auto fresh = [&] {
+            json copy = element;
+            copy["id"] = Uuid::random().text();
+            return copy;
+        };
+        for (std::size_t i = 0; i < c.most; ++i) {
+            const json next = fresh();
+            atLimit[c.key].push_back(next);
+            over[c.key].push_back(next);
+        }
+        over[c.key].push_back(fresh());
+        EXPECT_NO_THROW(planInputFromJson(atLimit, DateCoding::store));
+        EXPECT_THROW(planInputFromJson(over, DateCoding::store), DecodingError);
+    }
+}
+
 TEST(PlanRecordCodec, ReadsOptionalKeysTolerantlyButNotCarelessly) {
     const json record = toJson(fullPlan(), DateCoding::store);
     for (const char* key : {"previous", "equipmentSnapshots", "siteId", "vizu", "certAck",

@@ -1,0 +1,70 @@
+// The technical planner's toolbar: the plan's name, save, copy the wet notes, a new plan.
+#include "trevanor/planner/planner_toolbar.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace trevanor {
+
+using ostrakel::TextId;
+using Rebuild::q;
+
+PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), name_(new QLineEdit(this)) {
+    setObjectName("plan.toolbar");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 4, 8, 4);
+    name_->setObjectName("plan.toolbar.name");
+    name_->setFixedWidth(180);
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        ostrakel::PlanInput plan = store_.tech();
+        plan.name = typed.toStdString();
+        store_.setTech(std::move(plan));
+    });
+    row->addWidget(name_);
+
+    auto button = [this, row](const char* name, TextId label, const char* icon,
+                              std::function<void()> run) {
+        auto* tool = new QToolButton(this);
+        tool->setObjectName(QString::fromLatin1(name));
+        tool->setProperty("label", label.value);
+        tool->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(tool, &QToolButton::clicked, this, std::move(run));
+        row->addWidget(tool);
+    };
+    button("plan.toolbar.save", TextId{119}, "document-save", [this] { store_.saveCurrent(); });
+    button("plan.toolbar.copy", TextId{115}, "edit-copy", [this] { store_.copyWetNotes(); });
+    button("plan.toolbar.new", TextId{118}, "document-new",
+           [this] { store_.newTechPlan(std::nullopt); });
+    row->addStretch(1);
+
+    connect(&store_, &Store::techChanged, this, &PlannerToolbar::refresh);
+    connect(&store_, &Store::languageChanged, this, &PlannerToolbar::refresh);
+    refresh();
+}
+
+void PlannerToolbar::refresh() {
+    name_->setPlaceholderText(q(ostrakel::I18n::text(TextId{427})));
+    const QString name = q(store_.tech().name);
+    // Typing writes each keystroke; setting the same text back would move the cursor.
+    if (name_->text() != name) {
+        name_->setText(name);
+    }
+    for (auto* tool : findChildren<QToolButton*>()) {
+        tool->setText(q(ostrakel::I18n::text(tool->property("label").toInt())));
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,243 @@
+// The loop settings of a closed-circuit plan and the water and altitude of every plan.
+#include "trevanor/planner/rebreather_section.hpp"
+
+#include "trevanor/controls/manual_setpoints_view.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/settings_field.hpp"
+#include "trevanor/planner/water_density_field.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/deco/ccr_descent.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/ow_gas_source.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+using ostrakel::PlanSettings;
+using ostrakel::TextId;
+using ostrakel::UnitQuantity;
+using ostrakel::I18n::text;
+using Rebuild::q;
+namespace WaterDensity = ostrakel::WaterDensity;
+
+namespace {
+
+struct Spec {
+    QString label;
+    double step;
+    double lower;
+    double upper;
+    std::string unit;
+    int digits;
+    int width;
+    std::optional<UnitQuantity> quantity;
+    const char* help;
+};
+
+// Options are filled member by member: GCC 12 at -O3 misreads the nested braced form.
+NumField::Options options(const Spec& s) {
+    NumField::Options o;
+    o.label = s.label;
+    o.format.step = s.step;
+    o.format.lower = s.lower;
+    o.format.upper = s.upper;
+    o.format.unit = s.unit;
+    o.format.digits = s.digits;
+    o.format.quantity = s.quantity;
+    o.width = s.width;
+    o.help = QString::fromLatin1(s.help);
+    return o;
+}
+
+QLabel* caption(const QString& words, const char* name, QWidget* parent) {
+    auto* label = new QLabel(words, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    TextStyles::note(label);
+    label->setWordWrap(true);
+    return label;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+    auto* line = new QHBoxLayout;
+    for (QWidget* widget : widgets) {
+        line->addWidget(widget);
+    }
+    line->addStretch(1);
+    return line;
+}
+
+} // namespace
+
+RebreatherSection::RebreatherSection(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), outer_(new QVBoxLayout(this)) {
+    outer_->setContentsMargins(0, 0, 0, 0);
+    setObjectName("plan.loop");
+    connect(&store_, &Store::techChanged, this, &RebreatherSection::rebuild);
+    connect(&store_, &Store::savedChanged, this, &RebreatherSection::rebuild);
+    connect(&store_, &Store::unitsChanged, this, &RebreatherSection::rebuild);
+    connect(&store_, &Store::languageChanged, this, &RebreatherSection::rebuild);
+    rebuild();
+}
+
+void RebreatherSection::rebuild() {
+    QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
+    const ostrakel::PlanInput& plan = store_.tech();
+    const PlanSettings& settings = plan.settings;
+    auto field = [&](const Spec& spec, double PlanSettings::*member, const char* stem) {
+        return settingsField(store_, options(spec), member, QString::fromLatin1(stem), content_);
+    };
+    const auto pressure = UnitQuantity::pressure;
+
+    if (settings.mode == ostrakel::BreathingMode::ccr) {
+        column->addWidget(caption(q(text(TextId{156})), "plan.loop.tip", content_));
+
+        auto* bottom =
+            field({q(text(TextId{159})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, "setpoint_bottom"},
+                  &PlanSettings::bottomSetpoint, "plan.setpointBottom");
+        bottom->setToolTip(q(text(TextId{814})));
+        auto* deco =
+            field({q(text(TextId{160})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, "setpoint_deco"},
+                  &PlanSettings::decoSetpoint, "plan.setpointDeco");
+        deco->setToolTip(q(text(TextId{815})));
+        column->addLayout(row({bottom, deco}));
+
+        const auto& saved = store_.saved();
+        const bool isSaved =
+            std::any_of(saved.begin(), saved.end(), [&](const auto& p) { return p.id == plan.id; });
+        if (ostrakel::OwGasSource181::setpointsSuggested(plan, isSaved,
+                                                         ostrakel::OwUi::isOn(store_.defaults()))) {
+            auto* suggested = new QLabel(q(ostrakel::OwGasSource181::suggestedWord()), content_);
+            suggested->setObjectName("plan.setpoints.suggested");
+            TextStyles::caption(suggested);
+            suggested->setStyleSheet(QStringLiteral("color: #e67e00;"));
+            column->addWidget(suggested);
+        }
+
+        const bool oneLevel = plan.levels.size() == 1;
+        auto* byDepth = new QCheckBox(q(text(TextId{161})), content_);
+        byDepth->setObjectName("plan.setpointByDepth");
+        byDepth->setChecked(settings.setpointByDepth);
+        byDepth->setEnabled(oneLevel);
+        connect(byDepth, &QCheckBox::toggled, this, [this](bool on) {
+            ostrakel::PlanInput next = store_.tech();
+            if (next.levels.size() != 1) {
+                return;
+            }
+            next.settings.setpointByDepth = on;
+            store_.setTech(std::move(next));
+        });
+        column->addWidget(byDepth);
+        if (!oneLevel) {
+            auto* why = new QLabel(q(text(TextId{432})), content_);
+            why->setObjectName("plan.setpointByDepth.blocked");
+            TextStyles::caption(why);
+            why->setWordWrap(true);
+            column->addWidget(why);
+        }
+        if (settings.setpointByDepth) {
+            column->addLayout(
+                row({field({q(text(TextId{162})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, ""},
+                           &PlanSettings::descentLowSetpoint, "plan.descentLow"),
+                     field({q(text(TextId{163})), 1, 1, 200, {}, 0, 56, UnitQuantity::depth, ""},
+                           &PlanSettings::descentSwitchDepth, "plan.descentSwitch")}));
+            column->addLayout(
+                row({field({q(text(TextId{164})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, ""},
+                           &PlanSettings::ascentLowSetpoint, "plan.ascentLow"),
+                     field({q(text(TextId{165})), 1, 0, 200, text(TextId{166}), 0, 56, std::nullopt,
+                            ""},
+                           &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
+            // The switch depths are written in stored metres whatever the unit system.
+            column->addWidget(caption(
+                q(text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),
+                       ostrakel::fixedText(settings.descentSwitchDepth, 0),
+                       WaterDensity::decimalText(settings.bottomSetpoint, 1),
+                       WaterDensity::decimalText(settings.decoSetpoint, 1),
+                       ostrakel::fixedText(settings.ascentSwitchDepth, 0),
+                       WaterDensity::decimalText(settings.ascentLowSetpoint, 1))),
+                "plan.setpointByDepth.summary", content_));
+        }
+
+        if (const auto assumption = ostrakel::CcrDescent::of(settings, plan.env)) {
+            std::vector<std::string> parts = ostrakel::CcrDescent::words(*assumption);
+            if (assumption->byDepth) {
+                parts.push_back(ostrakel::CcrDescent::shortText(*assumption));
+            }
+            std::string line;
+            for (const std::string& part : parts) {
+                if (!line.empty()) {
+                    line += ' ';
+                }
+                line += part;
+            }
+            if (!line.empty()) {
+                column->addWidget(caption(q(line), "plan.ccrDescent", content_));
+            }
+        }
+
+        auto* manual = new ManualSetpointsView(store_, content_);
+        manual->setObjectName("plan.manualSetpoints");
+        column->addWidget(manual);
+
+        column->addLayout(row(
+            {field({QStringLiteral("O₂"),
+                    0.1,
+                    0.3,
+                    3,
+                    {},
+                    1,
+                    48,
+                    UnitQuantity::gasRate,
+                    "ccr_o2_lpm"},
+                   &PlanSettings::ccrO2Lpm, "plan.ccrO2Lpm"),
+             field(
+                 {q(text(TextId{168})), 0.1, 0, 5, {}, 1, 48, UnitQuantity::gasRate, "ccr_dil_lpm"},
+                 &PlanSettings::ccrDiluentLpm, "plan.ccrDilLpm")}));
+        auto* loop = row({field(
+            {q(text(TextId{169})), 1, 2, 12, text(TextId{98}), 0, 44, std::nullopt, "loop_volume"},
+            &PlanSettings::loopVolumeL, "plan.loopVolume")});
+        loop->insertWidget(1, caption(q(text(TextId{434})), "plan.loopVolume.note", content_));
+        column->addLayout(loop);
+        column->addWidget(caption(q(text(TextId{435})), "plan.loop.note1", content_));
+        column->addWidget(caption(q(text(TextId{436})), "plan.loop.note2", content_));
+    }
+
+    auto* density = new WaterDensityField(plan.env.shownDensity(), content_);
+    connect(density, &WaterDensityField::densityEdited, this, [this](double value) {
+        ostrakel::PlanInput next = store_.tech();
+        next.env.setWaterDensity(value);
+        store_.setTech(std::move(next));
+    });
+    column->addWidget(density);
+
+    auto* altitude = new NumField(
+        options({q(text(TextId{102})), 100, 0, 5000, {}, 0, 56, UnitQuantity::depth, "altitude"}),
+        plan.env.altitudeM(), content_);
+    altitude->setStem("plan.altitude");
+    connect(altitude, &NumField::valueEdited, this, [this](double value) {
+        ostrakel::PlanInput next = store_.tech();
+        next.env.setAltitudeM(value);
+        store_.setTech(std::move(next));
+    });
+    column->addLayout(row({altitude}));
+    column->addWidget(
+        caption(q(text(TextId{438}, WaterDensity::decimalText(plan.env.surfacePressureBar(), 2),
+                       WaterDensity::decimalText(plan.env.barPerMetre(), 3))),
+                "plan.environment.pressure", content_));
+}
+
+} // namespace trevanor

@@ -1,0 +1,177 @@
+// Slate cards: a plan's slate in the largest of three sizes that fits, and a cave slate.
+#include "trevanor/planner/slate_cards.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+
+#include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+constexpr int padding = 14;
+constexpr double shrinkFloor = 0.5;
+const QColor cream = QColor::fromRgbF(1.0F, 0.98F, 0.85F);
+
+QFont slateFont(double points) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QStringList toLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const auto& line : lines) {
+        out << QString::fromStdString(line);
+    }
+    return out;
+}
+
+double idealWidth(const std::vector<ostrakel::SlateText::Block>& blocks, double points) {
+    const QFontMetricsF metrics(slateFont(points));
+    double widest = 0;
+    for (const auto& block : blocks) {
+        for (const auto& line : block.lines) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(line)));
+        }
+    }
+    return widest + 2 * padding;
+}
+
+void paintSlate(QWidget* widget) {
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(widget->rect()), 10, 10);
+    painter.fillPath(shape, cream);
+}
+
+QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool shrink, double width,
+                  QWidget* parent) {
+    const QStringList lines = toLines(block.lines);
+    auto* label = new QLabel(lines.join(QLatin1Char('\n')), parent);
+    label->setTextFormat(Qt::PlainText);
+    // The card chooses its size from the width offered; its lines never demand a width.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    double fontPoints = points;
+    double minimum = points;
+    if (!block.table) {
+        label->setWordWrap(true);
+    } else if (shrink) {
+        minimum = points * shrinkFloor;
+        const double ideal = idealWidth({block}, points) - 2 * padding;
+        const double room = width - 2 * padding;
+        if (room > 0 && ideal > room) {
+            fontPoints = std::max(minimum, points * room / ideal);
+        }
+    }
+    label->setFont(slateFont(fontPoints));
+    slateLines(label, lines, minimum);
+    return label;
+}
+
+} // namespace
+
+QString slateLinesId(double points) {
+    std::string number = ostrakel::shortestText(points);
+    if (number.find('.') == std::string::npos && number.find('e') == std::string::npos) {
+        number += ".0";
+    }
+    return QStringLiteral("slate.fixedFontMinimum.") + QString::fromStdString(number);
+}
+
+void slateLines(QWidget* view, const QStringList& lines, double fontMinimumPt) {
+    QStringList spoken;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        spoken << QString::fromStdString(ostrakel::SlateText::spoken(line.toStdString()));
+    }
+    view->setObjectName(slateLinesId(fontMinimumPt));
+    view->setAccessibleName(spoken.join(QLatin1Char('\n')));
+    view->setProperty("slateLines", spoken);
+}
+
+SlateCard::SlateCard(const QString& text, QWidget* parent)
+    : QWidget(parent), text_(text), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(padding, padding, padding, padding);
+    column_->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    layOut(width());
+}
+
+void SlateCard::layOut(int width) {
+    const auto blocks = ostrakel::SlateText::blocks(text_.toStdString());
+    double size = 13;
+    bool shrink = true;
+    for (const double candidate : {17.0, 15.0, 13.0}) {
+        if (idealWidth(blocks, candidate) <= width) {
+            size = candidate;
+            shrink = false;
+            break;
+        }
+    }
+    if (content_ && size == size_ && shrink == shrink_ && !shrink) {
+        return;
+    }
+    size_ = size;
+    shrink_ = shrink;
+    QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
+    column->setSpacing(0);
+    for (const auto& block : blocks) {
+        column->addWidget(blockView(block, size, shrink, width, content_));
+    }
+}
+
+void SlateCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut(event->size().width());
+}
+
+void SlateCard::paintEvent(QPaintEvent*) {
+    paintSlate(this);
+}
+
+VizuSlateCard::VizuSlateCard(const QString& text, QWidget* parent)
+    : QWidget(parent), text_(text), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(padding, padding, padding, padding);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    layOut(width());
+}
+
+void VizuSlateCard::layOut(int width) {
+    QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
+    column->setSpacing(2);
+    for (const auto& block : ostrakel::SlateText::blocks(text_.toStdString())) {
+        column->addWidget(blockView(block, 13, true, width, content_));
+    }
+}
+
+void VizuSlateCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        layOut(event->size().width());
+    }
+}
+
+void VizuSlateCard::paintEvent(QPaintEvent*) {
+    paintSlate(this);
+}
+
+} // namespace trevanor
