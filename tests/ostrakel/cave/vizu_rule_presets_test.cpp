@@ -161,9 +161,10 @@ TEST_F(VizuRulePresetsTest, FailedPlanResultSkipsTheDecompressionCheck) {
     EXPECT_EQ(VizuRules::levelIssues(cavern, &withStop).size(), 1u);
     withStop.error = "failed";
     EXPECT_TRUE(VizuRules::levelIssues(cavern, &withStop).empty());
-    Vizu::VizuResult failed;
+    Vizu::VizuResult failed = Vizu::plan(ocLine());
     failed.plan = withStop;
     failed.plan.error.reset();
+    EXPECT_EQ(VizuRules::levelIssues(cavern, failed).size(), 1u);
     failed.error = "no line";
     EXPECT_TRUE(VizuRules::levelIssues(cavern, failed).empty());
 }
