@@ -16,6 +16,8 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace ostrakel::VizuChecklist {
@@ -92,7 +94,7 @@ std::vector<Item> items(const PlanInput& input) {
         if (i == 0) {
             line = text("CL_STAGE_ENTRY", I18n::text(VizuText::stage), gas, size, pressure);
             if (stage.externalCacheDepthM) {
-                line += " · " + depthText(*stage.externalCacheDepthM);
+                line += fmt::format(" · {}", depthText(*stage.externalCacheDepthM));
             }
         } else {
             const std::string label = Vizu::stageLabel(input, cave, static_cast<std::int64_t>(k));
@@ -104,7 +106,8 @@ std::vector<Item> items(const PlanInput& input) {
                             VizuFormat::metres(cave.points[static_cast<std::size_t>(i)].distanceM));
             }
         }
-        out.push_back({"stage." + detail::lowerIdText(cylinder->id.text()), line, true});
+        out.push_back(
+            {fmt::format("stage.{}", detail::lowerIdText(cylinder->id.text())), line, true});
     }
     if (!VizuEdit::isEmptyRoute(cave)) {
         for (const auto& cylinder : input.cylinders) {
@@ -113,7 +116,7 @@ std::vector<Item> items(const PlanInput& input) {
                     stageCylinders.end()) {
                 continue;
             }
-            out.push_back({"deco." + detail::lowerIdText(cylinder.id.text()),
+            out.push_back({fmt::format("deco.{}", detail::lowerIdText(cylinder.id.text())),
                            text("CL_DECO", gasName(cylinder), GasProposal::unitSize(cylinder),
                                 pressureText(cylinder.startPressureBar)),
                            true});
@@ -180,14 +183,15 @@ std::vector<std::string> printLines(const PlanInput& input) {
     const auto done = ticked(input);
     std::vector<std::string> out;
     for (const auto& item : items(input)) {
-        out.push_back((done.contains(item.id) ? "\u2611 " : "\u2610 ") + item.text);
+        out.push_back(
+            fmt::format("{} {}", done.contains(item.id) ? "\u2611" : "\u2610", item.text));
     }
     return out;
 }
 
 std::string text(const PlanInput& input) {
     const std::string name = isBlank(input.name) ? std::string("Trevanor") : input.name;
-    std::string out = title() + " — " + name + "\n" + progress(input);
+    std::string out = fmt::format("{} — {}\n{}", title(), name, progress(input));
     for (const auto& line : printLines(input)) {
         out += '\n';
         out += line;

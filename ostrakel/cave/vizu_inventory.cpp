@@ -9,6 +9,8 @@
 #include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,7 +82,7 @@ void navigationPlaces(const VizuPlan& cave, std::int64_t d, std::vector<Place>& 
             place.need = {0, 0, 1, d};
             break;
         }
-        place.label = letter + std::to_string(number);
+        place.label = fmt::format("{}{}", letter, number);
         const auto index = static_cast<std::ptrdiff_t>(*p);
         place.name = isBlank(jump.atName) ? cave.pointName(index) : jump.atName;
         place.point = index;
@@ -122,7 +124,7 @@ void manualPlaces(const VizuPlan& cave, std::int64_t d, std::vector<Place>& out)
         const VizuPoint& point = cave.points[static_cast<std::size_t>(at)];
         Place place;
         place.kind = Kind::manual;
-        place.label = "J" + std::to_string(navCount + position + 1);
+        place.label = fmt::format("J{}", navCount + position + 1);
         place.name = cave.pointName(at);
         place.point = at;
         place.distanceM = point.distanceM;

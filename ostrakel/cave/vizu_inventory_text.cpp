@@ -13,6 +13,8 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace ostrakel::VizuInventory {
@@ -157,7 +159,7 @@ std::vector<std::string> lines(const Inventory& inventory) {
     std::string perDiver = perDiverLine(inventory);
     if (std::any_of(inventory.edited.begin(), inventory.edited.end(),
                     [](const std::string& name) { return name != "divers"; })) {
-        perDiver += " — " + VizuInventoryText::text("INV_EDITED");
+        perDiver += fmt::format(" — {}", VizuInventoryText::text("INV_EDITED"));
     }
     out.push_back(std::move(perDiver));
     out.push_back(teamLine(inventory));
