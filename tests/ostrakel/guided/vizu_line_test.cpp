@@ -201,9 +201,12 @@ TEST(VizuLine, RememberedStepsArePruned) {
     EXPECT_FALSE(VizuLine::lastStep(numberedId(1), defaults)) << "the first id goes";
     EXPECT_EQ(VizuLine::lastStep(numberedId(2), defaults), Step::path);
     EXPECT_EQ(VizuLine::lastStep(numberedId(201), defaults), Step::path);
-    // the new id sorts first: it stays and the next one goes instead
+    // the new id sorts first: it stays, and one entry fewer goes
     VizuLine::setLastStep(Step::gear, numberedId(0), defaults);
     EXPECT_EQ(VizuLine::lastStep(numberedId(0), defaults), Step::gear);
+    EXPECT_EQ(VizuLine::lastStep(numberedId(2), defaults), Step::path);
+    VizuLine::setLastStep(Step::gear, numberedId(202), defaults);
+    EXPECT_FALSE(VizuLine::lastStep(numberedId(0), defaults));
     EXPECT_FALSE(VizuLine::lastStep(numberedId(2), defaults));
     EXPECT_EQ(VizuLine::lastStep(numberedId(3), defaults), Step::path);
 }
