@@ -164,6 +164,7 @@ TEST_F(VizuRulePresetsTest, FailedPlanResultSkipsTheDecompressionCheck) {
     Vizu::VizuResult failed = Vizu::plan(ocLine());
     failed.plan = withStop;
     failed.plan.error.reset();
+    failed.error.reset();
     EXPECT_EQ(VizuRules::levelIssues(cavern, failed).size(), 1u);
     failed.error = "no line";
     EXPECT_TRUE(VizuRules::levelIssues(cavern, failed).empty());
