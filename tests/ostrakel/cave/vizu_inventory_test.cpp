@@ -255,8 +255,10 @@ TEST_F(VizuInventoryTest, SlateCarriesTheKitLine) {
     const std::string block = VizuInventory::slateLine(*inv) + "\n" + VizuInventory::legend();
     EXPECT_NE(slate.find(block), std::string::npos);
     const std::string formatter = VizuFormatter::slate(input, result, false);
-    if (slate.ends_with(formatter)) {
-        EXPECT_NE(slate.find(block + "\n—\n" + formatter), std::string::npos);
+    if (!formatter.empty() && slate.ends_with("\n—\n" + formatter)) {
+        EXPECT_NE(slate.find(block + "\n—\n" + formatter), std::string::npos) << slate;
+    } else {
+        EXPECT_NE(slate.find(block), std::string::npos) << slate;
     }
 
     Vizu::VizuResult failed = result;

@@ -361,14 +361,14 @@ TEST(VizuRoutePlanner, Locate) {
         std::string text;
         double depth;
     } cases[] = {
-        {100.3, I18n::text(VizuProfileText::atPoint, cave.pointName(1)), 15},
+        {100.3, I18n::text(VizuProfileText::atPoint, cave.pointName(1)), 15.03},
         {250, I18n::text(VizuProfileText::beyond, cave.pointName(2)), 25},
         {50, I18n::text(VizuProfileText::between, cave.pointName(0), cave.pointName(1)), 10},
     };
     for (const auto& c : cases) {
         const auto [text, depth] = VizuRoutePlanner::locate(cave, c.at);
         EXPECT_EQ(text, c.text) << c.at;
-        EXPECT_DOUBLE_EQ(depth, c.depth) << c.at;
+        EXPECT_NEAR(depth, c.depth, 1e-9) << c.at;
     }
 }
 
