@@ -1,6 +1,7 @@
 // Depths assumed for the points of a cave line whose depth the diver has not given.
 #include "ostrakel/cave/vizu_depths.hpp"
 
+#include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -29,6 +30,43 @@ std::set<std::string, std::less<>> unknownIds(const VizuPlan& cave) {
 
 bool hasUnknown(const VizuPlan& cave) {
     return !unknownIds(cave).empty();
+}
+
+bool entryUnknown(const VizuPlan& cave) {
+    return !cave.points.empty() && unknownIds(cave).contains(cave.points.front().id);
+}
+
+bool needsChoice(const VizuPlan& cave) {
+    return !VizuEdit::isEmptyRoute(cave) && hasUnknown(cave);
+}
+
+PlanInput set(const PlanInput& input, std::optional<VizuDepthMode> mode,
+              std::optional<double> depthM) {
+    if (!input.vizu) {
+        return input;
+    }
+    VizuPlan cave = *input.vizu;
+    if (!mode) {
+        cave.depthAssumption.reset();
+    } else {
+        VizuDepthAssumption assumption{.mode = *mode};
+        switch (*mode) {
+        case VizuDepthMode::max:
+        case VizuDepthMode::avg:
+            if (depthM && std::isfinite(*depthM) && *depthM >= 0 && *depthM <= maxDepthM) {
+                assumption.depthM = std::floor(10 * *depthM + 0.5) / 10;
+            }
+            break;
+        case VizuDepthMode::points:
+            break;
+        }
+        cave.depthAssumption = assumption;
+    }
+    PlanInput result = VizuEdit::recompiled(input, cave);
+    if (result.vizu && *result.vizu == *input.vizu) {
+        return input;
+    }
+    return result;
 }
 
 std::optional<double> assumed(const VizuPlan& cave) {

@@ -1,6 +1,7 @@
 // Depths assumed for the points of a cave line whose depth the diver has not given.
 #pragma once
 
+#include "ostrakel/cave/vizu_depth_assumption.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/keyed_text.hpp"
 
@@ -26,6 +27,10 @@ inline constexpr double maxDepthM = 300;
 /// the effective photo plan without a depth value.
 std::set<std::string, std::less<>> unknownIds(const VizuPlan& cave);
 bool hasUnknown(const VizuPlan& cave);
+/// The plan has points and its entry's depth is unknown.
+bool entryUnknown(const VizuPlan& cave);
+/// A line that is more than the empty placeholder has points of unknown depth.
+bool needsChoice(const VizuPlan& cave);
 
 /// The depth of an assumption of mode `max` or `avg` whose depth is finite and within 0 to
 /// 300 m; nothing otherwise (no assumption, mode `points`, a missing or out-of-range depth).
@@ -46,6 +51,13 @@ VizuPlan presentationVizu(const VizuPlan& cave);
 /// The input with its cave plan replaced by `appliedVizu` of it when that differs; the levels
 /// are not recompiled.
 PlanInput applied(const PlanInput& input);
+
+/// The input with a new assumption stored and recompiled: no mode removes it, `points` keeps no
+/// depth, `max` and `avg` keep the depth rounded to 0.1 m when it is finite and within 0 to
+/// 300 m, else no depth (nothing assumed until one is set). Unchanged without a cave plan or
+/// when the plan would not change.
+PlanInput set(const PlanInput& input, std::optional<VizuDepthMode> mode,
+              std::optional<double> depthM);
 
 /// The wording of an assumption that fills at least one point; nothing otherwise.
 std::optional<std::string> label(const VizuPlan& cave);

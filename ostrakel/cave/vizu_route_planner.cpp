@@ -8,6 +8,7 @@
 #include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_preparation.hpp"
+#include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/places/public_sites.hpp"
@@ -40,6 +41,7 @@ constexpr std::size_t nameLength = 40;
 constexpr std::size_t vizuNameLength = 120;
 constexpr double depthTolerance = 1.0;
 constexpr double slack = 0.000000001;
+constexpr int newPlanName = 10;
 
 double r1(double v) {
     return VizuProfiles::r1(v);
@@ -522,9 +524,13 @@ std::string vizuName(const std::string& current, const std::string& candidate) {
     }
     const std::string_view name = detail::trimBlanks(current);
     if (!name.empty()) {
-        const bool placeholder = name == PlanInput::sampleTech().name ||
-                                 name == PlanInput::sampleCCR().name ||
-                                 name == PlanInput::sampleRec().name;
+        bool placeholder = name == PlanInput::sampleTech().name ||
+                           name == PlanInput::sampleCCR().name ||
+                           name == PlanInput::sampleRec().name;
+        for (const auto& language : I18n::languages) {
+            placeholder = placeholder ||
+                          name == I18n::templateText(&I18n::catalog(language.code), newPlanName);
+        }
         if (!placeholder) {
             return current;
         }
@@ -540,6 +546,9 @@ std::optional<std::string> atlasBusy(const PlanInput& input) {
 }
 
 PlanInput apply(const PlanInput& input, const Route& route) {
+    if (route.points.empty()) {
+        return input;
+    }
     PlanInput result = input.vizu ? input : VizuEdit::enable(input);
     VizuPlan cave = *result.vizu;
     const std::string entryId = cave.points.empty() ? std::string() : cave.points.front().id;
@@ -583,6 +592,85 @@ PlanInput apply(const PlanInput& input, const Route& route) {
         return std::move(*sealed);
     }
     return Vizu::compiledLevels(result);
+}
+
+std::vector<VizuStation> missingDepths(const VizuProfile& profile, std::string_view targetId,
+                                       const std::vector<std::string>& via,
+                                       const std::optional<std::string>& entranceId) {
+    std::vector<VizuStation> out;
+    if (const auto r = route(profile, targetId, via, entranceId, std::nullopt)) {
+        std::copy_if(r->stations.begin(), r->stations.end(), std::back_inserter(out),
+                     [](const VizuStation& s) { return !s.depthKnown; });
+    }
+    return out;
+}
+
+std::vector<VizuStation> exits(const VizuProfile& profile, const std::optional<std::string>& from) {
+    std::vector<VizuStation> candidates = VizuProfiles::entrances(profile);
+    if (!from) {
+        return candidates;
+    }
+    const VizuProfiles::Graph graph(profile);
+    const VizuProfiles::Distances reach = graph.shortest(*from);
+    std::vector<std::pair<double, VizuStation>> kept;
+    for (auto& station : candidates) {
+        const auto at = graph.index().find(station.id);
+        if (station.id == *from || at == graph.index().end() || at->second >= reach.dist.size() ||
+            !std::isfinite(reach.dist[at->second])) {
+            continue;
+        }
+        kept.emplace_back(reach.dist[at->second], std::move(station));
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<VizuStation> out;
+    for (auto& entry : kept) {
+        out.push_back(std::move(entry.second));
+    }
+    return out;
+}
+
+std::optional<PlanInput> rerouteExit(const PlanInput& input, const VizuProfile& profile,
+                                     std::string_view exitId) {
+    if (!input.vizu || !input.vizu->nav || input.vizu->nav->profileId != profile.id ||
+        input.vizu->atlasRoute) {
+        return std::nullopt;
+    }
+    const VizuNav old = *input.vizu->nav;
+    std::vector<std::string> stops;
+    std::vector<std::string> wanted = old.via;
+    wanted.push_back(old.targetId);
+    for (const auto& id : wanted) {
+        if (stops.size() == maxVia) {
+            break;
+        }
+        if (!detail::trimBlanks(id).empty() && id != exitId &&
+            std::find(stops.begin(), stops.end(), id) == stops.end()) {
+            stops.push_back(id);
+        }
+    }
+    std::optional<std::string> entrance;
+    if (!detail::trimBlanks(old.entranceId).empty()) {
+        entrance = old.entranceId;
+    }
+    const auto r = route(profile, exitId, stops, entrance, std::nullopt);
+    if (!r) {
+        return std::nullopt;
+    }
+    PlanInput result = apply(input, *r);
+    if (result.vizu && result.vizu->nav) {
+        VizuNav& nav = result.vizu.mutate().nav.value();
+        nav.noGuideline = old.noGuideline;
+        nav.primaryReel = old.primaryReel;
+        if (!nav.provenance) {
+            nav.provenance = old.provenance;
+        }
+    }
+    return result;
+}
+
+std::pair<std::string, double> locate(const VizuPlan& cave, double distanceM) {
+    return VizuSheet::detail::locate(cave, distanceM);
 }
 
 } // namespace ostrakel::VizuRoutePlanner

@@ -1,9 +1,11 @@
 #include "ostrakel/cave/vizu_rule_presets.hpp"
 
+#include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_ids_internal.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_profile_text.hpp"
+#include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
@@ -175,6 +177,147 @@ std::optional<double> planTurnShare(const PlanInput& input, const VizuPlan& cave
     return 1 - (0.5 * p + 15) / p;
 }
 
+std::optional<double> rockBottomBar(const PlanInput& input, const VizuPlan& cave) {
+    double volume = 0;
+    for (const auto& cylinder : backGas(input, cave)) {
+        volume += cylinder.volumeL;
+    }
+    if (!(volume > 0)) {
+        return 0.0;
+    }
+    const PlanSettings& s = input.settings;
+    // A zero or negative rate would make the ascent endless; the reserve is then unknown.
+    if (!std::isfinite(s.ascentRate) || !(s.ascentRate > 0)) {
+        return std::nullopt;
+    }
+    double deepest = 0;
+    for (const auto& point : cave.points) {
+        deepest = std::max(deepest, point.depthM);
+    }
+    const double surface = input.env.pressureAtDepth(0);
+    const double bottom = input.env.pressureAtDepth(deepest);
+    const double gas =
+        (surface + bottom) / 2 * s.decoCalcOf(s.sacBottom) * std::max(deepest, 0.0) / s.ascentRate +
+        bottom * s.calcSacBottom();
+    const double bar = 10 * std::ceil(2 * gas / volume / 10 - 1e-9);
+    if (!std::isfinite(bar)) {
+        return std::nullopt;
+    }
+    return bar;
+}
+
+int navigationComplexity(const VizuPlan& cave) {
+    if (cave.points.empty()) {
+        return 0;
+    }
+    const double target = cave.points.back().distanceM;
+    int count = 0;
+    if (cave.nav) {
+        for (const auto& jump : cave.nav->jumps) {
+            if (jump.kind != VizuNavJumpKind::junction && jump.atM < target - 1e-6) {
+                ++count;
+            }
+        }
+    }
+    if (cave.manualJumps) {
+        for (const auto& jump : *cave.manualJumps) {
+            const std::ptrdiff_t from = cave.pointIndex(jump.fromPointId);
+            if (from >= 0 &&
+                cave.points[static_cast<std::size_t>(from)].distanceM < target - 1e-6) {
+                ++count;
+            }
+        }
+    }
+    return std::min(count, 2);
+}
+
+std::optional<VizuRuleLevel> levelFromCert(std::string_view name, bool ccr) {
+    if (ccr) {
+        if (name == "none") {
+            return std::nullopt;
+        }
+        return VizuRuleLevel::ccrVizu;
+    }
+    if (name == "cavern") {
+        return VizuRuleLevel::cavern;
+    }
+    if (name == "intro" || name == "apprentice") {
+        return VizuRuleLevel::intro;
+    }
+    if (name == "full") {
+        return VizuRuleLevel::fullVizu;
+    }
+    if (name == "technical") {
+        return VizuRuleLevel::techVizu;
+    }
+    return std::nullopt;
+}
+
+PlanInput apply(const PlanInput& input, VizuRulePreset preset, std::optional<VizuRuleLevel> level) {
+    if (!input.vizu) {
+        return input;
+    }
+    const Spec& s = spec(preset);
+    VizuPlan cave = *input.vizu;
+    const double e = effectiveShare(s, input, cave);
+    cave.turnFraction.reset();
+    if (std::abs(e - 1.0 / 3.0) <= 1e-9) {
+        cave.turnRule = TurnRule::thirds;
+    } else if (std::abs(e - 0.25) <= 1e-9) {
+        cave.turnRule = TurnRule::quarter;
+    } else if (std::abs(e - 1.0 / 6.0) <= 1e-9) {
+        cave.turnRule = TurnRule::sixth;
+    } else {
+        cave.turnRule = TurnRule::custom;
+        cave.turnFraction = std::floor(e * 10000 + 0.5) / 10000;
+    }
+    if (!s.rockBottom) {
+        cave.turnReserveBar = 0;
+    } else if (const auto bar = rockBottomBar(input, *input.vizu)) {
+        cave.turnReserveBar = *bar;
+    }
+    cave.stageRule = StageRule::thirds;
+    if (s.ccr) {
+        if (s.exitSpeed) {
+            cave.swimSpeedMpm = std::min(cave.swimSpeedMpm, *s.exitSpeed);
+        }
+        if (!cave.bailout.swimRmv) {
+            cave.bailout.swimRmv = s.bailoutSac;
+        }
+        if (s.bailoutMargin) {
+            cave.bailout.margin = std::max(cave.bailout.margin, *s.bailoutMargin);
+        }
+        VizuCcrLimits limits = cave.ccr.value_or(VizuCcrLimits{});
+        limits.scrubberShare = std::min(limits.scrubberShare, s.share);
+        limits.o2Share = std::min(limits.o2Share, s.share);
+        limits.diluentShare = std::min(limits.diluentShare, s.share);
+        cave.ccr = limits;
+    }
+    cave.preset = preset;
+    cave.level = level;
+    return VizuEdit::recompiled(input, cave);
+}
+
+PlanInput apply(const PlanInput& input, VizuRulePreset preset) {
+    if (!input.vizu) {
+        return input;
+    }
+    return apply(input, preset, input.vizu->level);
+}
+
+PlanInput setLevel(const PlanInput& input, std::optional<VizuRuleLevel> level) {
+    if (!input.vizu) {
+        return input;
+    }
+    if (!level) {
+        VizuPlan cave = *input.vizu;
+        cave.preset.reset();
+        cave.level.reset();
+        return VizuEdit::recompiled(input, cave);
+    }
+    return apply(input, defaultPreset(*level, input, *input.vizu), level);
+}
+
 VizuRulePreset defaultPreset(VizuRuleLevel level, const PlanInput& input, const VizuPlan& cave) {
     std::optional<VizuRulePreset> best;
     double bestShare = 0;
@@ -235,7 +378,7 @@ std::vector<std::string> levelIssues(const PlanInput& input, const PlanResult* p
         })) {
         out.push_back(I18n::text(limStages, lvl, src));
     }
-    if (s.noDeco && plan &&
+    if (s.noDeco && plan && !plan->error &&
         std::any_of(plan->steps.begin(), plan->steps.end(),
                     [](const auto& step) { return step.kind == StepKind::stop; })) {
         out.push_back(I18n::text(limDeco, lvl, src));
@@ -256,6 +399,10 @@ std::vector<std::string> levelIssues(const PlanInput& input, const PlanResult* p
         out.push_back(I18n::text(limMixed, src));
     }
     return out;
+}
+
+std::vector<std::string> levelIssues(const PlanInput& input, const Vizu::VizuResult& result) {
+    return levelIssues(input, result.error ? nullptr : &result.plan);
 }
 
 } // namespace ostrakel::VizuRules

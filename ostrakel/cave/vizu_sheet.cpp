@@ -280,7 +280,7 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
     if (pc.preset) {
         sheet.rule = VizuRules::presetName(*pc.preset) + " — " + VizuRules::sourceLine(*pc.preset);
     }
-    sheet.levelIssues = VizuRules::levelIssues(input, &result.plan);
+    sheet.levelIssues = VizuRules::levelIssues(input, result);
     std::optional<VizuRules::Spec> limits;
     if (pc.level) {
         limits =

@@ -136,7 +136,13 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"LABEL_MAX_ALL", 1},
                     {"LABEL_AVG", 1},
                     {"LABEL_ENTRY_SURFACE", 1},
-                    {"WARN_AVG", 0}});
+                    {"WARN_AVG", 0},
+                    {"CHOICE_TITLE", 0},
+                    {"CHOICE_MAX", 0},
+                    {"CHOICE_AVG", 0},
+                    {"CHOICE_POINTS", 0},
+                    {"DEPTH_NEEDED", 0},
+                    {"DEPTH_FIELD", 0}});
     expectComplete(VizuPhotoPlan::Text::table(), "vizu-photo-plan-text",
                    {{"GATE_NO_POINTS", 0},
                     {"GATE_SCALE", 0},

@@ -67,6 +67,58 @@ TEST(VizuDepths, MaximumIncludesTheEntry) {
     EXPECT_EQ(applied.points[3].depthM, 30);
 }
 
+TEST(VizuDepths, SetStoresTheChoice) {
+    using A = VizuDepthAssumption;
+    using M = VizuDepthMode;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::optional<M> mode;
+        std::optional<double> depth;
+        std::optional<A> want;
+    } cases[] = {
+        {"max rounds halves up", M::max, 12.25, A{M::max, 12.3}},
+        {"max rounds down", M::max, 12.24, A{M::max, 12.2}},
+        {"avg at 300 m", M::avg, 300, A{M::avg, 300}},
+        {"too deep keeps no depth", M::max, 350, A{M::max, std::nullopt}},
+        {"negative keeps no depth", M::avg, -1, A{M::avg, std::nullopt}},
+        {"not a number keeps no depth", M::max, nan, A{M::max, std::nullopt}},
+        {"points drops the depth", M::points, 20, A{M::points, std::nullopt}},
+        {"no mode removes it", std::nullopt, 20, std::nullopt},
+    };
+    PlanInput input = inputOf({}, withUnknown(A{M::avg, 15}));
+    for (const auto& c : cases) {
+        const PlanInput out = VizuDepths::set(input, c.mode, c.depth);
+        EXPECT_EQ(out.vizu->depthAssumption, c.want) << c.name;
+        EXPECT_EQ(out.vizu->points.size(), input.vizu->points.size()) << c.name;
+    }
+    PlanInput bare = input;
+    bare.vizu.reset();
+    EXPECT_EQ(VizuDepths::set(bare, M::max, 20), bare);
+    const PlanInput same = VizuDepths::set(input, M::avg, 15);
+    EXPECT_EQ(same, input);
+}
+
+TEST(VizuDepths, EntryUnknownAndNeedsChoice) {
+    VizuPlan plan = withUnknown(std::nullopt);
+    EXPECT_TRUE(VizuDepths::entryUnknown(plan));
+    EXPECT_TRUE(VizuDepths::needsChoice(plan));
+    plan.points[0].depthKnown = true;
+    EXPECT_FALSE(VizuDepths::entryUnknown(plan));
+    EXPECT_TRUE(VizuDepths::needsChoice(plan));
+    for (auto& point : plan.points) {
+        point.depthKnown = true;
+    }
+    EXPECT_FALSE(VizuDepths::needsChoice(plan));
+    // the empty placeholder line needs no choice even with unknown points
+    VizuPlan placeholder = lineOf({{0, 0}, {0, 0}});
+    placeholder.points[0].depthKnown = false;
+    placeholder.points[1].depthKnown = false;
+    EXPECT_TRUE(VizuDepths::entryUnknown(placeholder));
+    EXPECT_FALSE(VizuDepths::needsChoice(placeholder));
+    EXPECT_FALSE(VizuDepths::entryUnknown(VizuPlan{}));
+}
+
 TEST(VizuDepths, LabelAndWarnings) {
     const ScopedLanguage en("en");
     namespace T = VizuDepths::Text;

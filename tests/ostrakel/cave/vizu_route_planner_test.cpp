@@ -3,12 +3,15 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_profile_text.hpp"
 #include "ostrakel/places/public_sites.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_profile_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,131 @@ TEST(VizuRoutePlanner, ApplyMovesStagesAndNamesThePlan) {
     EXPECT_FALSE(VizuRoutePlanner::atlasBusy(input));
     input.vizu.mutate().atlasRoute = sampleRoute();
     EXPECT_EQ(VizuRoutePlanner::atlasBusy(input), VizuAtlasRoutes::text("ROUTE_ATLAS_BUSY"));
+}
+
+TEST(VizuRoutePlanner, MissingDepthsFollowTheWalk) {
+    VizuProfile p = branchedCave();
+    p.stations[1].depthKnown = false; // "1"
+    p.stations[2].depthKnown = false; // "2", passed out to B1 and back
+    std::vector<std::string> ids;
+    for (const auto& s : VizuRoutePlanner::missingDepths(p, "4", {"B1"}, std::nullopt)) {
+        ids.push_back(s.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "2"}));
+    EXPECT_TRUE(VizuRoutePlanner::missingDepths(p, "nowhere", {}, std::nullopt).empty());
+}
+
+TEST(VizuRoutePlanner, EmptyRouteLeavesThePlan) {
+    auto r = routeTo(branchedCave(), "4");
+    ASSERT_TRUE(r);
+    r->points.clear();
+    PlanInput input = caveInput({{0, 5}, {100, 20}});
+    input.vizu.mutate().stages = {VizuStage{.cylinderId = "s", .dropPointId = "P0"}};
+    EXPECT_EQ(VizuRoutePlanner::apply(input, *r), input);
+    PlanInput bare = input;
+    bare.vizu.reset();
+    EXPECT_EQ(VizuRoutePlanner::apply(bare, *r), bare);
+}
+
+TEST(VizuRoutePlanner, DefaultPlanNameOfEveryLanguageIsAPlaceholder) {
+    for (const auto& language : I18n::languages) {
+        const std::string name = I18n::templateText(&I18n::catalog(language.code), 10);
+        EXPECT_EQ(VizuRoutePlanner::vizuName(name, "Cave"), "Cave") << language.code;
+    }
+    EXPECT_EQ(VizuRoutePlanner::vizuName("My dive", "Cave"), "My dive");
+}
+
+/// `branchedCave` with more entrances: X1 beyond 3, X2 beyond B2, Z reached by nothing.
+VizuProfile caveWithExits() {
+    VizuProfile p = branchedCave();
+    p.stations.push_back(station("X1", 5, true));
+    p.stations.push_back(station("X2", 5, true));
+    p.stations.push_back(station("Z", 5, true));
+    p.legs.push_back(leg("3", "X1", 50));
+    p.legs.push_back(leg("B2", "X2", 20, "B"));
+    return p;
+}
+
+std::vector<std::string> idsOfStations(const std::vector<VizuStation>& stations) {
+    std::vector<std::string> out;
+    for (const auto& s : stations) {
+        out.push_back(s.id);
+    }
+    return out;
+}
+
+TEST(VizuRoutePlanner, Exits) {
+    const VizuProfile p = caveWithExits();
+    const struct {
+        std::optional<std::string> from;
+        std::vector<std::string> want;
+    } cases[] = {
+        {std::nullopt, {"E", "X1", "X2", "Z"}},
+        {"2", {"E", "X1", "X2"}}, // E and X1 both 100 m away: profile order
+        {"B2", {"X2", "E", "X1"}},
+        {"E", {"X1", "X2"}},
+        {"nowhere", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(idsOfStations(VizuRoutePlanner::exits(p, c.from)), c.want)
+            << c.from.value_or("(none)");
+    }
+}
+
+TEST(VizuRoutePlanner, RerouteExit) {
+    const VizuProfile p = caveWithExits();
+    PlanInput input = VizuRoutePlanner::apply(caveInput({{0, 5}, {100, 20}}), *routeTo(p, "B1"));
+    ASSERT_TRUE(input.vizu->nav);
+    input.vizu.mutate().nav->noGuideline = true;
+    input.vizu.mutate().nav->primaryReel = true;
+
+    const auto out = VizuRoutePlanner::rerouteExit(input, p, "X1");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->vizu->nav->entranceId, "E");
+    EXPECT_EQ(out->vizu->nav->via, (std::vector<std::string>{"B1"}));
+    EXPECT_EQ(out->vizu->nav->targetId, "X1");
+    EXPECT_TRUE(out->vizu->nav->noGuideline);
+    EXPECT_TRUE(out->vizu->nav->primaryReel);
+
+    // the current target as exit drops out of the stops
+    const auto same = VizuRoutePlanner::rerouteExit(input, p, "B1");
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->vizu->nav->via.empty());
+    // an exit that is already a via stop is dropped from the stops
+    const auto back = VizuRoutePlanner::rerouteExit(*out, p, "B1");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->vizu->nav->via, (std::vector<std::string>{"X1"}));
+
+    VizuProfile other = p;
+    other.id = "OTHER";
+    EXPECT_FALSE(VizuRoutePlanner::rerouteExit(input, other, "X1"));
+    EXPECT_FALSE(VizuRoutePlanner::rerouteExit(input, p, "Z")); // unreachable
+    PlanInput noNav = input;
+    noNav.vizu.mutate().nav.reset();
+    EXPECT_FALSE(VizuRoutePlanner::rerouteExit(noNav, p, "X1"));
+    PlanInput atlas = input;
+    atlas.vizu.mutate().atlasRoute = sampleRoute();
+    EXPECT_FALSE(VizuRoutePlanner::rerouteExit(atlas, p, "X1"));
+}
+
+TEST(VizuRoutePlanner, Locate) {
+    tests::ScopedLanguage language{"en"};
+    VizuPlan cave = lineOf({{0, 5}, {100, 15}, {200, 25}});
+    cave.points[1].name = "Room";
+    const struct {
+        double at;
+        std::string text;
+        double depth;
+    } cases[] = {
+        {100.3, I18n::text(VizuProfileText::atPoint, cave.pointName(1)), 15.03},
+        {250, I18n::text(VizuProfileText::beyond, cave.pointName(2)), 25},
+        {50, I18n::text(VizuProfileText::between, cave.pointName(0), cave.pointName(1)), 10},
+    };
+    for (const auto& c : cases) {
+        const auto [text, depth] = VizuRoutePlanner::locate(cave, c.at);
+        EXPECT_EQ(text, c.text) << c.at;
+        EXPECT_NEAR(depth, c.depth, 1e-9) << c.at;
+    }
 }
 
 } // namespace
