@@ -164,7 +164,8 @@ TEST(PlanSlate, PlanLinesNotesAndFailures) {
     const auto tail = lines(withBailout);
     ASSERT_GE(tail.size(), 3u);
     EXPECT_EQ(tail[tail.size() - 3], "");
-    EXPECT_EQ(tail[tail.size() - 2], I18n::text(425));
+    // The heading stands alone on its line, without the space the wet notes follow it with.
+    EXPECT_EQ(tail[tail.size() - 2], "Bailout:");
     EXPECT_EQ(tail[tail.size() - 1], I18n::text(292, "no gas"));
 }
 
@@ -215,7 +216,7 @@ TEST(PlanSlate, RebreatherCardWithBailout) {
     const auto assumption = CcrDescent::of(input.settings, input.env);
     ASSERT_TRUE(assumption);
     EXPECT_TRUE(has(all, CcrDescent::shortText(*assumption)));
-    const auto heading = std::find(all.begin(), all.end(), I18n::text(425));
+    const auto heading = std::find(all.begin(), all.end(), std::string("Bailout:"));
     ASSERT_NE(heading, all.end());
     EXPECT_EQ(*(heading - 1), "");
     const auto bailoutBlock = PF::slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout);
