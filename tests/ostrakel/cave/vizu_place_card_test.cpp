@@ -9,6 +9,7 @@
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,8 @@ TEST(VizuPlaceCard, PlaceName) {
 }
 
 TEST(VizuPlaceCard, Rows) {
+    const tests::ScopedLanguage language{"en"};
+    const tests::ScopedUnits units{UnitSystem::metric};
     const auto t = [](const char* key) { return VizuFix181Text::text(key); };
     PlanInput input = caveInput({{0, 5}, {100, 20}});
     PlanInput noCave = input;
