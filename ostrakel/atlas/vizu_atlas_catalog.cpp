@@ -2,6 +2,9 @@
 // comparison form of atlas names.
 #include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -104,5 +107,43 @@ std::string normalize(std::optional<std::string_view> name) {
     return utf8;
 }
 
+std::vector<NoteGroup> noteGroups(const VizuAtlasRecord& record) {
+    static constexpr std::array<std::string_view, 7> topics{
+        "history", "geology", "hydrology", "protection", "location", "identity", "biology"};
+    std::vector<NoteGroup> groups;
+    for (const std::string_view topic : topics) {
+        NoteGroup group{.topic = std::string(topic)};
+        for (const VizuAtlasNote& note : record.notes) {
+            if (note.topic == topic) {
+                group.notes.push_back(note);
+            }
+        }
+        if (group.notes.empty()) {
+            continue;
+        }
+        std::stable_sort(group.notes.begin(), group.notes.end(),
+                         [](const auto& a, const auto& b) { return a.asOf < b.asOf; });
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+std::string typeKey(std::string_view type) {
+    if (type == "system") {
+        return "TYPE_SYSTEM";
+    }
+    if (type == "cenote") {
+        return "TYPE_CENOTE";
+    }
+    if (type == "vizu") {
+        return "TYPE_VIZU";
+    }
+    if (type == "mine") {
+        return "TYPE_MINE";
+    }
+    return std::string(type);
+}
+
 } // namespace VizuAtlas
+
 } // namespace ostrakel

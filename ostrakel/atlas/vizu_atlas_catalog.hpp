@@ -17,6 +17,17 @@ struct VizuAtlasAlias {
     bool operator==(const VizuAtlasAlias&) const = default;
 };
 
+/// A dated fact about a place, from one of its sources.
+struct VizuAtlasNote {
+    std::string topic{};
+    std::string asOf{}; ///< a date text; sorts as text
+    std::string text{};
+    std::string sourceId{};
+    std::optional<std::string> pages{};
+
+    bool operator==(const VizuAtlasNote&) const = default;
+};
+
 /// One place of the catalogue: a cave system, cenote, cave or mine.
 struct VizuAtlasRecord {
     std::string id{};
@@ -27,6 +38,7 @@ struct VizuAtlasRecord {
     std::vector<VizuAtlasAlias> aliases{};
     std::vector<std::string> sourceIds{};
     std::string description{};
+    std::vector<VizuAtlasNote> notes{};
     std::vector<std::string> unknowns{};
 
     bool operator==(const VizuAtlasRecord&) const = default;
@@ -67,6 +79,21 @@ namespace VizuAtlas {
 /// the runs of letters and numbers joined by single blanks; apostrophes join the halves of a
 /// word. Nothing gives the empty text.
 std::string normalize(std::optional<std::string_view> name);
+
+/// The notes of one topic.
+struct NoteGroup {
+    std::string topic{};
+    std::vector<VizuAtlasNote> notes{};
+
+    bool operator==(const NoteGroup&) const = default;
+};
+
+/// The notes by topic, in the fixed topic order (history, geology, hydrology, protection,
+/// location, identity, biology), each group earliest first; other topics and empty groups are
+/// left out.
+std::vector<NoteGroup> noteGroups(const VizuAtlasRecord& record);
+/// The text key of a record type ("TYPE_SYSTEM", ...); a type without one gives itself.
+std::string typeKey(std::string_view type);
 } // namespace VizuAtlas
 
 } // namespace ostrakel

@@ -4,6 +4,7 @@
 
 #include "ostrakel/cave/vizu_profile_graph.hpp"
 #include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
@@ -197,6 +198,33 @@ std::optional<PlanInput> open(const PlanInput& input, const VizuProfile& profile
         return std::nullopt;
     }
     return VizuRoutePlanner::apply(input, *route);
+}
+
+std::optional<PlanInput> open(const PlanInput& input, const VizuCard& card) {
+    if (VizuRoutePlanner::atlasBusy(input)) {
+        return std::nullopt;
+    }
+    const auto route = VizuCards::toRoute(card, std::nullopt);
+    if (!route) {
+        return std::nullopt;
+    }
+    return VizuRoutePlanner::apply(input, *route);
+}
+
+State state(bool hasProfile, const VizuAtlasLookup& atlas) {
+    if (hasProfile) {
+        return State::profile;
+    }
+    switch (atlas.kind) {
+    case VizuAtlasLookup::Kind::unknown:
+    case VizuAtlasLookup::Kind::loading:
+        return State::loading;
+    case VizuAtlasLookup::Kind::missing:
+        return State::none;
+    case VizuAtlasLookup::Kind::found:
+        return atlas.card && VizuCards::defaultTarget(*atlas.card) ? State::atlas : State::none;
+    }
+    return State::none;
 }
 
 } // namespace ostrakel::VizuEntry

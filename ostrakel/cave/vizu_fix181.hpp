@@ -2,7 +2,9 @@
 // plan starts, duplicate surveys, consent to keep a found site, the atlas note, dialog texts.
 #pragma once
 
+#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
@@ -14,7 +16,6 @@
 namespace ostrakel {
 
 class Settings;
-struct DiveSite;
 struct PlanInput;
 
 namespace VizuFix181 {
@@ -60,6 +61,16 @@ struct PendingSurveyDup {
 
     const std::string& id() const { return next.id; }
     bool operator==(const PendingSurveyDup&) const = default;
+};
+
+/// A site from an outside source waiting for the diver's answer, with the atlas place it
+/// matches when one does; identified by the site's id.
+struct PendingPlaceChoice {
+    DiveSite site;
+    std::optional<VizuAtlasRecord> atlas{};
+
+    const Uuid& id() const { return site.id; }
+    bool operator==(const PendingPlaceChoice&) const = default;
 };
 
 template <> struct RawEnum<VizuFix181::DupChoice> {

@@ -445,4 +445,63 @@ std::string whereLine(const VizuAtlasRecord& record, std::string_view lang) {
     return out;
 }
 
+Summary summary(const VizuAtlasRecord& record, bool byName, const VizuAtlasBundle& bundle,
+                std::string_view lang) {
+    Summary out;
+    out.record = record;
+    out.byName = byName;
+    for (const VizuAtlas::NoteGroup& group : VizuAtlas::noteGroups(record)) {
+        if (out.facts.size() >= 3) {
+            break;
+        }
+        out.facts.push_back({group.notes.front().asOf, clip(group.notes.front().text, 240)});
+    }
+    if (bundle.catalog) {
+        const auto& index = bundle.catalog->sourceIndex();
+        for (std::size_t i = 0; i < record.sourceIds.size(); ++i) {
+            const auto found = index.find(record.sourceIds[i]);
+            if (found == index.end()) {
+                continue;
+            }
+            const VizuAtlasSource& source = bundle.catalog->sources()[found->second];
+            std::string rightsKey = source.rights == "not-cleared"       ? "SOURCE_NOT_CLEARED"
+                                    : source.mapIncluded.value_or(false) ? "SOURCE_MAP_INCLUDED"
+                                                                         : "SOURCE_LINK_ONLY";
+            out.sources.push_back(
+                {static_cast<std::int64_t>(i + 1), source.title, source.url, std::move(rightsKey)});
+        }
+    }
+    out.placeLine = bundle.table.pickIn(lang, VizuAtlas::typeKey(record.type));
+    out.placeLine.append(" · ").append(record.country).append(" / ").append(record.region);
+    out.description = clip(record.description, 320);
+    for (const std::string& unknown : record.unknowns) {
+        out.unknowns.push_back(clip(unknown, 180));
+    }
+    if (auto view = VizuAtlas::plansView(bundle.plans ? &*bundle.plans : nullptr, record.id)) {
+        out.plans = std::move(view->plans);
+    }
+    return out;
+}
+
+std::vector<VizuAtlasPlanItem> mapsWithoutDepths(std::string_view recordId,
+                                                 const VizuAtlasPlans* plans,
+                                                 const VizuAtlasText& /*atx*/) {
+    auto view = VizuAtlas::plansView(plans, recordId);
+    if (!view) {
+        return {};
+    }
+    std::vector<VizuAtlasPlanItem>& items = view->plans;
+    const bool printsDepths = std::any_of(items.begin(), items.end(), [](const auto& item) {
+        return !item.depths.empty() && item.depths.front() != "DEPTHS_NOT_PRINTED" &&
+               item.depths.front() != "DEPTHS_UNKNOWN";
+    });
+    if (printsDepths) {
+        return {};
+    }
+    if (items.size() > 3) {
+        items.resize(3);
+    }
+    return std::move(items);
+}
+
 } // namespace ostrakel::VizuPick

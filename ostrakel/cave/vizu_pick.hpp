@@ -2,7 +2,9 @@
 // and cave; the stored choice, the listed options and the plan's atlas reference.
 #pragma once
 
+#include "ostrakel/atlas/vizu_atlas_bundle.hpp"
 #include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/atlas/vizu_atlas_plans.hpp"
 #include "ostrakel/text/text_arg.hpp"
 
 #include <array>
@@ -107,6 +109,48 @@ atlasRecord(const VizuPlan* cave, const std::optional<std::string>& siteName,
 std::string rowTitle(const VizuAtlasRecord& record);
 /// Region and country in `lang`, joined by ", ".
 std::string whereLine(const VizuAtlasRecord& record, std::string_view lang);
+
+/// A dated fact of the summary.
+struct Fact {
+    std::string asOf{};
+    std::string text{};
+
+    bool operator==(const Fact&) const = default;
+};
+
+/// A numbered source with the atlas text key of what its rights allow.
+struct SourceLine {
+    std::int64_t n = 0; ///< the position in the record's source list, counted from 1
+    std::string title{};
+    std::optional<std::string> url{};
+    std::string rightsKey{}; ///< "SOURCE_NOT_CLEARED", "SOURCE_MAP_INCLUDED", "SOURCE_LINK_ONLY"
+
+    bool operator==(const SourceLine&) const = default;
+};
+
+/// What the atlas knows about a picked cave.
+struct Summary {
+    VizuAtlasRecord record{};
+    bool byName = false; ///< found through the site name, not the plan's reference
+    std::string placeLine{};
+    std::string description{};
+    std::vector<Fact> facts{};
+    std::vector<std::string> unknowns{};
+    std::vector<VizuAtlasPlanItem> plans{};
+    std::vector<SourceLine> sources{};
+
+    bool operator==(const Summary&) const = default;
+};
+
+/// The summary of `record`: type, country and region; the description; the first fact of up
+/// to three topics; the open questions; the map sheets; the sources the catalogue holds,
+/// numbered by their place in the record's list.
+Summary summary(const VizuAtlasRecord& record, bool byName, const VizuAtlasBundle& bundle,
+                std::string_view lang);
+/// Up to three map sheets of the record when none of them prints depths; empty as soon as one
+/// does.
+std::vector<VizuAtlasPlanItem>
+mapsWithoutDepths(std::string_view recordId, const VizuAtlasPlans* plans, const VizuAtlasText& atx);
 
 } // namespace VizuPick
 } // namespace ostrakel

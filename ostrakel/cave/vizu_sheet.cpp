@@ -14,6 +14,8 @@
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/cave/vizu_through_text.hpp"
+#include "ostrakel/community/vizu_card_route.hpp"
+#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -292,9 +294,16 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
     }
     stageSections(sheet, input, result, pc, lineM, limits ? &*limits : nullptr, advice, team,
                   sensitivity);
-    if (auto demo = demoLine(input)) {
-        sheet.source = *demo;
+    std::optional<std::string> source = demoLine(input);
+    if (nav && nav->profileId.starts_with(VizuCards::profilePrefix)) {
+        const std::string note = I18n::text(VizuCardText::sheetNote);
+        if (source) {
+            source->append("\n").append(note);
+        } else {
+            source = note;
+        }
     }
+    sheet.source = std::move(source);
     return sheet;
 }
 

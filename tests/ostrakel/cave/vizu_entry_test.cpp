@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/community/vizu_card_route.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
@@ -126,6 +127,62 @@ TEST(VizuEntry, CancelledGivesNothing) {
     source.cancel();
     EXPECT_TRUE(VizuEntry::targets(branchedCave(), source.token()).empty());
     EXPECT_FALSE(VizuEntry::defaultTarget(branchedCave(), source.token()));
+}
+
+VizuCard lineCard(std::vector<VizuCardPoint> points) {
+    VizuCard card;
+    card.id = "k7";
+    card.name = "Card cave";
+    card.points = std::move(points);
+    return card;
+}
+
+TEST(VizuEntry, OpenFromACard) {
+    const PlanInput input = caveInput({{0, 5}, {10, 5}});
+    const VizuCard card = lineCard({{.name = "a", .distanceM = 40, .depthM = 12},
+                                    {.name = "b", .distanceM = 90, .depthM = 18}});
+    const auto opened = VizuEntry::open(input, card);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->vizu->nav->profileId, "card:k7");
+    EXPECT_EQ(opened->vizu->nav->targetId, "p2");
+    EXPECT_EQ(opened->vizu->points.back().distanceM, 90);
+
+    EXPECT_FALSE(VizuEntry::open(input, lineCard({})));
+    PlanInput busy = input;
+    busy.vizu.mutate().atlasRoute = sampleRoute();
+    EXPECT_FALSE(VizuEntry::open(busy, card));
+}
+
+TEST(VizuEntry, StateOfTheCaveStep) {
+    const VizuCard routable = lineCard({{.name = "a", .distanceM = 40, .depthM = 12}});
+    using L = VizuAtlasLookup;
+    using S = VizuEntry::State;
+    struct Case {
+        const char* name;
+        bool hasProfile;
+        VizuAtlasLookup atlas;
+        S state;
+    } cases[] = {
+        {"profile while loading", true, L::loading(), S::profile},
+        {"profile beside a card", true, L::found(routable), S::profile},
+        {"unknown", false, L::unknown(), S::loading},
+        {"loading", false, L::loading(), S::loading},
+        {"missing", false, L::missing(), S::none},
+        {"card with a target", false, L::found(routable), S::atlas},
+        {"card without a line", false, L::found(lineCard({})), S::none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VizuEntry::state(c.hasProfile, c.atlas), c.state) << c.name;
+    }
+}
+
+TEST(VizuEntry, StateRawTexts) {
+    for (const auto state : allCases<VizuEntry::State>()) {
+        EXPECT_EQ(fromRawValue<VizuEntry::State>(rawValue(state)), state);
+    }
+    EXPECT_EQ(rawValue(VizuEntry::State::atlas), "atlas");
+    EXPECT_FALSE(fromRawValue<VizuEntry::State>("Profile"));
+    EXPECT_FALSE(fromRawValue<VizuEntry::State>(""));
 }
 
 } // namespace

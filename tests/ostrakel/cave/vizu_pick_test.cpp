@@ -4,6 +4,7 @@
 
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,89 @@ TEST(VizuPick, ClipAndLines) {
     EXPECT_EQ(text("byName", "de"), "Nach Name");
     EXPECT_EQ(text("byName", "xx"), "By name");
     EXPECT_EQ(keys(), (std::vector<std::string>{"byName", "byCountry"}));
+}
+
+/// A plans layer whose record "r" lists one plan per depth form, in order.
+VizuAtlasPlans layerOf(const std::vector<VizuAtlasPlanDepths>& depths) {
+    VizuAtlasPlansRecord record{.recordId = "r"};
+    std::vector<VizuAtlasPlan> plans;
+    for (std::size_t i = 0; i < depths.size(); ++i) {
+        const std::string id = "p" + std::to_string(i);
+        record.plans.push_back({.planId = id});
+        plans.push_back({.id = id, .depths = depths[i]});
+    }
+    return VizuAtlasPlans("1", "d", {record}, plans);
+}
+
+TEST(VizuPick, Summary) {
+    VizuAtlasRecord r = rec("r", "Orda", "Россия", "", {});
+    r.type = "cenote";
+    r.sourceIds = {"s1", "missing", "s3", "s4"};
+    r.description = std::string(500, 'x');
+    r.unknowns = {"  open  ", std::string(200, 'y')};
+    for (const char* topic : {"identity", "biology", "history", "geology", "location"}) {
+        r.notes.push_back({.topic = topic, .asOf = "2021", .text = topic});
+    }
+    r.notes.push_back({.topic = "history", .asOf = "1999", .text = "older"});
+    VizuAtlasBundle bundle;
+    bundle.catalog.emplace(
+        std::vector<VizuAtlasRecord>{r},
+        std::vector<VizuAtlasSource>{
+            {.id = "s1", .title = "One", .rights = "not-cleared", .mapIncluded = true},
+            {.id = "s3", .title = "Three", .url = "https://t", .rights = "cc-by"},
+            {.id = "s4", .title = "Four", .rights = "cc-by", .mapIncluded = true}});
+    bundle.table = VizuAtlasText({{"en", {{"TYPE_CENOTE", "Cenote"}}}}, "ru");
+    bundle.plans = layerOf({{.printed = false}});
+
+    const Summary s = summary(r, true, bundle, "de");
+    EXPECT_TRUE(s.byName);
+    // No German text: English; the region stays empty after the " / ".
+    EXPECT_EQ(s.placeLine, "Cenote · Россия / ");
+    EXPECT_LE(graphemeCount(s.description), 321u);
+    EXPECT_EQ(s.unknowns.front(), "open");
+    EXPECT_LE(graphemeCount(s.unknowns.back()), 181u);
+    // Topics in their fixed order, three at most, each its earliest note.
+    ASSERT_EQ(s.facts.size(), 3u);
+    EXPECT_EQ(s.facts[0], (Fact{"1999", "older"}));
+    EXPECT_EQ(s.facts[1].text, "geology");
+    EXPECT_EQ(s.facts[2].text, "location");
+    EXPECT_EQ(s.sources,
+              (std::vector<SourceLine>{{1, "One", std::nullopt, "SOURCE_NOT_CLEARED"},
+                                       {3, "Three", "https://t", "SOURCE_LINK_ONLY"},
+                                       {4, "Four", std::nullopt, "SOURCE_MAP_INCLUDED"}}));
+    ASSERT_EQ(s.plans.size(), 1u);
+    EXPECT_EQ(s.plans[0].id, "p0");
+
+    // An unknown type shows itself; without a catalogue or layer nothing is listed.
+    r.type = "spring";
+    const Summary bare = summary(r, false, VizuAtlasBundle{}, "en");
+    EXPECT_EQ(bare.placeLine, "spring · Россия / ");
+    EXPECT_TRUE(bare.sources.empty());
+    EXPECT_TRUE(bare.plans.empty());
+}
+
+TEST(VizuPick, MapsWithoutDepths) {
+    const VizuAtlasText atx;
+    const VizuAtlasPlanDepths unknown{};
+    const VizuAtlasPlanDepths notPrinted{.printed = false};
+    const VizuAtlasPlanDepths metres{.printed = true, .units = "m"};
+    struct Case {
+        const char* name;
+        std::vector<VizuAtlasPlanDepths> depths;
+        std::size_t shown;
+    } cases[] = {
+        {"no sheets", {}, 0},
+        {"unknown and not printed", {unknown, notPrinted}, 2},
+        {"at most three", {unknown, unknown, notPrinted, unknown}, 3},
+        {"one sheet prints depths", {unknown, metres, notPrinted}, 0},
+    };
+    for (const auto& c : cases) {
+        const VizuAtlasPlans layer = layerOf(c.depths);
+        EXPECT_EQ(mapsWithoutDepths("r", &layer, atx).size(), c.shown) << c.name;
+    }
+    EXPECT_TRUE(mapsWithoutDepths("r", nullptr, atx).empty());
+    const VizuAtlasPlans layer = layerOf({unknown});
+    EXPECT_TRUE(mapsWithoutDepths("other", &layer, atx).empty());
 }
 
 } // namespace

@@ -1,10 +1,15 @@
-// The log entry made from a cave plan.
+// The place card and the log entry made from a cave plan.
 #include "ostrakel/cave/vizu_place_card.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/places/place_ui_text.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,85 @@ TEST(VizuLogEntry, SiteCutByWholeCharacters) {
 
     input.name = "Plan A";
     EXPECT_EQ(Cards::logEntry(input, wide, 40).notes, VizuFix181Text::text("LOG_NOTE", "Plan A"));
+}
+
+const VizuAtlasCatalog& atlas() {
+    static const VizuAtlasCatalog c({VizuAtlasRecord{.id = "rec", .name = "Atlas Route Cave"},
+                                     VizuAtlasRecord{.id = "orda", .name = "Orda"}},
+                                    {});
+    return c;
+}
+
+TEST(VizuPlaceCard, PlaceName) {
+    const PlanInput bare = caveInput({{0, 5}, {100, 20}});
+    PlanInput entrance = bare;
+    entrance.vizu.mutate().entrance = VizuEntrance{.atlasRecordId = std::string("orda")};
+    PlanInput routed = bare;
+    routed.vizu.mutate().atlasRoute = sampleRoute();
+    routed.vizu.mutate().atlasRoute->source.placeName = "Route place";
+    PlanInput unknownRecord = routed;
+    unknownRecord.vizu.mutate().entrance = VizuEntrance{.atlasRecordId = std::string("gone")};
+    PlanInput noCave = bare;
+    noCave.vizu.reset();
+
+    struct Case {
+        const char* name;
+        const PlanInput& input;
+        std::optional<std::string> site;
+        const VizuAtlasCatalog* catalog;
+        std::string place;
+    } cases[] = {
+        {"trimmed site name", entrance, " \tSink\t ", &atlas(), "Sink"},
+        {"blank site name: the entrance's record", entrance, "   ", &atlas(), "Orda"},
+        {"no catalogue", entrance, std::nullopt, nullptr, ""},
+        {"the atlas route's record", routed, std::nullopt, &atlas(), "Atlas Route Cave"},
+        {"record the catalogue lacks", unknownRecord, std::nullopt, &atlas(), "Route place"},
+        {"nothing", bare, std::nullopt, &atlas(), ""},
+        {"site name without a cave plan", noCave, "Sink", &atlas(), "Sink"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Cards::placeName(c.input, c.site, c.catalog), c.place) << c.name;
+    }
+}
+
+TEST(VizuPlaceCard, Rows) {
+    const tests::ScopedLanguage language{"en"};
+    const tests::ScopedUnits units{UnitSystem::metric};
+    const auto t = [](const char* key) { return VizuFix181Text::text(key); };
+    PlanInput input = caveInput({{0, 5}, {100, 20}});
+    PlanInput noCave = input;
+    noCave.vizu.reset();
+    EXPECT_TRUE(Cards::placeRows(noCave, "Sink", &atlas()).empty());
+
+    // Nothing known: no cave row, the entrance not set, nothing answered.
+    input.env = DiveEnvironment(0, WaterType::fresh);
+    auto rows = Cards::placeRows(input, std::nullopt, &atlas());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], std::make_pair(t("PR_ENTRANCE"), t("PR_NOT_SET")));
+    EXPECT_EQ(rows[1].first, t("PR_WATER"));
+    EXPECT_EQ(rows[1].second, "1.00 " + t("KG_L") + " · " + t("PR_UNANSWERED"));
+    EXPECT_EQ(rows[2].first, t("PR_ALTITUDE"));
+    EXPECT_TRUE(rows[2].second.ends_with(" · " + t("PR_UNANSWERED"))) << rows[2].second;
+    EXPECT_EQ(rows[3], std::make_pair(t("PR_ACCESS"), t("PR_ACCESS_CHECK")));
+
+    const PlaceFix fix{
+        .source = "map", .meaning = "picked", .latitude = 59.123456, .longitude = -3.5};
+    input.vizu.mutate().entrance = VizuEntrance{.label = "Lake gate", .fix = fix};
+    input.vizu.mutate().envAnswer = VizuEnvAnswer{.water = VizuWater::halocline, .altitude = true};
+    input.env = DiveEnvironment(450, WaterType::salt);
+    rows = Cards::placeRows(input, "Sink", &atlas());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], std::make_pair(t("PR_VIZU"), std::string("Sink")));
+    EXPECT_EQ(rows[1].second,
+              "Lake gate · 59.12346, -3.50000 (" + PlaceUIText::sourceLabel(fix) + ")");
+    // Halocline is told apart although the water type stored is salt.
+    EXPECT_EQ(rows[2].second, "1.03 " + t("KG_L") + " · " + t("WATER_HALOCLINE"));
+    EXPECT_EQ(rows[3].second, Units::number(450, UnitQuantity::depth) + " " +
+                                  Units::label(UnitQuantity::depth) + " · " + t("PR_STATED"));
+
+    input.vizu.mutate().entrance = VizuEntrance{.fix = fix};
+    EXPECT_EQ(Cards::placeRows(input, "Sink", &atlas())[1].second,
+              "59.12346, -3.50000 (" + PlaceUIText::sourceLabel(fix) + ")");
 }
 
 } // namespace

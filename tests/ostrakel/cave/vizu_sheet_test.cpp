@@ -11,6 +11,7 @@
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/cave/vizu_through_info.hpp"
+#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -594,6 +595,19 @@ TEST_F(VizuSheetTest, RuleLineLevelIssuesAndALevelWithoutStages) {
     EXPECT_FALSE(sheet.levelIssues.empty());
     EXPECT_EQ(sheet.stages.back(), I18n::text(1865, t(1773), "300 m"));
     EXPECT_EQ(sheet.farthestM, 300);
+}
+
+TEST_F(VizuSheetTest, SourceNotesARouteFromACommunityCard) {
+    PlanInput input = ocLine();
+    VizuNav nav = navOf();
+    input.vizu.mutate().nav = nav;
+    EXPECT_FALSE(build(input, computed()).source);
+    nav.profileId = "card:42";
+    input.vizu.mutate().nav = nav;
+    EXPECT_EQ(build(input, computed()).source, I18n::text(VizuCardText::sheetNote));
+    nav.profileId = "survey:card:42";
+    input.vizu.mutate().nav = nav;
+    EXPECT_FALSE(build(input, computed()).source);
 }
 
 } // namespace
