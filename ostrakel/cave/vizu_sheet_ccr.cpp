@@ -20,8 +20,6 @@ using namespace detail;
 
 namespace {
 
-inline constexpr TextId modeHybrid{2132};
-
 VizuCcrLimits sharesOf(const VizuPlan& cave) {
     return cave.ccr.value_or(VizuCcrLimits{});
 }
@@ -71,7 +69,7 @@ std::string modeName(VizuBailoutMode mode) {
     case VizuBailoutMode::hybrid:
         break;
     }
-    return I18n::text(modeHybrid);
+    return I18n::text(VizuMaxText::modeHybrid);
 }
 
 std::string reach(bool reaches, double distanceM) {
