@@ -75,6 +75,11 @@ std::vector<std::int64_t> ordered(const std::vector<std::int64_t>& indices);
 
 // The dive team.
 
+/// The diver as a team member: identity, name, breathing rate and cylinders.
+TeamMember member(const VizuDiver& diver);
+/// The diver's own mode, else the plan's, is the rebreather.
+bool isCCR(const VizuDiver& diver, const PlanInput& input);
+
 /// Phases and turn of a team of two or more divers.
 TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuPlan& cave,
                   const Vizu::Run& run, const Vizu::VizuResult& result,

@@ -76,7 +76,8 @@ std::string place(const VizuPlan& cave, const DpvRow& row) {
     }
     std::string text = I18n::text(VizuText::scenarioRow, cave.pointName(row.point));
     if (!row.inbound) {
-        text += " " + I18n::text(VizuText::outSuffix);
+        text += ' ';
+        text += I18n::text(VizuText::outSuffix);
     }
     return text;
 }

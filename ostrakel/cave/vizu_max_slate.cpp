@@ -145,7 +145,8 @@ std::string where_(const VizuPlan& plan, std::int64_t point, bool inbound) {
     }
     std::string text = I18n::text(VizuText::scenarioRow, plan.pointName(point));
     if (!inbound) {
-        text += " " + I18n::text(VizuText::outSuffix);
+        text += ' ';
+        text += I18n::text(VizuText::outSuffix);
     }
     return text;
 }

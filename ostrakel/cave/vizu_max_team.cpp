@@ -247,6 +247,15 @@ std::optional<double> bailoutLimit(const Context& ctx, std::size_t i,
 
 } // namespace
 
+TeamMember member(const VizuDiver& diver) {
+    return TeamMember{
+        .id = diver.id, .name = diver.name, .sacLpm = diver.sacLpm, .cylinders = diver.cylinders};
+}
+
+bool isCCR(const VizuDiver& diver, const PlanInput& input) {
+    return diver.mode.value_or(input.settings.mode) == BreathingMode::ccr;
+}
+
 std::string phaseName(TeamPhase phase) {
     return I18n::text(VizuMaxText::phGasIn.value + static_cast<int>(phase));
 }
@@ -282,7 +291,7 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
         std::vector<bool> backGas(count);
         double least = std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < count; ++i) {
-            backGas[i] = !team[i].isCCR(input) && hasBackGas(team[i]);
+            backGas[i] = !isCCR(team[i], input) && hasBackGas(team[i]);
             if (backGas[i]) {
                 least = std::min(least, allowance(cave, team[i]));
             }
@@ -320,14 +329,14 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
     } else if (checks) {
         std::vector<TeamMember> members;
         for (const auto& diver : team) {
-            members.push_back(diver.asMember());
+            members.push_back(member(diver));
         }
         const VizuBailoutMode mode = cave.bailout.effectiveMode();
         std::vector<std::optional<double>> bailout(count);
         std::vector<std::optional<double>> scrubber(count);
         const double share = cave.ccr ? cave.ccr->scrubberShare : 1.0 / 3.0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!team[i].isCCR(input)) {
+            if (!isCCR(team[i], input)) {
                 continue;
             }
             bailout[i] = bailoutLimit(ctx, i, members, mode);
@@ -377,7 +386,7 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
         const VizuDiver& diver = team[i];
         DiverRow row{.id = diver.id,
                      .name = diverName(diver, i),
-                     .ccr = diver.isCCR(input),
+                     .ccr = isCCR(diver, input),
                      .sacLpm = diver.sacLpm};
         double volume = 0;
         for (const auto& c : diver.cylinders) {

@@ -1,16 +1,16 @@
 // Catalogue identifiers of the team, scooter, scrubber and battery analysis and its views.
 #pragma once
 
+#include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 namespace ostrakel::VizuMaxText {
 
+/// The block starts with the scooter and team limits kept beside the cave plan's texts; the
+/// plan comparison, map and screen labels of the block are declared where they are used.
 inline constexpr int base = 2129;
 inline constexpr int count = 164;
 
-inline constexpr TextId errDpv{2129};
-inline constexpr TextId errTeam{2130};
-inline constexpr TextId err3dVersion{2131}; ///< 1 argument
 inline constexpr TextId modeHybrid{2132};
 inline constexpr TextId wHybridNoStages{2133};
 inline constexpr TextId wHybridFarther{2134}; ///< 1 argument
@@ -50,7 +50,6 @@ inline constexpr TextId toTargetShort{2167};
 inline constexpr TextId scrubEquipment{2168};
 inline constexpr TextId scrubPlan{2169};
 inline constexpr TextId scrubTypical{2170};
-inline constexpr TextId slatePage{2171};     ///< 2 arguments
 inline constexpr TextId dpvRt{2172};         ///< 2 arguments
 inline constexpr TextId dpvSwimBar{2173};    ///< 1 argument
 inline constexpr TextId dpvTowBar{2174};     ///< 1 argument
@@ -104,73 +103,11 @@ inline constexpr TextId emSo2{2221};
 inline constexpr TextId emSo3{2222};
 inline constexpr TextId emSo4{2223};
 inline constexpr TextId emSource{2224};
-inline constexpr TextId cmpNoPlan{2225};
-inline constexpr TextId cmpNoLog{2226};
-inline constexpr TextId cmpDiverged{2227};
-inline constexpr TextId cmpOnPlan{2228};
-inline constexpr TextId cmpTurn{2229};
-inline constexpr TextId cmpRuntime{2230};
-inline constexpr TextId cmpGas{2231};
-inline constexpr TextId cmpStop{2232};
-inline constexpr TextId cmpDepth{2233};
-inline constexpr TextId cmpNoPressure{2234};
-inline constexpr TextId cmpMethod{2235};
-inline constexpr TextId cmpHead{2236};
-inline constexpr TextId mapNoXy{2237};
-inline constexpr TextId mapPlan{2238};
-inline constexpr TextId mapCurrentTurn{2239};
-inline constexpr TextId mapBattery{2240};
-inline constexpr TextId mapDpvLimit{2241};
-inline constexpr TextId mapTeamTurn{2242};
 inline constexpr TextId exLegs{2243}; ///< 1 argument
 inline constexpr TextId exDpv{2244};  ///< 3 arguments
 inline constexpr TextId exCcr{2245};  ///< 1 argument
 inline constexpr TextId exTeam{2246};
 inline constexpr TextId exCompare{2247};
 inline constexpr TextId exSlate{2248};
-inline constexpr TextId uiDpvOn{2249};
-inline constexpr TextId uiDpvSpeed{2250}; ///< 1 argument
-inline constexpr TextId uiDpvBurn{2251};
-inline constexpr TextId uiDpvShare{2252};
-inline constexpr TextId uiDpvTow{2253}; ///< 1 argument
-inline constexpr TextId uiDpvTowSac{2254};
-inline constexpr TextId uiDpvSwim{2255}; ///< 1 argument
-inline constexpr TextId uiDpvSwimSac{2256};
-inline constexpr TextId uiDpvSpares{2257};
-inline constexpr TextId uiLegSpeed{2258}; ///< 1 argument
-inline constexpr TextId uiLegSpeedAuto{2259};
-inline constexpr TextId uiLegDpv{2260};
-inline constexpr TextId uiBailoutMode{2261};
-inline constexpr TextId uiScrubber{2262};
-inline constexpr TextId uiTeam{2263};
-inline constexpr TextId uiTeamAdd{2264};
-inline constexpr TextId uiTeamSelf{2265};
-inline constexpr TextId uiTeamName{2266};
-inline constexpr TextId uiTeamMode{2267};
-inline constexpr TextId uiTeamCyl{2268};
-inline constexpr TextId uiTeamAddCyl{2269};
-inline constexpr TextId uiTeamStage{2270};
-inline constexpr TextId uiTeamDpv{2271};
-inline constexpr TextId uiTeamRemove{2272};
-inline constexpr TextId uiTeamShare{2273};
-inline constexpr TextId uiTeamEmpty{2274};
-inline constexpr TextId uiSlateFormat{2275};
-inline constexpr TextId uiFmtA5{2276};
-inline constexpr TextId uiFmtTwo{2277};
-inline constexpr TextId uiFmtBig{2278};
-inline constexpr TextId uiSlateEmergency{2279};
-inline constexpr TextId uiSavePdf{2280};
-inline constexpr TextId uiSavePng{2281};
-inline constexpr TextId uiPages{2282}; ///< 1 argument
-inline constexpr TextId uiMap{2283};
-inline constexpr TextId uiCompare{2284};
-inline constexpr TextId uiComparePick{2285};
-inline constexpr TextId uiCompareDives{2286};
-inline constexpr TextId uiCompareNone{2287};
-inline constexpr TextId uiCompareUnlink{2288};
-inline constexpr TextId uiCompareNoPlans{2289};
-inline constexpr TextId uiSurveyFormats{2290};
-inline constexpr TextId uiMaxBeta{2291};
-inline constexpr TextId cmpStopsHead{2292};
 
 } // namespace ostrakel::VizuMaxText

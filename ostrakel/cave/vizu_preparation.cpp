@@ -125,7 +125,7 @@ std::optional<std::vector<TeamMember>> planTeam(const PlanInput& input) {
     }
     std::vector<TeamMember> team;
     for (const VizuDiver& diver : *input.vizu->team) {
-        team.push_back(diver.asMember());
+        team.push_back(TeamMember{diver.id, diver.name, diver.sacLpm, diver.cylinders});
     }
     return team;
 }

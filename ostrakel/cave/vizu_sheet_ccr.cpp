@@ -20,6 +20,8 @@ using namespace detail;
 
 namespace {
 
+inline constexpr TextId modeHybrid{2132};
+
 VizuCcrLimits sharesOf(const VizuPlan& cave) {
     return cave.ccr.value_or(VizuCcrLimits{});
 }
@@ -69,7 +71,7 @@ std::string modeName(VizuBailoutMode mode) {
     case VizuBailoutMode::hybrid:
         break;
     }
-    return I18n::text(VizuMaxText::modeHybrid);
+    return I18n::text(modeHybrid);
 }
 
 std::string reach(bool reaches, double distanceM) {

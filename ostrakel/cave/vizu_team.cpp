@@ -2,7 +2,6 @@
 #include "ostrakel/cave/vizu_team.hpp"
 
 #include "ostrakel/cave/vizu_text.hpp"
-#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
@@ -37,14 +36,6 @@ bool VizuDiver::isValid() const {
     }
     return (!scrubberMin || within(*scrubberMin, 10, 1000)) &&
            (!dpvBurnMin || within(*dpvBurnMin, 5, 1000));
-}
-
-TeamMember VizuDiver::asMember() const {
-    return TeamMember{.id = id, .name = name, .sacLpm = sacLpm, .cylinders = cylinders};
-}
-
-bool VizuDiver::isCCR(const PlanInput& input) const {
-    return mode.value_or(input.settings.mode) == BreathingMode::ccr;
 }
 
 std::optional<std::string> VizuDpv::validationError() const {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ostrakel/deco/team_cylinder.hpp"
-#include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
@@ -18,8 +17,6 @@
 #include <vector>
 
 namespace ostrakel {
-
-struct PlanInput;
 
 enum class VizuSlateFormat { a5, twoColumn, bigFont };
 
@@ -61,11 +58,6 @@ struct VizuDiver {
     /// breathing rate of 5 to 60 L/min, at most 8 sound cylinders, scrubber and scooter times
     /// in range when given. A value that is not a finite number fails.
     bool isValid() const;
-
-    /// The diver as a team member: identity, name, breathing rate and cylinders.
-    TeamMember asMember() const;
-    /// The diver's own mode, else the plan's, is the rebreather.
-    bool isCCR(const PlanInput& input) const;
 
     bool operator==(const VizuDiver&) const = default;
 };

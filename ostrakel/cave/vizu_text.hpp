@@ -1,7 +1,6 @@
 // Numbered catalogue identifiers of the cave plan's texts.
 #pragma once
 
-#include "ostrakel/cave/vizu_max_text.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 namespace ostrakel {
@@ -205,5 +204,13 @@ inline constexpr TextId errEmptyCylinder{9200};
 /// A traverse or circuit reached an engine without its through-trip planner.
 inline constexpr TextId errThroughUnavailable{9201};
 } // namespace VizuText
+
+/// Limits of the scooter settings and of the dive team.
+namespace VizuMaxText {
+inline constexpr TextId errDpv{2129};
+inline constexpr TextId errTeam{2130};
+/// A Survex 3D image of another version; {0}: the start of its version line.
+inline constexpr TextId err3dVersion{2131};
+} // namespace VizuMaxText
 
 } // namespace ostrakel
