@@ -2,6 +2,7 @@
 
 #include "ostrakel/cave/vizu_emergency.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/vizu_max.hpp"
 #include "ostrakel/cave/vizu_max_internal.hpp"
 #include "ostrakel/cave/vizu_max_slate.hpp"
 #include "ostrakel/cave/vizu_max_text.hpp"

@@ -23,7 +23,7 @@ namespace ostrakel {
 namespace {
 
 using namespace testing;
-using testing::ScopedLanguage;
+using tests::ScopedLanguage;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -195,7 +195,7 @@ TEST(VizuMaxLegs, CurrentTurnOnlyWhenTheExitIsSlowerByMoreThanAMetre) {
     ScopedLanguage language("en");
     PlanInput input = flatLine();
     const Vizu::Run run = flatRun(input);
-    Vizu::VizuResult result;
+    Vizu::VizuResult result = blankResult(input);
     // need(d) = L(timeIn d) + 800 - L(timeOut d) = 4 d; 600 L allowed twice gives 150 m.
     result.turn = Vizu::TurnInfo{.allowedL = 300, .maxPenetrationM = 200};
     std::vector<PlanWarning> warnings;
@@ -381,7 +381,7 @@ TEST(VizuMaxTeam, EqualDiversReachBeyondTheTarget) {
     input.vizu.mutate().team = team;
     const Vizu::Run run = flatRun(input);
     std::vector<PlanWarning> warnings;
-    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, {}, team, false, warnings);
+    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
     ASSERT_EQ(info.phases.size(), 2u);
     EXPECT_EQ(info.phases[0].phase, VizuMax::TeamPhase::gasIn);
     EXPECT_EQ(info.phases[1].phase, VizuMax::TeamPhase::matched);
@@ -408,7 +408,7 @@ TEST(VizuMaxTeam, HeavyBreatherSetsTheTurnAndTheTurnPressures) {
     input.vizu.mutate().stages = {stageOn(1, "P1")};
     const Vizu::Run run = flatRun(input);
     std::vector<PlanWarning> warnings;
-    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, {}, team, false, warnings);
+    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
     EXPECT_NEAR(info.turnM, 160, 0.05);
     EXPECT_EQ(info.limiting, 1);
     EXPECT_FALSE(info.reachesTarget);
@@ -434,7 +434,7 @@ TEST(VizuMaxTeam, HalfPlusFifteenAllowance) {
     const std::vector<VizuDiver> team{diverOf("A", 50, {back()}), diverOf("B", 50, {back()})};
     const Vizu::Run run = flatRun(input);
     std::vector<PlanWarning> warnings;
-    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, {}, team, false, warnings);
+    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
     EXPECT_GT(*info.phases[0].limits[0], 200);
     EXPECT_TRUE(info.reachesTarget);
 }
@@ -449,7 +449,7 @@ TEST(VizuMaxTeam, PhasesThatApply) {
         const std::vector<VizuDiver> team{a, a};
         std::vector<PlanWarning> warnings;
         const auto info =
-            VizuMax::teamInfo(input, input, *input.vizu, run, {}, team, true, warnings);
+            VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, true, warnings);
         EXPECT_TRUE(info.phases.empty());
         EXPECT_EQ(info.limiting, -1);
         EXPECT_TRUE(info.reachesTarget);
@@ -462,7 +462,7 @@ TEST(VizuMaxTeam, PhasesThatApply) {
         const std::vector<VizuDiver> team{diverOf("A", 20, {back()}), diverOf("B", 20, {back()})};
         std::vector<PlanWarning> warnings;
         const auto info =
-            VizuMax::teamInfo(input, input, *input.vizu, run, {}, team, false, warnings);
+            VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
         ASSERT_EQ(info.phases.size(), 3u);
         EXPECT_EQ(info.phases[2].phase, VizuMax::TeamPhase::battery);
         // 30 minutes allowed, 200 m take 4.44: the rest at 45 m/min beyond the target.

@@ -25,6 +25,11 @@ inline Vizu::Run flatRun(const PlanInput& input) {
                         {10, 20, 30, 40});
 }
 
+/// A cave result with nothing in it but the input.
+inline Vizu::VizuResult blankResult(const PlanInput& input) {
+    return Vizu::VizuResult{.plan = Planning::failure(input, ""), .input = input};
+}
+
 inline TeamCylinder back(double volumeL = 12, double startBar = 200, bool stage = false) {
     return TeamCylinder{Gas::air, volumeL, startBar, stage};
 }

@@ -19,12 +19,18 @@ namespace ostrakel {
 namespace {
 
 using namespace testing;
-using testing::ScopedLanguage;
-using testing::ScopedUnits;
+using tests::ScopedLanguage;
+using tests::ScopedUnits;
 
-Vizu::VizuResult withMax(VizuMax::Result max) {
-    Vizu::VizuResult result;
+Vizu::VizuResult withMax(const PlanInput& input, VizuMax::Result max) {
+    Vizu::VizuResult result = blankResult(input);
     result.max = std::move(max);
+    return result;
+}
+
+Vizu::VizuResult failed(const PlanInput& input) {
+    Vizu::VizuResult result = blankResult(input);
+    result.error = "x";
     return result;
 }
 
@@ -50,9 +56,9 @@ std::vector<std::string> idsOf(const std::vector<VizuMaxReport::Card>& cards) {
 
 TEST(VizuMaxReport, NoCardsWithoutPlanOrAnalysis) {
     PlanInput input = flatLine();
-    EXPECT_TRUE(VizuMaxReport::cards(input, Vizu::VizuResult{}).empty());
+    EXPECT_TRUE(VizuMaxReport::cards(input, blankResult(input)).empty());
     input.vizu = std::nullopt;
-    EXPECT_TRUE(VizuMaxReport::cards(input, withMax({})).empty());
+    EXPECT_TRUE(VizuMaxReport::cards(input, withMax(input, {})).empty());
 }
 
 TEST(VizuMaxReport, CardsPresentByWhatTheAnalysisHolds) {
@@ -85,7 +91,7 @@ TEST(VizuMaxReport, CardsPresentByWhatTheAnalysisHolds) {
         if (c.emergency) {
             in.vizu.mutate().slate = VizuSlateOptions{.emergency = *c.emergency};
         }
-        EXPECT_EQ(idsOf(VizuMaxReport::cards(in, withMax(max))), c.ids) << c.name;
+        EXPECT_EQ(idsOf(VizuMaxReport::cards(in, withMax(in, max))), c.ids) << c.name;
     }
 }
 
@@ -93,13 +99,13 @@ TEST(VizuMaxReport, LegsCardCurrents) {
     ScopedLanguage language("en");
     const PlanInput input = flatLine();
     VizuMax::Result max;
-    EXPECT_EQ(cardOf(VizuMaxReport::cards(input, withMax(max)), "legs")->lines[0].text,
+    EXPECT_EQ(cardOf(VizuMaxReport::cards(input, withMax(input, max)), "legs")->lines[0].text,
               I18n::text(VizuMaxText::legsNoCurrent));
     max.legs = {VizuMax::LegRow{.leg = 1, .from = "A", .to = "B", .inFactor = 1.5},
                 VizuMax::LegRow{.leg = 2, .from = "B", .to = "C", .outFactor = 1.2},
                 VizuMax::LegRow{.leg = 3, .from = "C", .to = "D"}};
     max.currentTurnM = 120;
-    const auto cards = VizuMaxReport::cards(input, withMax(max));
+    const auto cards = VizuMaxReport::cards(input, withMax(input, max));
     const auto* legs = cardOf(cards, "legs");
     ASSERT_TRUE(legs && legs->table);
     ASSERT_EQ(legs->table->rows.size(), 3u);
@@ -128,7 +134,7 @@ TEST(VizuMaxReport, ScooterCardSeverities) {
     for (const auto& c : cases) {
         VizuMax::Result max;
         max.dpv = VizuMax::DpvInfo{.inMin = 30 + c.over, .allowedInMin = 30, .spares = c.spares};
-        const auto* card = cardOf(VizuMaxReport::cards(input, withMax(max)), "dpv");
+        const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "dpv");
         ASSERT_TRUE(card);
         EXPECT_EQ(card->lines.front().sev, c.summary) << c.over;
         // Summary, count, assumptions; no rows, so no table.
@@ -149,7 +155,7 @@ TEST(VizuMaxReport, ScooterRowsAndActions) {
                  VizuMax::DpvRow{.point = 2, .inbound = true, .error = "no plan"}},
         .limitM = 60,
         .limitReaches = false};
-    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(max)), "dpv");
+    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "dpv");
     ASSERT_TRUE(card && card->table);
     EXPECT_EQ(card->table->header.size(), 7u);
     EXPECT_EQ(card->table->rows[1][2], "no plan");
@@ -167,7 +173,7 @@ TEST(VizuMaxReport, BailoutPlansCard) {
     PlanInput input = ccrLine();
     VizuMax::Result max;
     max.bailoutPlans = std::vector<VizuMax::BailoutPlanRow>{};
-    const auto* empty = cardOf(VizuMaxReport::cards(input, withMax(max)), "bailoutPlans");
+    const auto* empty = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "bailoutPlans");
     ASSERT_TRUE(empty && empty->table);
     EXPECT_EQ(empty->table->header.size(), 4u);
     EXPECT_TRUE(empty->table->rows.empty());
@@ -176,7 +182,7 @@ TEST(VizuMaxReport, BailoutPlansCard) {
     max.bailoutPlans = std::vector<VizuMax::BailoutPlanRow>{
         {VizuBailoutMode::self, Vizu::RangeInfo{.distanceM = 150, .rt = 20}, worst, true},
         {VizuBailoutMode::hybrid, Vizu::RangeInfo{.reachesTarget = true}, std::nullopt, false}};
-    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(max)), "bailoutPlans");
+    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "bailoutPlans");
     ASSERT_TRUE(card && card->table);
     EXPECT_EQ(card->table->rows[0][0], I18n::text(VizuProfileText::ccrModeSelf) + " ●");
     EXPECT_EQ(card->table->rows[0][3], "−13 %");
@@ -203,7 +209,7 @@ TEST(VizuMaxReport, TeamCardLines) {
         .reachesTarget = false};
     VizuMax::Result max;
     max.team = team;
-    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(max)), "team");
+    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "team");
     ASSERT_TRUE(card && card->table);
     EXPECT_EQ(card->lines[0].text, I18n::text(VizuMaxText::teamTurn, VizuFormat::metres(150), "—"));
     EXPECT_EQ(card->lines[1].text, "Ann (OC, RMV 20.0): S2 121");
@@ -217,7 +223,7 @@ TEST(VizuMaxReport, TeamCardLines) {
 }
 
 TEST(VizuMaxReport, EmergencyCardLists) {
-    const auto* card = cardOf(VizuMaxReport::cards(flatLine(), withMax({})), "emergency");
+    const auto* card = cardOf(VizuMaxReport::cards(flatLine(), withMax(flatLine(), {})), "emergency");
     ASSERT_TRUE(card);
     // The note, then four titles with 5 + 4 + 4 + 4 steps.
     EXPECT_EQ(card->lines.size(), 1u + 4 + 17);
@@ -232,13 +238,13 @@ TEST(VizuMaxSlate, CurrentsBailoutAndScrubberLines) {
     ScopedLanguage language("en");
     ScopedUnits units(UnitSystem::metric);
     PlanInput input = flatLine();
-    EXPECT_TRUE(VizuMaxSlate::extraLines(input, Vizu::VizuResult{}).empty());
+    EXPECT_TRUE(VizuMaxSlate::extraLines(input, blankResult(input)).empty());
     VizuMax::Result max;
     max.legs = {VizuMax::LegRow{.leg = 1, .from = "A", .to = "B", .inFactor = 1.3},
                 VizuMax::LegRow{.leg = 2, .from = "B", .to = "C", .outFactor = 1.2}};
     max.bailoutPlans = std::vector<VizuMax::BailoutPlanRow>{};
     max.scrubberMin = 179.5;
-    const auto lines = VizuMaxSlate::extraLines(input, withMax(max));
+    const auto lines = VizuMaxSlate::extraLines(input, withMax(input, max));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], I18n::text(VizuMaxText::slCurrent,
                                    "A→B ×" + VizuFormat::factor(1.3) + " " +
@@ -263,7 +269,7 @@ TEST(VizuMaxSlate, TeamTurnPressures) {
             .phases = {VizuMax::PhaseRow{.phase = VizuMax::TeamPhase::gasIn, .limits = {150.0}}},
             .turnM = 150,
             .limiting = 0};
-        const auto lines = VizuMaxSlate::extraLines(flatLine(), withMax(max));
+        const auto lines = VizuMaxSlate::extraLines(flatLine(), withMax(flatLine(), max));
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0], I18n::text(VizuMaxText::slTeam, VizuFormat::metres(150), "Ann",
                                        I18n::text(VizuMaxText::phGasIn)));
@@ -301,7 +307,7 @@ TEST(VizuMaxSlate, PrintLinesStyles) {
     }
     const std::string text = "first\r\n—\r" + spaced + "\n" + I18n::text(VizuMaxText::emTitle) +
                              "\n" + I18n::text(VizuMaxText::emSilt) + "\nplain\n";
-    const auto lines = VizuMaxSlate::printLines(input, Vizu::VizuResult{.error = "x"}, text);
+    const auto lines = VizuMaxSlate::printLines(input, failed(input), text);
     using L = VizuMaxSlate::Line;
     const std::vector<L> expected{
         L{"Blue Hole", true, false},
@@ -316,7 +322,7 @@ TEST(VizuMaxSlate, PrintLinesStyles) {
     EXPECT_EQ(lines, expected);
     // A text that starts with the name adds no name line and makes that line bold.
     const auto named =
-        VizuMaxSlate::printLines(input, Vizu::VizuResult{.error = "x"}, "Blue Hole\nx");
+        VizuMaxSlate::printLines(input, failed(input), "Blue Hole\nx");
     ASSERT_EQ(named.size(), 2u);
     EXPECT_EQ(named[0], (L{"Blue Hole", true, false}));
 }
