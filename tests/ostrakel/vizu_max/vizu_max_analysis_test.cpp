@@ -271,15 +271,18 @@ TEST(VizuMaxDpv, BatteryAllowanceAndItsTurn) {
     struct Case {
         const char* name;
         double burnMin;
+        double outFactor;
         bool battery;
         bool outInfo;
     } cases[] = {
-        {"in exactly the allowance", 20, false, true},
-        {"in just over the allowance", 20 - 3e-8, true, false},
-        {"in and out within twice the share", 40, false, false},
+        {"in exactly the allowance", 20, 1, false, false},
+        {"in just over the allowance", 20 - 3e-8, 1, true, false},
+        {"out slowed past twice the share", 20, 1.5, false, true},
+        {"in and out within twice the share", 40, 1.5, false, false},
     };
     for (const auto& c : cases) {
         input.vizu.mutate().dpv->burnMin = c.burnMin;
+        input.vizu.mutate().points[2].outFactor = c.outFactor;
         std::vector<PlanWarning> warnings;
         const auto info = VizuMax::dpv(input, input, *input.vizu, run, false, warnings);
         EXPECT_EQ(info.batteryTurnM.has_value(), c.battery) << c.name;
@@ -293,6 +296,7 @@ TEST(VizuMaxDpv, BatteryAllowanceAndItsTurn) {
     }
     // A third of 9 minutes lasts 135 m at 45 m/min.
     input.vizu.mutate().dpv->burnMin = 9;
+    input.vizu.mutate().points[2].outFactor = 1;
     std::vector<PlanWarning> warnings;
     const auto info = VizuMax::dpv(input, input, *input.vizu, run, false, warnings);
     ASSERT_TRUE(info.batteryTurnM);
@@ -381,7 +385,8 @@ TEST(VizuMaxTeam, EqualDiversReachBeyondTheTarget) {
     input.vizu.mutate().team = team;
     const Vizu::Run run = flatRun(input);
     std::vector<PlanWarning> warnings;
-    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
+    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team,
+                                        false, warnings);
     ASSERT_EQ(info.phases.size(), 2u);
     EXPECT_EQ(info.phases[0].phase, VizuMax::TeamPhase::gasIn);
     EXPECT_EQ(info.phases[1].phase, VizuMax::TeamPhase::matched);
@@ -408,7 +413,8 @@ TEST(VizuMaxTeam, HeavyBreatherSetsTheTurnAndTheTurnPressures) {
     input.vizu.mutate().stages = {stageOn(1, "P1")};
     const Vizu::Run run = flatRun(input);
     std::vector<PlanWarning> warnings;
-    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
+    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team,
+                                        false, warnings);
     EXPECT_NEAR(info.turnM, 160, 0.05);
     EXPECT_EQ(info.limiting, 1);
     EXPECT_FALSE(info.reachesTarget);
@@ -434,7 +440,8 @@ TEST(VizuMaxTeam, HalfPlusFifteenAllowance) {
     const std::vector<VizuDiver> team{diverOf("A", 50, {back()}), diverOf("B", 50, {back()})};
     const Vizu::Run run = flatRun(input);
     std::vector<PlanWarning> warnings;
-    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
+    const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team,
+                                        false, warnings);
     EXPECT_GT(*info.phases[0].limits[0], 200);
     EXPECT_TRUE(info.reachesTarget);
 }
@@ -448,8 +455,8 @@ TEST(VizuMaxTeam, PhasesThatApply) {
         a.mode = BreathingMode::ccr;
         const std::vector<VizuDiver> team{a, a};
         std::vector<PlanWarning> warnings;
-        const auto info =
-            VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, true, warnings);
+        const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input),
+                                            team, true, warnings);
         EXPECT_TRUE(info.phases.empty());
         EXPECT_EQ(info.limiting, -1);
         EXPECT_TRUE(info.reachesTarget);
@@ -461,8 +468,8 @@ TEST(VizuMaxTeam, PhasesThatApply) {
         input.vizu.mutate().dpv = VizuDpv{};
         const std::vector<VizuDiver> team{diverOf("A", 20, {back()}), diverOf("B", 20, {back()})};
         std::vector<PlanWarning> warnings;
-        const auto info =
-            VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input), team, false, warnings);
+        const auto info = VizuMax::teamInfo(input, input, *input.vizu, run, blankResult(input),
+                                            team, false, warnings);
         ASSERT_EQ(info.phases.size(), 3u);
         EXPECT_EQ(info.phases[2].phase, VizuMax::TeamPhase::battery);
         // 30 minutes allowed, 200 m take 4.44: the rest at 45 m/min beyond the target.

@@ -134,7 +134,8 @@ TEST(VizuMaxReport, ScooterCardSeverities) {
     for (const auto& c : cases) {
         VizuMax::Result max;
         max.dpv = VizuMax::DpvInfo{.inMin = 30 + c.over, .allowedInMin = 30, .spares = c.spares};
-        const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "dpv");
+        const auto cards = VizuMaxReport::cards(input, withMax(input, max));
+        const auto* card = cardOf(cards, "dpv");
         ASSERT_TRUE(card);
         EXPECT_EQ(card->lines.front().sev, c.summary) << c.over;
         // Summary, count, assumptions; no rows, so no table.
@@ -155,7 +156,8 @@ TEST(VizuMaxReport, ScooterRowsAndActions) {
                  VizuMax::DpvRow{.point = 2, .inbound = true, .error = "no plan"}},
         .limitM = 60,
         .limitReaches = false};
-    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "dpv");
+    const auto cards = VizuMaxReport::cards(input, withMax(input, max));
+    const auto* card = cardOf(cards, "dpv");
     ASSERT_TRUE(card && card->table);
     EXPECT_EQ(card->table->header.size(), 7u);
     EXPECT_EQ(card->table->rows[1][2], "no plan");
@@ -173,7 +175,8 @@ TEST(VizuMaxReport, BailoutPlansCard) {
     PlanInput input = ccrLine();
     VizuMax::Result max;
     max.bailoutPlans = std::vector<VizuMax::BailoutPlanRow>{};
-    const auto* empty = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "bailoutPlans");
+    const auto emptyAll = VizuMaxReport::cards(input, withMax(input, max));
+    const auto* empty = cardOf(emptyAll, "bailoutPlans");
     ASSERT_TRUE(empty && empty->table);
     EXPECT_EQ(empty->table->header.size(), 4u);
     EXPECT_TRUE(empty->table->rows.empty());
@@ -182,7 +185,8 @@ TEST(VizuMaxReport, BailoutPlansCard) {
     max.bailoutPlans = std::vector<VizuMax::BailoutPlanRow>{
         {VizuBailoutMode::self, Vizu::RangeInfo{.distanceM = 150, .rt = 20}, worst, true},
         {VizuBailoutMode::hybrid, Vizu::RangeInfo{.reachesTarget = true}, std::nullopt, false}};
-    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "bailoutPlans");
+    const auto cards = VizuMaxReport::cards(input, withMax(input, max));
+    const auto* card = cardOf(cards, "bailoutPlans");
     ASSERT_TRUE(card && card->table);
     EXPECT_EQ(card->table->rows[0][0], I18n::text(VizuProfileText::ccrModeSelf) + " ●");
     EXPECT_EQ(card->table->rows[0][3], "−13 %");
@@ -209,7 +213,8 @@ TEST(VizuMaxReport, TeamCardLines) {
         .reachesTarget = false};
     VizuMax::Result max;
     max.team = team;
-    const auto* card = cardOf(VizuMaxReport::cards(input, withMax(input, max)), "team");
+    const auto cards = VizuMaxReport::cards(input, withMax(input, max));
+    const auto* card = cardOf(cards, "team");
     ASSERT_TRUE(card && card->table);
     EXPECT_EQ(card->lines[0].text, I18n::text(VizuMaxText::teamTurn, VizuFormat::metres(150), "—"));
     EXPECT_EQ(card->lines[1].text, "Ann (OC, RMV 20.0): S2 121");
@@ -223,7 +228,8 @@ TEST(VizuMaxReport, TeamCardLines) {
 }
 
 TEST(VizuMaxReport, EmergencyCardLists) {
-    const auto* card = cardOf(VizuMaxReport::cards(flatLine(), withMax(flatLine(), {})), "emergency");
+    const auto cards = VizuMaxReport::cards(flatLine(), withMax(flatLine(), {}));
+    const auto* card = cardOf(cards, "emergency");
     ASSERT_TRUE(card);
     // The note, then four titles with 5 + 4 + 4 + 4 steps.
     EXPECT_EQ(card->lines.size(), 1u + 4 + 17);
@@ -321,8 +327,7 @@ TEST(VizuMaxSlate, PrintLinesStyles) {
     };
     EXPECT_EQ(lines, expected);
     // A text that starts with the name adds no name line and makes that line bold.
-    const auto named =
-        VizuMaxSlate::printLines(input, failed(input), "Blue Hole\nx");
+    const auto named = VizuMaxSlate::printLines(input, failed(input), "Blue Hole\nx");
     ASSERT_EQ(named.size(), 2u);
     EXPECT_EQ(named[0], (L{"Blue Hole", true, false}));
 }
