@@ -8,6 +8,7 @@
 #include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ostrakel::VizuMaxEdit {
@@ -101,15 +102,13 @@ PlanInput addDiver(const PlanInput& input) {
     if (divers.size() >= static_cast<std::size_t>(VizuDiver::max)) {
         return input;
     }
-    std::string name;
-    for (const char* letter : {"A", "B", "C", "D"}) {
-        if (std::none_of(divers.begin(), divers.end(),
-                         [&](const VizuDiver& d) { return d.name == letter; })) {
-            name = letter;
-            break;
-        }
-    }
-    divers.push_back(selfDiver(input, name));
+    static const std::array<std::string, 4> letters{"A", "B", "C", "D"};
+    const auto free = std::find_if(letters.begin(), letters.end(), [&](const std::string& letter) {
+        return std::none_of(divers.begin(), divers.end(),
+                            [&](const VizuDiver& d) { return d.name == letter; });
+    });
+    // Fewer than four divers always leave a letter free.
+    divers.push_back(selfDiver(input, free != letters.end() ? *free : letters.back()));
     return edited(input, [&](VizuPlan& plan) { plan.team = normalised(divers); });
 }
 
