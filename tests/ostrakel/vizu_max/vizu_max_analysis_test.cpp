@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace ostrakel {
 namespace {
@@ -78,6 +80,28 @@ TEST(VizuMaxScrubber, ClearedLookupLeavesThePlanAndTheTypicalValue) {
     EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 180);
     input.vizu.mutate().ccr = VizuCcrLimits{.scrubberMin = 150};
     EXPECT_EQ(VizuMax::scrubberSource(input), VizuMax::ScrubberSource::plan);
+}
+
+TEST(VizuMaxScrubber, LookupReplacedWhileCalculationsRead) {
+    const PlanInput input = ccrLine();
+    ScopedScrubberLookup restore(VizuMax::defaultScrubberSource);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) {
+            VizuMax::setScrubberFromEquipment(
+                [i](const PlanInput&) { return std::optional<double>(100 + i % 2); });
+        }
+        done = true;
+    });
+    int reads = 0;
+    bool sound = true;
+    while (!done || reads == 0) {
+        const double m = VizuMax::scrubberMinutes(input);
+        sound = sound && (m == 100 || m == 101 || m == 180);
+        ++reads;
+    }
+    writer.join();
+    EXPECT_TRUE(sound);
 }
 
 TEST(VizuMaxScrubber, ShareTexts) {
