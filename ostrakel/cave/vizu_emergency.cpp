@@ -1,3 +1,4 @@
+// Emergency checklist texts in order and the paragraphs that explain the extended limits.
 #include "ostrakel/cave/vizu_emergency.hpp"
 
 #include "ostrakel/cave/vizu_format.hpp"

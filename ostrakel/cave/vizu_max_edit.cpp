@@ -1,3 +1,4 @@
+// Team, scooter, bailout, scrubber, leg and slate edits, each ending in a recompiled plan.
 #include "ostrakel/cave/vizu_max_edit.hpp"
 
 #include "ostrakel/cave/vizu_edit.hpp"

@@ -1,3 +1,4 @@
+// The five report cards built from a calculated plan and its analysis.
 #include "ostrakel/cave/vizu_max_report.hpp"
 
 #include "ostrakel/cave/vizu_emergency.hpp"

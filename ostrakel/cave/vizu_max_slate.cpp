@@ -1,3 +1,4 @@
+// Slate lines of the analysis and the slate text as bold and heading lines.
 #include "ostrakel/cave/vizu_max_slate.hpp"
 
 #include "ostrakel/cave/vizu_emergency.hpp"

@@ -1,3 +1,4 @@
+// The process-wide scrubber lookup, the three-source scrubber time and the share text.
 #include "ostrakel/cave/vizu_scrubber.hpp"
 
 #include "ostrakel/cave/vizu_plan.hpp"
