@@ -4,6 +4,7 @@
 #include "ostrakel/cave/vizu_enums.hpp"
 #include "ostrakel/cave/vizu_itinerary_records.hpp"
 #include "ostrakel/cave/vizu_max_result.hpp"
+#include "ostrakel/cave/vizu_scenario.hpp"
 #include "ostrakel/cave/vizu_team.hpp"
 #include "ostrakel/cave/vizu_through_info.hpp"
 #include "ostrakel/cave/vizu_times.hpp"
@@ -118,38 +119,6 @@ struct MemberTurn {
     std::vector<std::optional<double>> stageDropBars{};
 
     bool operator==(const MemberTurn&) const = default;
-};
-
-/// One failure scenario at one point: a buddy out of gas, or a rebreather bailout.
-struct ScenarioRow {
-    std::int64_t point = 0;
-    bool inbound = false;
-    double distanceM = 0;
-    double depthM = 0;
-    double rt = 0;
-    std::optional<double> donorBar{};
-    std::optional<double> stageBar{};
-    double margin = 0; ///< 0 just enough, negative short, -1 the run failed
-    std::optional<std::string> gas{};
-    double needL = 0;
-    double haveL = 0;
-    bool ok = false;
-    std::optional<std::string> error{};
-    bool worst = false;
-    std::int64_t stage = -1;
-    std::optional<std::string> hazard{};
-    std::int64_t shortCylinder = -1;
-
-    bool operator==(const ScenarioRow&) const = default;
-};
-
-struct RangeInfo {
-    double distanceM = 0;
-    double depthM = 0;
-    double rt = 0;
-    bool reachesTarget = false;
-
-    bool operator==(const RangeInfo&) const = default;
 };
 
 struct BailoutRange {

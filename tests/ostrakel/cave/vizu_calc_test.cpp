@@ -273,7 +273,7 @@ TEST(VizuCalc, SeamsToTheOtherPartsOfThePlanner) {
     hooks.maxAnalyze = [&](const Vizu::MaxQuery& q) {
         EXPECT_TRUE(q.partial.warnings.empty());
         EXPECT_FALSE(q.partial.itinerary.empty());
-        return VizuMax::Result{{PlanWarning(WarningSeverity::warning, duplicate)}};
+        return VizuMax::Result{.warnings = {PlanWarning(WarningSeverity::warning, duplicate)}};
     };
     EXPECT_FALSE(Vizu::plan(input, {}, hooks).turn->rockBottomChecked);
     EXPECT_EQ(asked, 0);

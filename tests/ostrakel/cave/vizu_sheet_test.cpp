@@ -548,6 +548,7 @@ TEST_F(VizuSheetTest, ScrubberFromEquipmentOnlyWithinTenToAThousandMinutes) {
     EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 150);
     input.vizu.mutate().ccr = std::nullopt;
     EXPECT_DOUBLE_EQ(VizuMax::scrubberMinutes(input), 180);
+    VizuMax::setScrubberFromEquipment(VizuMax::defaultScrubberSource);
 }
 
 TEST_F(VizuSheetTest, AssumedDepthsAreNamedAndShownOnTheRoute) {

@@ -1,0 +1,42 @@
+// A failure scenario row and a reach of the cave engine, shared by the result and its analysis.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ostrakel::Vizu {
+
+/// One failure scenario at one point: a buddy out of gas, or a rebreather bailout.
+struct ScenarioRow {
+    std::int64_t point = 0;
+    bool inbound = false;
+    double distanceM = 0;
+    double depthM = 0;
+    double rt = 0;
+    std::optional<double> donorBar{};
+    std::optional<double> stageBar{};
+    double margin = 0; ///< 0 just enough, negative short, -1 the run failed
+    std::optional<std::string> gas{};
+    double needL = 0;
+    double haveL = 0;
+    bool ok = false;
+    std::optional<std::string> error{};
+    bool worst = false;
+    std::int64_t stage = -1;
+    std::optional<std::string> hazard{};
+    std::int64_t shortCylinder = -1;
+
+    bool operator==(const ScenarioRow&) const = default;
+};
+
+struct RangeInfo {
+    double distanceM = 0;
+    double depthM = 0;
+    double rt = 0;
+    bool reachesTarget = false;
+
+    bool operator==(const RangeInfo&) const = default;
+};
+
+} // namespace ostrakel::Vizu
