@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,56 @@ public:
     /// The back gas at the end of the dive.
     enum class Verdict { ok, belowReserve, outOfGas, notApplicable };
     enum class Phase { descent, inbound, hold, outbound, exit };
+    /// A cylinder's part in the cave dive.
+    enum class Role { back, stage, other };
+    enum class AlertKind { turn, exitShort, backEmpty, stageEmpty, stageOverBreathed };
+
+    struct Alert {
+        AlertKind kind = AlertKind::turn;
+        std::int64_t cylinder = -1; ///< -1 for the gas of the whole cave part
+        double needL = 0;
+        double haveL = 0;
+
+        bool operator==(const Alert&) const = default;
+    };
+
+    /// One cylinder of the written plan at a run time.
+    struct CylinderState {
+        std::int64_t index = 0;
+        std::string name;
+        Role role = Role::other;
+        double startBar = 0;
+        double volumeL = 0;
+        double bar = 0; ///< may be negative
+        double litres = 0;
+        std::optional<std::int64_t> leftAt{}; ///< the cave point where the stage lies
+        bool breathing = false;
+        std::int64_t stage = -1; ///< the stage number, -1 when not a stage
+
+        bool operator==(const CylinderState&) const = default;
+    };
+
+    /// The dive at one run time.
+    struct State {
+        double timeMin = 0;
+        Phase phase = Phase::descent;
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        double f = 0;
+        double distanceM = 0;
+        double depthM = 0;
+        std::vector<CylinderState> cylinders;
+        double availL = 0;    ///< litres now in the cave cylinders
+        double needL = 0;     ///< litres still needed to get out
+        double requiredL = 0; ///< litres that must be available now
+        bool red = false;
+        std::vector<Alert> alerts;
+        /// A stage is breathed below empty now and the back gas takes over its share.
+        bool ownerOrder = false;
+
+        bool inbound() const { return phase == Phase::descent || phase == Phase::inbound; }
+        bool operator==(const State&) const = default;
+    };
 
     struct StageLine {
         std::int64_t stage = 0;
@@ -81,6 +132,19 @@ public:
     /// Out of gas or below the reserve.
     bool invalid() const;
 
+    /// The dive at a run time; a time below 0 or not a number reads as 0, one past the end as
+    /// the end.
+    State at(double timeMin) const;
+    /// The depth at a run time, following the ascent steps once the cave part is over.
+    double depthNow(double timeMin) const;
+    /// The run-time intervals in which `at` reports red, sampled every `stepMin` (at most
+    /// `maxRedSamples` samples: a finer step over a long dive is widened). Empty for a step that
+    /// is not above 0.
+    std::vector<std::pair<double, double>> redIntervals(double stepMin) const;
+    static constexpr std::int64_t maxRedSamples = 100000;
+
+    Role roleOf(std::int64_t cylinder) const;
+
 private:
     struct Pos {
         Phase phase = Phase::descent;
@@ -98,6 +162,8 @@ private:
     bool shortAt(double t) const;
     std::optional<double> ruleRedMin() const;
     std::int64_t source(std::int64_t cylinder) const;
+    std::optional<std::int64_t> leftAt(std::int64_t cylinder, double t) const;
+    std::int64_t stageNumber(std::int64_t cylinder) const;
 
     PlanInput input_;
     PlanInput planned_;
@@ -140,6 +206,37 @@ template <> struct RawEnum<VizuTrack::Verdict> {
         std::pair{VizuTrack::Verdict::belowReserve, std::string_view{"belowReserve"}},
         std::pair{VizuTrack::Verdict::outOfGas, std::string_view{"outOfGas"}},
         std::pair{VizuTrack::Verdict::notApplicable, std::string_view{"notApplicable"}},
+    };
+    static constexpr bool enumerable = true;
+};
+
+template <> struct RawEnum<VizuTrack::Role> {
+    static constexpr std::array cases{
+        std::pair{VizuTrack::Role::back, std::string_view{"back"}},
+        std::pair{VizuTrack::Role::stage, std::string_view{"stage"}},
+        std::pair{VizuTrack::Role::other, std::string_view{"other"}},
+    };
+    static constexpr bool enumerable = true;
+};
+
+template <> struct RawEnum<VizuTrack::Phase> {
+    static constexpr std::array cases{
+        std::pair{VizuTrack::Phase::descent, std::string_view{"descent"}},
+        std::pair{VizuTrack::Phase::inbound, std::string_view{"inbound"}},
+        std::pair{VizuTrack::Phase::hold, std::string_view{"hold"}},
+        std::pair{VizuTrack::Phase::outbound, std::string_view{"outbound"}},
+        std::pair{VizuTrack::Phase::exit, std::string_view{"exit"}},
+    };
+    static constexpr bool enumerable = true;
+};
+
+template <> struct RawEnum<VizuTrack::AlertKind> {
+    static constexpr std::array cases{
+        std::pair{VizuTrack::AlertKind::turn, std::string_view{"turn"}},
+        std::pair{VizuTrack::AlertKind::exitShort, std::string_view{"exitShort"}},
+        std::pair{VizuTrack::AlertKind::backEmpty, std::string_view{"backEmpty"}},
+        std::pair{VizuTrack::AlertKind::stageEmpty, std::string_view{"stageEmpty"}},
+        std::pair{VizuTrack::AlertKind::stageOverBreathed, std::string_view{"stageOverBreathed"}},
     };
     static constexpr bool enumerable = true;
 };
