@@ -7,6 +7,7 @@
 #include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/decimal_round.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>

@@ -15,12 +15,6 @@ double roundHalfAway(double value);
 /// not finite or does not fit.
 std::optional<std::int64_t> roundedInt64(double value);
 
-/// `value` × 10^`decimals` rounded half up (toward +∞ on a tie) on the value's shortest decimal
-/// form, so 2.25 at one decimal gives 23 and 0.145 at two gives 15, whatever the nearest binary
-/// double is. Nothing for a non-finite value, a result that does not fit, or `decimals` outside
-/// 0 to 17.
-std::optional<std::int64_t> decimalHalfUp(double value, int decimals);
-
 /// `value` truncated toward zero and clamped to [lo, hi]; NaN gives `nanValue`.
 std::int64_t clampedInt64(double value, std::int64_t lo, std::int64_t hi, std::int64_t nanValue);
 int clampedInt(double value, int lo, int hi, int nanValue);
