@@ -66,8 +66,8 @@ TEST(VizuRun, RunningSumsGiveWhatTheWalkOverEveryStepGives) {
 
     // Steps that go back in time cannot be summed in order: the walk still answers.
     const Vizu::Run unordered =
-        syntheticRun(flatInput(), twoLegLine(),
-                     {{10, 10, 10, 20, 0, 100}, {10, 10, 10, 10, 0, 50}}, {10, 20, 30, 40});
+        syntheticRun(flatInput(), twoLegLine(), {{10, 10, 10, 20, 0, 100}, {10, 10, 10, 10, 0, 50}},
+                     {10, 20, 30, 40});
     EXPECT_NEAR(unordered.cylinderUntil(10, 0), 50, 1e-9);
     EXPECT_NEAR(unordered.cylinderUntil(15, 0), 100, 1e-9);
 }
