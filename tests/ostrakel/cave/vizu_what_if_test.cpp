@@ -9,6 +9,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/cancellation.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -138,6 +139,13 @@ TEST(VizuWhatIf, ATableOfAWorkedPlan) {
         [&](std::int64_t d, std::int64_t n) { parallelCalls.emplace_back(d, n); }, 4);
     EXPECT_EQ(p, t);
     EXPECT_EQ(parallelCalls, expected);
+}
+
+TEST(VizuWhatIf, ACancelledTableStops) {
+    CancellationSource source;
+    source.cancel();
+    const CancellationToken::Scope scope(source.token());
+    EXPECT_THROW(table(fx::comfortableLine(), nullptr, std::nullopt, {}, 4), CancellationError);
 }
 
 TEST(VizuWhatIf, AKeptResultIsReusedOnlyForItsOwnInput) {
