@@ -123,6 +123,14 @@ public:
     std::optional<RedSource> redSource() const;
     /// Where the red zone starts along the line, metres.
     std::optional<double> redFromM() const;
+    /// Where the red zone of a through-trip ends on the way in: absent for an out-and-back dive
+    /// (red until the turn) and for one still red at the turn.
+    std::optional<double> redToMin() const;
+    std::optional<double> redToM() const;
+    /// Litres breathed from stages beyond empty up to a run time, and those litres as a drop of
+    /// the back cylinder's pressure (0 without a back cylinder).
+    double orderShiftL(double timeMin) const;
+    double orderShiftBackBar(double timeMin) const;
     /// Back gas on reaching the exit and at the end of the dive, and its reserve; absent
     /// without a back cylinder and on a rebreather.
     std::optional<double> backExitBar() const;
@@ -144,6 +152,17 @@ public:
     static constexpr std::int64_t maxRedSamples = 100000;
 
     Role roleOf(std::int64_t cylinder) const;
+    /// Whether the written cylinder is enabled; true for an index outside the list.
+    bool isEnabled(std::int64_t cylinder) const;
+    /// The state's cylinders that are enabled, in order.
+    std::vector<CylinderState> shown(const State& state) const;
+    /// The result's pressures of every cylinder at a cave point, arriving or leaving; empty for
+    /// a point outside the rows.
+    std::vector<double> barsAtPoint(std::int64_t point, bool inbound) const;
+    /// The display label of a cylinder: a stage's entry-cache or stage label, else its gas.
+    std::string label(std::int64_t cylinder) const;
+    double cylinderVolume(std::int64_t cylinder) const;
+    double cylinderFill(std::int64_t cylinder) const;
 
 private:
     struct Pos {
@@ -186,6 +205,7 @@ private:
     mutable std::optional<std::optional<double>> allGasRedMin_;
     mutable std::optional<std::optional<double>> ruleRedMin_;
     mutable std::optional<std::optional<double>> redFromMin_;
+    mutable std::optional<std::optional<double>> redToMin_;
     mutable std::optional<std::optional<double>> backExitBar_;
     mutable std::optional<std::optional<double>> backEndBar_;
 };

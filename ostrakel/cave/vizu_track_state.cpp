@@ -1,7 +1,9 @@
 // A computed cave dive at one moment: cylinders, gas needed against gas at hand, red and alerts.
 #include "ostrakel/cave/vizu_track.hpp"
 
+#include "ostrakel/cave/vizu_entry_drop.hpp"
 #include "ostrakel/cave/vizu_run.hpp"
+#include "ostrakel/cave/vizu_stage_label.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -138,14 +140,7 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
     }
 
     // The stage gas breathed past empty, before the back gas takes it over.
-    const std::vector<double> raw = Vizu::barsAt(input_, planned_, pair_, *run_, t);
-    double overflowL = 0;
-    for (const std::int64_t c : stageCyl_) {
-        if (within(c, raw.size()) && raw[static_cast<std::size_t>(c)] < 0) {
-            overflowL += -raw[static_cast<std::size_t>(c)] *
-                         input_.cylinders[static_cast<std::size_t>(c)].volumeL;
-        }
-    }
+    const double overflowL = orderShiftL(t);
     for (const CylinderState& c : s.cylinders) {
         if (c.role == Role::back && c.bar < -1e-6) {
             s.alerts.push_back({AlertKind::backEmpty, c.index, 0, c.litres});
@@ -213,6 +208,115 @@ std::vector<std::pair<double, double>> VizuTrack::redIntervals(double stepMin) c
         out.emplace_back(*open, totalMin_);
     }
     return out;
+}
+
+std::optional<double> VizuTrack::redToMin() const {
+    if (!redToMin_) {
+        std::optional<double> end;
+        const auto& through = result_.through;
+        const auto r = redFromMin();
+        if (through && r && *r <= turnMin_ + eps) {
+            const auto red = [&](double t) {
+                return (!through->valid && through->backRt - eps <= t &&
+                        t < through->forwardRt - eps) ||
+                       shortAt(t);
+            };
+            double t = *r;
+            for (std::int64_t i = 1; t <= turnMin_ + eps && red(t); ++i) {
+                t = *r + 0.1 * static_cast<double>(i);
+            }
+            if (t <= turnMin_ + eps) {
+                double lo = t - 0.1;
+                double hi = t;
+                for (int i = 0; i < 40; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    (red(mid) ? lo : hi) = mid;
+                }
+                end = hi;
+            }
+        }
+        redToMin_ = end;
+    }
+    return *redToMin_;
+}
+
+std::optional<double> VizuTrack::redToM() const {
+    const auto t = redToMin();
+    if (!t) {
+        return std::nullopt;
+    }
+    const Pos p = position(*t);
+    return pointAt(p.from, p.to, p.f).first;
+}
+
+double VizuTrack::orderShiftL(double timeMin) const {
+    const std::vector<double> raw = Vizu::barsAt(input_, planned_, pair_, *run_, timeMin);
+    double over = 0;
+    for (const std::int64_t c : stageCyl_) {
+        if (within(c, raw.size()) && raw[static_cast<std::size_t>(c)] < 0) {
+            over += -raw[static_cast<std::size_t>(c)] *
+                    input_.cylinders[static_cast<std::size_t>(c)].volumeL;
+        }
+    }
+    return over;
+}
+
+double VizuTrack::orderShiftBackBar(double timeMin) const {
+    if (!within(back_, planned_.cylinders.size())) {
+        return 0;
+    }
+    return orderShiftL(timeMin) /
+           std::max(planned_.cylinders[static_cast<std::size_t>(back_)].volumeL, 0.1);
+}
+
+bool VizuTrack::isEnabled(std::int64_t cylinder) const {
+    return !within(cylinder, input_.cylinders.size()) ||
+           input_.cylinders[static_cast<std::size_t>(cylinder)].enabled;
+}
+
+std::vector<VizuTrack::CylinderState> VizuTrack::shown(const State& state) const {
+    std::vector<CylinderState> out;
+    for (const CylinderState& c : state.cylinders) {
+        if (isEnabled(c.index)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::vector<double> VizuTrack::barsAtPoint(std::int64_t point, bool inbound) const {
+    if (!within(point, result_.points.size())) {
+        return {};
+    }
+    const auto& row = result_.points[static_cast<std::size_t>(point)];
+    return inbound ? row.barIn : row.barOut;
+}
+
+std::string VizuTrack::label(std::int64_t cylinder) const {
+    if (!within(cylinder, input_.cylinders.size())) {
+        return {};
+    }
+    const std::string name = input_.cylinders[static_cast<std::size_t>(cylinder)].gas.name();
+    const std::int64_t i = stageNumber(cylinder);
+    const VizuPlan& cave = *input_.vizu;
+    if (i >= 0 && within(i, cave.stages.size())) {
+        if (auto cached = VizuEntryDrop::label(input_, cave.stages[static_cast<std::size_t>(i)])) {
+            return *cached;
+        }
+    }
+    if (roleOf(cylinder) == Role::stage) {
+        const std::string stage = Vizu::stageLabel(input_, cave, i);
+        return stage == name ? name : name + " " + stage;
+    }
+    return name;
+}
+
+double VizuTrack::cylinderVolume(std::int64_t cylinder) const {
+    return input_.cylinders[static_cast<std::size_t>(cylinder)].volumeL;
+}
+
+double VizuTrack::cylinderFill(std::int64_t cylinder) const {
+    return input_.cylinders[static_cast<std::size_t>(cylinder)].startPressureBar;
 }
 
 } // namespace ostrakel
