@@ -149,19 +149,25 @@ TEST(VizuWhatIf, ACancelledTableStops) {
 }
 
 TEST(VizuWhatIf, AKeptResultIsReusedOnlyForItsOwnInput) {
-    const PlanInput input = fx::comfortableLine();
-    auto base = fx::calculated(input);
-    ASSERT_TRUE(base.checked);
-    // A kept result of another plan must not stand in for this one's checked run.
-    PlanInput other = fx::ocLine();
-    auto stale = fx::calculated(other);
-    ASSERT_TRUE(stale.checked);
+    const PlanInput input = Vizu::withCompiledLevels(fx::comfortableLine());
+    Vizu::CalcOptions checks;
+    checks.checks = true;
+    auto own = Vizu::plan(input, checks);
+    ASSERT_TRUE(own.checked);
+    ASSERT_TRUE(own.isFor(input));
     const Table fresh = table(input);
-    const Table withStale = table(input, &stale);
-    EXPECT_EQ(withStale, fresh);
-    const Table withOwn = table(input, &base);
-    EXPECT_EQ(withOwn.rows.size(), fresh.rows.size());
-    EXPECT_EQ(withOwn.base()->level, fresh.base()->level);
+    ASSERT_FALSE(fresh.error);
+    // The kept result stands in for the checked run: its (emptied) out-of-gas rows show.
+    own.outOfGas = std::vector<Vizu::ScenarioRow>{};
+    const Table reused = table(input, &own);
+    EXPECT_EQ(reused.rows.back().reason, VizuExtraText::text("R_NA"));
+    EXPECT_NE(fresh.rows.back().reason, VizuExtraText::text("R_NA"));
+
+    // A checked result of another plan never stands in for this one's.
+    const PlanInput other = Vizu::withCompiledLevels(fx::ocLine());
+    const auto stale = Vizu::plan(other, checks);
+    ASSERT_TRUE(stale.checked);
+    EXPECT_EQ(table(input, &stale), fresh);
 }
 
 TEST(VizuWhatIf, RowsOfFailedAndDangerousVariants) {
