@@ -186,14 +186,16 @@ std::vector<std::pair<double, double>> VizuTrack::redIntervals(double stepMin) c
     }
     // A step too fine for the dive's length would sample without end; widen it instead.
     const double step = std::max(stepMin, totalMin_ / static_cast<double>(maxRedSamples - 1));
-    std::optional<double> open;
+    bool inRed = false;
+    double redStart = 0;
     const auto sample = [&](double t) {
         const bool red = at(t).red;
-        if (red && !open) {
-            open = t;
-        } else if (!red && open) {
-            out.emplace_back(*open, t);
-            open.reset();
+        if (red && !inRed) {
+            inRed = true;
+            redStart = t;
+        } else if (!red && inRed) {
+            out.emplace_back(redStart, t);
+            inRed = false;
         }
     };
     for (std::int64_t i = 0;; ++i) {
@@ -204,8 +206,8 @@ std::vector<std::pair<double, double>> VizuTrack::redIntervals(double stepMin) c
         sample(t);
     }
     sample(totalMin_);
-    if (open) {
-        out.emplace_back(*open, totalMin_);
+    if (inRed) {
+        out.emplace_back(redStart, totalMin_);
     }
     return out;
 }
