@@ -3,9 +3,12 @@
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_preparation.hpp"
+#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/vizu_run.hpp"
 #include "ostrakel/cave/vizu_track.hpp"
 #include "ostrakel/cave/vizu_verdict.hpp"
 #include "ostrakel/cave/vizu_what_if.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 
@@ -69,26 +72,59 @@ void BM_WhatIfTable(benchmark::State& state) {
 }
 BENCHMARK(BM_WhatIfTable)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// A dive of about 2,000 minutes, read as a through-trip: every sample of the red bands and a
-/// playback frame every 0.1 minute ask for the gas of every cylinder at that time.
+/// A through-trip of 2,000 minutes along 16 points, longer than the planner accepts, so its
+/// run is laid out by hand: one step a minute on the back gas. Every sample of the red bands
+/// and a playback frame every 0.1 minute ask for the gas of every cylinder at that time.
 void BM_TrackLongThroughTrip(benchmark::State& state) {
     PlanInput input = fixturePlan();
-    input.vizu.mutate().targetHoldMin = 1800;
-    input = Vizu::withCompiledLevels(input);
-    auto result = Vizu::plan(input, {.checks = false, .rockBottom = true});
-    if (result.error) {
-        state.SkipWithError(result.error->c_str());
+    VizuPlan& cave = input.vizu.mutate();
+    cave.stages.clear();
+    cave.points.clear();
+    for (int i = 0; i < 16; ++i) {
+        cave.points.push_back(
+            VizuPoint{.id = fmt::format("P{}", i), .distanceM = 1000.0 * i, .depthM = 6});
+    }
+    cave.routeKind = VizuRouteKind::traverse;
+    const auto short_ = Vizu::plan(fixturePlan(), {.checks = false, .rockBottom = true});
+    if (short_.error) {
+        state.SkipWithError(short_.error->c_str());
         return;
     }
+    VizuRoute::Compiled compiled = VizuRoute::compile(input, cave);
+    input.levels = compiled.levels;
+    const double totalMin = 2000;
+    const auto levels = static_cast<double>(compiled.levels.size());
+    std::vector<double> levelEnd;
+    for (std::size_t i = 0; i < compiled.levels.size(); ++i) {
+        levelEnd.push_back(totalMin * static_cast<double>(i + 1) / levels);
+    }
+    std::vector<PlanStep> steps;
+    std::vector<double> litres;
+    for (int m = 1; m <= 2000; ++m) {
+        steps.emplace_back(m, StepKind::level, 6.0, 6.0, 1.0, static_cast<double>(m), 0, "Air", 0.0,
+                           0.0, 0.0, false);
+        litres.push_back(32);
+    }
+    PlanResult plan = Planning::failure(input, "");
+    plan.error.reset();
+    plan.runtimeMin = totalMin;
+    auto run =
+        std::make_shared<const Vizu::Run>(input, compiled, plan, steps, litres, levelEnd, -1.0);
+    Vizu::VizuResult result = short_;
+    result.plan = plan;
+    result.input = input;
+    result.source = input;
+    result.mainRun = run;
+    result.turn.reset();
+    result.stages.clear();
     result.through = VizuThrough::Info{.valid = true};
     for (auto _ : state) {
-        const auto track = VizuTrack::of(result);
-        benchmark::DoNotOptimize(track->redIntervals(0.5));
-        for (double t = 0; t < track->totalMin(); t += 0.1) {
-            benchmark::DoNotOptimize(track->at(t));
+        const VizuTrack track(input, input, run, result);
+        benchmark::DoNotOptimize(track.redIntervals(0.5));
+        for (double t = 0; t < track.totalMin(); t += 0.1) {
+            benchmark::DoNotOptimize(track.at(t));
         }
     }
-    state.counters["totalMin"] = result.plan.runtimeMin;
 }
 BENCHMARK(BM_TrackLongThroughTrip)->Unit(benchmark::kMillisecond);
 
