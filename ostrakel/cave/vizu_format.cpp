@@ -7,6 +7,7 @@
 #include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/decimal_round.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>
@@ -36,16 +37,14 @@ std::string withLanguageMark(std::string text) {
 }
 
 std::string wholePercent(double share) {
-    const auto percent = roundedInt64(std::floor(share * 100 + 0.5));
+    const auto percent = decimalHalfUp(share, 2);
     return percent ? std::to_string(*percent) : std::string("—");
 }
 
 } // namespace
 
 std::string group(double value) {
-    const double rounded = std::floor(value + 0.5);
-    // Whole after the floor, so the guarded conversion never rounds again.
-    const auto whole = roundedInt64(rounded);
+    const auto whole = decimalHalfUp(value, 0);
     if (!whole) {
         return "—";
     }
@@ -84,7 +83,7 @@ std::string metres(double metresValue) {
 }
 
 std::string one(double value, bool comma) {
-    const auto tenths = roundedInt64(std::floor(value * 10 + 0.5));
+    const auto tenths = decimalHalfUp(value, 1);
     if (!tenths) {
         return "—";
     }

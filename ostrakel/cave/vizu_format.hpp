@@ -14,7 +14,8 @@ struct VizuPlan;
 struct VizuStage;
 
 /// Every cave text writes its numbers through these, in the current unit system and
-/// interface language at the moment of the call. Rounding is half up (floor of v + 0.5)
+/// interface language at the moment of the call. Rounding is half up on the decimal value
+/// (2.25 to one decimal is 2.3, 0.145 as a percentage is 15 %)
 /// unless a member says otherwise. Values that are not finite or lie beyond the 64-bit range
 /// give "—" where a whole number is written.
 namespace VizuFormat {

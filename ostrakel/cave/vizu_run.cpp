@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ostrakel::Vizu {
 
@@ -15,7 +16,29 @@ Run::Run(PlanInput input_, VizuRoute::Compiled compiled_, PlanResult result_,
          double failure_)
     : input(std::move(input_)), compiled(std::move(compiled_)), result(std::move(result_)),
       steps(std::move(steps_)), litres(std::move(litres_)), levelEnd(std::move(levelEnd_)),
-      failure(failure_) {}
+      failure(failure_) {
+    ordered_ = litres.size() == steps.size();
+    double lastStart = -std::numeric_limits<double>::infinity();
+    double lastEnd = lastStart;
+    for (std::size_t i = 0; ordered_ && i < steps.size(); ++i) {
+        const double end = steps[i].runtimeMin;
+        const double start = end - steps[i].durationMin;
+        if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(litres[i]) ||
+            start < lastStart || end < lastEnd) {
+            ordered_ = false;
+            break;
+        }
+        lastStart = start;
+        lastEnd = end;
+        CylinderSteps& c = byCylinder_[steps[i].cylinderIndex];
+        c.sum.push_back((c.sum.empty() ? 0.0 : c.sum.back()) + litres[i]);
+        c.index.push_back(i);
+        c.end.push_back(end);
+    }
+    if (!ordered_) {
+        byCylinder_.clear();
+    }
+}
 
 double Run::share(const PlanStep& step, double t) const {
     const double end = step.runtimeMin;
@@ -38,7 +61,27 @@ double Run::share(const PlanStep& step, double t) const {
 }
 
 double Run::cylinderUntil(double t, std::int64_t cylinder) const {
-    return until(t, [cylinder](const PlanStep& step) { return step.cylinderIndex == cylinder; });
+    if (!ordered_ || std::isnan(t)) {
+        return until(t,
+                     [cylinder](const PlanStep& step) { return step.cylinderIndex == cylinder; });
+    }
+    const auto found = byCylinder_.find(cylinder);
+    if (found == byCylinder_.end()) {
+        return 0;
+    }
+    const CylinderSteps& c = found->second;
+    // Steps that ended by t count whole (the same test as `share`); the sum keeps their order.
+    const auto whole = static_cast<std::size_t>(
+        std::upper_bound(c.end.begin(), c.end.end(), t + 1e-9) - c.end.begin());
+    double sum = whole > 0 ? c.sum[whole - 1] : 0.0;
+    for (std::size_t k = whole; k < c.index.size(); ++k) {
+        const PlanStep& step = steps[c.index[k]];
+        if (!(t - 1e-12 > step.runtimeMin - step.durationMin)) {
+            break; // starts never go back, so no later step has begun either
+        }
+        sum += share(step, t) * litres[c.index[k]];
+    }
+    return sum;
 }
 
 double Run::levelEndAt(std::int64_t level) const {

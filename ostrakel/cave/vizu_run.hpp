@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -70,7 +71,8 @@ public:
         }
         return sum;
     }
-    /// `until` of the steps on cylinder `cylinder`.
+    /// `until` of the steps on cylinder `cylinder`; a binary search over running sums, so a
+    /// playback or a sampling of a long dive does not walk every step per reading.
     double cylinderUntil(double t, std::int64_t cylinder) const;
     /// Arrival at point `i` on the way in; 0 when its inbound leg is missing.
     double rtIn(std::int64_t i) const;
@@ -87,6 +89,17 @@ public:
 private:
     /// The share of a step's litres drawn by time `t` (0 to 1).
     double share(const PlanStep& step, double t) const;
+
+    /// One cylinder's steps in run-time order with the litres drawn up to the end of each.
+    struct CylinderSteps {
+        std::vector<std::size_t> index;
+        std::vector<double> end;
+        std::vector<double> sum;
+    };
+    std::map<std::int64_t, CylinderSteps> byCylinder_;
+    /// Steps whose start and end times never go back and whose litres are finite: only then
+    /// do the running sums give what the walk over every step gives.
+    bool ordered_ = false;
 };
 
 using RunPtr = std::shared_ptr<const Run>;

@@ -14,6 +14,7 @@
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/cave/vizu_through_text.hpp"
+#include "ostrakel/cave/vizu_what_if_text.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
@@ -253,7 +254,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
 
 Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
             const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team,
-            bool sensitivity) {
+            bool sensitivity, const VizuWhatIf::Table* whatIf) {
     Sheet sheet;
     // A cave plan without points has no line to describe: the title-only sheet.
     if (!input.vizu || input.vizu->points.empty()) {
@@ -304,6 +305,9 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
         }
     }
     sheet.source = std::move(source);
+    if (whatIf) {
+        sheet.whatIf = VizuWhatIf::lines(*whatIf);
+    }
     return sheet;
 }
 

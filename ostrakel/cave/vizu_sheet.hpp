@@ -24,6 +24,10 @@ struct StageAdvice;
 
 /// Every line is rendered in the interface language and unit system current when the sheet is
 /// built. Nothing here throws for a bad plan: problems become lines.
+namespace VizuWhatIf {
+struct Table;
+} // namespace VizuWhatIf
+
 namespace VizuSheet {
 
 struct Sheet {
@@ -70,10 +74,12 @@ struct SupplyLimit {
 };
 
 /// `result` is the cave engine's result for `input`; `advice` the stage advice for the same
-/// input; `team` absent for the plan's own team; `sensitivity` reruns the engine twice.
+/// input; `team` absent for the plan's own team; `sensitivity` reruns the engine twice;
+/// `whatIf` a what-if table of the same input, whose lines close the sheet.
 Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
             const VizuStageAdvisor::StageAdvice* advice = nullptr,
-            const std::vector<TeamMember>* team = nullptr, bool sensitivity = false);
+            const std::vector<TeamMember>* team = nullptr, bool sensitivity = false,
+            const VizuWhatIf::Table* whatIf = nullptr);
 
 /// The cave slate without, and with, the demo-data banner.
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result);

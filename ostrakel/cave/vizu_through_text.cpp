@@ -1,8 +1,10 @@
+// The through-trip in words: the point of no return and the two limits it lies between.
 #include "ostrakel/cave/vizu_through_text.hpp"
 
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_sheet_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -54,4 +56,44 @@ std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& r
     return out;
 }
 
+std::optional<std::string> slateLine(const Vizu::VizuResult& result) {
+    if (!result.through || !result.through->pnrM) {
+        return std::nullopt;
+    }
+    const Info& info = *result.through;
+    if (info.requiredBar && *info.requiredBar >= 1) {
+        return VizuRouteKinds::text("SLATE_PNR", VizuFormat::metres(*info.pnrM),
+                                    pressure(std::ceil(*info.requiredBar - 1e-9)));
+    }
+    return VizuRouteKinds::text("SLATE_PNR_M", VizuFormat::metres(*info.pnrM));
+}
+
+std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !result.through) {
+        return std::nullopt;
+    }
+    const Info& info = *result.through;
+    if (!info.valid) {
+        return VizuRouteKinds::text("V_NO_PNR", VizuFormat::metres(info.backM),
+                                    VizuFormat::metres(info.forwardM));
+    }
+    if (info.allBack) {
+        return VizuRouteKinds::text("PNR_ALL_BACK");
+    }
+    const double pnrM = info.pnrM.value_or(0);
+    return VizuRouteKinds::text("PNR", VizuFormat::metres(pnrM),
+                                VizuSheet::detail::locate(*input.vizu, pnrM).first);
+}
+
 } // namespace ostrakel::VizuThrough
+
+namespace ostrakel::VizuRouteKinds {
+
+std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (result.through) {
+        return VizuThrough::checkLine(input, result);
+    }
+    return VizuRockBottom::checkLine(input, result);
+}
+
+} // namespace ostrakel::VizuRouteKinds

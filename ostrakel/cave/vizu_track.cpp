@@ -116,7 +116,13 @@ VizuTrack::Pos VizuTrack::position(double t) const {
         return std::isnan(f) ? 0.0 : std::clamp(f, 0.0, 1.0);
     };
     if (t >= exitMin_ - eps) {
-        return {t > exitMin_ + eps ? Phase::exit : Phase::outbound, 1, 0, 1, exitMin_};
+        const Phase phase = t > exitMin_ + eps ? Phase::exit : Phase::outbound;
+        if (result_.through) {
+            // A through-trip ends at the last point of its line, never back at the entry.
+            return {phase, std::max<std::int64_t>(n_ - 1, 0), std::max<std::int64_t>(n_, 0), 1,
+                    exitMin_};
+        }
+        return {phase, 1, 0, 1, exitMin_};
     }
     if (t < turnMin_ - eps) {
         for (std::int64_t k = 1; k <= n_; ++k) {

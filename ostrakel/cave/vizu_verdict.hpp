@@ -3,12 +3,16 @@
 
 #include "ostrakel/cave/vizu_verdict_level.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ostrakel {
 
 class VizuTrack;
+struct PlanInput;
 
 namespace Vizu {
 struct VizuResult;
@@ -44,6 +48,24 @@ Verdict of(const VizuTrack& track, const Vizu::VizuResult& result);
 /// Under the gate of the result: what screens show.
 Verdict shown(const VizuTrack& track, const Vizu::VizuResult& result);
 Level level(const VizuTrack& track, const Vizu::VizuResult& result);
+
+enum class FixKind { turnEarlier, shorter, addStage, gear };
+
+/// A change that improves a plan, proven by recalculating it.
+struct Fix {
+    FixKind kind = FixKind::gear;
+    std::string label;
+    std::optional<Level> after{}; ///< the level the changed plan reaches; absent for `gear`
+    /// Makes the same change on whatever input it is given.
+    std::function<PlanInput(const PlanInput&)> apply;
+};
+
+/// The fixes of a yellow or red plan, each recalculated and improving its level: at most one
+/// turn earlier, one added stage, one shorter line, then the gear fix. At most `maxPlans`
+/// trial calculations beyond the plan's own two. Empty for a plan without a cave line or one
+/// that grades green or unknown. Throws only `CancellationError` when the thread's token is
+/// cancelled.
+std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
 
 } // namespace VizuVerdict
 

@@ -49,6 +49,8 @@ TEST(VizuFormat, NumbersInEveryLanguage) {
             c.push_back({"size of 0.04", lang, VizuFormat::size(0.04), "0"});
             c.push_back({"factor of 2", lang, VizuFormat::factor(2), point ? "2.0" : "2,0"});
             c.push_back({"percent of 0.125", lang, VizuFormat::percent(0.125), "13 %"});
+            c.push_back({"percent of 0.145 rounds the decimal, not the double", lang,
+                         VizuFormat::percent(0.145), "15 %"});
             c.push_back({"percent of 0.4", lang, VizuFormat::percent(0.4), "40 %"});
             c.push_back({"percent of -0.2", lang, VizuFormat::percent(-0.2), "0 %"});
             c.push_back({"minutes of 12.0004", lang, VizuFormat::minutes(12.0004),

@@ -49,6 +49,29 @@ TEST(VizuRun, LitresByATimeFollowThePressureTimeIntegral) {
     EXPECT_EQ(run.cylinderUntil(Vizu::endOfDive, 1), 0);
 }
 
+TEST(VizuRun, RunningSumsGiveWhatTheWalkOverEveryStepGives) {
+    const auto result = calculated(ocLineWithStage());
+    ASSERT_TRUE(result.mainRun);
+    const Vizu::Run& run = *result.mainRun;
+    ASSERT_GT(run.steps.size(), 5u);
+    const double end = run.steps.back().runtimeMin;
+    for (std::int64_t c = -1; c <= 3; ++c) {
+        for (double t = -1; t <= end + 1; t += 0.37) {
+            SCOPED_TRACE(::testing::Message() << "cylinder " << c << " at " << t);
+            const double walk =
+                run.until(t, [c](const PlanStep& step) { return step.cylinderIndex == c; });
+            EXPECT_DOUBLE_EQ(run.cylinderUntil(t, c), walk);
+        }
+    }
+
+    // Steps that go back in time cannot be summed in order: the walk still answers.
+    const Vizu::Run unordered =
+        syntheticRun(flatInput(), twoLegLine(), {{10, 10, 10, 20, 0, 100}, {10, 10, 10, 10, 0, 50}},
+                     {10, 20, 30, 40});
+    EXPECT_NEAR(unordered.cylinderUntil(10, 0), 50, 1e-9);
+    EXPECT_NEAR(unordered.cylinderUntil(15, 0), 100, 1e-9);
+}
+
 TEST(VizuRun, ArrivalAndPassingTimes) {
     const PlanInput input = flatInput();
     const Vizu::Run run = syntheticRun(input, twoLegLine(), {}, {10, 20, 30, 40});

@@ -9,6 +9,7 @@
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/vizu_what_if.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -122,7 +123,9 @@ std::string sheetText(const PlanInput& input, const std::vector<TeamMember>* tea
     const Vizu::VizuResult result = Vizu::plan(input, options);
     const VizuStageAdvisor::StageAdvice advice =
         VizuStageAdvisor::advise(input, team ? std::optional(*team) : std::nullopt);
-    return VizuSheet::text(VizuSheet::build(input, result, &advice, team, true)) + "\n";
+    const auto whatIf =
+        VizuWhatIf::table(input, &result, team ? std::optional(*team) : std::nullopt, {}, 4);
+    return VizuSheet::text(VizuSheet::build(input, result, &advice, team, true, &whatIf)) + "\n";
 }
 
 struct Case {
