@@ -6,20 +6,31 @@
 
 #include "ostrakel/docs/result_grids.hpp"
 
+#include <QPointer>
+
 namespace trevanor {
+
+class LostGasSection;
+class Store;
 
 class ContingencyView : public CalculatedView {
     Q_OBJECT
 public:
-    explicit ContingencyView(QWidget* parent = nullptr);
+    explicit ContingencyView(Store& store, QWidget* parent = nullptr);
     void setPlan(const ostrakel::PlanInput& input, bool emergency, std::vector<double> depthDeltas,
                  std::vector<double> timeDeltas);
     const ostrakel::ContingencyGrid::Grid& grid() const { return grid_; }
+    /// The lost-gas section while it stands under the grid; none otherwise.
+    LostGasSection* lostGas() const;
 
 private:
-    void showGrid(const ostrakel::ContingencyGrid::Grid& grid);
+    void showGrid(const ostrakel::ContingencyGrid::Grid& grid, const ostrakel::PlanInput& input,
+                  bool emergency);
+    void beforeClear() override;
 
+    Store& store_;
     ostrakel::ContingencyGrid::Grid grid_;
+    QPointer<LostGasSection> lostGas_;
 };
 
 } // namespace trevanor
