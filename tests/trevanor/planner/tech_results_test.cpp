@@ -460,7 +460,9 @@ private slots:
                 QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
                 QVERIFY(pane.width() >= 900);
                 QVERIFY(colours(shot) > 8);
-                shot.save(snapshotDir() + QString("/%1-%2.png").arg(language).arg(int(tab)));
+                const char* names[] = {"table", "chart", "", "", "", "reserve", "", "", "slate"};
+                shot.save(snapshotDir() +
+                          QString("/%1-%2.png").arg(language, names[std::size_t(tab)]));
             }
         }
     }

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -74,9 +75,17 @@ std::string fileNameBase(const std::string& name) {
 
 namespace {
 
+// The layout's sizes are screen units (device-independent pixels), like its widths; Qt's
+// points are larger by the screen's dots per inch over 72, which would push lines off the card.
+double qtPoints(double size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? size * 72.0 / dpi : size;
+}
+
 QFont slateFont(double size) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(size);
+    font.setPointSizeF(qtPoints(size));
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -155,7 +164,7 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
     if (fails_) {
         auto* mark = label(qs(ostrakel::PrintFailMark::text()), card, true);
         QFont font = card->font();
-        font.setPointSizeF(std::min(size, 16.0));
+        font.setPointSizeF(qtPoints(std::min(size, 16.0)));
         font.setBold(true);
         mark->setFont(font);
         colour(mark, Colours::red);
