@@ -395,6 +395,14 @@ private slots:
         const auto blocks = slate.findChildren<QLabel*>(id);
         QCOMPARE(blocks.size(), 3);
         QCOMPARE(blocks.at(1)->property("slateLines").toStringList(), QStringList{"21, 3, EAN50"});
+
+        // A table sized to fill the pane really fits on it.
+        slate.setSlate("A  " + std::string(64, 'x'), "x", false);
+        QVERIFY(slate.shownFontSize() < 20);
+        const auto* table = slate.findChild<QLabel*>(slateLinesId(slate.shownFontSize()));
+        QVERIFY(table);
+        QVERIFY2(table->sizeHint().width() + 40 <= slate.width(),
+                 qPrintable(QString::number(table->sizeHint().width())));
     }
 
     void lostGasNeverInTheBailoutView() {
