@@ -453,10 +453,14 @@ private slots:
             TechResults pane(*session.store);
             pane.resize(900, 1000);
             pane.show();
-            for (auto tab :
-                 {ResultTab::table, ResultTab::chart, ResultTab::contingency, ResultTab::slate}) {
+            for (auto tab : {ResultTab::table, ResultTab::chart, ResultTab::contingency,
+                             ResultTab::slate, ResultTab::tissues}) {
                 pane.setTab(tab);
                 QTest::qWait(50);
+                if (tab == ResultTab::tissues) {
+                    QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
+                    QTest::qWait(100);
+                }
                 if (tab == ResultTab::contingency) {
                     QVERIFY(waitFor([&] {
                         auto* lostGas = pane.contingencyView()->lostGas();
@@ -468,7 +472,8 @@ private slots:
                 QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
                 QVERIFY(pane.width() >= 900);
                 QVERIFY(colours(shot) > 8);
-                const char* names[] = {"table", "chart", "", "", "", "reserve", "", "", "slate"};
+                const char* names[] = {"table",   "chart", "", "tissues", "",
+                                       "reserve", "",      "", "slate"};
                 shot.save(snapshotDir() +
                           QString("/%1-%2.png").arg(language, names[std::size_t(tab)]));
             }
