@@ -1,5 +1,6 @@
 // What a deeper or longer dive costs: time to surface and run time of every combination of extra
-// depth and extra time at the reserve level, the plan's own cell marked, failures listed.
+// depth and extra time at the reserve level, the plan's own cell marked, failures listed; under
+// it, outside the bailout view, what losing a decompression gas costs.
 #pragma once
 
 #include "trevanor/planner/results/calculated_view.hpp"
