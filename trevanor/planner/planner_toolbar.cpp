@@ -2,8 +2,10 @@
 #include "trevanor/planner/planner_toolbar.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/help/help_glossary.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -48,6 +50,8 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     button("plan.toolbar.copy", TextId{115}, "edit-copy", [this] { store_.copyWetNotes(); });
     button("plan.toolbar.new", TextId{118}, "document-new",
            [this] { store_.newTechPlan(std::nullopt); });
+    glossary_ = new HelpGlossaryButton(QStringLiteral("plan.glossary"), this);
+    row->addWidget(glossary_);
     row->addStretch(1);
 
     connect(&store_, &Store::techChanged, this, &PlannerToolbar::refresh);
@@ -65,6 +69,9 @@ void PlannerToolbar::refresh() {
     for (auto* tool : findChildren<QToolButton*>()) {
         tool->setText(q(ostrakel::I18n::text(tool->property("label").toInt())));
     }
+    const QString glossary = q(ostrakel::HelpText::text("ui.glossary"));
+    glossary_->setText(glossary);
+    glossary_->setToolTip(glossary);
 }
 
 } // namespace trevanor

@@ -1,4 +1,5 @@
-// The technical planner's toolbar: the plan's name, save, copy the wet notes, a new plan.
+// The technical planner's toolbar: the plan's name, save, copy the wet notes, a new plan, the
+// glossary.
 #pragma once
 
 #include <QWidget>
@@ -7,6 +8,7 @@ class QLineEdit;
 
 namespace trevanor {
 
+class HelpGlossaryButton;
 class Store;
 
 class PlannerToolbar : public QWidget {
@@ -19,6 +21,7 @@ private:
 
     Store& store_;
     QLineEdit* name_;
+    HelpGlossaryButton* glossary_ = nullptr;
 };
 
 } // namespace trevanor

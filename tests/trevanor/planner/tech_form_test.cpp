@@ -3,6 +3,7 @@
 // the issues button, the heat map and the slate cards.
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/help/help_glossary.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/lost_gas_section.hpp"
@@ -18,6 +19,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -648,6 +650,9 @@ private slots:
             QVERIFY(session.settled());
             QCoreApplication::processEvents();
             auto* form = find<TechEditor>(view, "plan.form");
+            // The toolbar's glossary button speaks the interface language.
+            QCOMPARE(find<HelpGlossaryButton>(view, "plan.glossary")->text(),
+                     QString::fromStdString(ostrakel::HelpText::text("ui.glossary")));
             const QImage shot = form->grab().toImage();
             QVERIFY2(shot.width() >= 500, language);
             QVERIFY2(shot.height() >= 800, language);

@@ -1,5 +1,7 @@
 // The technical planner's result pane over the state: every tab with a trimix plan and with a
 // rebreather plan and its bailout, the exports, the off-main grids and the tab picker.
+#include "trevanor/planner/lost_gas_section.hpp"
+#include "trevanor/planner/plan_issues_button.hpp"
 #include "trevanor/planner/results/compare_view.hpp"
 #include "trevanor/planner/results/contingency_view.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
@@ -11,9 +13,12 @@
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 #include "trevanor/planner/results/two_plan_compare.hpp"
+#include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/planner/tissue_heat_map.hpp"
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -127,6 +132,9 @@ private slots:
         QVERIFY(chips.size() >= 6);
         QVERIFY(chips.front().startsWith("RT "));
         QVERIFY(chips.at(1).startsWith("TTS "));
+        auto* issues = pane.findChild<PlanIssuesButton*>("plan.issues");
+        QVERIFY(issues);
+        QVERIFY(pane.findChild<QWidget*>("techResults.summary")->isAncestorOf(issues));
 
         // Schedule: a row per shown step with the run time of the last one.
         pane.setTab(ResultTab::table);
@@ -149,6 +157,9 @@ private slots:
         QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
         QVERIFY(!pane.tissuePressure()->current()->points.empty());
         QVERIFY(pane.tissuePressure()->current()->points.size() <= 320);
+        QVERIFY(pane.tissueHeatMap());
+        QVERIFY(!pane.tissueHeatMap()->grid().empty());
+        QVERIFY(pane.tissueHeatMap()->findChild<QLabel*>("tissueHeatMap.leader"));
 
         pane.setTab(ResultTab::compare);
         QVERIFY(
@@ -164,6 +175,11 @@ private slots:
         QCOMPARE(grid.cells.size(), std::size_t{4});
         QCOMPARE(grid.cells[0].size(), std::size_t{4});
         QVERIFY(grid.cells[0][0].highlight);
+        QVERIFY(LostGasSection::shows(session->tech()));
+        QVERIFY(pane.contingencyView()->lostGas());
+        QVERIFY(pane.contingencyView()->findChild<QFrame*>("contingencyView.lostGasDivider"));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.contingencyView()->lostGas()->busy(), 30000);
+        QVERIFY(pane.contingencyView()->findChild<QWidget*>("lostgas.result"));
 
         pane.setTab(ResultTab::notes);
         const std::string& notes = pane.notesView()->text();
@@ -361,7 +377,60 @@ private slots:
         QVERIFY(!SlateLayout::fitsWidth(100, 40));
         QCOMPARE(SlateLayout::fontSize(68.6, 0), 20.0);
         QCOMPARE(SlateLayout::contentWidth(20, 0, std::nullopt), 360.0);
-        QCOMPARE(SlateLayout::columns("ab\nабв\n"), 3);
+        QCOMPARE(ostrakel::SlateText::tableColumns("ab\nабв\n"), std::size_t{3});
+    }
+
+    void slateSizedByItsTableNotItsLongestLine() {
+        Folders folders;
+        Session session(folders);
+        SlateView slate(*session.store);
+        slate.resize(700, 500);
+        slate.show();
+        const std::string note(80, 'n');
+        slate.setSlate("Head\n21  3  EAN50\n" + note, "x", false);
+        QCOMPARE(slate.columns(), 12);
+        QVERIFY(slate.shownFontSize() > 15);
+        // One element per block, each tagged with the card's size.
+        const QString id = slateLinesId(slate.shownFontSize());
+        const auto blocks = slate.findChildren<QLabel*>(id);
+        QCOMPARE(blocks.size(), 3);
+        QCOMPARE(blocks.at(1)->property("slateLines").toStringList(), QStringList{"21, 3, EAN50"});
+
+        // A table sized to fill the pane really fits on it.
+        slate.setSlate("A  " + std::string(64, 'x'), "x", false);
+        QVERIFY(slate.shownFontSize() < 20);
+        const auto* table = slate.findChild<QLabel*>(slateLinesId(slate.shownFontSize()));
+        QVERIFY(table);
+        QVERIFY2(table->sizeHint().width() + 40 <= slate.width(),
+                 qPrintable(QString::number(table->sizeHint().width())));
+    }
+
+    void lostGasNeverInTheBailoutView() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        const auto plan = trimix();
+        QVERIFY(LostGasSection::shows(plan));
+        ContingencyView view(*session.store);
+        view.setPlan(plan, true, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QVERIFY(!view.lostGas());
+        QVERIFY(!view.findChild<QWidget*>("lostgas.title"));
+
+        view.setPlan(plan, false, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QPointer<LostGasSection> section = view.lostGas();
+        QVERIFY(section);
+
+        // A new grid keeps the section and its state; the bailout view takes it away again.
+        auto longer = plan;
+        longer.levels.back().durationMin += 2;
+        view.setPlan(longer, false, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QCOMPARE(view.lostGas(), section.data());
+        view.setPlan(longer, true, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QVERIFY(!view.lostGas());
     }
 
     void gasTabWithAMissingBottomCylinder() {
@@ -384,18 +453,29 @@ private slots:
             TechResults pane(*session.store);
             pane.resize(900, 1000);
             pane.show();
-            for (auto tab : {ResultTab::table, ResultTab::chart}) {
+            for (auto tab : {ResultTab::table, ResultTab::chart, ResultTab::contingency,
+                             ResultTab::slate, ResultTab::tissues}) {
                 pane.setTab(tab);
                 QTest::qWait(50);
+                if (tab == ResultTab::tissues) {
+                    QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
+                    QTest::qWait(100);
+                }
+                if (tab == ResultTab::contingency) {
+                    QVERIFY(waitFor([&] {
+                        auto* lostGas = pane.contingencyView()->lostGas();
+                        return lostGas && !lostGas->busy();
+                    }));
+                    QTest::qWait(50);
+                }
                 const QImage shot = pane.grab().toImage();
                 QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
                 QVERIFY(pane.width() >= 900);
                 QVERIFY(colours(shot) > 8);
+                const char* names[] = {"table",   "chart", "", "tissues", "",
+                                       "reserve", "",      "", "slate"};
                 shot.save(snapshotDir() +
-                          QString("/%1-%2.png")
-                              .arg(language)
-                              .arg(QString::fromStdString(
-                                  std::string(rawValue(tab)) == "Схема" ? "table" : "chart")));
+                          QString("/%1-%2.png").arg(language, names[std::size_t(tab)]));
             }
         }
     }

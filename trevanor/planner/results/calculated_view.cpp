@@ -73,6 +73,7 @@ void CalculatedView::showFailure(const std::exception_ptr& error) {
 }
 
 QVBoxLayout* CalculatedView::freshContent() {
+    beforeClear();
     auto* layout = static_cast<QVBoxLayout*>(content_->layout());
     clear(layout);
     return layout;

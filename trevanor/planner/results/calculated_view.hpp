@@ -40,6 +40,8 @@ protected:
     QVBoxLayout* freshContent();
     void markReady();
     OffMainRun& run() { return *run_; }
+    /// Runs before the content is emptied: the place to take out what should outlive it.
+    virtual void beforeClear() {}
 
 private:
     State state_ = State::idle;

@@ -1,6 +1,7 @@
 // What a deeper or longer dive costs.
 #include "trevanor/planner/results/contingency_view.hpp"
 
+#include "trevanor/planner/lost_gas_section.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
@@ -18,8 +19,22 @@ namespace trevanor {
 
 using namespace ResultWidgets;
 
-ContingencyView::ContingencyView(QWidget* parent) : CalculatedView(parent) {
+ContingencyView::ContingencyView(Store& store, QWidget* parent)
+    : CalculatedView(parent), store_(store) {
     setObjectName("contingencyView");
+}
+
+LostGasSection* ContingencyView::lostGas() const {
+    return lostGas_ && lostGas_->parentWidget() != this ? lostGas_.data() : nullptr;
+}
+
+// The section keeps the diver's pick and its answer across new grids, so it is taken out of
+// the content before the content is thrown away.
+void ContingencyView::beforeClear() {
+    if (lostGas_ && lostGas_->parentWidget() != this) {
+        lostGas_->hide();
+        lostGas_->setParent(this);
+    }
 }
 
 void ContingencyView::setPlan(const ostrakel::PlanInput& input, bool emergency,
@@ -35,12 +50,14 @@ void ContingencyView::setPlan(const ostrakel::PlanInput& input, bool emergency,
         [this, input, emergency, depthDeltas,
          timeDeltas](std::vector<ostrakel::Planning::Contingency> variants) {
             showGrid(ostrakel::ContingencyGrid::build(input, emergency, depthDeltas, timeDeltas,
-                                                      variants));
+                                                      variants),
+                     input, emergency);
         },
         [this](const std::exception_ptr& error) { showFailure(error); });
 }
 
-void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid) {
+void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid,
+                               const ostrakel::PlanInput& input, bool emergency) {
     grid_ = grid;
     auto* column = freshContent();
     auto* scroll = new QScrollArea(this);
@@ -101,6 +118,23 @@ void ContingencyView::showGrid(const ostrakel::ContingencyGrid::Grid& grid) {
         auto* line = label(qs(error), holder, true);
         colour(line, Colours::red);
         stack->addWidget(line);
+    }
+    if (!emergency && LostGasSection::shows(input)) {
+        auto* divider = new QFrame(holder);
+        divider->setObjectName("contingencyView.lostGasDivider");
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFrameShadow(QFrame::Sunken);
+        stack->addSpacing(4);
+        stack->addWidget(divider);
+        stack->addSpacing(4);
+        if (lostGas_) {
+            lostGas_->setParent(holder);
+            lostGas_->setInput(input);
+        } else {
+            lostGas_ = new LostGasSection(store_, input, holder);
+        }
+        lostGas_->show();
+        stack->addWidget(lostGas_);
     }
     stack->addStretch(1);
     scroll->setWidget(holder);

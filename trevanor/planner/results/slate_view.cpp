@@ -5,9 +5,11 @@
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/notes_view.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/atomic_file.hpp"
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -36,20 +39,6 @@ using namespace ResultWidgets;
 using ostrakel::TextId;
 
 namespace SlateLayout {
-
-int columns(const std::string& text) {
-    int widest = 0;
-    int current = 0;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            widest = std::max(widest, current);
-            current = 0;
-        } else if ((c & 0xC0) != 0x80) {
-            ++current; // one per code point: continuation bytes add nothing
-        }
-    }
-    return std::max(widest, current);
-}
 
 double fontSize(double width, int cols) {
     return std::min(std::max((width - sideAllowance) / (std::max(cols, 1) * charWidth), 9.0), 20.0);
@@ -86,9 +75,17 @@ std::string fileNameBase(const std::string& name) {
 
 namespace {
 
+// The layout's sizes are screen units (device-independent pixels), like its widths; Qt's
+// points are larger by the screen's dots per inch over 72, which would push lines off the card.
+double qtPoints(double size) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? size * 72.0 / dpi : size;
+}
+
 QFont slateFont(double size) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(size);
+    font.setPointSizeF(qtPoints(size));
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -144,7 +141,7 @@ void SlateView::setSlate(const std::string& text, const std::string& name, bool 
     text_ = text;
     name_ = name;
     fails_ = fails;
-    columns_ = SlateLayout::columns(text_);
+    columns_ = static_cast<int>(ostrakel::SlateText::tableColumns(text_));
     layoutCard();
 }
 
@@ -167,7 +164,7 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
     if (fails_) {
         auto* mark = label(qs(ostrakel::PrintFailMark::text()), card, true);
         QFont font = card->font();
-        font.setPointSizeF(std::min(size, 16.0));
+        font.setPointSizeF(qtPoints(std::min(size, 16.0)));
         font.setBold(true);
         mark->setFont(font);
         colour(mark, Colours::red);
@@ -176,13 +173,28 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
         mark->setObjectName("slateView.failMark");
         column->addWidget(mark);
     }
-    auto* body = label(qs(text_), card);
-    body->setObjectName("slateView.text");
-    body->setFont(slateFont(size));
-    colour(body, Qt::black);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->setMinimumWidth(static_cast<int>(std::ceil(k)));
-    column->addWidget(body);
+    const int contentWidth = static_cast<int>(std::ceil(k));
+    for (const auto& block : ostrakel::SlateText::blocks(text_)) {
+        QStringList lines;
+        for (const auto& line : block.lines) {
+            lines << qs(line);
+        }
+        auto* body = new QLabel(lines.join(QLatin1Char('\n')), card);
+        body->setTextFormat(Qt::PlainText);
+        body->setFont(slateFont(size));
+        colour(body, Qt::black);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (block.table) {
+            body->setWordWrap(false);
+            body->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        } else {
+            body->setWordWrap(true);
+            body->setFixedWidth(contentWidth);
+        }
+        slateLines(body, lines, size);
+        column->addWidget(body, 0, Qt::AlignLeft);
+    }
+    card->setMinimumWidth(contentWidth + 40);
     card->adjustSize();
     return card;
 }

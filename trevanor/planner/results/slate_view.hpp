@@ -18,8 +18,6 @@ class Store;
 namespace SlateLayout {
 inline constexpr double charWidth = 0.63; ///< of the font size, per character
 inline constexpr double sideAllowance = 56;
-/// The widest line in characters; 0 for an empty text.
-int columns(const std::string& text);
 /// The font size that fills `width` with `columns` characters, kept within 9 … 20 points.
 double fontSize(double width, int columns);
 /// The card's content width at font size `size` within `width` (none: as narrow as it goes).
@@ -47,6 +45,8 @@ public:
     bool savePdf(const std::filesystem::path& path);
     std::string documentTitle() const;
     double shownFontSize() const { return shownSize_; }
+    /// The characters the card makes room for: the widest table line, else the widest line.
+    int columns() const { return columns_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

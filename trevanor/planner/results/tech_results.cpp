@@ -7,6 +7,7 @@
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
+#include "trevanor/planner/plan_issues_button.hpp"
 #include "trevanor/planner/results/bailout_view.hpp"
 #include "trevanor/planner/results/compare_view.hpp"
 #include "trevanor/planner/results/contingency_view.hpp"
@@ -19,6 +20,7 @@
 #include "trevanor/planner/results/tissue_graph.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 #include "trevanor/planner/results/two_plan_compare.hpp"
+#include "trevanor/planner/tissue_heat_map.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/vizu_result.hpp"
@@ -204,12 +206,12 @@ void TechResults::build() {
     pageOf_[indexOf(ResultTab::gas)] = scrolled(gas_, pages_);
 
     auto* tissues = new QWidget();
-    auto* tissuesColumn = new QVBoxLayout(tissues);
-    tissuesColumn->setSpacing(12);
+    tissuesColumn_ = new QVBoxLayout(tissues);
+    tissuesColumn_->setSpacing(12);
     tissuePressure_ = new TissuePressureTimeChart(tissues);
     tissueGraph_ = new TissueGraph(tissues);
-    tissuesColumn->addWidget(tissuePressure_);
-    tissuesColumn->addWidget(tissueGraph_);
+    tissuesColumn_->addWidget(tissuePressure_);
+    tissuesColumn_->addWidget(tissueGraph_);
     pageOf_[indexOf(ResultTab::tissues)] = scrolled(tissues, pages_);
 
     auto* models = new QWidget();
@@ -221,7 +223,7 @@ void TechResults::build() {
     modelsColumn->addWidget(compare_, 1);
     pageOf_[indexOf(ResultTab::compare)] = scrolled(models, pages_);
 
-    contingency_ = new ContingencyView(pages_);
+    contingency_ = new ContingencyView(store_, pages_);
     pageOf_[indexOf(ResultTab::contingency)] = contingency_;
 
     auto* bailoutPage = new QStackedWidget(pages_);
@@ -424,6 +426,16 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
         l->setObjectName("planBasis.sac");
         summaryLines_->addWidget(l);
     }
+    std::optional<ostrakel::PlanResult> judgedBailout;
+    if (plan.hasBailoutPlan() && !store_.showBailout()) {
+        judgedBailout = store_.bailout();
+    }
+    // The state keeps no certification issues yet, so the button has none to add.
+    auto* issues = new PlanIssuesButton(plan, r, judgedBailout, {}, std::nullopt, summary_);
+    auto* issuesRow = new QHBoxLayout();
+    issuesRow->addWidget(issues);
+    issuesRow->addStretch(1);
+    summaryLines_->addLayout(issuesRow);
     if (!vizu) {
         if (auto typed =
                 ostrakel::OwBottomTyped::line(plan, r, ostrakel::OwUi::isOn(store_.defaults()))) {
@@ -464,10 +476,20 @@ void TechResults::refreshTab() {
                       emergency && !vizu ? ostrakel::GasRemaining::Scenario::bailout
                                          : ostrakel::GasRemaining::Scenario::plan);
         break;
-    case ResultTab::tissues:
+    case ResultTab::tissues: {
+        // The heat map is a value view: a new result makes a new one in the same place.
+        auto* map = new TissueHeatMap(r, plan.env, tissuePressure_->parentWidget());
+        if (tissueHeatMap_) {
+            tissuesColumn_->replaceWidget(tissueHeatMap_, map);
+            delete tissueHeatMap_;
+        } else {
+            tissuesColumn_->insertWidget(tissuesColumn_->indexOf(tissueGraph_), map);
+        }
+        tissueHeatMap_ = map;
         tissuePressure_->setResult(r);
         tissueGraph_->setResult(r);
         break;
+    }
     case ResultTab::compare:
         twoPlan_->refresh();
         compare_->setPlan(plan, emergency);

@@ -30,6 +30,7 @@ class RuntimeTable;
 class SlateView;
 class Store;
 class TissueGraph;
+class TissueHeatMap;
 class TissuePressureTimeChart;
 class TwoPlanCompare;
 class WarningsView;
@@ -58,6 +59,7 @@ public:
     ContingencyView* contingencyView() const { return contingency_; }
     TwoPlanCompare* twoPlanCompare() const { return twoPlan_; }
     TissuePressureTimeChart* tissuePressure() const { return tissuePressure_; }
+    TissueHeatMap* tissueHeatMap() const { return tissueHeatMap_; }
     NotesView* notesView() const { return notes_; }
     SlateView* slateView() const { return slate_; }
 
@@ -93,6 +95,8 @@ private:
     ProfileChart* chart_ = nullptr;
     GasView* gas_ = nullptr;
     TissuePressureTimeChart* tissuePressure_ = nullptr;
+    QVBoxLayout* tissuesColumn_ = nullptr;
+    TissueHeatMap* tissueHeatMap_ = nullptr;
     TissueGraph* tissueGraph_ = nullptr;
     TwoPlanCompare* twoPlan_ = nullptr;
     CompareView* compare_ = nullptr;
