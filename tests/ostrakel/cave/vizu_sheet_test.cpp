@@ -589,7 +589,8 @@ TEST_F(VizuSheetTest, SlateAddsTheSheetLinesOnlyWhenThereAreAny) {
 
 TEST_F(VizuSheetTest, SlateCarriesTheAnalysisLinesAndTheEmergencyChecklists) {
     const PlanInput input = ocLine();
-    Vizu::VizuResult result = computed();
+    Vizu::VizuResult result = Vizu::plan(input);
+    ASSERT_TRUE(result.isFor(input));
     result.max = VizuMax::Result{};
     result.max->currentTurnM = 120;
     const std::string slate = VizuSheet::slate(input, result);
