@@ -216,7 +216,8 @@ std::string slateWithInventory(const PlanInput& input, const Vizu::VizuResult& r
     }
     std::vector<std::string> rows = splitLines(s);
     const std::vector<std::string> block{slateLine(*inventory), legend()};
-    const std::vector<std::string> f = splitLines(VizuFormatter::slate(input, result, false));
+    const std::vector<std::string> f =
+        splitLines(VizuFormatter::slate(input, result, false, VizuSheet::slateParts()));
     const std::size_t n = rows.size();
     const std::size_t m = f.size();
     if (n > m && rows[n - m - 1] == emDash &&

@@ -304,4 +304,18 @@ std::vector<Line> printLines(const PlanInput& input, const Vizu::VizuResult& res
     return out;
 }
 
+std::vector<VizuDraw::Drawing> pages(const PlanInput& input, const Vizu::VizuResult& result,
+                                     std::optional<VizuSlateFormat> format,
+                                     const std::optional<std::string>& slate, bool pageNumbers) {
+    if (!format && input.vizu && input.vizu->slate) {
+        format = input.vizu->slate->format;
+    }
+    // The name keeps its blanks in the header; only a blank name falls back.
+    std::string header = trimmed(input.name).empty() ? std::string("Trevanor") : input.name;
+    header += " · ";
+    header += I18n::text(VizuProfileText::beta);
+    return VizuSlateLayout::pages(printLines(input, result, slate),
+                                  format.value_or(VizuSlateFormat::a5), header, pageNumbers);
+}
+
 } // namespace ostrakel::VizuMaxSlate

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/vizu_max_result.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/drawing/vizu_slate_layout.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -16,15 +17,13 @@ struct VizuPlan;
 
 namespace VizuMaxSlate {
 
-/// One line of the printed slate.
-struct Line {
-    std::string text;
-    bool bold = false;
-    bool heading = false;
+using Line = VizuSlateLayout::Line;
 
-    bool operator==(const Line&) const = default;
-};
-
+/// The slate cut into pages of `format` (else the plan's slate format, else A5) under a header
+/// of the plan's name (or "Trevanor" when it is blank) and the beta mark.
+std::vector<VizuDraw::Drawing> pages(const PlanInput& input, const Vizu::VizuResult& result,
+                                     std::optional<VizuSlateFormat> format,
+                                     const std::optional<std::string>& slate, bool pageNumbers);
 /// The slate text (`slate`, else the plan's cave slate) as styled lines: the plan's name first
 /// when the text does not start with it, titles, the point-table head and the emergency
 /// checklist titles bold, a lone "—" an empty heading.

@@ -2,8 +2,10 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_depths.hpp"
+#include "ostrakel/cave/vizu_emergency.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_max_slate.hpp"
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
@@ -311,9 +313,14 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
     return sheet;
 }
 
+VizuFormatter::SlateParts slateParts() {
+    return {.extraLines = VizuMaxSlate::extraLines, .emergencyLines = VizuEmergency::lines};
+}
+
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {
+    const VizuFormatter::SlateParts parts = slateParts();
     if (result.error) {
-        return VizuFormatter::slate(input, result, true);
+        return VizuFormatter::slate(input, result, true, parts);
     }
     const Sheet sheet = build(input, result);
     std::vector<std::string> lines;
@@ -330,11 +337,11 @@ std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {
     lines.insert(lines.end(), sheet.ccr.begin(), sheet.ccr.end());
     lines.insert(lines.end(), sheet.levelIssues.begin(), sheet.levelIssues.end());
     if (lines.empty()) {
-        return VizuFormatter::slate(input, result, true);
+        return VizuFormatter::slate(input, result, true, parts);
     }
     lines.insert(lines.begin(), I18n::text(VizuText::betaBanner));
     lines.push_back("—");
-    lines.push_back(VizuFormatter::slate(input, result, false));
+    lines.push_back(VizuFormatter::slate(input, result, false, parts));
     return joined(lines, "\n");
 }
 

@@ -1,6 +1,8 @@
 // The printable cave sheet: a one-page summary of a computed cave plan, and the cave slate.
 #pragma once
 
+#include "ostrakel/cave/vizu_formatter.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,6 +83,8 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
             const std::vector<TeamMember>* team = nullptr, bool sensitivity = false,
             const VizuWhatIf::Table* whatIf = nullptr);
 
+/// What the slate adds to the formatter's text: the analysis lines and the emergency checklists.
+VizuFormatter::SlateParts slateParts();
 /// The cave slate without, and with, the demo-data banner.
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result);
 std::string slate(const PlanInput& input, const Vizu::VizuResult& result);

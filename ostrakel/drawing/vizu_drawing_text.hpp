@@ -11,5 +11,10 @@ inline constexpr TextId slatePage{2171};
 inline constexpr TextId mapNoXy{2237};
 /// The title of the plan view.
 inline constexpr TextId mapPlan{2238};
+/// Map mark labels of the extended-limits analysis.
+inline constexpr TextId mapCurrentTurn{2239};
+inline constexpr TextId mapBattery{2240};
+inline constexpr TextId mapDpvLimit{2241};
+inline constexpr TextId mapTeamTurn{2242};
 
 } // namespace ostrakel::VizuMaxText

@@ -226,6 +226,27 @@ std::vector<Mark> marks(const PlanInput& input, const Vizu::VizuResult& result,
         }
     }
 
+    if (result.max) {
+        const auto& max = *result.max;
+        const auto turnMark = [&out](double atM, TextId label) {
+            out.push_back({atM, I18n::text(label), Style::turn, std::nullopt});
+        };
+        if (max.currentTurnM) {
+            turnMark(*max.currentTurnM, VizuMaxText::mapCurrentTurn);
+        }
+        if (max.dpv) {
+            if (max.dpv->batteryTurnM) {
+                turnMark(*max.dpv->batteryTurnM, VizuMaxText::mapBattery);
+            }
+            if (!max.dpv->limitReaches && max.dpv->limitM) {
+                turnMark(*max.dpv->limitM, VizuMaxText::mapDpvLimit);
+            }
+        }
+        if (max.team && !max.team->reachesTarget) {
+            turnMark(max.team->turnM, VizuMaxText::mapTeamTurn);
+        }
+    }
+
     if (result.bailoutRange) {
         const Vizu::RangeInfo& range = chosenRange(cave, *result.bailoutRange);
         if (!range.reachesTarget) {

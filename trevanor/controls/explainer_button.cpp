@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/symbols.hpp"
 
+#include "ostrakel/cave/vizu_emergency.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -59,8 +60,9 @@ void ExplainerButton::openSheet() {
     auto* body = new QWidget(scroll);
     auto* column = new QVBoxLayout(body);
     column->setSpacing(10);
-    // The cave limits' own explanation comes with the cave analysis screens.
-    for (const std::string& paragraph : ostrakel::PlanExplainer::paragraphs(input_(), {})) {
+    const ostrakel::PlanInput input = input_();
+    const std::vector<std::string> cave = ostrakel::VizuMaxExplain::paragraphs(input);
+    for (const std::string& paragraph : ostrakel::PlanExplainer::paragraphs(input, cave)) {
         auto* text = new QLabel(QString::fromStdString(paragraph), body);
         text->setObjectName("explain.paragraph");
         text->setWordWrap(true);

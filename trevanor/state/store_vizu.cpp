@@ -4,6 +4,8 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/cave/vizu_calc.hpp"
+#include "ostrakel/cave/vizu_max.hpp"
+#include "ostrakel/cave/vizu_rock_bottom.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QPointer>
@@ -16,6 +18,11 @@ namespace {
 
 /// Results kept for stepping back and forth between recent variants.
 constexpr std::size_t vizuCacheSize = 12;
+
+/// The app runs the whole engine: rock-bottom turn and the extended-limits analysis.
+ostrakel::Vizu::EngineHooks engineHooks() {
+    return ostrakel::VizuMax::withAnalysis(ostrakel::VizuRockBottom::withSearch());
+}
 
 } // namespace
 
@@ -77,7 +84,7 @@ void Store::recomputeVizu() {
             ostrakel::Vizu::CalcOptions options;
             options.team = crew;
             options.ndl = true;
-            return ostrakel::Vizu::plan(input, options);
+            return ostrakel::Vizu::plan(input, options, engineHooks());
         },
         [this, input, crew, key, generation](ostrakel::Vizu::VizuResult quick) {
             vizuResult_ = quick;
@@ -121,7 +128,7 @@ void Store::startVizuCheck(const ostrakel::PlanInput& input,
             options.checks = true;
             options.ndl = true;
             options.progress = progress;
-            return ostrakel::Vizu::plan(input, options);
+            return ostrakel::Vizu::plan(input, options, engineHooks());
         },
         [this, key](ostrakel::Vizu::VizuResult checked) {
             vizuResult_ = checked;

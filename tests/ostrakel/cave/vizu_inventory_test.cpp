@@ -254,7 +254,8 @@ TEST_F(VizuInventoryTest, SlateCarriesTheKitLine) {
     const auto inv = VizuInventory::of(input);
     const std::string block = VizuInventory::slateLine(*inv) + "\n" + VizuInventory::legend();
     EXPECT_NE(slate.find(block), std::string::npos);
-    const std::string formatter = VizuFormatter::slate(input, result, false);
+    const std::string formatter =
+        VizuFormatter::slate(input, result, false, VizuSheet::slateParts());
     if (!formatter.empty() && slate.ends_with("\n—\n" + formatter)) {
         EXPECT_NE(slate.find(block + "\n—\n" + formatter), std::string::npos) << slate;
     } else {

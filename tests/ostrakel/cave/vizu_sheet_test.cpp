@@ -2,7 +2,10 @@
 
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_depths.hpp"
+#include "ostrakel/cave/vizu_emergency.hpp"
+#include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_max_text.hpp"
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
@@ -569,7 +572,8 @@ TEST_F(VizuSheetTest, AssumedDepthsAreNamedAndShownOnTheRoute) {
 TEST_F(VizuSheetTest, SlateAddsTheSheetLinesOnlyWhenThereAreAny) {
     PlanInput input = ocLine();
     const Vizu::VizuResult& result = computed();
-    EXPECT_EQ(VizuSheet::slateOf(input, result), VizuFormatter::slate(input, result, true));
+    EXPECT_EQ(VizuSheet::slateOf(input, result),
+              VizuFormatter::slate(input, result, true, VizuSheet::slateParts()));
     input.vizu.mutate().manualJumps =
         std::vector<VizuJump>{VizuJump{.fromPointId = "P1", .toPointId = "P2", .lengthM = 5}};
     const auto sheet = build(input, result);
@@ -577,9 +581,29 @@ TEST_F(VizuSheetTest, SlateAddsTheSheetLinesOnlyWhenThereAreAny) {
     for (const auto& line : sheet.jumps) {
         expected += "\n" + line;
     }
-    expected += "\n" + *sheet.spools + "\n—\n" + VizuFormatter::slate(input, result, false);
+    expected += "\n" + *sheet.spools + "\n—\n" +
+                VizuFormatter::slate(input, result, false, VizuSheet::slateParts());
     EXPECT_EQ(VizuSheet::slateOf(input, result), expected);
     EXPECT_EQ(VizuSheet::slate(input, result), expected) << "no demo values, no banner";
+}
+
+TEST_F(VizuSheetTest, SlateCarriesTheAnalysisLinesAndTheEmergencyChecklists) {
+    const PlanInput input = ocLine();
+    Vizu::VizuResult result = Vizu::plan(input);
+    ASSERT_TRUE(result.isFor(input));
+    result.max = VizuMax::Result{};
+    result.max->currentTurnM = 120;
+    const std::string slate = VizuSheet::slate(input, result);
+    const std::string extra = I18n::text(VizuMaxText::slCurrentTurn, VizuFormat::metres(120));
+    const auto at = slate.find("\n" + extra + "\n");
+    ASSERT_NE(at, std::string::npos) << slate;
+    std::string emergency;
+    for (const auto& line : VizuEmergency::lines()) {
+        emergency += "\n" + line;
+    }
+    EXPECT_TRUE(slate.ends_with("\n—" + emergency)) << slate;
+    // The analysis lines belong to the plan part, before its first rule.
+    EXPECT_LT(at, slate.find("\n—\n"));
 }
 
 TEST_F(VizuSheetTest, RuleLineLevelIssuesAndALevelWithoutStages) {

@@ -339,6 +339,52 @@ TEST(VizuMapMarks, ThroughTripPointOfNoReturnAndForward) {
     EXPECT_TRUE(labels(100, std::nullopt).empty());
 }
 
+TEST(VizuMapMarks, ExtendedLimitsTurns) {
+    tests::ScopedLanguage en("en");
+    const PlanInput input = caveInput({{0, 0}, {100, 20}});
+    const auto mark = [](double atM, TextId label) {
+        return VizuMap::Mark{atM, I18n::text(label), Style::turn, std::nullopt};
+    };
+    struct Case {
+        const char* what;
+        VizuMax::Result max;
+        std::vector<VizuMap::Mark> expected;
+    };
+    VizuMax::Result all;
+    all.currentTurnM = 70;
+    all.dpv = VizuMax::DpvInfo{};
+    all.dpv->batteryTurnM = 60;
+    all.dpv->limitM = 50;
+    all.dpv->limitReaches = false;
+    all.team = VizuMax::TeamInfo{};
+    all.team->turnM = 40;
+    all.team->reachesTarget = false;
+    VizuMax::Result reaching = all;
+    reaching.currentTurnM.reset();
+    reaching.dpv->batteryTurnM.reset();
+    reaching.dpv->limitReaches = true;
+    reaching.team->reachesTarget = true;
+    VizuMax::Result noLimit = all;
+    noLimit.dpv->limitM.reset();
+    noLimit.team.reset();
+    const std::vector<Case> cases{
+        {"all four, in order",
+         all,
+         {mark(70, VizuMaxText::mapCurrentTurn), mark(60, VizuMaxText::mapBattery),
+          mark(50, VizuMaxText::mapDpvLimit), mark(40, VizuMaxText::mapTeamTurn)}},
+        {"every limit reaches the target", reaching, {}},
+        {"a short scooter without a limit distance",
+         noLimit,
+         {mark(70, VizuMaxText::mapCurrentTurn), mark(60, VizuMaxText::mapBattery)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vizu::VizuResult result = blank();
+        result.max = c.max;
+        EXPECT_EQ(VizuMap::marks(input, result, nullptr, std::nullopt, false), c.expected);
+    }
+}
+
 TEST(VizuMapMarks, WorstRowAndLegend) {
     tests::ScopedLanguage en("en");
     const PlanInput input = caveInput({{0, 0}, {100, 20}});

@@ -332,6 +332,41 @@ TEST(VizuMaxSlate, PrintLinesStyles) {
     EXPECT_EQ(named[0], (L{"Blue Hole", true, false}));
 }
 
+TEST(VizuMaxSlate, PagesHeaderAndFormat) {
+    ScopedLanguage language("en");
+    const std::string beta = " · " + I18n::text(VizuProfileText::beta);
+    const std::string text = "first\nsecond";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::optional<VizuSlateFormat> given;
+        std::optional<VizuSlateFormat> planned;
+        std::string header;
+        VizuSlateFormat used;
+    };
+    const std::vector<Case> cases{
+        {"name keeps its blanks", "  Blue Hole  ", std::nullopt, std::nullopt,
+         "  Blue Hole  " + beta, VizuSlateFormat::a5},
+        {"blank name", " \t ", std::nullopt, std::nullopt, "Trevanor" + beta, VizuSlateFormat::a5},
+        {"plan's format", "X", std::nullopt, VizuSlateFormat::bigFont, "X" + beta,
+         VizuSlateFormat::bigFont},
+        {"given format wins", "X", VizuSlateFormat::twoColumn, VizuSlateFormat::bigFont, "X" + beta,
+         VizuSlateFormat::twoColumn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanInput input = flatLine();
+        input.name = c.name;
+        if (c.planned) {
+            input.vizu.mutate().slate = VizuSlateOptions{*c.planned, true};
+        }
+        const auto result = failed(input);
+        const auto pages = VizuMaxSlate::pages(input, result, c.given, text, true);
+        EXPECT_EQ(pages, VizuSlateLayout::pages(VizuMaxSlate::printLines(input, result, text),
+                                                c.used, c.header, true));
+    }
+}
+
 // --- Emergency checklists and explanation ---
 
 TEST(VizuEmergency, LinesInOrder) {

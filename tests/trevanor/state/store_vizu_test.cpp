@@ -184,6 +184,20 @@ private slots:
         QCOMPARE(session->vizuCacheOrder().size(), std::size_t{2});
         QVERIFY(session->vizuCacheOrder().back().team.has_value());
     }
+
+    void scooterPlanCarriesTheExtendedAnalysis() {
+        Folders folders;
+        Session session(folders);
+        auto plan = cavePlan();
+        plan.vizu.mutate().dpv = ostrakel::VizuDpv{};
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult());
+        QVERIFY2(!session->vizuResult()->error, session->vizuResult()->error.value_or("").c_str());
+        QVERIFY(session->vizuResult()->max.has_value());
+        QVERIFY(session->vizuResult()->max->dpv.has_value());
+        QVERIFY(!session->vizuResult()->max->legs.empty());
+    }
 };
 
 QTEST_MAIN(StoreVizuTest)
