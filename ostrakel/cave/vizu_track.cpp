@@ -340,29 +340,6 @@ const std::vector<VizuTrack::StageLine>& VizuTrack::stages() const {
     return *stages_;
 }
 
-VizuTrack::State VizuTrack::at(double timeMin) const {
-    State state;
-    const Pos p = position(timeMin);
-    std::tie(state.distanceM, state.depthM) = pointAt(p.from, p.to, p.f);
-    const std::vector<double> bars = ownerBars(timeMin);
-    state.cylinders.resize(bars.size());
-    for (std::size_t c = 0; c < bars.size(); ++c) {
-        state.cylinders[c].bar = bars[c];
-    }
-    for (const StageLine& line : stages()) {
-        if (!within(line.cylinder, state.cylinders.size())) {
-            continue;
-        }
-        CylinderState& cyl = state.cylinders[static_cast<std::size_t>(line.cylinder)];
-        cyl.stage = line.stage;
-        if (line.dropPoint >= 0 && timeMin >= line.dropMin - eps &&
-            timeMin < line.pickupMin - eps) {
-            cyl.leftAt = line.dropPoint;
-        }
-    }
-    return state;
-}
-
 std::optional<double> VizuTrack::backExitBar() const {
     if (!backExitBar_) {
         std::optional<double> bar;

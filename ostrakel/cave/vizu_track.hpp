@@ -91,23 +91,6 @@ public:
         bool operator==(const StageLine&) const = default;
     };
 
-    /// One cylinder of the written plan at a run time.
-    struct CylinderState {
-        std::optional<std::int64_t> stage{};  ///< the stage number of a stage cylinder
-        std::optional<std::int64_t> leftAt{}; ///< the point where it lies dropped at that time
-        double bar = 0;
-
-        bool operator==(const CylinderState&) const = default;
-    };
-    /// Where the diver is and what the cylinders hold at a run time.
-    struct State {
-        double distanceM = 0;
-        double depthM = 0;
-        std::vector<CylinderState> cylinders{};
-
-        bool operator==(const State&) const = default;
-    };
-
     /// Nothing for a result without a main run or source, with an error, or without a cave
     /// plan in its planned input.
     static std::optional<VizuTrack> of(const Vizu::VizuResult& result);
@@ -135,8 +118,6 @@ public:
     std::vector<double> ownerBars(double timeMin) const;
 
     const std::vector<StageLine>& stages() const;
-    /// The state at `timeMin`; a stage lies dropped from its drop time until its pick-up.
-    State at(double timeMin) const;
     std::optional<double> allGasRedMin() const;
     std::optional<double> redFromMin() const;
     std::optional<RedSource> redSource() const;
