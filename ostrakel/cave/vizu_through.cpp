@@ -131,6 +131,8 @@ struct Forward {
 
 /// The largest number of whole-metre tries after the bisection.
 constexpr int maxTries = 30;
+/// Enough halvings to bring any finite stretch of double range below 1 m.
+constexpr int maxHalvings = 1100;
 
 Forward forwardSearch(const PlanInput& prepared, const VizuPlan& cave, std::int64_t back,
                       const std::vector<std::int64_t>& stageCyl, const Vizu::Sides& sides,
@@ -167,9 +169,10 @@ Forward forwardSearch(const PlanInput& prepared, const VizuPlan& cave, std::int6
         const auto last = static_cast<std::int64_t>(copy.points.size()) - 1;
         return j >= last || row(copy, j).ok;
     };
-    // The loop condition is false for non-finite distances, so it always ends; halving a
-    // finite stretch reaches 1 m within a bounded number of steps.
-    while (hi - lo > 1.0) {
+    // An infinite end would halve forever: only finite stretches are searched, and the cap
+    // bounds the planner runs even for a stretch of the largest finite length.
+    for (int step = 0;
+         std::isfinite(lo) && std::isfinite(hi) && hi - lo > 1.0 && step < maxHalvings; ++step) {
         const double mid = (lo + hi) / 2;
         const auto [copy, j] = VizuRoute::split(cave, mid);
         const auto last = static_cast<std::int64_t>(copy.points.size()) - 1;
@@ -291,8 +294,6 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
     const std::optional<double> share = cave.turnShare();
     const double k = share ? (1 - *share) / *share : 1.0;
     const double reserveL = (share ? cave.turnReserveBar : 30.0) * volume;
-
-    // Point rows, stage records and their notes belong here once they are built.
 
     double allowanceBar = backCyl.startPressureBar - cave.turnPressure(backCyl.startPressureBar);
     if (pair) {
