@@ -182,6 +182,25 @@ TEST(VizuThroughPlan, TwoPointLineHasNoForwardRows) {
     EXPECT_EQ(totals.front(), 1);
 }
 
+TEST(VizuThroughPlan, SidemountPairOfTwoMixesSkipsTheOutOfGasAnalysis) {
+    PlanInput input = ocLine();
+    input.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 12, 200));
+    input.settings.ocConfiguration = EquipmentConfiguration::sidemount;
+    std::int64_t calls = 0;
+    const auto r = through(traverse(input), true, [&](std::int64_t, std::int64_t) { ++calls; });
+    ASSERT_TRUE(r.through);
+    EXPECT_FALSE(r.through->checked);
+    EXPECT_FALSE(r.through->forwardOogM);
+    EXPECT_FALSE(r.through->backRockBottomM);
+    EXPECT_FALSE(r.outOfGas);
+    EXPECT_EQ(calls, 0);
+    const std::string unknown = VizuRouteKinds::text("PNR_UNKNOWN", "");
+    EXPECT_TRUE(std::any_of(r.warnings.begin(), r.warnings.end(), [&](const PlanWarning& w) {
+        return w.severity == WarningSeverity::danger &&
+               w.text.starts_with(unknown.substr(0, unknown.size() - 1));
+    }));
+}
+
 TEST(VizuThroughPlan, MissingLineIsAFailureNotACrash) {
     PlanInput noCave = ocLine();
     noCave.vizu.reset();
