@@ -23,11 +23,21 @@ namespace {
 ScenarioRow scenario(const PlanInput& prepared, const VizuPlan& cave, std::int64_t bottom,
                      const std::vector<std::int64_t>& stageCyl, const Sides& sides, std::int64_t p,
                      bool inbound) {
-    const VizuOutOfGas& oog = cave.outOfGas;
     const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
     const VizuPoint& point = cave.points[static_cast<std::size_t>(p)];
-    VizuPlan line = inbound && p != last ? VizuRoute::truncate(cave, point.distanceM) : cave;
+    const VizuPlan line = inbound && p != last ? VizuRoute::truncate(cave, point.distanceM) : cave;
     const auto lineLast = static_cast<std::int64_t>(line.points.size()) - 1;
+    return scenarioOn(prepared, line, bottom, stageCyl, sides, inbound ? lineLast : -p, point, p,
+                      inbound);
+}
+
+} // namespace
+
+ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int64_t bottom,
+                       const std::vector<std::int64_t>& stageCyl, const Sides& sides,
+                       std::int64_t problemAt, const VizuPoint& point, std::int64_t p,
+                       bool inbound) {
+    const VizuOutOfGas& oog = line.outOfGas;
     PlanInput input = prepared;
     input.vizu = line;
 
@@ -36,8 +46,8 @@ ScenarioRow scenario(const PlanInput& prepared, const VizuPlan& cave, std::int64
         const auto shared = VizuRoute::sharedStages(line, stageCyl);
         donors.insert(shared.begin(), shared.end());
     }
-    const auto compiled = VizuRoute::compile(input, line, oog.speedFactor, inbound ? lineLast : -p,
-                                             oog.problemMin, {}, {});
+    const auto compiled =
+        VizuRoute::compile(input, line, oog.speedFactor, problemAt, oog.problemMin, {}, {});
     RunOptions options;
     options.ndl = true;
     options.factor = SacFactor{compiled.holdLevel, oog.pairFactor, donors};
@@ -118,8 +128,6 @@ ScenarioRow scenario(const PlanInput& prepared, const VizuPlan& cave, std::int64
         donor >= oog.floorBar - 1e-9 && !row.hazard && (!row.stageBar || *row.stageBar >= -1e-9);
     return row;
 }
-
-} // namespace
 
 std::vector<ScenarioRow> outOfGas(const PlanInput& prepared, const VizuPlan& cave,
                                   std::int64_t bottom, const std::vector<std::int64_t>& stageCyl,

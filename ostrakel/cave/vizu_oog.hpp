@@ -14,6 +14,7 @@ namespace ostrakel {
 
 struct PlanInput;
 struct VizuPlan;
+struct VizuPoint;
 
 namespace Vizu {
 
@@ -26,6 +27,12 @@ using Sides = std::optional<std::vector<std::pair<double, double>>>;
 std::vector<ScenarioRow> outOfGas(const PlanInput& prepared, const VizuPlan& cave,
                                   std::int64_t bottom, const std::vector<std::int64_t>& stageCyl,
                                   const std::function<void()>& tick, const Sides& sides);
+/// One scenario on `line` with the problem hold at `problemAt` (as `VizuRoute::compile` takes
+/// it), reported as point `p` at `point`: the pair shares the donor's gas from the hold on.
+ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int64_t bottom,
+                       const std::vector<std::int64_t>& stageCyl, const Sides& sides,
+                       std::int64_t problemAt, const VizuPoint& point, std::int64_t p,
+                       bool inbound);
 /// Failed rows first, then failing rows, then the lowest donor pressure; the earliest on ties.
 std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows);
 std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);
