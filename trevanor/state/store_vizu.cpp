@@ -6,6 +6,7 @@
 #include "ostrakel/cave/vizu_calc.hpp"
 #include "ostrakel/cave/vizu_max.hpp"
 #include "ostrakel/cave/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/vizu_through.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QPointer>
@@ -21,7 +22,8 @@ constexpr std::size_t vizuCacheSize = 12;
 
 /// The app runs the whole engine: rock-bottom turn and the extended-limits analysis.
 ostrakel::Vizu::EngineHooks engineHooks() {
-    return ostrakel::VizuMax::withAnalysis(ostrakel::VizuRockBottom::withSearch());
+    return ostrakel::VizuMax::withAnalysis(
+        ostrakel::VizuRockBottom::withSearch(ostrakel::VizuThrough::withPlanner()));
 }
 
 } // namespace

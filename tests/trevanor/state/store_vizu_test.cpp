@@ -198,6 +198,18 @@ private slots:
         QVERIFY(session->vizuResult()->max->dpv.has_value());
         QVERIFY(!session->vizuResult()->max->legs.empty());
     }
+
+    void traverseIsPlannedAsAThroughTrip() {
+        Folders folders;
+        Session session(folders);
+        auto plan = cavePlan();
+        plan.vizu.mutate().routeKind = ostrakel::VizuRouteKind::traverse;
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult());
+        QVERIFY2(!session->vizuResult()->error, session->vizuResult()->error.value_or("").c_str());
+        QVERIFY(session->vizuResult()->through.has_value());
+    }
 };
 
 QTEST_MAIN(StoreVizuTest)
