@@ -109,5 +109,49 @@ inline constexpr TextId exCcr{2245};  ///< 1 argument
 inline constexpr TextId exTeam{2246};
 inline constexpr TextId exCompare{2247};
 inline constexpr TextId exSlate{2248};
+/// Labels of the screens of these features.
+inline constexpr TextId uiDpvOn{2249};
+inline constexpr TextId uiDpvSpeed{2250}; ///< 1 argument
+inline constexpr TextId uiDpvBurn{2251};
+inline constexpr TextId uiDpvShare{2252};
+inline constexpr TextId uiDpvTow{2253}; ///< 1 argument
+inline constexpr TextId uiDpvTowSac{2254};
+inline constexpr TextId uiDpvSwim{2255}; ///< 1 argument
+inline constexpr TextId uiDpvSwimSac{2256};
+inline constexpr TextId uiDpvSpares{2257};
+inline constexpr TextId uiLegSpeed{2258}; ///< 1 argument
+inline constexpr TextId uiLegSpeedAuto{2259};
+inline constexpr TextId uiLegDpv{2260};
+inline constexpr TextId uiBailoutMode{2261};
+inline constexpr TextId uiScrubber{2262};
+inline constexpr TextId uiTeam{2263};
+inline constexpr TextId uiTeamAdd{2264};
+inline constexpr TextId uiTeamSelf{2265};
+inline constexpr TextId uiTeamName{2266};
+inline constexpr TextId uiTeamMode{2267};
+inline constexpr TextId uiTeamCyl{2268};
+inline constexpr TextId uiTeamAddCyl{2269};
+inline constexpr TextId uiTeamStage{2270};
+inline constexpr TextId uiTeamDpv{2271};
+inline constexpr TextId uiTeamRemove{2272};
+inline constexpr TextId uiTeamShare{2273};
+inline constexpr TextId uiTeamEmpty{2274};
+inline constexpr TextId uiSlateFormat{2275};
+inline constexpr TextId uiFmtA5{2276};
+inline constexpr TextId uiFmtTwo{2277};
+inline constexpr TextId uiFmtBig{2278};
+inline constexpr TextId uiSlateEmergency{2279};
+inline constexpr TextId uiSavePdf{2280};
+inline constexpr TextId uiSavePng{2281};
+inline constexpr TextId uiPages{2282}; ///< 1 argument
+inline constexpr TextId uiMap{2283};
+inline constexpr TextId uiCompare{2284};
+inline constexpr TextId uiComparePick{2285};
+inline constexpr TextId uiCompareDives{2286};
+inline constexpr TextId uiCompareNone{2287};
+inline constexpr TextId uiCompareUnlink{2288};
+inline constexpr TextId uiCompareNoPlans{2289};
+inline constexpr TextId uiSurveyFormats{2290};
+inline constexpr TextId uiMaxBeta{2291};
 
 } // namespace ostrakel::VizuMaxText
