@@ -274,8 +274,8 @@ void trackLayers(const VizuTrack* track, std::optional<double> atMin, double end
     }
     const auto redFrom = track->redFromM();
     if (redFrom && *redFrom < endM - 1e-6) {
-        // The stretch runs on to the end of the drawn line.
-        const double redTo = endM;
+        // A through-trip's red stretch ends where the way on is safe again.
+        const double redTo = track->redToM().value_or(endM);
         std::vector<double> along{*redFrom};
         std::vector<double> inner;
         for (double d : distances) {
