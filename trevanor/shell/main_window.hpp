@@ -3,13 +3,13 @@
 
 #include "trevanor/shell/navigation.hpp"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 
 class QButtonGroup;
-class QDialog;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
