@@ -225,9 +225,19 @@ Difference difference(const PlanComparison::Row& row) {
         return {dash, Trend::unknown};
     }
     const double d = *row.b - *row.a;
-    std::string shown = value(row, std::abs(d));
-    for (auto at = shown.find(dash); at != std::string::npos; at = shown.find(dash)) {
-        shown.replace(at, std::string_view(dash).size(), "0");
+    // Copied piece by piece: g++ 12 at -O3 misreads an in-place replace as an overflow.
+    const std::string raw = value(row, std::abs(d));
+    const std::string_view mark(dash);
+    std::string shown;
+    shown.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        if (!mark.empty() && raw.compare(i, mark.size(), mark) == 0) {
+            shown.push_back('0');
+            i += mark.size();
+        } else {
+            shown.push_back(raw[i]);
+            ++i;
+        }
     }
     if (d > 1e-9) {
         return {std::string("+").append(shown), Trend::worse};

@@ -51,7 +51,7 @@ TEST(VizuMapTrack, StageStateAndDropLabels) {
     EXPECT_EQ(stage.stage, line.stage);
     EXPECT_EQ(stage.leftAt, line.dropPoint);
     EXPECT_FALSE(track->at(before).cylinders[static_cast<std::size_t>(line.cylinder)].leftAt);
-    EXPECT_FALSE(lying.cylinders[0].stage) << "the back gas is no stage";
+    EXPECT_LT(lying.cylinders[0].stage, 0) << "the back gas is no stage";
     EXPECT_TRUE(VizuMap::stageOnLine(*track, line.stage, line.dropPoint, between));
     EXPECT_FALSE(VizuMap::stageOnLine(*track, line.stage, line.dropPoint, before));
     EXPECT_DOUBLE_EQ(track->at(0).distanceM, 0);
