@@ -24,36 +24,11 @@ namespace ostrakel::VizuMax {
 
 namespace {
 
-double turnShare(const VizuPlan& cave) {
-    switch (cave.turnRule) {
-    case TurnRule::thirds:
-        return 1.0 / 3.0;
-    case TurnRule::quarter:
-        return 0.25;
-    case TurnRule::sixth:
-        return 1.0 / 6.0;
-    case TurnRule::fifth:
-        return 0.2;
-    case TurnRule::custom:
-        return cave.turnFraction.value_or(1.0 / 3.0);
-    case TurnRule::halfPlus15:
-        break;
-    }
-    return 1.0 / 3.0;
-}
-
-double turnPressure(const VizuPlan& cave, double startBar) {
-    if (cave.turnRule == TurnRule::halfPlus15) {
-        return 0.5 * startBar + 15;
-    }
-    return startBar - (startBar - cave.turnReserveBar) * turnShare(cave);
-}
-
 double allowance(const VizuPlan& cave, const VizuDiver& diver) {
     double sum = 0;
     for (const auto& c : diver.cylinders) {
         if (!c.stage) {
-            sum += c.volumeL * (c.startBar - turnPressure(cave, c.startBar));
+            sum += c.volumeL * (c.startBar - cave.turnPressure(c.startBar));
         }
     }
     return sum;

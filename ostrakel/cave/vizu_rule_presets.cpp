@@ -155,19 +155,8 @@ double effectiveShare(const Spec& spec, const PlanInput& input, const VizuPlan& 
 }
 
 std::optional<double> planTurnShare(const PlanInput& input, const VizuPlan& cave) {
-    switch (cave.turnRule) {
-    case TurnRule::thirds:
-        return 1.0 / 3.0;
-    case TurnRule::quarter:
-        return 0.25;
-    case TurnRule::sixth:
-        return 1.0 / 6.0;
-    case TurnRule::fifth:
-        return 0.2;
-    case TurnRule::custom:
-        return cave.turnFraction.value_or(1.0 / 3.0);
-    case TurnRule::halfPlus15:
-        break;
+    if (const auto share = cave.turnShare()) {
+        return share;
     }
     const std::vector<Cylinder> back = backGas(input, cave);
     if (back.empty() || back.front().startPressureBar <= 0) {
