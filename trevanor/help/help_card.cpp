@@ -7,7 +7,6 @@
 
 #include "ostrakel/text/i18n.hpp"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -132,8 +131,8 @@ void HelpImpactBlock::show(const std::optional<ostrakel::HelpImpact::Impact>& im
         }
     }
     announced_ = help("ui.impact") + ". " + shown.join(". ");
-    QAccessibleAnnouncementEvent event(this, announced_);
-    QAccessible::updateAccessibility(&event);
+    // Screen readers hear the new name of the block as it changes.
+    column_->parentWidget()->setAccessibleName(announced_);
     emit done();
 }
 

@@ -235,7 +235,7 @@ TEST(PlatformWording, DisplayDropsTheEnglishGlossOutsideEnglish) {
 
 TEST(PlatformWording, GasWordsRewordsWarningTextsAndKeepsSeverityAndOrder) {
     const ostrakel::tests::ScopedLanguage scope("de");
-    const ostrakel::PlanInput plan;
+    const auto plan = ostrakel::PlanInput::sampleTech();
     const std::vector<ostrakel::PlanWarning> in{
         {ostrakel::WarningSeverity::danger,
          I18n::text(PlatformWording::redRockBottomText, "120 m")},

@@ -4,7 +4,10 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_ui.hpp"
 #include "trevanor/help/help_why_block.hpp"
+#include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/shell/manual_window.hpp"
+
+#include "../state/store_fixture.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/manual_text.hpp"
@@ -245,6 +248,41 @@ private slots:
         host.show();
         block->findChild<QPushButton*>("help.why.param.bottom_ppo2")->click();
         QVERIFY(screen->card() && screen->card()->id() == "bottom_ppo2");
+    }
+
+    // The planner declares its help: the form's buttons open their cards in its one sheet, and
+    // the form's tips open their popovers.
+    void plannerFormHelp() {
+        tests::Folders folders;
+        tests::Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        view.resize(1400, 900);
+        view.show();
+        auto* role = view.findChild<HelpInfo*>("help.info.gas_role");
+        QVERIFY(role && !role->isHidden());
+        int fieldButtons = 0;
+        for (auto* button : view.findChildren<HelpInfo*>()) {
+            fieldButtons += button->isHidden() ? 0 : 1;
+        }
+        QVERIFY(fieldButtons > 3);
+        role->click();
+        auto* screen = HelpScreen::of(&view);
+        QVERIFY(screen && screen->card() && screen->card()->id() == "gas_role");
+        QVERIFY(screen->card()->impact() || !HelpUI::hasImpact("gas_role", Mode::oc));
+        auto* tip = view.findChild<HelpTip*>("plan.levels.tip");
+        QVERIFY(tip);
+        QVERIFY(tip->accessibleName().endsWith(tip->text()));
+
+        // A rebreather plan changes the screen's parameters: a button for a parameter only the
+        // rebreather screen lists appears.
+        session->setTech(ostrakel::PlanInput::sampleCCR());
+        QVERIFY(session.settled());
+        QCOMPARE(screen->mode(), Mode::ccr);
+        const auto ccr = HelpUI::params({"tech.ccr"});
+        for (auto* button : view.findChildren<HelpInfo*>()) {
+            QCOMPARE(!button->isHidden(), ccr.contains(button->id()));
+        }
     }
 
     void manualCardLinkOpensTheCard() {
