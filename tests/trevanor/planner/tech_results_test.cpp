@@ -90,6 +90,13 @@ ostrakel::PlanInput trimix() {
     return plan;
 }
 
+/// A trimix plan whose run time passes 100 minutes, for the timing benches.
+ostrakel::PlanInput hundredMinutes() {
+    auto plan = trimix();
+    plan.levels.back().durationMin = 55;
+    return plan;
+}
+
 } // namespace
 
 class TechResultsTest : public QObject {
@@ -626,10 +633,9 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        auto plan = trimix();
-        plan.levels.back().durationMin = 40;
-        session->setTech(plan);
+        session->setTech(hundredMinutes());
         QVERIFY(session.settled());
+        QVERIFY(session->result().runtimeMin >= 100);
         TechResults pane(*session.store);
         pane.resize(900, 900);
         pane.show();
@@ -638,6 +644,23 @@ private slots:
             pane.setTab(ResultTab::chart);
             pane.profileChart()->setResult(pane.shown());
             pane.profileChart()->grab();
+        }
+    }
+
+    // The first switch to the schedule after a new result builds the whole table.
+    void benchScheduleTableOfANewResult() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(hundredMinutes());
+        QVERIFY(session.settled());
+        QVERIFY(session->result().runtimeMin >= 100);
+        RuntimeTable table(*session.store, false);
+        table.resize(700, 900);
+        table.show();
+        QBENCHMARK {
+            table.setResult(session->result());
+            table.grab();
         }
     }
 };

@@ -164,7 +164,9 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
             auto* stack = new QVBoxLayout(cell);
             stack->setContentsMargins(4, 2, 4, 2);
             stack->setSpacing(1);
+            // Inside the table a label draws in the text role; the tint is set on the window role.
             auto* kindLabel = label(kind.text, cell);
+            kindLabel->setForegroundRole(QPalette::WindowText);
             kindLabel->setFont(kindFont);
             colour(kindLabel, kind.colour);
             stack->addWidget(kindLabel);
@@ -174,6 +176,7 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
             for (const auto& note : notes) {
                 auto* noteLabel = label(qs(note), cell);
                 noteLabel->setFont(small);
+                noteLabel->setForegroundRole(QPalette::WindowText);
                 noteLabel->setWordWrap(true);
                 colour(noteLabel, secondary(this));
                 noteLabel->setObjectName(QString("runtimeTable.note.%1.%2").arg(r).arg(k++));
