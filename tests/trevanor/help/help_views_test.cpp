@@ -14,6 +14,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -282,6 +283,21 @@ private slots:
         const auto ccr = HelpUI::params({"tech.ccr"});
         for (auto* button : view.findChildren<HelpInfo*>()) {
             QCOMPARE(!button->isHidden(), ccr.contains(button->id()));
+        }
+    }
+
+    void snapshotsOfTheCard() {
+        const QString dir = QDir::currentPath() + "/help_snapshots";
+        QDir().mkpath(dir);
+        for (const char* language : {"en", "de"}) {
+            const Language scope(language);
+            HelpCardView card("water", Mode::oc, ostrakel::PlanInput::sampleTech());
+            card.show();
+            QVERIFY(waitFor([&] { return card.impact() && !card.impact()->working(); }));
+            QTest::qWait(50);
+            const QImage shot = card.grab().toImage();
+            QVERIFY(!shot.isNull());
+            shot.save(dir + QString("/%1-card.png").arg(language));
         }
     }
 
