@@ -117,7 +117,7 @@ HelpInfo::HelpInfo(std::string id, QWidget* parent) : QToolButton(parent), id_(s
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setIcon(symbolIcon(Symbol::infoCircle, palette().color(QPalette::Highlight)));
-    setMinimumSize(28, 28);
+    // The form's rows are narrow: the button keeps the size of the field buttons beside it.
     const QString title = paramTitle(id_);
     setToolTip(title);
     setAccessibleName(q(ostrakel::HelpText::text("ui.info_label", title.toStdString())));

@@ -267,6 +267,9 @@ private slots:
             fieldButtons += button->isHidden() ? 0 : 1;
         }
         QVERIFY(fieldButtons > 3);
+        QTest::qWait(50);
+        QDir().mkpath(QDir::currentPath() + "/help_snapshots");
+        view.grab().save(QDir::currentPath() + "/help_snapshots/en-planner.png");
         role->click();
         auto* screen = HelpScreen::of(&view);
         QVERIFY(screen && screen->card() && screen->card()->id() == "gas_role");
