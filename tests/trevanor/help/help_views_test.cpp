@@ -1,6 +1,7 @@
 // In-place help: information buttons inside and outside a help screen, the help card with its
 // sources, impact and glossary, help tips, the why block and the manual's card links.
 #include "trevanor/help/help_card.hpp"
+#include "trevanor/help/help_debug.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_ui.hpp"
 #include "trevanor/help/help_why_block.hpp"
@@ -65,7 +66,41 @@ class HelpViewsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ostrakel::I18n::setLanguage("en"); }
+    void initTestCase() {
+        ostrakel::I18n::setLanguage("en");
+        // Read once per process: set before any help view asks.
+        qputenv("TREVANOR_HELP_SHOW", "card:depth");
+    }
+
+    // The launch hook opens the named card 2.5 s after its button shows, once per run; a button
+    // gone before then opens nothing.
+    void launchHookOpensTheNamedCardOnce() {
+        QCOMPARE(HelpDebug::show(), std::string("card:depth"));
+        QWidget host;
+        auto* row = new QHBoxLayout(&host);
+        auto* button = new HelpInfo("depth", &host);
+        row->addWidget(button);
+        auto* screen = HelpScreen::attach(&host, {"tech.oc"}, Mode::oc, std::nullopt);
+        host.show();
+        QTest::qWait(1000);
+        host.hide();
+        QTest::qWait(2000);
+        QVERIFY(!screen->card());
+        QVERIFY(!HelpDebug::cardShown());
+
+        host.show();
+        QVERIFY(waitFor([&] { return screen->card() != nullptr; }, 6000));
+        QCOMPARE(screen->card()->id(), std::string("depth"));
+        QVERIFY(HelpDebug::cardShown());
+
+        QWidget other;
+        auto* otherRow = new QHBoxLayout(&other);
+        otherRow->addWidget(new HelpInfo("depth", &other));
+        auto* otherScreen = HelpScreen::attach(&other, {"tech.oc"}, Mode::oc, std::nullopt);
+        other.show();
+        QTest::qWait(3000);
+        QVERIFY(!otherScreen->card());
+    }
 
     void screenParamsAndEditorScreens() {
         QVERIFY(HelpUI::params({}).empty());
