@@ -14,6 +14,7 @@
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -240,6 +241,13 @@ private slots:
                  QString("The tip's text."));
         tip->popover()->findChild<QPushButton*>("help.tip.close")->click();
         QVERIFY(waitFor([&] { return !tip->popover(); }, 2000));
+        // Escape closes it as well.
+        tip->click();
+        QVERIFY(tip->popover() && tip->popover()->isVisible());
+        QTest::keyClick(tip->popover(), Qt::Key_Escape);
+        QVERIFY(waitFor([&] { return !tip->popover() || !tip->popover()->isVisible(); }, 2000));
+        QCOMPARE(tip->accessibleName(),
+                 q(ostrakel::I18n::text(ostrakel::TextId{401})) + QString("Title"));
     }
 
     void whyBlock() {
