@@ -5,6 +5,7 @@
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_ui.hpp"
 
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
@@ -65,8 +66,26 @@ HelpImpactBlock::HelpImpactBlock(std::string id, ostrakel::HelpText::Mode mode,
     start();
 }
 
+void HelpImpactBlock::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (column_ && !working_ &&
+        (language_ != ostrakel::I18n::language() || imperial_ != ostrakel::Units::isImperial())) {
+        clearColumn();
+        start();
+    }
+}
+
+void HelpImpactBlock::clearColumn() {
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
 void HelpImpactBlock::start() {
     working_ = true;
+    language_ = ostrakel::I18n::language();
+    imperial_ = ostrakel::Units::isImperial();
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -99,10 +118,7 @@ void HelpImpactBlock::start() {
 }
 
 void HelpImpactBlock::show(const std::optional<ostrakel::HelpImpact::Impact>& impact) {
-    while (auto* item = column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearColumn();
     working_ = false;
     QStringList shown;
     if (!impact) {

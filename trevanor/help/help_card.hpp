@@ -32,8 +32,13 @@ public:
 signals:
     void done();
 
+protected:
+    /// A block shown again in another language or unit system works its lines out anew.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void start();
+    void clearColumn();
     void show(const std::optional<ostrakel::HelpImpact::Impact>& impact);
 
     std::string id_;
@@ -42,6 +47,8 @@ private:
     QVBoxLayout* column_ = nullptr;
     bool working_ = true;
     int run_ = 0;
+    std::string language_;
+    bool imperial_ = false;
     QString announced_;
 };
 

@@ -202,6 +202,22 @@ private slots:
         }
     }
 
+    void impactFollowsTheLanguageWhenShownAgain() {
+        HelpCardView card("depth", Mode::oc, ostrakel::PlanInput::sampleTech());
+        card.show();
+        QVERIFY(waitFor([&] { return !card.impact()->working(); }));
+        const QString english = card.impact()->announced();
+        {
+            const Language german("de");
+            card.hide();
+            card.show();
+            QVERIFY(waitFor([&] { return !card.impact()->working(); }));
+            QVERIFY(card.impact()->announced().startsWith(
+                q(ostrakel::HelpText::textIn("de", "ui.impact")) + ". "));
+            QVERIFY(card.impact()->announced() != english);
+        }
+    }
+
     void closingTheCardWhileTheImpactRunsIsSafe() {
         auto* card = new HelpCardView("depth", Mode::oc, ostrakel::PlanInput::sampleTech());
         QVERIFY(card->impact() && card->impact()->working());
