@@ -2,6 +2,7 @@
 // texts of desktop-only screens, in the six languages, and the rewording of planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
+#include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include <algorithm>
 
@@ -358,6 +359,17 @@ std::string display(std::string_view input, const VizuAtlasText& routeKinds) {
         replaceAll(out, "\uFF08rock bottom\uFF09", "");
     }
     return out;
+}
+
+std::string gasWords(std::string_view text, const PlanInput& /*plan*/) {
+    return display(text, VizuRouteKinds::table().text);
+}
+
+std::vector<PlanWarning> gasWords(std::vector<PlanWarning> warnings, const PlanInput& plan) {
+    for (auto& w : warnings) {
+        w.text = gasWords(w.text, plan);
+    }
+    return warnings;
 }
 
 } // namespace ostrakel::PlatformWording

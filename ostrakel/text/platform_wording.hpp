@@ -2,6 +2,7 @@
 // texts of desktop-only screens, in the six languages, and the rewording of planner texts.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 
@@ -11,6 +12,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace ostrakel {
+struct PlanInput;
+}
 
 namespace ostrakel::PlatformWording {
 
@@ -70,6 +75,11 @@ std::string redFrom(std::string_view distance, const std::optional<std::string>&
 /// outside English, the English gloss " (rock bottom)" dropped. Text that holds none of them
 /// comes back unchanged.
 std::string display(std::string_view text, const VizuAtlasText& routeKinds);
+
+/// `display` with the cave planner's route-kind table: the gas wording of a plan's texts.
+std::string gasWords(std::string_view text, const PlanInput& plan);
+/// The warnings with their texts reworded; severities and order unchanged.
+std::vector<PlanWarning> gasWords(std::vector<PlanWarning> warnings, const PlanInput& plan);
 
 namespace detail {
 

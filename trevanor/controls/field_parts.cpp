@@ -1,7 +1,7 @@
 // Pieces the number fields share: stepper buttons, the help button, labels and dimmed text.
 #include "trevanor/controls/field_parts.hpp"
 
-#include "trevanor/controls/symbols.hpp"
+#include "trevanor/help/help_info.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,11 +27,7 @@ QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus) {
 }
 
 QToolButton* helpButton(const QString& helpId, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(symbolIcon(Symbol::infoCircle, parent->palette().color(QPalette::Highlight)));
-    button->setToolTip(helpId);
-    button->setAccessibleName(helpId);
+    auto* button = new HelpInfo(helpId.toStdString(), parent);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }

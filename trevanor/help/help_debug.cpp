@@ -13,4 +13,9 @@ const std::string& show() {
     return value;
 }
 
+bool& cardShown() {
+    static bool shown = false;
+    return shown;
+}
+
 } // namespace trevanor::HelpDebug

@@ -7,6 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -295,6 +296,9 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
             write([&](Cylinder& c) { c.role = value; });
         });
         sizeLine->addWidget(role);
+        if (firstRow) {
+            sizeLine->addWidget(new HelpInfo("gas_role", content_));
+        }
     } else if (snapshot.role == GasRole::deco || snapshot.role == GasRole::bailout) {
         auto* role = new QComboBox(content_);
         role->setObjectName(stem + ".role");
@@ -307,10 +311,14 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
             write([&](Cylinder& c) { c.role = value; });
         });
         sizeLine->addWidget(role);
+        if (firstRow) {
+            sizeLine->addWidget(new HelpInfo("gas_role", content_));
+        }
     } else {
         auto* role = new QLabel(q(text(TextId{97})), content_);
         role->setObjectName(stem + ".role");
         sizeLine->addWidget(role);
+        sizeLine->addWidget(new HelpInfo("diluent", content_));
     }
 
     auto* size = new CylinderSizeField(

@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -59,9 +60,9 @@ void LevelsSection::rebuild() {
     const ostrakel::PlanInput& plan = store_.tech();
     const bool ccr = plan.settings.mode == ostrakel::BreathingMode::ccr;
 
-    auto* tip = new QLabel(q(text(TextId{177})), content_);
-    TextStyles::note(tip);
-    column->addWidget(tip);
+    auto* tip = new HelpTip(q(text(TextId{176})), q(text(TextId{177})), content_);
+    tip->setObjectName(QStringLiteral("plan.levels.tip"));
+    column->addWidget(tip, 0, Qt::AlignLeft);
 
     const auto count = plan.levels.size();
     for (std::size_t i = 0; i < count; ++i) {

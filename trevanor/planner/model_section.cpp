@@ -5,6 +5,7 @@
 #include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
@@ -46,9 +47,9 @@ void ModelSection::rebuild() {
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
     const auto& settings = store_.tech().settings;
 
-    auto* tip = new QLabel(q(text(TextId{198})), content_);
-    TextStyles::note(tip);
-    column->addWidget(tip);
+    auto* tip = new HelpTip(q(text(TextId{197})), q(text(TextId{198})), content_);
+    tip->setObjectName(QStringLiteral("plan.model.tip"));
+    column->addWidget(tip, 0, Qt::AlignLeft);
 
     auto* pickerRow = new QHBoxLayout;
     pickerRow->addWidget(new QLabel(q(text(TextId{450})), content_));
@@ -80,6 +81,7 @@ void ModelSection::rebuild() {
         connect(conservatism, &ChoiceChips::selectionWritten, this,
                 [this](const QVariant& value) { writeModel(DecoModel::vpmB(value.toInt())); });
         row->addWidget(conservatism, 1);
+        row->addWidget(new HelpInfo("vpm_conservatism", content_));
         column->addLayout(row);
 
         auto* shallowRow = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store.hpp"
@@ -104,7 +105,9 @@ void RebreatherSection::rebuild() {
     const auto pressure = UnitQuantity::pressure;
 
     if (settings.mode == ostrakel::BreathingMode::ccr) {
-        column->addWidget(caption(q(text(TextId{156})), "plan.loop.tip", content_));
+        auto* tip = new HelpTip(q(text(TextId{155})), q(text(TextId{156})), content_);
+        tip->setObjectName(QStringLiteral("plan.loop.tip"));
+        column->addWidget(tip, 0, Qt::AlignLeft);
 
         auto* bottom =
             field({q(text(TextId{159})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, "setpoint_bottom"},

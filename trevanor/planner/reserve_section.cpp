@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -35,9 +36,9 @@ ReserveSection::ReserveSection(Store& store, QWidget* parent)
 
 void ReserveSection::rebuild() {
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
-    auto* tip = new QLabel(q(text(TextId{461})), content_);
-    TextStyles::note(tip);
-    column->addWidget(tip);
+    auto* tip = new HelpTip(q(text(TextId{460})), q(text(TextId{461})), content_);
+    tip->setObjectName(QStringLiteral("plan.reserve.tip"));
+    column->addWidget(tip, 0, Qt::AlignLeft);
 
     // Options are filled field by field: GCC 12 at -O3 misreads the nested braced form.
     auto options = [](TextId label, double step, double upper, ostrakel::UnitQuantity quantity,

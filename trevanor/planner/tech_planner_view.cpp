@@ -1,11 +1,15 @@
 // The technical planner: the plan form beside its results, or in tabs on a narrow pane.
 #include "trevanor/planner/tech_planner_view.hpp"
 
+#include "trevanor/help/help_info.hpp"
+#include "trevanor/help/help_ui.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/ow_factors_note.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -59,6 +63,20 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     });
 
     arrange(true);
+
+    // Every help button of the form and the results opens its card in this screen's sheet.
+    const auto declareHelp = [this] {
+        const auto& plan = store_.tech();
+        HelpScreen::attach(this, HelpUI::editorScreens(plan), ostrakel::HelpText::modeOf(plan),
+                           plan);
+    };
+    declareHelp();
+    HelpScreen::of(this)->setFactorsNote(
+        [this](std::span<const std::string> sources, const ostrakel::PlanInput* input) {
+            return ostrakel::OwFactorsNote::forCard(sources, input, &store_.planDefaults(),
+                                                    ostrakel::OwUi::isOn(store_.defaults()));
+        });
+    connect(&store_, &Store::techChanged, this, declareHelp);
 }
 
 int TechPlannerView::formWidth(int paneWidth) {

@@ -1,6 +1,7 @@
 // The manual reader: chapters by section with search, a page per chapter, the PDF copy.
 #include "trevanor/shell/manual_window.hpp"
 
+#include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
@@ -264,16 +265,30 @@ bool ManualWindow::openChapter(const std::string& id) {
         column->addWidget(paragraph);
     }
     const auto& help = ostrakel::HelpText::Catalog::shared();
-    auto link = [&](const QString& text, const QString& name, std::optional<std::string> term) {
+    auto linkButton = [&](const QString& text, const QString& name) {
         auto* button = new QPushButton(text, content);
         button->setObjectName(name);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("text-align: left; color: palette(link);"));
-        connect(button, &QPushButton::clicked, this,
-                [this, term = std::move(term)] { openGlossary(term); });
         column->addWidget(button, 0, Qt::AlignLeft);
+        return button;
     };
+    auto link = [&](const QString& text, const QString& name, std::optional<std::string> term) {
+        connect(linkButton(text, name), &QPushButton::clicked, this,
+                [this, term = std::move(term)] { openGlossary(term); });
+    };
+    // The cave planner's chapters sit in the section the manual names "cave".
+    const bool caveSection = chapter->section == "cave" || chapter->section == "vizu";
+    const auto cardMode = caveSection                  ? ostrakel::HelpText::Mode::vizu
+                          : chapter->id == "first_rec" ? ostrakel::HelpText::Mode::rec
+                                                       : ostrakel::HelpText::Mode::oc;
+    for (const auto& cardId : mt::linkedCards(*chapter)) {
+        if (const auto card = help.card(cardId, lang)) {
+            connect(linkButton(q(card->title), q("manual.card." + cardId)), &QPushButton::clicked,
+                    this, [this, cardId, cardMode] { openCard(cardId, cardMode); });
+        }
+    }
     for (const auto& termId : mt::linkedTerms(*chapter)) {
         if (const auto term = help.term(termId, lang)) {
             link(q(term->term), q("manual.term." + termId), termId);
@@ -288,6 +303,16 @@ bool ManualWindow::openChapter(const std::string& id) {
     pages_->addWidget(chapter_);
     pages_->setCurrentWidget(chapter_);
     return true;
+}
+
+HelpCardView* ManualWindow::openCard(const std::string& id, ostrakel::HelpText::Mode mode) {
+    if (card_) {
+        card_->close();
+    }
+    card_ = new HelpCardView(id, mode, std::nullopt, {}, this);
+    card_->setAttribute(Qt::WA_DeleteOnClose);
+    card_->show();
+    return card_;
 }
 
 void ManualWindow::openGlossary(std::optional<std::string> term) {

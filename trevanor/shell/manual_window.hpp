@@ -1,6 +1,9 @@
 // The manual reader: chapters by section with search, a page per chapter, the PDF copy.
 #pragma once
 
+#include "trevanor/help/help_card.hpp"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -34,6 +37,9 @@ public:
     void savePdf();
     /// Shows the glossary over the page, at `term` when given; its back button returns.
     void openGlossary(std::optional<std::string> term);
+    /// Opens a parameter's help card over the manual, without a plan.
+    HelpCardView* openCard(const std::string& id, ostrakel::HelpText::Mode mode);
+    HelpCardView* card() const { return card_; }
 
 private:
     void rebuildList();
@@ -47,6 +53,7 @@ private:
     QWidget* chapter_ = nullptr;
     QString chapterTitle_;
     QWidget* glossary_ = nullptr;
+    QPointer<HelpCardView> card_;
 };
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 // planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -229,6 +230,25 @@ TEST(PlatformWording, DisplayDropsTheEnglishGlossOutsideEnglish) {
         ostrakel::tests::ScopedLanguage scope("en");
         EXPECT_EQ(PlatformWording::display("Reserve (rock bottom) low.", none),
                   "Reserve (rock bottom) low.");
+    }
+}
+
+TEST(PlatformWording, GasWordsRewordsWarningTextsAndKeepsSeverityAndOrder) {
+    const ostrakel::tests::ScopedLanguage scope("de");
+    const auto plan = ostrakel::PlanInput::sampleTech();
+    const std::vector<ostrakel::PlanWarning> in{
+        {ostrakel::WarningSeverity::danger,
+         I18n::text(PlatformWording::redRockBottomText, "120 m")},
+        {ostrakel::WarningSeverity::warning, "Reserve (rock bottom) low."},
+        {ostrakel::WarningSeverity::info, "No change here."},
+    };
+    const auto out = PlatformWording::gasWords(in, plan);
+    ASSERT_EQ(out.size(), in.size());
+    EXPECT_EQ(out[0].text, PlatformWording::text("V_RED_RB", "120 m"));
+    EXPECT_EQ(out[1].text, "Reserve low.");
+    EXPECT_EQ(out[2].text, "No change here.");
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i].severity, in[i].severity) << i;
     }
 }
 

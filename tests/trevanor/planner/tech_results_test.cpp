@@ -1,5 +1,6 @@
 // The technical planner's result pane over the state: every tab with a trimix plan and with a
 // rebreather plan and its bailout, the exports, the off-main grids and the tab picker.
+#include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/lost_gas_section.hpp"
 #include "trevanor/planner/plan_issues_button.hpp"
 #include "trevanor/planner/results/compare_view.hpp"
@@ -18,10 +19,15 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
 
 #include <QAction>
 #include <QChart>
@@ -30,6 +36,8 @@
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -66,6 +74,10 @@ int colours(const QImage& image) {
     return int(seen.size());
 }
 
+bool waitForVizu(Session& session, int timeoutMs = 120000) {
+    return waitFor([&] { return !session->vizuBusy() && !session->vizuChecking(); }, timeoutMs);
+}
+
 QString snapshotDir() {
     const QString dir = QDir::currentPath() + "/tech_results_snapshots";
     QDir().mkpath(dir);
@@ -75,6 +87,13 @@ QString snapshotDir() {
 ostrakel::PlanInput trimix() {
     auto plan = ostrakel::PlanInput::sampleTech();
     plan.name = "Wreck dive #2 / deep";
+    return plan;
+}
+
+/// A trimix plan whose run time passes 100 minutes, for the timing benches.
+ostrakel::PlanInput hundredMinutes() {
+    auto plan = trimix();
+    plan.levels.back().durationMin = 55;
     return plan;
 }
 
@@ -480,14 +499,143 @@ private slots:
         }
     }
 
+    // The why block follows the plan rules: the plan's own chain with the bailout reasons of a
+    // rebreather outside its bailout view, none for a cave plan shown as its bailout plan.
+    void whyChainByKindOfPlan() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.show();
+        using ostrakel::HelpText::modeOf;
+        auto expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(),
+                                                modeOf(session->tech()), nullptr);
+        QCOMPARE(pane.whyChain(), std::optional(expected));
+        QVERIFY(!expected.items.empty());
+        auto* why = pane.findChild<HelpWhyBlock*>("help.why");
+        QVERIFY(why && why->isVisible());
+        QCOMPARE(why->chain(), std::optional(expected));
+        why->findChild<QPushButton*>("help.why.toggle")->click();
+        for (std::size_t i = 0; i < expected.items.size(); ++i) {
+            QVERIFY(why->findChild<QWidget*>(QString("help.why.item.%1").arg(i)));
+        }
+        // A new result keeps the block open.
+        auto deeper = session->tech();
+        deeper.levels[0].depthM += 3;
+        session->setTech(deeper);
+        QVERIFY(session.settled());
+        QVERIFY(pane.findChild<HelpWhyBlock*>("help.why")->isOpen());
+
+        session->setTech(ostrakel::PlanInput::sampleCCR());
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout());
+        expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(), modeOf(session->tech()),
+                                           &*session->bailout());
+        QCOMPARE(pane.whyChain(), std::optional(expected));
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(), modeOf(session->tech()),
+                                           nullptr);
+        QCOMPARE(pane.whyChain(), std::optional(expected));
+
+        // A cave rebreather plan in its bailout view is a plain plan without a why chain.
+        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleCCR()));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        QVERIFY(!pane.isVizu());
+        QVERIFY(!pane.whyChain());
+        QVERIFY(!pane.findChild<HelpWhyBlock*>("help.why")->isVisible());
+        // Out of the bailout view it explains the cave result.
+        session->setShowBailout(false);
+        QVERIFY(session.settled());
+        QVERIFY(pane.isVizu());
+        if (session->vizuResult() && !session->vizuResult()->error) {
+            QCOMPARE(pane.whyChain(),
+                     std::optional(ostrakel::HelpWhy::vizu(*session->vizuResult())));
+        } else {
+            QVERIFY(!pane.whyChain());
+        }
+    }
+
+    void caveWarningsInTheDesktopWording() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::VizuEdit::enable(trimix()));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult());
+        TechResults pane(*session.store);
+        QVERIFY(pane.isVizu());
+        const auto& cave = *session->vizuResult();
+        QCOMPARE(pane.shown().warnings,
+                 ostrakel::PlatformWording::gasWords(cave.warnings, session->tech()));
+        QCOMPARE(pane.shown().runtimeMin, cave.plan.runtimeMin);
+    }
+
+    // Every note the schedule marks is shown under its row, in the interface language.
+    void scheduleNotesUnderTheirRows() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            session->setTech(trimix());
+            QVERIFY(session.settled());
+            RuntimeTable table(*session.store, false);
+            table.setResult(session->result());
+            QStringList expected;
+            const auto steps = ostrakel::ScheduleDisplay::steps(session->result());
+            for (const auto& row :
+                 ostrakel::ScheduleDisplay::rows(session->result(), session->tech(), steps)) {
+                for (const auto& note : ostrakel::PT::scheduleNotes(row)) {
+                    expected << QString::fromStdString(note);
+                }
+            }
+            QVERIFY2(expected.size() >= 2, language);
+            QStringList shown;
+            for (auto* note :
+                 table.findChildren<QLabel*>(QRegularExpression("^runtimeTable\\.note\\."))) {
+                shown << note->text();
+            }
+            expected.sort();
+            shown.sort();
+            QCOMPARE(shown, expected);
+            QVERIFY(!expected.filter(QString::fromStdString(ostrakel::PT::switchTo(""))).isEmpty());
+        }
+    }
+
+    void snapshotsOfTheSummary() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            session->setTech(ostrakel::PlanInput::sampleCCR());
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 1100);
+            pane.show();
+            pane.findChild<HelpWhyBlock*>("help.why")->setOpen(true);
+            pane.setTab(ResultTab::table);
+            QTest::qWait(50);
+            const QImage shot = pane.grab().toImage();
+            QVERIFY(colours(shot) > 8);
+            shot.save(snapshotDir() + QString("/%1-summary.png").arg(language));
+        }
+    }
+
     void benchTabSwitchAndChart() {
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        auto plan = trimix();
-        plan.levels.back().durationMin = 40;
-        session->setTech(plan);
+        session->setTech(hundredMinutes());
         QVERIFY(session.settled());
+        QVERIFY(session->result().runtimeMin >= 100);
         TechResults pane(*session.store);
         pane.resize(900, 900);
         pane.show();
@@ -496,6 +644,23 @@ private slots:
             pane.setTab(ResultTab::chart);
             pane.profileChart()->setResult(pane.shown());
             pane.profileChart()->grab();
+        }
+    }
+
+    // The first switch to the schedule after a new result builds the whole table.
+    void benchScheduleTableOfANewResult() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(hundredMinutes());
+        QVERIFY(session.settled());
+        QVERIFY(session->result().runtimeMin >= 100);
+        RuntimeTable table(*session.store, false);
+        table.resize(700, 900);
+        table.show();
+        QBENCHMARK {
+            table.setResult(session->result());
+            table.grab();
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -19,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolButton>
@@ -154,6 +156,36 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
                          (rowAt != display.end() && rowAt->second.switchTo.has_value()));
         kindItem->setFont(kindFont);
         table_->setItem(r, 0, kindItem);
+        const auto notes = rowAt != display.end() ? ostrakel::PT::scheduleNotes(rowAt->second)
+                                                  : std::vector<std::string>{};
+        if (!notes.empty()) {
+            // A cell item has one font; the notes need a smaller one under the kind.
+            auto* cell = new QWidget(table_);
+            auto* stack = new QVBoxLayout(cell);
+            stack->setContentsMargins(4, 2, 4, 2);
+            stack->setSpacing(1);
+            // Inside the table a label draws in the text role; the tint is set on the window role.
+            auto* kindLabel = label(kind.text, cell);
+            kindLabel->setForegroundRole(QPalette::WindowText);
+            kindLabel->setFont(kindFont);
+            colour(kindLabel, kind.colour);
+            stack->addWidget(kindLabel);
+            QFont small = font();
+            small.setPointSizeF(small.pointSizeF() * 0.8);
+            int k = 0;
+            for (const auto& note : notes) {
+                auto* noteLabel = label(qs(note), cell);
+                noteLabel->setFont(small);
+                noteLabel->setForegroundRole(QPalette::WindowText);
+                noteLabel->setWordWrap(true);
+                colour(noteLabel, secondary(this));
+                noteLabel->setObjectName(QString("runtimeTable.note.%1.%2").arg(r).arg(k++));
+                stack->addWidget(noteLabel);
+            }
+            // The item stays for readers of the table's text; the cell widget covers it.
+            kindItem->setForeground(Qt::transparent);
+            table_->setCellWidget(r, 0, cell);
+        }
 
         const std::string depthText =
             (step.kind == StepKind::descent || step.kind == StepKind::ascent)

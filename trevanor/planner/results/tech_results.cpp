@@ -7,6 +7,7 @@
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
+#include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/plan_issues_button.hpp"
 #include "trevanor/planner/results/bailout_view.hpp"
 #include "trevanor/planner/results/compare_view.hpp"
@@ -37,6 +38,7 @@
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -113,6 +115,7 @@ void TechResults::build() {
     totals_ = new PlanTotalsView(summary_);
     chips_ = new QWidget(summary_);
     summaryLines_ = new QVBoxLayout();
+    why_ = new HelpWhyBlock("help.why", summary_);
     vizuLines_ = new QVBoxLayout();
     warnings_ = new WarningsView(body_);
     tabBar_ = new QTabBar(body_);
@@ -262,10 +265,24 @@ bool TechResults::isVizu() const {
 ostrakel::PlanResult TechResults::shown() const {
     if (isVizu() && store_.vizuResult()) {
         auto r = store_.vizuResult()->plan;
-        r.warnings = store_.vizuResult()->warnings;
+        r.warnings =
+            ostrakel::PlatformWording::gasWords(store_.vizuResult()->warnings, store_.tech());
         return r;
     }
     return store_.selectedResult();
+}
+
+std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
+    const auto& plan = store_.tech();
+    if (!plan.vizu) {
+        const bool judgeBailout = plan.isCCR() && !store_.showBailout() && store_.bailout();
+        return ostrakel::HelpWhy::plan(plan, shown(), ostrakel::HelpText::modeOf(plan),
+                                       judgeBailout ? &*store_.bailout() : nullptr);
+    }
+    if (!isVizu() || !store_.vizuResult() || store_.vizuResult()->error) {
+        return std::nullopt;
+    }
+    return ostrakel::HelpWhy::vizu(*store_.vizuResult());
 }
 
 bool TechResults::busy() const {
@@ -415,6 +432,8 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
         }
     }
 
+    // The why block keeps its open state across results: it is moved, never rebuilt.
+    summaryLines_->removeWidget(why_);
     clear(summaryLines_);
     auto* model = caption(qs(r.modelLabel), summary_);
     model->setObjectName("techResults.model");
@@ -436,6 +455,8 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     issuesRow->addWidget(issues);
     issuesRow->addStretch(1);
     summaryLines_->addLayout(issuesRow);
+    why_->setChain(whyChain());
+    summaryLines_->addWidget(why_);
     if (!vizu) {
         if (auto typed =
                 ostrakel::OwBottomTyped::line(plan, r, ostrakel::OwUi::isOn(store_.defaults()))) {

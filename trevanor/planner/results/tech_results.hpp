@@ -5,6 +5,7 @@
 
 #include "trevanor/planner/results/result_tab.hpp"
 
+#include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/plan_result.hpp"
 
 #include <QWidget>
@@ -23,6 +24,7 @@ class ChoiceChips;
 class CompareView;
 class ContingencyView;
 class GasView;
+class HelpWhyBlock;
 class NotesView;
 class PlanTotalsView;
 class ProfileChart;
@@ -49,6 +51,9 @@ public:
     bool isVizu() const;
     bool busy() const;
     bool gasOk() const;
+    /// The reasons behind the verdict: none for a cave plan in its bailout view or without a
+    /// sound cave result.
+    std::optional<ostrakel::HelpWhy::Chain> whyChain() const;
     /// The summary chips' texts, in order.
     QStringList chipTexts() const;
 
@@ -85,6 +90,7 @@ private:
     PlanTotalsView* totals_ = nullptr;
     QWidget* chips_ = nullptr;
     QVBoxLayout* summaryLines_ = nullptr;
+    HelpWhyBlock* why_ = nullptr;
     QLabel* status_ = nullptr;
     QVBoxLayout* vizuLines_ = nullptr;
     WarningsView* warnings_ = nullptr;

@@ -1,0 +1,22 @@
+// Texts of the guided planner's screens that the technical planner's schedule shares.
+#pragma once
+
+#include "ostrakel/deco/schedule_display.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel::PT {
+
+std::string switchTo(std::string_view gas);
+std::string firstStopGf(std::int64_t gfLow);
+/// `minutes` is already written in the interface language.
+std::string inclAscent(std::string_view minutes);
+
+/// The note lines under a schedule row: gas switch, setpoint change, first stop, ascent share,
+/// each only when the row carries it. Never fails; a plain row gives none.
+std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row);
+
+} // namespace ostrakel::PT
