@@ -1,8 +1,8 @@
 // Texts of the guided planner's screens that the technical planner's schedule shares.
 #include "ostrakel/guided/plan_texts.hpp"
 
+#include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>
@@ -11,10 +11,10 @@ namespace ostrakel::PT {
 
 namespace {
 
-constexpr TextId switchToText{10950};
-constexpr TextId firstStopText{10951};
-constexpr TextId firstStopGfText{10952};
-constexpr TextId inclAscentText{10953};
+std::string pair(std::string_view ru, std::string_view en, std::vector<std::string> args) {
+    return ProvL10n::s(ProvTemplate(std::string(ru), args), ProvTemplate(std::string(en), args),
+                       I18n::language());
+}
 
 // Setpoints read the same in every language: whole bars without decimals, a point otherwise.
 std::string setpoint(double bar) {
@@ -29,15 +29,16 @@ std::string setpoint(double bar) {
 } // namespace
 
 std::string switchTo(std::string_view gas) {
-    return I18n::text(switchToText, std::string(gas));
+    return pair("смена газа: {0}", "gas switch: {0}", {std::string(gas)});
 }
 
 std::string firstStopGf(std::int64_t gfLow) {
-    return I18n::text(firstStopGfText, std::to_string(gfLow));
+    return pair("первая остановка — потолок при GF low {0} %",
+                "first stop — ceiling at GF low {0}%", {std::to_string(gfLow)});
 }
 
 std::string inclAscent(std::string_view minutes) {
-    return I18n::text(inclAscentText, std::string(minutes));
+    return pair("вкл. подъём {0} мин", "incl. ascent {0} min", {std::string(minutes)});
 }
 
 std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
@@ -52,7 +53,9 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
                             .append(setpoint(*row.spTo)));
     }
     if (row.firstStop) {
-        notes.push_back(row.gfLow ? firstStopGf(*row.gfLow) : I18n::text(firstStopText));
+        notes.push_back(row.gfLow
+                            ? firstStopGf(*row.gfLow)
+                            : ProvL10n::s("первая остановка", "first stop", I18n::language()));
     }
     if (row.ascentMin) {
         notes.push_back(inclAscent(I18n::decimal(*row.ascentMin, Digits{1})));
