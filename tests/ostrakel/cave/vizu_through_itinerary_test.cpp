@@ -116,12 +116,13 @@ TEST(VizuThroughItinerary, StageDroppedOnATraverseIsNeverCarriedAgain) {
               (std::vector<Ev>{{Kind::drop, 1, 140.0, 133.5}, {Kind::switchTo, 0, 200.0, {}}}));
     const std::vector<std::int64_t> breathing{1, 1, 0, -1, -1};
     const std::vector<Left> atP2{{1, 2, 140}};
+    const std::vector<std::int64_t> both{0, 1};
+    const std::vector<std::int64_t> backOnly{0};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].breathing, breathing[i]);
         const bool dropped = i >= 2;
-        EXPECT_EQ(carriedOf(rows[i]),
-                  dropped ? std::vector<std::int64_t>{0} : std::vector<std::int64_t>{0, 1});
+        EXPECT_EQ(carriedOf(rows[i]), dropped ? backOnly : both);
         EXPECT_EQ(rows[i].left, dropped ? atP2 : std::vector<Left>{});
     }
     EXPECT_EQ(rows[3].leg, 2);

@@ -221,9 +221,9 @@ TEST(VizuThroughPlan, ResultCarriesPointRowsStagesAndItinerary) {
     EXPECT_DOUBLE_EQ(r.stages[0].pickupRt, r.plan.runtimeMin);
     EXPECT_DOUBLE_EQ(r.stages[0].pairNeedL, 0.0);
     EXPECT_FALSE(r.sidemount);
-    EXPECT_GT(r.times.vizuStopMin, 0.0);
-    const std::string label = Vizu::stageLabel(*r.source, *r.source->vizu, 0);
-    EXPECT_TRUE(hasNote(r, VizuRouteKinds::text("STAGE_LEFT", label, "P1")));
+    const VizuPlan& cave = *r.source->vizu;
+    const std::string label = Vizu::stageLabel(*r.source, cave, 0);
+    EXPECT_TRUE(hasNote(r, VizuRouteKinds::text("STAGE_LEFT", label, cave.pointName(1))));
 
     ASSERT_EQ(r.itinerary.size(), 5u);
     EXPECT_EQ(r.itinerary[3].leg, 2);

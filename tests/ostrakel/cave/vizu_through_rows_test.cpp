@@ -36,6 +36,17 @@ VizuRoute::Compiled threeLegs() {
 }
 
 const std::vector<double> levelEnds{10, 20, 30, 40};
+
+/// The primary reel at the entry and a jump at 100 m.
+VizuNav reels() {
+    VizuNav nav;
+    nav.primaryReel = true;
+    VizuNavJump jump;
+    jump.kind = VizuNavJumpKind::jump;
+    jump.atM = 100;
+    nav.jumps = {jump};
+    return nav;
+}
 constexpr double exitMin = 30;
 constexpr double totalMin = 40;
 
@@ -62,6 +73,7 @@ struct Traverse {
         VizuPlan cave = lineOf({{0, 5}, {100, 10}, {200, 10}, {300, 10}});
         cave.routeKind = VizuRouteKind::traverse;
         cave.stages = {stageOn(1, "P1"), stageOn(2, "p2"), stageOn(3, "P0")};
+        cave.nav = reels();
         return inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 12, 200),
                         cylinderOf(1, GasRole::bottom, Gas::air, 10, 200),
                         cylinderOf(2, GasRole::deco, Gas::nitrox(50), 10, 200),
@@ -151,15 +163,15 @@ TEST(VizuThroughRows, TraverseStagesStayWhereTheyAreDropped) {
     }
     const VizuPlan& cave = *t.input.vizu;
     const std::vector<std::string> expected{
-        I18n::text(VizuText::a1, PlanFormatter::clock(9), detail::vizu::depthText(10), "P1",
-                   Vizu::gasOnly("EAN50")),
-        I18n::text(VizuText::a1, PlanFormatter::clock(4), detail::vizu::depthText(12), "P2",
-                   Vizu::gasOnly("Air")),
+        I18n::text(VizuText::a1, PlanFormatter::clock(9), detail::vizu::depthText(10),
+                   cave.pointName(1), Vizu::gasOnly("EAN50")),
+        I18n::text(VizuText::a1, PlanFormatter::clock(4), detail::vizu::depthText(12),
+                   cave.pointName(2), Vizu::gasOnly("Air")),
         VizuRouteKinds::text("STAGE_LEFT", t.label(0), cave.pointName(1)),
         VizuRouteKinds::text("STAGE_LEFT", t.label(1), cave.pointName(2)),
         VizuRouteKinds::text("ENTRY_BOTTLE", t.label(2)),
-        // The primary reel at the entry is never passed again on a traverse.
-        VizuRouteKinds::text("SPOOLS_LEFT", 1),
+        // The primary reel at the entry and the jump at P1 are never passed again.
+        VizuRouteKinds::text("SPOOLS_LEFT", 2),
     };
     EXPECT_EQ(texts(rows.notes), expected);
 }
@@ -184,9 +196,10 @@ TEST(VizuThroughRows, StageBreathedPastItsRuleIsReportedBeforeItsDropNote) {
               WarningSeverity::danger);
 }
 
-/// A circuit P0, P1, P2 (the place of P1 again), P3 (the entry again).
+/// A circuit P0, P1, P2 (the place of P1 again), P3 (the entry again), with the same reels.
 PlanInput circuitInput(StageRule rule) {
     VizuPlan cave = lineOf({{0, 5}, {100, 10}, {150, 10}, {250, 5}});
+    cave.nav = reels();
     cave.points[2].sameAs = "P1";
     cave.routeKind = VizuRouteKind::circuit;
     VizuStage picked = stageOn(1, "P1");
@@ -269,8 +282,9 @@ TEST(VizuThroughRows, CircuitPicksStagesUpWhereItComesBack) {
         }
         expected.push_back(VizuRouteKinds::text("STAGE_LEFT", Vizu::stageLabel(input, cave, 1),
                                                 cave.pointName(2)));
-        // The entry's stage is collected at the end and the entry's reel on the way out: no
-        // entry-bottle or spool note, nothing for the stage without a drop point.
+        // The entry's stage is collected at the end, and both reels are passed again (P1's at
+        // P2, the entry's at the end): no entry-bottle or spool note, nothing for the stage
+        // without a drop point.
         EXPECT_EQ(texts(rows.notes), expected);
     }
 }
