@@ -74,12 +74,27 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
     } else if (turn && turn->cylinders.size() == 1) {
         ta = turn->cylinders[0].turnBar;
     }
+    Sidemount out = balance(cave, *ctx.pair, {pa, pb}, {ta, tb});
+    if (out.coarse) {
+        const double step = cave.sidemountBalanceBar;
+        ctx.add(WarningSeverity::info,
+                I18n::text(VizuText::a4, ostrakel::detail::vizu::pressureText(step),
+                           VizuFormat::ruleName(cave),
+                           ostrakel::detail::vizu::pressureText((pa - cave.turnReserveBar) *
+                                                                cave.turnShare().value_or(0.5))));
+    }
+    return out;
+}
+
+Sidemount balance(const VizuPlan& cave, std::pair<std::int64_t, std::int64_t> pair,
+                  std::pair<double, double> startBar, std::pair<double, double> turns) {
+    const auto [pa, pb] = startBar;
     const double step = cave.sidemountBalanceBar;
     const double reserve = cave.turnReserveBar;
     std::vector<double> ladder;
     // A step of zero or less would never leave the loop; 40 entries bound it either way.
     double x = std::max(pa, pb) - step;
-    const double w = std::max(ta, tb) + 1e-9;
+    const double w = std::max(turns.first, turns.second) + 1e-9;
     while (x > w && ladder.size() < 40) {
         ladder.push_back(x);
         x -= step;
@@ -107,14 +122,46 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
     }
     const bool coarse =
         step > (pa - reserve) * q * 0.5 + 1e-9 || step > (pb - reserve) * q * 0.5 + 1e-9;
-    if (coarse) {
-        ctx.add(WarningSeverity::info,
-                I18n::text(VizuText::a4, ostrakel::detail::vizu::pressureText(step),
-                           VizuFormat::ruleName(cave),
-                           ostrakel::detail::vizu::pressureText((pa - reserve) *
-                                                                cave.turnShare().value_or(0.5))));
+    return Sidemount{pair, turns, std::move(ladder), coarse};
+}
+
+double caveStepMinutes(const Run& run) {
+    double minutes = 0;
+    for (const auto& step : run.steps) {
+        if (step.inVizu && step.kind != StepKind::gasSwitch) {
+            minutes += step.durationMin;
+        }
     }
-    return Sidemount{{ctx.pair->first, ctx.pair->second}, {ta, tb}, std::move(ladder), coarse};
+    return minutes;
+}
+
+std::optional<std::string> stopNote(const Run& run, std::int64_t level,
+                                    const std::string& pointName) {
+    if (level < 0 || level >= static_cast<std::int64_t>(run.input.levels.size())) {
+        return std::nullopt;
+    }
+    const double s = level > 0 ? run.levelEndAt(level - 1) : 0.0;
+    const double e = run.levelEndAt(level);
+    double minutes = 0;
+    double deepest = 0;
+    const PlanStep* first = nullptr;
+    for (const auto& step : run.steps) {
+        if (step.inVizu && step.kind == StepKind::stop && step.runtimeMin > s + 1e-9 &&
+            step.runtimeMin <= e + 1e-9) {
+            if (!first) {
+                first = &step;
+                deepest = step.startDepth;
+            }
+            minutes += step.durationMin;
+            deepest = std::max(deepest, step.startDepth);
+        }
+    }
+    if (!first) {
+        return std::nullopt;
+    }
+    return I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
+                      ostrakel::detail::vizu::depthText(deepest), pointName,
+                      gasOnly(first->gasName));
 }
 
 } // namespace detail
@@ -189,31 +236,10 @@ void pointRows(Context& ctx) {
 void caveStops(Context& ctx) {
     const Run& run = *ctx.run;
     for (std::int64_t p = ctx.last; p >= 1; --p) {
-        const auto k = run.compiled.legLevel.find(-p);
-        if (!k || *k >= static_cast<std::int64_t>(run.input.levels.size())) {
-            continue;
-        }
-        const double s = *k > 0 ? run.levelEndAt(*k - 1) : 0.0;
-        const double e = run.levelEndAt(*k);
-        double minutes = 0;
-        double deepest = 0;
-        const PlanStep* first = nullptr;
-        for (const auto& step : run.steps) {
-            if (step.inVizu && step.kind == StepKind::stop && step.runtimeMin > s + 1e-9 &&
-                step.runtimeMin <= e + 1e-9) {
-                if (!first) {
-                    first = &step;
-                    deepest = step.startDepth;
-                }
-                minutes += step.durationMin;
-                deepest = std::max(deepest, step.startDepth);
+        if (const auto k = run.compiled.legLevel.find(-p)) {
+            if (auto note = detail::stopNote(run, *k, ctx.cave.pointName(p - 1))) {
+                ctx.add(WarningSeverity::info, std::move(*note));
             }
-        }
-        if (first) {
-            ctx.add(WarningSeverity::info,
-                    I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
-                               ostrakel::detail::vizu::depthText(deepest),
-                               ctx.cave.pointName(p - 1), gasOnly(first->gasName)));
         }
     }
 }
@@ -448,11 +474,7 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         // 8 to 15.
         pointRows(ctx);
         ctx.result.times.totalMin = ctx.run->result.runtimeMin;
-        for (const auto& step : ctx.run->steps) {
-            if (step.inVizu && step.kind != StepKind::gasSwitch) {
-                ctx.result.times.vizuStopMin += step.durationMin;
-            }
-        }
+        ctx.result.times.vizuStopMin = detail::caveStepMinutes(*ctx.run);
         caveStops(ctx);
         turnStep(ctx);
         ctx.result.times.inMin = ctx.inMin;

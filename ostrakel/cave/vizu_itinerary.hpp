@@ -61,6 +61,13 @@ bool decoOk(std::optional<double> backAtExit, double floorBar, std::int64_t shor
 /// The itinerary: the inbound rows, the turn row, the outbound rows back to the entry and the
 /// surface row; empty without a cave plan, for a failed result or one without point rows.
 std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result);
+/// The cylinders the itinerary may list as carried, in index order: the enabled ones that are
+/// not diluents, and the back cylinder `back` even when disabled.
+std::vector<std::int64_t> candidates(const PlanInput& input, std::int64_t back);
+/// Cylinder `cylinder`'s pressure at the surface: its start less the planner's gas use, both
+/// sidemount sides booked on the first of the pair.
+double surfaceBar(const PlanInput& input, const Vizu::VizuResult& result, Pair pair,
+                  std::int64_t cylinder);
 /// The cylinders breathed after `t` (consecutive repeats collapsed); empty on a rebreather.
 std::vector<std::int64_t> ascentAfter(const PlanInput& input, const VizuPlan& cave,
                                       const Vizu::VizuResult& result, double t);

@@ -31,6 +31,31 @@ std::vector<std::int64_t> ascentAfter(const PlanInput& input, const VizuPlan& ca
     return list;
 }
 
+std::vector<std::int64_t> candidates(const PlanInput& input, std::int64_t back) {
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+        const auto c = static_cast<std::int64_t>(i);
+        if (c == back ||
+            (input.cylinders[i].enabled && input.cylinders[i].role != GasRole::diluent)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+double surfaceBar(const PlanInput& input, const Vizu::VizuResult& result, Pair pair,
+                  std::int64_t cylinder) {
+    // The planner books both sidemount sides on the first of them.
+    const std::int64_t s = pair && cylinder == pair->second ? pair->first : cylinder;
+    double usedBar = 0;
+    for (const auto& usage : result.plan.gasUsage) {
+        if (usage.cylinderIndex == s) {
+            usedBar = usage.barUsed;
+        }
+    }
+    return input.cylinders[static_cast<std::size_t>(cylinder)].startPressureBar - usedBar;
+}
+
 std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
     std::vector<Row> out;
     if (!input.vizu || result.error || result.points.empty()) {
@@ -62,15 +87,7 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
     const auto barOr0 = [&](const std::vector<double>& bars, std::int64_t c) {
         return bar(bars, c).value_or(0.0);
     };
-    // The carried candidates and the stage each one is.
-    std::vector<std::int64_t> candidates;
-    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
-        const auto c = static_cast<std::int64_t>(i);
-        if (c == back ||
-            (input.cylinders[i].enabled && input.cylinders[i].role != GasRole::diluent)) {
-            candidates.push_back(c);
-        }
-    }
+    const std::vector<std::int64_t> carriable = candidates(input, back);
     const auto stageOf = [&](std::int64_t c) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < stageCyl.size(); ++i) {
             if (stageCyl[i] == c) {
@@ -82,7 +99,7 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
     /// Carried at a row: a candidate whose stage is neither cached nor dropped at 0 to `upTo`.
     const auto carriedAt = [&](std::int64_t upTo, const std::vector<double>& bars) {
         std::vector<Carried> carried;
-        for (const auto c : candidates) {
+        for (const auto c : carriable) {
             if (const auto s = stageOf(c)) {
                 const std::int64_t d = drop(*s);
                 if (cached(*s) || (d >= 0 && d <= upTo)) {
@@ -229,19 +246,11 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
         }
         out.push_back(std::move(row));
     }
-    // 4. The surface: the planner books both sidemount sides on the first of them.
+    // 4. The surface.
     Row surface{3,  -1, "", 0, 0, result.plan.runtimeMin, {Ev{Kind::surface, -1, {}, {}}},
                 -1, {}, {}, {}};
-    for (const auto c : candidates) {
-        const std::int64_t s = pair && c == pair->second ? pair->first : c;
-        double usedBar = 0;
-        for (const auto& usage : result.plan.gasUsage) {
-            if (usage.cylinderIndex == s) {
-                usedBar = usage.barUsed;
-            }
-        }
-        surface.carried.push_back(
-            Carried{c, input.cylinders[static_cast<std::size_t>(c)].startPressureBar - usedBar});
+    for (const auto c : carriable) {
+        surface.carried.push_back(Carried{c, surfaceBar(input, result, pair, c)});
     }
     out.push_back(std::move(surface));
     return out;

@@ -57,6 +57,18 @@ struct Context {
 
 /// The sidemount balance of the turn (step 14), with its coarse-step notice.
 std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>& turn);
+/// The pair's balance from its two start pressures (as entered) and its two turn pressures:
+/// the side-change ladder and whether one balance step exceeds half of either side's share.
+Sidemount balance(const VizuPlan& cave, std::pair<std::int64_t, std::int64_t> pair,
+                  std::pair<double, double> startBar, std::pair<double, double> turns);
+
+/// Minutes of the in-cave steps other than gas switches.
+double caveStepMinutes(const Run& run);
+/// The note on the decompression stops made in the cave during compiled level `level` (those
+/// ending after the level before it and no later than its end), reached from `pointName`;
+/// nothing without such stops or for a level outside the run.
+std::optional<std::string> stopNote(const Run& run, std::int64_t level,
+                                    const std::string& pointName);
 
 /// The open-circuit checks: out-of-gas scenarios and lost stages.
 void ocChecks(Context& ctx);

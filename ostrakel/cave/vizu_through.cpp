@@ -15,6 +15,7 @@
 #include "ostrakel/cave/vizu_route_text.hpp"
 #include "ostrakel/cave/vizu_run.hpp"
 #include "ostrakel/cave/vizu_text.hpp"
+#include "ostrakel/cave/vizu_through_internal.hpp"
 #include "ostrakel/cave/vizu_turn.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -281,6 +282,9 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
         const std::string message = I18n::text(VizuText::errGas);
         return failed(source, message, Planning::failure(source, message));
     }
+    detail::Rows rows = detail::rows(source, prepared, main, stageCyl, pair, exitMin);
+    notes.insert(notes.end(), rows.notes.begin(), rows.notes.end());
+
     const Cylinder& backCyl = prepared.cylinders[static_cast<std::size_t>(back)];
     const double volume = backCyl.volumeL;
     const auto sourceCyl = [&](std::int64_t i) -> const Cylinder& {
@@ -401,14 +405,20 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
     }
 
     VizuResult result{.plan = main.result, .input = main.input};
+    result.points = std::move(rows.points);
+    result.stages = std::move(rows.stages);
     result.outOfGas = std::move(kept);
+    if (pair) {
+        result.sidemount = detail::balance(source, prepared, main, *pair, exitMin, info);
+    }
     result.times = Vizu::Times{.inMin = exitMin,
                                .outMin = 0,
                                .decoMin = main.result.runtimeMin - exitMin,
                                .totalMin = main.result.runtimeMin,
-                               .vizuStopMin = 0};
+                               .vizuStopMin = rows.stopMin};
     result.checked = checks;
     result.through = info;
+    result.itinerary = detail::itinerary(source, cave, result);
     VizuMax::Result max;
     max.legs = VizuMax::legs(prepared, cave, main);
     result.max = std::move(max);

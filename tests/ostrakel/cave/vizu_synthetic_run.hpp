@@ -21,20 +21,24 @@ struct StepSpec {
     double litres;
     bool loop = false;
     std::string gas = "Air";
+    StepKind kind = StepKind::level;
+    bool inVizu = false;
 };
 
 inline Vizu::Run syntheticRun(PlanInput input, VizuRoute::Compiled compiled,
                               const std::vector<StepSpec>& specs, std::vector<double> levelEnd,
-                              double failure = -1) {
+                              double failure = -1, double runtimeMin = 0) {
     PlanResult result = Planning::failure(input, "");
     result.error.reset();
     result.warnings.clear();
+    result.runtimeMin = runtimeMin;
     std::vector<PlanStep> steps;
     std::vector<double> litres;
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const StepSpec& s = specs[i];
-        steps.emplace_back(static_cast<std::int64_t>(i), StepKind::level, s.from, s.to, s.minutes,
-                           s.runtime, s.cylinder, s.gas, 0.0, 0.0, 0.0, s.loop);
+        steps.emplace_back(static_cast<std::int64_t>(i), s.kind, s.from, s.to, s.minutes, s.runtime,
+                           s.cylinder, s.gas, 0.0, 0.0, 0.0, s.loop, 0.0, std::nullopt,
+                           std::nullopt, std::nullopt, s.inVizu);
         litres.push_back(s.litres);
     }
     input.levels = compiled.levels;

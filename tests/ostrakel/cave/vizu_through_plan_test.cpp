@@ -7,6 +7,7 @@
 #include "ostrakel/cave/vizu_preparation.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/cave/vizu_run.hpp"
+#include "ostrakel/cave/vizu_stage_label.hpp"
 #include "ostrakel/cave/vizu_track.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
@@ -199,6 +200,60 @@ TEST(VizuThroughPlan, SidemountPairOfTwoMixesSkipsTheOutOfGasAnalysis) {
         return w.severity == WarningSeverity::danger &&
                w.text.starts_with(unknown.substr(0, unknown.size() - 1));
     }));
+}
+
+TEST(VizuThroughPlan, ResultCarriesPointRowsStagesAndItinerary) {
+    const auto r = through(traverse(ocLineWithStage()), false);
+    ASSERT_FALSE(r.error) << r.error.value_or("");
+    ASSERT_TRUE(r.mainRun);
+    ASSERT_EQ(r.points.size(), 4u);
+    for (std::size_t i = 1; i < r.points.size(); ++i) {
+        EXPECT_GT(r.points[i].rtIn, r.points[i - 1].rtIn) << i;
+        EXPECT_EQ(r.points[i].barIn.size(), r.source->cylinders.size()) << i;
+    }
+    EXPECT_EQ(r.points[1].events, (std::vector<Vizu::Event>{{Vizu::EventKind::drop, 0}}));
+    // The stage is breathed to P1 and left there: the pressure it is left with stays.
+    EXPECT_LT(r.points[1].barIn[1], 200.0);
+    EXPECT_DOUBLE_EQ(r.points[3].barIn[1], r.points[1].barIn[1]);
+    ASSERT_EQ(r.stages.size(), 1u);
+    EXPECT_EQ(r.stages[0].dropPoint, 1);
+    EXPECT_NEAR(r.stages[0].actualBar, r.points[1].barIn[1], 1e-9);
+    EXPECT_DOUBLE_EQ(r.stages[0].pickupRt, r.plan.runtimeMin);
+    EXPECT_DOUBLE_EQ(r.stages[0].pairNeedL, 0.0);
+    EXPECT_FALSE(r.sidemount);
+    const VizuPlan& cave = *r.source->vizu;
+    const std::string label = Vizu::stageLabel(*r.source, cave, 0);
+    EXPECT_TRUE(hasNote(r, VizuRouteKinds::text("STAGE_LEFT", label, cave.pointName(1))));
+
+    ASSERT_EQ(r.itinerary.size(), 5u);
+    EXPECT_EQ(r.itinerary[3].leg, 2);
+    EXPECT_EQ(r.itinerary[4].leg, 3);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(r.itinerary[i].rt, r.points[i].rtIn) << i;
+        EXPECT_EQ(r.itinerary[i].left.size(), i >= 1 ? 1u : 0u) << i;
+    }
+    EXPECT_FALSE(r.itinerary[3].then.empty());
+}
+
+TEST(VizuThroughPlan, SidemountPairGetsItsBalance) {
+    PlanInput input = ocLine();
+    input.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::air, 12, 200));
+    input.settings.ocConfiguration = EquipmentConfiguration::sidemount;
+    const auto r = through(traverse(input), false);
+    ASSERT_FALSE(r.error) << r.error.value_or("");
+    ASSERT_TRUE(r.through && r.sidemount);
+    EXPECT_EQ(r.sidemount->cylinders, (std::pair<std::int64_t, std::int64_t>{0, 1}));
+    if (r.through->pnrM) {
+        EXPECT_DOUBLE_EQ(r.sidemount->turns.first, *r.through->requiredBar);
+        EXPECT_DOUBLE_EQ(r.sidemount->turns.second, *r.through->requiredBar);
+    } else {
+        const auto& exit = r.points.back().barIn;
+        EXPECT_NEAR(r.sidemount->turns.first, exit[0], 1e-9);
+        EXPECT_NEAR(r.sidemount->turns.second, exit[1], 1e-9);
+    }
+    for (const double x : r.sidemount->ladder) {
+        EXPECT_GT(x, std::max(r.sidemount->turns.first, r.sidemount->turns.second));
+    }
 }
 
 TEST(VizuThroughPlan, MissingLineIsAFailureNotACrash) {
