@@ -81,6 +81,26 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     return line;
 }
 
+// The imperial line has its own text: the catalogue's rewriting of bar into psi would keep
+// "per metre" and round the gradient to a whole psi.
+std::string pressureLine(const ostrakel::DiveEnvironment& env, ostrakel::UnitSystem system) {
+    switch (system) {
+    case ostrakel::UnitSystem::metric:
+        return text(TextId{438}, WaterDensity::decimalText(env.surfacePressureBar(), 2),
+                    WaterDensity::decimalText(env.barPerMetre(), 3));
+    case ostrakel::UnitSystem::imperial: {
+        const double psiPerFoot =
+            env.barPerMetre() * ostrakel::Units::psiPerBar / ostrakel::Units::feetPerMetre;
+        const ostrakel::TextArg args[] = {
+            WaterDensity::decimalText(env.surfacePressureBar() * ostrakel::Units::psiPerBar, 1),
+            WaterDensity::decimalText(psiPerFoot, 3)};
+        return ostrakel::I18n::render(ostrakel::I18n::language(), 10750, args,
+                                      ostrakel::UnitSystem::metric);
+    }
+    }
+    return {};
+}
+
 } // namespace
 
 RebreatherSection::RebreatherSection(Store& store, QWidget* parent)
@@ -235,9 +255,7 @@ void RebreatherSection::rebuild() {
     });
     column->addLayout(row({altitude}));
     column->addWidget(
-        caption(q(text(TextId{438}, WaterDensity::decimalText(plan.env.surfacePressureBar(), 2),
-                       WaterDensity::decimalText(plan.env.barPerMetre(), 3))),
-                "plan.environment.pressure", content_));
+        caption(q(pressureLine(plan.env, store_.units())), "plan.environment.pressure", content_));
 }
 
 } // namespace trevanor
