@@ -81,22 +81,23 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     return line;
 }
 
-// The imperial line has its own text: the catalogue's rewriting of bar into psi would keep
-// "per metre" and round the gradient to a whole psi.
+// Each unit system has its own text, rendered as written: the catalogue's rewriting of bar
+// into psi would keep "per metre" and round the gradient to a whole psi.
 std::string pressureLine(const ostrakel::DiveEnvironment& env, ostrakel::UnitSystem system) {
+    using ostrakel::Units::feetPerMetre;
+    using ostrakel::Units::psiPerBar;
+    const auto line = [](int id, std::string surface, std::string gradient) {
+        const ostrakel::TextArg args[] = {std::move(surface), std::move(gradient)};
+        return ostrakel::I18n::render(ostrakel::I18n::language(), id, args,
+                                      ostrakel::UnitSystem::metric);
+    };
     switch (system) {
     case ostrakel::UnitSystem::metric:
-        return text(TextId{438}, WaterDensity::decimalText(env.surfacePressureBar(), 2),
+        return line(438, WaterDensity::decimalText(env.surfacePressureBar(), 2),
                     WaterDensity::decimalText(env.barPerMetre(), 3));
-    case ostrakel::UnitSystem::imperial: {
-        const double psiPerFoot =
-            env.barPerMetre() * ostrakel::Units::psiPerBar / ostrakel::Units::feetPerMetre;
-        const ostrakel::TextArg args[] = {
-            WaterDensity::decimalText(env.surfacePressureBar() * ostrakel::Units::psiPerBar, 1),
-            WaterDensity::decimalText(psiPerFoot, 3)};
-        return ostrakel::I18n::render(ostrakel::I18n::language(), 10750, args,
-                                      ostrakel::UnitSystem::metric);
-    }
+    case ostrakel::UnitSystem::imperial:
+        return line(10750, WaterDensity::decimalText(env.surfacePressureBar() * psiPerBar, 1),
+                    WaterDensity::decimalText(env.barPerMetre() * psiPerBar / feetPerMetre, 3));
     }
     return {};
 }

@@ -72,6 +72,10 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     arrange(true);
 }
 
+SharePlanSheet* TechPlannerView::shareSheet() const {
+    return share_.data();
+}
+
 void TechPlannerView::sharePlan() {
     if (share_) {
         share_->raise();

@@ -26,7 +26,7 @@ public:
     bool sideBySide() const { return sideBySide_; }
     TechResults* resultsPane() const { return pane_; }
     /// The share sheet while it is open.
-    SharePlanSheet* shareSheet() const { return share_; }
+    SharePlanSheet* shareSheet() const;
     /// Shows the share sheet for the current plan.
     void sharePlan();
 

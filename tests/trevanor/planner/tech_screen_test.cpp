@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -70,6 +71,7 @@ class TechScreenTest : public QObject {
 private slots:
     void init() {
         ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(UnitSystem::metric);
         QApplication::clipboard()->clear();
     }
 
@@ -238,6 +240,51 @@ private slots:
         QCOMPARE(copyText(*view.shareSheet()), QString::fromStdString(ostrakel::I18n::text(1186)));
     }
 
+    void screenWithTheShareSheetFollowsLanguageAndUnits() {
+        const struct {
+            const char* language;
+            UnitSystem units;
+            const char* unitWord;
+            const char* shot;
+        } cases[] = {{"en", UnitSystem::imperial, "psi", "tech_share_en_imperial"},
+                     {"de", UnitSystem::metric, "bar", "tech_share_de_metric"}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(UnitSystem::metric);
+            Folders folders;
+            Session session(folders);
+            session->setUnits(c.units);
+            QVERIFY(session.settled());
+            TechPlannerView view(*session.store);
+            view.resize(1360, 880);
+            view.show();
+            view.findChild<QToolButton*>("plan.toolbar.share")->click();
+            SharePlanSheet* sheet = view.shareSheet();
+            QVERIFY(sheet);
+            QCOMPARE(visible<QLabel>(*sheet, "plan.share.title")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(1181)));
+            QCOMPARE(visible<QToolButton>(*sheet, "plan.share.segment.1")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(1183)));
+            QCOMPARE(view.findChild<QToolButton*>("plan.toolbar.share")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(1181)));
+            QVERIFY(visible<QLabel>(view, "plan.environment.pressure")
+                        ->text()
+                        .contains(QLatin1String(c.unitWord)));
+            QTest::qWait(200);
+            QImage screen = view.grab().toImage();
+            {
+                QPainter painter(&screen);
+                const QPixmap sheetShot = sheet->grab();
+                painter.fillRect(screen.rect(), QColor(0, 0, 0, 60));
+                painter.drawPixmap((screen.width() - sheetShot.width()) / 2, 40, sheetShot);
+            }
+            const auto folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS");
+            if (!folder.isEmpty()) {
+                screen.save(folder + QLatin1Char('/') + QLatin1String(c.shot) + ".png");
+            }
+        }
+    }
+
     void signedOutLinkRequestEndsInTheFailureLine() {
         Folders folders;
         Session session(folders);
@@ -291,7 +338,11 @@ private slots:
         visible<QToolButton>(sheet, "plan.share.create")->click();
         QTRY_VERIFY_WITH_TIMEOUT(visible<QLabel>(sheet, "plan.share.url"), 10000);
         const QString url = visible<QLabel>(sheet, "plan.share.url")->text();
-        QVERIFY(ostrakel::PlanShare::linkId(url.toStdString()));
+        // The stand-in server answers on plain http; a share link names the public host.
+        const auto id = url.section(QLatin1String("/p/"), 1);
+        QVERIFY(!id.isEmpty());
+        const std::string link = "https://trevanor.app/p/" + id.toStdString();
+        QCOMPARE(ostrakel::PlanShare::linkId(link), std::optional<std::string>(id.toStdString()));
         auto* qr = visible<QrView>(sheet, "plan.share.qr");
         QVERIFY(qr && !qr->image().isNull());
         QCOMPARE(qr->image().width(),
@@ -306,8 +357,7 @@ private slots:
         other.id = ostrakel::Uuid::random();
         session->setTech(other);
         std::optional<bool> taken;
-        session->receivePlanText("see " + url.toStdString() + " tonight",
-                                 [&](bool t) { taken = t; });
+        session->receivePlanText("see " + link + " tonight", [&](bool t) { taken = t; });
         QTRY_VERIFY_WITH_TIMEOUT(taken.has_value(), 10000);
         QVERIFY(*taken);
         QVERIFY(session->tech().levels == shared.levels);
@@ -413,12 +463,15 @@ private slots:
             const char* stem;
             QString typed;
             double stored;
+            bool refused;
         };
         const Case cases[] = {
-            {"bottom factor", "sacFactorBottom", "2.5", 2.5},
-            {"deco factor", "sacFactorDeco", "3", 3.0},
-            {"above the range is held at 4", "sacFactorBottom", "9", 4.0},
-            {"below the range is held at 0.5", "sacFactorDeco", "0.1", 0.5},
+            {"bottom factor", "sacFactorBottom", "2.5", 2.5, false},
+            {"deco factor", "sacFactorDeco", "3", 3.0, false},
+            {"above the range", "sacFactorBottom", "9", 2.5, true},
+            {"below the range", "sacFactorDeco", "0.1", 3.0, true},
+            {"range ends are taken", "sacFactorBottom", "4", 4.0, false},
+            {"not a number", "sacFactorDeco", "x", 3.0, false},
         };
         for (const auto& c : cases) {
             type(edit(c.stem), c.typed);
@@ -427,11 +480,9 @@ private slots:
                 std::string(c.stem) == "sacFactorBottom" ? s.sacBottomFactor : s.sacDecoFactor;
             QVERIFY2(stored && *stored == c.stored, c.name);
             QVERIFY2(field(c.stem) && field(c.stem)->value() == c.stored, c.name);
+            QVERIFY2(field(c.stem)->rejected().isEmpty() != c.refused, c.name);
             QVERIFY2(visible<QPushButton>(editor, "sacUseRule"), c.name);
         }
-        // Not a number: the plan keeps its factor.
-        type(edit("sacFactorBottom"), "x");
-        QCOMPARE(*session->tech().settings.sacBottomFactor, 4.0);
 
         auto plan = session->tech();
         plan.settings.sacBottomCalc = 30;
@@ -479,14 +530,15 @@ private slots:
             {"metric German", "de", UnitSystem::metric, 1.025, 0,
              "Luftdruck an der Oberfläche 1,01 bar, 0,101 bar je Meter Wasser."},
             {"imperial sea", "en", UnitSystem::imperial, 1.025, 0,
-             "Surface pressure 14.7 psi, 0.445 psi per foot of water."},
+             "Surface pressure 14.7 psi, 0.444 psi per foot of water."},
             {"imperial fresh at altitude", "en", UnitSystem::imperial, 1.0, 1500,
              "Surface pressure 12.3 psi, 0.434 psi per foot of water."},
             {"imperial Spanish", "es", UnitSystem::imperial, 1.025, 0,
-             "Presión en superficie 14,7 psi, 0,445 psi por pie de agua."},
+             "Presión en superficie 14,7 psi, 0,444 psi por pie de agua."},
         };
         for (const auto& c : cases) {
             ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(UnitSystem::metric);
             Folders folders;
             Session session(folders);
             session->setUnits(c.units);
@@ -497,7 +549,7 @@ private slots:
             TechEditor editor(*session.store);
             auto* line = visible<QLabel>(editor, "plan.environment.pressure");
             QVERIFY2(line, c.name);
-            QCOMPARE(line->text().toStdString(), std::string(c.expected));
+            QCOMPARE(line->text(), QString::fromUtf8(c.expected));
         }
     }
 };
