@@ -40,6 +40,7 @@ using Rebuild::q;
 namespace {
 
 constexpr int qrMaxWidth = 300;
+constexpr int moduleSize = 8;
 
 QLabel* wrapped(const QString& words, const QString& name, QWidget* parent) {
     auto* label = new QLabel(words, parent);
@@ -85,7 +86,7 @@ QToolButton* tool(const QString& label, const char* icon, const QString& name, Q
 QrView::QrView(const std::string& text, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("plan.share.qr"));
     setAccessibleName(q(ostrakel::I18n::text(TextId{1205})));
-    if (const auto raster = ostrakel::PlanShareQR::image(text, 8)) {
+    if (const auto raster = ostrakel::PlanShareQR::image(text, moduleSize)) {
         const int side = static_cast<int>(raster->width);
         image_ = QImage(side, side, QImage::Format_Mono);
         image_.setColor(0, qRgb(255, 255, 255));
@@ -96,15 +97,23 @@ QrView::QrView(const std::string& text, QWidget* parent) : QWidget(parent) {
             }
         }
     }
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(fittedSide(qrMaxWidth));
     setVisible(!image_.isNull());
 }
 
-QSize QrView::sizeHint() const {
+int QrView::fittedSide(int room) const {
     if (image_.isNull()) {
-        return {0, 0};
+        return 0;
     }
-    const int side = std::min(image_.width(), qrMaxWidth);
+    // Whole pixels per module keep every module the same size, so the code still scans.
+    const int modules = image_.width() / moduleSize;
+    const int fits = std::min({room, qrMaxWidth, image_.width()});
+    return std::max(modules, fits / modules * modules);
+}
+
+QSize QrView::sizeHint() const {
+    const int side = fittedSide(qrMaxWidth);
     return {side, side};
 }
 
@@ -112,7 +121,7 @@ void QrView::paintEvent(QPaintEvent*) {
     if (image_.isNull()) {
         return;
     }
-    const int side = std::min({width(), height(), qrMaxWidth, image_.width()});
+    const int side = fittedSide(std::min(width(), height()));
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect((width() - side) / 2, 0, side, side), image_);

@@ -34,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// The drawn side within `room` pixels.
+    int fittedSide(int room) const;
+
     QImage image_;
 };
 

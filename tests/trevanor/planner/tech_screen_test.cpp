@@ -341,7 +341,7 @@ private slots:
         // The stand-in server answers on plain http; a share link names the public host.
         const auto id = url.section(QLatin1String("/p/"), 1);
         QVERIFY(!id.isEmpty());
-        const std::string link = "https://trevanor.app/p/" + id.toStdString();
+        const std::string link = (QStringLiteral("https://trevanor.app/p/") + id).toStdString();
         QCOMPARE(ostrakel::PlanShare::linkId(link), std::optional<std::string>(id.toStdString()));
         auto* qr = visible<QrView>(sheet, "plan.share.qr");
         QVERIFY(qr && !qr->image().isNull());
@@ -357,7 +357,8 @@ private slots:
         other.id = ostrakel::Uuid::random();
         session->setTech(other);
         std::optional<bool> taken;
-        session->receivePlanText("see " + link + " tonight", [&](bool t) { taken = t; });
+        session->receivePlanText(std::string("see ").append(link).append(" tonight"),
+                                 [&](bool t) { taken = t; });
         QTRY_VERIFY_WITH_TIMEOUT(taken.has_value(), 10000);
         QVERIFY(*taken);
         QVERIFY(session->tech().levels == shared.levels);
@@ -387,7 +388,8 @@ private slots:
         const Case cases[] = {
             {"empty", "", false, 1197, 0},
             {"plain words", "no plan here", false, 1197, 0},
-            {"token in words", "look:\n" + token + "\nbye", true, std::nullopt, 0},
+            {"token in words", std::string("look:\n").append(token).append("\nbye"), true,
+             std::nullopt, 0},
             {"token wins over a link", token + " " + missingLink, true, std::nullopt, 0},
             {"damaged token falls back to the link", damaged + " " + missingLink, false, 1192, 1},
             {"five-letter id is no link", "https://example.org/p/abcde", false, 1197, 0},
@@ -457,6 +459,7 @@ private slots:
         QCOMPARE(field("sacFactorBottom")->value(), 1.5);
         QCOMPARE(field("sacFactorDeco")->value(), 2.0);
         QVERIFY(!visible<QPushButton>(editor, "sacUseRule"));
+        keepShot(visible<QWidget>(editor, "plan.reserve"), "tech_reserve_rule");
 
         struct Case {
             const char* name;
