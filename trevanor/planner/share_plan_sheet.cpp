@@ -99,7 +99,9 @@ QrView::QrView(const std::string& text, QWidget* parent) : QWidget(parent) {
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(fittedSide(qrMaxWidth));
-    setVisible(!image_.isNull());
+    if (image_.isNull()) {
+        hide();
+    }
 }
 
 int QrView::fittedSide(int room) const {

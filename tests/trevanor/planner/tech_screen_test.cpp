@@ -285,6 +285,27 @@ private slots:
         }
     }
 
+    void qrCodeStopsAtTheLongestShareText() {
+        const std::string longest(ostrakel::PlanShare::qrMaxChars, 'A');
+        QVERIFY(!QrView(longest).image().isNull());
+        QVERIFY(QrView(longest + "A").image().isNull());
+        QVERIFY(QrView("").image().isNull());
+        QVERIFY(QrView(longest + "A").isHidden());
+    }
+
+    void returnClosesTheSheetFromEitherPane() {
+        Folders folders;
+        Session session(folders);
+        for (int tab : {0, 1}) {
+            SharePlanSheet sheet(*session.store, session->tech());
+            sheet.setTab(tab);
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+            QTest::keyClick(&sheet, Qt::Key_Return);
+            QVERIFY2(!sheet.isVisible(), tab == 0 ? "link pane" : "offline pane");
+        }
+    }
+
     void signedOutLinkRequestEndsInTheFailureLine() {
         Folders folders;
         Session session(folders);
