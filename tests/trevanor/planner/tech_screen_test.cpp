@@ -412,6 +412,7 @@ private slots:
             {"token in words", std::string("look:\n").append(token).append("\nbye"), true,
              std::nullopt, 0},
             {"token wins over a link", token + " " + missingLink, true, std::nullopt, 0},
+            {"damaged token alone", damaged, false, 1197, 0},
             {"damaged token falls back to the link", damaged + " " + missingLink, false, 1192, 1},
             {"five-letter id is no link", "https://example.org/p/abcde", false, 1197, 0},
             {"seventeen-letter id is no link", "https://example.org/p/abcdefghijklmnopq", false,
