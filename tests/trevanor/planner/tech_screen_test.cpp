@@ -306,6 +306,21 @@ private slots:
         }
     }
 
+    void slateButtonsOnlyWithASlateText() {
+        Folders folders;
+        Session session(folders);
+        SharePlanSheet plain(*session.store, session->tech());
+        QVERIFY(!visible<QToolButton>(plain, "plan.share.slate"));
+        QVERIFY(!visible<QToolButton>(plain, "plan.share.slateCopy"));
+
+        SharePlanSheet withSlate(*session.store, session->tech(), std::string("20 m 25 min"));
+        QVERIFY(visible<QToolButton>(withSlate, "plan.share.slate"));
+        visible<QToolButton>(withSlate, "plan.share.slateCopy")->click();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("20 m 25 min"));
+        // Copying the slate leaves the panes' copy label alone.
+        QCOMPARE(copyText(withSlate), QString::fromStdString(ostrakel::I18n::text(1186)));
+    }
+
     void signedOutLinkRequestEndsInTheFailureLine() {
         Folders folders;
         Session session(folders);
