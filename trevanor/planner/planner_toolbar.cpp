@@ -1,4 +1,5 @@
-// The technical planner's toolbar: the plan's name, save, copy the wet notes, a new plan.
+// The technical planner's toolbar: the plan's name, save, copy the wet notes, the slate, a new
+// plan, sharing, the glossary.
 #include "trevanor/planner/planner_toolbar.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
@@ -48,8 +49,11 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     };
     button("plan.toolbar.save", TextId{119}, "document-save", [this] { store_.saveCurrent(); });
     button("plan.toolbar.copy", TextId{115}, "edit-copy", [this] { store_.copyWetNotes(); });
+    button("plan.toolbar.slate", TextId{820}, "x-office-document",
+           [this] { emit slateRequested(); });
     button("plan.toolbar.new", TextId{118}, "document-new",
            [this] { store_.newTechPlan(std::nullopt); });
+    button("plan.toolbar.share", TextId{1181}, "emblem-shared", [this] { emit shareRequested(); });
     glossary_ = new HelpGlossaryButton(QStringLiteral("plan.glossary"), this);
     row->addWidget(glossary_);
     row->addStretch(1);
@@ -57,6 +61,10 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     connect(&store_, &Store::techChanged, this, &PlannerToolbar::refresh);
     connect(&store_, &Store::languageChanged, this, &PlannerToolbar::refresh);
     refresh();
+}
+
+void PlannerToolbar::openGlossary() {
+    glossary_->click();
 }
 
 void PlannerToolbar::refresh() {
@@ -69,6 +77,9 @@ void PlannerToolbar::refresh() {
     for (auto* tool : findChildren<QToolButton*>()) {
         tool->setText(q(ostrakel::I18n::text(tool->property("label").toInt())));
     }
+    findChild<QToolButton*>("plan.toolbar.slate")->setToolTip(q(ostrakel::I18n::text(TextId{831})));
+    findChild<QToolButton*>("plan.toolbar.share")
+        ->setToolTip(q(ostrakel::I18n::text(TextId{1181})));
     const QString glossary = q(ostrakel::HelpText::text("ui.glossary"));
     glossary_->setText(glossary);
     glossary_->setToolTip(glossary);

@@ -1,5 +1,5 @@
-// The technical planner's toolbar: the plan's name, save, copy the wet notes, a new plan, the
-// glossary.
+// The technical planner's toolbar: the plan's name, save, copy the wet notes, the slate, a new
+// plan, sharing, the glossary.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +15,12 @@ class PlannerToolbar : public QWidget {
     Q_OBJECT
 public:
     explicit PlannerToolbar(Store& store, QWidget* parent = nullptr);
+    /// Opens the glossary sheet with no term chosen, as its button does.
+    void openGlossary();
+
+signals:
+    void slateRequested();
+    void shareRequested();
 
 private:
     void refresh();

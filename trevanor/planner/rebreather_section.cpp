@@ -82,6 +82,27 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     return line;
 }
 
+// Each unit system has its own text, rendered as written: the catalogue's rewriting of bar
+// into psi would keep "per metre" and round the gradient to a whole psi.
+std::string pressureLine(const ostrakel::DiveEnvironment& env, ostrakel::UnitSystem system) {
+    using ostrakel::Units::feetPerMetre;
+    using ostrakel::Units::psiPerBar;
+    const auto line = [](int id, std::string surface, std::string gradient) {
+        const ostrakel::TextArg args[] = {std::move(surface), std::move(gradient)};
+        return ostrakel::I18n::render(ostrakel::I18n::language(), id, args,
+                                      ostrakel::UnitSystem::metric);
+    };
+    switch (system) {
+    case ostrakel::UnitSystem::metric:
+        return line(438, WaterDensity::decimalText(env.surfacePressureBar(), 2),
+                    WaterDensity::decimalText(env.barPerMetre(), 3));
+    case ostrakel::UnitSystem::imperial:
+        return line(10750, WaterDensity::decimalText(env.surfacePressureBar() * psiPerBar, 1),
+                    WaterDensity::decimalText(env.barPerMetre() * psiPerBar / feetPerMetre, 3));
+    }
+    return {};
+}
+
 } // namespace
 
 RebreatherSection::RebreatherSection(Store& store, QWidget* parent)
@@ -238,9 +259,7 @@ void RebreatherSection::rebuild() {
     });
     column->addLayout(row({altitude}));
     column->addWidget(
-        caption(q(text(TextId{438}, WaterDensity::decimalText(plan.env.surfacePressureBar(), 2),
-                       WaterDensity::decimalText(plan.env.barPerMetre(), 3))),
-                "plan.environment.pressure", content_));
+        caption(q(pressureLine(plan.env, store_.units())), "plan.environment.pressure", content_));
 }
 
 } // namespace trevanor

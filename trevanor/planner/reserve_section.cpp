@@ -1,7 +1,8 @@
-// Breathing rates at the bottom and on decompression, and the gas reserve.
+// Breathing rates at the bottom and on decompression, their rule, and the gas reserve.
 #include "trevanor/planner/reserve_section.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/sac_rule_editor.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/settings_field.hpp"
@@ -63,6 +64,15 @@ void ReserveSection::rebuild() {
     rates->addWidget(rate(TextId{207}, &PlanSettings::sacDeco, "sac_deco", "plan.sacDeco"));
     rates->addStretch(1);
     column->addLayout(rates);
+
+    column->addWidget(new SacRuleEditor(
+        store_.tech().settings,
+        [this](const SacRuleEditor::Change& change) {
+            ostrakel::PlanInput plan = store_.tech();
+            plan.settings = change(std::move(plan.settings));
+            store_.setTech(std::move(plan));
+        },
+        content_));
 
     auto* reserve = new QHBoxLayout;
     reserve->addWidget(

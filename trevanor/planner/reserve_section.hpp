@@ -1,4 +1,4 @@
-// Breathing rates at the bottom and on decompression, and the gas reserve.
+// Breathing rates at the bottom and on decompression, their rule, and the gas reserve.
 #pragma once
 
 #include <QWidget>

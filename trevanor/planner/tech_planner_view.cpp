@@ -4,7 +4,9 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_ui.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
+#include "trevanor/planner/results/result_tab.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -33,7 +35,8 @@ using ostrakel::TextId;
 TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), form_(new QScrollArea(this)), results_(new QWidget(this)),
       pane_(new TechResults(store, results_)), wide_(new QWidget(this)),
-      tabs_(new QTabWidget(this)), stack_(new QStackedLayout) {
+      tabs_(new QTabWidget(this)), stack_(new QStackedLayout),
+      toolbar_(new PlannerToolbar(store, this)) {
     setObjectName("page.tech");
     form_->setObjectName("plan.formScroll");
     form_->setWidgetResizable(true);
@@ -53,7 +56,15 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     stack_->addWidget(tabs_);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(new PlannerToolbar(store_, this));
+    frame->addWidget(toolbar_);
+    // Without the cave wizard the slate always opens in the result pane.
+    connect(toolbar_, &PlannerToolbar::slateRequested, this,
+            [this] { pane_->setTab(ResultTab::slate); });
+    connect(toolbar_, &PlannerToolbar::shareRequested, this, &TechPlannerView::sharePlan);
+    const auto& env = store_.launchEnvironment();
+    pane_->setTab(
+        resultTabFromRaw(env.value("TREVANOR_TAB").value_or("")).value_or(ResultTab::table));
+    glossaryOpen_ = env.value("TREVANOR_HELP_SHOW").value_or("").starts_with("glossary:");
     frame->addLayout(stack_, 1);
     // A request to go back to the inputs shows the form tab of the narrow layout.
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
@@ -77,6 +88,29 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
                                                     ostrakel::OwUi::isOn(store_.defaults()));
         });
     connect(&store_, &Store::techChanged, this, declareHelp);
+}
+
+SharePlanSheet* TechPlannerView::shareSheet() const {
+    return share_.data();
+}
+
+void TechPlannerView::sharePlan() {
+    if (share_) {
+        share_->raise();
+        return;
+    }
+    share_ = new SharePlanSheet(store_, store_.tech(), std::nullopt, window());
+    share_->setAttribute(Qt::WA_DeleteOnClose);
+    share_->setWindowModality(Qt::WindowModal);
+    share_->open();
+}
+
+void TechPlannerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (glossaryOpen_) {
+        glossaryOpen_ = false;
+        toolbar_->openGlossary();
+    }
 }
 
 int TechPlannerView::formWidth(int paneWidth) {

@@ -1,6 +1,7 @@
 // The technical planner: the plan form beside its results, or in tabs on a narrow pane.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
@@ -9,6 +10,8 @@ class QTabWidget;
 
 namespace trevanor {
 
+class PlannerToolbar;
+class SharePlanSheet;
 class Store;
 class TechEditor;
 class TechResults;
@@ -22,9 +25,14 @@ public:
     static int formWidth(int paneWidth);
     bool sideBySide() const { return sideBySide_; }
     TechResults* resultsPane() const { return pane_; }
+    /// The share sheet while it is open.
+    SharePlanSheet* shareSheet() const;
+    /// Shows the share sheet for the current plan.
+    void sharePlan();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void arrange(bool sideBySide);
@@ -37,6 +45,9 @@ private:
     QTabWidget* tabs_;
     QStackedLayout* stack_;
     bool sideBySide_ = false;
+    PlannerToolbar* toolbar_;
+    QPointer<SharePlanSheet> share_;
+    bool glossaryOpen_ = false;
 };
 
 } // namespace trevanor

@@ -134,6 +134,13 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
             navigate([requested](Navigation& nav) { nav.equipmentRequested(requested); });
             break;
         }
+        case Store::Field::pendingLink:
+            if (const auto& link = store_.pendingLink()) {
+                const bool ccr = store_.tech().settings.mode == ostrakel::BreathingMode::ccr;
+                const auto kind = link->kind;
+                navigate([kind, ccr](Navigation& nav) { nav.linkOpened(kind, ccr); });
+            }
+            break;
         default:
             break;
         }
@@ -397,6 +404,10 @@ void MainWindow::openGlossary() {
 void MainWindow::openLink(const QString& link) {
     const auto parsed = ostrakel::DeepLink::parse(link.toStdString());
     if (!parsed) {
+        return;
+    }
+    if (parsed->kind == ostrakel::DeepLink::Kind::sharedPlan) {
+        store_.receivePlanText(link.toStdString());
         return;
     }
     const bool ccr = store_.tech().settings.mode == ostrakel::BreathingMode::ccr;

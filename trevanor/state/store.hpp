@@ -15,6 +15,7 @@
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/deep_link.hpp"
 #include "ostrakel/sync/promo_card.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/util/launch_environment.hpp"
@@ -43,6 +44,7 @@
 
 namespace ostrakel {
 struct DiveSite;
+struct PlanShareLink;
 class JSONFileStore;
 class HttpClient;
 class SecretStore;
@@ -134,6 +136,7 @@ public:
         syncAccount,
         syncBusy,
         promos,
+        pendingLink,
     };
     Q_ENUM(Field)
 
@@ -473,6 +476,24 @@ public:
     /// Reports that a card was shown ("view") or followed ("click"); the outcome is ignored.
     void promoEvent(const std::string& id, const std::string& kind);
 
+    // --- Technical planner screen and plan sharing (store_share.cpp) ---------------------------
+
+    /// The launch environment the state was set up with, read by screens when they open.
+    const ostrakel::LaunchEnvironment& launchEnvironment() const { return env_; }
+    /// Asks the account server for a share link of `plan` off the main thread; `done` gets the
+    /// link, or the failure's description, on the main thread while the state lives.
+    void createShareLink(
+        const ostrakel::PlanInput& plan,
+        std::function<void(std::optional<ostrakel::PlanShareLink> link, std::string failure)> done);
+    /// Takes in any text that may hold a shared plan: the first share text in it, else the
+    /// first share link, fetched off the main thread. A plan found becomes `tech` under a new
+    /// identity, with the plan it replaced kept for undo; every failure becomes the message.
+    /// `done` gets whether a plan was taken over, on the main thread while the state lives.
+    void receivePlanText(std::string_view text, std::function<void(bool taken)> done = {});
+    /// A record the window is asked to show; set when a received plan was taken over.
+    const std::optional<ostrakel::DeepLink>& pendingLink() const { return pendingLink_; }
+    void setPendingLink(std::optional<ostrakel::DeepLink> link);
+
 signals:
     void syncAccountChanged();
     void promosChanged();
@@ -634,6 +655,10 @@ private:
     // Read on first use.
     std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
     std::optional<ostrakel::GasPrices> gasPricesStore_;
+
+    // Plan sharing (store_share.cpp).
+    void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);
+    std::optional<ostrakel::DeepLink> pendingLink_;
 };
 
 } // namespace trevanor

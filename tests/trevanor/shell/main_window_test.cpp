@@ -9,6 +9,7 @@
 #include "trevanor/shell/more_page.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
@@ -207,6 +208,27 @@ private slots:
             QTRY_VERIFY(!session->showUndoMessage());
             QVERIFY(!session->planBeforeChange());
         }
+    }
+
+    void receivedPlanShowsThePlannerAndOffersUndo() {
+        Folders folders;
+        Session session(folders);
+        const ostrakel::LaunchEnvironment env{{"TREVANOR_SECTION", "saved"}};
+        MainWindow window({.store = *session.store, .env = env, .isolated = true});
+        window.show();
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.plans"));
+        const auto before = session->tech();
+        session->receivePlanText(ostrakel::PlanShare::encode(before));
+        QVERIFY(session->tech().id != before.id);
+        QVERIFY(window.navigation().section() == AppSection::ocTech);
+        QTRY_VERIFY(window.findChild<QMessageBox*>("alert.undo"));
+        window.findChild<QAbstractButton*>("alert.undo.undo")->click();
+        QTRY_COMPARE(session->tech().id, before.id);
+
+        // An opened share link goes to the account server; the isolated build has none.
+        window.openLink(QStringLiteral("https://trevanor.app/p/abcdefgh"));
+        QTRY_VERIFY(session->showMessage() && !session->showUndoMessage());
+        QCOMPARE(session->tech().id, before.id);
     }
 
     void gearUpdateLines() {
