@@ -228,6 +228,14 @@ std::vector<SyncItem> Store::localSnapshot() const {
 Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     PulledCounts counts;
     std::set<Field> touched;
+    // Written back once at the end: one change hook for the whole pull, not one per plan.
+    std::optional<std::vector<ostrakel::PlanInput>> plans;
+    auto savedPlans = [&]() -> std::vector<ostrakel::PlanInput>& {
+        if (!plans) {
+            plans = saved_;
+        }
+        return *plans;
+    };
     for (const auto& pulled : items) {
         const std::string id = ostrakel::lowerCased(pulled.id);
         const std::string& collection = pulled.collection;
@@ -239,11 +247,9 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         };
         if (removes(pulled)) {
             if (collection == "plans") {
-                auto plans = saved_;
-                if (std::erase_if(plans,
+                if (std::erase_if(savedPlans(),
                                   [&](const auto& p) { return p.id.lowercaseText() == id; }) > 0) {
                     ++counts.deleted;
-                    setSaved(std::move(plans));
                 }
             } else if (collection == "equipment") {
                 if (std::erase_if(equipment_,
@@ -301,11 +307,10 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                 auto plan = ostrakel::planInputFromJson(data, ostrakel::DateCoding::sync);
                 plan = ostrakel::VizuAtlasRoutes::forStorage(plan);
                 if (ostrakel::isStorable(plan)) {
-                    auto plans = saved_;
                     const auto uuid = plan.id;
                     place(
-                        plans, std::move(plan), [&](const auto& p) { return p.id == uuid; }, false);
-                    setSaved(std::move(plans));
+                        savedPlans(), std::move(plan), [&](const auto& p) { return p.id == uuid; },
+                        false);
                     placed = true;
                 }
             } else if (collection == "equipment") {
@@ -366,6 +371,9 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         } else {
             ++counts.skipped;
         }
+    }
+    if (plans) {
+        setSaved(std::move(*plans));
     }
     std::stable_sort(log_.begin(), log_.end(), LogOrder{});
     touched.insert(Field::log);

@@ -62,7 +62,7 @@ QFrame* box(QWidget* parent, int spacing) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("conflict.box"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#conflict\\.box { background: palette(button); "
+    frame->setStyleSheet(QStringLiteral("#conflict\\.box { background: palette(base); "
                                         "border-radius: 10px; }"));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(8, 8, 8, 8);
@@ -169,7 +169,7 @@ void SyncConflictView::buildMain() {
                     const char* deletedText, const QString& id) {
         auto* frame = box(content, 4);
         frame->setObjectName(id);
-        frame->setStyleSheet(QStringLiteral("#%1 { background: palette(button); "
+        frame->setStyleSheet(QStringLiteral("#%1 { background: palette(base); "
                                             "border-radius: 10px; }")
                                  .arg(QString(id).replace('.', QStringLiteral("\\."))));
         auto* column2 = static_cast<QVBoxLayout*>(frame->layout());
@@ -267,7 +267,12 @@ void SyncConflictView::buildChoices() {
             valueColumn->setContentsMargins(8, 8, 8, 8);
             valueColumn->setSpacing(4);
             valueColumn->addWidget(heading(T(head), valueBox));
-            valueColumn->addWidget(mono(valueText(*value), valueBox, 0.8));
+            auto* shown = mono(valueText(*value), valueBox, 0.8);
+            // A long unbroken value must not squeeze the other side: both halves stay equal.
+            shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            shown->setToolTip(shown->text());
+            valueColumn->addWidget(shown);
+            valueBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             values->addWidget(valueBox, 1, Qt::AlignTop);
         }
         rowColumn->addLayout(values);

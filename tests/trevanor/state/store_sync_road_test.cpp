@@ -263,7 +263,9 @@ private slots:
         QVERIFY(online.sync());
         const auto before = online->syncConflicts();
         const auto bases = online->syncBases();
-        online.server.script("PUT", "/v1/sync", FakeAccountServer::Reply{.status = 500});
+        online.server.script(
+            "PUT", "/v1/sync",
+            FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
         bool done = false;
         online->resolveSyncConflictKeepMine(before.front(), [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
@@ -288,7 +290,9 @@ private slots:
 
     void failedSyncBacksOff() {
         Online online;
-        online.server.script("GET", "/v1/sync", FakeAccountServer::Reply{.status = 500});
+        online.server.script(
+            "GET", "/v1/sync",
+            FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
         QVERIFY(online.sync(true));
         QCOMPARE(online->autoSync().policy().failures(), 1);
         QVERIFY(online->autoSync().policy().retryAt() >= nowMs() + 25000);
