@@ -186,6 +186,8 @@ void SyncConflictView::buildMain() {
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setMaximumHeight(180);
+            scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+            scroll->viewport()->setAutoFillBackground(false);
             auto* preview = mono(
                 shown.preview.empty() ? dash : QString::fromStdString(shown.preview), scroll, 0.8);
             preview->setObjectName(id + QStringLiteral(".preview"));
