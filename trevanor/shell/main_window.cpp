@@ -15,6 +15,7 @@
 #include "trevanor/shell/settings_window.hpp"
 #include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -29,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -141,10 +143,55 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
                 navigate([kind, ccr](Navigation& nav) { nav.linkOpened(kind, ccr); });
             }
             break;
+        case Store::Field::syncConflicts:
+            showConflict();
+            break;
         default:
             break;
         }
     });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) {
+                    store_.appBecameActive();
+                }
+            });
+}
+
+QDialog* MainWindow::conflictSheet() const {
+    return conflictSheet_;
+}
+
+void MainWindow::showConflict() {
+    const auto& conflicts = store_.syncConflicts();
+    if (conflictSheet_ &&
+        (conflicts.empty() || conflicts.front().id() != conflictSheet_->conflict().id())) {
+        // Settled or replaced: closing it is no dismissal by the user.
+        auto* old = conflictSheet_.data();
+        conflictSheet_ = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (conflicts.empty()) {
+        return;
+    }
+    if (conflictSheet_) {
+        if (!(conflictSheet_->conflict() == conflicts.front())) {
+            conflictSheet_->setConflict(conflicts.front());
+        }
+        return;
+    }
+    auto* sheet = new SyncConflictView(store_, conflicts.front(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    conflictSheet_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (conflictSheet_ == sheet) {
+            conflictSheet_ = nullptr;
+            store_.dropFirstConflict();
+        }
+    });
+    sheet->open();
 }
 
 MainWindow::~MainWindow() = default;
@@ -158,6 +205,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (store_.showMessage()) {
         showNotice();
     }
+    showConflict();
     if (glossaryShot_ && !glossarySheet_) {
         auto* sheet = new HelpGlossarySheet(std::nullopt, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,6 +24,7 @@ class Settings;
 namespace trevanor {
 
 class Store;
+class SyncConflictView;
 
 /// The window holds the navigation state and shows it: the sidebar highlights the pane, the
 /// detail area shows the pane's content or the open section's page with its back item. The
@@ -56,6 +57,8 @@ public:
     QDialog* glossarySheet() const { return glossarySheet_; }
     /// Handles an application link (a "trevanor:" address or a share address).
     void openLink(const QString& link);
+    /// The sheet of the first sync conflict, while one is shown.
+    QDialog* conflictSheet() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +71,8 @@ private:
     QWidget* buildPane(const MacPane& pane);
     void showNotice();
     void showUndo();
+    /// Shows the first sync conflict, keeps an open sheet on it, or closes it.
+    void showConflict();
 
     Store& store_;
     bool isolated_;
@@ -91,6 +96,7 @@ private:
     QPointer<QWidget> glossary_;
     QPointer<QDialog> glossarySheet_;
     bool glossaryShot_ = false;
+    QPointer<SyncConflictView> conflictSheet_;
 };
 
 } // namespace trevanor

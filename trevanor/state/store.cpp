@@ -5,6 +5,7 @@
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/error.hpp"
@@ -60,10 +61,17 @@ Store::Store(Setup setup, QObject* parent)
     recomputeRec();
     stampStorage();
     showStartupIssues();
+    const auto account = sync_->account();
+    if (!isolated_ && account.isSignedIn() && account.syncOnLaunch &&
+        !env_.value("TREVANOR_NO_SYNC")) {
+        // After the constructor returns: the start-up never waits for the network.
+        QTimer::singleShot(0, this, [this] { syncNow(true); });
+    }
     verifyProposal();
     if (!env_.value("TREVANOR_NO_SYNC")) {
         loadPromo();
     }
+    watchSyncedData();
 }
 
 Store::~Store() {

@@ -18,6 +18,8 @@
 #include "ostrakel/sync/deep_link.hpp"
 #include "ostrakel/sync/promo_card.hpp"
 #include "ostrakel/sync/sync_account.hpp"
+#include "ostrakel/sync/sync_conflict.hpp"
+#include "ostrakel/sync/sync_engine.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
 #include <QObject>
@@ -49,6 +51,7 @@ class JSONFileStore;
 class HttpClient;
 class SecretStore;
 class SyncClient;
+class AutoSyncDriver;
 class Settings;
 } // namespace ostrakel
 
@@ -137,6 +140,8 @@ public:
         syncBusy,
         promos,
         pendingLink,
+        syncConflicts,
+        syncStatus,
     };
     Q_ENUM(Field)
 
@@ -494,6 +499,82 @@ public:
     const std::optional<ostrakel::DeepLink>& pendingLink() const { return pendingLink_; }
     void setPendingLink(std::optional<ostrakel::DeepLink> link);
 
+    // --- Record sync, automatic sync and conflicts (store_sync_road.cpp,
+    // store_sync_conflicts.cpp) --------------------------------------------------------------
+
+    /// One exchange of every synced record with the account server; the network waits run off
+    /// the main thread. `quiet` keeps the outcome out of the message box; `syncStatus` gets it
+    /// either way. Returns at once while a sync runs or nobody is signed in.
+    void syncNow(bool quiet);
+    /// The automatic sync driver, made on first use and kept for the life of the state.
+    ostrakel::AutoSyncDriver& autoSync();
+    /// Starts watching the synced lists for the automatic sync; again replaces the watch.
+    void watchSyncedData();
+    /// The application came to the front.
+    void appBecameActive();
+    /// The push a sync would make now is not empty (or the records cannot be read).
+    bool hasUnsyncedChanges();
+    const std::string& syncStatus() const { return syncStatus_; }
+    /// Records changed on both sides, held back from every sync until settled.
+    const std::vector<ostrakel::SyncRecordConflict>& syncConflicts() const {
+        return syncConflicts_;
+    }
+    void setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts);
+    /// The sheet of the first conflict was closed without a choice.
+    void dropFirstConflict();
+    /// Every synced list as sync items, in collection order. Throws the first encoding error.
+    std::vector<ostrakel::SyncItem> localSnapshot() const;
+    struct PulledCounts {
+        int received = 0;
+        int deleted = 0;
+        int skipped = 0;
+        ostrakel::SyncEngine::ItemSet acceptedItems;
+    };
+    /// Writes records that came from the server into the lists, each checked for its
+    /// collection; what does not fit is skipped. Never throws.
+    PulledCounts applyPulled(const std::vector<ostrakel::SyncItem>& items);
+    /// The last version of each record both sides agreed on, by sync key.
+    const std::map<std::string, ostrakel::AnyJSON>& syncBases() const { return syncBases_; }
+
+    // Settling one conflict; `done` runs on the main thread when the exchange is over.
+    void resolveSyncConflictKeepMine(const ostrakel::SyncRecordConflict& conflict,
+                                     std::function<void()> done = {});
+    void resolveSyncConflictTakeServer(const ostrakel::SyncRecordConflict& conflict);
+    bool conflictHasBase(const ostrakel::SyncRecordConflict& conflict) const;
+    void resolveSyncConflictMerge(const ostrakel::SyncRecordConflict& conflict,
+                                  std::function<void()> done = {});
+    void resolveSyncConflictChoices(const ostrakel::SyncRecordConflict& conflict,
+                                    const std::set<std::string>& chosenTheirs,
+                                    std::function<void()> done = {});
+
+private:
+    struct SyncRun;
+    void syncPushed(std::shared_ptr<SyncRun> run);
+    void syncPulled(std::shared_ptr<SyncRun> run);
+    void syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error);
+    void syncEnded();
+    bool autoSyncAllowed() const;
+    void settleBase(const std::string& key, const ostrakel::SyncItem& version);
+    void dropConflict(const ostrakel::SyncRecordConflict& conflict);
+    void writeLocally(const ostrakel::SyncItem& version);
+    /// Sends one resolved version; `taken` runs when the server accepted it.
+    void sendResolved(const ostrakel::SyncRecordConflict& conflict, ostrakel::SyncItem version,
+                      std::function<void()> taken, std::function<void()> done);
+    void pushResolved(const ostrakel::SyncRecordConflict& conflict, ostrakel::SyncItem item,
+                      std::function<void()> done);
+    void refreshConflict(const ostrakel::SyncRecordConflict& conflict,
+                         const std::vector<ostrakel::SyncItem>& newer);
+
+    std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
+    std::string syncStatus_;
+    std::map<std::string, ostrakel::AnyJSON> syncBases_;
+    std::map<std::string, ostrakel::AnyJSON> syncExtras_;
+    bool syncTablesLoaded_ = false;
+    void loadSyncTables();
+    std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
+    QMetaObject::Connection autoSyncWatch_;
+
+public:
 signals:
     void syncAccountChanged();
     void promosChanged();

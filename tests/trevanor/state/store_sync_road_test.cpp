@@ -1,0 +1,377 @@
+// Whole syncs of the state against the stand-in account server: what is pushed and pulled, the
+// records held as conflicts and their settling, failures and the automatic sync's switches.
+#include "tests/fake_server/fake_account_server.hpp"
+#include "tests/trevanor/state/store_fixture.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/curl_http_client.hpp"
+#include "ostrakel/util/secret_store.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace trevanor::tests {
+
+using nlohmann::json;
+using ostrakel::tests::FakeAccountServer;
+
+namespace {
+
+constexpr const char* email = "diver@example.org";
+constexpr const char* password = "correct horse";
+
+std::int64_t nowMs() {
+    return ostrakel::AutoSyncPolicy::nowMs(std::chrono::system_clock::now());
+}
+
+/// A state on its own data folder, its account pointed at the stand-in server.
+struct Online {
+    Folders folders;
+    FakeAccountServer server;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<Store> store;
+
+    explicit Online(bool noSync = true, bool signIn = true) {
+        server.addUser(email, password, "Ada Diver");
+        const auto secrets =
+            std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret");
+        {
+            // The account exists before the state starts, as on a relaunch.
+            ostrakel::SyncClient client(folders.dir() / "account.json",
+                                        std::make_shared<ostrakel::CurlHttpClient>(), secrets);
+            client.setServer(server.baseUrl());
+            if (signIn) {
+                client.login(email, password, "Trevanor Linux");
+            }
+        }
+        ostrakel::LaunchEnvironment env;
+        if (noSync) {
+            env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", ""}};
+        }
+        defaults = std::make_unique<Defaults>(Defaults::configFolder());
+        store = std::make_unique<Store>(Store::Setup{.dir = folders.dir(),
+                                                     .defaults = *defaults,
+                                                     .env = env,
+                                                     .isolated = false,
+                                                     .secrets = secrets});
+    }
+    Store* operator->() const { return store.get(); }
+
+    /// One sync, waited for.
+    bool sync(bool quiet = true) {
+        store->syncNow(quiet);
+        return QTest::qWaitFor([this] { return !store->syncBusy(); }, 20000);
+    }
+    std::optional<json> serverRecord(const std::string& collection, const std::string& id) const {
+        for (const auto& record : server.records(email)) {
+            if (record.value("collection", "") == collection && record.value("id", "") == id) {
+                return record;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+ostrakel::PlanInput freshPlan(const std::string& name) {
+    auto plan = ostrakel::PlanInput::sampleTech();
+    plan.id = ostrakel::Uuid::random();
+    plan.name = name;
+    return plan;
+}
+
+json logRecord(const std::string& id, double date) {
+    return json{{"collection", "log"},
+                {"id", id},
+                {"data", json{{"id", id}, {"date", date}, {"site", "Blue Hole"}}},
+                {"updatedAt", 1000},
+                {"deleted", false}};
+}
+
+/// The plan as another device stored it on the server at `updatedAt`.
+void putPlan(FakeAccountServer& server, const ostrakel::PlanInput& plan, std::int64_t updatedAt) {
+    server.putRecord(email,
+                     json{{"collection", "plans"},
+                          {"id", plan.id.lowercaseText()},
+                          {"data", ostrakel::toJson(ostrakel::PlanRecordStyle::syncJson(plan))},
+                          {"updatedAt", updatedAt},
+                          {"deleted", false}});
+}
+
+std::string nav(std::string_view id) {
+    return ostrakel::FourSectionNav::text(id, ostrakel::I18n::language());
+}
+
+} // namespace
+
+class StoreSyncRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void localChangeIsPushedAndTheHashesAdvance() {
+        Online online;
+        const auto plan = freshPlan("Pushed");
+        online->setSaved({plan});
+        QVERIFY(online->hasUnsyncedChanges());
+        QVERIFY(online.sync());
+        const auto record = online.serverRecord("plans", plan.id.lowercaseText());
+        QVERIFY(record.has_value());
+        QCOMPARE(QString::fromStdString((*record)["data"].value("name", "")),
+                 QStringLiteral("Pushed"));
+        const auto account = online->sync().account();
+        QVERIFY(account.hashes.contains("plans/" + plan.id.lowercaseText()));
+        QVERIFY(account.lastServerTime > 0);
+        QVERIFY(!online->hasUnsyncedChanges());
+        QVERIFY(online.folders.exists("sync-bases.json"));
+        QVERIFY(online.folders.exists("sync-extras.json"));
+    }
+
+    void pulledRecordsAreAppliedNewestFirst() {
+        Online online;
+        online.server.putRecord(email, logRecord("dive-old", 700000000));
+        online.server.putRecord(email, logRecord("Dive-New", 800000000));
+        QVERIFY(online.sync(false));
+        QCOMPARE(online->log().size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(online->log()[0].id()), QStringLiteral("Dive-New"));
+        QCOMPARE(QString::fromStdString(online->syncStatus()),
+                 QString::fromStdString(ostrakel::I18n::text(715, 0, 2, 0, 0)));
+        QVERIFY(!online->hasUnsyncedChanges());
+        // The pulled records reached their file with the sync's save.
+        QVERIFY(online.folders.read("divelog.json").find("Dive-New") != std::string::npos);
+    }
+
+    void pulledItemsThatDoNotFitAreSkipped() {
+        Online online;
+        const struct {
+            const char* name;
+            json item;
+        } cases[] = {
+            {"id differs from the data", json{{"collection", "log"},
+                                              {"id", "a"},
+                                              {"data", json{{"id", "b"}}},
+                                              {"updatedAt", 1},
+                                              {"deleted", false}}},
+            {"unknown collection", json{{"collection", "gadgets"},
+                                        {"id", "g"},
+                                        {"data", json{{"id", "g"}}},
+                                        {"updatedAt", 1},
+                                        {"deleted", false}}},
+            {"plan that does not decode", json{{"collection", "plans"},
+                                               {"id", "p"},
+                                               {"data", json{{"id", "p"}}},
+                                               {"updatedAt", 1},
+                                               {"deleted", false}}},
+        };
+        for (const auto& c : cases) {
+            const auto counts = online->applyPulled({ostrakel::syncItemFromJson(c.item)});
+            QVERIFY2(counts.skipped == 1 && counts.received == 0 && counts.acceptedItems.empty(),
+                     c.name);
+        }
+        QVERIFY(online->log().empty());
+        QVERIFY(online->saved().empty());
+    }
+
+    void deletionsRemoveEveryMatchAndCountOnce() {
+        Online online;
+        online.server.putRecord(email, logRecord("dive-1", 700000000));
+        QVERIFY(online.sync());
+        QCOMPARE(online->log().size(), std::size_t{1});
+        const auto counts =
+            online->applyPulled({ostrakel::SyncItem{"log", "DIVE-1", std::nullopt, 5, true},
+                                 ostrakel::SyncItem{"log", "missing", std::nullopt, 5, true},
+                                 ostrakel::SyncItem{"gadgets", "x", std::nullopt, 5, true}});
+        QCOMPARE(counts.deleted, 1);
+        QCOMPARE(counts.skipped, 0);
+        QVERIFY(online->log().empty());
+    }
+
+    void recordChangedOnBothSidesIsHeldAsAConflict() {
+        Online online;
+        auto plan = freshPlan("Mine");
+        online->setSaved({plan});
+        QVERIFY(online.sync());
+        plan.name = "Mine, edited";
+        online->setSaved({plan});
+        auto theirs = plan;
+        theirs.name = "Theirs";
+        putPlan(online.server, theirs, nowMs() + 3'600'000);
+        QVERIFY(online.sync());
+        QCOMPARE(online->syncConflicts().size(), std::size_t{1});
+        const auto conflict = online->syncConflicts().front();
+        QCOMPARE(QString::fromStdString(conflict.collection), QStringLiteral("plans"));
+        // Neither pushed nor applied while held.
+        QCOMPARE(QString::fromStdString(online->saved().front().name),
+                 QStringLiteral("Mine, edited"));
+        QVERIFY(online->hasUnsyncedChanges());
+        QVERIFY(online->conflictHasBase(conflict));
+
+        // The server still holds a newer version: the conflict stays and says so.
+        bool done = false;
+        online->resolveSyncConflictKeepMine(conflict, [&] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QCOMPARE(online->syncConflicts().size(), std::size_t{1});
+        QCOMPARE(online->message(), nav("conflictPushNewer"));
+
+        // Once the server's version is older, keep mine goes through and settles the base.
+        putPlan(online.server, theirs, 1000);
+        done = false;
+        online->resolveSyncConflictKeepMine(online->syncConflicts().front(), [&] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QVERIFY(online->syncConflicts().empty());
+        const auto record = online.serverRecord("plans", plan.id.lowercaseText());
+        QCOMPARE(QString::fromStdString((*record)["data"].value("name", "")),
+                 QStringLiteral("Mine, edited"));
+        const auto base = online->syncBases().at("plans/" + plan.id.lowercaseText());
+        QCOMPARE(QString::fromStdString(ostrakel::toJson(base).value("name", "")),
+                 QStringLiteral("Mine, edited"));
+    }
+
+    void takeServerAppliesThroughThePulledRoad() {
+        Online online;
+        auto plan = freshPlan("Mine");
+        online->setSaved({plan});
+        QVERIFY(online.sync());
+        plan.name = "Mine, edited";
+        online->setSaved({plan});
+        auto theirs = plan;
+        theirs.name = "Theirs";
+        putPlan(online.server, theirs, nowMs() + 3'600'000);
+        QVERIFY(online.sync());
+        QCOMPARE(online->syncConflicts().size(), std::size_t{1});
+        const auto requests = online.server.requests().size();
+
+        // The applied version is no local change for the automatic sync.
+        online->resolveSyncConflictTakeServer(online->syncConflicts().front());
+        QCOMPARE(online.server.requests().size(), requests);
+        QVERIFY(online->syncConflicts().empty());
+        QCOMPARE(QString::fromStdString(online->saved().front().name), QStringLiteral("Theirs"));
+        QCOMPARE(online->autoSync().policy().pendingChangeAt(), std::int64_t{0});
+        QVERIFY(online.folders.read("plans.json").find("Theirs") != std::string::npos);
+    }
+
+    void failedPushLeavesTheConflictAsItWas() {
+        Online online;
+        auto plan = freshPlan("Mine");
+        online->setSaved({plan});
+        QVERIFY(online.sync());
+        plan.name = "Mine, edited";
+        online->setSaved({plan});
+        auto theirs = plan;
+        theirs.name = "Theirs";
+        putPlan(online.server, theirs, nowMs() + 3'600'000);
+        QVERIFY(online.sync());
+        const auto before = online->syncConflicts();
+        const auto bases = online->syncBases();
+        online.server.script(
+            "PUT", "/v1/sync",
+            FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
+        bool done = false;
+        online->resolveSyncConflictKeepMine(before.front(), [&] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QVERIFY(online->syncConflicts() == before);
+        QVERIFY(online->syncBases() == bases);
+        QCOMPARE(QString::fromStdString(online->saved().front().name),
+                 QStringLiteral("Mine, edited"));
+        QCOMPARE(online->message(), nav("conflictPushFailed"));
+    }
+
+    void keepMineWithoutALocalVersionDropsTheConflictOffline() {
+        Online online;
+        ostrakel::SyncRecordConflict conflict{
+            "plans", "abc", std::nullopt,
+            ostrakel::SyncItem{"plans", "abc", ostrakel::AnyJSON::Object{}, 5, false}};
+        online->setSyncConflicts({conflict, conflict});
+        const auto requests = online.server.requests().size();
+        online->resolveSyncConflictKeepMine(conflict);
+        QVERIFY(online->syncConflicts().empty());
+        QCOMPARE(online.server.requests().size(), requests);
+    }
+
+    void failedSyncBacksOff() {
+        Online online;
+        online.server.script(
+            "GET", "/v1/sync",
+            FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
+        QVERIFY(online.sync(true));
+        QCOMPARE(online->autoSync().policy().failures(), 1);
+        QVERIFY(online->autoSync().policy().retryAt() >= nowMs() + 25000);
+        QVERIFY(!online->showMessage());
+        QVERIFY(QString::fromStdString(online->syncStatus())
+                    .startsWith(QString::fromStdString(ostrakel::I18n::text(717, "")).left(10)));
+        QVERIFY(!online->autoSync().applying);
+        QVERIFY(online.sync(true));
+        QCOMPARE(online->autoSync().policy().failures(), 0);
+    }
+
+    void messagesQuietAndNot() {
+        const struct {
+            const char* name;
+            bool signedIn;
+            bool quiet;
+            bool message;
+            bool statusSet;
+        } cases[] = {
+            {"signed out, quiet", false, true, false, false},
+            {"signed out, asked", false, false, true, false},
+            {"synced, quiet", true, true, false, true},
+            {"synced, asked", true, false, true, true},
+        };
+        for (const auto& c : cases) {
+            Online online(true, c.signedIn);
+            online.sync(c.quiet);
+            QVERIFY2(online->showMessage() == c.message, c.name);
+            QVERIFY2(online->syncStatus().empty() != c.statusSet, c.name);
+            if (!c.signedIn && c.message) {
+                QCOMPARE(online->message(), ostrakel::I18n::text(718));
+            }
+            if (c.signedIn && c.message) {
+                QCOMPARE(online->message(), online->syncStatus());
+            }
+        }
+    }
+
+    void noSyncStopsAutomaticSyncOnly() {
+        const struct {
+            const char* name;
+            bool noSync;
+            bool recorded;
+        } cases[] = {{"variable set, even empty", true, false}, {"variable absent", false, true}};
+        for (const auto& c : cases) {
+            Online online(c.noSync);
+            // The launch sync of a signed-in account runs unless switched off.
+            QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
+            QTest::qWait(50);
+            QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
+            online->setSaved({freshPlan("Watched")});
+            QVERIFY2((online->autoSync().policy().pendingChangeAt() != 0) == c.recorded, c.name);
+            QVERIFY2(online->autoSync().timerArmed() == c.recorded, c.name);
+            QVERIFY2(online.sync(), c.name);
+            QVERIFY2(online.serverRecord("plans", online->saved().front().id.lowercaseText()),
+                     c.name);
+        }
+    }
+
+    void launchSyncRunsForASignedInAccount() {
+        Online online(false);
+        QVERIFY(QTest::qWaitFor([&] { return !online->syncStatus().empty(); }, 20000));
+        QVERIFY(online.server.count("GET", "/v1/sync") >= 1);
+        QVERIFY(!online->showMessage());
+    }
+
+    void secondCallWhileRunningReturnsAtOnce() {
+        Online online;
+        online.server.delay("GET", "/v1/sync", std::chrono::milliseconds(300));
+        online->syncNow(true);
+        QVERIFY(online->syncBusy());
+        online->syncNow(false);
+        QVERIFY(!online->showMessage());
+        QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
+        QCOMPARE(online.server.count("GET", "/v1/sync"), std::size_t{1});
+    }
+};
+
+} // namespace trevanor::tests
+
+QTEST_MAIN(trevanor::tests::StoreSyncRoadTest)
+#include "store_sync_road_test.moc"

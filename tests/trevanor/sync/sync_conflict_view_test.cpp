@@ -1,0 +1,192 @@
+// The sync conflict sheet by object names, and the main window presenting one conflict after
+// the other.
+#include "tests/trevanor/state/store_fixture.hpp"
+
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/shell/main_window.hpp"
+#include "trevanor/sync/sync_conflict_view.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/sync_coding.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <nlohmann/json.hpp>
+
+namespace trevanor::tests {
+
+using ostrakel::AnyJSON;
+using ostrakel::SyncItem;
+using ostrakel::SyncRecordConflict;
+
+namespace {
+
+AnyJSON object(const nlohmann::json& json) {
+    return ostrakel::SyncCoding::json(json);
+}
+
+SyncItem item(std::optional<AnyJSON> data, bool deleted = false) {
+    return SyncItem{"log", "dive-1", std::move(data), 5, deleted};
+}
+
+SyncRecordConflict conflict(std::optional<SyncItem> mine, SyncItem theirs) {
+    return SyncRecordConflict{"log", "dive-1", std::move(mine), std::move(theirs)};
+}
+
+QString nav(std::string_view id) {
+    return QString::fromStdString(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));
+}
+
+template <class T> T* child(QWidget* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+
+void keepShot(QWidget* widget, const char* name) {
+    const auto folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS");
+    if (!folder.isEmpty()) {
+        widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + ".png");
+    }
+}
+
+} // namespace
+
+class SyncConflictViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sidesShowDeletionsAndOfferMergeOnlyWhenPossible() {
+        Folders folders;
+        Session session(folders);
+        const auto data = object({{"id", "dive-1"}, {"site", "Blue Hole"}});
+        const struct {
+            const char* name;
+            SyncRecordConflict shown;
+            const char* deletedLabel;
+            QString deletedText;
+            bool merge;
+        } cases[] = {
+            {"no local version", conflict(std::nullopt, item(data)), "conflict.mine.deleted",
+             nav("conflictDeletedMine"), false},
+            {"deleted on the server", conflict(item(data), item(std::nullopt, true)),
+             "conflict.server.deleted", nav("conflictDeletedServer"), false},
+            {"both present", conflict(item(data), item(data)), nullptr, {}, true},
+        };
+        for (const auto& c : cases) {
+            SyncConflictView sheet(*session.store, c.shown);
+            QCOMPARE(sheet.objectName(), QStringLiteral("conflict.sheet"));
+            if (c.deletedLabel) {
+                auto* label = child<QLabel>(&sheet, QLatin1String(c.deletedLabel));
+                QVERIFY2(label, c.name);
+                QCOMPARE(label->text(), c.deletedText);
+            }
+            QVERIFY2((child<QPushButton>(&sheet, "conflict.merge") != nullptr) == c.merge, c.name);
+            for (const char* always :
+                 {"conflict.keepMine", "conflict.takeServer", "conflict.later"}) {
+                QVERIFY2(child<QPushButton>(&sheet, QLatin1String(always)), always);
+            }
+        }
+    }
+
+    void previewsAreCutAndEmptySidesShowADash() {
+        Folders folders;
+        Session session(folders);
+        const auto longData = object({{"id", "dive-1"}, {"notes", std::string(2000, 'x')}});
+        SyncConflictView sheet(*session.store, conflict(item(std::nullopt), item(longData)));
+        QCOMPARE(child<QLabel>(&sheet, "conflict.mine.preview")->text(), QStringLiteral("—"));
+        QCOMPARE(child<QLabel>(&sheet, "conflict.server.preview")->text().size(), 600);
+    }
+
+    void mergeWithoutABaseChoosesPerField() {
+        Folders folders;
+        Session session(folders);
+        const auto mine = object({{"id", "dive-1"}, {"site", "Blue Hole"}, {"depth", 30}});
+        const auto theirs = object({{"id", "dive-1"},
+                                    {"site", "Green Hole"},
+                                    {"depth", 30},
+                                    {"notes", std::string(300, 'n')}});
+        SyncConflictView sheet(*session.store, conflict(item(mine), item(theirs)));
+        sheet.resize(640, 640);
+        keepShot(&sheet, "conflict-overview");
+        child<QPushButton>(&sheet, "conflict.merge")->click();
+        QVERIFY(sheet.choosing());
+        QVERIFY(child<ChoiceChips>(&sheet, "conflict.choice.site"));
+        auto* notes = child<ChoiceChips>(&sheet, "conflict.choice.notes");
+        QVERIFY(notes);
+        QCOMPARE(notes->selection().toInt(), 0);
+        QVERIFY(!child<ChoiceChips>(&sheet, "conflict.choice.depth"));
+        // A field only on the server shows a dash on my side; long values are cut.
+        bool dash = false;
+        bool cut = false;
+        for (auto* label : notes->parentWidget()->findChildren<QLabel*>()) {
+            dash = dash || label->text() == QStringLiteral("—");
+            cut = cut || label->text() == QString::fromStdString("\"" + std::string(199, 'n'));
+        }
+        QVERIFY(dash);
+        QVERIFY(cut);
+        keepShot(&sheet, "conflict-choices");
+
+        notes->chip(1)->click();
+        QCOMPARE(sheet.pickTheirs(), std::set<std::string>{"notes"});
+        notes->chip(0)->click();
+        QVERIFY(sheet.pickTheirs().empty());
+        child<ChoiceChips>(&sheet, "conflict.choice.site")->chip(1)->click();
+        child<QPushButton>(&sheet, "conflict.back")->click();
+        QVERIFY(!sheet.choosing());
+        QCOMPARE(sheet.pickTheirs(), std::set<std::string>{"site"});
+        child<QPushButton>(&sheet, "conflict.merge")->click();
+        QVERIFY(sheet.pickTheirs().empty());
+    }
+
+    void failedSendReturnsFromBusyOnTheSameConflict() {
+        Folders folders;
+        Session session(folders);
+        const auto data = object({{"id", "dive-1"}});
+        const auto shown = conflict(item(data), item(object({{"id", "dive-1"}, {"a", 1}})));
+        session->setSyncConflicts({shown});
+        SyncConflictView sheet(*session.store, shown);
+        child<QPushButton>(&sheet, "conflict.keepMine")->click();
+        QVERIFY(sheet.busy());
+        QVERIFY(!child<QPushButton>(&sheet, "conflict.takeServer")->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.busy(); }, 20000));
+        QVERIFY(child<QPushButton>(&sheet, "conflict.takeServer")->isEnabled());
+        QCOMPARE(session->syncConflicts().size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(session->message()), nav("conflictPushFailed"));
+    }
+
+    void windowShowsOneConflictAfterTheOther() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(!window.conflictSheet());
+        const auto data = object({{"id", "dive-1"}, {"site", "Blue Hole"}});
+        auto second = conflict(std::nullopt, item(data));
+        second.itemId = "dive-2";
+        second.theirs.id = "dive-2";
+        session->setSyncConflicts({conflict(item(data), item(data)), second});
+        auto* sheet = qobject_cast<SyncConflictView*>(window.conflictSheet());
+        QVERIFY(sheet);
+        QCOMPARE(QString::fromStdString(sheet->conflict().itemId), QStringLiteral("dive-1"));
+        keepShot(sheet, "conflict-window");
+
+        // Later closes the sheet; the window drops that conflict and shows the next.
+        child<QPushButton>(sheet, "conflict.later")->click();
+        QCOMPARE(session->syncConflicts().size(), std::size_t{1});
+        QVERIFY(QTest::qWaitFor([&] {
+            auto* next = qobject_cast<SyncConflictView*>(window.conflictSheet());
+            return next && next->conflict().itemId == "dive-2";
+        }));
+
+        // Keep mine without a local version settles it offline; the sheet goes with it.
+        child<QPushButton>(window.conflictSheet(), "conflict.keepMine")->click();
+        QVERIFY(session->syncConflicts().empty());
+        QVERIFY(QTest::qWaitFor([&] { return !window.conflictSheet(); }));
+    }
+};
+
+} // namespace trevanor::tests
+
+QTEST_MAIN(trevanor::tests::SyncConflictViewTest)
+#include "sync_conflict_view_test.moc"

@@ -1,0 +1,198 @@
+// Settling a record changed on both sides: keep mine, take the server's, merge, or choose per
+// field.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/store/json_record.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
+#include "ostrakel/sync/sync_bases.hpp"
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+namespace trevanor {
+
+using ostrakel::SyncItem;
+using ostrakel::SyncRecordConflict;
+
+namespace {
+
+/// Whole milliseconds since 1970, fractions dropped.
+std::int64_t resolutionNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string key(const SyncRecordConflict& conflict) {
+    return ostrakel::syncKey(conflict.collection, conflict.itemId);
+}
+
+std::string navText(std::string_view id) {
+    return ostrakel::FourSectionNav::text(id, ostrakel::I18n::language());
+}
+
+} // namespace
+
+void Store::settleBase(const std::string& syncKey, const SyncItem& version) {
+    loadSyncTables();
+    if (version.deleted || !version.data) {
+        syncBases_.erase(syncKey);
+    } else {
+        syncBases_[syncKey] = *version.data;
+    }
+    try {
+        ostrakel::SyncBases::save(*storage_, syncBases_);
+    } catch (...) {
+        // Kept in memory; the next sync writes the file again.
+    }
+}
+
+void Store::dropConflict(const SyncRecordConflict& conflict) {
+    const auto id = conflict.id();
+    std::erase_if(syncConflicts_, [&](const auto& c) { return c.id() == id; });
+    publish(Field::syncConflicts);
+}
+
+void Store::writeLocally(const SyncItem& version) {
+    autoSync().applying = true;
+    applyPulled({version});
+    autoSync().applying = false;
+    persist();
+}
+
+void Store::refreshConflict(const SyncRecordConflict& conflict,
+                            const std::vector<SyncItem>& newer) {
+    const auto wanted = key(conflict);
+    const auto item = std::find_if(newer.begin(), newer.end(), [&](const SyncItem& i) {
+        return ostrakel::syncKey(i.collection, i.id) == wanted;
+    });
+    if (item == newer.end()) {
+        return;
+    }
+    const auto id = conflict.id();
+    const auto listed = std::find_if(syncConflicts_.begin(), syncConflicts_.end(),
+                                     [&](const auto& c) { return c.id() == id; });
+    if (listed == syncConflicts_.end()) {
+        return;
+    }
+    *listed = SyncRecordConflict{conflict.collection, conflict.itemId, conflict.mine, *item};
+    publish(Field::syncConflicts);
+}
+
+void Store::sendResolved(const SyncRecordConflict& conflict, SyncItem version,
+                         std::function<void()> taken, std::function<void()> done) {
+    auto reply = std::make_shared<ostrakel::PushResult>();
+    auto* client = sync_.get();
+    inBackground(
+        [reply, client, version = std::move(version)] { *reply = client->push({version}); },
+        [this, conflict, reply, taken = std::move(taken),
+         done = std::move(done)](const std::exception_ptr& error) {
+            if (error) {
+                say(navText("conflictPushFailed"));
+            } else if (const auto wanted = key(conflict);
+                       std::any_of(reply->newer.begin(), reply->newer.end(), [&](const auto& i) {
+                           return ostrakel::syncKey(i.collection, i.id) == wanted;
+                       })) {
+                refreshConflict(conflict, reply->newer);
+                say(navText("conflictPushNewer"));
+            } else {
+                taken();
+            }
+            if (done) {
+                done();
+            }
+        });
+}
+
+void Store::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
+                                        std::function<void()> done) {
+    if (!conflict.mine) {
+        dropConflict(conflict);
+        if (done) {
+            done();
+        }
+        return;
+    }
+    SyncItem mine = *conflict.mine;
+    mine.updatedAt = resolutionNow();
+    sendResolved(
+        conflict, mine,
+        [this, conflict, mine] {
+            settleBase(key(conflict), mine);
+            dropConflict(conflict);
+        },
+        std::move(done));
+}
+
+void Store::resolveSyncConflictTakeServer(const SyncRecordConflict& conflict) {
+    writeLocally(conflict.theirs);
+    settleBase(key(conflict), conflict.theirs);
+    dropConflict(conflict);
+}
+
+bool Store::conflictHasBase(const SyncRecordConflict& conflict) const {
+    return syncBases_.contains(key(conflict));
+}
+
+void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
+                                     std::function<void()> done) {
+    loadSyncTables();
+    const auto base = syncBases_.find(key(conflict));
+    if (base == syncBases_.end()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    auto merged = conflict.mergedItem(base->second, resolutionNow());
+    if (!merged) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    auto unsettled = std::move(merged->second);
+    pushResolved(conflict, std::move(merged->first),
+                 [this, unsettled = std::move(unsettled), done = std::move(done)] {
+                     if (!unsettled.empty()) {
+                         std::string text;
+                         for (const auto& path : unsettled) {
+                             if (!text.empty()) {
+                                 text += " \u00b7 ";
+                             }
+                             text += path;
+                         }
+                         say(std::move(text));
+                     }
+                     if (done) {
+                         done();
+                     }
+                 });
+}
+
+void Store::resolveSyncConflictChoices(const SyncRecordConflict& conflict,
+                                       const std::set<std::string>& chosenTheirs,
+                                       std::function<void()> done) {
+    auto item = conflict.choiceItem(chosenTheirs, resolutionNow());
+    if (!item) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    pushResolved(conflict, std::move(*item), std::move(done));
+}
+
+void Store::pushResolved(const SyncRecordConflict& conflict, SyncItem item,
+                         std::function<void()> done) {
+    sendResolved(
+        conflict, item,
+        [this, conflict, item] {
+            settleBase(key(conflict), item);
+            writeLocally(item);
+            dropConflict(conflict);
+        },
+        std::move(done));
+}
+
+} // namespace trevanor

@@ -1,0 +1,568 @@
+// One sync of the state's records with the account server, the synced lists as sync items,
+// and the automatic sync's wiring.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
+#include "ostrakel/sync/sync_bases.hpp"
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/sync/sync_extras.hpp"
+#include "ostrakel/sync/sync_failure_text.hpp"
+#include "ostrakel/sync/sync_hold.hpp"
+#include "ostrakel/sync/sync_snapshot.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/error.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/text_case.hpp"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+
+namespace trevanor {
+
+using ostrakel::SyncItem;
+
+namespace {
+
+constexpr int syncedText = 715;
+constexpr int failedText = 717;
+constexpr int signedOutText = 718;
+constexpr std::string_view plansFile = "plans.json";
+
+std::int64_t nowMs() {
+    return ostrakel::AutoSyncPolicy::nowMs(std::chrono::system_clock::now());
+}
+
+std::string failureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return ostrakel::syncFailureText(failure);
+    } catch (...) {
+        return {};
+    }
+}
+
+/// A deletion, or a record the server sent without its body.
+bool removes(const SyncItem& item) {
+    return item.deleted || !item.data;
+}
+
+/// Newest first: numeric dates by value, texts (ISO dates sort as text) after them.
+struct LogOrder {
+    static std::tuple<int, double, std::string> key(const ostrakel::JsonRecord& record) {
+        const auto* object = record.value.asObject();
+        if (object) {
+            if (const auto found = object->find("date"); found != object->end()) {
+                const auto json = ostrakel::toJson(found->second);
+                if (json.is_number()) {
+                    return {0, json.get<double>(), {}};
+                }
+                if (json.is_string()) {
+                    return {1, 0, json.get<std::string>()};
+                }
+            }
+        }
+        return {2, 0, {}};
+    }
+    bool operator()(const ostrakel::JsonRecord& a, const ostrakel::JsonRecord& b) const {
+        const auto ka = key(a);
+        const auto kb = key(b);
+        if (std::get<0>(ka) != std::get<0>(kb)) {
+            return std::get<0>(ka) < std::get<0>(kb);
+        }
+        if (std::get<1>(ka) != std::get<1>(kb)) {
+            return std::get<1>(ka) > std::get<1>(kb);
+        }
+        return std::get<2>(ka) > std::get<2>(kb);
+    }
+};
+
+/// Replaces the record `same` finds, else puts `record` first or last.
+template <class T, class Same> void place(std::vector<T>& list, T record, Same same, bool atEnd) {
+    const auto found = std::find_if(list.begin(), list.end(), same);
+    if (found != list.end()) {
+        *found = std::move(record);
+    } else if (atEnd) {
+        list.push_back(std::move(record));
+    } else {
+        list.insert(list.begin(), std::move(record));
+    }
+}
+
+} // namespace
+
+/// What one run carries from one step to the next.
+struct Store::SyncRun {
+    bool quiet = false;
+    std::int64_t stamp = 0;
+    bool plansUncertain = false;
+    ostrakel::SyncAccount account;
+    ostrakel::SyncEngine::HashTable pushHashes;
+    ostrakel::SyncEngine::Plan plan;
+    ostrakel::PushResult pushed;
+    ostrakel::PullResult pulled;
+};
+
+// --- Automatic sync --------------------------------------------------------------------------
+
+ostrakel::AutoSyncDriver& Store::autoSync() {
+    if (!autoSync_) {
+        QPointer<Store> self(this);
+        auto scheduler = [self](std::int64_t delayMs,
+                                std::function<void()> fire) -> std::function<void()> {
+            if (!self) {
+                return [] {};
+            }
+            auto* timer = new QTimer(self.data());
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, timer, [timer, fire = std::move(fire)] {
+                timer->deleteLater();
+                fire();
+            });
+            timer->start(static_cast<int>(std::clamp<std::int64_t>(delayMs, 0, INT_MAX)));
+            QPointer<QTimer> armed(timer);
+            return [armed] {
+                if (armed) {
+                    armed->stop();
+                    armed->deleteLater();
+                }
+            };
+        };
+        autoSync_ = std::make_unique<ostrakel::AutoSyncDriver>(
+            ostrakel::AutoSyncDriver::Operations{
+                .allowed = [this] { return autoSyncAllowed(); },
+                .busy = [this] { return syncBusy_; },
+                .hasLocalChanges = [this] { return hasUnsyncedChanges(); },
+                .run = [this] { syncNow(true); }},
+            std::move(scheduler));
+    }
+    return *autoSync_;
+}
+
+bool Store::autoSyncAllowed() const {
+    if (isolated_ || env_.value("TREVANOR_NO_SYNC")) {
+        return false;
+    }
+    const auto account = sync_->account();
+    return account.isSignedIn() && account.syncOnLaunch && !account.pendingSwitchDecision;
+}
+
+void Store::watchSyncedData() {
+    loadSyncTables();
+    disconnect(autoSyncWatch_);
+    // Cave profiles are synced but not watched: their edits reach the server with the next sync.
+    autoSyncWatch_ = connect(this, &Store::changed, this, [this](Field field) {
+        switch (field) {
+        case Field::saved:
+        case Field::equipment:
+        case Field::log:
+        case Field::diveProfiles:
+        case Field::certifications:
+        case Field::sites:
+        case Field::centers:
+        case Field::profile:
+        case Field::insurance:
+            autoSync().localChange();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void Store::appBecameActive() {
+    autoSync().foreground();
+}
+
+bool Store::hasUnsyncedChanges() {
+    loadSyncTables();
+    std::vector<SyncItem> local;
+    try {
+        local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+    } catch (...) {
+        return true;
+    }
+    const auto hashes = sync_->account().hashes;
+    const auto retained = ostrakel::SyncSnapshot::retainedKeys(*storage_, hashes);
+    return !ostrakel::SyncEngine::plan(local, hashes, 0, retained).toPush.empty();
+}
+
+void Store::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
+    syncConflicts_ = std::move(conflicts);
+    publish(Field::syncConflicts);
+}
+
+void Store::dropFirstConflict() {
+    if (!syncConflicts_.empty()) {
+        syncConflicts_.erase(syncConflicts_.begin());
+        publish(Field::syncConflicts);
+    }
+}
+
+void Store::loadSyncTables() {
+    if (!syncTablesLoaded_) {
+        syncTablesLoaded_ = true;
+        syncBases_ = ostrakel::SyncBases::load(*storage_);
+        syncExtras_ = ostrakel::SyncExtras::load(*storage_);
+    }
+}
+
+// --- The synced lists as sync items ----------------------------------------------------------
+
+std::vector<SyncItem> Store::localSnapshot() const {
+    return ostrakel::SyncSnapshot::items(snapshot());
+}
+
+Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
+    PulledCounts counts;
+    std::set<Field> touched;
+    // Written back once at the end: one change hook for the whole pull, not one per plan.
+    std::optional<std::vector<ostrakel::PlanInput>> plans;
+    auto savedPlans = [&]() -> std::vector<ostrakel::PlanInput>& {
+        if (!plans) {
+            plans = saved_;
+        }
+        return *plans;
+    };
+    for (const auto& pulled : items) {
+        const std::string id = ostrakel::lowerCased(pulled.id);
+        const std::string& collection = pulled.collection;
+        auto eraseJson = [&](std::vector<ostrakel::JsonRecord>& list, Field field) {
+            if (std::erase_if(list, [&](const auto& r) { return r.matchId() == id; }) > 0) {
+                ++counts.deleted;
+                touched.insert(field);
+            }
+        };
+        if (removes(pulled)) {
+            if (collection == "plans") {
+                if (std::erase_if(savedPlans(),
+                                  [&](const auto& p) { return p.id.lowercaseText() == id; }) > 0) {
+                    ++counts.deleted;
+                }
+            } else if (collection == "equipment") {
+                if (std::erase_if(equipment_,
+                                  [&](const auto& k) { return k.id.lowercaseText() == id; }) > 0) {
+                    ++counts.deleted;
+                    touched.insert(Field::equipment);
+                }
+            } else if (collection == "log") {
+                eraseJson(log_, Field::log);
+            } else if (collection == "sites") {
+                eraseJson(sites_, Field::sites);
+            } else if (collection == "centers") {
+                eraseJson(centers_, Field::centers);
+            } else if (collection == "diveprofiles") {
+                eraseJson(diveProfiles_, Field::diveProfiles);
+            } else if (collection == "certifications") {
+                eraseJson(certifications_, Field::certifications);
+            } else if (collection == "insurance") {
+                if (std::erase_if(insurance_,
+                                  [&](const auto& p) { return p.id.lowercaseText() == id; }) > 0) {
+                    ++counts.deleted;
+                    touched.insert(Field::insurance);
+                }
+            } else if (collection == "caveprofiles") {
+                if (std::erase_if(vizuProfiles_, [&](const auto& p) {
+                        return ostrakel::lowerCased(p.id) == id;
+                    }) > 0) {
+                    ++counts.deleted;
+                    touched.insert(Field::vizuProfiles);
+                }
+            } else if (collection == "profile") {
+                profile_ = ostrakel::DiverProfile();
+                ++counts.deleted;
+                touched.insert(Field::profile);
+            }
+            continue;
+        }
+
+        bool placed = false;
+        try {
+            const nlohmann::json data = ostrakel::toJson(*pulled.data);
+            auto jsonRecord = [&](std::vector<ostrakel::JsonRecord>& list, Field field,
+                                  bool atEnd) {
+                auto record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(data);
+                if (record.matchId() != id) {
+                    return false;
+                }
+                place(
+                    list, std::move(record), [&](const auto& r) { return r.matchId() == id; },
+                    atEnd);
+                touched.insert(field);
+                return true;
+            };
+            if (collection == "plans") {
+                auto plan = ostrakel::planInputFromJson(data, ostrakel::DateCoding::sync);
+                plan = ostrakel::VizuAtlasRoutes::forStorage(plan);
+                if (ostrakel::isStorable(plan)) {
+                    const auto uuid = plan.id;
+                    place(
+                        savedPlans(), std::move(plan), [&](const auto& p) { return p.id == uuid; },
+                        false);
+                    placed = true;
+                }
+            } else if (collection == "equipment") {
+                auto kit = ostrakel::equipmentKitFromJson(data);
+                if (kit.id.lowercaseText() == id) {
+                    const auto uuid = kit.id;
+                    place(
+                        equipment_, std::move(kit), [&](const auto& k) { return k.id == uuid; },
+                        false);
+                    touched.insert(Field::equipment);
+                    placed = true;
+                }
+            } else if (collection == "log") {
+                placed = jsonRecord(log_, Field::log, false);
+            } else if (collection == "sites") {
+                placed = jsonRecord(sites_, Field::sites, false);
+            } else if (collection == "centers") {
+                placed = jsonRecord(centers_, Field::centers, false);
+            } else if (collection == "certifications") {
+                placed = jsonRecord(certifications_, Field::certifications, false);
+            } else if (collection == "diveprofiles") {
+                placed = jsonRecord(diveProfiles_, Field::diveProfiles, true);
+            } else if (collection == "insurance") {
+                auto policy = ostrakel::insurancePolicyFromJson(data, ostrakel::DateCoding::sync);
+                if (policy.isValid()) {
+                    const auto uuid = policy.id;
+                    place(
+                        insurance_, std::move(policy), [&](const auto& p) { return p.id == uuid; },
+                        false);
+                    touched.insert(Field::insurance);
+                    placed = true;
+                }
+            } else if (collection == "caveprofiles") {
+                auto cave = ostrakel::RecordCoding<ostrakel::VizuProfile>::decode(data);
+                if (!cave.validationError() && ostrakel::lowerCased(cave.id) == id) {
+                    place(
+                        vizuProfiles_, std::move(cave),
+                        [&](const auto& p) { return ostrakel::lowerCased(p.id) == id; }, true);
+                    touched.insert(Field::vizuProfiles);
+                    placed = true;
+                }
+            } else if (collection == "profile") {
+                auto profile = ostrakel::diverProfileFromJson(data, ostrakel::DateCoding::sync);
+                if (profile.isValid()) {
+                    profile_ = std::move(profile);
+                    touched.insert(Field::profile);
+                    placed = true;
+                }
+            }
+        } catch (const ostrakel::Error&) {
+            placed = false;
+        } catch (const nlohmann::json::exception&) {
+            placed = false;
+        }
+        if (placed) {
+            ++counts.received;
+            counts.acceptedItems.insert(pulled);
+        } else {
+            ++counts.skipped;
+        }
+    }
+    if (plans) {
+        setSaved(std::move(*plans));
+    }
+    std::stable_sort(log_.begin(), log_.end(), LogOrder{});
+    touched.insert(Field::log);
+    for (const Field field : touched) {
+        publish(field);
+    }
+    if (touched.contains(Field::certifications)) {
+        certLimitsChanged();
+    }
+    return counts;
+}
+
+// --- One sync --------------------------------------------------------------------------------
+
+void Store::syncNow(bool quiet) {
+    if (isolated_) {
+        return;
+    }
+    auto run = std::make_shared<SyncRun>();
+    run->quiet = quiet;
+    run->account = sync_->account();
+    // The user first decides what becomes of the previous account's records.
+    if (run->account.pendingSwitchDecision) {
+        return;
+    }
+    if (!run->account.isSignedIn()) {
+        if (!quiet) {
+            say(ostrakel::I18n::text(signedOutText));
+        }
+        return;
+    }
+    if (syncBusy_) {
+        return;
+    }
+    syncBusy_ = true;
+    publish(Field::syncBusy);
+    autoSync().started();
+    loadSyncTables();
+
+    run->stamp = nowMs();
+    run->plansUncertain = storage_->deletionUncertain(plansFile);
+    run->pushHashes = run->account.hashes;
+    std::vector<SyncItem> local;
+    try {
+        local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+    } catch (...) {
+        syncFailed(run, std::current_exception());
+        return;
+    }
+    const auto retained = ostrakel::SyncSnapshot::retainedKeys(*storage_, run->pushHashes);
+    run->plan = ostrakel::SyncHold::prepare(
+        ostrakel::SyncEngine::plan(local, run->pushHashes, run->stamp, retained), run->pushHashes,
+        ostrakel::SyncHold::keys(syncConflicts_));
+
+    auto* client = sync_.get();
+    const auto stop = netStop_.get_token();
+    inBackground(
+        [run, client, stop] {
+            if (!stop.stop_requested()) {
+                run->pushed = client->push(run->plan.toPush);
+            }
+        },
+        [this, run](const std::exception_ptr& error) {
+            if (error) {
+                syncFailed(run, error);
+            } else {
+                syncPushed(run);
+            }
+        });
+}
+
+void Store::syncPushed(std::shared_ptr<SyncRun> run) {
+    syncBases_ =
+        ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, run->pushed.newer);
+    try {
+        ostrakel::SyncBases::save(*storage_, syncBases_);
+    } catch (...) {
+        syncFailed(run, std::current_exception());
+        return;
+    }
+    // Lost deletions of plans could leave stale records: everything is pulled again.
+    const std::int64_t since = run->plansUncertain ? 0 : sync_->account().lastServerTime;
+    auto* client = sync_.get();
+    const auto stop = netStop_.get_token();
+    inBackground(
+        [run, client, since, stop] {
+            if (!stop.stop_requested()) {
+                run->pulled = client->pull(since);
+            }
+        },
+        [this, run](const std::exception_ptr& error) {
+            if (error) {
+                syncFailed(run, error);
+            } else {
+                syncPulled(run);
+            }
+        });
+}
+
+void Store::syncPulled(std::shared_ptr<SyncRun> run) {
+    auto snapshotOrEmpty = [this] {
+        try {
+            return ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+        } catch (...) {
+            return std::vector<SyncItem>{};
+        }
+    };
+    const auto& newer = run->pushed.newer;
+    const auto settled = ostrakel::SyncHold::settle(
+        newer, run->pulled.items, newer.empty() ? std::vector<SyncItem>{} : snapshotOrEmpty(),
+        syncConflicts_, run->plan.toPush);
+    setSyncConflicts(settled.conflicts);
+    const auto kept = ostrakel::SyncHold::keepHashes(run->plan.newHashes, run->pushHashes,
+                                                     ostrakel::SyncHold::keys(syncConflicts_));
+
+    PulledCounts counts;
+    try {
+        autoSync().applying = true;
+        counts = applyPulled(settled.incoming);
+        std::vector<SyncItem> deleted;
+        std::copy_if(settled.incoming.begin(), settled.incoming.end(), std::back_inserter(deleted),
+                     [](const SyncItem& item) { return item.deleted; });
+        syncBases_ =
+            ostrakel::SyncBases::afterApply(std::move(syncBases_), counts.acceptedItems, deleted);
+        ostrakel::SyncBases::save(*storage_, syncBases_);
+        std::vector<SyncItem> local;
+        try {
+            local = localSnapshot();
+        } catch (...) {
+        }
+        syncExtras_ = ostrakel::SyncExtras::remember(std::move(syncExtras_), counts.acceptedItems,
+                                                     deleted, local);
+        ostrakel::SyncExtras::save(*storage_, syncExtras_);
+        autoSync().applying = false;
+    } catch (...) {
+        syncFailed(run, std::current_exception());
+        return;
+    }
+    const auto hashes =
+        ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming, counts.acceptedItems);
+
+    if (!persist()) {
+        syncFailed(run, std::make_exception_ptr(ostrakel::FileError(dir_, "not written")));
+        return;
+    }
+    try {
+        const auto serverTime = run->pulled.serverTime;
+        sync_->updatePersisted([&](ostrakel::SyncAccount& account) {
+            account.hashes = hashes;
+            account.lastServerTime = serverTime;
+            account.lastSyncAt = ostrakel::Date::now();
+        });
+    } catch (...) {
+        syncFailed(run, std::current_exception());
+        return;
+    }
+    if (run->plansUncertain) {
+        storage_->clearDeletionUncertain(plansFile);
+    }
+
+    const auto sent = std::count_if(run->plan.toPush.begin(), run->plan.toPush.end(),
+                                    [](const SyncItem& item) { return !item.deleted; });
+    std::string status = ostrakel::I18n::text(syncedText, static_cast<std::int64_t>(sent),
+                                              counts.received, counts.deleted, counts.skipped);
+    syncStatus_ = status;
+    publish(Field::syncStatus);
+    if (!run->quiet) {
+        say(std::move(status));
+    }
+    autoSync().succeeded();
+    syncEnded();
+}
+
+void Store::syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error) {
+    autoSync().applying = false;
+    std::string text = ostrakel::I18n::text(failedText, failureText(error));
+    syncStatus_ = text;
+    publish(Field::syncStatus);
+    if (!run->quiet) {
+        say(std::move(text));
+    }
+    autoSync().failed();
+    syncEnded();
+}
+
+void Store::syncEnded() {
+    syncBusy_ = false;
+    publish(Field::syncBusy);
+    publishSyncAccount();
+}
+
+} // namespace trevanor

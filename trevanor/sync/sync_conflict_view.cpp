@@ -1,0 +1,373 @@
+// The sync conflict sheet.
+#include "trevanor/sync/sync_conflict_view.hpp"
+
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace trevanor {
+
+namespace {
+
+constexpr int maxWidth = 560;
+constexpr int valueCharacters = 200;
+const QString dash = QStringLiteral("—");
+
+QString T(std::string_view id) {
+    return QString::fromStdString(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));
+}
+
+QLabel* wrapped(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* mono(const QString& text, QWidget* parent, double scale) {
+    auto* label = wrapped(text, parent);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(label->font().pointSizeF() * scale);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    auto* label = wrapped(text, parent);
+    QFont font = label->font();
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    return label;
+}
+
+/// A rounded box on the control background.
+QFrame* box(QWidget* parent, int spacing) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("conflict.box"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("#conflict\\.box { background: palette(base); "
+                                        "border-radius: 10px; }"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(spacing);
+    return frame;
+}
+
+QString valueText(const std::optional<ostrakel::AnyJSON>& value) {
+    if (!value) {
+        return dash;
+    }
+    const auto text = QString::fromStdString(ostrakel::toJson(*value).dump());
+    return text.left(valueCharacters);
+}
+
+/// A scrolling page whose column is at most `maxWidth` wide and centred.
+QWidget* page(QVBoxLayout*& column, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QWidget(scroll);
+    auto* centre = new QHBoxLayout(outer);
+    centre->setContentsMargins(16, 16, 16, 16);
+    auto* inner = new QWidget(outer);
+    inner->setMaximumWidth(maxWidth);
+    column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    centre->addStretch(0);
+    centre->addWidget(inner, 1);
+    centre->addStretch(0);
+    scroll->setWidget(outer);
+    return scroll;
+}
+
+QPushButton* button(const QString& text, const char* icon, const QString& id, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(id);
+    if (icon) {
+        b->setIcon(symbolIcon(icon));
+    }
+    b->setMinimumHeight(34);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+QProgressBar* spinner(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("conflict.progress"));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(6);
+    return bar;
+}
+
+} // namespace
+
+SyncConflictView::SyncConflictView(Store& store, ostrakel::SyncRecordConflict conflict,
+                                   QWidget* parent)
+    : QDialog(parent), store_(store), conflict_(std::move(conflict)) {
+    setObjectName(QStringLiteral("conflict.sheet"));
+    setWindowTitle(T("conflictTitle"));
+    setWindowModality(Qt::WindowModal);
+    resize(640, 560);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget(this);
+    layout->addWidget(pages_);
+    buildMain();
+    showPage();
+}
+
+void SyncConflictView::setConflict(ostrakel::SyncRecordConflict conflict) {
+    conflict_ = std::move(conflict);
+    buildMain();
+    if (choosing_) {
+        buildChoices();
+    }
+    showPage();
+}
+
+void SyncConflictView::buildMain() {
+    if (mainPage_) {
+        pages_->removeWidget(mainPage_);
+        mainPage_->deleteLater();
+    }
+    QVBoxLayout* column = nullptr;
+    mainPage_ = page(column, pages_);
+    auto* content = column->parentWidget();
+
+    auto* title = wrapped(T("conflictTitle"), content);
+    title->setObjectName(QStringLiteral("conflict.title"));
+    TextStyles::headline(title);
+    column->addWidget(title);
+    auto* identity =
+        mono(QString::fromStdString(conflict_.collection + "/" + conflict_.itemId), content, 0.85);
+    identity->setObjectName(QStringLiteral("conflict.identity"));
+    identity->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(identity);
+
+    auto* sides = new QHBoxLayout();
+    sides->setSpacing(10);
+    auto side = [&](const char* head, const std::optional<ostrakel::SyncItem>& item,
+                    const char* deletedText, const QString& id) {
+        auto* frame = box(content, 4);
+        frame->setObjectName(id);
+        frame->setStyleSheet(QStringLiteral("#%1 { background: palette(base); "
+                                            "border-radius: 10px; }")
+                                 .arg(QString(id).replace('.', QStringLiteral("\\."))));
+        auto* column2 = static_cast<QVBoxLayout*>(frame->layout());
+        column2->addWidget(heading(T(head), frame));
+        const auto shown = ostrakel::SyncRecordConflict::side(item);
+        if (shown.deleted) {
+            auto* gone = wrapped(T(deletedText), frame);
+            gone->setObjectName(id + QStringLiteral(".deleted"));
+            TextStyles::caption(gone);
+            gone->setStyleSheet(QStringLiteral("color: #d97706;"));
+            column2->addWidget(gone);
+        } else {
+            auto* scroll = new QScrollArea(frame);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setMaximumHeight(180);
+            scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+            scroll->viewport()->setAutoFillBackground(false);
+            auto* preview = mono(
+                shown.preview.empty() ? dash : QString::fromStdString(shown.preview), scroll, 0.8);
+            preview->setObjectName(id + QStringLiteral(".preview"));
+            preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            scroll->setWidget(preview);
+            column2->addWidget(scroll);
+        }
+        column2->addStretch(1);
+        sides->addWidget(frame, 1, Qt::AlignTop);
+    };
+    side("conflictMine", conflict_.mine, "conflictDeletedMine", QStringLiteral("conflict.mine"));
+    side("conflictServer", std::optional<ostrakel::SyncItem>(conflict_.theirs),
+         "conflictDeletedServer", QStringLiteral("conflict.server"));
+    column->addLayout(sides);
+
+    auto* note = wrapped(T("conflictListNote"), content);
+    TextStyles::note(note);
+    column->addWidget(note);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    auto* keep = button(T("conflictKeepMine"), "document-save", QStringLiteral("conflict.keepMine"),
+                        content);
+    keep->setDefault(true);
+    connect(keep, &QPushButton::clicked, this, &SyncConflictView::keepMine);
+    row->addWidget(keep);
+    auto* take = button(T("conflictTakeServer"), "document-import",
+                        QStringLiteral("conflict.takeServer"), content);
+    connect(take, &QPushButton::clicked, this,
+            [this] { store_.resolveSyncConflictTakeServer(conflict_); });
+    row->addWidget(take);
+    if (conflict_.canMerge()) {
+        auto* mergeButton =
+            button(T("conflictMerge"), "view-list-tree", QStringLiteral("conflict.merge"), content);
+        connect(mergeButton, &QPushButton::clicked, this, &SyncConflictView::merge);
+        row->addWidget(mergeButton);
+    }
+    auto* later = new QPushButton(T("fsUpdateLater"), content);
+    later->setObjectName(QStringLiteral("conflict.later"));
+    later->setMinimumHeight(34);
+    connect(later, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(later);
+    column->addLayout(row);
+    column->addWidget(spinner(content));
+    column->addStretch(1);
+    pages_->addWidget(mainPage_);
+}
+
+void SyncConflictView::buildChoices() {
+    if (choicePage_) {
+        pages_->removeWidget(choicePage_);
+        choicePage_->deleteLater();
+    }
+    QVBoxLayout* column = nullptr;
+    choicePage_ = page(column, pages_);
+    auto* content = column->parentWidget();
+
+    auto* title = wrapped(T("conflictMergeTitle"), content);
+    TextStyles::headline(title);
+    column->addWidget(title);
+    auto* note = wrapped(T("conflictMergeNote"), content);
+    TextStyles::note(note);
+    column->addWidget(note);
+
+    const auto choices = ostrakel::SyncMerge::fieldChoices(
+        conflict_.mine ? conflict_.mine->data : std::nullopt, conflict_.theirs.data);
+    for (const auto& choice : choices) {
+        auto* row = box(content, 6);
+        auto* rowColumn = static_cast<QVBoxLayout*>(row->layout());
+        auto* path = mono(QString::fromStdString(choice.path), row, 0.85);
+        path->setForegroundRole(QPalette::PlaceholderText);
+        rowColumn->addWidget(path);
+        auto* values = new QHBoxLayout();
+        values->setSpacing(10);
+        for (const auto& [head, value] : {std::pair{"conflictMine", &choice.mine},
+                                          std::pair{"conflictServer", &choice.theirs}}) {
+            auto* valueBox = new QWidget(row);
+            auto* valueColumn = new QVBoxLayout(valueBox);
+            valueColumn->setContentsMargins(8, 8, 8, 8);
+            valueColumn->setSpacing(4);
+            valueColumn->addWidget(heading(T(head), valueBox));
+            auto* shown = mono(valueText(*value), valueBox, 0.8);
+            // A long unbroken value must not squeeze the other side: both halves stay equal.
+            shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            shown->setToolTip(shown->text());
+            valueColumn->addWidget(shown);
+            valueBox->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            values->addWidget(valueBox, 1, Qt::AlignTop);
+        }
+        rowColumn->addLayout(values);
+        const auto id = QStringLiteral("conflict.choice.") + QString::fromStdString(choice.path);
+        auto* pick = new ChoiceChips({{T("conflictPickMine"), 0}, {T("conflictPickServer"), 1}},
+                                     pickTheirs_.contains(choice.path) ? 1 : 0, row);
+        pick->setObjectName(id);
+        pick->setStem(id);
+        connect(pick, &ChoiceChips::selectionWritten, this,
+                [this, pick, path = choice.path](const QVariant& value) {
+                    if (value.toInt() == 1) {
+                        pickTheirs_.insert(path);
+                    } else {
+                        pickTheirs_.erase(path);
+                    }
+                    pick->setSelection(value);
+                });
+        rowColumn->addWidget(pick);
+        column->addWidget(row);
+    }
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(8);
+    auto* applyButton =
+        button(T("conflictMergeApply"), "edit-copy", QStringLiteral("conflict.apply"), content);
+    applyButton->setDefault(true);
+    connect(applyButton, &QPushButton::clicked, this, &SyncConflictView::apply);
+    buttons->addWidget(applyButton);
+    auto* back =
+        button(T("conflictMergeBack"), "go-previous", QStringLiteral("conflict.back"), content);
+    connect(back, &QPushButton::clicked, this, [this] {
+        choosing_ = false;
+        showPage();
+    });
+    buttons->addWidget(back);
+    column->addLayout(buttons);
+    column->addWidget(spinner(content));
+    column->addStretch(1);
+    pages_->addWidget(choicePage_);
+}
+
+void SyncConflictView::showPage() {
+    pages_->setCurrentWidget(choosing_ && choicePage_ ? choicePage_ : mainPage_);
+    setBusy(busy_);
+}
+
+void SyncConflictView::setBusy(bool busy) {
+    busy_ = busy;
+    for (auto* b : findChildren<QPushButton*>()) {
+        b->setEnabled(!busy);
+    }
+    for (auto* p : findChildren<QProgressBar*>(QStringLiteral("conflict.progress"))) {
+        p->setVisible(busy);
+    }
+}
+
+template <class Start> void SyncConflictView::whileBusy(Start start) {
+    setBusy(true);
+    QPointer<SyncConflictView> self(this);
+    start([self] {
+        if (self) {
+            self->setBusy(false);
+        }
+    });
+}
+
+void SyncConflictView::keepMine() {
+    const auto conflict = conflict_;
+    whileBusy([this, conflict](std::function<void()> done) {
+        store_.resolveSyncConflictKeepMine(conflict, std::move(done));
+    });
+}
+
+void SyncConflictView::merge() {
+    if (store_.conflictHasBase(conflict_)) {
+        const auto conflict = conflict_;
+        whileBusy([this, conflict](std::function<void()> done) {
+            store_.resolveSyncConflictMerge(conflict, std::move(done));
+        });
+        return;
+    }
+    pickTheirs_.clear();
+    choosing_ = true;
+    buildChoices();
+    showPage();
+}
+
+void SyncConflictView::apply() {
+    const auto conflict = conflict_;
+    const auto chosen = pickTheirs_;
+    whileBusy([this, conflict, chosen](std::function<void()> done) {
+        store_.resolveSyncConflictChoices(conflict, chosen, std::move(done));
+    });
+}
+
+} // namespace trevanor
