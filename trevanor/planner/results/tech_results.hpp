@@ -33,6 +33,7 @@ class TissueGraph;
 class TissueHeatMap;
 class TissuePressureTimeChart;
 class TwoPlanCompare;
+class VizuResultsView;
 class WarningsView;
 
 class TechResults : public QWidget {
@@ -62,6 +63,7 @@ public:
     TissueHeatMap* tissueHeatMap() const { return tissueHeatMap_; }
     NotesView* notesView() const { return notes_; }
     SlateView* slateView() const { return slate_; }
+    VizuResultsView* vizuResults() const { return vizuResults_; }
 
 signals:
     void tabChanged(trevanor::ResultTab tab);
@@ -105,6 +107,7 @@ private:
     BailoutView* bailout_ = nullptr;
     NotesView* notes_ = nullptr;
     SlateView* slate_ = nullptr;
+    VizuResultsView* vizuResults_ = nullptr;
     std::array<QWidget*, allResultTabs.size()> pageOf_{};
 };
 
