@@ -1,6 +1,7 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
@@ -64,6 +65,8 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     column->addWidget(loop_);
     levels_ = section("plan.section.levels", TextId{175}, new LevelsSection(store_), this);
     column->addWidget(levels_);
+    route_ = section("plan.section.route", std::nullopt, new VizuRouteSection(store_, true), this);
+    column->addWidget(route_);
 
     gasSourceCard_ = new OwGasSourceCard(
         store_,
@@ -154,6 +157,7 @@ void TechEditor::refresh() {
     }
     // A cave plan edits its route in place of the levels.
     levels_->setVisible(!plan.vizu.has_value());
+    route_->setVisible(plan.vizu.has_value());
     gasSource_->setVisible(
         showsGasSource(plan) &&
         ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());

@@ -1,0 +1,411 @@
+// The cave views over the state. The results column: a worked cave plan's cards, the section
+// chart model, the target move and its recalculation, the slate action, the route error and the
+// pane's table tab. The route form: point edits and their recalculation, refused input, the
+// remove and add limits, currents, the quick line, marks and the plan form's slot.
+#include "trevanor/cave/vizu_cells_grid.hpp"
+#include "trevanor/cave/vizu_checking_line.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/planner/tech_editor.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_route_rows.hpp"
+#include "ostrakel/cave/vizu_section_chart.hpp"
+#include "ostrakel/cave/vizu_stage_edit.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+bool waitForVizu(Session& session, int timeoutMs = 90000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!session->vizuBusy() && !session->vizuChecking() && session->vizuResult() &&
+            session->vizuResult()->isFor(session->tech())) {
+            QTest::qWait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString allText(const QWidget* root) {
+    QStringList out;
+    for (const auto* label : root->findChildren<QLabel*>()) {
+        out << label->text();
+    }
+    return out.join('\n');
+}
+
+/// Types `text` into a number field and presses Return.
+void type(NumField* field, const QString& text) {
+    QVERIFY(field);
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), text);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+}
+
+ostrakel::LaunchEnvironment caveSample() {
+    return ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}};
+}
+
+} // namespace
+
+class VizuViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void workedCavePlanShowsTurnGasAndTimes() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(session->tech().vizu);
+        QVERIFY(waitForVizu(session));
+        const auto& result = *session->vizuResult();
+        QVERIFY(!result.error);
+        VizuResultsView view(*session.store);
+        view.resize(900, 1400);
+        view.show();
+        QCoreApplication::processEvents();
+
+        const auto& input = session->tech();
+        auto* turn = view.findChild<QWidget*>("vizuResults.turn");
+        QVERIFY(turn);
+        const auto turnLine = ostrakel::VizuFormatter::turnLine(input, result);
+        QVERIFY(turnLine);
+        QVERIFY(allText(turn).contains(QString::fromStdString(*turnLine)));
+
+        auto* times = view.findChild<QWidget*>("vizuResults.times");
+        QVERIFY(times);
+        QVERIFY(allText(times).contains(
+            QString::fromStdString(ostrakel::VizuFormatter::timesLine(result))));
+
+        // An open-circuit plan always shows its stage checks and stage card, never the
+        // bailout card.
+        QVERIFY(view.findChild<QWidget*>("vizuStageChecks"));
+        QVERIFY(view.findChild<QWidget*>("vizuResults.stages"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.bailout"));
+        QCOMPARE(view.findChild<QWidget*>("vizuItinerary") != nullptr, !result.itinerary.empty());
+
+        auto* points = view.findChild<QWidget*>("vizuResults.points");
+        QVERIFY(points);
+        auto* grid = points->findChild<VizuCellsGrid*>();
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), ostrakel::VizuFormatter::pointCells(input, result));
+
+        // The chart draws what the core's section model says for this plan and result.
+        auto* chart = view.findChild<VizuSectionChart*>();
+        QVERIFY(chart);
+        QVERIFY(chart->model());
+        QCOMPARE(*chart->model(), *ostrakel::VizuSectionChart::chart(input, &result));
+        QCOMPARE(chart->height(), 270);
+        QCOMPARE(chart->legendTexts().size(),
+                 qsizetype(chart->model()->markKinds.size() + chart->model()->zoneKinds.size()));
+        QVERIFY(view.findChild<QWidget*>("vizuResults.runtime"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.busy"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.error"));
+    }
+
+    void slateActionRunsTheCallersAction() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        int opened = 0;
+        VizuResultsView view(*session.store, [&opened] { ++opened; });
+        auto* slate = view.findChild<QPushButton*>("vizuResults.slate");
+        QVERIFY(slate);
+        slate->click();
+        QCOMPARE(opened, 1);
+        // Without an action the button does nothing.
+        VizuResultsView quiet(*session.store);
+        quiet.findChild<QPushButton*>("vizuResults.slate")->click();
+    }
+
+    void targetMoveEditsThePlanAndTheViewFollows() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        const auto before = session->tech();
+        const double last = before.vizu->points.back().distanceM;
+        QVERIFY(last > 20);
+        const double to = std::floor(last / 2);
+        view.makeTarget(to);
+        QCOMPARE(session->tech(), ostrakel::VizuEdit::makeTarget(before, to));
+        QCOMPARE(session->tech().vizu->points.back().distanceM, to);
+        QVERIFY(waitForVizu(session));
+        QTRY_VERIFY(view.findChild<QWidget*>("vizuResults.points"));
+        auto* grid = view.findChild<QWidget*>("vizuResults.points")->findChild<VizuCellsGrid*>();
+        QTRY_COMPARE(grid->rows().size(), session->tech().vizu->points.size());
+
+        // A distance that is not a number leaves the plan as it was.
+        const auto kept = session->tech();
+        view.makeTarget(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(session->tech(), kept);
+    }
+
+    void resultWithErrorShowsTheRouteErrorInsteadOfCards() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan.vizu.mutate().points.resize(1);
+        session->setTech(plan);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && (session->vizuBusy() || session->vizuChecking())) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        VizuResultsView view(*session.store);
+        const bool failed =
+            session->vizuError() || (session->vizuResult() && session->vizuResult()->error);
+        QVERIFY(failed);
+        QVERIFY(view.findChild<QWidget*>("vizuResults.routeError") ||
+                view.findChild<QWidget*>("vizuResults.error"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.turn"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.points"));
+    }
+
+    void checkingLineFollowsProgress() {
+        Folders folders;
+        Session session(folders);
+        VizuCheckingLine line(*session.store);
+        QCOMPARE(line.text(), QString::fromStdString(ostrakel::I18n::text(1718)));
+    }
+
+    void paneShowsCaveResultsInTheTableTabAndItsSlateActionSwitchesTabs() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        TechResults pane(*session.store);
+        pane.resize(1000, 1200);
+        pane.show();
+        QCoreApplication::processEvents();
+        QVERIFY(pane.isVizu());
+        QCOMPARE(pane.tab(), ResultTab::table);
+        auto* view = pane.vizuResults();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisibleTo(&pane));
+        QTRY_VERIFY(view->findChild<QWidget*>("vizuResults.turn"));
+        view->findChild<QPushButton*>("vizuResults.slate")->click();
+        QCOMPARE(pane.tab(), ResultTab::slate);
+
+        // A plan without a cave plan shows the plain run-time table again.
+        pane.setTab(ResultTab::table);
+        auto plain = session->tech();
+        plain.vizu = std::nullopt;
+        session->setTech(plain);
+        QVERIFY(session.settled());
+        QTRY_VERIFY(!view->isVisibleTo(&pane));
+    }
+
+    void routeTableEditsAPointAndThePlanRecomputes() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        const auto before = session->tech();
+        QVERIFY(before.vizu->points.size() >= 3);
+        const auto id = before.vizu->points[1].id;
+        auto* depth = section.findChild<NumField*>("vizuRoute.point.1.depth");
+        type(depth, "22");
+        const auto& point = session->tech().vizu->points[1];
+        QCOMPARE(point.id, id);
+        QCOMPARE(point.depthM, 22.0);
+        QVERIFY(point.depthKnown);
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult()->isFor(session->tech()));
+        // The rebuilt table shows the stored depth.
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.point.1.depth") != depth);
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.point.1.depth")->value(), 22.0);
+    }
+
+    void refusedInputKeepsTheOldValueWithItsMessage() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        struct Case {
+            const char* field;
+            const char* typed;
+        };
+        const Case cases[] = {
+            {"vizuRoute.point.1.depth", "350"},
+            {"vizuRoute.swim", "0"},
+            {"vizu.jumpSetMin", "45"},
+            {"vizuRoute.hold", "-3"},
+        };
+        for (const auto& c : cases) {
+            const auto before = session->tech();
+            auto* field = section.findChild<NumField*>(c.field);
+            QVERIFY2(field, c.field);
+            type(field, QString::fromLatin1(c.typed));
+            QVERIFY2(session->tech() == before, c.field);
+            QVERIFY2(!field->rejected().isEmpty(), c.field);
+        }
+    }
+
+    void entryRowAndRemoveButtons() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        QVERIFY(!section.findChild<NumField*>("vizuRoute.point.0.distance"));
+        QVERIFY(!section.findChild<QComboBox*>("vizuRoute.point.0.kind"));
+        QVERIFY(!section.findChild<QToolButton*>("vizuRoute.point.0.remove")->isEnabled());
+        const auto count = session->tech().vizu->points.size();
+        QVERIFY(count >= 3);
+        for (std::size_t i = 1; i < count; ++i) {
+            QVERIFY(
+                section.findChild<QToolButton*>(QStringLiteral("vizuRoute.point.%1.remove").arg(i))
+                    ->isEnabled());
+        }
+        // Removing down to two points leaves no enabled remove button.
+        while (session->tech().vizu->points.size() > 2) {
+            QTRY_VERIFY(section.findChild<QToolButton*>("vizuRoute.point.1.remove"));
+            section.findChild<QToolButton*>("vizuRoute.point.1.remove")->click();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(section
+                         .findChildren<QToolButton*>(
+                             QRegularExpression("^vizuRoute\\.point\\.\\d+\\.remove$"))
+                         .size(),
+                     2);
+        for (auto* remove : section.findChildren<QToolButton*>(
+                 QRegularExpression("^vizuRoute\\.point\\.\\d+\\.remove$"))) {
+            QVERIFY(!remove->isEnabled());
+        }
+    }
+
+    void addPointStopsAtThirtyOne() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        while (plan.vizu->points.size() < 30) {
+            plan = ostrakel::VizuEdit::addPoint(plan);
+        }
+        session->setTech(plan);
+        VizuRouteSection section(*session.store, true);
+        auto* add = section.findChild<QPushButton*>("vizuRoute.addPoint");
+        QVERIFY(add->isEnabled());
+        add->click();
+        QCOMPARE(session->tech().vizu->points.size(), std::size_t(31));
+        QTRY_VERIFY(section.findChild<QPushButton*>("vizuRoute.addPoint") != add);
+        QVERIFY(!section.findChild<QPushButton*>("vizuRoute.addPoint")->isEnabled());
+    }
+
+    void currentPickerStoresDirectionAndStrength() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        auto* current = section.findChild<QComboBox*>("vizuRoute.point.1.current");
+        QVERIFY(current);
+        QCOMPARE(current->count(), 7);
+        const auto before = session->tech().vizu->points[1];
+        const int at = current->findData(QStringLiteral("againstIn.weak"));
+        QVERIFY(at > 0);
+        current->setCurrentIndex(at);
+        emit current->activated(at);
+        const auto expected = ostrakel::VizuEdit::withCurrent(
+            before, ostrakel::VizuEdit::Current::againstIn, ostrakel::VizuEdit::Strength::weak);
+        QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
+                 std::string("againstIn.weak"));
+        QCOMPARE(session->tech().vizu->points[1].inFactor, expected.inFactor);
+        QTRY_VERIFY(section.findChild<QComboBox*>("vizuRoute.point.1.current") != current);
+        current = section.findChild<QComboBox*>("vizuRoute.point.1.current");
+        QCOMPARE(current->currentData().toString(), QStringLiteral("againstIn.weak"));
+        emit current->activated(0);
+        QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
+                 std::string("none"));
+    }
+
+    void quickLineBuildsAndKeepsItsNumbers() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        auto* toggle = section.findChild<QToolButton*>("vizuRoute.quick.toggle");
+        QVERIFY(toggle);
+        QVERIFY(!section.findChild<NumField*>("vizuRoute.quick.entry")->isVisible());
+        toggle->click();
+        type(section.findChild<NumField*>("vizuRoute.quick.entry"), "20");
+        type(section.findChild<NumField*>("vizuRoute.quick.max"), "10");
+        section.findChild<QPushButton*>("vizuRoute.quick.build")->click();
+        double deepest = 0;
+        for (const auto& p : session->tech().vizu->points) {
+            deepest = std::max(deepest, p.depthM);
+        }
+        QCOMPARE(deepest, 20.0);
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.quick.entry")->isVisible());
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.quick.entry")->value(), 20.0);
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.quick.max")->value(), 10.0);
+    }
+
+    void markStepBelowFiveStoresNone() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        section.findChild<QToolButton*>("vizuRoute.marks.toggle")->click();
+        type(section.findChild<NumField*>("vizuRoute.marks.step"), "4");
+        QCOMPARE(session->tech().vizu->lineMarkStepM, std::optional<double>());
+        QTRY_COMPARE(section.findChild<NumField*>("vizuRoute.marks.step")->value(), 0.0);
+        type(section.findChild<NumField*>("vizuRoute.marks.step"), "5");
+        QCOMPARE(session->tech().vizu->lineMarkStepM, std::optional<double>(5));
+        section.findChild<QPushButton*>("vizuRoute.marks.add")->click();
+        QCOMPARE(session->tech().vizu->lineMarks.size(), std::size_t(1));
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.mark.0"));
+    }
+
+    void planFormShowsTheRouteInPlaceOfTheLevels() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        TechEditor form(*session.store);
+        form.show();
+        auto* route = form.findChild<QGroupBox*>("plan.section.route");
+        auto* levels = form.findChild<QGroupBox*>("plan.section.levels");
+        QVERIFY(route && levels);
+        QVERIFY(route->isVisible());
+        QVERIFY(!levels->isVisible());
+        auto* section = route->findChild<VizuRouteSection*>();
+        QVERIFY(section && section->withSource());
+        auto plain = session->tech();
+        plain.vizu = std::nullopt;
+        session->setTech(plain);
+        QVERIFY(!route->isVisible());
+        QVERIFY(levels->isVisible());
+    }
+};
+
+QTEST_MAIN(VizuViewsTest)
+#include "vizu_views_test.moc"
