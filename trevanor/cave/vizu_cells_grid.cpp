@@ -11,9 +11,9 @@ namespace trevanor {
 using namespace ResultWidgets;
 
 VizuCellsGrid::VizuCellsGrid(std::vector<std::string> header,
-                             std::vector<std::vector<std::string>> rows, std::set<int> trailing,
-                             std::vector<Mark> marks, QWidget* parent)
-    : QWidget(parent), rows_(std::move(rows)), marks_(std::move(marks)) {
+                             std::vector<std::vector<std::string>> cells, std::set<int> trailing,
+                             std::vector<Mark> rowMarks, QWidget* parent)
+    : QWidget(parent), rows_(std::move(cells)), marks_(std::move(rowMarks)) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);

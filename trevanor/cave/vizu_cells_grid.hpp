@@ -19,8 +19,8 @@ public:
     };
 
     /// `marks` may be shorter than `rows`: the rows beyond it are plain.
-    VizuCellsGrid(std::vector<std::string> header, std::vector<std::vector<std::string>> rows,
-                  std::set<int> trailing, std::vector<Mark> marks, QWidget* parent = nullptr);
+    VizuCellsGrid(std::vector<std::string> header, std::vector<std::vector<std::string>> cells,
+                  std::set<int> trailing, std::vector<Mark> rowMarks, QWidget* parent = nullptr);
 
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
     const std::vector<Mark>& marks() const { return marks_; }

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 using namespace ResultWidgets;
@@ -140,7 +142,8 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
     scroll_->setSingleShot(true);
     scroll_->setInterval(600);
     connect(scroll_, &QTimer::timeout, this, [this] {
-        const auto target = ostrakel::LaunchEnvironment::process().value("TREVANOR_SCROLL");
+        const auto env = ostrakel::LaunchEnvironment::process();
+        const auto target = env.value("TREVANOR_SCROLL");
         if (!target || !widget()) {
             return;
         }
@@ -170,8 +173,8 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
 
 void VizuResultsView::scheduleScroll() {
     scroll_->stop();
-    if (!ostrakel::LaunchEnvironment::process().value("TREVANOR_SCROLL") || store_.vizuChecking() ||
-        !store_.vizuResult()) {
+    const auto env = ostrakel::LaunchEnvironment::process();
+    if (!env.value("TREVANOR_SCROLL") || store_.vizuChecking() || !store_.vizuResult()) {
         return;
     }
     scroll_->start();

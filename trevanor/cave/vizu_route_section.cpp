@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace trevanor {
 
 using ostrakel::UnitQuantity;
@@ -328,10 +330,10 @@ QWidget* VizuRouteSection::pointTable() {
                 }
             }
             connect(current, &QComboBox::activated, this, [setPoint, id, current](int at) {
-                const auto [direction, strength] =
+                const auto parsed =
                     Rows::parseCurrentTag(current->itemData(at).toString().toStdString());
-                setPoint(id, [&](VizuPoint& p) {
-                    p = ostrakel::VizuEdit::withCurrent(p, direction, strength);
+                setPoint(id, [&parsed](VizuPoint& p) {
+                    p = ostrakel::VizuEdit::withCurrent(p, parsed.first, parsed.second);
                 });
             });
             grid->addWidget(current, row, 4);
@@ -397,8 +399,13 @@ QWidget* VizuRouteSection::marks() {
     auto* step = numField(withUnit(1682, UnitQuantity::depth), 0, 5000, 10, 0, UnitQuantity::depth,
                           64, "line_marks", plan.lineMarkStepM.value_or(0), box);
     step->setStem("vizuRoute.marks.step");
-    connect(step, &NumField::valueEdited, this,
-            [this](double v) { store_.setTech(Rows::setMarkStep(store_.tech(), v)); });
+    connect(step, &NumField::valueEdited, this, [this, step](double v) {
+        store_.setTech(Rows::setMarkStep(store_.tech(), v));
+        // A step too short to store shows as none even when the plan did not change.
+        if (const auto& cave = store_.tech().vizu) {
+            step->setValue(cave->lineMarkStepM.value_or(0));
+        }
+    });
     column->addWidget(step);
     for (std::size_t i = 0; i < plan.lineMarks.size(); ++i) {
         auto* row = new QHBoxLayout();

@@ -20,6 +20,8 @@
 #include <QScatterSeries>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 using namespace ResultWidgets;
@@ -61,7 +63,7 @@ QColor zoneColour(StageZoneKind kind, float alpha) {
     return colour;
 }
 
-QWidget* legendItem(const QString& symbol, const QColor& colour, const QString& words,
+QWidget* legendItem(const QString& symbol, const QColor& tint, const QString& words,
                     QWidget* parent) {
     auto* item = new QWidget(parent);
     item->setObjectName("vizuSection.legendItem");
@@ -69,7 +71,7 @@ QWidget* legendItem(const QString& symbol, const QColor& colour, const QString& 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     auto* mark = caption(symbol, item);
-    colour(mark, colour);
+    colour(mark, tint);
     row->addWidget(mark);
     auto* name = caption(words, item);
     name->setWordWrap(false);

@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/levels_section.hpp"
@@ -85,6 +86,9 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     column->addWidget(gasSource_);
     column->addWidget(
         section("plan.section.cylinders", TextId{194}, new CylindersSection(store_), this));
+    bailoutSettings_ =
+        section("plan.section.bailout", TextId{122}, new BailoutSettingsView(store_), this);
+    column->addWidget(bailoutSettings_);
     scr_ = section("plan.section.scr", TextId{1237}, new ScrSection(store_), this);
     column->addWidget(scr_);
     column->addWidget(section("plan.section.model", TextId{196}, new ModelSection(store_), this));
@@ -161,6 +165,7 @@ void TechEditor::refresh() {
     gasSource_->setVisible(
         showsGasSource(plan) &&
         ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());
+    bailoutSettings_->setVisible(isCCR());
     scr_->setVisible(!isCCR());
 }
 

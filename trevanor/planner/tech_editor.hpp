@@ -43,6 +43,7 @@ private:
     QGroupBox* loop_;
     QGroupBox* levels_;
     QGroupBox* route_;
+    QGroupBox* bailoutSettings_;
     QGroupBox* gasSource_;
     QWidget* gasSourceCard_;
     QGroupBox* scr_;

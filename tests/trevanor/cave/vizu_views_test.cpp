@@ -31,6 +31,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <cmath>
+#include <limits>
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -58,6 +61,18 @@ QString allText(const QWidget* root) {
     return out.join('\n');
 }
 
+/// Runs the deletions the rebuilt views left behind, so lookups find only live widgets.
+void flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+qsizetype pointRows(const QWidget& view) {
+    auto* card = view.findChild<QWidget*>("vizuResults.points");
+    auto* grid = card ? card->findChild<VizuCellsGrid*>() : nullptr;
+    return grid ? qsizetype(grid->rows().size()) : -1;
+}
+
 /// Types `text` into a number field and presses Return.
 void type(NumField* field, const QString& text) {
     QVERIFY(field);
@@ -65,6 +80,7 @@ void type(NumField* field, const QString& text) {
     field->lineEdit()->selectAll();
     QTest::keyClicks(field->lineEdit(), text);
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    flush();
 }
 
 ostrakel::LaunchEnvironment caveSample() {
@@ -157,9 +173,7 @@ private slots:
         QCOMPARE(session->tech(), ostrakel::VizuEdit::makeTarget(before, to));
         QCOMPARE(session->tech().vizu->points.back().distanceM, to);
         QVERIFY(waitForVizu(session));
-        QTRY_VERIFY(view.findChild<QWidget*>("vizuResults.points"));
-        auto* grid = view.findChild<QWidget*>("vizuResults.points")->findChild<VizuCellsGrid*>();
-        QTRY_COMPARE(grid->rows().size(), session->tech().vizu->points.size());
+        QTRY_COMPARE(pointRows(view), qsizetype(session->tech().vizu->points.size()));
 
         // A distance that is not a number leaves the plan as it was.
         const auto kept = session->tech();
@@ -289,7 +303,7 @@ private slots:
         while (session->tech().vizu->points.size() > 2) {
             QTRY_VERIFY(section.findChild<QToolButton*>("vizuRoute.point.1.remove"));
             section.findChild<QToolButton*>("vizuRoute.point.1.remove")->click();
-            QCoreApplication::processEvents();
+            flush();
         }
         QTRY_COMPARE(section
                          .findChildren<QToolButton*>(
@@ -315,6 +329,7 @@ private slots:
         auto* add = section.findChild<QPushButton*>("vizuRoute.addPoint");
         QVERIFY(add->isEnabled());
         add->click();
+        flush();
         QCOMPARE(session->tech().vizu->points.size(), std::size_t(31));
         QTRY_VERIFY(section.findChild<QPushButton*>("vizuRoute.addPoint") != add);
         QVERIFY(!section.findChild<QPushButton*>("vizuRoute.addPoint")->isEnabled());
@@ -333,6 +348,7 @@ private slots:
         QVERIFY(at > 0);
         current->setCurrentIndex(at);
         emit current->activated(at);
+        flush();
         const auto expected = ostrakel::VizuEdit::withCurrent(
             before, ostrakel::VizuEdit::Current::againstIn, ostrakel::VizuEdit::Strength::weak);
         QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
@@ -342,6 +358,7 @@ private slots:
         current = section.findChild<QComboBox*>("vizuRoute.point.1.current");
         QCOMPARE(current->currentData().toString(), QStringLiteral("againstIn.weak"));
         emit current->activated(0);
+        flush();
         QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
                  std::string("none"));
     }
@@ -359,6 +376,7 @@ private slots:
         type(section.findChild<NumField*>("vizuRoute.quick.entry"), "20");
         type(section.findChild<NumField*>("vizuRoute.quick.max"), "10");
         section.findChild<QPushButton*>("vizuRoute.quick.build")->click();
+        flush();
         double deepest = 0;
         for (const auto& p : session->tech().vizu->points) {
             deepest = std::max(deepest, p.depthM);
@@ -382,6 +400,7 @@ private slots:
         type(section.findChild<NumField*>("vizuRoute.marks.step"), "5");
         QCOMPARE(session->tech().vizu->lineMarkStepM, std::optional<double>(5));
         section.findChild<QPushButton*>("vizuRoute.marks.add")->click();
+        flush();
         QCOMPARE(session->tech().vizu->lineMarks.size(), std::size_t(1));
         QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.mark.0"));
     }
