@@ -1,6 +1,7 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/bailout_settings_view.hpp"
@@ -58,6 +59,8 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     banner_->setContentsMargins(8, 4, 8, 0);
     banner_->setStyleSheet(QStringLiteral("color: #e67e00;"));
     column->addWidget(banner_);
+    column->addWidget(
+        section("plan.section.vizuMode", std::nullopt, new VizuModeSection(store_), this));
 
     envCard_ = new OwEnvCard(store_, this);
     env_ = section("plan.section.env", std::nullopt, envCard_, this);

@@ -4,17 +4,22 @@
 // remove and add limits, currents, the quick line, marks and the plan form's slot.
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_checking_line.hpp"
+#include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_results_view.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/cave/bailout_settings_rows.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route_rows.hpp"
 #include "ostrakel/cave/vizu_section_chart.hpp"
@@ -22,6 +27,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -423,6 +429,135 @@ private slots:
         session->setTech(plain);
         QVERIFY(!route->isVisible());
         QVERIFY(levels->isVisible());
+    }
+
+    void bailoutSettingsEditTheRebreatherPlan() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "ccr"}});
+        QVERIFY(session->tech().isCCR());
+        auto plan = session->tech();
+        plan.settings.bailoutSAC = std::nullopt;
+        plan.settings.bailoutTurnPoint = std::nullopt;
+        plan.settings.bailoutLevel = -1;
+        plan.settings.bailoutAfterMinutes = std::nullopt;
+        session->setTech(plan);
+        BailoutSettingsView view(*session.store);
+        view.show();
+        flush();
+
+        // Defaults: no own rate, its note, the turn point, no delay.
+        auto* own = view.findChild<QCheckBox*>("bailout.sacSwitch");
+        QVERIFY(own && !own->isChecked());
+        QCOMPARE(view.findChild<QLabel*>("bailout.sacNote")->text(),
+                 QString::fromStdString(ostrakel::BailoutSettingsRows::rateNote(plan.settings)));
+        QVERIFY(view.findChild<QLabel*>("bailout.turnPoint"));
+        QVERIFY(!view.findChild<QComboBox*>("bailout.level"));
+        QCOMPARE(view.findChild<NumField*>("bailout.delay")->value(), 0.0);
+        own->click();
+        flush();
+        QCOMPARE(session->tech().settings.bailoutSAC,
+                 std::optional<double>(ostrakel::BailoutSettingsRows::startingRate(plan.settings)));
+        QVERIFY(view.findChild<NumField*>("bailout.sac"));
+
+        // The level and minute: the picker starts on the last level.
+        auto* mode = view.findChild<ChoiceChips*>("bailout.mode");
+        QVERIFY(mode);
+        emit mode->selectionWritten(QVariant(false));
+        flush();
+        QCOMPARE(session->tech().settings.bailoutTurnPoint, std::optional<bool>(false));
+        auto* level = view.findChild<QComboBox*>("bailout.level");
+        QVERIFY(level);
+        QCOMPARE(level->currentIndex(), 0);
+        emit level->activated(1);
+        flush();
+        QCOMPARE(session->tech().settings.bailoutLevel, std::int64_t(0));
+        view.findChild<QCheckBox*>("bailout.atMinute")->click();
+        flush();
+        QCOMPARE(session->tech().settings.bailoutAfterMinutes, std::optional<double>(0));
+        QCOMPARE(view.findChild<NumField*>("bailout.afterMinutes")->value(), 0.0);
+        type(view.findChild<NumField*>("bailout.afterMinutes"), "600");
+        QCOMPARE(session->tech().settings.bailoutAfterMinutes, std::optional<double>(0));
+        view.findChild<QCheckBox*>("bailout.atMinute")->click();
+        flush();
+        QCOMPARE(session->tech().settings.bailoutAfterMinutes, std::optional<double>());
+        QVERIFY(!view.findChild<NumField*>("bailout.afterMinutes"));
+
+        // Back to the turn point: the level stays as chosen.
+        emit view.findChild<ChoiceChips*>("bailout.mode")->selectionWritten(QVariant(true));
+        flush();
+        QVERIFY(!view.findChild<QComboBox*>("bailout.level"));
+        QCOMPARE(session->tech().settings.bailoutLevel, std::int64_t(0));
+
+        // The lost cylinder picker offers only deco and bailout cylinders after "none".
+        auto* lost = view.findChild<QComboBox*>("bailout.lost");
+        QCOMPARE(lost->count(),
+                 int(ostrakel::BailoutSettingsRows::lostChoices(session->tech()).size()));
+        if (lost->count() > 1) {
+            emit lost->activated(1);
+            flush();
+            QCOMPARE(session->tech().settings.bailoutLostCylinderId,
+                     ostrakel::BailoutSettingsRows::lostChoices(session->tech())[1].first);
+        }
+    }
+
+    void planFormShowsBailoutSettingsForRebreathersOnly() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "ccr"}});
+        TechEditor form(*session.store);
+        form.show();
+        auto* box = form.findChild<QGroupBox*>("plan.section.bailout");
+        QVERIFY(box && box->isVisible());
+        auto oc = session->tech();
+        oc.settings.mode = ostrakel::BreathingMode::oc;
+        session->setTech(oc);
+        QVERIFY(!box->isVisible());
+    }
+
+    void modeChipsTurnTheCavePlanOnAndOff() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(!session->tech().vizu);
+        VizuModeSection section(*session.store);
+        auto* mode = section.findChild<ChoiceChips*>("vizuMode.mode");
+        QVERIFY(mode);
+        QCOMPARE(mode->selection(), QVariant(false));
+        QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+
+        // The chip already chosen writes nothing.
+        QSignalSpy edits(session.store.get(), &Store::techChanged);
+        emit mode->selectionWritten(QVariant(false));
+        QCOMPARE(edits.count(), 0);
+
+        const auto before = session->tech();
+        emit mode->selectionWritten(QVariant(true));
+        flush();
+        QCOMPARE(session->tech(), ostrakel::VizuEdit::empty(before));
+        auto* configuration = section.findChild<ChoiceChips*>("vizuMode.configuration");
+        QVERIFY(configuration);
+
+        // Sidemount changes the configuration and nothing of the cave plan.
+        const auto cave = session->tech();
+        emit configuration->selectionWritten(
+            QVariant(int(ostrakel::EquipmentConfiguration::sidemount)));
+        flush();
+        QCOMPARE(session->tech().settings.ocConfiguration,
+                 ostrakel::EquipmentConfiguration::sidemount);
+        QCOMPARE(*session->tech().vizu, *cave.vizu);
+
+        emit section.findChild<ChoiceChips*>("vizuMode.mode")->selectionWritten(QVariant(false));
+        flush();
+        QVERIFY(!session->tech().vizu);
+        QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+    }
+
+    void rebreatherCavePlanShowsNoConfigurationChips() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "ccr"}});
+        session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+        VizuModeSection section(*session.store);
+        QCOMPARE(section.findChild<ChoiceChips*>("vizuMode.mode")->selection(), QVariant(true));
+        QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
     }
 };
 
