@@ -2,6 +2,7 @@
 // stage zones and the limits of the add buttons.
 #pragma once
 
+#include "ostrakel/cave/vizu_enums.hpp"
 #include "ostrakel/cave/vizu_stage_edit.hpp"
 
 #include <cstdint>
