@@ -49,6 +49,8 @@ public:
         grid_->setSpacing(10);
     }
     void add(QWidget* card) {
+        // Columns share the width evenly; a card's wide table scrolls inside it.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cards_.push_back(card);
         place();
     }
@@ -106,6 +108,17 @@ std::vector<VizuCellsGrid::Mark> marksOf(const std::vector<ostrakel::Vizu::Scena
     return out;
 }
 
+/// A table that may be wider than its card scrolls sideways inside it.
+QWidget* sideways(QWidget* table, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(table);
+    area->setFixedHeight(table->sizeHint().height() +
+                         area->horizontalScrollBar()->sizeHint().height());
+    return area;
+}
+
 /// The scenario table behind a folded disclosure.
 QWidget* scenarios(const ostrakel::PlanInput& input,
                    const std::vector<ostrakel::Vizu::ScenarioRow>& rows, QWidget* parent) {
@@ -121,10 +134,11 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
     auto* table =
         new VizuCellsGrid({}, Fmt::scenarioCells(input, rows), {1, 2}, marksOf(rows), box);
     table->setObjectName("vizuResults.scenarios.table");
-    table->hide();
-    column->addWidget(table);
-    QObject::connect(toggle, &QPushButton::toggled, table, [toggle, table](bool open) {
-        table->setVisible(open);
+    auto* folded = sideways(table, box);
+    folded->hide();
+    column->addWidget(folded);
+    QObject::connect(toggle, &QPushButton::toggled, folded, [toggle, folded](bool open) {
+        folded->setVisible(open);
         toggle->setText((open ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + text(1725));
     });
     return box;
@@ -276,8 +290,8 @@ void VizuResultsView::rebuild() {
                     for (const auto& part : text(1635).split('|')) {
                         header.push_back(part.toStdString());
                     }
-                    c->body()->addWidget(
-                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c));
+                    c->body()->addWidget(sideways(
+                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c), c));
                 }
                 if (auto pairs = Fmt::pairLines(input, result); !pairs.empty()) {
                     c->body()->addWidget(subheading(text(1723), c));
@@ -363,7 +377,7 @@ void VizuResultsView::rebuild() {
             auto* section = new VizuCard(text(1676), content);
             section->setObjectName("vizuResults.section");
             auto* chart = new VizuSectionChart(input, &result, section);
-            chart->setFixedHeight(270);
+            chart->setChartHeight(270);
             section->body()->addWidget(chart);
             column->addWidget(section);
 

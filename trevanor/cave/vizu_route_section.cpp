@@ -158,7 +158,7 @@ void VizuRouteSection::refreshChart() {
     auto* chart =
         new VizuSectionChart(store_.tech(), result ? &*result : nullptr, chartBox_->parentWidget());
     chart->setObjectName("vizuRoute.chart");
-    chart->setFixedHeight(200);
+    chart->setChartHeight(200);
     chartBox_->addWidget(chart);
 }
 

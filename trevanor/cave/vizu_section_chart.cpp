@@ -186,6 +186,12 @@ VizuSectionChart::VizuSectionChart(const ostrakel::PlanInput& input,
     }
 }
 
+void VizuSectionChart::setChartHeight(int height) {
+    if (view_) {
+        view_->setFixedHeight(height);
+    }
+}
+
 QStringList VizuSectionChart::legendTexts() const {
     QStringList out;
     if (!legend_) {

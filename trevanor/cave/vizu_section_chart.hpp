@@ -29,6 +29,8 @@ public:
     /// What is drawn; absent for a plan without a cave plan.
     const std::optional<ostrakel::VizuSectionChart::Chart>& model() const { return model_; }
     QChartView* view() const { return view_; }
+    /// The height of the drawing; the legend below takes what it needs.
+    void setChartHeight(int height);
     /// The legend's entries, in order.
     QStringList legendTexts() const;
 

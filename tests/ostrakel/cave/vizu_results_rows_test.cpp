@@ -19,6 +19,22 @@ namespace {
 
 using Kind = VizuEdit::MarkKind;
 
+/// A calculated result with its turn, stages, scenarios, ranges and itinerary taken out.
+Vizu::VizuResult bare() {
+    static const Vizu::VizuResult base = [] {
+        auto result = calculated(ocLine(), false);
+        result.turn.reset();
+        result.stages.clear();
+        result.outOfGas.reset();
+        result.bailout.reset();
+        result.bailoutRange.reset();
+        result.itinerary.clear();
+        result.error.reset();
+        return result;
+    }();
+    return base;
+}
+
 Vizu::ScenarioRow scenario(bool ok, bool worst) {
     Vizu::ScenarioRow row;
     row.ok = ok;
@@ -33,10 +49,10 @@ TEST(VizuResultsRows, StagesAndOutOfGasCardsFollowModeAndResult) {
     const auto ccr = ccrLine();
     auto ocOff = oc;
     ocOff.vizu.mutate().outOfGas.enabled = false;
-    Vizu::VizuResult none;
-    Vizu::VizuResult withStage;
+    const auto none = bare();
+    auto withStage = bare();
     withStage.stages.emplace_back();
-    Vizu::VizuResult withRows;
+    auto withRows = bare();
     withRows.outOfGas = std::vector<Vizu::ScenarioRow>{scenario(true, false)};
 
     struct Case {
@@ -86,7 +102,7 @@ TEST(VizuResultsRows, RangeButtonFollowsTheBailoutMode) {
         SCOPED_TRACE(c.name);
         auto input = ccrLine();
         input.vizu.mutate().bailout.team = c.teamMode;
-        Vizu::VizuResult result;
+        auto result = bare();
         result.bailoutRange = c.range;
         EXPECT_EQ(VizuResultsRows::rangeTargetM(input, result), c.target);
     }
@@ -109,7 +125,7 @@ TEST(VizuResultsRows, TurnCardOffersTheTargetMoveOnlyForATurnBeforeTheTarget) {
         }
     }
     // A result with nothing to say about the turn has no card.
-    EXPECT_FALSE(VizuResultsRows::turnCard(input, Vizu::VizuResult{}));
+    EXPECT_FALSE(VizuResultsRows::turnCard(input, bare()));
 }
 
 TEST(VizuResultsRows, SmallRules) {
@@ -205,7 +221,7 @@ TEST(VizuSectionChart, FailedResultShowsThePlansOwnRestrictionsAndSumps) {
     points[1].kind = VizuPointKind::sump;
     points[1].name = "Sump one";
     points[2].kind = VizuPointKind::restriction;
-    Vizu::VizuResult failed;
+    auto failed = bare();
     failed.error = "no route";
     for (const Vizu::VizuResult* result : {static_cast<const Vizu::VizuResult*>(nullptr),
                                            static_cast<const Vizu::VizuResult*>(&failed)}) {

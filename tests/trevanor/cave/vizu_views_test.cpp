@@ -27,13 +27,17 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAbstractButton>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -143,7 +147,7 @@ private slots:
         QVERIFY(chart);
         QVERIFY(chart->model());
         QCOMPARE(*chart->model(), *ostrakel::VizuSectionChart::chart(input, &result));
-        QCOMPARE(chart->height(), 270);
+        QCOMPARE(chart->view()->height(), 270);
         QCOMPARE(chart->legendTexts().size(),
                  qsizetype(chart->model()->markKinds.size() + chart->model()->zoneKinds.size()));
         QVERIFY(view.findChild<QWidget*>("vizuResults.runtime"));
@@ -570,6 +574,55 @@ private slots:
         VizuModeSection section(*session.store);
         QCOMPARE(section.findChild<ChoiceChips*>("vizuMode.mode")->selection(), QVariant(true));
         QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+    }
+
+    /// Keyed texts that a table lacks render as their own keys: none may show on the cave form
+    /// or its results, in English or German. With TREVANOR_TEST_SHOTS set to a folder, the
+    /// screens are saved there to be looked at.
+    void formAndResultsShowNoRawKeys() {
+        for (const char* language : {"en", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders, caveSample());
+            QVERIFY(waitForVizu(session));
+            QWidget window;
+            auto* row = new QHBoxLayout(&window);
+            auto* scroll = new QScrollArea(&window);
+            scroll->setWidgetResizable(true);
+            auto* form = new TechEditor(*session.store);
+            scroll->setWidget(form);
+            row->addWidget(scroll, 1);
+            auto* pane = new TechResults(*session.store, &window);
+            row->addWidget(pane, 1);
+            window.resize(1500, 1100);
+            window.show();
+            // Open the folded groups so their words are drawn too.
+            for (auto* toggle :
+                 form->findChildren<QToolButton*>(QRegularExpression("\\.toggle$"))) {
+                toggle->click();
+            }
+            QTest::qWait(300);
+            QVERIFY(waitForVizu(session));
+            QTest::qWait(300);
+            const QRegularExpression rawKey("\\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\\b");
+            for (const auto* label : window.findChildren<QLabel*>()) {
+                QVERIFY2(!rawKey.match(label->text()).hasMatch(), qPrintable(label->text()));
+            }
+            for (const auto* button : window.findChildren<QAbstractButton*>()) {
+                QVERIFY2(!rawKey.match(button->text()).hasMatch(), qPrintable(button->text()));
+            }
+            const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
+            if (!folder.isEmpty()) {
+                window.grab().save(QString::fromUtf8(folder) + "/vizu-" + language + ".png");
+                if (auto* results = pane->vizuResults()) {
+                    auto* content = results->widget();
+                    content->grab().save(QString::fromUtf8(folder) + "/vizu-results-" + language +
+                                         ".png");
+                }
+                form->grab().save(QString::fromUtf8(folder) + "/vizu-form-" + language + ".png");
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 };
 
