@@ -355,7 +355,7 @@ QWidget* VizuRouteSection::quickLine() {
     auto* box = new QWidget(content_);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    struct Spec {
+    struct QuickField {
         int label;
         double* value;
         double lower;
@@ -364,12 +364,12 @@ QWidget* VizuRouteSection::quickLine() {
         const char* help;
         const char* stem;
     };
-    const Spec specs[] = {
+    const QuickField fields[] = {
         {1661, &simpleEntry_, 0, 3, 56, "entry_depth", "vizuRoute.quick.entry"},
         {1662, &simpleMax_, 1, 3, 56, "max_depth_vizu", "vizuRoute.quick.max"},
         {1663, &simplePen_, 10, 50, 70, "penetration", "vizuRoute.quick.pen"},
     };
-    for (const auto& s : specs) {
+    for (const auto& s : fields) {
         const double upper = s.label == 1663 ? 50000 : 300;
         auto* field = numField(text(s.label), s.lower, upper, s.step, 0, UnitQuantity::depth,
                                s.width, s.help, *s.value, box);
