@@ -1,7 +1,10 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/cave/vizu_mode_section.hpp"
+#include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/levels_section.hpp"
@@ -56,6 +59,8 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     banner_->setContentsMargins(8, 4, 8, 0);
     banner_->setStyleSheet(QStringLiteral("color: #e67e00;"));
     column->addWidget(banner_);
+    column->addWidget(
+        section("plan.section.vizuMode", std::nullopt, new VizuModeSection(store_), this));
 
     envCard_ = new OwEnvCard(store_, this);
     env_ = section("plan.section.env", std::nullopt, envCard_, this);
@@ -64,6 +69,8 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     column->addWidget(loop_);
     levels_ = section("plan.section.levels", TextId{175}, new LevelsSection(store_), this);
     column->addWidget(levels_);
+    route_ = section("plan.section.route", std::nullopt, new VizuRouteSection(store_, true), this);
+    column->addWidget(route_);
 
     gasSourceCard_ = new OwGasSourceCard(
         store_,
@@ -82,6 +89,9 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     column->addWidget(gasSource_);
     column->addWidget(
         section("plan.section.cylinders", TextId{194}, new CylindersSection(store_), this));
+    bailoutSettings_ =
+        section("plan.section.bailout", TextId{122}, new BailoutSettingsView(store_), this);
+    column->addWidget(bailoutSettings_);
     scr_ = section("plan.section.scr", TextId{1237}, new ScrSection(store_), this);
     column->addWidget(scr_);
     column->addWidget(section("plan.section.model", TextId{196}, new ModelSection(store_), this));
@@ -154,9 +164,11 @@ void TechEditor::refresh() {
     }
     // A cave plan edits its route in place of the levels.
     levels_->setVisible(!plan.vizu.has_value());
+    route_->setVisible(plan.vizu.has_value());
     gasSource_->setVisible(
         showsGasSource(plan) &&
         ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());
+    bailoutSettings_->setVisible(isCCR());
     scr_->setVisible(!isCCR());
 }
 

@@ -42,6 +42,8 @@ private:
     OwEnvCard* envCard_;
     QGroupBox* loop_;
     QGroupBox* levels_;
+    QGroupBox* route_;
+    QGroupBox* bailoutSettings_;
     QGroupBox* gasSource_;
     QWidget* gasSourceCard_;
     QGroupBox* scr_;

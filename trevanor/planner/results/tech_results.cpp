@@ -1,6 +1,8 @@
 // The result pane of the technical planner.
 #include "trevanor/planner/results/tech_results.hpp"
 
+#include "trevanor/cave/vizu_checking_line.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/flow_layout.hpp"
@@ -201,7 +203,12 @@ void TechResults::build() {
     tableColumn->addLayout(tableButtons);
     table_ = new RuntimeTable(store_, false, tablePage);
     tableColumn->addWidget(table_, 1);
-    pageOf_[indexOf(ResultTab::table)] = tablePage;
+    auto* tableTab = new QStackedWidget(pages_);
+    tableTab->addWidget(tablePage);
+    vizuResults_ = new VizuResultsView(
+        store_, [this] { setTab(ResultTab::slate); }, tableTab);
+    tableTab->addWidget(vizuResults_);
+    pageOf_[indexOf(ResultTab::table)] = tableTab;
 
     chart_ = new ProfileChart(pages_);
     pageOf_[indexOf(ResultTab::chart)] = chart_;
@@ -372,6 +379,9 @@ void TechResults::refresh() {
     colour(status_, r.hasCriticalWarnings() ? Colours::red : secondary(this));
 
     clear(vizuLines_);
+    if (vizu && store_.vizuChecking()) {
+        vizuLines_->addWidget(new VizuCheckingLine(store_, body_));
+    }
     if (vizu && store_.vizuError()) {
         vizuLines_->addWidget(new SeverityLine(qs(*store_.vizuError()),
                                                ostrakel::WarningSeverity::danger, false, this));
@@ -486,9 +496,16 @@ void TechResults::refreshTab() {
     const auto r = shown();
     const bool emergency = store_.showBailout() && plan.hasBailoutPlan();
     switch (tab_) {
-    case ResultTab::table:
-        table_->setResult(r);
+    case ResultTab::table: {
+        auto* page = static_cast<QStackedWidget*>(pageOf_[index]);
+        if (vizu) {
+            page->setCurrentWidget(vizuResults_);
+        } else {
+            table_->setResult(r);
+            page->setCurrentIndex(0);
+        }
         break;
+    }
     case ResultTab::chart:
         chart_->setResult(r);
         break;

@@ -35,6 +35,7 @@ class TissueGraph;
 class TissueHeatMap;
 class TissuePressureTimeChart;
 class TwoPlanCompare;
+class VizuResultsView;
 class WarningsView;
 
 class TechResults : public QWidget {
@@ -67,6 +68,7 @@ public:
     TissueHeatMap* tissueHeatMap() const { return tissueHeatMap_; }
     NotesView* notesView() const { return notes_; }
     SlateView* slateView() const { return slate_; }
+    VizuResultsView* vizuResults() const { return vizuResults_; }
 
 signals:
     void tabChanged(trevanor::ResultTab tab);
@@ -111,6 +113,7 @@ private:
     BailoutView* bailout_ = nullptr;
     NotesView* notes_ = nullptr;
     SlateView* slate_ = nullptr;
+    VizuResultsView* vizuResults_ = nullptr;
     std::array<QWidget*, allResultTabs.size()> pageOf_{};
 };
 

@@ -1,0 +1,630 @@
+// The cave views over the state. The results column: a worked cave plan's cards, the section
+// chart model, the target move and its recalculation, the slate action, the route error and the
+// pane's table tab. The route form: point edits and their recalculation, refused input, the
+// remove and add limits, currents, the quick line, marks and the plan form's slot.
+#include "trevanor/cave/vizu_cells_grid.hpp"
+#include "trevanor/cave/vizu_checking_line.hpp"
+#include "trevanor/cave/vizu_mode_section.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/planner/bailout_settings_view.hpp"
+#include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/planner/tech_editor.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/cave/bailout_settings_rows.hpp"
+#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_route_rows.hpp"
+#include "ostrakel/cave/vizu_section_chart.hpp"
+#include "ostrakel/cave/vizu_stage_edit.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QAbstractButton>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+bool waitForVizu(Session& session, int timeoutMs = 90000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!session->vizuBusy() && !session->vizuChecking() && session->vizuResult() &&
+            session->vizuResult()->isFor(session->tech())) {
+            QTest::qWait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString allText(const QWidget* root) {
+    QStringList out;
+    for (const auto* label : root->findChildren<QLabel*>()) {
+        out << label->text();
+    }
+    return out.join('\n');
+}
+
+/// Runs the deletions the rebuilt views left behind, so lookups find only live widgets.
+void flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+qsizetype pointRows(const QWidget& view) {
+    auto* card = view.findChild<QWidget*>("vizuResults.points");
+    auto* grid = card ? card->findChild<VizuCellsGrid*>() : nullptr;
+    return grid ? qsizetype(grid->rows().size()) : -1;
+}
+
+/// Types `text` into a number field and presses Return.
+void type(NumField* field, const QString& text) {
+    QVERIFY(field);
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), text);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    flush();
+}
+
+ostrakel::LaunchEnvironment caveSample() {
+    return ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}};
+}
+
+} // namespace
+
+class VizuViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void workedCavePlanShowsTurnGasAndTimes() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(session->tech().vizu);
+        QVERIFY(waitForVizu(session));
+        const auto& result = *session->vizuResult();
+        QVERIFY(!result.error);
+        VizuResultsView view(*session.store);
+        view.resize(900, 1400);
+        view.show();
+        QCoreApplication::processEvents();
+
+        const auto& input = session->tech();
+        auto* turn = view.findChild<QWidget*>("vizuResults.turn");
+        QVERIFY(turn);
+        const auto turnLine = ostrakel::VizuFormatter::turnLine(input, result);
+        QVERIFY(turnLine);
+        QVERIFY(allText(turn).contains(QString::fromStdString(*turnLine)));
+
+        auto* times = view.findChild<QWidget*>("vizuResults.times");
+        QVERIFY(times);
+        QVERIFY(allText(times).contains(
+            QString::fromStdString(ostrakel::VizuFormatter::timesLine(result))));
+
+        // An open-circuit plan always shows its stage checks and stage card, never the
+        // bailout card.
+        QVERIFY(view.findChild<QWidget*>("vizuStageChecks"));
+        QVERIFY(view.findChild<QWidget*>("vizuResults.stages"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.bailout"));
+        QCOMPARE(view.findChild<QWidget*>("vizuItinerary") != nullptr, !result.itinerary.empty());
+
+        auto* points = view.findChild<QWidget*>("vizuResults.points");
+        QVERIFY(points);
+        auto* grid = points->findChild<VizuCellsGrid*>();
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), ostrakel::VizuFormatter::pointCells(input, result));
+
+        // The chart draws what the core's section model says for this plan and result.
+        auto* chart = view.findChild<VizuSectionChart*>();
+        QVERIFY(chart);
+        QVERIFY(chart->model());
+        QCOMPARE(*chart->model(), *ostrakel::VizuSectionChart::chart(input, &result));
+        QCOMPARE(chart->view()->height(), 270);
+        QCOMPARE(chart->legendTexts().size(),
+                 qsizetype(chart->model()->markKinds.size() + chart->model()->zoneKinds.size()));
+        QVERIFY(view.findChild<QWidget*>("vizuResults.runtime"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.busy"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.error"));
+    }
+
+    void slateActionRunsTheCallersAction() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        int opened = 0;
+        VizuResultsView view(*session.store, [&opened] { ++opened; });
+        auto* slate = view.findChild<QPushButton*>("vizuResults.slate");
+        QVERIFY(slate);
+        slate->click();
+        QCOMPARE(opened, 1);
+        // Without an action the button does nothing.
+        VizuResultsView quiet(*session.store);
+        quiet.findChild<QPushButton*>("vizuResults.slate")->click();
+    }
+
+    void targetMoveEditsThePlanAndTheViewFollows() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        const auto before = session->tech();
+        const double last = before.vizu->points.back().distanceM;
+        QVERIFY(last > 20);
+        const double to = std::floor(last / 2);
+        view.makeTarget(to);
+        // The target moves to that distance; the points short of it stay; a new target point
+        // gets a fresh id, so the plans are compared point by point.
+        const auto expected = ostrakel::VizuEdit::makeTarget(before, to);
+        const auto& moved = session->tech().vizu->points;
+        QCOMPARE(moved.size(), expected.vizu->points.size());
+        QCOMPARE(moved.back().distanceM, to);
+        for (std::size_t i = 0; i + 1 < moved.size(); ++i) {
+            QCOMPARE(moved[i], expected.vizu->points[i]);
+        }
+        QVERIFY(waitForVizu(session));
+        QTRY_COMPARE(pointRows(view), qsizetype(session->tech().vizu->points.size()));
+
+        // A distance that is not a number leaves the plan as it was.
+        const auto kept = session->tech();
+        view.makeTarget(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(session->tech(), kept);
+    }
+
+    void resultWithErrorShowsTheRouteErrorInsteadOfCards() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan.vizu.mutate().points.resize(1);
+        session->setTech(plan);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000 && (session->vizuBusy() || session->vizuChecking())) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        VizuResultsView view(*session.store);
+        const bool failed =
+            session->vizuError() || (session->vizuResult() && session->vizuResult()->error);
+        QVERIFY(failed);
+        QVERIFY(view.findChild<QWidget*>("vizuResults.routeError") ||
+                view.findChild<QWidget*>("vizuResults.error"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.turn"));
+        QVERIFY(!view.findChild<QWidget*>("vizuResults.points"));
+    }
+
+    void checkingLineFollowsProgress() {
+        Folders folders;
+        Session session(folders);
+        VizuCheckingLine line(*session.store);
+        QCOMPARE(line.text(), QString::fromStdString(ostrakel::I18n::text(1718)));
+    }
+
+    void paneShowsCaveResultsInTheTableTabAndItsSlateActionSwitchesTabs() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        TechResults pane(*session.store);
+        pane.resize(1000, 1200);
+        pane.show();
+        QCoreApplication::processEvents();
+        QVERIFY(pane.isVizu());
+        QCOMPARE(pane.tab(), ResultTab::table);
+        auto* view = pane.vizuResults();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisibleTo(&pane));
+        QTRY_VERIFY(view->findChild<QWidget*>("vizuResults.turn"));
+        view->findChild<QPushButton*>("vizuResults.slate")->click();
+        QCOMPARE(pane.tab(), ResultTab::slate);
+
+        // A plan without a cave plan shows the plain run-time table again.
+        pane.setTab(ResultTab::table);
+        auto plain = session->tech();
+        plain.vizu = std::nullopt;
+        session->setTech(plain);
+        QVERIFY(session.settled());
+        QTRY_VERIFY(!view->isVisibleTo(&pane));
+    }
+
+    void routeTableEditsAPointAndThePlanRecomputes() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        const auto before = session->tech();
+        QVERIFY(before.vizu->points.size() >= 3);
+        const auto id = before.vizu->points[1].id;
+        auto* depth = section.findChild<NumField*>("vizuRoute.point.1.depth");
+        type(depth, "22");
+        const auto& point = session->tech().vizu->points[1];
+        QCOMPARE(point.id, id);
+        QCOMPARE(point.depthM, 22.0);
+        QVERIFY(point.depthKnown);
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult()->isFor(session->tech()));
+        // The rebuilt table shows the stored depth.
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.point.1.depth") != depth);
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.point.1.depth")->value(), 22.0);
+    }
+
+    void refusedInputKeepsTheOldValueWithItsMessage() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        struct Case {
+            const char* field;
+            const char* typed;
+        };
+        const Case cases[] = {
+            {"vizuRoute.point.1.depth", "350"},
+            {"vizuRoute.swim", "0"},
+            {"vizu.jumpSetMin", "45"},
+            {"vizuRoute.hold", "-3"},
+        };
+        for (const auto& c : cases) {
+            const auto before = session->tech();
+            auto* field = section.findChild<NumField*>(c.field);
+            QVERIFY2(field, c.field);
+            type(field, QString::fromLatin1(c.typed));
+            QVERIFY2(session->tech() == before, c.field);
+            QVERIFY2(!field->rejected().isEmpty(), c.field);
+        }
+    }
+
+    void entryRowAndRemoveButtons() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        QVERIFY(!section.findChild<NumField*>("vizuRoute.point.0.distance"));
+        QVERIFY(!section.findChild<QComboBox*>("vizuRoute.point.0.kind"));
+        QVERIFY(!section.findChild<QToolButton*>("vizuRoute.point.0.remove")->isEnabled());
+        const auto count = session->tech().vizu->points.size();
+        QVERIFY(count >= 3);
+        for (std::size_t i = 1; i < count; ++i) {
+            QVERIFY(
+                section.findChild<QToolButton*>(QStringLiteral("vizuRoute.point.%1.remove").arg(i))
+                    ->isEnabled());
+        }
+        // Removing down to two points leaves no enabled remove button.
+        while (session->tech().vizu->points.size() > 2) {
+            QTRY_VERIFY(section.findChild<QToolButton*>("vizuRoute.point.1.remove"));
+            section.findChild<QToolButton*>("vizuRoute.point.1.remove")->click();
+            flush();
+        }
+        QTRY_COMPARE(section
+                         .findChildren<QToolButton*>(
+                             QRegularExpression("^vizuRoute\\.point\\.\\d+\\.remove$"))
+                         .size(),
+                     2);
+        for (auto* remove : section.findChildren<QToolButton*>(
+                 QRegularExpression("^vizuRoute\\.point\\.\\d+\\.remove$"))) {
+            QVERIFY(!remove->isEnabled());
+        }
+    }
+
+    void addPointStopsAtThirtyOne() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        while (plan.vizu->points.size() < 30) {
+            plan = ostrakel::VizuEdit::addPoint(plan);
+        }
+        session->setTech(plan);
+        VizuRouteSection section(*session.store, true);
+        auto* add = section.findChild<QPushButton*>("vizuRoute.addPoint");
+        QVERIFY(add->isEnabled());
+        add->click();
+        flush();
+        QCOMPARE(session->tech().vizu->points.size(), std::size_t(31));
+        QTRY_VERIFY(section.findChild<QPushButton*>("vizuRoute.addPoint") != add);
+        QVERIFY(!section.findChild<QPushButton*>("vizuRoute.addPoint")->isEnabled());
+    }
+
+    void currentPickerStoresDirectionAndStrength() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        auto* current = section.findChild<QComboBox*>("vizuRoute.point.1.current");
+        QVERIFY(current);
+        QCOMPARE(current->count(), 7);
+        const auto before = session->tech().vizu->points[1];
+        const int at = current->findData(QStringLiteral("againstIn.weak"));
+        QVERIFY(at > 0);
+        current->setCurrentIndex(at);
+        emit current->activated(at);
+        flush();
+        const auto expected = ostrakel::VizuEdit::withCurrent(
+            before, ostrakel::VizuEdit::Current::againstIn, ostrakel::VizuEdit::Strength::weak);
+        QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
+                 std::string("againstIn.weak"));
+        QCOMPARE(session->tech().vizu->points[1].inFactor, expected.inFactor);
+        QTRY_VERIFY(section.findChild<QComboBox*>("vizuRoute.point.1.current") != current);
+        current = section.findChild<QComboBox*>("vizuRoute.point.1.current");
+        QCOMPARE(current->currentData().toString(), QStringLiteral("againstIn.weak"));
+        emit current->activated(0);
+        flush();
+        QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
+                 std::string("none"));
+    }
+
+    void quickLineBuildsAndKeepsItsNumbers() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        auto* toggle = section.findChild<QToolButton*>("vizuRoute.quick.toggle");
+        QVERIFY(toggle);
+        QVERIFY(!section.findChild<NumField*>("vizuRoute.quick.entry")->isVisible());
+        toggle->click();
+        type(section.findChild<NumField*>("vizuRoute.quick.entry"), "20");
+        type(section.findChild<NumField*>("vizuRoute.quick.max"), "10");
+        section.findChild<QPushButton*>("vizuRoute.quick.build")->click();
+        flush();
+        double deepest = 0;
+        for (const auto& p : session->tech().vizu->points) {
+            deepest = std::max(deepest, p.depthM);
+        }
+        QCOMPARE(deepest, 20.0);
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.quick.entry")->isVisible());
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.quick.entry")->value(), 20.0);
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.quick.max")->value(), 10.0);
+    }
+
+    void markStepBelowFiveStoresNone() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        section.findChild<QToolButton*>("vizuRoute.marks.toggle")->click();
+        type(section.findChild<NumField*>("vizuRoute.marks.step"), "4");
+        QCOMPARE(session->tech().vizu->lineMarkStepM, std::optional<double>());
+        QTRY_COMPARE(section.findChild<NumField*>("vizuRoute.marks.step")->value(), 0.0);
+        type(section.findChild<NumField*>("vizuRoute.marks.step"), "5");
+        QCOMPARE(session->tech().vizu->lineMarkStepM, std::optional<double>(5));
+        section.findChild<QPushButton*>("vizuRoute.marks.add")->click();
+        flush();
+        QCOMPARE(session->tech().vizu->lineMarks.size(), std::size_t(1));
+        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.mark.0"));
+    }
+
+    void planFormShowsTheRouteInPlaceOfTheLevels() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        TechEditor form(*session.store);
+        form.show();
+        auto* route = form.findChild<QGroupBox*>("plan.section.route");
+        auto* levels = form.findChild<QGroupBox*>("plan.section.levels");
+        QVERIFY(route && levels);
+        QVERIFY(route->isVisible());
+        QVERIFY(!levels->isVisible());
+        auto* section = route->findChild<VizuRouteSection*>();
+        QVERIFY(section && section->withSource());
+        auto plain = session->tech();
+        plain.vizu = std::nullopt;
+        session->setTech(plain);
+        QVERIFY(!route->isVisible());
+        QVERIFY(levels->isVisible());
+    }
+
+    void bailoutSettingsEditTheRebreatherPlan() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "ccr"}});
+        QVERIFY(session->tech().isCCR());
+        auto plan = session->tech();
+        plan.settings.bailoutSAC = std::nullopt;
+        plan.settings.bailoutTurnPoint = std::nullopt;
+        plan.settings.bailoutLevel = -1;
+        plan.settings.bailoutAfterMinutes = std::nullopt;
+        plan.settings.bailoutDelayMinutes = 0;
+        session->setTech(plan);
+        BailoutSettingsView view(*session.store);
+        view.show();
+        flush();
+
+        // Defaults: no own rate, its note, the turn point, no delay.
+        auto* own = view.findChild<QCheckBox*>("bailout.sacSwitch");
+        QVERIFY(own && !own->isChecked());
+        QCOMPARE(view.findChild<QLabel*>("bailout.sacNote")->text(),
+                 QString::fromStdString(ostrakel::BailoutSettingsRows::rateNote(plan.settings)));
+        QVERIFY(view.findChild<QLabel*>("bailout.turnPoint"));
+        QVERIFY(!view.findChild<QComboBox*>("bailout.level"));
+        QCOMPARE(view.findChild<NumField*>("bailout.delay")->value(), 0.0);
+        own->click();
+        flush();
+        QCOMPARE(session->tech().settings.bailoutSAC,
+                 std::optional<double>(ostrakel::BailoutSettingsRows::startingRate(plan.settings)));
+        QVERIFY(view.findChild<NumField*>("bailout.sac"));
+
+        // The level and minute: the picker starts on the last level.
+        auto* mode = view.findChild<ChoiceChips*>("bailout.mode");
+        QVERIFY(mode);
+        emit mode->selectionWritten(QVariant(false));
+        flush();
+        QCOMPARE(session->tech().settings.bailoutTurnPoint, std::optional<bool>(false));
+        auto* level = view.findChild<QComboBox*>("bailout.level");
+        QVERIFY(level);
+        QCOMPARE(level->currentIndex(), 0);
+        emit level->activated(1);
+        flush();
+        QCOMPARE(session->tech().settings.bailoutLevel, std::int64_t(0));
+        view.findChild<QCheckBox*>("bailout.atMinute")->click();
+        flush();
+        QCOMPARE(session->tech().settings.bailoutAfterMinutes, std::optional<double>(0));
+        QCOMPARE(view.findChild<NumField*>("bailout.afterMinutes")->value(), 0.0);
+        type(view.findChild<NumField*>("bailout.afterMinutes"), "600");
+        QCOMPARE(session->tech().settings.bailoutAfterMinutes, std::optional<double>(0));
+        view.findChild<QCheckBox*>("bailout.atMinute")->click();
+        flush();
+        QCOMPARE(session->tech().settings.bailoutAfterMinutes, std::optional<double>());
+        QVERIFY(!view.findChild<NumField*>("bailout.afterMinutes"));
+
+        // Back to the turn point: the level stays as chosen.
+        emit view.findChild<ChoiceChips*>("bailout.mode")->selectionWritten(QVariant(true));
+        flush();
+        QVERIFY(!view.findChild<QComboBox*>("bailout.level"));
+        QCOMPARE(session->tech().settings.bailoutLevel, std::int64_t(0));
+
+        // The lost cylinder picker offers only deco and bailout cylinders after "none".
+        auto* lost = view.findChild<QComboBox*>("bailout.lost");
+        QCOMPARE(lost->count(),
+                 int(ostrakel::BailoutSettingsRows::lostChoices(session->tech()).size()));
+        if (lost->count() > 1) {
+            emit lost->activated(1);
+            flush();
+            QCOMPARE(session->tech().settings.bailoutLostCylinderId,
+                     ostrakel::BailoutSettingsRows::lostChoices(session->tech())[1].first);
+        }
+    }
+
+    void planFormShowsBailoutSettingsForRebreathersOnly() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "ccr"}});
+        TechEditor form(*session.store);
+        form.show();
+        auto* box = form.findChild<QGroupBox*>("plan.section.bailout");
+        QVERIFY(box && box->isVisible());
+        auto oc = session->tech();
+        oc.settings.mode = ostrakel::BreathingMode::oc;
+        session->setTech(oc);
+        QVERIFY(!box->isVisible());
+    }
+
+    void modeChipsTurnTheCavePlanOnAndOff() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(!session->tech().vizu);
+        VizuModeSection section(*session.store);
+        auto* mode = section.findChild<ChoiceChips*>("vizuMode.mode");
+        QVERIFY(mode);
+        QCOMPARE(mode->selection(), QVariant(false));
+        QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+
+        // The chip already chosen writes nothing.
+        QSignalSpy edits(session.store.get(), &Store::techChanged);
+        emit mode->selectionWritten(QVariant(false));
+        QCOMPARE(edits.count(), 0);
+
+        const auto before = session->tech();
+        emit mode->selectionWritten(QVariant(true));
+        flush();
+        // The placeholder line to draw on: entry and target at 0 m, depths unknown.
+        const auto& drawn = session->tech().vizu;
+        QVERIFY(drawn);
+        QCOMPARE(drawn->points.size(), ostrakel::VizuEdit::empty(before).vizu->points.size());
+        QVERIFY(!drawn->points.back().depthKnown);
+        auto* configuration = section.findChild<ChoiceChips*>("vizuMode.configuration");
+        QVERIFY(configuration);
+
+        // Sidemount changes the configuration and nothing of the cave plan.
+        const auto cave = session->tech();
+        emit configuration->selectionWritten(
+            QVariant(int(ostrakel::EquipmentConfiguration::sidemount)));
+        flush();
+        QVERIFY(session->tech().settings.ocConfiguration ==
+                ostrakel::EquipmentConfiguration::sidemount);
+        QCOMPARE(*session->tech().vizu, *cave.vizu);
+
+        emit section.findChild<ChoiceChips*>("vizuMode.mode")->selectionWritten(QVariant(false));
+        flush();
+        QVERIFY(!session->tech().vizu);
+        QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+    }
+
+    void rebreatherCavePlanShowsNoConfigurationChips() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "ccr"}});
+        session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+        VizuModeSection section(*session.store);
+        QCOMPARE(section.findChild<ChoiceChips*>("vizuMode.mode")->selection(), QVariant(true));
+        QVERIFY(!section.findChild<ChoiceChips*>("vizuMode.configuration"));
+    }
+
+    /// Keyed texts that a table lacks render as their own keys: none may show on the cave form
+    /// or its results, in English or German. With TREVANOR_TEST_SHOTS set to a folder, the
+    /// screens are saved there to be looked at.
+    void formAndResultsShowNoRawKeys() {
+        for (const char* language : {"en", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders, caveSample());
+            QVERIFY(waitForVizu(session));
+            QWidget window;
+            auto* row = new QHBoxLayout(&window);
+            auto* scroll = new QScrollArea(&window);
+            scroll->setWidgetResizable(true);
+            auto* form = new TechEditor(*session.store);
+            scroll->setWidget(form);
+            row->addWidget(scroll, 1);
+            auto* pane = new TechResults(*session.store, &window);
+            row->addWidget(pane, 1);
+            window.resize(1500, 1100);
+            window.show();
+            // Open the folded groups so their words are drawn too.
+            for (auto* toggle :
+                 form->findChildren<QToolButton*>(QRegularExpression("\\.toggle$"))) {
+                toggle->click();
+            }
+            QTest::qWait(300);
+            QVERIFY(waitForVizu(session));
+            QTest::qWait(300);
+            const QRegularExpression rawKey("\\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\\b");
+            for (const auto* label : window.findChildren<QLabel*>()) {
+                QVERIFY2(!rawKey.match(label->text()).hasMatch(), qPrintable(label->text()));
+            }
+            for (const auto* button : window.findChildren<QAbstractButton*>()) {
+                QVERIFY2(!rawKey.match(button->text()).hasMatch(), qPrintable(button->text()));
+            }
+            const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
+            if (!folder.isEmpty()) {
+                window.grab().save(QString::fromUtf8(folder) + "/vizu-" + language + ".png");
+                if (auto* results = pane->vizuResults()) {
+                    auto* content = results->widget();
+                    content->grab().save(QString::fromUtf8(folder) + "/vizu-results-" + language +
+                                         ".png");
+                }
+                form->grab().save(QString::fromUtf8(folder) + "/vizu-form-" + language + ".png");
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+};
+
+QTEST_MAIN(VizuViewsTest)
+#include "vizu_views_test.moc"

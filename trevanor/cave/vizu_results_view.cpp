@@ -1,0 +1,402 @@
+// The result column of a cave plan.
+#include "trevanor/cave/vizu_results_view.hpp"
+
+#include "trevanor/cave/vizu_beta_banner.hpp"
+#include "trevanor/cave/vizu_card.hpp"
+#include "trevanor/cave/vizu_cells_grid.hpp"
+#include "trevanor/cave/vizu_checking_line.hpp"
+#include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/cave/vizu_stage_checks_view.hpp"
+#include "trevanor/controls/explainer_button.hpp"
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/planner/results/runtime_table.hpp"
+#include "trevanor/planner/results/tissue_pressure_chart.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_results_rows.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/util/launch_environment.hpp"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+using namespace ResultWidgets;
+namespace Rows = ostrakel::VizuResultsRows;
+namespace Fmt = ostrakel::VizuFormatter;
+
+namespace {
+
+/// Cards in as many columns of at least 330 points as the width holds.
+class CardGrid : public QWidget {
+public:
+    explicit CardGrid(QWidget* parent) : QWidget(parent), grid_(new QGridLayout(this)) {
+        setObjectName("vizuResults.grid");
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setSpacing(10);
+    }
+    void add(QWidget* card) {
+        // Columns share the width evenly; a card's wide table scrolls inside it.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        cards_.push_back(card);
+        place();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place() {
+        const int columns = std::max(1, (width() + 10) / (330 + 10));
+        if (columns == columns_ && placed_ == cards_.size()) {
+            return;
+        }
+        columns_ = columns;
+        placed_ = cards_.size();
+        for (auto* card : cards_) {
+            grid_->removeWidget(card);
+        }
+        for (std::size_t i = 0; i < cards_.size(); ++i) {
+            grid_->addWidget(cards_[i], int(i) / columns, int(i) % columns, Qt::AlignTop);
+        }
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            grid_->setColumnStretch(c, c < columns ? 1 : 0);
+        }
+    }
+
+    QGridLayout* grid_;
+    std::vector<QWidget*> cards_;
+    int columns_ = 0;
+    std::size_t placed_ = 0;
+};
+
+QLabel* strongLine(const std::string& words, QWidget* parent) {
+    auto* l = label(qs(words), parent, true);
+    QFont font = l->font();
+    font.setWeight(QFont::DemiBold);
+    l->setFont(font);
+    return l;
+}
+
+QLabel* subheading(const QString& words, QWidget* parent) {
+    auto* l = caption(words, parent);
+    colour(l, secondary(parent));
+    return l;
+}
+
+std::vector<VizuCellsGrid::Mark> marksOf(const std::vector<ostrakel::Vizu::ScenarioRow>& rows) {
+    std::vector<VizuCellsGrid::Mark> out;
+    for (const auto& m : Rows::scenarioMarks(rows)) {
+        out.push_back({.strong = m.strong, .danger = m.danger});
+    }
+    return out;
+}
+
+/// A table that may be wider than its card scrolls sideways inside it.
+QWidget* sideways(QWidget* table, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(table);
+    area->setFixedHeight(table->sizeHint().height() +
+                         area->horizontalScrollBar()->sizeHint().height());
+    return area;
+}
+
+/// The scenario table behind a folded disclosure.
+QWidget* scenarios(const ostrakel::PlanInput& input,
+                   const std::vector<ostrakel::Vizu::ScenarioRow>& rows, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName("vizuResults.scenarios");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* toggle = new QPushButton(QStringLiteral("▸ ") + text(1725), box);
+    toggle->setObjectName("vizuResults.scenarios.toggle");
+    toggle->setFlat(true);
+    toggle->setCheckable(true);
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+    auto* table =
+        new VizuCellsGrid({}, Fmt::scenarioCells(input, rows), {1, 2}, marksOf(rows), box);
+    table->setObjectName("vizuResults.scenarios.table");
+    auto* folded = sideways(table, box);
+    folded->hide();
+    column->addWidget(folded);
+    QObject::connect(toggle, &QPushButton::toggled, folded, [toggle, folded](bool open) {
+        folded->setVisible(open);
+        toggle->setText((open ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + text(1725));
+    });
+    return box;
+}
+
+} // namespace
+
+VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, QWidget* parent)
+    : QScrollArea(parent), store_(store), openSlate_(std::move(openSlate)),
+      scroll_(new QTimer(this)) {
+    setObjectName("vizuResults");
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setSingleShot(true);
+    scroll_->setInterval(600);
+    connect(scroll_, &QTimer::timeout, this, [this] {
+        const auto env = ostrakel::LaunchEnvironment::process();
+        const auto target = env.value("TREVANOR_SCROLL");
+        if (!target || !widget()) {
+            return;
+        }
+        if (auto* element = widget()->findChild<QWidget*>(
+                QString::fromUtf8(target->data(), qsizetype(target->size())))) {
+            verticalScrollBar()->setValue(element->mapTo(widget(), QPoint(0, 0)).y());
+        }
+    });
+
+    auto* pending = new QTimer(this);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    connect(pending, &QTimer::timeout, this, [this] { rebuild(); });
+    const auto later = [pending] { pending->start(); };
+    connect(&store_, &Store::vizuChanged, this, later);
+    connect(&store_, &Store::techChanged, this, later);
+    connect(&store_, &Store::unitsChanged, this, later);
+    connect(&store_, &Store::languageChanged, this, later);
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::vizuChecking) {
+            scheduleScroll();
+        }
+    });
+    rebuild();
+    scheduleScroll();
+}
+
+void VizuResultsView::scheduleScroll() {
+    scroll_->stop();
+    const auto env = ostrakel::LaunchEnvironment::process();
+    if (!env.value("TREVANOR_SCROLL") || store_.vizuChecking() || !store_.vizuResult()) {
+        return;
+    }
+    scroll_->start();
+}
+
+void VizuResultsView::makeTarget(double distanceM) {
+    store_.setTech(ostrakel::VizuEdit::makeTarget(store_.tech(), distanceM));
+}
+
+void VizuResultsView::rebuild() {
+    const int scrolled = verticalScrollBar()->value();
+    // A button of the old content may be the one whose press led here.
+    if (QWidget* old = takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(12);
+
+    auto* buttons = new QHBoxLayout();
+    auto* slate = new QPushButton(text(831), content);
+    slate->setObjectName("vizuResults.slate");
+    slate->setDefault(true);
+    connect(slate, &QPushButton::clicked, this, [this] {
+        if (openSlate_) {
+            openSlate_();
+        }
+    });
+    buttons->addWidget(slate);
+    buttons->addWidget(new ExplainerButton([this] { return store_.tech(); }, content));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addWidget(makeVizuBetaBanner(content));
+
+    if (const auto& error = store_.vizuError()) {
+        auto* line =
+            new SeverityLine(qs(*error), ostrakel::WarningSeverity::danger, false, content);
+        line->setObjectName("vizuResults.error");
+        column->addWidget(line);
+    }
+
+    const auto& input = store_.tech();
+    const auto& found = store_.vizuResult();
+    if (store_.vizuBusy()) {
+        auto* busy = caption(text(470), content);
+        busy->setObjectName("vizuResults.busy");
+        column->addWidget(busy);
+    } else if (found && input.vizu) {
+        const auto& result = *found;
+        if (result.error) {
+            auto* line = new SeverityLine(qs(Fmt::routeErrorText(*result.error)),
+                                          ostrakel::WarningSeverity::danger, false, content);
+            line->setObjectName("vizuResults.routeError");
+            column->addWidget(line);
+        } else {
+            const bool checking = store_.vizuChecking();
+            if (checking) {
+                column->addWidget(new VizuCheckingLine(store_, content));
+            }
+            auto* grid = new CardGrid(content);
+            const auto card = [&](int title, const char* name) {
+                auto* c = new VizuCard(text(title), grid);
+                c->setObjectName(name);
+                return c;
+            };
+
+            if (auto turn = Rows::turnCard(input, result)) {
+                auto* c = card(1671, "vizuResults.turn");
+                for (const auto& line : turn->turnLines) {
+                    c->body()->addWidget(strongLine(line, c));
+                }
+                if (!turn->matchingLines.empty()) {
+                    c->body()->addWidget(subheading(text(1714), c));
+                    for (const auto& line : turn->matchingLines) {
+                        auto* l = label(qs(line), c, true);
+                        l->setFont(monospaced(l->font()));
+                        c->body()->addWidget(l);
+                    }
+                }
+                if (turn->targetM) {
+                    auto* move = new QPushButton(text(1692), c);
+                    move->setObjectName("vizuResults.turn.target");
+                    const double to = *turn->targetM;
+                    connect(move, &QPushButton::clicked, this, [this, to] { makeTarget(to); });
+                    c->body()->addWidget(move, 0, Qt::AlignLeft);
+                }
+                grid->add(c);
+            }
+
+            if (Rows::showsStages(input, result)) {
+                auto* c = card(1672, "vizuResults.stages");
+                if (result.stages.empty()) {
+                    c->body()->addWidget(subheading(text(1741), c));
+                }
+                if (auto cells = Fmt::stageCells(input, result); !cells.empty()) {
+                    std::vector<std::string> header;
+                    for (const auto& part : text(1635).split('|')) {
+                        header.push_back(part.toStdString());
+                    }
+                    c->body()->addWidget(sideways(
+                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c), c));
+                }
+                if (auto pairs = Fmt::pairLines(input, result); !pairs.empty()) {
+                    c->body()->addWidget(subheading(text(1723), c));
+                    for (const auto& line : pairs) {
+                        c->body()->addWidget(label(qs(line), c, true));
+                    }
+                }
+                if (auto lost = Fmt::lostLines(input, result); !lost.empty()) {
+                    c->body()->addWidget(subheading(text(1724), c));
+                    for (const auto& line : lost) {
+                        auto* l = label(qs(line), c, true);
+                        if (Rows::lostLineFails(line)) {
+                            colour(l, Colours::red);
+                        }
+                        c->body()->addWidget(l);
+                    }
+                }
+                grid->add(c);
+            }
+
+            const auto checkingLine = [&](VizuCard* c) {
+                if (checking) {
+                    c->body()->addWidget(new VizuCheckingLine(store_, c));
+                }
+            };
+            if (input.isCCR()) {
+                auto* c = card(1674, "vizuResults.bailout");
+                const auto lines = Fmt::bailoutLines(input, result);
+                if (lines.empty()) {
+                    checkingLine(c);
+                }
+                for (const auto& line : lines) {
+                    c->body()->addWidget(strongLine(line, c));
+                }
+                if (auto to = Rows::rangeTargetM(input, result)) {
+                    auto* move = new QPushButton(text(1693), c);
+                    move->setObjectName("vizuResults.bailout.target");
+                    const double d = *to;
+                    connect(move, &QPushButton::clicked, this, [this, d] { makeTarget(d); });
+                    c->body()->addWidget(move, 0, Qt::AlignLeft);
+                }
+                if (result.bailout && !result.bailout->empty()) {
+                    c->body()->addWidget(scenarios(input, *result.bailout, c));
+                }
+                grid->add(c);
+            } else {
+                namespace Words = ostrakel::VizuAtlasRoutes;
+                if (!result.itinerary.empty()) {
+                    auto* c = new VizuCard(qs(Words::text("IT_TITLE")), grid);
+                    c->setObjectName("vizuItinerary");
+                    c->body()->addWidget(new VizuItineraryList(input, result, c));
+                    grid->add(c);
+                }
+                auto* checks = new VizuCard(qs(Words::text("CHK_TITLE")), grid);
+                checks->setObjectName("vizuStageChecks");
+                checks->body()->addWidget(new VizuStageChecksView(input, result, checks));
+                grid->add(checks);
+                if (Rows::showsOutOfGas(input, result)) {
+                    auto* c = card(1673, "vizuResults.oog");
+                    if (auto line = Fmt::outOfGasLine(input, result)) {
+                        c->body()->addWidget(strongLine(*line, c));
+                    } else {
+                        checkingLine(c);
+                    }
+                    if (result.outOfGas && !result.outOfGas->empty()) {
+                        c->body()->addWidget(scenarios(input, *result.outOfGas, c));
+                    }
+                    grid->add(c);
+                }
+            }
+
+            auto* times = card(1675, "vizuResults.times");
+            times->body()->addWidget(label(qs(Fmt::timesLine(result)), times, true));
+            grid->add(times);
+            column->addWidget(grid);
+
+            auto* points = new VizuCard(text(1677), content);
+            points->setObjectName("vizuResults.points");
+            points->body()->addWidget(new VizuCellsGrid(
+                Fmt::header(), Fmt::pointCells(input, result), {1, 2, 3, 4}, {}, points));
+            column->addWidget(points);
+
+            auto* section = new VizuCard(text(1676), content);
+            section->setObjectName("vizuResults.section");
+            auto* chart = new VizuSectionChart(input, &result, section);
+            chart->setChartHeight(270);
+            section->body()->addWidget(chart);
+            column->addWidget(section);
+
+            auto* tissues = new TissuePressureTimeChart(content);
+            tissues->setObjectName("vizuResults.tissues");
+            tissues->setResult(result.plan);
+            column->addWidget(tissues);
+
+            auto* table = new RuntimeTable(store_, false, content);
+            table->setObjectName("vizuResults.runtime");
+            table->setResult(result.plan);
+            table->setFixedHeight(
+                Rows::runtimeTableHeight(ostrakel::ScheduleDisplay::steps(result.plan).size()));
+            column->addWidget(table);
+        }
+    }
+    column->addStretch(1);
+    setWidget(content);
+    verticalScrollBar()->setValue(scrolled);
+}
+
+} // namespace trevanor

@@ -1,0 +1,510 @@
+// The route of the cave plan in the plan form.
+#include "trevanor/cave/vizu_route_section.hpp"
+
+#include "trevanor/cave/vizu_beta_banner.hpp"
+#include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_route_rows.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace trevanor {
+
+using ostrakel::UnitQuantity;
+using ostrakel::VizuPlan;
+using ostrakel::VizuPoint;
+using Rebuild::q;
+namespace Rows = ostrakel::VizuRouteRows;
+
+namespace {
+
+QString text(int id) {
+    return q(ostrakel::I18n::text(id));
+}
+
+QString withUnit(int id, UnitQuantity quantity) {
+    return q(ostrakel::I18n::text(id, ostrakel::Units::label(quantity)));
+}
+
+NumField* numField(const QString& label, double lower, double upper, double step, int digits,
+                   std::optional<UnitQuantity> quantity, int width, const char* help, double value,
+                   QWidget* parent) {
+    // Filled member by member: g++ 12 at -O3 misreads the nested initializer's string.
+    NumField::Options options;
+    options.label = label;
+    options.format.lower = lower;
+    options.format.upper = upper;
+    options.format.step = step;
+    options.format.digits = digits;
+    options.format.quantity = quantity;
+    options.width = width;
+    options.help = QString::fromLatin1(help);
+    return new NumField(std::move(options), value, parent);
+}
+
+QToolButton* removeButton(QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(QStringLiteral("⊖"));
+    button->setAutoRaise(true);
+    button->setToolTip(text(1707));
+    button->setAccessibleName(text(1707));
+    return button;
+}
+
+QString kindText(ostrakel::VizuPointKind kind) {
+    switch (kind) {
+    case ostrakel::VizuPointKind::entry:
+        return text(1618);
+    case ostrakel::VizuPointKind::point:
+        return text(1614);
+    case ostrakel::VizuPointKind::restriction:
+        return text(1615);
+    case ostrakel::VizuPointKind::sump:
+        return text(1616);
+    case ostrakel::VizuPointKind::target:
+        return text(1617);
+    }
+    return {};
+}
+
+QString currentText(const std::string& tag) {
+    const auto [current, strength] = Rows::parseCurrentTag(tag);
+    if (current == ostrakel::VizuEdit::Current::none) {
+        return text(1652);
+    }
+    const int direction = current == ostrakel::VizuEdit::Current::againstIn ? 1653 : 1654;
+    const int power = strength == ostrakel::VizuEdit::Strength::weak     ? 1655
+                      : strength == ostrakel::VizuEdit::Strength::medium ? 1656
+                                                                         : 1657;
+    return text(direction) + QStringLiteral(" · ") + text(power);
+}
+
+} // namespace
+
+VizuRouteSection::VizuRouteSection(Store& store, bool withSource, QWidget* parent)
+    : QWidget(parent), store_(store), withSource_(withSource), outer_(new QVBoxLayout(this)) {
+    setObjectName("vizuRoute");
+    outer_->setContentsMargins(0, 0, 0, 0);
+    connect(&store_, &Store::techChanged, this, &VizuRouteSection::rebuild);
+    connect(&store_, &Store::languageChanged, this, &VizuRouteSection::rebuild);
+    connect(&store_, &Store::unitsChanged, this, &VizuRouteSection::rebuild);
+    connect(&store_, &Store::vizuChanged, this, &VizuRouteSection::refreshChart);
+    rebuild();
+}
+
+void VizuRouteSection::rebuild() {
+    QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
+    chartBox_ = nullptr;
+    const auto& input = store_.tech();
+    if (!input.vizu) {
+        return;
+    }
+    auto* title = new QLabel(text(1645), content_);
+    title->setObjectName("vizuRoute.title");
+    TextStyles::headline(title);
+    column->addWidget(title);
+    column->addWidget(makeVizuBetaBanner(content_));
+    // An atlas route brings its own line: only the speeds and times are the diver's.
+    if (!input.vizu->atlasRoute) {
+        buildLine(column);
+    }
+    buildCommon(column);
+    if (!input.vizu->atlasRoute) {
+        auto* chartBlock = new QWidget(content_);
+        chartBox_ = new QVBoxLayout(chartBlock);
+        chartBox_->setContentsMargins(0, 0, 0, 0);
+        chartBox_->setSpacing(2);
+        auto* heading = new QLabel(text(1676), chartBlock);
+        TextStyles::headline(heading);
+        chartBox_->addWidget(heading);
+        column->addWidget(chartBlock);
+        refreshChart();
+        column->addWidget(group(text(1660), "vizuRoute.quick", quickOpen_, quickLine()));
+        column->addWidget(group(text(1681), "vizuRoute.marks", marksOpen_, marks()));
+        column->addWidget(group(text(1683), "vizuRoute.zones", zonesOpen_, zones()));
+    }
+}
+
+void VizuRouteSection::refreshChart() {
+    if (!chartBox_ || !store_.tech().vizu) {
+        return;
+    }
+    if (chartBox_->count() > 1) {
+        QWidget* old = chartBox_->itemAt(1)->widget();
+        chartBox_->removeWidget(old);
+        old->deleteLater();
+    }
+    const auto& result = store_.vizuResult();
+    auto* chart =
+        new VizuSectionChart(store_.tech(), result ? &*result : nullptr, chartBox_->parentWidget());
+    chart->setObjectName("vizuRoute.chart");
+    chart->setChartHeight(200);
+    chartBox_->addWidget(chart);
+}
+
+void VizuRouteSection::buildLine(QVBoxLayout* column) {
+    column->addWidget(pointTable());
+    auto* add = new QPushButton(text(1646), content_);
+    add->setObjectName("vizuRoute.addPoint");
+    add->setEnabled(store_.tech().vizu->points.size() < Rows::maxPoints);
+    connect(add, &QPushButton::clicked, this,
+            [this] { store_.setTech(ostrakel::VizuEdit::addPoint(store_.tech())); });
+    column->addWidget(add, 0, Qt::AlignLeft);
+    if (const auto message = store_.tech().vizu->validationError()) {
+        auto* line = new SeverityLine(q(ostrakel::VizuFormatter::routeErrorText(*message)),
+                                      ostrakel::WarningSeverity::danger, false, content_);
+        line->setObjectName("vizuRoute.invalid");
+        column->addWidget(line);
+    }
+}
+
+void VizuRouteSection::buildCommon(QVBoxLayout* column) {
+    const VizuPlan& plan = *store_.tech().vizu;
+    const auto edit = [this](auto transform) {
+        store_.setTech(ostrakel::VizuEdit::update(store_.tech(), transform));
+    };
+    auto* swim = numField(withUnit(1658, UnitQuantity::speed), 1, 100, 1, 0, UnitQuantity::speed,
+                          56, "swim_speed", plan.swimSpeedMpm, content_);
+    swim->setStem("vizuRoute.swim");
+    connect(swim, &NumField::valueEdited, this,
+            [edit](double v) { edit([v](VizuPlan& p) { p.swimSpeedMpm = v; }); });
+    column->addWidget(swim);
+    auto* caption = new QLabel(text(1659), content_);
+    TextStyles::note(caption);
+    column->addWidget(caption);
+
+    auto* hold = numField(text(1670), 0, 300, 1, 0, std::nullopt, 52, "target_hold",
+                          plan.targetHoldMin, content_);
+    hold->setStem("vizuRoute.hold");
+    connect(hold, &NumField::valueEdited, this,
+            [edit](double v) { edit([v](VizuPlan& p) { p.targetHoldMin = v; }); });
+    column->addWidget(hold);
+
+    auto* set = numField(text(2870), 0, 30, 0.5, 1, std::nullopt, 52, "jump_time", plan.jumpSet(),
+                         content_);
+    set->setStem("vizu.jumpSetMin");
+    connect(set, &NumField::valueEdited, this,
+            [edit](double v) { edit([v](VizuPlan& p) { p.jumpSetMin = v; }); });
+    column->addWidget(set);
+    auto* remove =
+        numField(text(2871), 0, 30, 0.5, 1, std::nullopt, 52, "", plan.jumpRemove(), content_);
+    remove->setStem("vizu.jumpRemoveMin");
+    connect(remove, &NumField::valueEdited, this,
+            [edit](double v) { edit([v](VizuPlan& p) { p.jumpRemoveMin = v; }); });
+    column->addWidget(remove);
+}
+
+QWidget* VizuRouteSection::pointTable() {
+    const VizuPlan& plan = *store_.tech().vizu;
+    auto* table = new QWidget(content_);
+    table->setObjectName("vizuRoute.points");
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    const QString depthUnit = q(ostrakel::Units::label(UnitQuantity::depth));
+    const QString heads[] = {text(1647), text(1648) + ", " + depthUnit,
+                             text(1649) + ", " + depthUnit, text(1650), text(1651)};
+    for (int c = 0; c < 5; ++c) {
+        auto* head = new QLabel(heads[c], table);
+        TextStyles::note(head);
+        head->setWordWrap(false);
+        grid->addWidget(head, 0, c);
+    }
+    // Edits find their point by id: a point removed in the meantime drops the edit.
+    const auto setPoint = [this](const std::string& id, auto change) {
+        const auto& live = store_.tech();
+        if (!live.vizu) {
+            return;
+        }
+        const auto& points = live.vizu->points;
+        const auto at = std::ranges::find(points, id, &VizuPoint::id);
+        if (at == points.end()) {
+            return;
+        }
+        VizuPoint point = *at;
+        change(point);
+        store_.setTech(
+            ostrakel::VizuEdit::updatePoint(live, std::int64_t(at - points.begin()), point));
+    };
+    for (std::size_t i = 0; i < plan.points.size(); ++i) {
+        const VizuPoint& point = plan.points[i];
+        const int row = int(i) + 1;
+        const QString stem = QStringLiteral("vizuRoute.point.%1").arg(i);
+        const std::string id = point.id;
+
+        auto* name = new QLineEdit(q(point.name), table);
+        name->setObjectName(stem + ".name");
+        name->setPlaceholderText(q(plan.pointName(std::ptrdiff_t(i))));
+        name->setFixedWidth(76);
+        connect(name, &QLineEdit::editingFinished, this, [setPoint, id, name] {
+            if (!name->isModified()) {
+                return;
+            }
+            name->setModified(false);
+            const std::string typed = name->text().toStdString();
+            setPoint(id, [&typed](VizuPoint& p) { p.name = typed; });
+        });
+        grid->addWidget(name, row, 0);
+
+        if (i == 0) {
+            auto* zero = new QLabel(q(ostrakel::Units::number(0, UnitQuantity::depth)), table);
+            zero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            zero->setFixedWidth(60);
+            grid->addWidget(zero, row, 1);
+        } else {
+            auto* distance =
+                numField({}, 0, 50000, 1, 0, UnitQuantity::depth, 60, "", point.distanceM, table);
+            distance->setStem(stem + ".distance");
+            connect(distance, &NumField::valueEdited, this, [setPoint, id](double v) {
+                setPoint(id, [v](VizuPoint& p) { p.distanceM = v; });
+            });
+            grid->addWidget(distance, row, 1);
+        }
+        auto* depth = numField({}, 0, 300, 1, 1, UnitQuantity::depth, 50, "", point.depthM, table);
+        depth->setStem(stem + ".depth");
+        connect(depth, &NumField::valueEdited, this, [setPoint, id](double v) {
+            setPoint(id, [v](VizuPoint& p) {
+                p.depthM = v;
+                p.depthKnown = true;
+            });
+        });
+        grid->addWidget(depth, row, 2);
+
+        const QString accessible = q(plan.pointName(std::ptrdiff_t(i))) + ": ";
+        if (i == 0) {
+            auto* kind = new QLabel(text(1618), table);
+            kind->setFixedWidth(92);
+            grid->addWidget(kind, row, 3);
+            auto* none = new QLabel(QStringLiteral("—"), table);
+            TextStyles::note(none);
+            none->setFixedWidth(124);
+            grid->addWidget(none, row, 4);
+        } else {
+            using K = ostrakel::VizuPointKind;
+            auto* kind = new QComboBox(table);
+            kind->setObjectName(stem + ".kind");
+            kind->setAccessibleName(accessible + text(1650));
+            kind->setFixedWidth(92);
+            for (auto k : {K::point, K::restriction, K::sump, K::target}) {
+                kind->addItem(kindText(k), int(k));
+                if (k == point.kind) {
+                    kind->setCurrentIndex(kind->count() - 1);
+                }
+            }
+            connect(kind, &QComboBox::activated, this, [setPoint, id, kind](int at) {
+                const auto chosen = K(kind->itemData(at).toInt());
+                setPoint(id, [chosen](VizuPoint& p) { p.kind = chosen; });
+            });
+            grid->addWidget(kind, row, 3);
+
+            auto* current = new QComboBox(table);
+            current->setObjectName(stem + ".current");
+            current->setAccessibleName(accessible + text(1651));
+            current->setFixedWidth(124);
+            const auto shown = Rows::currentTag(point);
+            for (const auto& tag : Rows::currentTags()) {
+                current->addItem(currentText(tag), q(tag));
+                if (tag == shown) {
+                    current->setCurrentIndex(current->count() - 1);
+                }
+            }
+            connect(current, &QComboBox::activated, this, [setPoint, id, current](int at) {
+                const auto parsed =
+                    Rows::parseCurrentTag(current->itemData(at).toString().toStdString());
+                setPoint(id, [&parsed](VizuPoint& p) {
+                    p = ostrakel::VizuEdit::withCurrent(p, parsed.first, parsed.second);
+                });
+            });
+            grid->addWidget(current, row, 4);
+        }
+
+        auto* remove = removeButton(table);
+        remove->setObjectName(stem + ".remove");
+        remove->setEnabled(i > 0 && plan.points.size() >= 3);
+        connect(remove, &QToolButton::clicked, this, [this, i] {
+            store_.setTech(ostrakel::VizuEdit::removePoint(store_.tech(), std::int64_t(i)));
+        });
+        grid->addWidget(remove, row, 5);
+    }
+    grid->setColumnStretch(6, 1);
+    return table;
+}
+
+QWidget* VizuRouteSection::quickLine() {
+    auto* box = new QWidget(content_);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    struct QuickField {
+        int label;
+        double* value;
+        double lower;
+        double step;
+        int width;
+        const char* help;
+        const char* stem;
+    };
+    const QuickField fields[] = {
+        {1661, &simpleEntry_, 0, 3, 56, "entry_depth", "vizuRoute.quick.entry"},
+        {1662, &simpleMax_, 1, 3, 56, "max_depth_vizu", "vizuRoute.quick.max"},
+        {1663, &simplePen_, 10, 50, 70, "penetration", "vizuRoute.quick.pen"},
+    };
+    for (const auto& s : fields) {
+        const double upper = s.label == 1663 ? 50000 : 300;
+        auto* field = numField(text(s.label), s.lower, upper, s.step, 0, UnitQuantity::depth,
+                               s.width, s.help, *s.value, box);
+        field->setStem(QString::fromLatin1(s.stem));
+        double* target = s.value;
+        connect(field, &NumField::valueEdited, this, [target, field](double v) {
+            *target = v;
+            field->setValue(v);
+        });
+        column->addWidget(field);
+    }
+    auto* build = new QPushButton(text(1715), box);
+    build->setObjectName("vizuRoute.quick.build");
+    build->setDefault(true);
+    connect(build, &QPushButton::clicked, this, [this] {
+        store_.setTech(Rows::quickLine(store_.tech(), simpleEntry_, simpleMax_, simplePen_));
+    });
+    column->addWidget(build, 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget* VizuRouteSection::marks() {
+    const VizuPlan& plan = *store_.tech().vizu;
+    auto* box = new QWidget(content_);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* step = numField(withUnit(1682, UnitQuantity::depth), 0, 5000, 10, 0, UnitQuantity::depth,
+                          64, "line_marks", plan.lineMarkStepM.value_or(0), box);
+    step->setStem("vizuRoute.marks.step");
+    connect(step, &NumField::valueEdited, this, [this, step](double v) {
+        store_.setTech(Rows::setMarkStep(store_.tech(), v));
+        // A step too short to store shows as none even when the plan did not change.
+        if (const auto& cave = store_.tech().vizu) {
+            step->setValue(cave->lineMarkStepM.value_or(0));
+        }
+    });
+    column->addWidget(step);
+    for (std::size_t i = 0; i < plan.lineMarks.size(); ++i) {
+        auto* row = new QHBoxLayout();
+        auto* cell =
+            numField({}, 0, 50000, 1, 0, UnitQuantity::depth, 70, "", plan.lineMarks[i], box);
+        cell->setStem(QStringLiteral("vizuRoute.mark.%1").arg(i));
+        connect(cell, &NumField::valueEdited, this,
+                [this, i](double v) { store_.setTech(Rows::setMark(store_.tech(), i, v)); });
+        row->addWidget(cell);
+        auto* remove = removeButton(box);
+        remove->setObjectName(QStringLiteral("vizuRoute.mark.%1.remove").arg(i));
+        connect(remove, &QToolButton::clicked, this,
+                [this, i] { store_.setTech(Rows::removeMark(store_.tech(), i)); });
+        row->addWidget(remove);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    auto* add = new QPushButton(text(1729), box);
+    add->setObjectName("vizuRoute.marks.add");
+    add->setEnabled(plan.lineMarks.size() < Rows::maxMarks);
+    connect(add, &QPushButton::clicked, this,
+            [this] { store_.setTech(Rows::addMark(store_.tech())); });
+    column->addWidget(add, 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget* VizuRouteSection::zones() {
+    const VizuPlan& plan = *store_.tech().vizu;
+    auto* box = new QWidget(content_);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < plan.stageZones.size(); ++i) {
+        const auto& zone = plan.stageZones[i];
+        const QString stem = QStringLiteral("vizuRoute.zone.%1").arg(i);
+        auto* row = new QHBoxLayout();
+        auto* from = numField(withUnit(1726, UnitQuantity::depth), 0, 50000, 1, 0,
+                              UnitQuantity::depth, 64, "", zone.fromM, box);
+        from->setStem(stem + ".from");
+        connect(from, &NumField::valueEdited, this,
+                [this, i](double v) { store_.setTech(Rows::setZoneFrom(store_.tech(), i, v)); });
+        row->addWidget(from);
+        auto* to = numField(withUnit(1727, UnitQuantity::depth), 0, 50000, 1, 0,
+                            UnitQuantity::depth, 64, "", zone.toM, box);
+        to->setStem(stem + ".to");
+        connect(to, &NumField::valueEdited, this,
+                [this, i](double v) { store_.setTech(Rows::setZoneTo(store_.tech(), i, v)); });
+        row->addWidget(to);
+        auto* kind = new QComboBox(box);
+        kind->setObjectName(stem + ".kind");
+        kind->setAccessibleName(text(1683));
+        kind->addItem(text(1684), int(ostrakel::StageZoneKind::noPass));
+        kind->addItem(text(1685), int(ostrakel::StageZoneKind::noDrop));
+        kind->setCurrentIndex(zone.kind == ostrakel::StageZoneKind::noPass ? 0 : 1);
+        connect(kind, &QComboBox::activated, this, [this, i, kind](int at) {
+            store_.setTech(Rows::setZoneKind(store_.tech(), i,
+                                             ostrakel::StageZoneKind(kind->itemData(at).toInt())));
+        });
+        row->addWidget(kind);
+        auto* remove = removeButton(box);
+        remove->setObjectName(stem + ".remove");
+        connect(remove, &QToolButton::clicked, this,
+                [this, i] { store_.setTech(Rows::removeZone(store_.tech(), i)); });
+        row->addWidget(remove);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    auto* add = new QPushButton(text(1728), box);
+    add->setObjectName("vizuRoute.zones.add");
+    add->setEnabled(plan.stageZones.size() < Rows::maxZones);
+    connect(add, &QPushButton::clicked, this,
+            [this] { store_.setTech(Rows::addZone(store_.tech())); });
+    column->addWidget(add, 0, Qt::AlignLeft);
+    return box;
+}
+
+QWidget* VizuRouteSection::group(const QString& title, const char* id, bool& open, QWidget* body) {
+    auto* box = new QWidget(content_);
+    box->setObjectName(QString::fromLatin1(id));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* toggle = new QToolButton(box);
+    toggle->setObjectName(QString::fromLatin1(id) + ".toggle");
+    toggle->setText(title);
+    toggle->setCheckable(true);
+    toggle->setChecked(open);
+    toggle->setAutoRaise(true);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+    body->setParent(box);
+    body->setVisible(open);
+    column->addWidget(body);
+    bool* state = &open;
+    connect(toggle, &QToolButton::toggled, body, [toggle, body, state](bool on) {
+        *state = on;
+        body->setVisible(on);
+        toggle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+    });
+    return box;
+}
+
+} // namespace trevanor
