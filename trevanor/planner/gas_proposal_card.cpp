@@ -16,7 +16,6 @@
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -192,29 +191,25 @@ void GasProposalCard::startReview(const Key& key) {
 void GasProposalCard::rebuild() {
     auto* column = Rebuild::freshContent(this, outer_, content_);
     if (review_) {
-        auto* stack = new QWidget(content_);
-        auto* grid = new QGridLayout(stack);
-        grid->setContentsMargins(0, 0, 0, 0);
-        auto* body = new QWidget(stack);
+        auto* body = new QWidget(content_);
         body->setObjectName("gasReviewContent");
         auto* bodyColumn = new QVBoxLayout(body);
         bodyColumn->setContentsMargins(0, 0, 0, 0);
         bodyColumn->setSpacing(6);
         buildContent(bodyColumn, *review_);
-        grid->addWidget(body, 0, 0);
         if (!fresh()) {
-            body->setEnabled(false);
-            auto* dim = new QGraphicsOpacityEffect(body);
-            dim->setOpacity(0.6);
-            body->setGraphicsEffect(dim);
-            auto* busy = new QProgressBar(stack);
+            auto* busy = new QProgressBar(content_);
             busy->setObjectName("gasReviewBusy");
             busy->setRange(0, 0);
             busy->setTextVisible(false);
             busy->setFixedSize(40, 8);
-            grid->addWidget(busy, 0, 0, Qt::AlignTop | Qt::AlignRight);
+            column->addWidget(busy, 0, Qt::AlignRight);
+            body->setEnabled(false);
+            auto* dim = new QGraphicsOpacityEffect(body);
+            dim->setOpacity(0.6);
+            body->setGraphicsEffect(dim);
         }
-        column->addWidget(stack);
+        column->addWidget(body);
     } else if (reviewError_) {
         auto* error = wrapping(q(*reviewError_), content_);
         error->setObjectName("gasReviewError");

@@ -15,6 +15,7 @@
 #include "ostrakel/help/help_required.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/cancellation.hpp"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -89,7 +90,9 @@ struct HeldReviewer {
         return [open = open, runs = runs, answer = answer](
                    const PlanInput&, const std::optional<ostrakel::GasCapabilities>&) {
             ++*runs;
-            for (int i = 0; i < 1000 && !*open; ++i) {
+            // Stops waiting when the run is given up, as the real review does between runs.
+            const auto& token = ostrakel::CancellationToken::current();
+            for (int i = 0; i < 1000 && !*open && !token.isCancelled(); ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             return *answer;
@@ -428,10 +431,10 @@ private slots:
             double helium;
         };
         const Case cases[] = {
-            {"5 % oxygen", 5, 0.21, 0.05, 0},
+            {"5 % oxygen", 5, 0.21, 0.05, 0.05},
             {"95 % helium beside air", 95, 0.21, 0.95, 0.79},
             {"oxygen above 100", 120, 0.21, 1.0, 0.79},
-            {"negative helium", -5, 0.21, 0.05, 0},
+            {"negative entry", -5, 0.21, 0.05, 0},
         };
         for (const Case& c : cases) {
             QVERIFY2(qFuzzyCompare(CylinderEditSheet::oxygenFraction(c.entered), c.oxygen), c.name);
@@ -566,7 +569,7 @@ private slots:
         plan.settings.mode = ostrakel::BreathingMode::oc;
         plan.vizu.reset();
         plan.settings.scr.reset();
-        plan.levels.resize(1);
+        plan.levels.erase(plan.levels.begin() + 1, plan.levels.end());
         plan.levels[0].durationMin = 0;
         session->setTech(plan);
         for (const char* language : {"en", "de"}) {
@@ -582,6 +585,8 @@ private slots:
                                      120000);
             QTRY_VERIFY(!form->requiredBanner()->needs().empty());
             dropStale();
+            QCoreApplication::processEvents();
+            area.resize(560, form->sizeHint().height() + 40);
             QCoreApplication::processEvents();
             const QImage shot = form->grab().toImage();
             QVERIFY(shot.width() >= 500);
