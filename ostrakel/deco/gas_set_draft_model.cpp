@@ -49,11 +49,6 @@ void GasSetDraftModel::cancelTask() {
     ++taskGeneration_;
 }
 
-EquipmentConfiguration GasSetDraftModel::configurationOf(const PlanInput& plan) {
-    return plan.settings.mode == BreathingMode::ccr ? EquipmentConfiguration::ccr
-                                                    : plan.settings.ocConfiguration;
-}
-
 PlanInput GasSetDraftModel::withLoopLevels(PlanInput plan) {
     if (plan.settings.mode != BreathingMode::ccr) {
         return plan;
@@ -117,7 +112,7 @@ void GasSetDraftModel::set(PlanInput input, bool userEdit) {
 
 void GasSetDraftModel::mode(EquipmentConfiguration configuration) {
     const PlanInput base = draft_;
-    if (configuration == configurationOf(base)) {
+    if (configuration == base.equipmentConfiguration()) {
         return;
     }
     const bool snapshot =

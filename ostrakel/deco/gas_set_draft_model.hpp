@@ -63,8 +63,6 @@ public:
     /// Absent accepts the draft's own set; a plan accepts that alternative set.
     void accept(const std::optional<PlanInput>& alternative);
 
-    /// Back mount, side mount or CCR, as the plan is dived.
-    static EquipmentConfiguration configurationOf(const PlanInput& plan);
     /// A rebreather draft's levels all breathe its first bottom or diluent cylinder.
     static PlanInput withLoopLevels(PlanInput plan);
     /// An automatic re-proposal is waiting or running.

@@ -212,21 +212,17 @@ TEST_F(GasSetDraftModelTest, SwitchingConfiguration) {
     f.model->mode(EquipmentConfiguration::sidemount);
     ASSERT_EQ(f.queue.plans.size(), 1u);
     f.queue.runPlan();
-    EXPECT_EQ(GasSetDraftModel::configurationOf(f.model->draft()),
-              EquipmentConfiguration::sidemount);
+    EXPECT_EQ(f.model->draft().equipmentConfiguration(), EquipmentConfiguration::sidemount);
     EXPECT_FALSE(f.model->notice().has_value());
 
     // Back to a configuration the draft keeps a snapshot of.
     const bool kept = f.model->draft().equipmentSnapshots &&
                       f.model->draft().equipmentSnapshots->count("backmount") > 0;
+    ASSERT_TRUE(kept);
     f.model->mode(EquipmentConfiguration::backmount);
     f.queue.runPlan();
-    if (kept) {
-        ASSERT_TRUE(f.model->notice().has_value());
-        EXPECT_EQ(*f.model->notice(), I18n::text(2508, label(EquipmentConfiguration::backmount)));
-    } else {
-        EXPECT_FALSE(f.model->notice().has_value());
-    }
+    ASSERT_TRUE(f.model->notice().has_value());
+    EXPECT_EQ(*f.model->notice(), I18n::text(2508, label(EquipmentConfiguration::backmount)));
 
     // A switch that times out changes nothing.
     const auto before = f.model->draft();
