@@ -24,7 +24,6 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <optional>

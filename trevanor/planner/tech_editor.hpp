@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QGroupBox;
-class QLabel;
 
 namespace ostrakel {
 struct PlanInput;
