@@ -4,9 +4,11 @@
 #include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/help/help_required_banner.hpp"
 #include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
+#include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/model_section.hpp"
 #include "trevanor/planner/ow_cards.hpp"
@@ -25,7 +27,6 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -50,15 +51,18 @@ QGroupBox* section(const char* id, std::optional<TextId> title, QWidget* body, Q
 
 } // namespace
 
-TechEditor::TechEditor(Store& store, QWidget* parent)
-    : QWidget(parent), store_(store), banner_(new QLabel(this)) {
+TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
     setObjectName("plan.form");
     auto* column = new QVBoxLayout(this);
-    banner_->setObjectName("plan.required");
-    banner_->setWordWrap(true);
-    banner_->setContentsMargins(8, 4, 8, 0);
-    banner_->setStyleSheet(QStringLiteral("color: #e67e00;"));
-    column->addWidget(banner_);
+    banner_ = new HelpRequiredBanner(
+        store_.calcPool(), std::string(), [](const ostrakel::PlanInput& plan) {
+            return plan.vizu ? ostrakel::HelpRequired::vizu(plan, ostrakel::VizuSteps::Step::result)
+                             : ostrakel::HelpRequired::plan(plan);
+        });
+    auto* band = new QVBoxLayout;
+    band->setContentsMargins(8, 4, 8, 0);
+    band->addWidget(banner_);
+    column->addLayout(band);
     column->addWidget(
         section("plan.section.vizuMode", std::nullopt, new VizuModeSection(store_), this));
 
@@ -85,7 +89,29 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
             }
         },
         [this] { editFirstCylinder(); }, this);
-    gasSource_ = section("plan.section.gasSource", TextId{1305}, gasSourceCard_, this);
+    GasProposalCard::Actions actions;
+    // Each action reads the plan afresh, so that the change hook runs once per action.
+    actions.apply = [this](const GasProposalCard::Transform& change) {
+        store_.setTechFromGasCard(change(store_.tech()));
+    };
+    actions.edit = [this](const ostrakel::Cylinder& cylinder, std::int64_t) {
+        editCylinder(cylinder);
+    };
+    actions.settings = [this](const std::function<void(ostrakel::PlanSettings&)>& change) {
+        auto plan = store_.tech();
+        change(plan.settings);
+        store_.setTech(std::move(plan));
+    };
+    actions.accept = [this](const std::optional<ostrakel::PlanInput>& plan) {
+        store_.acceptPlanSet(plan);
+    };
+    proposalCard_ = new GasProposalCard(store_.calcPool(), std::move(actions), this);
+    auto* gasCards = new QWidget(this);
+    auto* gasColumn = new QVBoxLayout(gasCards);
+    gasColumn->setContentsMargins(0, 0, 0, 0);
+    gasColumn->addWidget(gasSourceCard_);
+    gasColumn->addWidget(proposalCard_);
+    gasSource_ = section("plan.section.gasSource", TextId{1305}, gasCards, this);
     column->addWidget(gasSource_);
     column->addWidget(
         section("plan.section.cylinders", TextId{194}, new CylindersSection(store_), this));
@@ -101,6 +127,7 @@ TechEditor::TechEditor(Store& store, QWidget* parent)
     column->addStretch(1);
     connect(&store_, &Store::techChanged, this, &TechEditor::refresh);
     connect(&store_, &Store::languageChanged, this, &TechEditor::refresh);
+    connect(&store_, &Store::unitsChanged, this, &TechEditor::refresh);
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         if (field == Store::Field::openCylindersRequest) {
             openCylindersRequested();
@@ -125,14 +152,18 @@ bool TechEditor::editFirstCylinder() {
     if (!first) {
         return false;
     }
+    editCylinder(first->first);
+    return true;
+}
+
+void TechEditor::editCylinder(const ostrakel::Cylinder& cylinder) {
     if (sheet_) {
         sheet_->close();
         sheet_->deleteLater();
     }
-    sheet_ = new CylinderEditSheet(store_, first->first, this);
+    sheet_ = new CylinderEditSheet(store_, cylinder, this);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
     sheet_->open();
-    return true;
 }
 
 void TechEditor::openCylindersRequested() {
@@ -146,12 +177,7 @@ void TechEditor::openCylindersRequested() {
 
 void TechEditor::refresh() {
     const ostrakel::PlanInput& plan = store_.tech();
-    const auto needs = plan.vizu
-                           ? ostrakel::HelpRequired::vizu(plan, ostrakel::VizuSteps::Step::result)
-                           : ostrakel::HelpRequired::plan(plan);
-    const auto summary = ostrakel::HelpRequired::summary(needs);
-    banner_->setText(summary ? q(*summary) : QString());
-    banner_->setVisible(summary.has_value());
+    banner_->setInput(plan);
 
     env_->setVisible(envCard_->asks());
     loop_->setProperty("titleId", isCCR() ? 155 : 782);
@@ -165,10 +191,13 @@ void TechEditor::refresh() {
     // A cave plan edits its route in place of the levels.
     levels_->setVisible(!plan.vizu.has_value());
     route_->setVisible(plan.vizu.has_value());
-    gasSource_->setVisible(
-        showsGasSource(plan) &&
-        ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());
     bailoutSettings_->setVisible(isCCR());
+    gasSource_->setVisible(showsGasSource(plan));
+    gasSourceCard_->setVisible(
+        ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());
+    if (showsGasSource(plan)) {
+        proposalCard_->setInput(plan, store_.certGasLimits(plan));
+    }
     scr_->setVisible(!isCCR());
 }
 

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QGroupBox;
-class QLabel;
 
 namespace ostrakel {
 struct PlanInput;
@@ -15,6 +14,8 @@ struct PlanInput;
 
 namespace trevanor {
 
+class GasProposalCard;
+class HelpRequiredBanner;
 class OwEnvCard;
 class Store;
 
@@ -29,15 +30,19 @@ public:
     /// Opens the cylinder sheet for the plan's first editable cylinder; false when there is
     /// none.
     bool editFirstCylinder();
+    /// Opens the cylinder sheet on `cylinder`, in place of an open one.
+    void editCylinder(const ostrakel::Cylinder& cylinder);
     /// The open cylinder sheet, if any.
     CylinderEditSheet* sheet() const { return sheet_; }
+    GasProposalCard* proposalCard() const { return proposalCard_; }
+    HelpRequiredBanner* requiredBanner() const { return banner_; }
 
 private:
     void refresh();
     void openCylindersRequested();
 
     Store& store_;
-    QLabel* banner_;
+    HelpRequiredBanner* banner_;
     QGroupBox* env_;
     OwEnvCard* envCard_;
     QGroupBox* loop_;
@@ -46,6 +51,7 @@ private:
     QGroupBox* bailoutSettings_;
     QGroupBox* gasSource_;
     QWidget* gasSourceCard_;
+    GasProposalCard* proposalCard_;
     QGroupBox* scr_;
     QPointer<CylinderEditSheet> sheet_;
 };

@@ -481,6 +481,12 @@ public:
     /// Reports that a card was shown ("view") or followed ("click"); the outcome is ignored.
     void promoEvent(const std::string& id, const std::string& kind);
 
+    // --- Gas proposal card (store_gas_card.cpp) -------------------------------------------------
+
+    /// Stores a change the gas proposal card made to the plan's set; it keeps a proposed set
+    /// proposed, as the set's own writes do.
+    void setTechFromGasCard(ostrakel::PlanInput plan);
+
     // --- Technical planner screen and plan sharing (store_share.cpp) ---------------------------
 
     /// The launch environment the state was set up with, read by screens when they open.
