@@ -4,6 +4,7 @@
 #include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_required_banner.hpp"
 #include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
@@ -63,6 +64,11 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     band->setContentsMargins(8, 4, 8, 0);
     band->addWidget(banner_);
     column->addLayout(band);
+    // The screen's help context is looked up when asked: the form is placed in it after this.
+    connect(banner_, &HelpRequiredBanner::cardRequested, this, [this](const QString& id) {
+        openHelpCard(this, id.toStdString(), ostrakel::HelpText::modeOf(store_.tech()),
+                     store_.tech());
+    });
     column->addWidget(
         section("plan.section.vizuMode", std::nullopt, new VizuModeSection(store_), this));
 
