@@ -68,6 +68,10 @@ private:
     QWidget* buildPane(const MacPane& pane);
     void showNotice();
     void showUndo();
+    /// Opens the account-switch question while one is asked; closes it once answered.
+    void showAccountSwitch();
+    /// Opens the account plan defaults' question or offer while one is pending.
+    void showAccountDefaults();
 
     Store& store_;
     bool isolated_;
@@ -86,6 +90,8 @@ private:
     bool pageBuilt_ = false;
     QPointer<QMessageBox> notice_;
     QPointer<QMessageBox> undo_;
+    QPointer<QDialog> accountSwitch_;
+    QPointer<QMessageBox> accountDefaults_;
     QPointer<QWidget> settings_;
     QPointer<QWidget> manual_;
     QPointer<QWidget> glossary_;
