@@ -134,8 +134,7 @@ Adopted adopt(const std::optional<AnyJSON>& account, const PlanDefaults& local) 
     if (const auto it = object->find(std::string_view("waterDensity")); it != object->end()) {
         if (it->second.isNull()) {
             d.waterDensity.reset();
-        } else if (const auto v = number(*object, "waterDensity");
-                   v && WaterDensity::isValid(*v)) {
+        } else if (const auto v = number(*object, "waterDensity"); v && WaterDensity::isValid(*v)) {
             d.waterDensity = WaterDensity::rounded(*v);
         }
     }
@@ -151,8 +150,7 @@ Adopted adopt(const std::optional<AnyJSON>& account, const PlanDefaults& local) 
     return out;
 }
 
-AnyJSON merged(const std::optional<AnyJSON>& account, const PlanDefaults& local,
-               UnitSystem units) {
+AnyJSON merged(const std::optional<AnyJSON>& account, const PlanDefaults& local, UnitSystem units) {
     AnyJSON::Object out;
     if (const auto* object = objectOf(account)) {
         out = *object;
@@ -248,8 +246,8 @@ AccountDefaultsPull AccountDefaultsPull::decide(bool switchOn,
     }
     if (objectOf(account)) {
         auto values = AccountDefaults::adopt(account, local);
-        const bool quiet = who.empty() || met == who ||
-                           AccountDefaults::conflicts(account, local).empty();
+        const bool quiet =
+            who.empty() || met == who || AccountDefaults::conflicts(account, local).empty();
         if (quiet) {
             if (values.defaults == local && (!values.units || *values.units == localUnits)) {
                 return {None{}};

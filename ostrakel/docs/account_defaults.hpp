@@ -51,8 +51,8 @@ struct AccountDefaultsTransfer {
 namespace AccountDefaults {
 
 inline constexpr std::array<std::string_view, 8> keys = {
-    "model",    "gfsHigh", "water", "waterDensity", "sacBottom", "sacDeco", "sacBottomFactor",
-    "sacDecoFactor"};
+    "model",     "gfsHigh", "water",           "waterDensity",
+    "sacBottom", "sacDeco", "sacBottomFactor", "sacDecoFactor"};
 /// The user-defaults key of the feature switch; on while absent.
 inline constexpr std::string_view switchKey = "accountDefaultsAdopt";
 
@@ -68,8 +68,7 @@ struct Adopted {
 /// `local` with the account's accepted values; everything the account does not carry stays.
 Adopted adopt(const std::optional<AnyJSON>& account, const PlanDefaults& local);
 /// The object the device writes: the account's keys kept, the device's values over them.
-AnyJSON merged(const std::optional<AnyJSON>& account, const PlanDefaults& local,
-               UnitSystem units);
+AnyJSON merged(const std::optional<AnyJSON>& account, const PlanDefaults& local, UnitSystem units);
 /// The keys on which the two sets disagree, in `keys` order; a local value still at its
 /// built-in default never conflicts.
 std::vector<std::string> conflicts(const std::optional<AnyJSON>& account,

@@ -120,8 +120,7 @@ QWidget* AccountSection::buildSignedIn() {
     column->addWidget(lastSync_);
     autoSync_ = new QCheckBox(T(722), block);
     autoSync_->setObjectName(QStringLiteral("account.autoSync"));
-    connect(autoSync_, &QCheckBox::clicked, this,
-            [this](bool on) { store_.setSyncOnLaunch(on); });
+    connect(autoSync_, &QCheckBox::clicked, this, [this](bool on) { store_.setSyncOnLaunch(on); });
     column->addWidget(autoSync_);
     column->addWidget(caption(T(1387), "account.autoSync.note", block));
 
@@ -276,8 +275,8 @@ void AccountSection::refresh() {
     signedOut_->setVisible(!in);
 
     who_->setText(QString::fromStdString(ostrakel::I18n::text(712, account.email.value_or(""))));
-    const auto lastMs = account.lastSyncAt ? account.lastSyncAt->roundedMillisecondsSince1970()
-                                           : std::nullopt;
+    const auto lastMs =
+        account.lastSyncAt ? account.lastSyncAt->roundedMillisecondsSince1970() : std::nullopt;
     if (lastMs) {
         const auto when = QDateTime::fromMSecsSinceEpoch(*lastMs);
         lastSync_->setText(QString::fromStdString(ostrakel::I18n::text(
@@ -296,8 +295,7 @@ void AccountSection::refresh() {
     login_->setText(T(registering ? 719 : 562));
     const bool passwordOk =
         registering ? passwordLength >= minRegisterPassword : passwordLength > 0;
-    login_->setEnabled(!email_->text().isEmpty() && passwordOk && !busy &&
-                       !account.server.empty());
+    login_->setEnabled(!email_->text().isEmpty() && passwordOk && !busy && !account.server.empty());
     passwordHint_->setVisible(registering && passwordLength > 0 &&
                               passwordLength < minRegisterPassword);
     const bool canStart = !busy && !account.server.empty() && !signIn_->running();

@@ -34,7 +34,8 @@ AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
     bold.setBold(true);
     title->setFont(bold);
     column->addWidget(title);
-    auto* text = new QLabel(QString::fromStdString(store_.accountSwitchPrompt().value_or("")), this);
+    auto* text =
+        new QLabel(QString::fromStdString(store_.accountSwitchPrompt().value_or("")), this);
     text->setObjectName(QStringLiteral("alert.accountSwitch.text"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -47,8 +48,7 @@ AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
     wipe->setObjectName(QStringLiteral("alert.accountSwitch.wipe"));
     wipe->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
     auto* merge = new QPushButton(
-        QString::fromStdString(
-            ostrakel::I18n::text(811, store_.syncAccount().email.value_or(""))),
+        QString::fromStdString(ostrakel::I18n::text(811, store_.syncAccount().email.value_or(""))),
         this);
     merge->setObjectName(QStringLiteral("alert.accountSwitch.merge"));
     merge->setDefault(true);

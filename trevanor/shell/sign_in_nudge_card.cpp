@@ -25,8 +25,7 @@ QString T(int id) {
 
 } // namespace
 
-SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSettings,
-                                 QWidget* parent)
+SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSettings, QWidget* parent)
     : QFrame(parent), store_(store), signIn_(new DeviceSignIn(store, this)) {
     setObjectName(QStringLiteral("home.signIn"));
     setStyleSheet(QStringLiteral("#home\\.signIn { background: rgba(10, 132, 255, 20); "
@@ -107,8 +106,8 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
 }
 
 void SignInNudgeCard::refresh() {
-    const bool shown = !store_.syncAccount().isSignedIn() && !store_.signInNudgeHidden() &&
-                       !store_.isolated();
+    const bool shown =
+        !store_.syncAccount().isSignedIn() && !store_.signInNudgeHidden() && !store_.isolated();
     // A card without a parent would open as a window of its own.
     setVisible(shown && parentWidget());
     buttons_->setEnabled(!store_.syncBusy());

@@ -501,7 +501,9 @@ public:
     /// The account's automatic sync switch; the isolated build always stores false.
     void setSyncOnLaunch(bool on);
     /// Opens an address in the browser; the system's handler unless a test gave its own.
-    void setWebOpener(std::function<void(const std::string&)> open) { webOpener_ = std::move(open); }
+    void setWebOpener(std::function<void(const std::string&)> open) {
+        webOpener_ = std::move(open);
+    }
     void openWebPage(const std::string& url);
 
     /// The question what becomes of the device's records after another account signed in;
@@ -560,7 +562,6 @@ private:
     std::function<void(const std::string&)> webOpener_;
 
 public:
-
 signals:
     void syncAccountChanged();
     void promosChanged();

@@ -43,8 +43,8 @@ TEST(AccountDefaults, AdoptTakesOnlyAcceptedValues) {
          5, 5, 20, 1.5, 1.02, std::nullopt},
         {"high below low loses both", R"({"model":{"type":"buhlmannGF","low":80,"high":50}})", 30,
          70, 20, 1.5, 1.02, std::nullopt},
-        {"huge numbers fail", R"({"model":{"type":"buhlmannGF","low":1e300,"high":1e300}})", 30,
-         70, 20, 1.5, 1.02, std::nullopt},
+        {"huge numbers fail", R"({"model":{"type":"buhlmannGF","low":1e300,"high":1e300}})", 30, 70,
+         20, 1.5, 1.02, std::nullopt},
         {"another model type", R"({"model":{"type":"vpmB","low":40,"high":80}})", 30, 70, 20, 1.5,
          1.02, std::nullopt},
         {"out of range and wrong kinds ignored key by key",
@@ -99,8 +99,9 @@ TEST(AccountDefaults, MergedKeepsForeignKeysAndDefaultFactorsOut) {
     for (const auto& w : {Water{1.009, "fresh"}, Water{1.0094, "fresh"}, Water{1.024, "en13319"},
                           Water{1.0245, "salt"}}) {
         local.waterDensity = w.density;
-        EXPECT_EQ(written(AccountDefaults::merged(std::nullopt, local, UnitSystem::metric))["water"],
-                  w.name)
+        EXPECT_EQ(
+            written(AccountDefaults::merged(std::nullopt, local, UnitSystem::metric))["water"],
+            w.name)
             << w.density;
     }
 }

@@ -100,8 +100,8 @@ private slots:
     void passwordSignInFailures() {
         Rig rig;
         rig.start();
-        const auto expected = failureOf(
-            [&] { rig->sync().login("ann@example.org", "wrong-password", "probe"); });
+        const auto expected =
+            failureOf([&] { rig->sync().login("ann@example.org", "wrong-password", "probe"); });
         QVERIFY(!expected.empty());
         rig.login("ann@example.org", "wrong-password");
         QCOMPARE(rig->message(), text(717, expected));
@@ -172,8 +172,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
             QCOMPARE(rig->message(), text(712, "bo@example.org"));
             QVERIFY(!rig->syncBusy());
-            QCOMPARE(rig->syncAccount().previousEmail.value_or(""),
-                     std::string("bo@example.org"));
+            QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("bo@example.org"));
         }
     }
 
@@ -368,8 +367,9 @@ private slots:
         rig.folders.write("certificates/C1.pdf", "scan");
         // A name that reaches outside the scan folder removes nothing.
         rig.folders.write("keep.txt", "outside");
-        rig.folders.write("certifications.json",
-                          R"([{"id":"C1","fileName":"C1.pdf"},{"id":"C2","fileName":"../keep.txt"}])");
+        rig.folders.write(
+            "certifications.json",
+            R"([{"id":"C1","fileName":"C1.pdf"},{"id":"C2","fileName":"../keep.txt"}])");
         rig.folders.write("divesites.json", R"([{"id":"S1","name":"Blue"}])");
         rig.folders.write("sync-extras.json", R"({"plans/x":{"a":1}})");
         rig.start();
@@ -409,6 +409,90 @@ private slots:
         QVERIFY(rig->saved().empty());
         // The emptied list reaches its file only at the next save.
         QVERIFY(nlohmann::json::parse(rig.folders.read("plans.json")).size() == 1);
+    }
+
+    void accountDefaultsQuestion() {
+        struct Case {
+            const char* name;
+            bool keepMine;
+            double sacBottom;  ///< the device's afterwards
+            double accountSac; ///< the profile's afterwards
+        };
+        const Case cases[] = {{"take the account's", false, 18, 18}, {"keep mine", true, 25, 25}};
+        for (const auto& c : cases) {
+            Rig rig;
+            rig.folders.write("profile.json",
+                              R"({"planDefaults":{"sacBottom":18,"units":"metric","x":1}})");
+            rig.start();
+            auto mine = rig->planDefaults();
+            mine.sacBottom = 25;
+            mine.decoPpO2 = 1.5;
+            rig->savePlanDefaults(mine);
+            rig.login("Ann@example.org", "ann-password");
+            rig->accountDefaultsPulled();
+            QVERIFY2(rig->accountDefaultsChoice(), c.name);
+            QVERIFY2(!rig->accountDefaultsTransfer(), c.name);
+            // While the question is open the device sends nothing.
+            rig->setUnits(ostrakel::UnitSystem::metric);
+            rig->savePlanDefaults(mine);
+            QVERIFY2(nlohmann::json(ostrakel::toJson(*rig->profile().planDefaults))["sacBottom"] ==
+                         18,
+                     c.name);
+
+            rig->answerAccountDefaults(c.keepMine);
+            QVERIFY2(!rig->accountDefaultsChoice(), c.name);
+            QVERIFY2(rig->planDefaults().sacBottom == c.sacBottom, c.name);
+            QVERIFY2(rig->planDefaults().decoPpO2 == 1.5, c.name);
+            const auto stored = ostrakel::toJson(*rig->profile().planDefaults);
+            QVERIFY2(stored["sacBottom"] == c.accountSac, c.name);
+            QVERIFY2(stored["x"] == 1, c.name);
+            QCOMPARE(rig->defaults().textValue("accountDefaultsFor").value_or(""),
+                     std::string("ann@example.org"));
+            // A second answer without a question does nothing.
+            const auto before = rig->planDefaults();
+            rig->answerAccountDefaults(!c.keepMine);
+            QCOMPARE(rig->planDefaults(), before);
+        }
+    }
+
+    void accountDefaultsOfferAndPush() {
+        Rig rig;
+        rig.start();
+        auto mine = rig->planDefaults();
+        mine.gfLow = 40;
+        rig->savePlanDefaults(mine);
+        rig.login("ann@example.org", "ann-password");
+        rig->accountDefaultsPulled();
+        QVERIFY(rig->accountDefaultsTransfer());
+        QVERIFY(!rig->profile().planDefaults);
+        rig->answerAccountDefaultsTransfer(true);
+        QVERIFY(!rig->accountDefaultsTransfer());
+        const auto sent = ostrakel::toJson(*rig->profile().planDefaults);
+        QCOMPARE(sent["model"]["low"], nlohmann::json(40));
+        QCOMPARE(sent["units"], nlohmann::json("metric"));
+        // Settled now: every later change of the units is written for the next sync, and the
+        // profile file holds it.
+        rig->setUnits(ostrakel::UnitSystem::imperial);
+        QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults)["units"],
+                 nlohmann::json("imperial"));
+        QVERIFY(nlohmann::json::parse(rig.folders.read("profile.json")).dump().find("imperial") !=
+                std::string::npos);
+        rig->setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void accountDefaultsTakenSilently() {
+        Rig rig;
+        rig.folders.write("profile.json", R"({"planDefaults":{"sacDeco":12,"units":"imperial"}})");
+        rig.start();
+        rig.login("ann@example.org", "ann-password");
+        rig->accountDefaultsPulled();
+        QVERIFY(!rig->accountDefaultsChoice());
+        QCOMPARE(rig->planDefaults().sacDeco, 12.0);
+        QCOMPARE(rig->units(), ostrakel::UnitSystem::imperial);
+        // The take-over itself wrote nothing back.
+        QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults),
+                 nlohmann::json::parse(R"({"sacDeco":12,"units":"imperial"})"));
+        rig->setUnits(ostrakel::UnitSystem::metric);
     }
 
     void signInNudgeHiddenIsKept() {
