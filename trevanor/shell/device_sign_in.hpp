@@ -1,6 +1,8 @@
 // A code or browser sign-in started from a screen, with its code sheet.
 #pragma once
 
+#include "trevanor/shell/device_code_sheet.hpp"
+
 #include <QObject>
 #include <QPointer>
 
@@ -11,7 +13,6 @@ class QWidget;
 
 namespace trevanor {
 
-class DeviceCodeSheet;
 class Store;
 
 /// Runs one sign-in at a time. The sheet opens once the server gave the code; cancelling it

@@ -1,4 +1,5 @@
-// The settings window of the application: its version and the update check, and the help rows.
+// The settings window of the application: the account, its version and the update check, and the
+// help rows.
 #include "trevanor/shell/settings_window.hpp"
 
 #include "trevanor/help/help_settings_rows.hpp"

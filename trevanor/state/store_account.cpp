@@ -11,6 +11,7 @@
 #include "ostrakel/sync/sync_extras.hpp"
 #include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/settings.hpp"
 
 #include <QString>
 #include <QUrl>

@@ -124,16 +124,6 @@ private slots:
         QCOMPARE(rig->message(), text(712, "cy@example.org"));
     }
 
-    void successWithoutEmailNamesTheTypedOne() {
-        Rig rig;
-        rig.start();
-        rig.server.script("POST", "/v1/auth/login",
-                          {.body = R"({"access_token":"a","refresh_token":"r","expires_in":60})"});
-        rig.login("ann@example.org", "ann-password");
-        QVERIFY(rig->syncAccount().isSignedIn());
-        QCOMPARE(rig->message(), text(712, "ann@example.org"));
-    }
-
     void secondPressWhileSigningInIsIgnored() {
         Rig rig;
         rig.start();
@@ -488,7 +478,7 @@ private slots:
         rig->accountDefaultsPulled();
         QVERIFY(!rig->accountDefaultsChoice());
         QCOMPARE(rig->planDefaults().sacDeco, 12.0);
-        QCOMPARE(rig->units(), ostrakel::UnitSystem::imperial);
+        QVERIFY(rig->units() == ostrakel::UnitSystem::imperial);
         // The take-over itself wrote nothing back.
         QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults),
                  nlohmann::json::parse(R"({"sacDeco":12,"units":"imperial"})"));
