@@ -203,21 +203,24 @@ QWidget* AccountSection::buildSignedOut() {
     registering_ = new QCheckBox(T(719), block);
     registering_->setObjectName(QStringLiteral("account.registering"));
     passwordHint_ = caption(T(723), "account.passwordHint", block, false);
-    passwordHint_->setWordWrap(false);
     passwordHint_->setStyleSheet(QStringLiteral("color: rgb(230, 126, 34);"));
     code_ = new QPushButton(T(709), block);
     code_->setObjectName(QStringLiteral("account.code"));
     connect(code_, &QPushButton::clicked, this, [this] { signIn_->start(false); });
     row->addWidget(login_);
     row->addWidget(registering_);
-    row->addWidget(passwordHint_);
-    row->addStretch(1);
-    row->addWidget(code_);
+    row->addWidget(passwordHint_, 1);
     column->addLayout(row);
+    // The code and browser sign-ins share a row so the password note keeps its room.
+    auto* other = new QHBoxLayout;
+    other->setSpacing(8);
     web_ = new QPushButton(symbolIcon("internet-web-browser"), T(1382), block);
     web_->setObjectName(QStringLiteral("account.web"));
     connect(web_, &QPushButton::clicked, this, [this] { signIn_->start(true); });
-    column->addWidget(web_, 0, Qt::AlignLeft);
+    other->addWidget(web_);
+    other->addWidget(code_);
+    other->addStretch(1);
+    column->addLayout(other);
 
     for (auto* edit : {email_, password_, name_}) {
         connect(edit, &QLineEdit::textChanged, this, &AccountSection::refresh);

@@ -37,7 +37,7 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* icon = new QLabel(this);
-    icon->setPixmap(symbolIcon("cloud-download").pixmap(28, 28));
+    icon->setPixmap(symbolIcon("document-import").pixmap(28, 28));
     icon->setAccessibleName(QString());
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
