@@ -2,6 +2,7 @@
 #include "trevanor/shell/home_page.hpp"
 
 #include "trevanor/shell/promo_cards_view.hpp"
+#include "trevanor/shell/sign_in_nudge_card.hpp"
 
 #include "trevanor/shell/symbol_icon.hpp"
 
@@ -148,6 +149,8 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
     language->setMenu(menu);
     headerRow->addWidget(language, 0, Qt::AlignTop);
     stack->addWidget(header);
+    stack->addWidget(new SignInNudgeCard(
+        store_, [this] { go_(AppSection::settings); }, content_));
     stack->addWidget(manualButton(content_, std::move(openManual)), 0, Qt::AlignLeft);
 
     columns_ = new QBoxLayout(QBoxLayout::LeftToRight);

@@ -1,6 +1,9 @@
 // The application's main window: the sidebar of panes, the detail area and the window's dialogs.
 #include "trevanor/shell/main_window.hpp"
 
+#include "trevanor/shell/account_defaults_alert.hpp"
+#include "trevanor/shell/account_switch_alert.hpp"
+
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include "trevanor/help/help_glossary.hpp"
@@ -126,6 +129,13 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
                 showUndo();
             }
             break;
+        case Store::Field::accountSwitchPrompt:
+            showAccountSwitch();
+            break;
+        case Store::Field::accountDefaultsChoice:
+        case Store::Field::accountDefaultsTransfer:
+            showAccountDefaults();
+            break;
         case Store::Field::guideRequest: {
             const auto count = store_.guideRequest();
             navigate([count](Navigation& nav) { nav.guideRequested(count); });
@@ -201,6 +211,8 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (store_.scrollToPlanDefaults()) {
         store_.setOpenEquipmentRequest(true);
     }
+    showAccountSwitch();
+    showAccountDefaults();
     // A notice raised during start-up is shown once the window is there to carry it.
     if (store_.showMessage()) {
         showNotice();
@@ -502,6 +514,42 @@ void MainWindow::showUndo() {
         }
     });
     undo_ = box;
+    box->open();
+}
+
+void MainWindow::showAccountSwitch() {
+    if (!store_.accountSwitchPrompt()) {
+        if (accountSwitch_) {
+            accountSwitch_->hide();
+            accountSwitch_->deleteLater();
+        }
+        return;
+    }
+    if (accountSwitch_ || !isVisible()) {
+        return;
+    }
+    auto* alert = new AccountSwitchAlert(store_, this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    accountSwitch_ = alert;
+    alert->open();
+}
+
+void MainWindow::showAccountDefaults() {
+    if (accountDefaults_ || !isVisible()) {
+        return;
+    }
+    auto* box = accountDefaultsAlert(store_, this);
+    if (!box) {
+        return;
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // The offer may follow the question's answer; show whichever is pending next.
+    connect(box, &QMessageBox::finished, this, [this] {
+        accountDefaults_.clear();
+        QMetaObject::invokeMethod(this, &MainWindow::showAccountDefaults, Qt::QueuedConnection);
+    });
+    accountDefaults_ = box;
     box->open();
 }
 

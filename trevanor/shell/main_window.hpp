@@ -73,6 +73,10 @@ private:
     void showUndo();
     /// Shows the first sync conflict, keeps an open sheet on it, or closes it.
     void showConflict();
+    /// Opens the account-switch question while one is asked; closes it once answered.
+    void showAccountSwitch();
+    /// Opens the account plan defaults' question or offer while one is pending.
+    void showAccountDefaults();
 
     Store& store_;
     bool isolated_;
@@ -91,6 +95,8 @@ private:
     bool pageBuilt_ = false;
     QPointer<QMessageBox> notice_;
     QPointer<QMessageBox> undo_;
+    QPointer<QDialog> accountSwitch_;
+    QPointer<QMessageBox> accountDefaults_;
     QPointer<QWidget> settings_;
     QPointer<QWidget> manual_;
     QPointer<QWidget> glossary_;

@@ -1,7 +1,9 @@
-// The settings window of the application: its version and the update check, and the help rows.
+// The settings window of the application: the account, its version and the update check, and the
+// help rows.
 #include "trevanor/shell/settings_window.hpp"
 
 #include "trevanor/help/help_settings_rows.hpp"
+#include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -23,6 +25,11 @@ SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : Q
     setFixedWidth(560);
     setMinimumHeight(420);
     auto* layout = new QVBoxLayout(this);
+    auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), this);
+    account->setObjectName(QStringLiteral("settings.account"));
+    auto* accountRows = new QVBoxLayout(account);
+    accountRows->addWidget(new AccountSection(store, account));
+    layout->addWidget(account);
     auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), this);
     auto* inner = new QVBoxLayout(update);
     inner->addWidget(new UpdateSection(isolated, update));

@@ -1,4 +1,5 @@
-// The settings window of the application: its version and the update check, and the help rows.
+// The settings window of the application: the account, its version and the update check, and the
+// help rows.
 #pragma once
 
 #include <QDialog>

@@ -7,6 +7,7 @@
 
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/docs/account_defaults.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
@@ -142,6 +143,10 @@ public:
         pendingLink,
         syncConflicts,
         syncStatus,
+        accountSwitchPrompt,
+        signInNudgeHidden,
+        accountDefaultsChoice,
+        accountDefaultsTransfer,
     };
     Q_ENUM(Field)
 
@@ -579,6 +584,89 @@ private:
     void loadSyncTables();
     std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
     QMetaObject::Connection autoSyncWatch_;
+
+public:
+    // --- Account: sign-in, sign-out, deletion and account switch (store_account.cpp) ---------
+
+    /// The client name the server records for every sign-in of this application.
+    static constexpr std::string_view signInClientName = "Trevanor Linux";
+    /// Signs in by e-mail and password, or registers a new account with `name` when
+    /// `registering`. Ignored while `syncBusy` (a sign-in or sync runs). Success and failure
+    /// become the message; the password is neither kept nor logged. `done` follows on the main
+    /// thread however it ended, unless the state is gone.
+    void syncLogin(std::string email, std::string password, bool registering, std::string name,
+                   std::function<void()> done = {});
+    /// `syncDeviceLogin` that also opens the page in the browser once the server gave it; only
+    /// https pages (http to this machine) are opened.
+    void syncWebLogin(DeviceProgress progress, std::function<void()> done,
+                      std::stop_token stop = {});
+    /// Forgets the account's tokens and sync state (server, sync switch and the e-mail as the
+    /// previous one stay) and tells the server without waiting. Local records stay.
+    void syncSignOut();
+    /// Deletes the server account; success and failure become the message. Local records stay.
+    void syncDeleteAccount(std::function<void()> done = {});
+    /// The account's automatic sync switch; the isolated build always stores false.
+    void setSyncOnLaunch(bool on);
+    /// Opens an address in the browser; the system's handler unless a test gave its own.
+    void setWebOpener(std::function<void(const std::string&)> open) {
+        webOpener_ = std::move(open);
+    }
+    void openWebPage(const std::string& url);
+
+    /// The question what becomes of the device's records after another account signed in;
+    /// none while no question is shown.
+    const std::optional<std::string>& accountSwitchPrompt() const { return accountSwitchPrompt_; }
+    /// Closes the question without an answer: it stays pending and comes back at the next sync.
+    void dismissSwitchPrompt();
+    void showSwitchPrompt();
+    /// Keeps the device's records and syncs them into the new account.
+    void resolveSwitchMerge();
+    /// Removes the synced records (and the scans of certifications and policies) from the
+    /// device, then syncs in the new account's records. Stops with catalogue text 2 when the
+    /// remembered server fields cannot be written.
+    void resolveSwitchWipe();
+    /// The device holds records worth asking about (imported dive profiles alone are not).
+    bool hasLocalData() const;
+
+    /// The automated user-interface test build: nothing automatic reaches the server.
+    bool isolated() const { return isolated_; }
+    /// The home page's sign-in invitation was closed for good.
+    bool signInNudgeHidden() const { return signInNudgeHidden_; }
+    void hideSignInNudge();
+
+    // Account-bound plan defaults (store_account_defaults.cpp).
+
+    /// The pending question between the device's and the account's plan defaults.
+    const std::optional<ostrakel::AccountDefaultsChoice>& accountDefaultsChoice() const {
+        return accountDefaultsChoice_;
+    }
+    /// The pending offer to send the device's plan defaults to an account that has none.
+    const std::optional<ostrakel::AccountDefaultsTransfer>& accountDefaultsTransfer() const {
+        return accountDefaultsTransfer_;
+    }
+    /// After a sync replaced the profile by the account's: takes the account's values over,
+    /// asks, offers to send the device's, or only marks the account as settled.
+    void accountDefaultsPulled();
+    /// Writes the device's plan defaults and unit system into the profile for the next sync,
+    /// once the signed-in account is settled and nothing is being taken over or asked.
+    void pushAccountDefaults();
+    /// The answer to the question; nothing without one pending.
+    void answerAccountDefaults(bool keepMine);
+    /// The answer to the offer; nothing without one pending.
+    void answerAccountDefaultsTransfer(bool send);
+
+private:
+    void afterSignIn();
+    std::string accountDefaultsWho() const;
+    void markAccountDefaultsMet(const std::string& who);
+    void takeAccountDefaults(const ostrakel::AccountDefaults::Adopted& values);
+    std::optional<ostrakel::AccountDefaultsChoice> accountDefaultsChoice_;
+    std::optional<ostrakel::AccountDefaultsTransfer> accountDefaultsTransfer_;
+    /// Raised while account values are taken over, so the unit change does not send them back.
+    bool accountDefaultsAdopting_ = false;
+    std::optional<std::string> accountSwitchPrompt_;
+    bool signInNudgeHidden_ = false;
+    std::function<void(const std::string&)> webOpener_;
 
 public:
 signals:

@@ -10,6 +10,8 @@ namespace trevanor {
 
 /// The user text of an error: its own description.
 std::string describe(const std::exception_ptr& error);
+/// The user text of a failed account server exchange; empty for a cancelled one.
+std::string syncFailure(const std::exception_ptr& error);
 
 template <class Body, class Done>
 void Store::runDetached(std::chrono::nanoseconds timeout, Body body, Done done,

@@ -78,6 +78,7 @@ void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
     } catch (const ostrakel::Error&) {
         // Kept in memory; the next change writes the defaults again.
     }
+    pushAccountDefaults();
 }
 
 void Store::storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults) {
@@ -198,6 +199,7 @@ void Store::setUnits(ostrakel::UnitSystem units) {
     emit unitsChanged();
     recompute();
     recomputeRec();
+    pushAccountDefaults();
 }
 
 void Store::setCertCheckUser(std::optional<bool> on) {

@@ -2,6 +2,8 @@
 // exchanges and the partner cards.
 #include "trevanor/state/store.hpp"
 
+#include "trevanor/state/store_internal.hpp"
+
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/promo_client.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -36,16 +38,6 @@ bool pause(std::chrono::milliseconds length, const std::stop_token& a, const std
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return !a.stop_requested() && !b.stop_requested();
-}
-
-std::string failureText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return ostrakel::syncFailureText(failure);
-    } catch (...) {
-        return {};
-    }
 }
 
 } // namespace
@@ -103,10 +95,13 @@ void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
         }
         if (!cancelled) {
             if (error) {
-                self->say(ostrakel::I18n::text(717, failureText(error)));
+                self->say(ostrakel::I18n::text(717, syncFailure(error)));
             } else {
-                self->sync_->setPendingSwitchDecision(false);
                 self->say(ostrakel::I18n::text(712, self->sync_->account().email.value_or("")));
+                // Released before the follow-up so that its first sync can start at once.
+                self->syncBusy_ = false;
+                self->publish(Field::syncBusy);
+                self->afterSignIn();
             }
         }
         self->syncBusy_ = false;
@@ -121,7 +116,7 @@ void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
         std::exception_ptr error;
         bool cancelled = false;
         try {
-            const auto start = client->deviceStart("Trevanor Linux");
+            const auto start = client->deviceStart(std::string(signInClientName));
             QMetaObject::invokeMethod(
                 qApp,
                 [self, progress, start] {

@@ -228,6 +228,7 @@ std::vector<SyncItem> Store::localSnapshot() const {
 Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     PulledCounts counts;
     std::set<Field> touched;
+    bool profilePulled = false;
     // Written back once at the end: one change hook for the whole pull, not one per plan.
     std::optional<std::vector<ostrakel::PlanInput>> plans;
     auto savedPlans = [&]() -> std::vector<ostrakel::PlanInput>& {
@@ -357,6 +358,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                 if (profile.isValid()) {
                     profile_ = std::move(profile);
                     touched.insert(Field::profile);
+                    profilePulled = true;
                     placed = true;
                 }
             }
@@ -380,6 +382,9 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     for (const Field field : touched) {
         publish(field);
     }
+    if (profilePulled) {
+        accountDefaultsPulled();
+    }
     if (touched.contains(Field::certifications)) {
         certLimitsChanged();
     }
@@ -397,6 +402,7 @@ void Store::syncNow(bool quiet) {
     run->account = sync_->account();
     // The user first decides what becomes of the previous account's records.
     if (run->account.pendingSwitchDecision) {
+        showSwitchPrompt();
         return;
     }
     if (!run->account.isSignedIn()) {

@@ -1,0 +1,500 @@
+// Sign-in by password, code and browser, sign-out, account deletion, the sync switch and the
+// question asked when another account signs in on a device that holds records.
+#include "store_fixture.hpp"
+
+#include "tests/fake_server/fake_account_server.hpp"
+
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/sync/sync_failure_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/secret_store.hpp"
+
+#include <nlohmann/json.hpp>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::I18n::text;
+
+namespace {
+
+/// A state talking to the stand-in server; files can be laid into the data folder before it
+/// starts.
+struct Rig {
+    Folders folders;
+    ostrakel::tests::FakeAccountServer server;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<Store> store;
+
+    Rig() {
+        server.addUser("ann@example.org", "ann-password", "Ann");
+        server.addUser("bo@example.org", "bo-password", "Bo");
+    }
+    Store* operator->() const { return store.get(); }
+
+    void start(bool isolated = false) {
+        store.reset();
+        defaults = std::make_unique<Defaults>(Defaults::configFolder());
+        store = std::make_unique<Store>(Store::Setup{
+            .dir = folders.dir(),
+            .defaults = *defaults,
+            .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"}},
+            .isolated = isolated,
+            .timing = StoreTiming{.devicePoll = std::chrono::milliseconds(30)},
+            .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret")});
+        store->sync().setServer(server.baseUrl());
+        store->publishSyncAccount();
+    }
+
+    /// Signs in by password and waits for the outcome.
+    void login(const std::string& email, const std::string& password, bool registering = false,
+               const std::string& name = {}) {
+        bool finished = false;
+        store->syncLogin(email, password, registering, name, [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    }
+
+    /// The other account signs in on a device holding one saved plan.
+    void switchWithLocalData() {
+        login("ann@example.org", "ann-password");
+        store->syncSignOut();
+        store->saveCurrent();
+        login("bo@example.org", "bo-password");
+    }
+};
+
+std::string failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        return ostrakel::syncFailureText(failure);
+    }
+    return {};
+}
+
+} // namespace
+
+class StoreAccountTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void passwordSignIn() {
+        Rig rig;
+        rig.start();
+        rig.login("ann@example.org", "ann-password");
+        QCOMPARE(rig->message(), text(712, "ann@example.org"));
+        QVERIFY(rig->showMessage());
+        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->syncBusy());
+        // The follow-up ran: no question on a first sign-in, and this account is now the one
+        // the device knows.
+        QVERIFY(!rig->accountSwitchPrompt());
+        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
+        QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("ann@example.org"));
+        const auto login = rig.server.requests("POST", "/v1/auth/login");
+        QCOMPARE(login.size(), std::size_t(1));
+        QCOMPARE(login[0].json().value("client", ""), std::string(Store::signInClientName));
+    }
+
+    void passwordSignInFailures() {
+        Rig rig;
+        rig.start();
+        const auto expected =
+            failureOf([&] { rig->sync().login("ann@example.org", "wrong-password", "probe"); });
+        QVERIFY(!expected.empty());
+        rig.login("ann@example.org", "wrong-password");
+        QCOMPARE(rig->message(), text(717, expected));
+        QVERIFY(!rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->syncBusy());
+
+        const auto taken = failureOf(
+            [&] { rig->sync().registerAccount("bo@example.org", "long-password", "B", "probe"); });
+        rig.login("bo@example.org", "long-password", true, "Bo again");
+        QCOMPARE(rig->message(), text(717, taken));
+        QVERIFY(!rig->syncAccount().isSignedIn());
+    }
+
+    void registration() {
+        Rig rig;
+        rig.start();
+        rig.login("cy@example.org", "cy-password-long", true, "Cy");
+        QVERIFY(rig.server.hasUser("cy@example.org"));
+        QVERIFY(rig->syncAccount().isSignedIn());
+        QCOMPARE(rig->message(), text(712, "cy@example.org"));
+    }
+
+    void secondPressWhileSigningInIsIgnored() {
+        Rig rig;
+        rig.start();
+        rig.server.delay("POST", "/v1/auth/login", std::chrono::milliseconds(300));
+        int finished = 0;
+        rig->syncLogin("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
+        QVERIFY(rig->syncBusy());
+        rig->syncLogin("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 10000);
+        QVERIFY(!rig->syncBusy());
+        QCOMPARE(rig.server.count("POST", "/v1/auth/login"), std::size_t(1));
+        QVERIFY(rig->syncAccount().isSignedIn());
+    }
+
+    void deviceAndBrowserSignIn() {
+        for (const bool web : {false, true}) {
+            Rig rig;
+            rig.start();
+            std::vector<std::string> opened;
+            rig->setWebOpener([&](const std::string& url) { opened.push_back(url); });
+            std::string code;
+            std::string page;
+            bool finished = false;
+            const auto progress = [&](const std::string& c, const std::string& u) {
+                code = c;
+                page = u;
+            };
+            if (web) {
+                rig->syncWebLogin(progress, [&] { finished = true; });
+            } else {
+                rig->syncDeviceLogin(progress, [&] { finished = true; });
+            }
+            QTRY_VERIFY(!code.empty());
+            QCOMPARE(opened, web ? std::vector<std::string>{page} : std::vector<std::string>{});
+            rig.server.approveDevice(code, "bo@example.org");
+            QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+            QCOMPARE(rig->message(), text(712, "bo@example.org"));
+            QVERIFY(!rig->syncBusy());
+            QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("bo@example.org"));
+        }
+    }
+
+    void deviceSignInOfAnotherAccountAsks() {
+        Rig rig;
+        rig.start();
+        rig.login("ann@example.org", "ann-password");
+        rig->syncSignOut();
+        rig->saveCurrent();
+        std::string code;
+        bool finished = false;
+        rig->syncDeviceLogin([&](const std::string& c, const std::string&) { code = c; },
+                             [&] { finished = true; });
+        QTRY_VERIFY(!code.empty());
+        rig.server.approveDevice(code, "bo@example.org");
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QVERIFY(rig->accountSwitchPrompt());
+        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+    }
+
+    void signOut() {
+        Rig rig;
+        rig.start();
+        rig.login("ann@example.org", "ann-password");
+        rig->setSyncOnLaunch(false);
+        rig->setTesterAccount(true);
+        rig->saveCurrent();
+        rig->syncSignOut();
+        QVERIFY(!rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->syncAccount().email);
+        QCOMPARE(rig->syncAccount().server, rig.server.baseUrl());
+        QVERIFY(!rig->syncAccount().syncOnLaunch);
+        QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("ann@example.org"));
+        QVERIFY(!rig->testerAccount());
+        QCOMPARE(rig->saved().size(), std::size_t(1));
+        QTRY_COMPARE(rig.server.count("POST", "/v1/auth/logout"), std::size_t(1));
+    }
+
+    void accountDeletion() {
+        Rig rig;
+        rig.start();
+        rig.login("ann@example.org", "ann-password");
+        rig->setTesterAccount(true);
+        rig->saveCurrent();
+        bool finished = false;
+        rig->syncDeleteAccount([&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QCOMPARE(rig->message(), text(788));
+        QVERIFY(!rig->syncAccount().isSignedIn());
+        QVERIFY(!rig.server.hasUser("ann@example.org"));
+        QVERIFY(rig->testerAccount());
+        QCOMPARE(rig->saved().size(), std::size_t(1));
+        const auto sent = rig.server.requests("DELETE", "/v1/me");
+        QCOMPARE(sent.size(), std::size_t(1));
+        QCOMPARE(sent[0].json(), nlohmann::json::object());
+    }
+
+    void failedDeletionKeepsTheAccount() {
+        Rig rig;
+        rig.start();
+        rig.login("bo@example.org", "bo-password");
+        rig.server.script("DELETE", "/v1/me", {.status = 500, .body = R"({"detail":"down"})"}, 2);
+        const auto expected = failureOf([&] { rig->sync().deleteAccount({}, {}, {}); });
+        QVERIFY(!expected.empty());
+        bool finished = false;
+        rig->syncDeleteAccount([&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QCOMPARE(rig->message(), text(568, expected));
+        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(rig.server.hasUser("bo@example.org"));
+    }
+
+    void syncOnLaunchSwitch() {
+        struct Case {
+            const char* name;
+            bool isolated;
+            bool on;
+            bool stored;
+        };
+        const Case cases[] = {
+            {"off", false, false, false},
+            {"on", false, true, true},
+            {"isolated build stores off", true, true, false},
+        };
+        for (const auto& c : cases) {
+            Rig rig;
+            rig.start(c.isolated);
+            rig->sync().update([](ostrakel::SyncAccount& a) { a.syncOnLaunch = !a.syncOnLaunch; });
+            rig->setSyncOnLaunch(c.on);
+            QVERIFY2(rig->syncAccount().syncOnLaunch == c.stored, c.name);
+            QVERIFY2(rig->sync().account().syncOnLaunch == c.stored, c.name);
+        }
+    }
+
+    void noQuestionWithoutReason() {
+        struct Case {
+            const char* name;
+            std::string secondEmail;
+            std::string secondPassword;
+            bool localPlan;
+        };
+        const Case cases[] = {
+            {"same account, other letter case", "ANN@example.org", "ann-password", true},
+            {"other account, no local data", "bo@example.org", "bo-password", false},
+        };
+        for (const auto& c : cases) {
+            Rig rig;
+            rig.start();
+            rig.login("ann@example.org", "ann-password");
+            rig->syncSignOut();
+            if (c.localPlan) {
+                rig->saveCurrent();
+            }
+            rig.login(c.secondEmail, c.secondPassword);
+            QVERIFY2(!rig->accountSwitchPrompt(), c.name);
+            QVERIFY2(!rig->syncAccount().pendingSwitchDecision, c.name);
+            QVERIFY2(rig->syncAccount().isSignedIn(), c.name);
+        }
+    }
+
+    void importedDiveProfilesAloneAreNoLocalData() {
+        Rig rig;
+        rig.folders.write("diveprofiles.json", R"([{"id":"P1","samples":[]}])");
+        rig.start();
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
+        QVERIFY(!rig->hasLocalData());
+        rig.folders.write("divesites.json", R"([{"id":"S1","name":"Blue"}])");
+        rig.start();
+        QVERIFY(rig->hasLocalData());
+    }
+
+    void switchQuestion() {
+        Rig rig;
+        rig.start();
+        rig.switchWithLocalData();
+        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        QCOMPARE(rig->accountSwitchPrompt().value_or(""),
+                 text(810, "ann@example.org", 1, 0, 0, 0, 0, "bo@example.org"));
+
+        // Closing it without an answer leaves the decision pending, also after a restart.
+        rig->dismissSwitchPrompt();
+        QVERIFY(!rig->accountSwitchPrompt());
+        rig.start();
+        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        rig->showSwitchPrompt();
+        QVERIFY(rig->accountSwitchPrompt());
+    }
+
+    void questionWithoutPreviousEmailNamesADash() {
+        Rig rig;
+        rig.start();
+        rig->saveCurrent();
+        rig.login("ann@example.org", "ann-password");
+        rig->sync().update([](ostrakel::SyncAccount& a) { a.previousEmail.reset(); });
+        rig->showSwitchPrompt();
+        QCOMPARE(rig->accountSwitchPrompt().value_or(""),
+                 text(810, "\u2014", 1, 0, 0, 0, 0, "ann@example.org"));
+    }
+
+    void answerMerge() {
+        Rig rig;
+        rig.start();
+        rig.switchWithLocalData();
+        const auto saved = rig->saved();
+        rig->resolveSwitchMerge();
+        QVERIFY(!rig->accountSwitchPrompt());
+        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
+        QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("bo@example.org"));
+        QCOMPARE(rig->saved(), saved);
+    }
+
+    void answerCancel() {
+        Rig rig;
+        rig.start();
+        rig.switchWithLocalData();
+        // What the alert's cancel button does.
+        rig->dismissSwitchPrompt();
+        rig->syncSignOut();
+        QVERIFY(!rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
+        QCOMPARE(rig->saved().size(), std::size_t(1));
+        // Signing in with the account held before now names the cancelled one.
+        rig.login("ann@example.org", "ann-password");
+        QCOMPARE(rig->accountSwitchPrompt().value_or(""),
+                 text(810, "bo@example.org", 1, 0, 0, 0, 0, "ann@example.org"));
+    }
+
+    void answerWipe() {
+        Rig rig;
+        fs::create_directories(rig.folders.file("certificates"));
+        rig.folders.write("certificates/C1.pdf", "scan");
+        // A name that reaches outside the scan folder removes nothing.
+        rig.folders.write("keep.txt", "outside");
+        rig.folders.write(
+            "certifications.json",
+            R"([{"id":"C1","fileName":"C1.pdf"},{"id":"C2","fileName":"../keep.txt"}])");
+        rig.folders.write("divesites.json", R"([{"id":"S1","name":"Blue"}])");
+        rig.folders.write("sync-extras.json", R"({"plans/x":{"a":1}})");
+        rig.start();
+        QCOMPARE(rig->certifications().size(), std::size_t(2));
+        rig.switchWithLocalData();
+        QVERIFY(rig->accountSwitchPrompt());
+        const auto plan = rig->tech();
+
+        rig->resolveSwitchWipe();
+        QVERIFY(!rig->accountSwitchPrompt());
+        QVERIFY(!rig.folders.exists("certificates/C1.pdf"));
+        QCOMPARE(rig.folders.read("keep.txt"), std::string("outside"));
+        QVERIFY(rig->saved().empty());
+        QVERIFY(rig->sites().empty());
+        QVERIFY(rig->certifications().empty());
+        QVERIFY(!rig->hasLocalData());
+        QCOMPARE(rig->tech(), plan);
+        QCOMPARE(nlohmann::json::parse(rig.folders.read("plans.json")), nlohmann::json::array());
+        QCOMPARE(nlohmann::json::parse(rig.folders.read("divesites.json")),
+                 nlohmann::json::array());
+        QCOMPARE(nlohmann::json::parse(rig.folders.read("sync-extras.json")),
+                 nlohmann::json::object());
+        QCOMPARE(rig->message(), text(813));
+        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->syncAccount().isSignedIn());
+    }
+
+    void wipeStopsWhenTheRememberedFieldsCannotBeWritten() {
+        Rig rig;
+        rig.start();
+        rig.switchWithLocalData();
+        // A folder in the way of the file makes its write fail.
+        fs::create_directories(rig.folders.file("sync-extras.json") / "blocked");
+        rig->resolveSwitchWipe();
+        QVERIFY(rig->message().starts_with(text(2, "").substr(0, 10)));
+        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->saved().empty());
+        // The emptied list reaches its file only at the next save.
+        QVERIFY(nlohmann::json::parse(rig.folders.read("plans.json")).size() == 1);
+    }
+
+    void accountDefaultsQuestion() {
+        struct Case {
+            const char* name;
+            bool keepMine;
+            double sacBottom;  ///< the device's afterwards
+            double accountSac; ///< the profile's afterwards
+        };
+        const Case cases[] = {{"take the account's", false, 18, 18}, {"keep mine", true, 25, 25}};
+        for (const auto& c : cases) {
+            Rig rig;
+            rig.folders.write("profile.json",
+                              R"({"planDefaults":{"sacBottom":18,"units":"metric","x":1}})");
+            rig.start();
+            auto mine = rig->planDefaults();
+            mine.sacBottom = 25;
+            mine.decoPpO2 = 1.5;
+            rig->savePlanDefaults(mine);
+            rig.login("Ann@example.org", "ann-password");
+            rig->accountDefaultsPulled();
+            QVERIFY2(rig->accountDefaultsChoice(), c.name);
+            QVERIFY2(!rig->accountDefaultsTransfer(), c.name);
+            // While the question is open the device sends nothing.
+            rig->setUnits(ostrakel::UnitSystem::metric);
+            rig->savePlanDefaults(mine);
+            QVERIFY2(nlohmann::json(ostrakel::toJson(*rig->profile().planDefaults))["sacBottom"] ==
+                         18,
+                     c.name);
+
+            rig->answerAccountDefaults(c.keepMine);
+            QVERIFY2(!rig->accountDefaultsChoice(), c.name);
+            QVERIFY2(rig->planDefaults().sacBottom == c.sacBottom, c.name);
+            QVERIFY2(rig->planDefaults().decoPpO2 == 1.5, c.name);
+            const auto stored = ostrakel::toJson(*rig->profile().planDefaults);
+            QVERIFY2(stored["sacBottom"] == c.accountSac, c.name);
+            QVERIFY2(stored["x"] == 1, c.name);
+            QCOMPARE(rig->defaults().textValue("accountDefaultsFor").value_or(""),
+                     std::string("ann@example.org"));
+            // A second answer without a question does nothing.
+            const auto before = rig->planDefaults();
+            rig->answerAccountDefaults(!c.keepMine);
+            QCOMPARE(rig->planDefaults(), before);
+        }
+    }
+
+    void accountDefaultsOfferAndPush() {
+        Rig rig;
+        rig.start();
+        auto mine = rig->planDefaults();
+        mine.gfLow = 40;
+        rig->savePlanDefaults(mine);
+        rig.login("ann@example.org", "ann-password");
+        rig->accountDefaultsPulled();
+        QVERIFY(rig->accountDefaultsTransfer());
+        QVERIFY(!rig->profile().planDefaults);
+        rig->answerAccountDefaultsTransfer(true);
+        QVERIFY(!rig->accountDefaultsTransfer());
+        const auto sent = ostrakel::toJson(*rig->profile().planDefaults);
+        QCOMPARE(sent["model"]["low"], nlohmann::json(40));
+        QCOMPARE(sent["units"], nlohmann::json("metric"));
+        // Settled now: every later change of the units is written for the next sync, and the
+        // profile file holds it.
+        rig->setUnits(ostrakel::UnitSystem::imperial);
+        QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults)["units"],
+                 nlohmann::json("imperial"));
+        QVERIFY(nlohmann::json::parse(rig.folders.read("profile.json")).dump().find("imperial") !=
+                std::string::npos);
+        rig->setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void accountDefaultsTakenSilently() {
+        Rig rig;
+        rig.folders.write("profile.json", R"({"planDefaults":{"sacDeco":12,"units":"imperial"}})");
+        rig.start();
+        rig.login("ann@example.org", "ann-password");
+        rig->accountDefaultsPulled();
+        QVERIFY(!rig->accountDefaultsChoice());
+        QCOMPARE(rig->planDefaults().sacDeco, 12.0);
+        QVERIFY(rig->units() == ostrakel::UnitSystem::imperial);
+        // The take-over itself wrote nothing back.
+        QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults),
+                 nlohmann::json::parse(R"({"sacDeco":12,"units":"imperial"})"));
+        rig->setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void signInNudgeHiddenIsKept() {
+        Rig rig;
+        rig.start();
+        QVERIFY(!rig->signInNudgeHidden());
+        rig->hideSignInNudge();
+        QVERIFY(rig->signInNudgeHidden());
+        rig.start();
+        QVERIFY(rig->signInNudgeHidden());
+    }
+};
+
+QTEST_MAIN(StoreAccountTest)
+#include "store_account_test.moc"

@@ -1,0 +1,309 @@
+// The settings' account block: server address, sign-in or registration, and once signed in
+// the account's state, automatic sync, manual sync, sign-out and account deletion.
+#include "trevanor/shell/account_section.hpp"
+
+#include "trevanor/platform/url_opener.hpp"
+#include "trevanor/shell/device_sign_in.hpp"
+#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/sync/build_info.hpp"
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace trevanor {
+
+namespace {
+
+QString T(int id) {
+    return QString::fromStdString(ostrakel::I18n::text(id));
+}
+
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* caption(const QString& words, const char* id, QWidget* parent, bool secondary = true) {
+    auto* label = new QLabel(words, parent);
+    label->setObjectName(QString::fromLatin1(id));
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    if (secondary) {
+        label->setForegroundRole(QPalette::PlaceholderText);
+    }
+    return label;
+}
+
+QLineEdit* field(const QString& placeholder, const char* id, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(id));
+    edit->setPlaceholderText(placeholder);
+    edit->setClearButtonEnabled(false);
+    return edit;
+}
+
+/// A registration asks for a password of at least ten characters.
+constexpr qsizetype minRegisterPassword = 10;
+
+} // namespace
+
+AccountSection::AccountSection(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), signIn_(new DeviceSignIn(store, this)) {
+    setObjectName(QStringLiteral("account.section"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* serverRow = new QHBoxLayout;
+    server_ = field(T(11050), "account.server", this);
+    applyServer_ = new QPushButton(T(578), this);
+    applyServer_->setObjectName(QStringLiteral("account.server.apply"));
+    serverRow->addWidget(server_, 1);
+    serverRow->addWidget(applyServer_);
+    column->addLayout(serverRow);
+    column->addWidget(caption(T(720), "account.note", this));
+
+    signedIn_ = buildSignedIn();
+    signedOut_ = buildSignedOut();
+    column->addWidget(signedIn_);
+    column->addWidget(signedOut_);
+
+    // The first showing stores the default address, so that the sign-in buttons work at once.
+    const auto stored = store_.syncAccount().server;
+    if (stored.empty()) {
+        store_.sync().setServer(ostrakel::BuildInfo::defaultServer());
+        store_.publishSyncAccount();
+        server_->setText(q(ostrakel::BuildInfo::defaultServer()));
+    } else {
+        server_->setText(QString::fromStdString(stored));
+    }
+
+    connect(server_, &QLineEdit::returnPressed, this, &AccountSection::applyServer);
+    connect(server_, &QLineEdit::textChanged, this, &AccountSection::refresh);
+    connect(applyServer_, &QPushButton::clicked, this, &AccountSection::applyServer);
+    connect(signIn_, &DeviceSignIn::runningChanged, this, &AccountSection::refresh);
+    connect(&store_, &Store::changed, this, [this](Store::Field f) {
+        if (f == Store::Field::syncAccount || f == Store::Field::syncBusy) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+QWidget* AccountSection::buildSignedIn() {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("account.signedIn"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(8);
+    who_ = new QLabel(block);
+    who_->setObjectName(QStringLiteral("account.who"));
+    who_->setStyleSheet(QStringLiteral("color: rgb(40, 160, 70);"));
+    column->addWidget(who_);
+    lastSync_ = caption({}, "account.lastSync", block);
+    column->addWidget(lastSync_);
+    autoSync_ = new QCheckBox(T(722), block);
+    autoSync_->setObjectName(QStringLiteral("account.autoSync"));
+    connect(autoSync_, &QCheckBox::clicked, this, [this](bool on) { store_.setSyncOnLaunch(on); });
+    column->addWidget(autoSync_);
+    column->addWidget(caption(T(1387), "account.autoSync.note", block));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    syncNow_ = new QPushButton(T(714), block);
+    syncNow_->setObjectName(QStringLiteral("account.syncNow"));
+    connect(syncNow_, &QPushButton::clicked, this, [this] { store_.syncNow(false); });
+    spinner_ = new QProgressBar(block);
+    spinner_->setObjectName(QStringLiteral("account.spinner"));
+    spinner_->setRange(0, 0);
+    spinner_->setFixedSize(40, 8);
+    spinner_->setTextVisible(false);
+    auto* open = new QPushButton(T(721), block);
+    open->setObjectName(QStringLiteral("account.openServer"));
+    connect(open, &QPushButton::clicked, this,
+            [this] { store_.openWebPage(store_.syncAccount().server); });
+    auto* signOut = new QPushButton(T(713), block);
+    signOut->setObjectName(QStringLiteral("account.signOut"));
+    signOut->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
+    connect(signOut, &QPushButton::clicked, this, [this] { store_.syncSignOut(); });
+    row->addWidget(syncNow_);
+    row->addWidget(spinner_);
+    row->addWidget(open);
+    row->addStretch(1);
+    row->addWidget(signOut);
+    column->addLayout(row);
+
+    auto* deleteRow = new QHBoxLayout;
+    auto* remove = new QPushButton(T(786), block);
+    remove->setObjectName(QStringLiteral("account.delete"));
+    remove->setFlat(true);
+    QFont small = remove->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    remove->setFont(small);
+    remove->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
+    connect(remove, &QPushButton::clicked, this, &AccountSection::confirmDelete);
+    deleteRow->addStretch(1);
+    deleteRow->addWidget(remove);
+    column->addLayout(deleteRow);
+    return block;
+}
+
+QWidget* AccountSection::buildSignedOut() {
+    auto* block = new QWidget(this);
+    block->setObjectName(QStringLiteral("account.signedOut"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(8);
+    auto* note = new QLabel(T(718), block);
+    note->setObjectName(QStringLiteral("account.signedOut.note"));
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(note);
+
+    auto* credentials = new QHBoxLayout;
+    email_ = field(T(559), "account.email", block);
+    email_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    password_ = field(T(560), "account.password", block);
+    password_->setEchoMode(QLineEdit::Password);
+    password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
+                                   Qt::ImhNoPredictiveText);
+    credentials->addWidget(email_, 1);
+    credentials->addWidget(password_, 1);
+    column->addLayout(credentials);
+    name_ = field(T(632), "account.name", block);
+    column->addWidget(name_);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    login_ = new QPushButton(block);
+    login_->setObjectName(QStringLiteral("account.login"));
+    login_->setDefault(true);
+    connect(login_, &QPushButton::clicked, this, &AccountSection::startLogin);
+    connect(password_, &QLineEdit::returnPressed, this, [this] {
+        if (login_->isEnabled()) {
+            startLogin();
+        }
+    });
+    registering_ = new QCheckBox(T(719), block);
+    registering_->setObjectName(QStringLiteral("account.registering"));
+    passwordHint_ = caption(T(723), "account.passwordHint", block, false);
+    passwordHint_->setStyleSheet(QStringLiteral("color: rgb(230, 126, 34);"));
+    code_ = new QPushButton(T(709), block);
+    code_->setObjectName(QStringLiteral("account.code"));
+    connect(code_, &QPushButton::clicked, this, [this] { signIn_->start(false); });
+    row->addWidget(login_);
+    row->addWidget(registering_);
+    row->addWidget(passwordHint_, 1);
+    column->addLayout(row);
+    // The code and browser sign-ins share a row so the password note keeps its room.
+    auto* other = new QHBoxLayout;
+    other->setSpacing(8);
+    web_ = new QPushButton(symbolIcon("internet-web-browser"), T(1382), block);
+    web_->setObjectName(QStringLiteral("account.web"));
+    connect(web_, &QPushButton::clicked, this, [this] { signIn_->start(true); });
+    other->addWidget(web_);
+    other->addWidget(code_);
+    other->addStretch(1);
+    column->addLayout(other);
+
+    for (auto* edit : {email_, password_, name_}) {
+        connect(edit, &QLineEdit::textChanged, this, &AccountSection::refresh);
+    }
+    connect(registering_, &QCheckBox::toggled, this, &AccountSection::refresh);
+    return block;
+}
+
+void AccountSection::applyServer() {
+    store_.sync().setServer(server_->text().toStdString());
+    store_.publishSyncAccount();
+}
+
+void AccountSection::startLogin() {
+    QPointer<AccountSection> self(this);
+    store_.syncLogin(email_->text().toStdString(), password_->text().toStdString(),
+                     registering_->isChecked(), name_->text().toStdString(), [self] {
+                         if (self) {
+                             self->password_->clear();
+                         }
+                     });
+}
+
+QMessageBox* AccountSection::deleteConfirmation() const {
+    return findChild<QMessageBox*>(QStringLiteral("account.deleteConfirm"));
+}
+
+void AccountSection::confirmDelete() {
+    if (deleteConfirmation()) {
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, T(786), T(787), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("account.deleteConfirm"));
+    auto* remove = box->addButton(T(786), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("account.deleteConfirm.delete"));
+    auto* cancel = box->addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("account.deleteConfirm.cancel"));
+    box->setDefaultButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+        if (box->clickedButton() == remove) {
+            store_.syncDeleteAccount();
+        }
+    });
+    box->open();
+}
+
+void AccountSection::refresh() {
+    const auto& account = store_.syncAccount();
+    const bool busy = store_.syncBusy();
+    applyServer_->setEnabled(server_->text().toStdString() != account.server);
+    const bool in = account.isSignedIn();
+    signedIn_->setVisible(in);
+    signedOut_->setVisible(!in);
+
+    who_->setText(QString::fromStdString(ostrakel::I18n::text(712, account.email.value_or(""))));
+    const auto lastMs =
+        account.lastSyncAt ? account.lastSyncAt->roundedMillisecondsSince1970() : std::nullopt;
+    if (lastMs) {
+        const auto when = QDateTime::fromMSecsSinceEpoch(*lastMs);
+        lastSync_->setText(QString::fromStdString(ostrakel::I18n::text(
+            716, QLocale::system().toString(when, QLocale::ShortFormat).toStdString())));
+        lastSync_->setVisible(true);
+    } else {
+        lastSync_->setVisible(false);
+    }
+    autoSync_->setChecked(account.syncOnLaunch);
+    syncNow_->setEnabled(!busy);
+    spinner_->setVisible(busy);
+
+    const bool registering = registering_->isChecked();
+    const auto passwordLength = password_->text().size();
+    name_->setVisible(registering);
+    login_->setText(T(registering ? 719 : 562));
+    const bool passwordOk =
+        registering ? passwordLength >= minRegisterPassword : passwordLength > 0;
+    login_->setEnabled(!email_->text().isEmpty() && passwordOk && !busy && !account.server.empty());
+    passwordHint_->setVisible(registering && passwordLength > 0 &&
+                              passwordLength < minRegisterPassword);
+    const bool canStart = !busy && !account.server.empty() && !signIn_->running();
+    code_->setEnabled(canStart);
+    web_->setEnabled(canStart);
+}
+
+} // namespace trevanor

@@ -1,0 +1,61 @@
+// The settings' account block: server address, sign-in or registration, and once signed in
+// the account's state, automatic sync, manual sync, sign-out and account deletion.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QProgressBar;
+class QPushButton;
+
+namespace trevanor {
+
+class DeviceSignIn;
+class Store;
+
+/// Holds no account data: it reads the published account and changes it only through the
+/// state. The password lives only in its masked field and is emptied after every attempt.
+class AccountSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountSection(Store& store, QWidget* parent = nullptr);
+
+    DeviceSignIn& signIn() { return *signIn_; }
+    /// The delete confirmation while it is shown.
+    QMessageBox* deleteConfirmation() const;
+
+private:
+    QWidget* buildSignedIn();
+    QWidget* buildSignedOut();
+    void applyServer();
+    void startLogin();
+    void confirmDelete();
+    void refresh();
+
+    Store& store_;
+    DeviceSignIn* signIn_ = nullptr;
+    QLineEdit* server_ = nullptr;
+    QPushButton* applyServer_ = nullptr;
+
+    QWidget* signedIn_ = nullptr;
+    QLabel* who_ = nullptr;
+    QLabel* lastSync_ = nullptr;
+    QCheckBox* autoSync_ = nullptr;
+    QPushButton* syncNow_ = nullptr;
+    QProgressBar* spinner_ = nullptr;
+
+    QWidget* signedOut_ = nullptr;
+    QLineEdit* email_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QPushButton* login_ = nullptr;
+    QCheckBox* registering_ = nullptr;
+    QLabel* passwordHint_ = nullptr;
+    QPushButton* code_ = nullptr;
+    QPushButton* web_ = nullptr;
+};
+
+} // namespace trevanor

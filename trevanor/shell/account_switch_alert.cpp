@@ -1,0 +1,81 @@
+// The question what becomes of the device's records after another account signed in.
+#include "trevanor/shell/account_switch_alert.hpp"
+
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+namespace {
+
+QString T(int id) {
+    return QString::fromStdString(ostrakel::I18n::text(id));
+}
+
+} // namespace
+
+AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
+    : QDialog(parent), store_(store) {
+    setObjectName(QStringLiteral("alert.accountSwitch"));
+    setWindowTitle(T(11051));
+    setWindowModality(Qt::WindowModal);
+    setMinimumWidth(460);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(14);
+    auto* title = new QLabel(T(11051), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title);
+    auto* text =
+        new QLabel(QString::fromStdString(store_.accountSwitchPrompt().value_or("")), this);
+    text->setObjectName(QStringLiteral("alert.accountSwitch.text"));
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* cancel = new QPushButton(T(579), this);
+    cancel->setObjectName(QStringLiteral("alert.accountSwitch.cancel"));
+    auto* wipe = new QPushButton(T(812), this);
+    wipe->setObjectName(QStringLiteral("alert.accountSwitch.wipe"));
+    wipe->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
+    auto* merge = new QPushButton(
+        QString::fromStdString(ostrakel::I18n::text(811, store_.syncAccount().email.value_or(""))),
+        this);
+    merge->setObjectName(QStringLiteral("alert.accountSwitch.merge"));
+    merge->setDefault(true);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    row->addWidget(wipe);
+    row->addWidget(merge);
+    column->addLayout(row);
+
+    connect(merge, &QPushButton::clicked, this, [this] {
+        accept();
+        store_.resolveSwitchMerge();
+    });
+    connect(wipe, &QPushButton::clicked, this, [this] {
+        accept();
+        store_.resolveSwitchWipe();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        accept();
+        store_.dismissSwitchPrompt();
+        store_.syncSignOut();
+    });
+}
+
+void AccountSwitchAlert::reject() {
+    QDialog::reject();
+    store_.dismissSwitchPrompt();
+}
+
+} // namespace trevanor
