@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <tuple>
 #include <utility>
 
 namespace ostrakel::CertificationRules {
@@ -175,7 +176,9 @@ void byRules(Reader& r, std::string& text, const std::string& agency) {
             }
             first = false;
         }
-        text = m->before + " " + m->after;
+        text = m->before;
+        text += ' ';
+        text += m->after;
     }
 }
 
@@ -208,7 +211,9 @@ CardReading read(const DiverCertification& card) {
         }
     }
     const std::string agency = agencyKey(card);
-    std::string text = " " + normalize(card.level) + " ";
+    std::string text(1, ' ');
+    text += normalize(card.level);
+    text += ' ';
     r.reading.instructor = Patterns::find(instructorPattern, text);
     text = Patterns::replaceAll(instructorPattern, text, " ");
     if (Patterns::find(rebreatherPattern, text) ||

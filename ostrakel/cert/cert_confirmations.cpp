@@ -82,7 +82,9 @@ std::optional<std::string> slateLine(const std::vector<CertIssue>& issues) {
 std::vector<std::string> planNotes(const PlanInput& input, const std::vector<CertIssue>& issues) {
     std::vector<std::string> notes;
     if (const auto slate = slateLine(issues)) {
-        notes.push_back("\u26a0 " + *slate);
+        std::string line = "\u26a0 ";
+        line += *slate;
+        notes.push_back(std::move(line));
     }
     if (input.equipmentChoice == PlanInput::equipmentTypical) {
         notes.push_back(TypicalEquipment::line(input));

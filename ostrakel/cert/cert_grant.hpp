@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,9 @@ template <> struct RawEnum<VizuLevel> {
 };
 
 /// The position in declaration order, which is also the order of the allowance.
-template <class E> constexpr int rank(E value) {
+template <class E>
+requires std::is_enum_v<E>
+constexpr int rank(E value) {
     return static_cast<int>(value);
 }
 

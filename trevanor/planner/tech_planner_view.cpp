@@ -1,6 +1,7 @@
 // The technical planner: the plan form beside its results, or in tabs on a narrow pane.
 #include "trevanor/planner/tech_planner_view.hpp"
 
+#include "trevanor/planner/cert_prompts.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
@@ -57,6 +58,8 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
             tabs_->setCurrentIndex(0);
         }
     });
+
+    new CertPrompts(store_, this);
 
     arrange(true);
 }

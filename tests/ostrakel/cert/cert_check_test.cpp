@@ -2,6 +2,7 @@
 #include "ostrakel/cert/cert_check.hpp"
 
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -287,7 +288,9 @@ TEST(CertCheck, VizuRebreatherBailoutRates) {
     auto low = CertCheck::vizuIssues(c, v, true, 20);
     ASSERT_EQ(low.size(), 2u);
     EXPECT_EQ(low[0].key, "ccrBailoutSac");
-    EXPECT_EQ(low[0].item, VizuExtraText::text("CERT_BAILOUT_SAC", "20 L/min", "30 L/min"));
+    EXPECT_EQ(low[0].item,
+              VizuExtraText::text("CERT_BAILOUT_SAC", Units::format(20, UnitQuantity::gasRate),
+                                  Units::format(30, UnitQuantity::gasRate)));
     EXPECT_EQ(low[1].key, "ccrBailoutSacCo2");
     v.bailoutExitSac = 30;
     const auto ok = CertCheck::vizuIssues(c, v, true, 20);

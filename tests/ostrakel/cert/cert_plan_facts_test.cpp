@@ -11,8 +11,10 @@ using namespace ostrakel;
 
 namespace {
 
-PlanStep step(StepKind kind, double minutes, double padding = 0, bool inVizu = false) {
-    return PlanStep(0, kind, 6, 6, minutes, minutes, 0, "Air", 1.0, 6, 0, false, padding,
+/// Run times are cumulative: the schedule rows take their durations from them.
+PlanStep step(StepKind kind, double minutes, double runtime, double padding = 0,
+              bool inVizu = false) {
+    return PlanStep(0, kind, 6, 6, minutes, runtime, 0, "Air", 1.0, 6, 0, false, padding,
                     std::nullopt, std::nullopt, std::nullopt, inVizu);
 }
 
@@ -55,10 +57,10 @@ TEST(CertPlanFacts, OpenCircuit) {
     }
     EXPECT_EQ(f.maxDepthM, levels);
 
-    const PlanResult failed = result({step(StepKind::stop, 10)}, 200, "failed");
+    const PlanResult failed = result({step(StepKind::stop, 10, 10)}, 200, "failed");
     EXPECT_EQ(CertCheck::facts(plan, &failed, std::nullopt, std::nullopt), f);
 
-    const PlanResult deeper = result({step(StepKind::stop, 10)}, levels + 5);
+    const PlanResult deeper = result({step(StepKind::stop, 10, 10)}, levels + 5);
     EXPECT_EQ(CertCheck::facts(plan, &deeper, std::nullopt, std::nullopt).maxDepthM, levels + 5);
 
     PlanInput empty = plan;
@@ -125,7 +127,7 @@ TEST(CertPlanFacts, Vizu) {
     cave.bailout.swimRmv = 20;
     plan.vizu = cave;
 
-    const PlanResult decoInside = result({step(StepKind::stop, 3, 0, true)}, 30);
+    const PlanResult decoInside = result({step(StepKind::stop, 3, 3, 0, true)}, 30);
     auto v = CertCheck::vizuFacts(plan, &decoInside);
     ASSERT_TRUE(v);
     EXPECT_EQ(v->penetrationM, 120);
