@@ -96,11 +96,12 @@ TEST(CertPlanFacts, Rebreather) {
 }
 
 TEST(CertPlanFacts, DecoStopMinutes) {
-    EXPECT_EQ(CertCheck::decoStopMinutes(result({step(StepKind::safetyStop, 3)}, 20)), 0);
-    EXPECT_EQ(CertCheck::decoStopMinutes(result({step(StepKind::stop, 3, 4)}, 20)), 0);
+    EXPECT_EQ(CertCheck::decoStopMinutes(result({step(StepKind::safetyStop, 3, 3)}, 20)), 0);
+    EXPECT_EQ(CertCheck::decoStopMinutes(result({step(StepKind::stop, 3, 3, 4)}, 20)), 0);
     EXPECT_EQ(
-        CertCheck::decoStopMinutes(result(
-            {step(StepKind::stop, 3), step(StepKind::ascent, 1), step(StepKind::stop, 5, 1)}, 20)),
+        CertCheck::decoStopMinutes(result({step(StepKind::stop, 3, 3), step(StepKind::ascent, 1, 4),
+                                           step(StepKind::stop, 5, 9, 1)},
+                                          20)),
         7);
 }
 

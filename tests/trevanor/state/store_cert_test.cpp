@@ -2,10 +2,12 @@
 // way back to the inputs, and the equipment question that goes first.
 #include "store_fixture.hpp"
 
+#include "trevanor/planner/results/plan_notes_lines.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 
 #include "ostrakel/cert/cert_confirmations.hpp"
 
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -130,8 +132,17 @@ private slots:
         QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
         QVERIFY(session.settled());
         QVERIFY(session->certConfirm());
-        // The typical equipment is named among the plan notes.
+        // The typical equipment is named among the plan notes, after the slate line.
         QCOMPARE(session->planNotes().size(), std::size_t{2});
+        PlanNotesLines lines(*session.store, session->techCertIssues());
+        QCOMPARE(lines.layout()->count(), 2);
+        QCOMPARE(lines.layout()->itemAt(0)->widget()->objectName(), QString("plan.notes.cert"));
+        QCOMPARE(lines.layout()->itemAt(1)->widget()->objectName(),
+                 QString("plan.notes.typical"));
+        PlanInput own = session->tech();
+        own.equipmentChoice = std::string(PlanInput::equipmentOwn);
+        session->setTech(own);
+        QCOMPARE(PlanNotesLines(*session.store, {}).layout()->count(), 0);
 
         // Later plans take typical equipment without asking.
         session->setCertConfirm(std::nullopt);
