@@ -3,6 +3,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/vizu_kits.hpp"
+#include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/cert/cert_confirmations.hpp"
 #include "ostrakel/deco/typical_equipment.hpp"
 #include "ostrakel/docs/feature_switches.hpp"

@@ -137,8 +137,7 @@ private slots:
         PlanNotesLines lines(*session.store, session->techCertIssues());
         QCOMPARE(lines.layout()->count(), 2);
         QCOMPARE(lines.layout()->itemAt(0)->widget()->objectName(), QString("plan.notes.cert"));
-        QCOMPARE(lines.layout()->itemAt(1)->widget()->objectName(),
-                 QString("plan.notes.typical"));
+        QCOMPARE(lines.layout()->itemAt(1)->widget()->objectName(), QString("plan.notes.typical"));
         PlanInput own = session->tech();
         own.equipmentChoice = std::string(PlanInput::equipmentOwn);
         session->setTech(own);
