@@ -23,4 +23,29 @@ std::string DiverCertification::agencyLabel() const {
     return label(agency);
 }
 
+std::string DiverCertification::title() const {
+    std::string out = agencyLabel();
+    if (!level.empty()) {
+        if (!out.empty()) {
+            out += " \u00b7 ";
+        }
+        out += level;
+    }
+    return out;
+}
+
+bool DiverCertification::isExpired(Date now) const {
+    return expirationDate && *expirationDate < now;
+}
+
+bool DiverCertification::countsAt(Date date, bool expiredStopCounting) const {
+    if (!expirationDate || !(*expirationDate < date)) {
+        return true;
+    }
+    if (expiredAccepted.value_or(false)) {
+        return true;
+    }
+    return !expiredStopCounting;
+}
+
 } // namespace ostrakel

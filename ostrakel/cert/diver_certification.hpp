@@ -4,8 +4,11 @@
 #include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/date.hpp"
+#include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
@@ -75,8 +78,21 @@ struct DiverCertification {
 
     /// The typed name for `other` when not empty; otherwise the agency's label.
     std::string agencyLabel() const;
+    /// `agencyLabel` and `level`, the empty ones left out, joined with " · ".
+    std::string title() const;
+    /// The expiration date lies strictly before `now`.
+    bool isExpired(Date now) const;
+    /// Whether the card counts towards the diver's grants at `date`: unexpired, accepted after
+    /// expiry, or expired while `expiredStopCounting` (the certification switch) is off.
+    bool countsAt(Date date, bool expiredStopCounting) const;
 
     friend bool operator==(const DiverCertification&, const DiverCertification&) = default;
 };
+
+/// Reads a stored or synced card. Missing and null keys take a new card's values (stamps:
+/// `now`); a value of the wrong kind, an unknown agency or file type, an id that is no UUID or
+/// an incomplete verification throws `DecodingError`.
+DiverCertification diverCertificationFromJson(const nlohmann::json& json, DateCoding coding,
+                                              Date now = Date::now());
 
 } // namespace ostrakel

@@ -149,6 +149,52 @@ std::string replaceAll(std::string_view pattern, std::string_view text,
     return out;
 }
 
+std::string replaceAllGroups(std::string_view pattern, std::string_view text,
+                             std::string_view templ) {
+    const icu::UnicodeString subject = subjectOf(text);
+    const auto matcher = matcherOf(compiled(pattern), subject);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString replaced =
+        matcher->replaceAll(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                templ.data(), static_cast<std::int32_t>(templ.size()))),
+                            status);
+    if (status == U_REGEX_TIME_OUT) {
+        throw PatternTimeoutError("pattern search ran past its step limit");
+    }
+    if (U_FAILURE(status)) {
+        throw PatternError(fmt::format("pattern replacement failed: {}", u_errorName(status)));
+    }
+    std::string out;
+    replaced.toUTF8String(out);
+    return out;
+}
+
+std::optional<Match> firstMatch(std::string_view pattern, std::string_view text) {
+    const icu::UnicodeString subject = subjectOf(text);
+    const auto matcher = matcherOf(compiled(pattern), subject);
+    if (!next(*matcher)) {
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    Match match;
+    const std::int32_t start = matcher->start(status);
+    const std::int32_t end = matcher->end(status);
+    for (std::int32_t g = 0; g <= matcher->groupCount(); ++g) {
+        std::string group;
+        const std::int32_t gs = matcher->start(g, status);
+        if (gs >= 0) {
+            subject.tempSubStringBetween(gs, matcher->end(g, status)).toUTF8String(group);
+        }
+        match.groups.push_back(std::move(group));
+    }
+    if (U_FAILURE(status)) {
+        throw PatternError(fmt::format("pattern match unreadable: {}", u_errorName(status)));
+    }
+    subject.tempSubStringBetween(0, start).toUTF8String(match.before);
+    subject.tempSubStringBetween(end, subject.length()).toUTF8String(match.after);
+    return match;
+}
+
 std::size_t cachedCount() {
     Cache& c = cache();
     std::lock_guard guard(c.lock);

@@ -4,6 +4,7 @@
 #include "ostrakel/util/error.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,22 @@ std::vector<std::string> split(std::string_view pattern, std::string_view text);
 /// does.
 std::string replaceAll(std::string_view pattern, std::string_view text,
                        std::string_view replacement);
+
+/// `text` with every match of `pattern` replaced by `templ`, in which "$1" stands for the
+/// first capture group. Throws as `find` does.
+std::string replaceAllGroups(std::string_view pattern, std::string_view text,
+                             std::string_view templ);
+
+/// The first match of a pattern: the text before it, after it, and its capture groups (group 0
+/// first; an unmatched group is empty).
+struct Match {
+    std::string before;
+    std::string after;
+    std::vector<std::string> groups;
+};
+
+/// The first match of `pattern` in `text`, or none. Throws as `find` does.
+std::optional<Match> firstMatch(std::string_view pattern, std::string_view text);
 
 /// The number of distinct patterns compiled so far.
 std::size_t cachedCount();

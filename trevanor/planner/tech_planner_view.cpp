@@ -3,6 +3,7 @@
 
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_ui.hpp"
+#include "trevanor/planner/cert_prompts.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
 #include "trevanor/planner/results/result_tab.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
@@ -72,6 +73,8 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
             tabs_->setCurrentIndex(0);
         }
     });
+
+    new CertPrompts(store_, this);
 
     arrange(true);
 

@@ -110,6 +110,8 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
 
     buildMenus();
     buildSidebar();
+    // Start task: the account server's default for the certification check.
+    store_.fetchCertServerDefault();
 
     connect(&store_, &Store::languageChanged, this, [this] {
         buildMenus();

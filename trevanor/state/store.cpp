@@ -50,6 +50,7 @@ Store::Store(Setup setup, QObject* parent)
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
+    installCertBridge();
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
             ostrakel::Units::set(*system);

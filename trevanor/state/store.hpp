@@ -6,6 +6,10 @@
 #include "trevanor/state/vizu_key.hpp"
 
 #include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cert/cert_capabilities.hpp"
+#include "ostrakel/cert/cert_check.hpp"
+#include "ostrakel/cert/cert_check_switch.hpp"
+#include "ostrakel/deco/equipment_prompt.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/docs/account_defaults.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
@@ -147,6 +151,9 @@ public:
         signInNudgeHidden,
         accountDefaultsChoice,
         accountDefaultsTransfer,
+        certCheckServer,
+        certConfirm,
+        equipmentPrompt,
     };
     Q_ENUM(Field)
 
@@ -669,6 +676,52 @@ private:
     std::function<void(const std::string&)> webOpener_;
 
 public:
+    // --- Certification check and the planner's prompts (store_cert.cpp) ------------------------
+
+    /// The server's default for the check, kept in the user's defaults.
+    const std::optional<ostrakel::CertCheckSwitch::ServerMode>& certCheckServer() const {
+        return certCheckServer_;
+    }
+    /// Stores the mode (none removes it) and re-evaluates the plan's limits.
+    void setCertCheckServer(std::optional<ostrakel::CertCheckSwitch::ServerMode> mode);
+    /// What the diver's cards allow now; cards that do not read are left out.
+    const ostrakel::CertificationCapabilities& certCaps() const;
+    /// The diver's switch when set, else on unless the server says off.
+    bool certCheckOn() const;
+    /// Empty while checks are off, no card is recognised, or the result failed.
+    std::vector<ostrakel::CertIssue> certIssues(const ostrakel::PlanInput& plan,
+                                                const ostrakel::PlanResult* result) const;
+    /// The issues of `tech` against its published result (none while computing).
+    std::vector<ostrakel::CertIssue> techCertIssues() const;
+    /// The note on the diver's cards when they stand in the way; none while checks are off.
+    std::optional<std::string> certNote() const;
+    /// The pending confirmation prompt; none: no prompt.
+    const std::optional<std::vector<ostrakel::CertIssue>>& certConfirm() const {
+        return certConfirm_;
+    }
+    void setCertConfirm(std::optional<std::vector<ostrakel::CertIssue>> issues);
+    using CertPrompt = std::pair<ostrakel::Uuid, std::set<std::string>>;
+    /// Plan and issue keys of the last prompt raised.
+    const std::optional<CertPrompt>& certPromptShown() const { return certPromptShown_; }
+    /// Raises the prompt for unconfirmed issues of `tech`, once per plan and set of keys, and
+    /// never while the equipment question, a message or a calculation is pending.
+    void checkCertPrompt();
+    /// Closes the prompt and records the keys in `tech` and in its saved copy, then saves.
+    void confirmCert(const std::vector<ostrakel::CertIssue>& issues);
+    /// The pending equipment question; none: no question.
+    const std::optional<ostrakel::EquipmentPrompt::Kind>& equipmentPrompt() const {
+        return equipmentPrompt_;
+    }
+    const std::set<ostrakel::Uuid>& equipmentAsked() const { return equipmentAsked_; }
+    bool equipmentTypicalThisSession() const { return equipmentTypicalThisSession_; }
+    /// Asks at most once per plan while the application runs; after a "typical" answer later
+    /// plans get typical equipment without asking.
+    void checkEquipmentPrompt();
+    void useTypicalEquipment();
+    void useOwnEquipment();
+    /// Fetches the server's default off the main thread and keeps a mode that arrives.
+    void fetchCertServerDefault();
+
 signals:
     void syncAccountChanged();
     void promosChanged();
@@ -795,6 +848,20 @@ private:
     std::vector<ostrakel::RecordSnapshot::Center> centers_;
     ostrakel::RecordSnapshot::Profile profile_;
     std::vector<ostrakel::RecordSnapshot::InsurancePolicy> insurance_;
+
+    // Certification check and the planner's prompts (store_cert.cpp).
+    void installCertBridge();
+    std::optional<ostrakel::CertGasLimits> certLimitsFor(const ostrakel::PlanInput& plan,
+                                                         bool respectSwitch) const;
+    std::optional<ostrakel::Rebreather> certRebreather(const ostrakel::PlanInput& plan) const;
+    std::optional<ostrakel::CertCheckSwitch::ServerMode> certCheckServer_;
+    mutable std::optional<std::vector<ostrakel::RecordSnapshot::Certification>> certCapsFrom_;
+    mutable ostrakel::CertificationCapabilities certCaps_;
+    std::optional<std::vector<ostrakel::CertIssue>> certConfirm_;
+    std::optional<CertPrompt> certPromptShown_;
+    std::optional<ostrakel::EquipmentPrompt::Kind> equipmentPrompt_;
+    std::set<ostrakel::Uuid> equipmentAsked_;
+    bool equipmentTypicalThisSession_ = false;
 
     // Results and messages.
     ostrakel::UnitSystem units_ = ostrakel::UnitSystem::metric;

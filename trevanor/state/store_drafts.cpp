@@ -104,6 +104,7 @@ void Store::enterPlanner(bool ccr) {
         });
     if (draft) {
         setTech(draft->withMinimumSwitchTime());
+        checkEquipmentPrompt();
         return;
     }
     PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
@@ -118,6 +119,7 @@ void Store::enterPlanner(bool ccr) {
     }
     setTech(plan.withMinimumSwitchTime());
     markTemplate();
+    checkEquipmentPrompt();
 }
 
 bool Store::newMultiLevelPlan(bool ccr) {

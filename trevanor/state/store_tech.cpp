@@ -159,6 +159,7 @@ void Store::recompute() {
             bailout_ = std::move(pair.bailout);
             techBusy_ = false;
             announce({Field::result, Field::bailout, Field::techBusy});
+            checkCertPrompt();
         },
         [this, input](std::exception_ptr error) {
             result_ = ostrakel::Planning::failure(input, describe(error));
@@ -184,6 +185,8 @@ PlanResult Store::selectedResult() const {
 void Store::load(const PlanInput& plan) {
     setTech(plan);
     verifyProposal();
+    certPromptShown_.reset();
+    checkEquipmentPrompt();
 }
 
 void Store::saveCurrent() {
@@ -251,6 +254,7 @@ void Store::newTechPlan(std::optional<bool> ccr) {
     }
     setTech(plan.withMinimumSwitchTime());
     markTemplate();
+    checkEquipmentPrompt();
 }
 
 void Store::markTemplate() {

@@ -16,6 +16,7 @@
 #include "trevanor/planner/results/contingency_view.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/plan_notes_lines.hpp"
 #include "trevanor/planner/results/profile_chart.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
@@ -459,8 +460,13 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     if (plan.hasBailoutPlan() && !store_.showBailout()) {
         judgedBailout = store_.bailout();
     }
-    // The state keeps no certification issues yet, so the button has none to add.
-    auto* issues = new PlanIssuesButton(plan, r, judgedBailout, {}, std::nullopt, summary_);
+    const auto certIssues = store_.certIssues(store_.tech(), &store_.result());
+    std::vector<std::string> certTexts;
+    for (const auto& issue : certIssues) {
+        certTexts.push_back(issue.text());
+    }
+    auto* issues =
+        new PlanIssuesButton(plan, r, judgedBailout, certTexts, store_.certNote(), summary_);
     auto* issuesRow = new QHBoxLayout();
     issuesRow->addWidget(issues);
     issuesRow->addStretch(1);
@@ -475,9 +481,7 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
             summaryLines_->addWidget(l);
         }
     }
-    for (const auto& note : store_.planNotes()) {
-        summaryLines_->addWidget(caption(qs(note), summary_));
-    }
+    summaryLines_->addWidget(new PlanNotesLines(store_, certIssues, summary_));
 }
 
 void TechResults::refreshTab() {

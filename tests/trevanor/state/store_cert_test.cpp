@@ -1,0 +1,202 @@
+// The certification prompt once per plan and issue set, its confirmation into the plan, the
+// way back to the inputs, and the equipment question that goes first.
+#include "store_fixture.hpp"
+
+#include "trevanor/planner/results/plan_notes_lines.hpp"
+#include "trevanor/planner/tech_planner_view.hpp"
+
+#include "ostrakel/cert/cert_confirmations.hpp"
+
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+namespace {
+
+/// One open-water card: every sample technical plan goes beyond it.
+void writeOpenWaterCard(const Folders& folders) {
+    folders.write("certifications.json",
+                  R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","agency":"padi",)"
+                  R"("level":"Open Water"}])");
+}
+
+std::set<std::string> keysOf(const std::vector<ostrakel::CertIssue>& issues) {
+    std::set<std::string> keys;
+    for (const auto& issue : issues) {
+        keys.insert(issue.key);
+    }
+    return keys;
+}
+
+} // namespace
+
+class StoreCertTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void promptOncePerPlanAndIssueSet() {
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(session->certCaps().active());
+        QVERIFY(!session->equipmentPrompt());
+        QVERIFY(session->certConfirm());
+        const auto first = *session->certConfirm();
+        QVERIFY(keysOf(first).contains("depth"));
+
+        // Dismissed: the same plan with the same issues does not ask again.
+        session->setCertConfirm(std::nullopt);
+        session->checkCertPrompt();
+        QVERIFY(!session->certConfirm());
+
+        // A new issue asks again, with every unconfirmed issue.
+        PlanInput dry = session->tech();
+        dry.settings.suit = ostrakel::SuitType::dry;
+        session->setTech(dry);
+        QVERIFY(session.settled());
+        QVERIFY(session->certConfirm());
+        const auto again = keysOf(*session->certConfirm());
+        QVERIFY(again.contains("drysuit"));
+        for (const auto& key : keysOf(first)) {
+            QVERIFY(again.contains(key));
+        }
+    }
+
+    void confirmingWritesThePlanAndItsSavedCopy() {
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->saveCurrent();
+        QVERIFY(session.settled());
+        if (!session->certConfirm()) {
+            session->checkCertPrompt();
+        }
+        QVERIFY(session->certConfirm());
+        auto issues = *session->certConfirm();
+        issues.push_back(issues.front()); // confirmed twice: still once, sorted
+        session->confirmCert(issues);
+        QVERIFY(!session->certConfirm());
+        const auto& ack = session->tech().certAck;
+        QVERIFY(ack);
+        QVERIFY(std::is_sorted(ack->begin(), ack->end()));
+        QVERIFY(std::adjacent_find(ack->begin(), ack->end()) == ack->end());
+        QCOMPARE(std::set<std::string>(ack->begin(), ack->end()), keysOf(issues));
+        const auto saved =
+            std::find_if(session->saved().begin(), session->saved().end(),
+                         [&](const PlanInput& plan) { return plan.id == session->tech().id; });
+        QVERIFY(saved != session->saved().end());
+        QCOMPARE(saved->certAck, ack);
+        session->checkCertPrompt();
+        QVERIFY(!session->certConfirm());
+    }
+
+    void changeGoesBackToTheInputs() {
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = view.findChild<QMessageBox*>("cert.confirm")));
+        const auto before = session->focusInputsRequest();
+        auto* change = box->findChild<QPushButton*>("cert.change");
+        QVERIFY(change);
+        change->click();
+        QTRY_COMPARE(session->focusInputsRequest(), before + 1);
+        QVERIFY(!session->certConfirm());
+        QVERIFY(!session->tech().certAck || session->tech().certAck->empty());
+    }
+
+    void equipmentQuestionGoesFirst() {
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setCertConfirm(std::nullopt);
+        session->newTechPlan(false);
+        QCOMPARE(session->equipmentPrompt(), std::optional(ostrakel::EquipmentPrompt::Kind::oc));
+        QVERIFY(session.settled());
+        session->checkCertPrompt();
+        QVERIFY(!session->certConfirm());
+
+        session->useTypicalEquipment();
+        QVERIFY(!session->equipmentPrompt());
+        QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
+        QVERIFY(session.settled());
+        QVERIFY(session->certConfirm());
+        // The typical equipment is named among the plan notes, after the slate line.
+        QCOMPARE(session->planNotes().size(), std::size_t{2});
+        PlanNotesLines lines(*session.store, session->techCertIssues());
+        QCOMPARE(lines.layout()->count(), 2);
+        QCOMPARE(lines.layout()->itemAt(0)->widget()->objectName(), QString("plan.notes.cert"));
+        QCOMPARE(lines.layout()->itemAt(1)->widget()->objectName(), QString("plan.notes.typical"));
+        PlanInput own = session->tech();
+        own.equipmentChoice = std::string(PlanInput::equipmentOwn);
+        session->setTech(own);
+        QCOMPARE(PlanNotesLines(*session.store, {}).layout()->count(), 0);
+
+        // Later plans take typical equipment without asking.
+        session->setCertConfirm(std::nullopt);
+        session->newTechPlan(false);
+        QVERIFY(!session->equipmentPrompt());
+        QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
+    }
+
+    void ownEquipmentOpensTheEquipmentPage() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->newTechPlan(false);
+        QVERIFY(session->equipmentPrompt());
+        session->useOwnEquipment();
+        QVERIFY(!session->equipmentPrompt());
+        QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("own"));
+        QVERIFY(session->openEquipmentRequest());
+    }
+
+    void switchedOffOrWithoutCards() {
+        Folders folders;
+        {
+            Session session(folders);
+            QVERIFY(session.settled());
+            QVERIFY(!session->certCaps().active());
+            QVERIFY(!session->certGasLimits(session->tech()));
+            QVERIFY(session->certIssues(session->tech(), &session->result()).empty());
+            QVERIFY(!session->certConfirm());
+            QCOMPARE(session->certNote(), std::optional(ostrakel::I18n::text(1494)));
+        }
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(session->certGasLimits(session->tech()));
+        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::beta_off);
+        QVERIFY(session->certCheckOn());
+        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::off);
+        QVERIFY(!session->certCheckOn());
+        QVERIFY(session->certIssues(session->tech(), &session->result()).empty());
+        QVERIFY(!session->certGasLimits(session->tech()));
+        QVERIFY(!session->certNote());
+        session->setCertCheckUser(true);
+        QVERIFY(session->certCheckOn());
+        session->setCertCheckUser(false);
+        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::on);
+        QVERIFY(!session->certCheckOn());
+
+        // The server's mode survives a restart; the diver's switch still wins.
+        session.start();
+        QCOMPARE(session->certCheckServer(),
+                 std::optional(ostrakel::CertCheckSwitch::ServerMode::on));
+        QVERIFY(!session->certCheckOn());
+    }
+};
+
+QTEST_MAIN(StoreCertTest)
+#include "store_cert_test.moc"
