@@ -6,6 +6,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_bases.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/sync/sync_extras.hpp"
