@@ -6,6 +6,7 @@
 #include "trevanor/planner/tech_planner_view.hpp"
 
 #include "ostrakel/cert/cert_confirmations.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <QLayout>
 #include <QMessageBox>
