@@ -51,6 +51,8 @@ struct Rig {
         bool finished = false;
         store->syncLogin(email, password, registering, name, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        // A successful sign-in goes on with a quiet sync; the outcome is complete after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!store->syncBusy(), 10000);
     }
 
     /// The other account signs in on a device holding one saved plan.
@@ -133,7 +135,7 @@ private slots:
         QVERIFY(rig->syncBusy());
         rig->syncLogin("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
         QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 10000);
-        QVERIFY(!rig->syncBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig->syncBusy(), 10000);
         QCOMPARE(rig.server.count("POST", "/v1/auth/login"), std::size_t(1));
         QVERIFY(rig->syncAccount().isSignedIn());
     }
@@ -391,7 +393,8 @@ private slots:
         Rig rig;
         rig.start();
         rig.switchWithLocalData();
-        // A folder in the way of the file makes its write fail.
+        // A folder in the way of the file makes its write fail (the sign-in's sync wrote it).
+        fs::remove(rig.folders.file("sync-extras.json"));
         fs::create_directories(rig.folders.file("sync-extras.json") / "blocked");
         rig->resolveSwitchWipe();
         QVERIFY(rig->message().starts_with(text(2, "").substr(0, 10)));

@@ -152,15 +152,20 @@ private slots:
     }
 
     void ownEquipmentOpensTheEquipmentPage() {
-        Folders folders;
-        Session session(folders);
-        QVERIFY(session.settled());
-        session->newTechPlan(false);
-        QVERIFY(session->equipmentPrompt());
-        session->useOwnEquipment();
-        QVERIFY(!session->equipmentPrompt());
-        QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("own"));
-        QVERIFY(session->openEquipmentRequest());
+        // A rebreather plan goes to the equipment page; an open-circuit plan without an
+        // open-circuit kit goes to the plan's cylinders.
+        for (const bool ccr : {true, false}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->newTechPlan(ccr);
+            QVERIFY(session->equipmentPrompt());
+            session->useOwnEquipment();
+            QVERIFY(!session->equipmentPrompt());
+            QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("own"));
+            QCOMPARE(session->openEquipmentRequest(), ccr);
+            QCOMPARE(session->openCylindersRequest(), !ccr);
+        }
     }
 
     void switchedOffOrWithoutCards() {
