@@ -18,7 +18,9 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 // Highest index first, so a placeholder inside an argument is filled by a lower one.
 std::string fill(std::string text, const std::vector<std::string>& args) {
     for (std::size_t i = args.size(); i-- > 0;) {
-        replaceAll(text, "{" + std::to_string(i) + "}", args[i]);
+        std::string placeholder(1, '{');
+        placeholder.append(std::to_string(i)).push_back('}');
+        replaceAll(text, placeholder, args[i]);
     }
     return text;
 }
