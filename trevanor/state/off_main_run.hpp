@@ -4,6 +4,7 @@
 #include "ostrakel/util/background_calculation.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -82,10 +83,11 @@ void OffMainRun::start(std::chrono::milliseconds delay, std::chrono::nanoseconds
         if (source->isCancelled()) {
             return;
         }
-        // The owner waits for its pool before it goes, so `self` outlives this call; the
-        // delivery itself is dropped by Qt when the owner is gone by then.
+        // Widgets own runs too and do not wait for the pool: the owner may go while this
+        // thread posts. Posting to the application and reading `self` on the main thread
+        // never hands Qt a dead receiver.
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, generation, value, error, done = std::move(done),
              failed = std::move(failed)]() mutable {
                 if (!self || self->generation_ != generation) {

@@ -9,6 +9,7 @@
 #include "ostrakel/cave/vizu_through.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void Store::startVizuCheck(const ostrakel::PlanInput& input,
     // recalculation on the GUI thread before it is shown.
     ostrakel::Vizu::Progress progress = [self, generation](std::int64_t done, std::int64_t total) {
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, generation, done, total] {
                 if (self && self->vizuGeneration_ == generation && self->vizuChecking_) {
                     self->vizuProgress_ = Progress{done, total};
