@@ -123,20 +123,22 @@ void RebreatherSection::rebuild() {
     auto field = [&](const Spec& spec, double PlanSettings::*member, const char* stem) {
         return settingsField(store_, options(spec), member, QString::fromLatin1(stem), content_);
     };
-    const auto pressure = UnitQuantity::pressure;
+    // Setpoints are oxygen partial pressures: divers read and set them in bar in every unit
+    // system; converted to psi they read as 17 or 19 and step by whole bars.
+    const std::string setpointUnit = "bar";
 
     if (settings.mode == ostrakel::BreathingMode::ccr) {
         auto* tip = new HelpTip(q(text(TextId{155})), q(text(TextId{156})), content_);
         tip->setObjectName(QStringLiteral("plan.loop.tip"));
         column->addWidget(tip, 0, Qt::AlignLeft);
 
-        auto* bottom =
-            field({q(text(TextId{159})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, "setpoint_bottom"},
-                  &PlanSettings::bottomSetpoint, "plan.setpointBottom");
+        auto* bottom = field({q(text(TextId{159})), 0.1, 0.4, 1.6, setpointUnit, 2, 56,
+                              std::nullopt, "setpoint_bottom"},
+                             &PlanSettings::bottomSetpoint, "plan.setpointBottom");
         bottom->setToolTip(q(text(TextId{814})));
-        auto* deco =
-            field({q(text(TextId{160})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, "setpoint_deco"},
-                  &PlanSettings::decoSetpoint, "plan.setpointDeco");
+        auto* deco = field({q(text(TextId{160})), 0.1, 0.4, 1.6, setpointUnit, 2, 56, std::nullopt,
+                            "setpoint_deco"},
+                           &PlanSettings::decoSetpoint, "plan.setpointDeco");
         deco->setToolTip(q(text(TextId{815})));
         column->addLayout(row({bottom, deco}));
 
@@ -174,17 +176,17 @@ void RebreatherSection::rebuild() {
             column->addWidget(why);
         }
         if (settings.setpointByDepth) {
-            column->addLayout(
-                row({field({q(text(TextId{162})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, ""},
-                           &PlanSettings::descentLowSetpoint, "plan.descentLow"),
-                     field({q(text(TextId{163})), 1, 1, 200, {}, 0, 56, UnitQuantity::depth, ""},
-                           &PlanSettings::descentSwitchDepth, "plan.descentSwitch")}));
-            column->addLayout(
-                row({field({q(text(TextId{164})), 0.1, 0.4, 1.6, {}, 2, 56, pressure, ""},
-                           &PlanSettings::ascentLowSetpoint, "plan.ascentLow"),
-                     field({q(text(TextId{165})), 1, 0, 200, text(TextId{166}), 0, 56, std::nullopt,
-                            ""},
-                           &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
+            column->addLayout(row(
+                {field({q(text(TextId{162})), 0.1, 0.4, 1.6, setpointUnit, 2, 56, std::nullopt, ""},
+                       &PlanSettings::descentLowSetpoint, "plan.descentLow"),
+                 field({q(text(TextId{163})), 1, 1, 200, {}, 0, 56, UnitQuantity::depth, ""},
+                       &PlanSettings::descentSwitchDepth, "plan.descentSwitch")}));
+            column->addLayout(row(
+                {field({q(text(TextId{164})), 0.1, 0.4, 1.6, setpointUnit, 2, 56, std::nullopt, ""},
+                       &PlanSettings::ascentLowSetpoint, "plan.ascentLow"),
+                 field(
+                     {q(text(TextId{165})), 1, 0, 200, text(TextId{166}), 0, 56, std::nullopt, ""},
+                     &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
             // The switch depths are written in stored metres whatever the unit system.
             column->addWidget(caption(
                 q(text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),

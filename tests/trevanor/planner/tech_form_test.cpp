@@ -194,6 +194,16 @@ private slots:
                                                              dec(1.4, 1), "3", dec(0.7, 1))));
         QVERIFY(has<QWidget>(form, "plan.descentLow"));
         QVERIFY(has<QWidget>(form, "plan.ascentSwitch"));
+
+        // Setpoints stay partial pressures in bar under imperial units: 1.3 is typed and kept
+        // as 1.3, never read as psi.
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
+        QCOMPARE(find<QLineEdit>(form, "plan.setpointBottom.field")->text().replace(',', '.'),
+                 QStringLiteral("1.30"));
+        type(find<QLineEdit>(form, "plan.setpointBottom.field"), "1.25");
+        QCOMPARE(session->tech().settings.bottomSetpoint, 1.25);
+        session->setUnits(ostrakel::UnitSystem::metric);
     }
 
     void environmentLineFollowsAltitude() {
