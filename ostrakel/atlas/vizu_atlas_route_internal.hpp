@@ -19,7 +19,9 @@ inline bool sameRouteNumber(double a, double b) {
 
 /// The text without white space and line breaks (Unicode White_Space) at both ends.
 std::string_view trimmedBlanks(std::string_view text);
-inline bool isBlank(std::string_view text) {
+/// Named apart from the cave texts' isBlank, which trims only blanks and tabs: one name with two
+/// meanings let the library resolve calls to the wrong one.
+inline bool isRouteTextBlank(std::string_view text) {
     return trimmedBlanks(text).empty();
 }
 

@@ -17,7 +17,7 @@ namespace ostrakel::VizuAtlasRoutes {
 
 namespace {
 
-using detail::isBlank;
+using detail::isRouteTextBlank;
 using detail::longerThan;
 using detail::lowerIdText;
 using detail::trimmedBlanks;
@@ -86,9 +86,9 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
     if (originDisagrees(route.entryDepthM, route.entryDepthOrigin)) {
         out.add("ORIGIN", -1);
     }
-    if (!planned &&
-        (route.entryDepthOrigin == VizuValueOrigin::source ||
-         (route.entryLabelOrigin == VizuValueOrigin::source && !isBlank(route.entryLabel)))) {
+    if (!planned && (route.entryDepthOrigin == VizuValueOrigin::source ||
+                     (route.entryLabelOrigin == VizuValueOrigin::source &&
+                      !isRouteTextBlank(route.entryLabel)))) {
         out.add("SOURCE_NO_PLAN", -1);
     }
     if (longerThan(route.entryLabel, maxLabel)) {
@@ -132,16 +132,17 @@ std::vector<Problem> problems(const VizuAtlasRoute& route) {
         } else if (outside(*s.depthM, 0, maxDepthM)) {
             out.add("DEPTH_RANGE", at);
         }
-        if (s.junction && isBlank(s.branch)) {
+        if (s.junction && isRouteTextBlank(s.branch)) {
             out.add("BRANCH", at);
         }
         if (originDisagrees(s.lengthM, s.lengthOrigin) ||
             originDisagrees(s.depthM, s.depthOrigin)) {
             out.add("ORIGIN", at);
         }
-        if (!planned && (s.lengthOrigin == VizuValueOrigin::source ||
-                         s.depthOrigin == VizuValueOrigin::source ||
-                         (s.toLabelOrigin == VizuValueOrigin::source && !isBlank(s.toLabel)))) {
+        if (!planned &&
+            (s.lengthOrigin == VizuValueOrigin::source ||
+             s.depthOrigin == VizuValueOrigin::source ||
+             (s.toLabelOrigin == VizuValueOrigin::source && !isRouteTextBlank(s.toLabel)))) {
             out.add("SOURCE_NO_PLAN", at);
         }
         switch (s.kind) {
