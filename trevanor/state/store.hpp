@@ -857,6 +857,8 @@ private:
     std::optional<ostrakel::CertCheckSwitch::ServerMode> certCheckServer_;
     mutable std::optional<std::vector<ostrakel::RecordSnapshot::Certification>> certCapsFrom_;
     mutable ostrakel::CertificationCapabilities certCaps_;
+    mutable bool certCapsExpiredStop_ = false;
+    mutable double certCapsUntil_ = 0; // seconds since 2001 after which a card's expiry passed
     std::optional<std::vector<ostrakel::CertIssue>> certConfirm_;
     std::optional<CertPrompt> certPromptShown_;
     std::optional<ostrakel::EquipmentPrompt::Kind> equipmentPrompt_;

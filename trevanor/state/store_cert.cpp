@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace trevanor {
@@ -51,7 +52,12 @@ void Store::setCertCheckServer(std::optional<ostrakel::CertCheckSwitch::ServerMo
 }
 
 const ostrakel::CertificationCapabilities& Store::certCaps() const {
-    if (!certCapsFrom_ || *certCapsFrom_ != certifications_) {
+    // The grants also change when a card's expiry passes while the app runs, or when the switch
+    // that stops expired cards from counting is turned.
+    const auto now = ostrakel::Date::now();
+    const bool expiredStop = ostrakel::Fix181Gate::certOn(defaults_);
+    if (!certCapsFrom_ || *certCapsFrom_ != certifications_ ||
+        expiredStop != certCapsExpiredStop_ || now.secondsSince2001 > certCapsUntil_) {
         std::vector<ostrakel::DiverCertification> cards;
         for (const auto& record : certifications_) {
             try {
@@ -61,9 +67,16 @@ const ostrakel::CertificationCapabilities& Store::certCaps() const {
                 // A card that does not read grants nothing; the file store keeps it as it is.
             }
         }
-        certCaps_ = ostrakel::CertificationRules::capabilities(
-            cards, ostrakel::Date::now(), ostrakel::Fix181Gate::certOn(defaults_));
+        certCaps_ = ostrakel::CertificationRules::capabilities(cards, now, expiredStop);
         certCapsFrom_ = certifications_;
+        certCapsExpiredStop_ = expiredStop;
+        certCapsUntil_ = std::numeric_limits<double>::infinity();
+        for (const auto& card : cards) {
+            if (card.expirationDate &&
+                !(card.expirationDate->secondsSince2001 < now.secondsSince2001)) {
+                certCapsUntil_ = std::min(certCapsUntil_, card.expirationDate->secondsSince2001);
+            }
+        }
     }
     return certCaps_;
 }

@@ -7,10 +7,12 @@
 
 #include "ostrakel/cert/cert_confirmations.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/date.hpp"
 
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -39,6 +41,22 @@ class StoreCertTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cardExpiringWhileRunningStopsCounting() {
+        Folders folders;
+        const double expiry = ostrakel::Date::now().secondsSince2001 + 1.5;
+        folders.write("certifications.json",
+                      R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","agency":"padi",)"
+                      R"("level":"Open Water","expirationDate":)" +
+                          std::to_string(expiry) + "}]");
+        Session session(folders);
+        QVERIFY(session.settled());
+        QVERIFY(session->certCaps().active());
+        QVERIFY(session->certCaps().expired.empty());
+        QTest::qWait(2000);
+        QVERIFY(!session->certCaps().active());
+        QCOMPARE(session->certCaps().expired.size(), std::size_t{1});
+    }
+
     void promptOncePerPlanAndIssueSet() {
         Folders folders;
         writeOpenWaterCard(folders);
