@@ -385,7 +385,7 @@ private slots:
         child<QPushButton>(section, "vizu.advisor.proposal.0.apply")->click();
         QVERIFY(session->tech() ==
                 ostrakel::VizuStageAdvisor::apply(expected.proposals[0], before, false));
-        QVERIFY(session->tech().vizu->stages.size() > before.vizu->stages.size());
+        QVERIFY(!(session->tech() == before));
         // The write changed the key: the old buttons are gone until the new advice is in.
         QVERIFY(section.adviceView()->state() == CalculatedView::State::computing);
         QVERIFY(!child<QPushButton>(section, "vizu.advisor.proposal.0.apply"));
@@ -456,6 +456,45 @@ private slots:
         QVERIFY(child<QWidget>(section, "vizu.advisor.sizesGroup"));
     }
 
+    void advisorSaysWhenNoStageIsNeeded() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
+        PlanInput plan = caveLine({point("E", "Entry", 0, 5), point("T", "End", 100, 10)});
+        plan.cylinders[0].volumeL = 30;
+        plan.cylinders[0].startPressureBar = 300;
+        session->setTech(plan);
+        VizuAdvisorSection section(*session.store);
+        QVERIFY(waitReady(section));
+        auto* none = child<QLabel>(section, "vizu.advisor.noneNeeded");
+        QVERIFY(none);
+        QCOMPARE(none->text(), QString::fromStdString(ostrakel::I18n::text(1705)));
+        QVERIFY(!child<QPushButton>(section, "vizu.advisor.applyAll"));
+    }
+
+    void fixedSetBringsItsReachLines() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_VIZU_ADVISE", ""}});
+        session->setTech(threePoints());
+        VizuAdvisorSection section(*session.store);
+        QVERIFY(waitReady(section));
+        child<QCheckBox>(section, "vizu.advisor.fixed.on")->click();
+        QVERIFY(section.adviceView()->state() == CalculatedView::State::computing);
+        QVERIFY(waitReady(section));
+        const auto key = section.key();
+        QVERIFY(key.fixed);
+        const auto advice =
+            ostrakel::VizuStageAdvisor::advise(session->tech(), key.team, key.fixed, key.stageCap);
+        const auto lines = ostrakel::VizuFormatter::fixedLines(session->tech(), advice, *key.fixed);
+        QVERIFY(!lines.empty());
+        QStringList shown;
+        for (const auto* label : section.adviceView()->findChildren<QLabel*>()) {
+            shown << label->text();
+        }
+        for (const auto& line : lines) {
+            QVERIFY2(shown.contains(QString::fromStdString(line)), line.c_str());
+        }
+    }
+
     void sizeListsKeepTheirBounds() {
         Folders folders;
         Session session(folders);
@@ -483,7 +522,7 @@ private slots:
         }
         QVERIFY(!child<QToolButton>(section, "vizu.advisor.sizes.add")->isEnabled());
         // Out of range: refused by the field with its message, the entry unchanged.
-        auto* volume = child<CylinderSizeField>(section, "vizu.advisor.sizes.0.volume");
+        auto* volume = child<CylinderSizeField>(section, "vizu.advisor.sizes.0.volume.size");
         QVERIFY(volume);
         const auto kept = *sizes();
         type(volume->field(), "31");
