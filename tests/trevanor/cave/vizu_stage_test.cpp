@@ -294,6 +294,24 @@ private slots:
         }
     }
 
+    void staleDropPointReadsAsCarried() {
+        Folders folders;
+        Session session(folders);
+        PlanInput plan = threePoints();
+        plan = ostrakel::VizuEdit::setStage(plan, idOf(plan, 1), true, std::string("P1"));
+        plan.vizu.mutate().stages.front().dropPointId = "gone";
+        session->setTech(plan);
+        VizuStageControls controls(*session.store, 1);
+        auto* drop = child<QComboBox>(controls, "cyl.1.stage.drop");
+        QVERIFY(drop);
+        QCOMPARE(drop->currentIndex(), drop->count() - 1);
+        QVERIFY(child<QLabel>(controls, "cyl.1.stage.share"));
+        QVERIFY(!child<QLabel>(controls, "cyl.1.stage.atExit"));
+        drop->setCurrentIndex(1);
+        emit drop->activated(1);
+        QVERIFY(stageFor(session->tech(), 1)->dropPointId == std::optional<std::string>("P1"));
+    }
+
     void stageNamedInOtherLetterCaseIsFound() {
         Folders folders;
         Session session(folders);
@@ -445,6 +463,10 @@ private slots:
         ostrakel::I18n::setLanguage("de");
         QVERIFY(!(section.key() == english));
         ostrakel::I18n::setLanguage("en");
+        QVERIFY(section.key() == english);
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(!(section.key() == english));
+        session->setUnits(ostrakel::UnitSystem::metric);
         QVERIFY(section.key() == english);
         PlanInput ccr = session->tech();
         ccr.settings.mode = ostrakel::BreathingMode::ccr;
