@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -482,29 +483,7 @@ QWidget* VizuRouteSection::zones() {
 }
 
 QWidget* VizuRouteSection::group(const QString& title, const char* id, bool& open, QWidget* body) {
-    auto* box = new QWidget(content_);
-    box->setObjectName(QString::fromLatin1(id));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* toggle = new QToolButton(box);
-    toggle->setObjectName(QString::fromLatin1(id) + ".toggle");
-    toggle->setText(title);
-    toggle->setCheckable(true);
-    toggle->setChecked(open);
-    toggle->setAutoRaise(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    column->addWidget(toggle, 0, Qt::AlignLeft);
-    body->setParent(box);
-    body->setVisible(open);
-    column->addWidget(body);
-    bool* state = &open;
-    connect(toggle, &QToolButton::toggled, body, [toggle, body, state](bool on) {
-        *state = on;
-        body->setVisible(on);
-        toggle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-    });
-    return box;
+    return disclosureGroup(title, QString::fromLatin1(id), open, body, content_);
 }
 
 } // namespace trevanor

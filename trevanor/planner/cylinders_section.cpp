@@ -1,6 +1,7 @@
 // The plan's cylinders and gases: one row per cylinder, laid out by breathing mode.
 #include "trevanor/planner/cylinders_section.hpp"
 
+#include "trevanor/cave/vizu_stage_controls.hpp"
 #include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/gas_editor.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -374,6 +375,12 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
     TextStyles::note(facts);
     facts_.emplace_back(facts, index);
     column->addWidget(facts);
+
+    // A diluent, or the loop's own bottom gas, is never carried as a stage.
+    if (plan.vizu && snapshot.role != GasRole::diluent &&
+        !(plan.settings.mode == ostrakel::BreathingMode::ccr && snapshot.role == GasRole::bottom)) {
+        column->addWidget(new VizuStageControls(store_, static_cast<int>(index), content_));
+    }
 }
 
 } // namespace trevanor

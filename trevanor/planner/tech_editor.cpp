@@ -1,6 +1,7 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/cave/vizu_advisor_section.hpp"
 #include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -81,6 +82,10 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     column->addWidget(levels_);
     route_ = section("plan.section.route", std::nullopt, new VizuRouteSection(store_, true), this);
     column->addWidget(route_);
+    // Cave slot: the stage advisor.
+    vizuAdvisor_ =
+        section("plan.section.vizuAdvisor", TextId{1678}, new VizuAdvisorSection(store_), this);
+    column->addWidget(vizuAdvisor_);
 
     gasSourceCard_ = new OwGasSourceCard(
         store_,
@@ -197,6 +202,7 @@ void TechEditor::refresh() {
     // A cave plan edits its route in place of the levels.
     levels_->setVisible(!plan.vizu.has_value());
     route_->setVisible(plan.vizu.has_value());
+    vizuAdvisor_->setVisible(plan.vizu.has_value());
     bailoutSettings_->setVisible(isCCR());
     gasSource_->setVisible(showsGasSource(plan));
     gasSourceCard_->setVisible(

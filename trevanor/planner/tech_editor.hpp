@@ -48,6 +48,7 @@ private:
     QGroupBox* loop_;
     QGroupBox* levels_;
     QGroupBox* route_;
+    QGroupBox* vizuAdvisor_;
     QGroupBox* bailoutSettings_;
     QGroupBox* gasSource_;
     QWidget* gasSourceCard_;

@@ -42,13 +42,17 @@ bool CalculatedView::changeKey(const ostrakel::PlanInput& input, bool emergency)
         return false;
     }
     key_ = std::move(key);
+    beginComputing();
+    return true;
+}
+
+void CalculatedView::beginComputing() {
     state_ = State::computing;
     freshContent();
     content_->hide();
     status_->setText(text(TextId{10631}));
     colour(status_, secondary(this));
     status_->show();
-    return true;
 }
 
 void CalculatedView::showFailure(const std::exception_ptr& error) {

@@ -35,6 +35,8 @@ protected:
     /// True when the calculation input or flag differs from the shown one; then the content is
     /// cleared and the computing line shown.
     bool changeKey(const ostrakel::PlanInput& input, bool emergency);
+    /// Clears the content and shows the computing line; for views keyed by more than a plan.
+    void beginComputing();
     void showFailure(const std::exception_ptr& error);
     /// The layout the content goes into, emptied.
     QVBoxLayout* freshContent();

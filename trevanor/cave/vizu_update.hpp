@@ -1,0 +1,23 @@
+// The one way the cave sections of the plan form change the cave plan, and the depth of the
+// cave line at a distance.
+#pragma once
+
+#include <functional>
+
+namespace ostrakel {
+struct VizuPlan;
+}
+
+namespace trevanor {
+
+class Store;
+
+/// Applies `edit` to a copy of the current plan's cave plan, recompiles it and writes the plan
+/// back; a plan without a cave plan is written back unchanged, so the change hook always runs.
+void updateVizu(Store& store, const std::function<void(ostrakel::VizuPlan&)>& edit);
+
+/// Depth of the line at `distanceM`, linear between points; 0 without points, the last depth
+/// at or beyond the last point.
+double routeDepth(const ostrakel::VizuPlan& plan, double distanceM);
+
+} // namespace trevanor
