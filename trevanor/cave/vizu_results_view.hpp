@@ -12,6 +12,8 @@ class QTimer;
 namespace trevanor {
 
 class Store;
+class VizuMaxResultCards;
+class VizuSheetCard;
 
 class VizuResultsView : public QScrollArea {
     Q_OBJECT
@@ -30,6 +32,9 @@ private:
     Store& store_;
     std::function<void()> openSlate_;
     QTimer* scroll_;
+    // Kept across rebuilds: the sheet's build and the unfolded dives are their own state.
+    VizuSheetCard* sheet_;
+    VizuMaxResultCards* max_;
 };
 
 } // namespace trevanor
