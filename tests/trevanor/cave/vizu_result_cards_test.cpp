@@ -17,9 +17,9 @@
 
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_inventory.hpp"
 #include "ostrakel/cave/vizu_max_report.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -37,6 +37,11 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -82,6 +87,8 @@ QString q(const std::string& text) {
 void snapshot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
     if (!dir.isEmpty()) {
+        // Wrapped lines settle their heights over a few layout passes.
+        QTest::qWait(300);
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }
@@ -210,6 +217,16 @@ private slots:
         view.verticalScrollBar()->setValue(
             view.findChild<QWidget*>("vizuMaxCards")->mapTo(view.widget(), QPoint()).y());
         snapshot(view, "cave-results-max-" + language);
+
+        // The map switches to the section drawing and keeps that choice while it lives.
+        auto* map = view.findChild<VizuMapBody*>();
+        map->findChild<QPushButton*>("vizuMapBody.section")->click();
+        flush();
+        QVERIFY(!map->showsPlan());
+        auto* drawing = map->findChild<VizuDrawingView*>();
+        QVERIFY(drawing);
+        QVERIFY(drawing->heightForWidth(600) > 0);
+        snapshot(*view.findChild<QWidget*>("vizuMaxMap"), "cave-map-section-" + language);
     }
 
     void resultWithErrorShowsTheErrorAndNoCards() {
