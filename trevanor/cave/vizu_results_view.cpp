@@ -1,6 +1,7 @@
 // The result column of a cave plan.
 #include "trevanor/cave/vizu_results_view.hpp"
 
+#include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_card_grid.hpp"
@@ -105,7 +106,7 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
 VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, QWidget* parent)
     : QScrollArea(parent), store_(store), openSlate_(std::move(openSlate)),
       scroll_(new QTimer(this)), sheet_(new VizuSheetCard(store, this)),
-      max_(new VizuMaxResultCards(store, {}, this)) {
+      max_(new VizuMaxResultCards(store, {}, this)), atlas_(new AtlasRouteResultSection(this)) {
     sheet_->hide();
     max_->hide();
     setObjectName("vizuResults");
@@ -159,7 +160,8 @@ void VizuResultsView::makeTarget(double distanceM) {
 
 void VizuResultsView::rebuild() {
     const int scrolled = verticalScrollBar()->value();
-    for (QWidget* kept : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(max_)}) {
+    for (QWidget* kept : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(max_),
+                          static_cast<QWidget*>(atlas_)}) {
         kept->hide();
         kept->setParent(this);
     }
@@ -187,6 +189,18 @@ void VizuResultsView::rebuild() {
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addWidget(makeVizuBetaBanner(content));
+
+    if (store_.tech().vizu && store_.tech().vizu->atlasRoute && !store_.vizuBusy()) {
+        auto* form = new QWidget(content);
+        form->setObjectName("vizuResults.atlasRoute");
+        form->setMinimumHeight(320);
+        auto* formColumn = new QVBoxLayout(form);
+        formColumn->setContentsMargins(0, 0, 0, 0);
+        formColumn->addWidget(atlas_);
+        formColumn->addStretch(1);
+        atlas_->setInputs(store_.tech(), store_.vizuResult());
+        column->addWidget(form);
+    }
 
     if (const auto& error = store_.vizuError()) {
         auto* line =

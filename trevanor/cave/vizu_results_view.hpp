@@ -11,6 +11,7 @@ class QTimer;
 
 namespace trevanor {
 
+class AtlasRouteResultSection;
 class Store;
 class VizuMaxResultCards;
 class VizuSheetCard;
@@ -35,6 +36,7 @@ private:
     // Kept across rebuilds: the sheet's build and the unfolded dives are their own state.
     VizuSheetCard* sheet_;
     VizuMaxResultCards* max_;
+    AtlasRouteResultSection* atlas_;
 };
 
 } // namespace trevanor
