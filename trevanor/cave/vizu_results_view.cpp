@@ -22,6 +22,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_results_rows.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/util/launch_environment.hpp"

@@ -2,6 +2,7 @@
 // report cards, a failed result without cards, the report body's colours and tables, the target
 // action, the logged dives list with its comparison, and the sheet's waiting, failure and
 // rewording rules.
+#include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
@@ -15,6 +16,9 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_inventory.hpp"
@@ -109,6 +113,36 @@ ostrakel::Vizu::VizuResult analysedResult(const ostrakel::PlanInput& input) {
     auto result = bareResult(input);
     result.max = ostrakel::VizuMax::Result{};
     return result;
+}
+
+/// The sample plan's line replaced by an atlas route: entry at 5 m, 200 m to 20 m, 100 m to
+/// 30 m.
+ostrakel::PlanInput atlasPlan() {
+    ostrakel::VizuAtlasRoute route;
+    route.source.recordId = "rec";
+    route.source.placeName = "Spring";
+    route.entryLabel = "Spring";
+    route.entryDepthM = 5.0;
+    route.entryDepthOrigin = ostrakel::VizuValueOrigin::user;
+    for (auto [length, depth] : {std::pair{200.0, 20.0}, std::pair{100.0, 30.0}}) {
+        ostrakel::VizuAtlasSection section;
+        section.lengthM = length;
+        section.lengthOrigin = ostrakel::VizuValueOrigin::user;
+        section.depthM = depth;
+        section.depthOrigin = ostrakel::VizuValueOrigin::user;
+        route.sections.push_back(section);
+    }
+    auto plan = ostrakel::PlanInput::sampleTech();
+    plan.vizu.reset();
+    return ostrakel::VizuAtlasRoutes::applyTo(plan, route);
+}
+
+QStringList labelTexts(const QWidget* root) {
+    QStringList out;
+    for (const auto* label : root->findChildren<QLabel*>()) {
+        out << label->text();
+    }
+    return out;
 }
 
 struct SheetFixture {
@@ -565,6 +599,96 @@ private slots:
             QCOMPARE(f.copies.size(), std::size_t{1});
             QCOMPARE(f.copies[0], VizuSheetContent::sheetText(input, *f.content.shownSheet()));
         }
+    }
+
+    void atlasRouteFormShowsWithItsResultAndHidesWhileCalculating() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(atlasPlan());
+        QVERIFY(session->tech().vizu && session->tech().vizu->atlasRoute);
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        view.resize(900, 1200);
+        view.show();
+        flush();
+        auto* section = view.findChild<AtlasRouteResultSection*>("atlas-route-result");
+        QVERIFY(section);
+        QVERIFY(section->isVisibleTo(&view));
+        const auto display =
+            ostrakel::VizuAtlasRoutes::display(session->tech(), &*session->vizuResult());
+        QVERIFY(display);
+        QCOMPARE(section->title(), q(display->head));
+        QVERIFY(labelTexts(section).contains(q(display->total)));
+        QVERIFY(!section->more());
+        snapshot(view, "cave-results-atlas-en");
+
+        // A new calculation takes the form away until its result is in.
+        auto plan = session->tech();
+        plan.vizu.mutate().swimSpeedMpm += 1;
+        session->setTech(plan);
+        QVERIFY(session->vizuBusy());
+        flush();
+        QTRY_VERIFY(!view.findChild<QWidget*>("vizuResults.atlasRoute"));
+        QVERIFY(waitForVizu(session));
+        QTRY_VERIFY(view.findChild<QWidget*>("vizuResults.atlasRoute"));
+        QVERIFY(section->isVisibleTo(&view));
+    }
+
+    void atlasRouteSectionShowsRefusalOrResultBlock() {
+        const auto input = atlasPlan();
+        auto refused = ostrakel::Vizu::VizuResult{.plan = ostrakel::Planning::failure(input, ""),
+                                                  .input = input};
+        refused.error = "refused";
+        AtlasRouteResultSection section;
+        section.setInputs(input, refused);
+        QVERIFY(!section.isHidden());
+        QVERIFY(section.findChild<SeverityLine*>("atlas-route-refused"));
+        const auto heads = labelTexts(&section);
+        for (const char* key : {"TIME_HEAD", "TURNAROUND", "GAS_HEAD"}) {
+            QVERIFY2(!heads.contains(q(ostrakel::VizuAtlasRoutes::text(key))), key);
+        }
+
+        // Three limits: the deciding one as the limiting text, then the second and third.
+        auto computed = refused;
+        computed.error.reset();
+        computed.turn = ostrakel::Vizu::TurnInfo{.beforeTarget = true,
+                                                 .limit = ostrakel::Vizu::TurnLimit::rule,
+                                                 .ruleM = 150,
+                                                 .rockBottomM = 120.0};
+        computed.max = ostrakel::VizuMax::Result{.currentTurnM = 250.0};
+        computed.checked = true;
+        section.setInputs(input, computed);
+        flush();
+        const auto display = ostrakel::VizuAtlasRoutes::display(input, &computed);
+        QVERIFY(display);
+        QCOMPARE(display->limits.size(), std::size_t{3});
+        QVERIFY(!section.findChild<SeverityLine*>("atlas-route-refused"));
+        QCOMPARE(section.findChild<QLabel*>("atlas-route-limiting")->text(), q(*display->limiting));
+        const auto shown = labelTexts(&section);
+        QVERIFY(!shown.contains(q(display->limits[0])));
+        QVERIFY(shown.contains(q(display->limits[1])));
+        QVERIFY(shown.contains(q(display->limits[2])));
+        QVERIFY(section.findChild<SeverityLine*>("atlas-route-verdict")->severity() ==
+                ostrakel::WarningSeverity::danger);
+
+        // The assumptions start folded; unfolding shows each with its bullet.
+        auto* assumptions = section.findChild<QWidget*>("atlas-route-assumptions");
+        QVERIFY(assumptions && assumptions->isHidden());
+        section.findChild<QToolButton*>("atlas-route-assumptions.toggle")->click();
+        QVERIFY(section.more());
+        QVERIFY(!assumptions->isHidden());
+        const auto bullets = labelTexts(assumptions);
+        QCOMPARE(bullets.size(), qsizetype(display->assumptions.size()));
+        for (const auto& line : bullets) {
+            QVERIFY(line.startsWith(QStringLiteral("\u2022 ")));
+        }
+        // The choice outlives a new result.
+        section.setInputs(input, computed);
+        QVERIFY(section.more());
+
+        // A plan without an atlas route shows no section.
+        section.setInputs(cavePlan(), computed);
+        QVERIFY(section.isHidden());
     }
 
     void errorWordsNameThePointWhoseDepthIsMissing() {
