@@ -7,8 +7,10 @@
 #include "ostrakel/cave/vizu_depth_assumption.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -233,5 +235,86 @@ TEST(VizuAtlasRouteDisplay, SourceAndCutLines) {
             r.sections[2].lengthM.reset();
         }
         EXPECT_EQ(cutLine(r).has_value(), c.cut) << c.name;
+    }
+}
+
+TEST(VizuAtlasRouteDisplay, EveryLanguageFillsEveryArgument) {
+    struct Key {
+        const char* key;
+        int arguments;
+    };
+    const Key keys[] = {
+        {"RESULT_HEAD", 0},
+        {"TOTAL", 2},
+        {"TOTAL_UNKNOWN", 0},
+        {"SECTION_ROW", 4},
+        {"ENTRY_DEPTH", 0},
+        {"MISSING_HEAD", 1},
+        {"LIMITING", 1},
+        {"TARGET_DEMO", 0},
+        {"TARGET_NO", 0},
+        {"TARGET_PENDING", 0},
+        {"TARGET_WARN", 0},
+        {"TARGET_OK", 0},
+        {"NOT_NAV_SHORT", 0},
+        {"CONFLICT_LINE", 2},
+        {"NOT_COMPUTED", 0},
+        {"BEYOND_TARGET", 0},
+        {"IN_SECTION", 1},
+        {"TURN_RULE", 3},
+        {"TURN_CURRENT", 2},
+        {"TURN_TEAM", 2},
+        {"TURN_DPV_BATTERY", 2},
+        {"TURN_DPV_FAILURE", 2},
+        {"TURN_BAILOUT", 2},
+        {"TURN_SCRUBBER", 2},
+        {"TURN_O2", 2},
+        {"TURN_DILUENT", 2},
+        {"REACHES_TARGET", 0},
+        {"BEFORE_TARGET", 0},
+        {"TIMES", 4},
+        {"GAS_STAGE_RESERVE", 1},
+        {"ENTRY", 0},
+        {"SOURCE_PLAN", 5},
+        {"SOURCE_SCHEMATIC", 2},
+        {"CUT_LINE", 3},
+        {"A_DISTANCE", 0},
+        {"A_TIME", 3},
+        {"A_OWN_SPEED", 1},
+        {"A_CURRENT_FACTORS", 1},
+        {"A_CURRENT_UNMODELLED", 1},
+        {"A_CURRENT_UNKNOWN", 1},
+        {"A_RESTRICTION", 1},
+        {"A_LINE_UNKNOWN", 1},
+        {"A_BRANCHES", 1},
+        {"A_RETURN", 0},
+        {"A_RESERVE", 1},
+        {"A_CCR", 3},
+        {"A_TURN_RULE", 2},
+        {"A_HOLD", 1},
+        {"A_ORIGINS", 3},
+        {"A_DEMO", 1},
+        {"A_NOT_NAVIGATION", 0},
+        {"ASSUMPTIONS", 0},
+        {"TIME_HEAD", 0},
+        {"TURNAROUND", 0},
+        {"GAS_HEAD", 0},
+    };
+    const std::vector<std::string> marks{"\u27e80\u27e9", "\u27e81\u27e9", "\u27e82\u27e9",
+                                         "\u27e83\u27e9", "\u27e84\u27e9"};
+    for (const auto& language : I18n::languages) {
+        ScopedLanguage in(language.code);
+        for (const auto& [key, arguments] : keys) {
+            const auto shown = text(key, marks[0], marks[1], marks[2], marks[3], marks[4]);
+            EXPECT_NE(shown, key) << key << " in " << language.code;
+            for (int i = 0; i < arguments; ++i) {
+                EXPECT_NE(shown.find(marks[static_cast<std::size_t>(i)]), std::string::npos)
+                    << key << " in " << language.code << " drops argument " << i;
+            }
+            EXPECT_EQ(shown.find('{'), std::string::npos) << key << " in " << language.code;
+        }
+        const auto rockBottom = VizuRouteKinds::text("ATLAS_TURN_RB", marks[0], marks[1]);
+        EXPECT_NE(rockBottom.find(marks[0]), std::string::npos) << language.code;
+        EXPECT_NE(rockBottom.find(marks[1]), std::string::npos) << language.code;
     }
 }
