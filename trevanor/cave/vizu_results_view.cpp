@@ -1,12 +1,16 @@
 // The result column of a cave plan.
 #include "trevanor/cave/vizu_results_view.hpp"
 
+#include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_card.hpp"
+#include "trevanor/cave/vizu_card_grid.hpp"
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_checking_line.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/cave/vizu_max_result_cards.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_stage_checks_view.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -18,11 +22,11 @@
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_results_rows.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -39,52 +43,6 @@ namespace Rows = ostrakel::VizuResultsRows;
 namespace Fmt = ostrakel::VizuFormatter;
 
 namespace {
-
-/// Cards in as many columns of at least 330 points as the width holds.
-class CardGrid : public QWidget {
-public:
-    explicit CardGrid(QWidget* parent) : QWidget(parent), grid_(new QGridLayout(this)) {
-        setObjectName("vizuResults.grid");
-        grid_->setContentsMargins(0, 0, 0, 0);
-        grid_->setSpacing(10);
-    }
-    void add(QWidget* card) {
-        // Columns share the width evenly; a card's wide table scrolls inside it.
-        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        cards_.push_back(card);
-        place();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-private:
-    void place() {
-        const int columns = std::max(1, (width() + 10) / (330 + 10));
-        if (columns == columns_ && placed_ == cards_.size()) {
-            return;
-        }
-        columns_ = columns;
-        placed_ = cards_.size();
-        for (auto* card : cards_) {
-            grid_->removeWidget(card);
-        }
-        for (std::size_t i = 0; i < cards_.size(); ++i) {
-            grid_->addWidget(cards_[i], int(i) / columns, int(i) % columns, Qt::AlignTop);
-        }
-        for (int c = 0; c < grid_->columnCount(); ++c) {
-            grid_->setColumnStretch(c, c < columns ? 1 : 0);
-        }
-    }
-
-    QGridLayout* grid_;
-    std::vector<QWidget*> cards_;
-    int columns_ = 0;
-    std::size_t placed_ = 0;
-};
 
 QLabel* strongLine(const std::string& words, QWidget* parent) {
     auto* l = label(qs(words), parent, true);
@@ -148,7 +106,10 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
 
 VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, QWidget* parent)
     : QScrollArea(parent), store_(store), openSlate_(std::move(openSlate)),
-      scroll_(new QTimer(this)) {
+      scroll_(new QTimer(this)), sheet_(new VizuSheetCard(store, this)),
+      max_(new VizuMaxResultCards(store, {}, this)), atlas_(new AtlasRouteResultSection(this)) {
+    sheet_->hide();
+    max_->hide();
     setObjectName("vizuResults");
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -200,6 +161,11 @@ void VizuResultsView::makeTarget(double distanceM) {
 
 void VizuResultsView::rebuild() {
     const int scrolled = verticalScrollBar()->value();
+    for (QWidget* kept : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(max_),
+                          static_cast<QWidget*>(atlas_)}) {
+        kept->hide();
+        kept->setParent(this);
+    }
     // A button of the old content may be the one whose press led here.
     if (QWidget* old = takeWidget()) {
         old->hide();
@@ -224,6 +190,18 @@ void VizuResultsView::rebuild() {
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addWidget(makeVizuBetaBanner(content));
+
+    if (store_.tech().vizu && store_.tech().vizu->atlasRoute && !store_.vizuBusy()) {
+        auto* form = new QWidget(content);
+        form->setObjectName("vizuResults.atlasRoute");
+        form->setMinimumHeight(320);
+        auto* formColumn = new QVBoxLayout(form);
+        formColumn->setContentsMargins(0, 0, 0, 0);
+        formColumn->addWidget(atlas_);
+        formColumn->addStretch(1);
+        atlas_->setInputs(store_.tech(), store_.vizuResult());
+        column->addWidget(form);
+    }
 
     if (const auto& error = store_.vizuError()) {
         auto* line =
@@ -250,7 +228,8 @@ void VizuResultsView::rebuild() {
             if (checking) {
                 column->addWidget(new VizuCheckingLine(store_, content));
             }
-            auto* grid = new CardGrid(content);
+            auto* grid = new VizuCardGrid(330, content);
+            grid->setObjectName("vizuResults.grid");
             const auto card = [&](int title, const char* name) {
                 auto* c = new VizuCard(text(title), grid);
                 c->setObjectName(name);
@@ -368,6 +347,12 @@ void VizuResultsView::rebuild() {
             grid->add(times);
             column->addWidget(grid);
 
+            auto* sheet = new VizuCard(text(1954), content);
+            sheet->setObjectName("vizuResults.sheet");
+            sheet->body()->addWidget(sheet_);
+            sheet_->show();
+            column->addWidget(sheet);
+
             auto* points = new VizuCard(text(1677), content);
             points->setObjectName("vizuResults.points");
             points->body()->addWidget(new VizuCellsGrid(
@@ -385,6 +370,9 @@ void VizuResultsView::rebuild() {
             tissues->setObjectName("vizuResults.tissues");
             tissues->setResult(result.plan);
             column->addWidget(tissues);
+
+            column->addWidget(max_);
+            max_->setResult(input, result);
 
             auto* table = new RuntimeTable(store_, false, content);
             table->setObjectName("vizuResults.runtime");

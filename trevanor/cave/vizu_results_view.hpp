@@ -11,7 +11,10 @@ class QTimer;
 
 namespace trevanor {
 
+class AtlasRouteResultSection;
 class Store;
+class VizuMaxResultCards;
+class VizuSheetCard;
 
 class VizuResultsView : public QScrollArea {
     Q_OBJECT
@@ -30,6 +33,10 @@ private:
     Store& store_;
     std::function<void()> openSlate_;
     QTimer* scroll_;
+    // Kept across rebuilds: the sheet's build and the unfolded dives are their own state.
+    VizuSheetCard* sheet_;
+    VizuMaxResultCards* max_;
+    AtlasRouteResultSection* atlas_;
 };
 
 } // namespace trevanor

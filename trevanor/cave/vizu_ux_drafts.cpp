@@ -8,6 +8,7 @@
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_free.hpp"
+#include "ostrakel/cave/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -144,6 +145,20 @@ std::optional<std::string> notSavedPlain(const PlanInput& input) {
         return std::nullopt;
     }
     return ostrakel::PlatformWording::text("NOT_SAVED_VIZU", withoutFinalStops(reason));
+}
+
+std::string errorWords(const PlanInput& input, const std::string& error) {
+    if (!input.vizu) {
+        return error;
+    }
+    const auto count = static_cast<std::int64_t>(input.vizu->points.size());
+    for (std::int64_t n = 1; n <= count; ++n) {
+        if (error == ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", n)) {
+            return ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING",
+                                                    input.vizu->pointName(n - 1));
+        }
+    }
+    return error;
 }
 
 } // namespace trevanor::VizuUxDrafts

@@ -24,5 +24,8 @@ bool worthKeeping(const ostrakel::PlanInput& draft, const std::vector<ostrakel::
 std::optional<std::string> notSavedMessage(const ostrakel::PlanInput& input);
 /// The plain reason why a cave plan cannot be stored.
 std::optional<std::string> notSavedPlain(const ostrakel::PlanInput& input);
+/// An error text that reports a missing gate depth by point number, reworded to name the point;
+/// any other text, or an input without a cave plan, comes back unchanged.
+std::string errorWords(const ostrakel::PlanInput& input, const std::string& error);
 
 } // namespace trevanor::VizuUxDrafts

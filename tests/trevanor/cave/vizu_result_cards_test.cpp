@@ -1,0 +1,724 @@
+// The cave results column's sheet card and extended result cards: the worked sample's sheet and
+// report cards, a failed result without cards, the report body's colours and tables, the target
+// action, the logged dives list with its comparison, and the sheet's waiting, failure and
+// rewording rules.
+#include "trevanor/atlas/atlas_route_result_section.hpp"
+#include "trevanor/cave/vizu_card.hpp"
+#include "trevanor/cave/vizu_compare_body.hpp"
+#include "trevanor/cave/vizu_map_body.hpp"
+#include "trevanor/cave/vizu_max_card_body.hpp"
+#include "trevanor/cave/vizu_max_result_cards.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/cave/vizu_sheet_card.hpp"
+#include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/vizu_depths.hpp"
+#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_inventory.hpp"
+#include "ostrakel/cave/vizu_max_report.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_photo_plan_text.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QToolButton>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+using namespace trevanor;
+using namespace trevanor::tests;
+namespace Report = ostrakel::VizuMaxReport;
+namespace Sheet = ostrakel::VizuSheet;
+
+namespace {
+
+bool waitForVizu(Session& session, int timeoutMs = 90000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!session->vizuBusy() && !session->vizuChecking() && session->vizuResult() &&
+            session->vizuResult()->isFor(session->tech())) {
+            QTest::qWait(20);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList texts(const QWidget* root) {
+    QStringList out;
+    for (const auto* label : root->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(root->window())) {
+            out << label->text();
+        }
+    }
+    return out;
+}
+
+void flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+/// Saves a picture of `widget` when the test run asks for pictures.
+void snapshot(QWidget& widget, const QString& name) {
+    const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
+    if (!dir.isEmpty()) {
+        // Wrapped lines settle their heights over a few layout passes.
+        QTest::qWait(300);
+        QDir().mkpath(QString::fromUtf8(dir));
+        widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
+}
+
+ostrakel::PlanInput cavePlan() {
+    return ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+}
+
+/// A result of `input` without rows, error or analysis.
+ostrakel::Vizu::VizuResult bareResult(const ostrakel::PlanInput& input) {
+    return ostrakel::Vizu::VizuResult{.plan = ostrakel::Planning::failure(input, ""),
+                                      .input = input};
+}
+
+/// A result of `input` that carries the extended analysis and no error.
+ostrakel::Vizu::VizuResult analysedResult(const ostrakel::PlanInput& input) {
+    auto result = bareResult(input);
+    result.max = ostrakel::VizuMax::Result{};
+    return result;
+}
+
+/// The sample plan's line replaced by an atlas route: entry at 5 m, 200 m to 20 m, 100 m to
+/// 30 m.
+ostrakel::PlanInput atlasPlan() {
+    ostrakel::VizuAtlasRoute route;
+    route.source.recordId = "rec";
+    route.source.placeName = "Spring";
+    route.entryLabel = "Spring";
+    route.entryDepthM = 5.0;
+    route.entryDepthOrigin = ostrakel::VizuValueOrigin::user;
+    for (auto [length, depth] : {std::pair{200.0, 20.0}, std::pair{100.0, 30.0}}) {
+        ostrakel::VizuAtlasSection section;
+        section.lengthM = length;
+        section.lengthOrigin = ostrakel::VizuValueOrigin::user;
+        section.depthM = depth;
+        section.depthOrigin = ostrakel::VizuValueOrigin::user;
+        route.sections.push_back(section);
+    }
+    auto plan = ostrakel::PlanInput::sampleTech();
+    plan.vizu.reset();
+    return ostrakel::VizuAtlasRoutes::applyTo(plan, route);
+}
+
+QStringList labelTexts(const QWidget* root) {
+    QStringList out;
+    for (const auto* label : root->findChildren<QLabel*>()) {
+        out << label->text();
+    }
+    return out;
+}
+
+struct SheetFixture {
+    QThreadPool pool;
+    std::vector<std::function<ostrakel::PlanInput(const ostrakel::PlanInput&)>> edits;
+    std::vector<std::string> copies;
+    VizuSheetContent content;
+
+    explicit SheetFixture(VizuSheetContent::Builder builder)
+        : content(
+              pool, std::chrono::seconds(30),
+              [this](const auto& transform) { edits.push_back(transform); },
+              [this](const std::string& text) { copies.push_back(text); }, std::move(builder)) {}
+};
+
+} // namespace
+
+class VizuResultCardsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void sampleShowsTheSheetAndTheExtendedCards_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("zh") << "zh";
+    }
+
+    void sampleShowsTheSheetAndTheExtendedCards() {
+        QFETCH(QString, language);
+        ostrakel::I18n::setLanguage(language.toStdString());
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
+        QVERIFY(waitForVizu(session));
+        const auto& input = session->tech();
+        const auto& result = *session->vizuResult();
+        QVERIFY(!result.error);
+        QVERIFY(result.max);
+        VizuResultsView view(*session.store);
+        view.resize(1100, 1600);
+        view.show();
+        flush();
+
+        // The sheet card holds the sheet once it is built for this plan.
+        auto* sheetCard = view.findChild<VizuCard*>("vizuResults.sheet");
+        QVERIFY(sheetCard);
+        QCOMPARE(sheetCard->title()->text(), ResultWidgets::text(1954));
+        auto* content = sheetCard->findChild<VizuSheetContent*>();
+        QVERIFY(content);
+        QTRY_VERIFY_WITH_TIMEOUT(content->shownSheet(), 200000);
+        flush();
+        const Sheet::Sheet sheet = *content->shownSheet();
+        auto* title = content->findChild<QLabel*>("vizuSheet.title");
+        QVERIFY(title);
+        QCOMPARE(title->text(), q(sheet.title));
+        QVERIFY(!sheet.turn.empty());
+        auto* turn = content->findChild<QWidget*>("vizuSheet.turn");
+        QVERIFY(turn);
+        const auto turnTexts = texts(turn);
+        QCOMPARE(turnTexts.first(), ResultWidgets::text(1875));
+        for (const auto& line : sheet.turn) {
+            QVERIFY2(turnTexts.contains(q(line)), line.c_str());
+        }
+        QCOMPARE(content->findChild<QWidget*>("vizuSheet.stages") != nullptr,
+                 !sheet.stages.empty() || sheet.deco.has_value());
+        QCOMPARE(content->findChild<QWidget*>("vizu.sheet.whatif") != nullptr,
+                 !sheet.whatIf.empty());
+        QVERIFY(content->findChild<QLabel*>("vizuSheet.footer"));
+        QVERIFY(content->findChild<QPushButton*>("vizuSheet.share"));
+        auto* copy = content->findChild<QPushButton*>("vizuSheet.copy");
+        QVERIFY(copy);
+
+        // The extended cards are the core's report cards, figures as the core words them.
+        const auto cards = Report::cards(input, result);
+        QVERIFY(!cards.empty());
+        for (const auto& card : cards) {
+            auto* widget = view.findChild<VizuCard*>(QStringLiteral("vizuMax.card.") + q(card.id));
+            QVERIFY2(widget, card.id.c_str());
+            QCOMPARE(widget->title()->text(), q(card.title));
+            const auto shown = texts(widget);
+            for (const auto& line : card.lines) {
+                QVERIFY2(shown.contains(q(line.text)), line.text.c_str());
+            }
+            if (card.table) {
+                for (const auto& row : card.table->rows) {
+                    for (const auto& cell : row) {
+                        QVERIFY2(shown.contains(q(cell)), cell.c_str());
+                    }
+                }
+            }
+        }
+        for (const char* mark : {"vizuMaxCards", "vizuMaxMap", "vizuMaxDives"}) {
+            QVERIFY2(view.findChild<QWidget*>(mark), mark);
+        }
+        QVERIFY(view.findChild<VizuMapBody*>());
+        // No dive log reaches the block yet: the dives card says none was logged.
+        auto* none = view.findChild<QLabel*>("vizuMaxDives.none");
+        QVERIFY(none);
+        QCOMPARE(none->text(), ResultWidgets::text(2287));
+
+        snapshot(view, "cave-results-" + language);
+        view.verticalScrollBar()->setValue(
+            view.findChild<QWidget*>("vizuResults.sheet")->mapTo(view.widget(), QPoint()).y());
+        snapshot(view, "cave-results-sheet-" + language);
+        view.verticalScrollBar()->setValue(
+            view.findChild<QWidget*>("vizuMaxCards")->mapTo(view.widget(), QPoint()).y());
+        snapshot(view, "cave-results-max-" + language);
+
+        // The map switches to the section drawing and keeps that choice while it lives.
+        auto* map = view.findChild<VizuMapBody*>();
+        map->findChild<QPushButton*>("vizuMapBody.section")->click();
+        flush();
+        QVERIFY(!map->showsPlan());
+        auto* drawing = map->findChild<VizuDrawingView*>();
+        QVERIFY(drawing);
+        QVERIFY(drawing->heightForWidth(600) > 0);
+        snapshot(*view.findChild<QWidget*>("vizuMaxMap"), "cave-map-section-" + language);
+    }
+
+    void resultWithErrorShowsTheErrorAndNoCards() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan.vizu.mutate().points.resize(1);
+        session->setTech(plan);
+        QVERIFY(session.settled(90000));
+        VizuResultsView view(*session.store);
+        view.show();
+        flush();
+        const bool failed =
+            session->vizuError() || (session->vizuResult() && session->vizuResult()->error);
+        QVERIFY(failed);
+        QVERIFY(view.findChild<QWidget*>("vizuResults.routeError") ||
+                view.findChild<QWidget*>("vizuResults.error"));
+        for (const char* card : {"vizuResults.sheet", "vizuMaxCards", "vizuMaxMap", "vizuMaxDives",
+                                 "vizuResults.points"}) {
+            auto* found = view.findChild<QWidget*>(card);
+            QVERIFY2(!found || !found->isVisibleTo(&view), card);
+        }
+    }
+
+    void reportCardBodyShowsLinesTableActionsAndNote() {
+        Report::Card card{.id = "c", .title = "T"};
+        card.lines = {
+            {"plain", Report::Sev::none, false},      {"fine", Report::Sev::ok, false},
+            {"aside", Report::Sev::info, false},      {"aside bold", Report::Sev::info, true},
+            {"careful", Report::Sev::warning, false}, {"stop", Report::Sev::danger, true}};
+        // Three rows against flag lists of one: rows past the lists are plain; the third row is
+        // longer than the header.
+        card.table = Report::Table{.header = {"a", "b"},
+                                   .rows = {{"1", "2"}, {"3", "4"}, {"5", "6", "7"}},
+                                   .bad = {true},
+                                   .bold = {false}};
+        card.actions = {{Report::ActionKind::makeTarget, "to 120", 120},
+                        {Report::ActionKind::makeTarget, "again 120", 120}};
+        card.note = "small print";
+        std::vector<double> moved;
+        VizuMaxCardBody body(card, [&moved](double d) { moved.push_back(d); });
+
+        struct Case {
+            int line;
+            QColor colour;
+        };
+        const QColor primary = body.palette().color(QPalette::WindowText);
+        const Case cases[] = {{0, primary},
+                              {1, ResultWidgets::Colours::green},
+                              {2, ResultWidgets::secondary(&body)},
+                              {4, ResultWidgets::Colours::orange},
+                              {5, ResultWidgets::Colours::red}};
+        for (const auto& c : cases) {
+            auto* l =
+                body.findChild<QLabel*>(QStringLiteral("vizuMaxCardBody.line.%1").arg(c.line));
+            QVERIFY(l);
+            QCOMPARE(l->palette().color(QPalette::WindowText), c.colour);
+        }
+        // A plain info line is set smaller; a bold one keeps the body size.
+        const auto size = [&body](int line) {
+            return body.findChild<QLabel*>(QStringLiteral("vizuMaxCardBody.line.%1").arg(line))
+                ->font()
+                .pointSizeF();
+        };
+        QVERIFY(size(2) < size(0));
+        QCOMPARE(size(3), size(0));
+
+        const auto cell = [&body](int r, int c) {
+            return body.findChild<QLabel*>(QStringLiteral("vizuMaxTable.cell.%1.%2").arg(r).arg(c));
+        };
+        QCOMPARE(cell(0, 0)->palette().color(QPalette::WindowText), ResultWidgets::Colours::red);
+        QVERIFY(cell(1, 0)->palette().color(QPalette::WindowText) != ResultWidgets::Colours::red);
+        QVERIFY(cell(2, 0)->palette().color(QPalette::WindowText) != ResultWidgets::Colours::red);
+        QVERIFY(cell(2, 0)->font().weight() < QFont::Bold);
+        QVERIFY(cell(2, 2));
+        QCOMPARE(cell(2, 2)->text(), QStringLiteral("7"));
+
+        for (int i = 0; i < 2; ++i) {
+            body.findChild<QPushButton*>(QStringLiteral("vizuMaxCardBody.action.%1").arg(i))
+                ->click();
+        }
+        QCOMPARE(moved, (std::vector<double>{120, 120}));
+        QCOMPARE(body.findChild<QLabel*>("vizuMaxCardBody.note")->text(),
+                 QStringLiteral("small print"));
+
+        // An empty card draws nothing.
+        VizuMaxCardBody empty(Report::Card{.id = "e", .title = "E"}, {});
+        QVERIFY(empty.findChildren<QWidget*>().isEmpty());
+    }
+
+    void extendedBlockHidesWithoutAnalysisOrWithAnError() {
+        Folders folders;
+        Session session(folders);
+        const auto input = cavePlan();
+        struct Case {
+            const char* name;
+            bool analysed;
+            bool error;
+            bool shown;
+        };
+        const Case cases[] = {{"analysed", true, false, true},
+                              {"no analysis", false, false, false},
+                              {"error", true, true, false}};
+        for (const auto& c : cases) {
+            VizuMaxResultCards block(*session.store);
+            auto result = analysedResult(input);
+            if (!c.analysed) {
+                result.max.reset();
+            }
+            if (c.error) {
+                result.error = "refused";
+            }
+            block.setResult(input, result);
+            QVERIFY2(block.isHidden() != c.shown, c.name);
+            QCOMPARE(block.findChild<QWidget*>("vizuMaxCards") != nullptr, c.shown);
+        }
+    }
+
+    void targetActionThatChangesNothingAssignsNothing() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
+        QVERIFY(session.settled(90000));
+        VizuMaxResultCards block(*session.store);
+        int assigned = 0;
+        QObject::connect(session.store.get(), &Store::techChanged, &block,
+                         [&assigned] { ++assigned; });
+        block.makeTarget(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(assigned, 0);
+        const double last = session->tech().vizu->points.back().distanceM;
+        const double to = std::floor(last / 2);
+        block.makeTarget(to);
+        QCOMPARE(assigned, 1);
+        QCOMPARE(session->tech().vizu->points.back().distanceM, to);
+    }
+
+    void divesListShowsLinkedDivesWithProfiles() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "cavemaxlog"}});
+        const auto input = cavePlan();
+        ostrakel::DiveLogEntry noProfile;
+        noProfile.planId = input.id;
+        noProfile.site = "Lost";
+        ostrakel::DiveLogEntry named;
+        named.planId = input.id;
+        named.site = "Blue Spring";
+        ostrakel::DiveLogEntry unnamed;
+        unnamed.planId = input.id;
+        ostrakel::DiveLogEntry other;
+        other.site = "Elsewhere";
+        ostrakel::DiveProfile profile;
+        for (std::int64_t s = 0; s <= 1800; s += 60) {
+            profile.t.push_back(s);
+            profile.d.push_back(s < 900 ? s * 2 : (1800 - s) * 2);
+        }
+        VizuMaxResultCards::Dives dives{
+            [=] {
+                return std::vector{noProfile, named, unnamed, other};
+            },
+            [=](const ostrakel::DiveLogEntry& entry) -> std::optional<ostrakel::DiveProfile> {
+                if (entry.id == noProfile.id) {
+                    return std::nullopt;
+                }
+                return profile;
+            }};
+        VizuMaxResultCards block(*session.store, dives);
+        block.setResult(input, analysedResult(input));
+
+        // The first linked dive opens by itself even though it has no profile to show.
+        QCOMPARE(block.open(), (std::set<ostrakel::Uuid>{noProfile.id}));
+        const auto toggles = block.findChildren<QToolButton*>();
+        QCOMPARE(toggles.size(), 2);
+        QVERIFY(!block.findChild<QLabel*>("vizuMaxDives.none"));
+        const auto toggleOf = [&block](const ostrakel::DiveLogEntry& e) {
+            return block.findChild<QToolButton*>(QStringLiteral("vizuMaxDives.dive.") +
+                                                 q(e.id.lowercaseText()));
+        };
+        QVERIFY(toggleOf(named)->text().startsWith(QStringLiteral("Blue Spring · ")));
+        QVERIFY(!toggleOf(unnamed)->text().contains(QStringLiteral(" · ")));
+        QVERIFY(!toggleOf(other));
+        // Nothing is compared until a dive is unfolded.
+        QVERIFY(!block.findChild<VizuCompareBody*>());
+        toggleOf(named)->click();
+        QVERIFY(block.open().contains(named.id));
+        auto* body = block.findChild<VizuCompareBody*>();
+        QVERIFY(body);
+        QTRY_VERIFY_WITH_TIMEOUT(body->result().has_value(), 120000);
+        flush();
+        if (body->result()->error) {
+            QCOMPARE(body->findChild<QLabel*>("vizuCompare.error")->text(),
+                     q(*body->result()->error));
+        } else {
+            QVERIFY(body->findChild<VizuMaxTable*>("vizuCompare.points"));
+        }
+        toggleOf(named)->click();
+        QVERIFY(!block.open().contains(named.id));
+    }
+
+    void divesCardSaysNoneWhenNoLinkedDiveHasAProfile() {
+        Folders folders;
+        Session session(folders);
+        const auto input = cavePlan();
+        ostrakel::DiveLogEntry linked;
+        linked.planId = input.id;
+        VizuMaxResultCards block(
+            *session.store,
+            {[=] { return std::vector{linked}; },
+             [](const ostrakel::DiveLogEntry&) -> std::optional<ostrakel::DiveProfile> {
+                 return std::nullopt;
+             }});
+        block.setResult(input, analysedResult(input));
+        QVERIFY(block.open().empty());
+        QVERIFY(block.findChild<QLabel*>("vizuMaxDives.none"));
+    }
+
+    void sheetWaitsFailsOrShowsByItsInputs() {
+        const auto input = cavePlan();
+        auto result = bareResult(input);
+        result.checked = true;
+        int builds = 0;
+        SheetFixture f([&builds](const VizuSheetContent::Key&, const ostrakel::Vizu::VizuResult&) {
+            ++builds;
+            Sheet::Sheet sheet;
+            sheet.title = "Sheet";
+            return sheet;
+        });
+        // A result that is not final: waiting, nothing built.
+        f.content.setInputs(input, result, false, std::nullopt, std::nullopt);
+        flush();
+        QVERIFY(f.content.findChild<QWidget*>("vizuSheet.waiting"));
+        QTest::qWait(50);
+        QCOMPARE(builds, 0);
+        f.content.setInputs(input, result, true, std::nullopt, std::nullopt);
+        QTRY_VERIFY(f.content.shownSheet());
+        QCOMPARE(builds, 1);
+        // The same inputs again build nothing; a new check hides the old sheet.
+        f.content.setInputs(input, result, true, std::nullopt, std::nullopt);
+        f.content.setInputs(input, result, false, std::nullopt, std::nullopt);
+        QVERIFY(!f.content.shownSheet());
+        flush();
+        QVERIFY(f.content.findChild<QWidget*>("vizuSheet.waiting"));
+
+        // A failed build says so rather than waiting for ever.
+        SheetFixture broken(
+            [](const VizuSheetContent::Key&, const ostrakel::Vizu::VizuResult&) -> Sheet::Sheet {
+                throw std::runtime_error("no sheet");
+            });
+        broken.content.setInputs(input, result, true, std::nullopt, std::nullopt);
+        QTRY_VERIFY(broken.content.findChild<SeverityLine*>("vizuSheet.failed"));
+        QCOMPARE(broken.content.findChild<SeverityLine*>("vizuSheet.failed")->text(),
+                 QStringLiteral("no sheet"));
+
+        // A result with an error: its words stand until the sheet is ready.
+        const auto gate =
+            ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", std::int64_t{2});
+        auto failed = result;
+        failed.error = gate;
+        SheetFixture slow(
+            [](const VizuSheetContent::Key&, const ostrakel::Vizu::VizuResult&) -> Sheet::Sheet {
+                throw std::runtime_error("later");
+            });
+        slow.content.setInputs(input, failed, true, std::nullopt, std::nullopt);
+        flush();
+        auto* error = slow.content.findChild<SeverityLine*>("vizuSheet.error");
+        QVERIFY(error);
+        QCOMPARE(error->text(), q(VizuUxDrafts::errorWords(input, gate)));
+    }
+
+    void sheetLayoutFollowsTheSheet() {
+        const auto input = cavePlan();
+        QVERIFY(input.vizu->points.size() >= 3);
+        const auto gate =
+            ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", std::int64_t{3});
+        struct Case {
+            const char* name;
+            bool turnOk;
+            std::vector<std::vector<std::string>> runs;
+            std::optional<double> farthestM;
+            bool sixth;
+        };
+        const Case cases[] = {
+            {"turn fails, no route, no target", false, {}, 0.0, false},
+            {"turn holds, empty run, both fixes", true, {{"", ""}}, 150.0, true},
+        };
+        for (const auto& c : cases) {
+            SheetFixture f(
+                [&c, &gate](const VizuSheetContent::Key&, const ostrakel::Vizu::VizuResult&) {
+                    Sheet::Sheet sheet;
+                    sheet.title = "Sheet";
+                    sheet.turnOk = c.turnOk;
+                    sheet.turn = {gate, "second"};
+                    sheet.runs = c.runs;
+                    sheet.farthestM = c.farthestM;
+                    sheet.sixthSuggested = c.sixth;
+                    return sheet;
+                });
+            const auto result = bareResult(input);
+            f.content.setInputs(input, result, true, std::nullopt, std::nullopt);
+            QTRY_VERIFY2(f.content.shownSheet(), c.name);
+            flush();
+            auto* turn = f.content.findChild<QWidget*>("vizuSheet.turn");
+            QVERIFY2(turn, c.name);
+            const auto lines = turn->findChildren<QLabel*>();
+            QVERIFY2(lines.size() == 3, c.name);
+            const auto reworded =
+                ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING", input.vizu->pointName(2));
+            QCOMPARE(lines[1]->text(), q(c.turnOk ? gate : reworded));
+            QCOMPARE(lines[1]->palette().color(QPalette::WindowText) == ResultWidgets::Colours::red,
+                     !c.turnOk);
+            QCOMPARE(lines[1]->font().weight(), QFont::DemiBold);
+            QVERIFY(lines[2]->font().weight() < QFont::DemiBold);
+
+            auto* route = f.content.findChild<QWidget*>("vizuSheet.route");
+            QCOMPARE(route != nullptr, !c.runs.empty());
+            if (route) {
+                const auto routeLines = route->findChildren<QLabel*>();
+                QCOMPARE(routeLines.size(), 2);
+                QCOMPARE(routeLines[1]->text(), QString());
+            }
+            auto* farthest = f.content.findChild<QPushButton*>("vizuSheet.farthest");
+            QCOMPARE(farthest != nullptr, c.farthestM && *c.farthestM > 0);
+            QCOMPARE(f.content.findChild<QPushButton*>("vizuSheet.sixth") != nullptr, c.sixth);
+            if (farthest) {
+                farthest->click();
+                QCOMPARE(f.edits.size(), std::size_t{1});
+                const auto moved = f.edits[0](input);
+                QCOMPARE(moved.vizu->points.back().distanceM, *c.farthestM);
+            }
+            if (auto* sixth = f.content.findChild<QPushButton*>("vizuSheet.sixth")) {
+                sixth->click();
+                const auto ruled = f.edits.back()(input);
+                QCOMPARE(ruled.vizu->turnRule, ostrakel::TurnRule::sixth);
+                QVERIFY(!ruled.vizu->turnFraction);
+            }
+            f.content.findChild<QPushButton*>("vizuSheet.copy")->click();
+            QCOMPARE(f.copies.size(), std::size_t{1});
+            QCOMPARE(f.copies[0], VizuSheetContent::sheetText(input, *f.content.shownSheet()));
+        }
+    }
+
+    void atlasRouteFormShowsWithItsResultAndHidesWhileCalculating() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(atlasPlan());
+        QVERIFY(session->tech().vizu && session->tech().vizu->atlasRoute);
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        view.resize(900, 1200);
+        view.show();
+        flush();
+        auto* section = view.findChild<AtlasRouteResultSection*>("atlas-route-result");
+        QVERIFY(section);
+        QVERIFY(section->isVisibleTo(&view));
+        const auto display =
+            ostrakel::VizuAtlasRoutes::display(session->tech(), &*session->vizuResult());
+        QVERIFY(display);
+        QCOMPARE(section->title(), q(display->head));
+        QVERIFY(labelTexts(section).contains(q(display->total)));
+        QVERIFY(!section->more());
+        snapshot(view, "cave-results-atlas-en");
+
+        // A new calculation takes the form away until its result is in.
+        auto plan = session->tech();
+        plan.vizu.mutate().swimSpeedMpm += 1;
+        session->setTech(plan);
+        QVERIFY(session->vizuBusy());
+        flush();
+        QTRY_VERIFY(!view.findChild<QWidget*>("vizuResults.atlasRoute"));
+        QVERIFY(waitForVizu(session));
+        QTRY_VERIFY(view.findChild<QWidget*>("vizuResults.atlasRoute"));
+        QVERIFY(section->isVisibleTo(&view));
+    }
+
+    void atlasRouteSectionShowsRefusalOrResultBlock() {
+        const auto input = atlasPlan();
+        auto refused = ostrakel::Vizu::VizuResult{.plan = ostrakel::Planning::failure(input, ""),
+                                                  .input = input};
+        refused.error = "refused";
+        AtlasRouteResultSection section;
+        section.setInputs(input, refused);
+        QVERIFY(!section.isHidden());
+        QVERIFY(section.findChild<SeverityLine*>("atlas-route-refused"));
+        const auto heads = labelTexts(&section);
+        for (const char* key : {"TIME_HEAD", "TURNAROUND", "GAS_HEAD"}) {
+            QVERIFY2(!heads.contains(q(ostrakel::VizuAtlasRoutes::text(key))), key);
+        }
+
+        // Three limits: the deciding one as the limiting text, then the second and third.
+        auto computed = refused;
+        computed.error.reset();
+        computed.turn = ostrakel::Vizu::TurnInfo{.beforeTarget = true,
+                                                 .limit = ostrakel::Vizu::TurnLimit::rule,
+                                                 .ruleM = 150,
+                                                 .rockBottomM = 120.0};
+        computed.max = ostrakel::VizuMax::Result{.currentTurnM = 250.0};
+        computed.checked = true;
+        section.setInputs(input, computed);
+        flush();
+        const auto display = ostrakel::VizuAtlasRoutes::display(input, &computed);
+        QVERIFY(display);
+        QCOMPARE(display->limits.size(), std::size_t{3});
+        QVERIFY(!section.findChild<SeverityLine*>("atlas-route-refused"));
+        QCOMPARE(section.findChild<QLabel*>("atlas-route-limiting")->text(), q(*display->limiting));
+        const auto shown = labelTexts(&section);
+        QVERIFY(!shown.contains(q(display->limits[0])));
+        QVERIFY(shown.contains(q(display->limits[1])));
+        QVERIFY(shown.contains(q(display->limits[2])));
+        QVERIFY(section.findChild<SeverityLine*>("atlas-route-verdict")->severity() ==
+                ostrakel::WarningSeverity::danger);
+
+        // The assumptions start folded; unfolding shows each with its bullet.
+        auto* assumptions = section.findChild<QWidget*>("atlas-route-assumptions");
+        QVERIFY(assumptions && assumptions->isHidden());
+        section.findChild<QToolButton*>("atlas-route-assumptions.toggle")->click();
+        QVERIFY(section.more());
+        QVERIFY(!assumptions->isHidden());
+        const auto bullets = labelTexts(assumptions);
+        QCOMPARE(bullets.size(), qsizetype(display->assumptions.size()));
+        for (const auto& line : bullets) {
+            QVERIFY(line.startsWith(QStringLiteral("\u2022 ")));
+        }
+        // The choice outlives a new result.
+        section.setInputs(input, computed);
+        QVERIFY(section.more());
+
+        // A plan without an atlas route shows no section.
+        section.setInputs(cavePlan(), computed);
+        QVERIFY(section.isHidden());
+    }
+
+    void errorWordsNameThePointWhoseDepthIsMissing() {
+        const auto input = cavePlan();
+        const auto count = static_cast<std::int64_t>(input.vizu->points.size());
+        struct Case {
+            const char* name;
+            std::string error;
+            std::string expected;
+        };
+        const Case cases[] = {
+            {"first point",
+             ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", std::int64_t{1}),
+             ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING", input.vizu->pointName(0))},
+            {"last point", ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", count),
+             ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING",
+                                              input.vizu->pointName(count - 1))},
+            {"beyond the points",
+             ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", count + 1),
+             ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", count + 1)},
+            {"other text", "something else", "something else"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(VizuUxDrafts::errorWords(input, c.error) == c.expected, c.name);
+        }
+        // Without a cave plan the text stays.
+        const auto open = ostrakel::PlanInput::sampleTech();
+        QCOMPARE(VizuUxDrafts::errorWords(open, cases[0].error), cases[0].error);
+    }
+};
+
+QTEST_MAIN(VizuResultCardsTest)
+#include "vizu_result_cards_test.moc"

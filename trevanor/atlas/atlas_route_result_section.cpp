@@ -1,0 +1,157 @@
+// The result section of a plan built from an atlas route.
+#include "trevanor/atlas/atlas_route_result_section.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using namespace ResultWidgets;
+using ostrakel::WarningSeverity;
+
+namespace {
+
+const QString bullet = QStringLiteral("\u2022 ");
+
+QString key(const char* name) {
+    return qs(ostrakel::VizuAtlasRoutes::text(name));
+}
+
+QLabel* smallHeading(const QString& words, QWidget* parent) {
+    auto* l = caption(words, parent);
+    QFont font = l->font();
+    font.setWeight(QFont::DemiBold);
+    l->setFont(font);
+    return l;
+}
+
+QLabel* listLine(const QString& words, QWidget* parent) {
+    auto* l = label(words, parent, true);
+    TextStyles::caption(l);
+    return l;
+}
+
+SeverityLine* line(const std::string& words, WarningSeverity severity, const char* name,
+                   QWidget* parent) {
+    auto* l = new SeverityLine(qs(words), severity, false, parent);
+    if (name) {
+        l->setObjectName(name);
+    }
+    return l;
+}
+
+} // namespace
+
+AtlasRouteResultSection::AtlasRouteResultSection(QWidget* parent)
+    : QGroupBox(parent), outer_(new QVBoxLayout(this)) {
+    setObjectName("atlas-route-result");
+    hide();
+}
+
+void AtlasRouteResultSection::setMore(bool more) {
+    more_ = more;
+    if (assumptions_) {
+        assumptions_->setVisible(more);
+    }
+    if (toggle_) {
+        toggle_->setChecked(more);
+        toggle_->setArrowType(more ? Qt::DownArrow : Qt::RightArrow);
+    }
+}
+
+void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
+                                        const std::optional<ostrakel::Vizu::VizuResult>& result) {
+    auto* column = Rebuild::freshContent(this, outer_, content_);
+    assumptions_ = nullptr;
+    toggle_ = nullptr;
+    const auto display = ostrakel::VizuAtlasRoutes::display(input, result ? &*result : nullptr);
+    if (!display) {
+        hide();
+        return;
+    }
+    show();
+    const auto& d = *display;
+    setTitle(qs(d.head));
+    QWidget* parent = content_;
+    if (d.demo) {
+        column->addWidget(
+            line(*d.demo, WarningSeverity::danger, "atlas-route-result-demo", parent));
+    }
+    column->addWidget(label(qs(d.total), parent, true));
+    if (d.cut) {
+        column->addWidget(line(*d.cut, WarningSeverity::warning, "atlas-route-result-cut", parent));
+    }
+    if (d.error) {
+        column->addWidget(line(*d.error, WarningSeverity::danger, "atlas-route-refused", parent));
+        for (const auto& problem : d.problems) {
+            auto* l = label(bullet + qs(problem), parent);
+            TextStyles::caption(l);
+            column->addWidget(l);
+        }
+    } else {
+        column->addWidget(smallHeading(key("TIME_HEAD"), parent));
+        if (d.times) {
+            auto* times = label(qs(*d.times), parent, true);
+            times->setObjectName("atlas-route-times");
+            column->addWidget(times);
+        }
+        column->addWidget(smallHeading(key("TURNAROUND"), parent));
+        if (d.limiting) {
+            auto* limiting = label(qs(*d.limiting), parent, true);
+            limiting->setObjectName("atlas-route-limiting");
+            QFont font = limiting->font();
+            font.setBold(true);
+            limiting->setFont(font);
+            column->addWidget(limiting);
+        }
+        if (d.verdict) {
+            column->addWidget(line(
+                *d.verdict, d.targetReachable ? WarningSeverity::info : WarningSeverity::danger,
+                "atlas-route-verdict", parent));
+        }
+        // The limiting text already carries the first limit.
+        for (std::size_t i = 1; i < d.limits.size(); ++i) {
+            column->addWidget(listLine(qs(d.limits[i]), parent));
+        }
+        column->addWidget(smallHeading(key("GAS_HEAD"), parent));
+        for (std::size_t i = 1; i < d.gas.size(); ++i) {
+            column->addWidget(listLine(qs(d.gas[i]), parent));
+        }
+    }
+
+    auto* toggle = toggle_ = new QToolButton(parent);
+    toggle->setObjectName("atlas-route-assumptions.toggle");
+    toggle->setText(key("ASSUMPTIONS"));
+    toggle->setCheckable(true);
+    toggle->setAutoRaise(true);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+    assumptions_ = new QWidget(parent);
+    assumptions_->setObjectName("atlas-route-assumptions");
+    auto* list = new QVBoxLayout(assumptions_);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(2);
+    for (const auto& assumption : d.assumptions) {
+        list->addWidget(listLine(bullet + qs(assumption), assumptions_));
+    }
+    column->addWidget(assumptions_);
+    connect(toggle, &QToolButton::toggled, this, [this](bool open) { setMore(open); });
+    setMore(more_);
+
+    auto* note = label(qs(d.notNavigation), parent, true);
+    note->setObjectName("atlas-route-not-navigation");
+    TextStyles::caption(note);
+    colour(note, secondary(parent));
+    column->addWidget(note);
+}
+
+} // namespace trevanor

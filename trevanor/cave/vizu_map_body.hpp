@@ -1,0 +1,69 @@
+// The cave plan's map card: the plan and section drawings of a calculated plan, one at a time,
+// with the map legend.
+#pragma once
+
+#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/model/plan_input.hpp"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace trevanor {
+
+/// One vector drawing scaled to the width it is given, keeping its aspect ratio. `paper` draws
+/// the light palette on white whatever the appearance; otherwise it follows the appearance.
+class VizuDrawingView : public QWidget {
+    Q_OBJECT
+public:
+    VizuDrawingView(ostrakel::VizuDraw::Drawing drawing, bool paper, QWidget* parent = nullptr);
+
+    const ostrakel::VizuDraw::Drawing& drawing() const { return drawing_; }
+    /// Width over height, each taken as at least 1.
+    double aspect() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ostrakel::VizuDraw::Drawing drawing_;
+    bool paper_;
+    QImage cache_;
+    int cacheWidth_ = -1;
+    bool cacheDark_ = false;
+};
+
+class VizuMapBody : public QWidget {
+    Q_OBJECT
+public:
+    VizuMapBody(const ostrakel::PlanInput& input, const ostrakel::Vizu::VizuResult& result,
+                const std::optional<ostrakel::VizuProfile>& profile, QWidget* parent = nullptr);
+
+    /// True shows the plan view, false the section view; kept while this body lives.
+    bool showsPlan() const { return showPlan_; }
+    void setShowPlan(bool plan);
+
+private:
+    void rebuild();
+
+    ostrakel::PlanInput input_;
+    ostrakel::Vizu::VizuResult result_;
+    std::optional<ostrakel::VizuProfile> profile_;
+    bool showPlan_ = true;
+    QPushButton* planButton_;
+    QPushButton* sectionButton_;
+    QVBoxLayout* outer_;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace trevanor
