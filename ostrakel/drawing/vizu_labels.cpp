@@ -140,7 +140,11 @@ std::vector<std::pair<std::size_t, std::size_t>> overlapping(const std::vector<P
 
 std::optional<Rect> overlayRect(const Rect& preferred, double vw, double vh,
                                 const std::vector<Rect>& occupied, double g) {
-    const auto [x, y, w, h] = preferred;
+    // Plain copies, not a structured binding: the lambdas below capture them.
+    const double x = preferred.x;
+    const double y = preferred.y;
+    const double w = preferred.w;
+    const double h = preferred.h;
     for (double v : {x, y, w, h, vw, vh, g}) {
         if (!std::isfinite(v)) {
             return std::nullopt;
