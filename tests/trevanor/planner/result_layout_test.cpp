@@ -97,16 +97,26 @@ private slots:
         QVERIFY2(session->result().warnings.size() >= 6,
                  qPrintable(QString::number(session->result().warnings.size())));
         for (const int height : {420, 600, 1400}) {
-            TechResults pane(*session.store);
-            pane.resize(560, height);
-            pane.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            // Inside a window that is too short for it, as in the planner screen: a pane of its
+            // own would grow to its minimum height.
+            QWidget window;
+            window.resize(560, height);
+            TechResults pane(*session.store, &window);
+            pane.setGeometry(0, 0, 560, height);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCoreApplication::processEvents();
-            const auto lines = pane.findChildren<SeverityLine*>();
+            const auto lines = pane.findChild<WarningsView*>("techResults.warnings")
+                                   ->findChildren<SeverityLine*>();
             QVERIFY(lines.size() >= 6);
             for (auto* line : lines) {
-                auto* text = line->findChild<QLabel*>();
-                QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                for (auto* text : line->findChildren<QLabel*>()) {
+                    if (text->wordWrap()) {
+                        QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                                 qPrintable(QString("%1 px: %2").arg(height).arg(line->text())));
+                    }
+                }
+                QVERIFY2(line->height() >= line->heightForWidth(line->width()),
                          qPrintable(QString("%1 px: %2").arg(height).arg(line->text())));
             }
             auto* tabs = pane.tabBar();
