@@ -280,8 +280,10 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
 void RuntimeTable::fitColumns(int runtimeWidth) {
     // The ideal widths are floors: titles and texts run longer in some languages and units.
     const int ideal[] = {150, 80, 110, runtimeWidth, 190};
+    // Item texts keep the style's margin on each side; a kind label over notes sits in a cell
+    // with 4 points on each side.
     const int margin =
-        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
+        std::max(4, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
     auto* header = table_->horizontalHeader();
     for (int c = 0; c < table_->columnCount(); ++c) {
         int width = std::max(ideal[c], header->sectionSizeHint(c));
