@@ -226,11 +226,14 @@ QWidget* VizuRouteSection::pointTable() {
     const QString depthUnit = q(ostrakel::Units::label(UnitQuantity::depth));
     const QString heads[] = {text(1647), text(1648) + ", " + depthUnit,
                              text(1649) + ", " + depthUnit, text(1650), text(1651)};
+    // Each point takes two lines (name, distance and depth; then kind and current) so that the
+    // table fits the form's width in every language and unit system.
+    const int headAt[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}};
     for (int c = 0; c < 5; ++c) {
         auto* head = new QLabel(heads[c], table);
         TextStyles::note(head);
         head->setWordWrap(false);
-        grid->addWidget(head, 0, c);
+        grid->addWidget(head, headAt[c][0], headAt[c][1]);
     }
     // Edits find their point by id: a point removed in the meantime drops the edit.
     const auto setPoint = [this](const std::string& id, auto change) {
@@ -250,7 +253,7 @@ QWidget* VizuRouteSection::pointTable() {
     };
     for (std::size_t i = 0; i < plan.points.size(); ++i) {
         const VizuPoint& point = plan.points[i];
-        const int row = int(i) + 1;
+        const int row = 2 * int(i) + 2;
         const QString stem = QStringLiteral("vizuRoute.point.%1").arg(i);
         const std::string id = point.id;
 
@@ -296,11 +299,11 @@ QWidget* VizuRouteSection::pointTable() {
         if (i == 0) {
             auto* kind = new QLabel(text(1618), table);
             kind->setFixedWidth(92);
-            grid->addWidget(kind, row, 3);
+            grid->addWidget(kind, row + 1, 1);
             auto* none = new QLabel(QStringLiteral("—"), table);
             TextStyles::note(none);
             none->setFixedWidth(124);
-            grid->addWidget(none, row, 4);
+            grid->addWidget(none, row + 1, 2);
         } else {
             using K = ostrakel::VizuPointKind;
             auto* kind = new QComboBox(table);
@@ -317,7 +320,7 @@ QWidget* VizuRouteSection::pointTable() {
                 const auto chosen = K(kind->itemData(at).toInt());
                 setPoint(id, [chosen](VizuPoint& p) { p.kind = chosen; });
             });
-            grid->addWidget(kind, row, 3);
+            grid->addWidget(kind, row + 1, 1);
 
             auto* current = new QComboBox(table);
             current->setObjectName(stem + ".current");
@@ -337,7 +340,7 @@ QWidget* VizuRouteSection::pointTable() {
                     p = ostrakel::VizuEdit::withCurrent(p, parsed.first, parsed.second);
                 });
             });
-            grid->addWidget(current, row, 4);
+            grid->addWidget(current, row + 1, 2);
         }
 
         auto* remove = removeButton(table);
@@ -346,9 +349,9 @@ QWidget* VizuRouteSection::pointTable() {
         connect(remove, &QToolButton::clicked, this, [this, i] {
             store_.setTech(ostrakel::VizuEdit::removePoint(store_.tech(), std::int64_t(i)));
         });
-        grid->addWidget(remove, row, 5);
+        grid->addWidget(remove, row, 3);
     }
-    grid->setColumnStretch(6, 1);
+    grid->setColumnStretch(4, 1);
     return table;
 }
 

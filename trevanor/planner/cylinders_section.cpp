@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/vizu_stage_controls.hpp"
 #include "trevanor/controls/cylinder_size_field.hpp"
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/gas_editor.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -146,7 +147,7 @@ void CylindersSection::rebuild() {
 
     if (plan.settings.mode == ostrakel::BreathingMode::ccr) {
         const auto bailouts = bailoutIndices(plan);
-        auto* oxygen = new QHBoxLayout;
+        auto* oxygen = new FlowLayout(6, 4);
         auto* litres = new NumField(
             {.label = q(text(TextId{142})),
              .format = {.step = 1, .lower = 1, .upper = 12, .unit = text(TextId{98}), .digits = 0},
@@ -184,7 +185,6 @@ void CylindersSection::rebuild() {
         oxygen->addWidget(litres);
         oxygen->addWidget(bar);
         oxygen->addWidget(gas);
-        oxygen->addStretch(1);
         column->addLayout(oxygen);
         if (const auto dil = diluentIndex(plan)) {
             addRow(column, *dil, q(text(TextId{168})), false);
@@ -285,7 +285,8 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
     gasLine->addWidget(remove);
     column->addLayout(gasLine);
 
-    auto* sizeLine = new QHBoxLayout;
+    // The size row wraps rather than widening the form in languages with long words.
+    auto* sizeLine = new FlowLayout(6, 4);
     if (!fixedRole) {
         auto* role = new QComboBox(content_);
         role->setObjectName(stem + ".role");
@@ -367,7 +368,6 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
     connect(enabled, &QCheckBox::toggled, this,
             [write](bool on) { write([&](Cylinder& c) { c.enabled = on; }); });
     sizeLine->addWidget(enabled);
-    sizeLine->addStretch(1);
     column->addLayout(sizeLine);
 
     auto* facts = new QLabel(content_);

@@ -1,6 +1,7 @@
 // The bottom levels of the current plan: depth, time at depth and gas per level.
 #include "trevanor/planner/levels_section.hpp"
 
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
@@ -70,6 +71,9 @@ void LevelsSection::rebuild() {
         const QString stem = QStringLiteral("plan.level.%1").arg(i);
         const bool last = i + 1 == count;
         auto* row = new QHBoxLayout;
+        // The fields wrap rather than widening the form in languages with long words.
+        auto* fields = new FlowLayout(6, 4);
+        row->addLayout(fields, 1);
 
         auto* depth = new NumField({.format = {.step = 3,
                                                .lower = 3,
@@ -84,7 +88,7 @@ void LevelsSection::rebuild() {
         connect(depth, &NumField::valueEdited, this, [this, index](double value) {
             store_.setTech(store_.tech().withDepth(value, index));
         });
-        row->addWidget(depth);
+        fields->addWidget(depth);
 
         auto* time = new NumField(
             {.label = q(text(TextId{179})),
@@ -96,7 +100,7 @@ void LevelsSection::rebuild() {
         connect(time, &NumField::valueEdited, this, [this, index](double value) {
             store_.setTech(store_.tech().withExposure(value, index));
         });
-        row->addWidget(time);
+        fields->addWidget(time);
 
         if (ccr) {
             const auto dil = diluentIndex(plan);
@@ -106,7 +110,7 @@ void LevelsSection::rebuild() {
             gas->setObjectName(stem + ".gas");
             gas->setForegroundRole(QPalette::PlaceholderText);
             gas->setMinimumWidth(130);
-            row->addWidget(gas);
+            fields->addWidget(gas);
         } else {
             auto* gas = new QComboBox(content_);
             gas->setObjectName(stem + ".gas");
@@ -125,9 +129,8 @@ void LevelsSection::rebuild() {
                     gas->itemData(choice).toLongLong();
                 store_.setTech(std::move(next));
             });
-            row->addWidget(gas);
+            fields->addWidget(gas);
         }
-        row->addStretch(1);
 
         auto* remove = new QToolButton(content_);
         remove->setObjectName(stem + ".remove");
@@ -138,7 +141,7 @@ void LevelsSection::rebuild() {
         remove->setEnabled(count != 1);
         connect(remove, &QToolButton::clicked, this,
                 [this, index] { store_.setTech(store_.tech().withoutLevel(index)); });
-        row->addWidget(remove);
+        row->addWidget(remove, 0, Qt::AlignTop);
         column->addLayout(row);
 
         auto* timing = new QLabel(q(ostrakel::PlanFormatter::levelTiming(plan, i)), content_);

@@ -152,7 +152,12 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
             if (const auto& link = store_.pendingLink()) {
                 const bool ccr = store_.tech().settings.mode == ostrakel::BreathingMode::ccr;
                 const auto kind = link->kind;
-                navigate([kind, ccr](Navigation& nav) { nav.linkOpened(kind, ccr); });
+                bool taken = false;
+                navigate([&](Navigation& nav) { taken = nav.linkOpened(kind, ccr); });
+                // The planner shows a plan link by itself; the other screens read theirs.
+                if (taken) {
+                    store_.setPendingLink(std::nullopt);
+                }
             }
             break;
         case Store::Field::syncConflicts:
@@ -464,16 +469,7 @@ void MainWindow::openGlossary() {
 }
 
 void MainWindow::openLink(const QString& link) {
-    const auto parsed = ostrakel::DeepLink::parse(link.toStdString());
-    if (!parsed) {
-        return;
-    }
-    if (parsed->kind == ostrakel::DeepLink::Kind::sharedPlan) {
-        store_.receivePlanText(link.toStdString());
-        return;
-    }
-    const bool ccr = store_.tech().settings.mode == ostrakel::BreathingMode::ccr;
-    navigate([&](Navigation& nav) { nav.linkOpened(parsed->kind, ccr); });
+    store_.open(link.toStdString());
 }
 
 void MainWindow::showNotice() {

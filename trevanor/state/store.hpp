@@ -517,6 +517,14 @@ public:
     const std::optional<ostrakel::DeepLink>& pendingLink() const { return pendingLink_; }
     void setPendingLink(std::optional<ostrakel::DeepLink> link);
 
+    // --- Opened links (store_links.cpp) -------------------------------------------------------
+
+    /// Takes a link the system opened the application with: a share link is fetched and taken
+    /// over as `receivePlanText` does; a record link becomes `pendingLink`, and one naming a
+    /// saved plan (its id compared without letter case) also makes that plan `tech`. Any other
+    /// text is ignored without a message.
+    void open(std::string_view link);
+
     // --- Record sync, automatic sync and conflicts (store_sync_road.cpp,
     // store_sync_conflicts.cpp) --------------------------------------------------------------
 

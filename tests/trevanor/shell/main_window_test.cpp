@@ -10,6 +10,7 @@
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
@@ -229,6 +230,29 @@ private slots:
         window.openLink(QStringLiteral("https://trevanor.app/p/abcdefgh"));
         QTRY_VERIFY(session->showMessage() && !session->showUndoMessage());
         QCOMPARE(session->tech().id, before.id);
+    }
+
+    void openedLinksChooseTheirScreen() {
+        Folders folders;
+        Session session(folders);
+        auto saved = ostrakel::PlanInput::sampleCCR();
+        session->setSaved({saved});
+        const ostrakel::LaunchEnvironment env{{"TREVANOR_SECTION", "saved"}};
+        MainWindow window({.store = *session.store, .env = env, .isolated = true});
+        window.show();
+
+        // A saved plan's link opens it in its own planner and is done with.
+        window.openLink(QString::fromStdString("trevanor://plan/" + saved.id.lowercaseText()));
+        QCOMPARE(session->tech().id, saved.id);
+        QVERIFY(window.navigation().section() == AppSection::ccr);
+        QVERIFY(!session->pendingLink());
+
+        // A log entry's link waits for the log screen.
+        window.openLink(QStringLiteral("trevanor://log/7f3a"));
+        QVERIFY(window.navigation().section() == AppSection::log);
+        QVERIFY(session->pendingLink());
+        QCOMPARE(session->pendingLink()->id, std::string("7f3a"));
+        QCOMPARE(session->tech().id, saved.id);
     }
 
     void gearUpdateLines() {

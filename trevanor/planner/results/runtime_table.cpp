@@ -22,10 +22,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -138,10 +140,6 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
                                        qs(ostrakel::I18n::text(TextId{482}) + unit),
                                        qs(ostrakel::I18n::text(TextId{483}) + unit),
                                        text(TextId{484})});
-    const int widths[] = {150, 80, 110, times.exact ? 96 : 72, 190};
-    for (int c = 0; c < 5; ++c) {
-        table_->setColumnWidth(c, widths[c]);
-    }
     const QFont mono = monospaced(font());
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& step = steps[rows[std::size_t(r)]];
@@ -275,7 +273,38 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
             table_->setItem(r, 4, gasItem);
         }
     }
+    fitColumns(times.exact ? 96 : 72);
     table_->resizeRowsToContents();
+}
+
+void RuntimeTable::fitColumns(int runtimeWidth) {
+    // The ideal widths are floors: titles and texts run longer in some languages and units.
+    const int ideal[] = {150, 80, 110, runtimeWidth, 190};
+    // Item texts keep the style's margin on each side; a kind label over notes sits in a cell
+    // with 4 points on each side.
+    const int margin =
+        std::max(4, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1);
+    auto* header = table_->horizontalHeader();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        int width = std::max(ideal[c], header->sectionSizeHint(c));
+        for (int r = 0; r < table_->rowCount(); ++r) {
+            // Wrapped lines (notes, warnings) take the width they get; other cell widgets keep
+            // their own.
+            if (auto* cell = table_->cellWidget(r, c)) {
+                if (!cell->hasHeightForWidth()) {
+                    width = std::max(width, cell->sizeHint().width());
+                }
+                if (c != 0) {
+                    continue;
+                }
+            }
+            if (const auto* item = table_->item(r, c)) {
+                width = std::max(width, QFontMetrics(item->font()).horizontalAdvance(item->text()) +
+                                            2 * margin);
+            }
+        }
+        table_->setColumnWidth(c, width);
+    }
 }
 
 } // namespace trevanor

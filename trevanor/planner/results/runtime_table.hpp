@@ -25,6 +25,9 @@ public:
     void pad(double depthM, int minutes);
 
 private:
+    /// Widens each column to its title and its single-line texts, never below its ideal width.
+    void fitColumns(int runtimeWidth);
+
     Store& store_;
     bool fromBottom_;
     QTableWidget* table_;

@@ -5,6 +5,7 @@
 #include "trevanor/cave/vizu_results_view.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
+#include "trevanor/controls/fit_scroll_area.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -109,18 +110,28 @@ void TechResults::build() {
     stale_.fill(true);
     body_ = new QWidget(this);
     layout()->addWidget(body_);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(12, 12, 12, 12);
+    auto* outerColumn = new QVBoxLayout(body_);
+    outerColumn->setContentsMargins(12, 12, 12, 12);
+    outerColumn->setSpacing(10);
+    // Everything above the tabs scrolls in a short window, so that no warning is squeezed into a
+    // clipped line and the tabs stay in sight.
+    auto* upper = new QWidget();
+    upper->setObjectName("techResults.upperContent");
+    auto* column = new QVBoxLayout(upper);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    bailoutBox_ = new QWidget(body_);
+    upper_ = new FitScrollArea(upper, 4, body_);
+    upper_->setObjectName("techResults.upper");
+    outerColumn->addWidget(upper_);
+    bailoutBox_ = new QWidget(upper);
     bailoutNotes_ = new QVBoxLayout();
-    summary_ = new QWidget(body_);
+    summary_ = new QWidget(upper);
     totals_ = new PlanTotalsView(summary_);
     chips_ = new QWidget(summary_);
     summaryLines_ = new QVBoxLayout();
     why_ = new HelpWhyBlock("help.why", summary_);
     vizuLines_ = new QVBoxLayout();
-    warnings_ = new WarningsView(body_);
+    warnings_ = new WarningsView(upper);
     tabBar_ = new QTabBar(body_);
     pages_ = new QStackedWidget(body_);
 
@@ -180,7 +191,7 @@ void TechResults::build() {
             setTab(allResultTabs[std::size_t(tabBar_->tabData(at).toInt())]);
         }
     });
-    column->addWidget(tabBar_);
+    outerColumn->addWidget(tabBar_);
 
     // Pages, one per tab; a tab's page is brought up to date when it is shown.
     pages_->setObjectName("techResults.pages");
@@ -252,7 +263,7 @@ void TechResults::build() {
     for (auto* page : pageOf_) {
         pages_->addWidget(page);
     }
-    column->addWidget(pages_, 1);
+    outerColumn->addWidget(pages_, 1);
 
     for (int at = 0; at < tabBar_->count(); ++at) {
         if (tabBar_->tabData(at).toInt() == int(indexOf(tab_))) {

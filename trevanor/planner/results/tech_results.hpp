@@ -23,6 +23,7 @@ class BailoutView;
 class ChoiceChips;
 class CompareView;
 class ContingencyView;
+class FitScrollArea;
 class GasView;
 class HelpWhyBlock;
 class NotesView;
@@ -59,6 +60,8 @@ public:
     QStringList chipTexts() const;
 
     QTabBar* tabBar() const { return tabBar_; }
+    /// Everything above the tab bar, scrolling in a short window.
+    FitScrollArea* upperPart() const { return upper_; }
     ProfileChart* profileChart() const { return chart_; }
     RuntimeTable* runtimeTable() const { return table_; }
     CompareView* compareView() const { return compare_; }
@@ -84,6 +87,7 @@ private:
     std::array<bool, allResultTabs.size()> stale_{};
 
     QWidget* body_ = nullptr;
+    FitScrollArea* upper_ = nullptr;
     QWidget* bailoutBox_ = nullptr;
     ChoiceChips* bailoutSwitch_ = nullptr;
     QVBoxLayout* bailoutNotes_ = nullptr;

@@ -1,0 +1,36 @@
+// Links the system opens the application with: share links of plans and links to the user's
+// own records.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/util/text_case.hpp"
+
+#include <algorithm>
+
+namespace trevanor {
+
+void Store::open(std::string_view link) {
+    // A share link wins over the record routes: its path could also read as one.
+    if (ostrakel::PlanShare::linkId(link)) {
+        receivePlanText(link);
+        return;
+    }
+    auto parsed = ostrakel::DeepLink::parse(link);
+    if (!parsed) {
+        return;
+    }
+    if (parsed->kind == ostrakel::DeepLink::Kind::plan) {
+        const std::string wanted = ostrakel::lowerCased(parsed->id);
+        const auto found = std::find_if(saved_.begin(), saved_.end(), [&](const auto& plan) {
+            return plan.id.lowercaseText() == wanted;
+        });
+        if (found != saved_.end()) {
+            // A copy: the change hook may rewrite the saved plans while it runs.
+            setTech(ostrakel::PlanInput(*found));
+        }
+    }
+    setPendingLink(std::move(*parsed));
+}
+
+} // namespace trevanor
