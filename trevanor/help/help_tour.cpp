@@ -179,7 +179,8 @@ void HelpTour::place() {
     if (!area_) {
         return;
     }
-    const QRect box = area_->rect();
+    // Over the viewport only: the scroll bar stays usable beside the card.
+    const QRect box = area_->viewport()->geometry();
     const int width = std::min(maxWidth, box.width() - 2 * outerInset);
     if (width <= 0) {
         return;

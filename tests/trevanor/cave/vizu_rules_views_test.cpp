@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -611,11 +612,16 @@ private slots:
                 if (!session->tech().vizu) {
                     makeCcrCave(session);
                 }
-                QWidget window;
-                auto* column = new QVBoxLayout(&window);
+                // In a scroll area, as in the form, so the picture holds every row at its size.
+                QScrollArea window;
+                window.setWidgetResizable(true);
+                auto* sections = new QWidget;
+                auto* column = new QVBoxLayout(sections);
                 column->addWidget(new VizuLevelSection(*session.store));
                 column->addWidget(new VizuRulesSection(*session.store));
-                window.resize(560, 900);
+                column->addStretch(1);
+                window.setWidget(sections);
+                window.resize(560, 700);
                 window.show();
                 for (auto* toggle :
                      window.findChildren<QToolButton*>(QRegularExpression("\\.toggle$"))) {
@@ -630,9 +636,8 @@ private slots:
                 }
                 const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
                 if (!folder.isEmpty()) {
-                    window.adjustSize();
-                    window.grab().save(QString::fromUtf8(folder) + "/vizu-rules-" + kind + "-" +
-                                       language + ".png");
+                    sections->grab().save(QString::fromUtf8(folder) + "/vizu-rules-" + kind + "-" +
+                                          language + ".png");
                 }
             }
         }

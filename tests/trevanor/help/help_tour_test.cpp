@@ -85,6 +85,10 @@ private slots:
         QVERIFY(ostrakel::HelpTours::load(defaults).contains("tech.oc"));
         QVERIFY(!screen.button("help.tour.back")->isVisible());
         QCOMPARE(screen.highlight(), all[0].anchor);
+        const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
+        if (!folder.isEmpty()) {
+            screen.host.grab().save(QString::fromUtf8(folder) + "/help-tour.png");
+        }
         const int top = screen.area->verticalScrollBar()->value();
         QCOMPARE(top, 0);
 
