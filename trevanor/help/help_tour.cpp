@@ -142,15 +142,8 @@ void HelpTour::refresh() {
             screen->setHighlight(anchor);
         }
     }
-    // Stored as seen the moment it first shows; the snapshot keeps it on screen.
-    const std::string key = step ? screen_ : std::string();
-    if (key != marked_) {
-        marked_ = key;
-        if (step) {
-            HelpTourStore::markSeen(defaults_, screen_);
-        }
-    }
     if (!step) {
+        marked_.clear();
         anchor_.reset();
         setVisible(false);
         return;
@@ -166,12 +159,30 @@ void HelpTour::refresh() {
     setVisible(true);
     place();
     raise();
+    markShown();
     if (anchor != anchor_) {
         anchor_ = anchor;
         // The first step does not scroll.
         if (anchor && i_ > 0) {
             scrollTo(*anchor);
         }
+    }
+}
+
+void HelpTour::markShown() {
+    // Stored as seen the moment it is on screen (a page built but not open has not shown it);
+    // the snapshot keeps it there until it is finished.
+    if (!isVisible() || marked_ == screen_) {
+        return;
+    }
+    marked_ = screen_;
+    HelpTourStore::markSeen(defaults_, screen_);
+}
+
+void HelpTour::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    if (shown()) {
+        markShown();
     }
 }
 

@@ -35,10 +35,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
     void reload();
+    void markShown();
     void place();
     void scrollTo(const std::string& anchor);
 

@@ -141,6 +141,20 @@ private slots:
         }
     }
 
+    void aTourOfAPageNotYetOpenIsNotStoredAsSeen() {
+        ostrakel::MemorySettings defaults;
+        QScrollArea area;
+        area.resize(600, 400);
+        HelpTour tour(defaults, &area);
+        tour.setScreen("tech.oc", true);
+        QVERIFY(tour.shown());
+        QVERIFY(ostrakel::HelpTours::load(defaults).empty());
+        area.show();
+        QCoreApplication::processEvents();
+        QVERIFY(tour.isVisible());
+        QVERIFY(ostrakel::HelpTours::load(defaults).contains("tech.oc"));
+    }
+
     void skipHidesEveryOpenTourAndResetShowsThemAgain() {
         ostrakel::MemorySettings defaults;
         Screen tech(defaults, "tech.oc");
