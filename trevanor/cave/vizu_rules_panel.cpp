@@ -153,7 +153,8 @@ void VizuRulesPanel::buildCcr(QVBoxLayout* column, const VizuPlan& cave) {
         options.format.lower = 10;
         options.format.upper = 100;
         options.format.step = 1;
-        options.format.unit = "%";
+        // Appended: g++ 12 at -O3 misreads assigning a literal here.
+        options.format.unit.push_back('%');
         options.format.digits = 0;
         options.width = 64;
         auto* field = new NumField(std::move(options),
