@@ -45,6 +45,35 @@ std::size_t hashVizu(const VizuPlan& vizu) {
     for (double mark : vizu.lineMarks) {
         hashCombine(seed, hashDouble(mark));
     }
+    // The gas rules change the result as much as the route does: a result keyed by this hash
+    // must not pass for the plan after a rule edit.
+    const auto byValue = [](auto value) { return static_cast<std::size_t>(value); };
+    hashCombine(seed, byValue(vizu.turnRule));
+    hashOptionalDouble(seed, vizu.turnFraction);
+    hashCombine(seed, byValue(vizu.stageRule));
+    hashCombine(seed, hashDouble(vizu.sidemountBalanceBar));
+    hashOptional(seed, vizu.twinset, byValue);
+    const auto& oog = vizu.outOfGas;
+    hashCombine(seed, oog.enabled ? 1u : 0u);
+    hashCombine(seed, oog.oneStageForTwo ? 1u : 0u);
+    for (const double value :
+         {oog.pairFactor, oog.problemMin, oog.speedFactor, oog.floorBar, vizu.bailout.stressRmv,
+          vizu.bailout.stressMin, vizu.bailout.margin}) {
+        hashCombine(seed, hashDouble(value));
+    }
+    hashOptionalDouble(seed, vizu.bailout.swimRmv);
+    hashCombine(seed, vizu.bailout.team ? 1u : 0u);
+    hashOptional(seed, vizu.bailout.mode, byValue);
+    hashOptional(seed, vizu.level, byValue);
+    hashOptional(seed, vizu.preset, byValue);
+    hashCombine(seed, vizu.ccr ? 1u : 0u);
+    if (vizu.ccr) {
+        for (const double value : {vizu.ccr->scrubberMin, vizu.ccr->scrubberShare,
+                                   vizu.ccr->o2Share, vizu.ccr->diluentShare}) {
+            hashCombine(seed, hashDouble(value));
+        }
+        hashCombine(seed, vizu.ccr->mixedTeam ? 1u : 0u);
+    }
     return seed;
 }
 

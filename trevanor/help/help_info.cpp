@@ -84,6 +84,14 @@ void HelpScreen::set(const std::vector<std::string>& screenIds, ostrakel::HelpTe
     emit changed();
 }
 
+void HelpScreen::setHighlight(std::optional<std::string> id) {
+    if (id == highlight_) {
+        return;
+    }
+    highlight_ = std::move(id);
+    emit highlightChanged();
+}
+
 HelpCardView* HelpScreen::card() const {
     return card_;
 }
@@ -139,8 +147,28 @@ HelpCardView* HelpInfo::ownCard() const {
 }
 
 void HelpInfo::resolve() {
-    screen_ = HelpScreen::of(parentWidget());
+    HelpScreen* screen = HelpScreen::of(parentWidget());
+    if (screen != screen_) {
+        if (screen_) {
+            disconnect(screen_, &HelpScreen::highlightChanged, this, nullptr);
+        }
+        if (screen) {
+            connect(screen, &HelpScreen::highlightChanged, this, &HelpInfo::showHighlight);
+        }
+        screen_ = screen;
+    }
     setVisible(screen_ && screen_->params().contains(id_));
+    showHighlight();
+}
+
+void HelpInfo::showHighlight() {
+    const bool on = screen_ && screen_->highlight() == id_;
+    if (on == highlighted_) {
+        return;
+    }
+    highlighted_ = on;
+    setStyleSheet(on ? QStringLiteral("border: 2px solid palette(highlight); border-radius: 6px;")
+                     : QString());
 }
 
 bool HelpInfo::event(QEvent* event) {

@@ -49,8 +49,13 @@ public:
     void open(const std::string& id);
     HelpCardView* card() const;
 
+    /// The parameter a running coach tour points at; its information button shows highlighted.
+    const std::optional<std::string>& highlight() const { return highlight_; }
+    void setHighlight(std::optional<std::string> id);
+
 signals:
     void changed();
+    void highlightChanged();
 
 private:
     explicit HelpScreen(QWidget* host);
@@ -58,6 +63,7 @@ private:
     ostrakel::HelpText::Mode mode_ = ostrakel::HelpText::Mode::oc;
     std::optional<ostrakel::PlanInput> input_;
     std::set<std::string> params_;
+    std::optional<std::string> highlight_;
     HelpFactorsNote factorsNote_;
     QPointer<HelpCardView> card_;
 };
@@ -79,6 +85,8 @@ public:
     void resolve();
     /// The sheet this button opened itself, outside a help screen.
     HelpCardView* ownCard() const;
+    /// A coach tour points at this button.
+    bool highlighted() const { return highlighted_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -87,7 +95,9 @@ protected:
 
 private:
     void activate();
+    void showHighlight();
     std::string id_;
+    bool highlighted_ = false;
     QPointer<HelpScreen> screen_;
     QPointer<HelpCardView> own_;
     QTimer launch_;

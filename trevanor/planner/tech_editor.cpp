@@ -2,8 +2,10 @@
 #include "trevanor/planner/tech_editor.hpp"
 
 #include "trevanor/cave/vizu_advisor_section.hpp"
+#include "trevanor/cave/vizu_level_section.hpp"
 #include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/cave/vizu_rules_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_required_banner.hpp"
@@ -82,6 +84,12 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     column->addWidget(levels_);
     route_ = section("plan.section.route", std::nullopt, new VizuRouteSection(store_, true), this);
     column->addWidget(route_);
+    vizuLevel_ =
+        section("plan.section.vizuLevel", std::nullopt, new VizuLevelSection(store_), this);
+    column->addWidget(vizuLevel_);
+    vizuRules_ =
+        section("plan.section.vizuRules", std::nullopt, new VizuRulesSection(store_), this);
+    column->addWidget(vizuRules_);
     // Cave slot: the stage advisor.
     vizuAdvisor_ =
         section("plan.section.vizuAdvisor", TextId{1678}, new VizuAdvisorSection(store_), this);
@@ -202,6 +210,8 @@ void TechEditor::refresh() {
     // A cave plan edits its route in place of the levels.
     levels_->setVisible(!plan.vizu.has_value());
     route_->setVisible(plan.vizu.has_value());
+    vizuLevel_->setVisible(plan.vizu.has_value());
+    vizuRules_->setVisible(plan.vizu.has_value());
     vizuAdvisor_->setVisible(plan.vizu.has_value());
     bailoutSettings_->setVisible(isCCR());
     gasSource_->setVisible(showsGasSource(plan));

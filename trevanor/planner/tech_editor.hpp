@@ -48,6 +48,9 @@ private:
     QGroupBox* loop_;
     QGroupBox* levels_;
     QGroupBox* route_;
+    // Cave level and rules sections.
+    QGroupBox* vizuLevel_;
+    QGroupBox* vizuRules_;
     QGroupBox* vizuAdvisor_;
     QGroupBox* bailoutSettings_;
     QGroupBox* gasSource_;

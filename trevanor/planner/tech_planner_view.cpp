@@ -2,6 +2,7 @@
 #include "trevanor/planner/tech_planner_view.hpp"
 
 #include "trevanor/help/help_info.hpp"
+#include "trevanor/help/help_tour.hpp"
 #include "trevanor/help/help_ui.hpp"
 #include "trevanor/planner/cert_prompts.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
@@ -91,6 +92,16 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
                                                     ostrakel::OwUi::isOn(store_.defaults()));
         });
     connect(&store_, &Store::techChanged, this, declareHelp);
+
+    // The form's tour is for plans without a cave plan; a rebreather plan has its own.
+    tour_ = new HelpTour(store_.defaults(), form_);
+    const auto showTour = [this] {
+        const auto& plan = store_.tech();
+        tour_->setScreen(plan.isCCR() ? "tech.ccr" : "tech.oc", !plan.vizu.has_value());
+    };
+    showTour();
+    connect(&store_, &Store::techChanged, this, showTour);
+    connect(&store_, &Store::languageChanged, this, showTour);
 }
 
 SharePlanSheet* TechPlannerView::shareSheet() const {

@@ -12,6 +12,7 @@ namespace trevanor {
 
 class PlannerToolbar;
 class SharePlanSheet;
+class HelpTour;
 class Store;
 class TechEditor;
 class TechResults;
@@ -29,6 +30,8 @@ public:
     SharePlanSheet* shareSheet() const;
     /// Shows the share sheet for the current plan.
     void sharePlan();
+    /// The coach tour over the form.
+    HelpTour* tour() const { return tour_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -48,6 +51,7 @@ private:
     PlannerToolbar* toolbar_;
     QPointer<SharePlanSheet> share_;
     bool glossaryOpen_ = false;
+    HelpTour* tour_ = nullptr;
 };
 
 } // namespace trevanor

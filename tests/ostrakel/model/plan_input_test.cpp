@@ -212,6 +212,19 @@ TEST(PlanInput, EqualityAndHashCoverEveryField) {
          [](PlanInput& p) { p = p.switchingEquipment(EquipmentConfiguration::sidemount); }},
         {"level", [](PlanInput& p) { p.levels[0].durationMin += 1; }},
         {"settings", [](PlanInput& p) { p.settings.reserveBar += 10; }},
+        {"turn rule", [](PlanInput& p) { p.vizu.mutate().turnRule = TurnRule::quarter; }},
+        {"turn share", [](PlanInput& p) { p.vizu.mutate().turnFraction = 0.3; }},
+        {"stage rule", [](PlanInput& p) { p.vizu.mutate().stageRule = StageRule::half; }},
+        {"twinset", [](PlanInput& p) { p.vizu.mutate().twinset = VizuTwinset::isolator; }},
+        {"sidemount balance", [](PlanInput& p) { p.vizu.mutate().sidemountBalanceBar += 5; }},
+        {"out-of-gas exit speed",
+         [](PlanInput& p) { p.vizu.mutate().outOfGas.speedFactor = 0.85; }},
+        {"out-of-gas switch", [](PlanInput& p) { p.vizu.mutate().outOfGas.enabled ^= true; }},
+        {"bailout swim rate", [](PlanInput& p) { p.vizu.mutate().bailout.swimRmv = 17; }},
+        {"bailout team", [](PlanInput& p) { p.vizu.mutate().bailout.team ^= true; }},
+        {"training level", [](PlanInput& p) { p.vizu.mutate().level = VizuRuleLevel::intro; }},
+        {"rule preset", [](PlanInput& p) { p.vizu.mutate().preset = VizuRulePreset::utd; }},
+        {"rebreather limits", [](PlanInput& p) { p.vizu.mutate().ccr = VizuCcrLimits{}; }},
     };
     for (const auto& c : cases) {
         auto changed = base;

@@ -1,0 +1,64 @@
+// The coach tour of a help screen: a step card at the bottom of a scroll area that explains one
+// element at a time, highlights its information button and scrolls it into view.
+#pragma once
+
+#include "ostrakel/help/help_text.hpp"
+#include "ostrakel/help/help_tours.hpp"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <optional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace ostrakel {
+class Settings;
+}
+
+namespace trevanor {
+
+/// Lives as a child of `area` and keeps itself at its bottom. Shown only while a step is.
+class HelpTour : public QFrame {
+    Q_OBJECT
+public:
+    HelpTour(ostrakel::Settings& defaults, QScrollArea* area);
+
+    /// The tour of `screen`, wanted while `enabled`. A new screen starts again from step 1.
+    void setScreen(const std::string& screen, bool enabled);
+    /// The step shown, if any.
+    std::optional<ostrakel::HelpText::TourStep> shown() const;
+    int index() const { return i_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void reload();
+    void markShown();
+    void place();
+    void scrollTo(const std::string& anchor);
+
+    ostrakel::Settings& defaults_;
+    QPointer<QScrollArea> area_;
+    std::string screen_;
+    bool enabled_ = false;
+    /// A snapshot: marking the tour seen when it shows does not hide it.
+    ostrakel::HelpTours::Seen seen_;
+    int i_ = 0;
+    std::string marked_;
+    std::optional<std::string> anchor_;
+    QLabel* stepLine_;
+    QLabel* title_;
+    QLabel* text_;
+    QPushButton* skip_;
+    QPushButton* back_;
+    QPushButton* next_;
+};
+
+} // namespace trevanor
