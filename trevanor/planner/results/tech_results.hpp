@@ -37,6 +37,7 @@ class TissuePressureTimeChart;
 class TwoPlanCompare;
 class VizuResultsView;
 class WarningsView;
+class WeightsCard;
 
 class TechResults : public QWidget {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     NotesView* notesView() const { return notes_; }
     SlateView* slateView() const { return slate_; }
     VizuResultsView* vizuResults() const { return vizuResults_; }
+    WeightsCard* weightsCard() const { return weights_; }
 
 signals:
     void tabChanged(trevanor::ResultTab tab);
@@ -93,6 +95,7 @@ private:
     QWidget* chips_ = nullptr;
     QVBoxLayout* summaryLines_ = nullptr;
     HelpWhyBlock* why_ = nullptr;
+    WeightsCard* weights_ = nullptr;
     QLabel* status_ = nullptr;
     QVBoxLayout* vizuLines_ = nullptr;
     WarningsView* warnings_ = nullptr;
