@@ -70,8 +70,6 @@ DiveLogEntry DiveLogEntry::from(const PlanInput& plan, const PlanResult* result)
     return entry;
 }
 
-} // namespace ostrakel
-
 bool DiveLogEntry::isValid() const {
     return within(maxDepthM, 0, 400) && within(durationMin, 0, 1440) && within(weightsKg, 0, 40) &&
            std::isfinite(wetsuitMm) && std::isfinite(undersuitG) && graphemesAtMost(site, 200) &&
@@ -153,3 +151,5 @@ DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding,
     e.waterDensity = r.number("waterDensity");
     return e;
 }
+
+} // namespace ostrakel

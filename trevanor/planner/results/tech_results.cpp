@@ -123,7 +123,7 @@ void TechResults::build() {
     summaryLines_ = new QVBoxLayout();
     why_ = new HelpWhyBlock("help.why", summary_);
     weights_ = new WeightsCard(
-        store_.defaults(), false,
+        store_.tech(), {}, store_.defaults(), false,
         [this](const WeightsCard::Change& change) {
             auto plan = store_.tech();
             change(plan);

@@ -60,10 +60,11 @@ void setCombo(QComboBox* box, const QVariant& data) {
 
 } // namespace
 
-WeightsCard::WeightsCard(ostrakel::Settings& defaults, bool readOnly, Edit edit, ToLog toLog,
+WeightsCard::WeightsCard(const ostrakel::PlanInput& plan, std::vector<ostrakel::DiveLogEntry> log,
+                         ostrakel::Settings& defaults, bool readOnly, Edit edit, ToLog toLog,
                          QWidget* parent)
     : QFrame(parent), defaults_(defaults), readOnly_(readOnly), edit_(std::move(edit)),
-      toLog_(std::move(toLog)) {
+      toLog_(std::move(toLog)), plan_(plan), log_(ostrakel::weightsLog(log)) {
     setObjectName("cylw");
     build();
     redraw();
@@ -74,7 +75,7 @@ void WeightsCard::build() {
     // A faint fill of the secondary colour, rounded, as the other result cards.
     QColor fill = secondary(this);
     fill.setAlphaF(0.08F);
-    setStyleSheet(QString("trevanor--WeightsCard{background:rgba(%1,%2,%3,%4);border:none;"
+    setStyleSheet(QString("QFrame#cylw{background:rgba(%1,%2,%3,%4);border:none;"
                           "border-radius:8px;}")
                       .arg(fill.red())
                       .arg(fill.green())
@@ -308,11 +309,11 @@ QDialog* WeightsCard::prompt(const char* name, const QString& title, const QStri
     note->setObjectName("cylw.promptMessage");
     note->setWordWrap(true);
     column->addWidget(note);
-    auto* kg = new QLineEdit(dialog);
-    kg->setObjectName("cylw.kgText");
-    kg->setPlaceholderText(field);
-    kg->setAccessibleName(field);
-    column->addWidget(kg);
+    auto* kgField = new QLineEdit(dialog);
+    kgField->setObjectName("cylw.kgText");
+    kgField->setPlaceholderText(field);
+    kgField->setAccessibleName(field);
+    column->addWidget(kgField);
     auto* problem = new QLabel(dialog);
     problem->setObjectName("cylw.promptProblem");
     problem->setWordWrap(true);

@@ -36,7 +36,8 @@ public:
     using ToLog = std::function<void(double)>;
 
     /// A read-only card has no suit section and no buttons.
-    WeightsCard(ostrakel::Settings& defaults, bool readOnly, Edit edit, ToLog toLog,
+    WeightsCard(const ostrakel::PlanInput& plan, std::vector<ostrakel::DiveLogEntry> log,
+                ostrakel::Settings& defaults, bool readOnly, Edit edit, ToLog toLog,
                 QWidget* parent = nullptr);
 
     /// Shows the advice for this plan and log.
