@@ -14,6 +14,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -136,10 +137,19 @@ private slots:
 
     void decimalFieldWritesThroughAndKeepsTypedText() {
         std::vector<std::optional<double>> calls;
-        CylDecimalField field("Label", 2.0, [&](std::optional<double> v) { calls.push_back(v); });
+        CylDecimalField* self = nullptr;
+        // The parent takes each value it is given, as the card does.
+        CylDecimalField field("Label", 2.0, [&](std::optional<double> v) {
+            calls.push_back(v);
+            self->setValue(v);
+        });
+        self = &field;
         field.show();
+        QApplication::setActiveWindow(&field);
+        QVERIFY(QTest::qWaitForWindowActive(&field));
         QCOMPARE(field.edit()->text(), QString("2"));
         field.edit()->setFocus();
+        QVERIFY(field.edit()->hasFocus());
         QTest::keyClicks(field.edit(), "5");
         QCOMPARE(calls.back(), std::optional(25.0));
         // A text that is not a number changes nothing.
@@ -219,7 +229,7 @@ private slots:
         auto* suit = f.find<QComboBox>("cylw.suit");
         suit->setCurrentIndex(suit->findData(int(ostrakel::SuitType::dry)));
         emit suit->activated(suit->currentIndex());
-        QCOMPARE(f.session->tech().settings.suit, ostrakel::SuitType::dry);
+        QVERIFY(f.session->tech().settings.suit == ostrakel::SuitType::dry);
         f.settle();
 
         auto* under = f.find<QComboBox>("cylw.under");
@@ -327,8 +337,8 @@ private slots:
     void readOnlyCardAndSwitchedOffCatalogue() {
         Fixture f;
         WeightsCard card(
-            *f.session.defaults, true, [](const WeightsCard::Change&) {}, [](double) {});
-        card.setPlan(f.session->tech(), {});
+            f.session->tech(), {}, *f.session.defaults, true, [](const WeightsCard::Change&) {},
+            [](double) {});
         card.show();
         QVERIFY(!card.findChild<QComboBox*>("cylw.suit")->isVisible());
         QVERIFY(!card.findChild<QPushButton*>("cylw.adjust")->isVisible());

@@ -361,9 +361,8 @@ std::optional<double> WeightsCard::typedKg(QDialog* prompt) {
 
 void WeightsCard::openAdjust() {
     // Built anew at each opening: its words follow the language and unit system of the moment.
-    if (adjustPrompt_) {
-        adjustPrompt_->deleteLater();
-    }
+    // Opened only from the card's own button, never while the old prompt is handling a click.
+    delete adjustPrompt_;
     {
         adjustPrompt_ = prompt("cylw.adjustPrompt", cyl("ADJUST"), cylShown("WEIGHTS_FIELD"),
                                cylShown("WEIGHTS_FIELD"), cyl("ACCEPT"), [this](double kg) {
@@ -378,9 +377,7 @@ void WeightsCard::openAdjust() {
 }
 
 void WeightsCard::openToLog() {
-    if (logPrompt_) {
-        logPrompt_->deleteLater();
-    }
+    delete logPrompt_;
     const double planKg = plan_.settings.weightsKg;
     QString message = cylShown("LOG_WEIGHTS_ASK");
     if (planKg > 0) {
