@@ -73,6 +73,23 @@ private slots:
         QCOMPARE(entries.back().site, std::string("Stored"));
     }
 
+    void aDamagedLogFileIsKeptAsideBeforeTheLogIsWritten() {
+        Folders folders;
+        const std::string damaged = "[{\"id\": \"L1\", broken";
+        folders.write("divelog.json", damaged);
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->addLogFromPlan(5);
+        QCOMPARE(session->logEntries().size(), std::size_t{1});
+        bool kept = false;
+        for (const auto& copy : fs::directory_iterator(folders.file("safety-copies"))) {
+            std::ifstream in(copy.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            kept = kept || bytes == damaged;
+        }
+        QVERIFY(kept);
+    }
+
     void anEntryOutOfRangeIsRefused() {
         Folders folders;
         Session session(folders);
