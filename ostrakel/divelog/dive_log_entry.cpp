@@ -3,10 +3,33 @@
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/json_record_internal.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ostrakel {
+
+namespace {
+
+constexpr std::string_view recordName = "DiveLogEntry";
+
+bool within(double value, double low, double high) {
+    return std::isfinite(value) && value >= low && value <= high;
+}
+
+Uuid uuidAt(const detail::RecordReader& r, std::string_view key, const std::string& text) {
+    const auto parsed = Uuid::parse(text);
+    if (!parsed) {
+        r.fail(key, "not an identifier");
+    }
+    return *parsed;
+}
+
+} // namespace
 
 DiveLogEntry DiveLogEntry::from(const PlanInput& plan, const PlanResult* result) {
     DiveLogEntry entry;
@@ -45,6 +68,88 @@ DiveLogEntry DiveLogEntry::from(const PlanInput& plan, const PlanResult* result)
         entry.waterDensity = plan.env.shownDensity();
     }
     return entry;
+}
+
+bool DiveLogEntry::isValid() const {
+    return within(maxDepthM, 0, 400) && within(durationMin, 0, 1440) && within(weightsKg, 0, 40) &&
+           std::isfinite(wetsuitMm) && std::isfinite(undersuitG) && graphemesAtMost(site, 200) &&
+           graphemesAtMost(notes, 4000) && cylinders.size() <= 12 &&
+           std::all_of(cylinders.begin(), cylinders.end(),
+                       [](const LoggedCylinder& c) { return c.isValid(); });
+}
+
+nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
+    detail::RecordWriter w(recordName);
+    w.text("id", e.id.text());
+    w.value("date", encodeDate(e.date, coding));
+    w.text("site", e.site);
+    w.number("latitude", e.latitude);
+    w.number("longitude", e.longitude);
+    w.number("maxDepthM", e.maxDepthM);
+    w.number("avgDepthM", e.avgDepthM);
+    w.number("durationMin", e.durationMin);
+    w.number("minTempC", e.minTempC);
+    w.rawEnum("mode", e.mode);
+    w.textList("gases", e.gases);
+    w.rawEnum("suit", e.suit);
+    w.number("wetsuitMm", e.wetsuitMm);
+    w.number("undersuitG", e.undersuitG);
+    w.number("weightsKg", e.weightsKg);
+    w.text("notes", e.notes);
+    w.integer("garminActivityId", e.garminActivityId);
+    w.integer("garminDiveNumber", e.garminDiveNumber);
+    if (e.planId) {
+        w.text("planId", e.planId->text());
+    }
+    w.recordList("cylinders", e.cylinders);
+    w.text("undersuitKind", e.undersuitKind);
+    w.text("undersuitName", e.undersuitName);
+    w.number("waterDensity", e.waterDensity);
+    return std::move(w).take();
+}
+
+DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding, Date now) {
+    const detail::RecordReader r(json, recordName);
+    DiveLogEntry e;
+    e.date = now;
+    if (const auto id = r.optionalText("id")) {
+        e.id = uuidAt(r, "id", *id);
+    }
+    if (const auto* date = r.present("date")) {
+        e.date = detail::withPath(recordName, "date", std::nullopt,
+                                  [&] { return decodeDate(*date, coding); });
+    }
+    e.site = r.optionalText("site").value_or(e.site);
+    e.latitude = r.optionalNumber("latitude");
+    e.longitude = r.optionalNumber("longitude");
+    e.maxDepthM = r.optionalNumber("maxDepthM").value_or(e.maxDepthM);
+    e.avgDepthM = r.optionalNumber("avgDepthM");
+    e.durationMin = r.optionalNumber("durationMin").value_or(e.durationMin);
+    e.minTempC = r.optionalNumber("minTempC");
+    e.mode = r.optionalRawEnum<BreathingMode>("mode").value_or(e.mode);
+    if (const auto* gases = r.present("gases")) {
+        e.gases = detail::listOf<std::string>(r, "gases", *gases, [&](const nlohmann::json& g) {
+            if (!g.is_string()) {
+                r.fail("gases", "not a text");
+            }
+            return g.get<std::string>();
+        });
+    }
+    e.suit = r.optionalRawEnum<SuitType>("suit").value_or(e.suit);
+    e.wetsuitMm = r.optionalNumber("wetsuitMm").value_or(e.wetsuitMm);
+    e.undersuitG = r.optionalNumber("undersuitG").value_or(e.undersuitG);
+    e.weightsKg = r.optionalNumber("weightsKg").value_or(e.weightsKg);
+    e.notes = r.optionalText("notes").value_or(e.notes);
+    e.garminActivityId = r.optionalInteger("garminActivityId");
+    e.garminDiveNumber = r.optionalInteger("garminDiveNumber");
+    if (const auto planId = r.optionalText("planId")) {
+        e.planId = uuidAt(r, "planId", *planId);
+    }
+    e.cylinders = detail::tolerantRecordList<LoggedCylinder>(r, "cylinders").value_or(e.cylinders);
+    e.undersuitKind = r.text("undersuitKind");
+    e.undersuitName = r.text("undersuitName");
+    e.waterDensity = r.number("waterDensity");
+    return e;
 }
 
 } // namespace ostrakel

@@ -5,7 +5,10 @@
 #include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/suit_type.hpp"
 #include "ostrakel/util/date.hpp"
+#include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/uuid.hpp"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -48,7 +51,21 @@ struct DiveLogEntry {
     /// suit and cylinders, and the water density when a cylinder has a known body.
     static DiveLogEntry from(const PlanInput& plan, const PlanResult* result);
 
+    /// Depth 0 to 400 m, time 0 to 1440 min, ballast 0 to 40 kg, finite suit figures, a site of
+    /// at most 200 and notes of at most 4000 characters, at most 12 valid cylinders.
+    bool isValid() const;
+
     bool operator==(const DiveLogEntry&) const = default;
 };
+
+/// Keys in declaration order; the optional fields only when set. Throws `EncodingError` on a
+/// number that is not finite or a date the coding cannot hold.
+nlohmann::ordered_json toJson(const DiveLogEntry& entry, DateCoding coding);
+/// A missing or null key keeps its default (`now` for the date). A value of the wrong kind in
+/// any key from `id` to `planId`, an id that is no identifier or an unknown mode or suit
+/// throws `DecodingError`; an unreadable `cylinders`, `undersuitKind`, `undersuitName` or
+/// `waterDensity` is dropped.
+DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding,
+                                  Date now = Date::now());
 
 } // namespace ostrakel

@@ -11,6 +11,7 @@
 #include "ostrakel/cert/cert_check_switch.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
 #include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/account_defaults.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -729,6 +730,16 @@ public:
     void useOwnEquipment();
     /// Fetches the server's default off the main thread and keeps a mode that arrives.
     void fetchCertServerDefault();
+
+    // --- Dive log entries from the planner (store_divelog.cpp) ---------------------------------
+
+    /// The logged dives that read as entries, in log order; a stored record that does not read
+    /// is left out here and stays in the file as it is.
+    std::vector<ostrakel::DiveLogEntry> logEntries() const;
+    /// Logs the current plan with its result (none while computing) at the top of the log and
+    /// saves; `weightsKg`, when given, replaces the plan's ballast. An entry that is not valid is
+    /// refused with catalogue text 15; a logged one says catalogue text 558.
+    void addLogFromPlan(std::optional<double> weightsKg);
 
 signals:
     void syncAccountChanged();

@@ -64,7 +64,23 @@ const std::vector<std::string> usedKeys = {"AIR",
                                            "SUIT_WET",
                                            "OWN_NEED",
                                            "MATERIAL",
-                                           "PREVIEW"};
+                                           "PREVIEW",
+                                           "TITLE",
+                                           "SUIT",
+                                           "UNDER",
+                                           "UNDER_NONE",
+                                           "UNDER_NAME",
+                                           "END_BAR",
+                                           "VALVE",
+                                           "REGULATORS",
+                                           "SIGN_NOTE",
+                                           "IN_PLAN",
+                                           "ACCEPT",
+                                           "ADJUST",
+                                           "TO_LOG",
+                                           "WEIGHTS_FIELD",
+                                           "LOG_WEIGHTS_ASK",
+                                           "LOG_WEIGHTS_HINT"};
 
 std::set<std::string> placeholders(std::string_view text) {
     std::set<std::string> found;

@@ -26,6 +26,7 @@
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 #include "trevanor/planner/results/two_plan_compare.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/planner/weights/weights_card.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/vizu_result.hpp"
@@ -40,6 +41,7 @@
 #include "ostrakel/docs/plan_slate.hpp"
 #include "ostrakel/docs/scenario_comparison.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -92,7 +94,8 @@ TechResults::TechResults(Store& store, QWidget* parent) : QWidget(parent), store
     connect(&store_, &Store::savedChanged, this, changed);
     connect(&store_, &Store::unitsChanged, this, changed);
     connect(&store_, &Store::changed, this, [changed](Store::Field field) {
-        if (field == Store::Field::showBailout || field == Store::Field::bailout) {
+        if (field == Store::Field::showBailout || field == Store::Field::bailout ||
+            field == Store::Field::log) {
             changed();
         }
     });
@@ -130,6 +133,14 @@ void TechResults::build() {
     chips_ = new QWidget(summary_);
     summaryLines_ = new QVBoxLayout();
     why_ = new HelpWhyBlock("help.why", summary_);
+    weights_ = new WeightsCard(
+        store_.tech(), {}, store_.defaults(), false,
+        [this](const WeightsCard::Change& change) {
+            auto plan = store_.tech();
+            change(plan);
+            store_.setTech(std::move(plan));
+        },
+        [this](double kg) { store_.addLogFromPlan(kg); }, summary_);
     vizuLines_ = new QVBoxLayout();
     warnings_ = new WarningsView(upper);
     tabBar_ = new QTabBar(body_);
@@ -456,6 +467,7 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
 
     // The why block keeps its open state across results: it is moved, never rebuilt.
     summaryLines_->removeWidget(why_);
+    summaryLines_->removeWidget(weights_);
     clear(summaryLines_);
     auto* model = caption(qs(r.modelLabel), summary_);
     model->setObjectName("techResults.model");
@@ -493,6 +505,13 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
         }
     }
     summaryLines_->addWidget(new PlanNotesLines(store_, certIssues, summary_));
+    // Kept across results like the why block: a suit field keeps its focus while typing.
+    const bool weighting = ostrakel::Cylinders::isOn(store_.defaults()) && !vizu;
+    weights_->setVisible(weighting);
+    if (weighting) {
+        weights_->setPlan(plan, store_.logEntries());
+        summaryLines_->addWidget(weights_);
+    }
 }
 
 void TechResults::refreshTab() {

@@ -38,6 +38,7 @@ class TissuePressureTimeChart;
 class TwoPlanCompare;
 class VizuResultsView;
 class WarningsView;
+class WeightsCard;
 
 class TechResults : public QWidget {
     Q_OBJECT
@@ -72,6 +73,7 @@ public:
     NotesView* notesView() const { return notes_; }
     SlateView* slateView() const { return slate_; }
     VizuResultsView* vizuResults() const { return vizuResults_; }
+    WeightsCard* weightsCard() const { return weights_; }
 
 signals:
     void tabChanged(trevanor::ResultTab tab);
@@ -97,6 +99,7 @@ private:
     QWidget* chips_ = nullptr;
     QVBoxLayout* summaryLines_ = nullptr;
     HelpWhyBlock* why_ = nullptr;
+    WeightsCard* weights_ = nullptr;
     QLabel* status_ = nullptr;
     QVBoxLayout* vizuLines_ = nullptr;
     WarningsView* warnings_ = nullptr;

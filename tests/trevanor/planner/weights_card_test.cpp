@@ -1,0 +1,371 @@
+// The weighting card in the result pane: its figures in both unit systems, the settings it
+// writes, the suit section, taking a weight into the plan and into the dive log.
+#include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/planner/weights/cyl_decimal_field.hpp"
+#include "trevanor/planner/weights/cyl_ui.hpp"
+#include "trevanor/planner/weights/weights_card.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/gas/cylinder_text.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+QString snapshotDir() {
+    const QString dir = QDir::currentPath() + "/weights_card_snapshots";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+/// The sample plan with every cylinder a catalogue model, so the advice has figures.
+ostrakel::PlanInput describedPlan() {
+    auto plan = ostrakel::PlanInput::sampleTech();
+    for (auto& c : plan.cylinders) {
+        c.body = ostrakel::CylinderBody{.modelId = "fab-10-232"};
+    }
+    return plan;
+}
+
+/// A state over a described plan; with `logged`, the plan was logged once with 6 kg.
+struct Fixture {
+    Folders folders;
+    Session session{folders};
+    std::unique_ptr<TechResults> pane;
+
+    explicit Fixture(bool logged = false) {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        session->setTech(describedPlan());
+        QVERIFY(session.settled());
+        if (logged) {
+            session->addLogFromPlan(6);
+        }
+        pane = std::make_unique<TechResults>(*session.store);
+        pane->resize(900, 1400);
+        pane->show();
+    }
+    /// Waits for the calculation a change started; the pane shows its summary only after it.
+    void settle() const {
+        QVERIFY(session.settled());
+        QTest::qWait(20);
+    }
+    WeightsCard* card() const { return pane->findChild<WeightsCard*>("cylw"); }
+    template <class W> W* find(const char* name) const { return card()->findChild<W*>(name); }
+    QLineEdit* field(const char* name) const { return find<CylDecimalField>(name)->edit(); }
+    double setting(std::string_view key) const {
+        return session.defaults->doubleValue(key).value_or(-1);
+    }
+    void type(QLineEdit* edit, const QString& text) const {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    QDialog* prompt(const char* button, const char* name) const {
+        find<QPushButton>(button)->click();
+        auto* dialog = card()->findChild<QDialog*>(name);
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    }
+};
+
+} // namespace
+
+class WeightsCardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ostrakel::Units::set(ostrakel::UnitSystem::metric); }
+
+    void typedNumbersAndImperialTexts() {
+        struct Parsed {
+            const char* text;
+            std::optional<double> value;
+        };
+        const Parsed parsed[] = {{"1,5", 1.5},
+                                 {"\u22122", -2.0},
+                                 {" 12 ", 12.0},
+                                 {"12 kg", std::nullopt},
+                                 {"", std::nullopt},
+                                 {"inf", std::nullopt},
+                                 {"1e400", std::nullopt},
+                                 {"+3", 3.0},
+                                 {"0x10", std::nullopt}};
+        for (const auto& p : parsed) {
+            QVERIFY2(CylUI::parse(p.text) == p.value, p.text);
+        }
+        ostrakel::I18n::setLanguage("en");
+        struct Rewritten {
+            const char* in;
+            const char* out;
+        };
+        const Rewritten rewritten[] = {
+            {"12 kg", "26.5 lb"},
+            {"200 bar", "2901 psi"},
+            {"50 bar", "725 psi"},
+            {"1,5 kg/L", "1,5 kg/L"},
+            {"mass, kg", "mass, lb"},
+            {"3 kg in water", "6.6 lb in water"},
+            {"−2 kg", "−4.4 lb"},
+            {"12 кг", "26.5 lb"},
+            {"2012 kgs", "2012 kgs"},
+            {"значения в кг в воде", "значения в lb в воде"},
+            {"at 232 bar 1.5 kg", "at 3365 psi 3.3 lb"},
+        };
+        for (const auto& r : rewritten) {
+            QCOMPARE(QString::fromStdString(CylUI::u(r.in)), QString(r.out));
+        }
+        QCOMPARE(QString::fromStdString(CylUI::displayForm(0.1234)), QString("0.123"));
+        ostrakel::I18n::setLanguage("de");
+        QCOMPARE(QString::fromStdString(CylUI::displayForm(0.1234)), QString("0,123"));
+        ostrakel::I18n::setLanguage("en");
+        QVERIFY(CylUI::displayForm(std::nan("")).empty());
+    }
+
+    void decimalFieldWritesThroughAndKeepsTypedText() {
+        std::vector<std::optional<double>> calls;
+        CylDecimalField* self = nullptr;
+        // The parent takes each value it is given, as the card does.
+        CylDecimalField field("Label", 2.0, [&](std::optional<double> v) {
+            calls.push_back(v);
+            self->setValue(v);
+        });
+        self = &field;
+        field.show();
+        QApplication::setActiveWindow(&field);
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        QCOMPARE(field.edit()->text(), QString("2"));
+        field.edit()->setFocus();
+        QVERIFY(field.edit()->hasFocus());
+        QTest::keyClicks(field.edit(), "5");
+        QCOMPARE(calls.back(), std::optional(25.0));
+        // A text that is not a number changes nothing.
+        QTest::keyClicks(field.edit(), " kg");
+        QCOMPARE(calls.size(), std::size_t{1});
+        // A value changed elsewhere does not replace what is being typed.
+        field.setValue(7.0);
+        QCOMPARE(field.edit()->text(), QString("25 kg"));
+        field.edit()->clear();
+        QTest::keyClick(field.edit(), Qt::Key_Space);
+        QCOMPARE(calls.back(), std::nullopt);
+        CylDecimalField empty("Label", std::nullopt,
+                              [&](std::optional<double> v) { calls.push_back(v); });
+        const auto before = calls.size();
+        empty.show();
+        empty.edit()->setFocus();
+        QTest::keyClick(empty.edit(), Qt::Key_Space);
+        QCOMPARE(calls.size(), before);
+    }
+
+    void figuresInMetricAndImperial() {
+        Fixture f;
+        auto plan = f.session->tech();
+        plan.settings.weightsKg = 12;
+        f.session->setTech(plan);
+        f.settle();
+        QVERIFY(f.card() && f.card()->isVisible());
+        QCOMPARE(f.field("cylw.endBar")->text(), QString("50"));
+        QVERIFY(!f.card()->advice().lines.empty());
+        QCOMPARE(f.card()->findChildren<QLabel*>("cylw.line").size() +
+                     f.card()->findChildren<QLabel*>("cylw.suggest").size(),
+                 qsizetype(f.card()->advice().lines.size()));
+        QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("12 kg"));
+
+        f.session->setUnits(ostrakel::UnitSystem::imperial);
+        f.settle();
+        QCOMPARE(f.field("cylw.endBar")->text(), QString("725"));
+        QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("26.5 lb"));
+        QVERIFY(
+            f.find<CylDecimalField>("cylw.endBar")->findChild<QLabel*>()->text().contains("psi"));
+        for (auto* line : f.card()->findChildren<QLabel*>("cylw.line")) {
+            QVERIFY2(!line->text().contains(QRegularExpression("\\d kg(?![/\\w])")),
+                     qPrintable(line->text()));
+        }
+        // 3000 psi is 207 bar.
+        f.type(f.field("cylw.endBar"), "3000");
+        QCOMPARE(f.setting(ostrakel::Cylinders::endBarKey), 207.0);
+    }
+
+    void settingsWriteThroughWithinTheirRanges() {
+        Fixture f;
+        auto* endBar = f.field("cylw.endBar");
+        const int tick = f.card()->tick();
+        f.type(endBar, "60");
+        QCOMPARE(f.setting(ostrakel::Cylinders::endBarKey), 60.0);
+        QCOMPARE(f.card()->tick(), tick + 2); // 6, then 60
+        QCOMPARE(f.card()->advice().endBar, 60.0);
+        f.type(endBar, "350");
+        QCOMPARE(f.setting(ostrakel::Cylinders::endBarKey), 35.0);
+        f.type(endBar, "49.6");
+        QCOMPARE(f.setting(ostrakel::Cylinders::endBarKey), 50.0);
+
+        auto* valve = f.field("cylw.valve");
+        f.type(valve, "0");
+        QCOMPARE(f.setting(ostrakel::Cylinders::valveKey), 0.0);
+        QVERIFY(!ostrakel::Cylinders::valveSetting(*f.session.defaults));
+        f.pane->setFocus();
+        QCOMPARE(valve->text(), QString("0"));
+        f.type(valve, "5.5"); // "5" is taken, 5.5 is not
+        QCOMPARE(f.setting(ostrakel::Cylinders::valveKey), 5.0);
+        f.type(f.field("cylw.regulators"), "1.234");
+        QCOMPARE(f.setting(ostrakel::Cylinders::regulatorKey), 1.23);
+    }
+
+    void suitSectionChangesThePlan() {
+        Fixture f;
+        auto* suit = f.find<QComboBox>("cylw.suit");
+        suit->setCurrentIndex(suit->findData(int(ostrakel::SuitType::dry)));
+        emit suit->activated(suit->currentIndex());
+        QVERIFY(f.session->tech().settings.suit == ostrakel::SuitType::dry);
+        f.settle();
+
+        auto* under = f.find<QComboBox>("cylw.under");
+        auto pick = [&](const char* kind) {
+            under->setCurrentIndex(under->findData(QString(kind)));
+            emit under->activated(under->currentIndex());
+            f.settle();
+        };
+        pick("custom");
+        auto* name = f.find<QLineEdit>("cylw.underName");
+        QVERIFY(name->isVisible());
+        name->setFocus();
+        QTest::keyClicks(name, QString(70, 'x'));
+        f.settle();
+        QCOMPARE(f.session->tech().settings.undersuitName, std::optional(std::string(60, 'x')));
+        name->selectAll();
+        QTest::keyClicks(name, "   ");
+        QVERIFY(!f.session->tech().settings.undersuitName);
+        QTest::keyClicks(name, "Fleece");
+        pick("warm");
+        QCOMPARE(f.session->tech().settings.undersuitKind, std::optional<std::string>("warm"));
+        QVERIFY(!f.session->tech().settings.undersuitName);
+        pick("");
+        QVERIFY(!f.session->tech().settings.undersuitKind);
+
+        suit->setCurrentIndex(suit->findData(int(ostrakel::SuitType::wet)));
+        emit suit->activated(suit->currentIndex());
+        f.settle();
+        f.type(f.field("cylw.wetsuit"), "13");
+        QCOMPARE(f.session->tech().settings.wetsuitMm, 1.0); // "1" of "13" was taken
+        f.type(f.field("cylw.wetsuit"), "7");
+        QCOMPARE(f.session->tech().settings.wetsuitMm, 7.0);
+    }
+
+    void takingTheSuggestion() {
+        Fixture f(true);
+        QCOMPARE(f.session->log().size(), std::size_t{1});
+        const auto& advice = f.card()->advice();
+        QVERIFY(advice.suggestedKg);
+        QVERIFY(f.find<QLabel>("cylw.suggest"));
+        f.find<QPushButton>("cylw.accept")->click();
+        QCOMPARE(f.session->tech().settings.weightsKg, std::clamp(*advice.suggestedKg, 0.0, 40.0));
+
+        // Without a logged dive there is no suggestion, no emphasis and no accept button.
+        Fixture bare;
+        QVERIFY(!bare.card()->advice().suggestedKg);
+        QVERIFY(!bare.find<QLabel>("cylw.suggest"));
+        QVERIFY(!bare.find<QPushButton>("cylw.accept")->isVisible());
+    }
+
+    void adjustPromptTakesOnlyAWeightInRange() {
+        Fixture f;
+        f.session->setUnits(ostrakel::UnitSystem::imperial);
+        f.settle();
+        auto* dialog = f.prompt("cylw.adjust", "cylw.adjustPrompt");
+        QVERIFY(dialog);
+        auto* kg = dialog->findChild<QLineEdit*>("cylw.kgText");
+        QCOMPARE(kg->text(), QString("0"));
+        auto* problem = dialog->findChild<QLabel*>("cylw.promptProblem");
+        for (const char* bad : {"90", "abc", "-1"}) {
+            kg->setText(bad);
+            dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
+            QVERIFY2(dialog->isVisible(), bad);
+            QVERIFY2(problem->isVisible() && problem->text().contains(" lb"), bad);
+            QCOMPARE(f.session->tech().settings.weightsKg, 0.0);
+        }
+        kg->setText("26.5");
+        dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(f.session->tech().settings.weightsKg, 12.0);
+        f.settle();
+
+        // Reopened, it shows the plan's weight in pounds; cancel changes nothing.
+        dialog = f.prompt("cylw.adjust", "cylw.adjustPrompt");
+        QCOMPARE(dialog->findChild<QLineEdit*>("cylw.kgText")->text(), QString("26.5"));
+        dialog->findChild<QPushButton*>("cylw.promptCancel")->click();
+        QCOMPARE(f.session->tech().settings.weightsKg, 12.0);
+    }
+
+    void toLogPromptAddsALogEntry() {
+        Fixture f;
+        auto plan = f.session->tech();
+        plan.settings.weightsKg = 9;
+        f.session->setTech(plan);
+        f.settle();
+        auto* dialog = f.prompt("cylw.log", "cylw.logPrompt");
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QLabel*>("cylw.promptMessage")->text().contains("9 kg"));
+        auto* kg = dialog->findChild<QLineEdit*>("cylw.kgText");
+        QCOMPARE(kg->text(), QString("9"));
+        kg->setText("41");
+        dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(f.session->log().empty());
+        kg->setText("8,46");
+        dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
+        QVERIFY(!dialog->isVisible());
+        const auto entries = f.session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{1});
+        QCOMPARE(entries.front().weightsKg, 8.5);
+        QCOMPARE(QString::fromStdString(f.session->message()),
+                 QString::fromStdString(ostrakel::I18n::text(558)));
+    }
+
+    void readOnlyCardAndSwitchedOffCatalogue() {
+        Fixture f;
+        WeightsCard card(
+            f.session->tech(), {}, *f.session.defaults, true, [](const WeightsCard::Change&) {},
+            [](double) {});
+        card.show();
+        QVERIFY(!card.findChild<QComboBox*>("cylw.suit")->isVisible());
+        QVERIFY(!card.findChild<QPushButton*>("cylw.adjust")->isVisible());
+        QVERIFY(card.findChild<CylDecimalField*>("cylw.endBar")->isVisible());
+        QVERIFY(card.findChild<QLabel*>("cylw.signNote")->isVisible());
+
+        f.session.defaults->setBool(ostrakel::Cylinders::gateKey, false);
+        f.session->setTech(f.session->tech());
+        f.settle();
+        QVERIFY(!f.card()->isVisible());
+    }
+
+    void snapshotsOfThePaneWithTheCard() {
+        for (const char* language : {"en", "ru"}) {
+            Fixture f(true);
+            f.session->changeLanguage(language);
+            QVERIFY(f.session.settled());
+            QTest::qWait(50);
+            QVERIFY(f.card()->isVisible());
+            const QImage shot = f.pane->grab().toImage();
+            shot.save(snapshotDir() + QString("/%1-weights.png").arg(language));
+            const QImage card = f.card()->grab().toImage();
+            card.save(snapshotDir() + QString("/%1-card.png").arg(language));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+};
+
+QTEST_MAIN(WeightsCardTest)
+#include "weights_card_test.moc"

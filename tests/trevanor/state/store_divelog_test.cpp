@@ -1,0 +1,106 @@
+// The dive log of the state: reading the stored entries and logging the current plan.
+#include "store_fixture.hpp"
+
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <nlohmann/json.hpp>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+std::string entryRecord(const std::string& id, double weightsKg) {
+    ostrakel::DiveLogEntry entry;
+    entry.id = *ostrakel::Uuid::parse(id);
+    entry.site = "Stored";
+    entry.weightsKg = weightsKg;
+    nlohmann::json json = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+    json["future"] = "kept";
+    return json.dump();
+}
+
+} // namespace
+
+class StoreDivelogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storedEntriesReadAndUnreadableOnesStay() {
+        Folders folders;
+        const std::string id = "6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F";
+        // A known entry, one this build cannot read as an entry, and one the store holds aside.
+        folders.write("divelog.json",
+                      "[" + entryRecord(id, 6) + R"(,{"id":"L2","mode":"scr"},{"noId":true}])");
+        Session session(folders);
+        QCOMPARE(session->log().size(), std::size_t{2});
+        const auto entries = session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{1});
+        QCOMPARE(entries.front().id.text(), id);
+        QCOMPARE(entries.front().weightsKg, 6.0);
+
+        session->addLogFromPlan(7.5);
+        const auto file = folders.read("divelog.json");
+        QVERIFY(file.find("\"future\"") != std::string::npos);
+        QVERIFY(file.find("\"scr\"") != std::string::npos);
+        QVERIFY(file.find("noId") != std::string::npos);
+    }
+
+    void loggingThePlanAddsOneEntryOnTop() {
+        Folders folders;
+        folders.write("divelog.json",
+                      "[" + entryRecord("6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F", 6) + "]");
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->addLogFromPlan(7.5);
+        QCOMPARE(session->message(), ostrakel::I18n::text(558));
+        auto entries = session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{2});
+        QCOMPARE(entries.front().weightsKg, 7.5);
+        QCOMPARE(entries.front().planId, std::optional(session->tech().id));
+        QCOMPARE(entries.front().durationMin, session->result().runtimeMin);
+
+        // Without a weight the plan's own is logged; the log survives a relaunch.
+        auto plan = session->tech();
+        plan.settings.weightsKg = 4;
+        session->setTech(plan);
+        session->addLogFromPlan(std::nullopt);
+        session.start();
+        entries = session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{3});
+        QCOMPARE(entries.front().weightsKg, 4.0);
+        QCOMPARE(entries.back().site, std::string("Stored"));
+    }
+
+    void aDamagedLogFileIsKeptAsideBeforeTheLogIsWritten() {
+        Folders folders;
+        const std::string damaged = "[{\"id\": \"L1\", broken";
+        folders.write("divelog.json", damaged);
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->addLogFromPlan(5);
+        QCOMPARE(session->logEntries().size(), std::size_t{1});
+        bool kept = false;
+        for (const auto& copy : fs::directory_iterator(folders.file("safety-copies"))) {
+            std::ifstream in(copy.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            kept = kept || bytes == damaged;
+        }
+        QVERIFY(kept);
+    }
+
+    void anEntryOutOfRangeIsRefused() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->addLogFromPlan(40.5);
+        QCOMPARE(session->message(), ostrakel::I18n::text(15));
+        QVERIFY(session->log().empty());
+        session->addLogFromPlan(40);
+        QCOMPARE(session->log().size(), std::size_t{1});
+    }
+};
+
+QTEST_MAIN(StoreDivelogTest)
+#include "store_divelog_test.moc"

@@ -1,0 +1,59 @@
+// Dive log entries made from the technical planner's current plan.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/json_errors.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace trevanor {
+
+namespace {
+
+constexpr ostrakel::TextId invalidEntryText{15};
+constexpr ostrakel::TextId loggedText{558};
+
+} // namespace
+
+std::vector<ostrakel::DiveLogEntry> Store::logEntries() const {
+    std::vector<ostrakel::DiveLogEntry> entries;
+    entries.reserve(log_.size());
+    for (const auto& record : log_) {
+        nlohmann::json json;
+        ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
+        try {
+            entries.push_back(ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store));
+        } catch (const ostrakel::Error&) {
+            // A record another build wrote differently still counts for nothing here.
+        }
+    }
+    return entries;
+}
+
+void Store::addLogFromPlan(std::optional<double> weightsKg) {
+    auto entry = ostrakel::DiveLogEntry::from(tech_, techBusy_ ? nullptr : &result_);
+    if (weightsKg) {
+        entry.weightsKg = *weightsKg;
+    }
+    std::optional<ostrakel::JsonRecord> record;
+    if (entry.isValid()) {
+        try {
+            const nlohmann::json json = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+            record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+        } catch (const ostrakel::Error&) {
+            // A figure JSON cannot hold: refused like any other entry out of range.
+        }
+    }
+    if (!record) {
+        say(ostrakel::I18n::text(invalidEntryText));
+        return;
+    }
+    log_.insert(log_.begin(), std::move(*record));
+    publish(Field::log);
+    if (persist()) {
+        say(ostrakel::I18n::text(loggedText));
+    }
+}
+
+} // namespace trevanor
