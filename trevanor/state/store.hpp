@@ -58,9 +58,13 @@ class SecretStore;
 class SyncClient;
 class AutoSyncDriver;
 class Settings;
+class TripBook;
+struct DiveLogEntry;
 } // namespace ostrakel
 
 namespace trevanor {
+
+class TripUI;
 
 /// Pauses and time-outs of the state's timed work.
 struct StoreTiming {
@@ -154,6 +158,7 @@ public:
         certCheckServer,
         certConfirm,
         equipmentPrompt,
+        trips,
     };
     Q_ENUM(Field)
 
@@ -722,6 +727,20 @@ public:
     /// Fetches the server's default off the main thread and keeps a mode that arrives.
     void fetchCertServerDefault();
 
+    // --- Trips (store_trips.cpp) ----------------------------------------------------------------
+
+    /// The trip book, loaded with the data folder; its changes announce `Field::trips`.
+    ostrakel::TripBook& tripBook();
+    /// The trip screens' model, made on first use.
+    TripUI& tripUI();
+    /// Puts a valid plan that is not saved yet first among the saved plans and saves.
+    void keepPlan(const ostrakel::PlanInput& plan);
+    /// The log as the trip checks read it; entries without a usable id or date are left out.
+    std::vector<ostrakel::DiveLogEntry> tripLog() const;
+    /// Whether a logged dive needed stops, by its depth and time as a square profile.
+    std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
+    judgeDive(const ostrakel::DiveLogEntry& entry) const;
+
 signals:
     void syncAccountChanged();
     void promosChanged();
@@ -897,6 +916,11 @@ private:
     // Read on first use.
     std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
     std::optional<ostrakel::GasPrices> gasPricesStore_;
+
+    // Trips (store_trips.cpp).
+    void loadTrips();
+    std::unique_ptr<ostrakel::TripBook> tripBook_;
+    TripUI* tripUI_ = nullptr;
 
     // Plan sharing (store_share.cpp).
     void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);

@@ -26,6 +26,7 @@ class ContingencyView;
 class GasView;
 class HelpWhyBlock;
 class NotesView;
+class PlanTripLines;
 class PlanTotalsView;
 class ProfileChart;
 class RuntimeTable;
@@ -69,6 +70,7 @@ public:
     NotesView* notesView() const { return notes_; }
     SlateView* slateView() const { return slate_; }
     VizuResultsView* vizuResults() const { return vizuResults_; }
+    PlanTripLines* tripLines() const { return tripLines_; }
 
 signals:
     void tabChanged(trevanor::ResultTab tab);
@@ -96,6 +98,7 @@ private:
     QLabel* status_ = nullptr;
     QVBoxLayout* vizuLines_ = nullptr;
     WarningsView* warnings_ = nullptr;
+    PlanTripLines* tripLines_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QLabel* busyPage_ = nullptr;
