@@ -6,6 +6,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>
@@ -50,11 +51,11 @@ double hours(Rule rule) {
 std::string label(Rule rule) {
     switch (rule) {
     case Rule::single:
-        return I18n::text(1087);
+        return I18n::text(TextId{1087});
     case Rule::repetitive:
-        return I18n::text(1088);
+        return I18n::text(TextId{1088});
     case Rule::deco:
-        return I18n::text(1090);
+        return I18n::text(TextId{1090});
     }
     return {};
 }
@@ -118,7 +119,8 @@ std::optional<bool> squareProfileDeco(std::optional<double> maxDepthM,
     }
     PlanSettings oc = settings;
     oc.mode = BreathingMode::oc;
-    const auto limit = Trevanorner::ndl(*maxDepthM, gas, oc, DiveEnvironment{}, std::nullopt);
+    const auto limit =
+        Trevanorner::ndl(*maxDepthM, gas, oc, DiveEnvironment(0, WaterType::salt), std::nullopt);
     if (!limit) {
         return std::nullopt;
     }

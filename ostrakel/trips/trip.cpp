@@ -18,9 +18,11 @@ namespace ostrakel {
 
 namespace {
 
-using detail::utf16Length;
+using detail::trips::utf16Units;
 
-bool within(std::string_view text, std::size_t limit) { return utf16Length(text) <= limit; }
+bool within(std::string_view text, std::size_t limit) {
+    return utf16Units(text) <= limit;
+}
 
 std::string textOf(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
@@ -180,7 +182,9 @@ std::string label(TransferKind kind) {
     return I18n::text(TripText::transferTaxi + static_cast<int>(kind));
 }
 
-std::string newTripID() { return Uuid::random().lowercaseText(); }
+std::string newTripID() {
+    return Uuid::random().lowercaseText();
+}
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -188,11 +192,10 @@ std::int64_t nowMs() {
 }
 
 bool Flight::isValid() const {
-    return within(airline, 160) && within(number, 12) && Trips::iataOk(from) &&
-           Trips::iataOk(to) && TripTime::localOk(departLocal) &&
-           TripTime::localOk(arriveLocal) && TripTime::zoneOk(departZone) &&
-           TripTime::zoneOk(arriveZone) && within(bookingRef, 40) && within(seat, 10) &&
-           within(notes, 4000);
+    return within(airline, 160) && within(number, 12) && Trips::iataOk(from) && Trips::iataOk(to) &&
+           TripTime::localOk(departLocal) && TripTime::localOk(arriveLocal) &&
+           TripTime::zoneOk(departZone) && TripTime::zoneOk(arriveZone) && within(bookingRef, 40) &&
+           within(seat, 10) && within(notes, 4000);
 }
 
 std::optional<std::int64_t> Flight::departAt(std::string_view deviceZone) const {
@@ -210,22 +213,22 @@ bool Flight::arrivesBeforeDeparture(std::string_view deviceZone) const {
 }
 
 std::string Flight::label() const {
-    const std::string fromText = detail::trimmedUnicode(from);
-    const std::string toText = detail::trimmedUnicode(to);
+    const std::string fromText = detail::trips::trimmedUnicode(from);
+    const std::string toText = detail::trips::trimmedUnicode(to);
     std::string route;
     if (!fromText.empty() || !toText.empty()) {
         route = fromText;
         route += "→";
         route += toText;
     }
-    std::string out = detail::trimmedUnicode(number);
+    std::string out = detail::trips::trimmedUnicode(number);
     if (!route.empty()) {
         if (!out.empty()) {
             out += " · ";
         }
         out += route;
     }
-    return out.empty() ? detail::trimmedUnicode(airline) : out;
+    return out.empty() ? detail::trips::trimmedUnicode(airline) : out;
 }
 
 bool Transfer::isValid() const {
@@ -257,14 +260,16 @@ bool Trip::endsBeforeStart() const {
     }
     // Valid date texts are ASCII, where byte order is UTF-16 order; other texts compare by
     // their UTF-16 units through the same rule on the first differing unit.
-    return detail::utf16Less(endDate, startDate);
+    return detail::trips::utf16Less(endDate, startDate);
 }
 
-bool Trip::hasDates() const { return !startDate.empty() || !endDate.empty(); }
+bool Trip::hasDates() const {
+    return !startDate.empty() || !endDate.empty();
+}
 
 bool Trip::linksDive(std::string_view diveId) const {
-    for (const auto& id : diveIds) {
-        if (detail::sameId(id, diveId)) {
+    for (const auto& linked : diveIds) {
+        if (detail::trips::sameId(linked, diveId)) {
             return true;
         }
     }
@@ -297,7 +302,9 @@ bool iataOk(std::string_view text) {
     return true;
 }
 
-std::string normalizeIata(std::string_view text) { return detail::normalizeIata(text); }
+std::string normalizeIata(std::string_view text) {
+    return detail::trips::normalizeIata(text);
+}
 
 } // namespace Trips
 
@@ -430,10 +437,14 @@ nlohmann::json toJson(const Transfer& t) {
 }
 
 nlohmann::json toJson(const Stay& s) {
-    return nlohmann::json{{"id", s.id},           {"name", s.name},
-                          {"address", s.address}, {"checkIn", s.checkIn},
-                          {"checkOut", s.checkOut}, {"phone", s.phone},
-                          {"bookingRef", s.bookingRef}, {"notes", s.notes}};
+    return nlohmann::json{{"id", s.id},
+                          {"name", s.name},
+                          {"address", s.address},
+                          {"checkIn", s.checkIn},
+                          {"checkOut", s.checkOut},
+                          {"phone", s.phone},
+                          {"bookingRef", s.bookingRef},
+                          {"notes", s.notes}};
 }
 
 nlohmann::json toJson(const PlannedDive& p) {
@@ -472,8 +483,12 @@ nlohmann::json toJson(const Trip& t) {
                           {"updatedAt", t.updatedAt}};
 }
 
-Trip RecordCoding<Trip>::decode(const nlohmann::json& json) { return tripFromJson(json); }
+Trip RecordCoding<Trip>::decode(const nlohmann::json& json) {
+    return tripFromJson(json);
+}
 
-void RecordCoding<Trip>::encode(const Trip& trip, nlohmann::json& out) { out = toJson(trip); }
+void RecordCoding<Trip>::encode(const Trip& trip, nlohmann::json& out) {
+    out = toJson(trip);
+}
 
 } // namespace ostrakel

@@ -13,7 +13,9 @@ namespace ostrakel {
 
 namespace {
 
-std::optional<std::int64_t> msOf(Date date) { return date.roundedMillisecondsSince1970(); }
+std::optional<std::int64_t> msOf(Date date) {
+    return date.roundedMillisecondsSince1970();
+}
 
 bool nearDeparture(std::int64_t end, const std::vector<std::int64_t>& departures) {
     return std::any_of(departures.begin(), departures.end(), [end](std::int64_t d) {
@@ -31,7 +33,9 @@ TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock)
                  .value_or(std::vector<Trip>{});
 }
 
-void TripBook::save() { storage_.save(trips_, fileName); }
+void TripBook::save() {
+    storage_.save(trips_, fileName);
+}
 
 void TripBook::changed() {
     if (onChange_) {
@@ -41,7 +45,7 @@ void TripBook::changed() {
 
 std::optional<Trip> TripBook::trip(std::string_view id) const {
     for (const Trip& t : trips_) {
-        if (detail::sameId(t.id, id)) {
+        if (detail::trips::sameId(t.id, id)) {
             return t;
         }
     }
@@ -62,8 +66,9 @@ bool TripBook::upsert(const Trip& trip) {
     }
     Trip copy = trip;
     copy.updatedAt = nowMs();
-    const auto found = std::find_if(trips_.begin(), trips_.end(),
-                                    [&](const Trip& t) { return detail::sameId(t.id, copy.id); });
+    const auto found = std::find_if(trips_.begin(), trips_.end(), [&](const Trip& t) {
+        return detail::trips::sameId(t.id, copy.id);
+    });
     if (found != trips_.end()) {
         *found = std::move(copy);
     } else {
@@ -78,7 +83,7 @@ void TripBook::remove(std::string_view id) {
     if (!trip(id)) {
         return;
     }
-    std::erase_if(trips_, [&](const Trip& t) { return detail::sameId(t.id, id); });
+    std::erase_if(trips_, [&](const Trip& t) { return detail::trips::sameId(t.id, id); });
     changed();
     save();
 }
@@ -90,27 +95,29 @@ void TripBook::link(const std::vector<std::string>& diveIds, std::string_view tr
     }
     std::set<std::string> wanted;
     for (const auto& id : diveIds) {
-        wanted.insert(detail::lowerId(id));
+        wanted.insert(detail::trips::lowerId(id));
     }
     for (std::size_t i = 0; i < diveIds.size(); ++i) {
         if (!target->linksDive(diveIds[i])) {
             target->diveIds.push_back(diveIds[i]);
         }
     }
-    std::erase_if(target->excludedDiveIds,
-                  [&](const std::string& id) { return wanted.contains(detail::lowerId(id)); });
+    std::erase_if(target->excludedDiveIds, [&](const std::string& id) {
+        return wanted.contains(detail::trips::lowerId(id));
+    });
     // Checked before the other trips give the dives up, so a refused target leaves them linked.
     if (!target->isValid()) {
         return;
     }
     const std::vector<Trip> snapshot = trips_;
     for (Trip other : snapshot) {
-        if (detail::sameId(other.id, tripId)) {
+        if (detail::trips::sameId(other.id, tripId)) {
             continue;
         }
         const auto before = other.diveIds.size();
-        std::erase_if(other.diveIds,
-                      [&](const std::string& id) { return wanted.contains(detail::lowerId(id)); });
+        std::erase_if(other.diveIds, [&](const std::string& id) {
+            return wanted.contains(detail::trips::lowerId(id));
+        });
         if (other.diveIds.size() != before) {
             upsert(other);
         }
@@ -124,7 +131,7 @@ void TripBook::unlink(std::string_view diveId, std::string_view tripId) {
         return;
     }
     std::erase_if(target->diveIds,
-                  [&](const std::string& id) { return detail::sameId(id, diveId); });
+                  [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
     upsert(*target);
 }
 
@@ -134,10 +141,10 @@ void TripBook::exclude(std::string_view diveId, std::string_view tripId) {
         return;
     }
     std::erase_if(target->diveIds,
-                  [&](const std::string& id) { return detail::sameId(id, diveId); });
+                  [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
     const bool known =
         std::any_of(target->excludedDiveIds.begin(), target->excludedDiveIds.end(),
-                    [&](const std::string& id) { return detail::sameId(id, diveId); });
+                    [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
     if (!known) {
         target->excludedDiveIds.emplace_back(diveId);
     }
@@ -150,7 +157,7 @@ void TripBook::restore(std::string_view diveId, std::string_view tripId) {
         return;
     }
     std::erase_if(target->excludedDiveIds,
-                  [&](const std::string& id) { return detail::sameId(id, diveId); });
+                  [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
     upsert(*target);
 }
 
@@ -181,7 +188,7 @@ TripSafety::PlanInfo TripBook::planInfo(const PlanInput& plan) {
 }
 
 std::optional<PlanInput> TripBook::plan(std::string_view id, const std::vector<PlanInput>& plans) {
-    const std::string wanted = detail::lowerId(id);
+    const std::string wanted = detail::trips::lowerId(id);
     for (const PlanInput& candidate : plans) {
         if (candidate.id.lowercaseText() == wanted) {
             return candidate;
@@ -190,10 +197,11 @@ std::optional<PlanInput> TripBook::plan(std::string_view id, const std::vector<P
     return std::nullopt;
 }
 
-std::vector<TripSafety::TripDive>
-TripBook::checkDives(const Trip& trip, const std::vector<DiveLogEntry>& log,
-                     const std::vector<PhoneDive>& pending, const Judge& judge,
-                     const PlanLookup& plan, std::string_view deviceZone) const {
+std::vector<TripSafety::TripDive> TripBook::checkDives(const Trip& trip,
+                                                       const std::vector<DiveLogEntry>& log,
+                                                       const std::vector<PhoneDive>& pending,
+                                                       const Judge& judge, const PlanLookup& plan,
+                                                       std::string_view deviceZone) const {
     std::vector<std::int64_t> departures;
     for (const Flight& flight : trip.flights) {
         if (const auto at = flight.departAt(deviceZone)) {
@@ -237,8 +245,8 @@ TripBook::checkDives(const Trip& trip, const std::vector<DiveLogEntry>& log,
     for (const PlannedDive& planned : trip.plannedDives) {
         const auto info = plan ? plan(planned.planId) : std::nullopt;
         const TripSafety::PlanInfo known = info.value_or(TripSafety::PlanInfo{});
-        if (auto dive = TripSafety::planned(trip, planned, known.runtimeMin, known.deco,
-                                            deviceZone)) {
+        if (auto dive =
+                TripSafety::planned(trip, planned, known.runtimeMin, known.deco, deviceZone)) {
             out.push_back(std::move(*dive));
         }
     }
@@ -262,8 +270,8 @@ TripBook::allChecks(const std::vector<DiveLogEntry>& log, const std::vector<Phon
         if (t.flights.empty()) {
             continue;
         }
-        out[t.id] =
-            TripSafety::checks(t, checkDives(t, log, pending, judge, lookup, deviceZone), deviceZone);
+        out[t.id] = TripSafety::checks(t, checkDives(t, log, pending, judge, lookup, deviceZone),
+                                       deviceZone);
     }
     return out;
 }

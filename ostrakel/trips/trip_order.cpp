@@ -82,10 +82,10 @@ std::vector<Trip> sorted(const std::vector<Trip>& trips, std::int64_t nowMs,
         groups[static_cast<std::size_t>(status(trip, nowMs, deviceZone))].push_back(trip);
     }
     const auto ascending = [](const Trip& a, const Trip& b) {
-        return detail::utf16Less(dateKey(a), dateKey(b));
+        return detail::trips::utf16Less(dateKey(a), dateKey(b));
     };
     const auto descending = [](const Trip& a, const Trip& b) {
-        return detail::utf16Less(dateKey(b), dateKey(a));
+        return detail::trips::utf16Less(dateKey(b), dateKey(a));
     };
     std::vector<Trip> out;
     out.reserve(trips.size());
@@ -98,9 +98,8 @@ std::vector<Trip> sorted(const std::vector<Trip>& trips, std::int64_t nowMs,
     for (auto& t : stableSorted(groups[2], descending)) {
         out.push_back(std::move(t));
     }
-    for (auto& t : stableSorted(groups[3], [](const Trip& a, const Trip& b) {
-             return a.createdAt > b.createdAt;
-         })) {
+    for (auto& t : stableSorted(
+             groups[3], [](const Trip&a, const Trip&b) { return a.createdAt > b.createdAt; })) {
         out.push_back(std::move(t));
     }
     return out;
@@ -108,10 +107,10 @@ std::vector<Trip> sorted(const std::vector<Trip>& trips, std::int64_t nowMs,
 
 std::vector<PlanUse> tripsOfPlan(const std::vector<Trip>& trips, std::string_view planId) {
     std::vector<PlanUse> out;
-    const std::string wanted = detail::lowerId(planId);
+    const std::string wanted = detail::trips::lowerId(planId);
     for (const Trip& trip : trips) {
         for (const PlannedDive& dive : trip.plannedDives) {
-            if (detail::lowerId(dive.planId) == wanted) {
+            if (detail::trips::lowerId(dive.planId) == wanted) {
                 out.push_back(PlanUse{trip, dive});
             }
         }
@@ -124,7 +123,7 @@ std::set<std::string> photoOwners(const Trip& trip) {
     const auto add = [&](std::string_view kind, std::string_view id) {
         std::string key(kind);
         key += '/';
-        key += detail::lowerId(id);
+        key += detail::trips::lowerId(id);
         keys.insert(std::move(key));
     };
     add("trip", trip.id);

@@ -66,8 +66,7 @@ std::optional<std::int64_t> TripDive::modelClearMs() const {
 
 NoFly::Dive TripDive::noFly() const {
     NoFly::Dive dive{Date::fromMillisecondsSince1970(static_cast<double>(start)),
-                     Date::fromMillisecondsSince1970(static_cast<double>(end)), deco,
-                     std::nullopt};
+                     Date::fromMillisecondsSince1970(static_cast<double>(end)), deco, std::nullopt};
     if (const auto clear = modelClearMs()) {
         dive.modelClearAt = Date::fromMillisecondsSince1970(static_cast<double>(*clear));
     }
@@ -86,7 +85,7 @@ std::vector<FlightCheck> checks(const Trip& trip, const std::vector<TripDive>& d
     std::vector<TripDive> kept;
     std::set<std::string> seen;
     for (const TripDive& dive : dives) {
-        if (seen.insert(detail::lowerId(dive.id)).second) {
+        if (seen.insert(detail::trips::lowerId(dive.id)).second) {
             kept.push_back(dive);
         }
     }
@@ -166,11 +165,11 @@ std::optional<std::string> okText(const FlightCheck& check, std::string_view dev
 
 std::vector<FlightCheck> planWarnings(const Trip& trip, const std::vector<FlightCheck>& checks,
                                       std::string_view planId) {
-    const std::string wanted = detail::lowerId(planId);
+    const std::string wanted = detail::trips::lowerId(planId);
     std::set<std::string> ids;
     for (const PlannedDive& dive : trip.plannedDives) {
-        if (detail::lowerId(dive.planId) == wanted) {
-            ids.insert(detail::lowerId(dive.id));
+        if (detail::trips::lowerId(dive.planId) == wanted) {
+            ids.insert(detail::trips::lowerId(dive.id));
         }
     }
     std::vector<FlightCheck> out;
@@ -182,7 +181,7 @@ std::vector<FlightCheck> planWarnings(const Trip& trip, const std::vector<Flight
             continue;
         }
         for (const auto& id : check.limitingDiveIds) {
-            if (ids.contains(detail::lowerId(id))) {
+            if (ids.contains(detail::trips::lowerId(id))) {
                 out.push_back(check);
                 break;
             }
@@ -216,8 +215,8 @@ std::optional<NextFlight> nextFlight(const std::vector<Trip>& trips,
                     }
                 }
             }
-            best = NextFlight{trip.id,        flight.id,      *departAt,
-                              displayZone(flight, deviceZone), flight.label(), tooEarly};
+            best = NextFlight{trip.id,        flight.id, *departAt, displayZone(flight, deviceZone),
+                              flight.label(), tooEarly};
         }
     }
     return best;

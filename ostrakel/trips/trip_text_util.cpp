@@ -6,11 +6,10 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
-namespace ostrakel::detail {
+namespace ostrakel::detail::trips {
 
-std::size_t utf16Length(std::string_view text) {
+std::size_t utf16Units(std::string_view text) {
     std::size_t units = 0;
     for (unsigned char c : text) {
         if ((c & 0xC0) != 0x80) {
@@ -21,30 +20,23 @@ std::size_t utf16Length(std::string_view text) {
 }
 
 std::string trimmedUnicode(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     int32_t begin = 0;
-    int32_t end = length;
-    while (begin < end) {
-        int32_t next = begin;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
-            break;
-        }
-        begin = next;
+    int32_t end = unicode.length();
+    while (begin < end && u_isUWhiteSpace(unicode.char32At(begin))) {
+        begin = unicode.moveIndex32(begin, 1);
     }
     while (end > begin) {
-        int32_t prev = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, 0, prev, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
+        const int32_t previous = unicode.moveIndex32(end, -1);
+        if (!u_isUWhiteSpace(unicode.char32At(previous))) {
             break;
         }
-        end = prev;
+        end = previous;
     }
-    return std::string(text.substr(static_cast<std::size_t>(begin),
-                                   static_cast<std::size_t>(end - begin)));
+    std::string out;
+    unicode.tempSubStringBetween(begin, end).toUTF8String(out);
+    return out;
 }
 
 std::string trimmedBlanks(std::string_view text) {
@@ -66,7 +58,9 @@ std::string normalizeIata(std::string_view text) {
     return out;
 }
 
-std::string lowerId(std::string_view text) { return lowerCased(text); }
+std::string lowerId(std::string_view text) {
+    return lowerCased(text);
+}
 
 bool sameId(std::string_view a, std::string_view b) {
     if (a.size() == b.size() && a == b) {
@@ -83,4 +77,4 @@ bool utf16Less(std::string_view a, std::string_view b) {
     return ua.compare(ub) < 0;
 }
 
-} // namespace ostrakel::detail
+} // namespace ostrakel::detail::trips

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace ostrakel::detail {
+namespace ostrakel::detail::trips {
 
 /// UTF-16 code units of UTF-8 text; a character beyond U+FFFF counts two.
-std::size_t utf16Length(std::string_view text);
+std::size_t utf16Units(std::string_view text);
 /// Strips Unicode white space and line breaks at both ends.
 std::string trimmedUnicode(std::string_view text);
 /// Spaces and tabs only.
@@ -20,4 +20,4 @@ bool sameId(std::string_view a, std::string_view b);
 /// Lexicographic order of UTF-16 code units, a prefix first.
 bool utf16Less(std::string_view a, std::string_view b);
 
-} // namespace ostrakel::detail
+} // namespace ostrakel::detail::trips

@@ -105,14 +105,24 @@ std::int64_t daysIn(std::int64_t year, std::int64_t month) {
     return lengths[std::clamp<std::int64_t>(month, 1, 12) - 1];
 }
 
-std::optional<Local> parseLocal(std::string_view text) { return parseFixed(text, true); }
-std::optional<Local> parseDate(std::string_view text) { return parseFixed(text, false); }
-bool localOk(std::string_view text) { return text.empty() || parseLocal(text).has_value(); }
-bool dateOk(std::string_view text) { return text.empty() || parseDate(text).has_value(); }
-bool zoneOk(std::string_view text) { return text.empty() || zoneOf(text).has_value(); }
+std::optional<Local> parseLocal(std::string_view text) {
+    return parseFixed(text, true);
+}
+std::optional<Local> parseDate(std::string_view text) {
+    return parseFixed(text, false);
+}
+bool localOk(std::string_view text) {
+    return text.empty() || parseLocal(text).has_value();
+}
+bool dateOk(std::string_view text) {
+    return text.empty() || parseDate(text).has_value();
+}
+bool zoneOk(std::string_view text) {
+    return text.empty() || zoneOf(text).has_value();
+}
 
 std::optional<TripZone> zoneOf(std::string_view text) {
-    if (text.empty() || detail::utf16Length(text) > 64) {
+    if (text.empty() || detail::trips::utf16Units(text) > 64) {
         return std::nullopt;
     }
     if (text.find('/') == std::string_view::npos && text != "UTC") {
@@ -227,7 +237,9 @@ bool sameLocalDay(std::int64_t a, std::int64_t b, std::string_view zone,
     return la.year == lb.year && la.month == lb.month && la.day == lb.day;
 }
 
-std::int64_t ceilMinute(std::int64_t ms) { return floorDiv(ms + 59'999, 60'000) * 60'000; }
+std::int64_t ceilMinute(std::int64_t ms) {
+    return floorDiv(ms + 59'999, 60'000) * 60'000;
+}
 
 std::optional<std::int64_t> ms(double secondsSince1970) {
     if (!std::isfinite(secondsSince1970)) {
@@ -336,7 +348,7 @@ const Table& table() {
 } // namespace
 
 std::optional<std::string> zone(std::string_view code) {
-    const auto found = table().find(detail::normalizeIata(code));
+    const auto found = table().find(detail::trips::normalizeIata(code));
     if (found == table().end()) {
         return std::nullopt;
     }
@@ -344,14 +356,16 @@ std::optional<std::string> zone(std::string_view code) {
 }
 
 std::optional<std::string> city(std::string_view code) {
-    const auto found = table().find(detail::normalizeIata(code));
+    const auto found = table().find(detail::trips::normalizeIata(code));
     if (found == table().end()) {
         return std::nullopt;
     }
     return found->second.second;
 }
 
-std::size_t count() { return table().size(); }
+std::size_t count() {
+    return table().size();
+}
 
 std::vector<std::string> codes() {
     std::vector<std::string> out;

@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QFont>
 #include <QFormLayout>
@@ -50,11 +51,11 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     deleteButton_->hide();
     bar->addWidget(deleteButton_);
     bar->addStretch(1);
-    cancelButton_ = new QPushButton(q(ostrakel::I18n::text(579)), this);
+    cancelButton_ = new QPushButton(q(ostrakel::I18n::text(ostrakel::TextId{579})), this);
     cancelButton_->setObjectName("editor-cancel");
     cancelButton_->setAutoDefault(false);
     bar->addWidget(cancelButton_);
-    saveButton_ = new QPushButton(q(ostrakel::I18n::text(578)), this);
+    saveButton_ = new QPushButton(q(ostrakel::I18n::text(ostrakel::TextId{578})), this);
     saveButton_->setObjectName("editor-save");
     saveButton_->setDefault(true);
     bar->addWidget(saveButton_);
@@ -67,7 +68,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
         confirm.setObjectName("editor-deleteConfirm");
         confirm.setText(deleteTitle_ + "?");
         auto* remove = confirm.addButton(deleteTitle_, QMessageBox::DestructiveRole);
-        confirm.addButton(q(ostrakel::I18n::text(579)), QMessageBox::RejectRole);
+        confirm.addButton(q(ostrakel::I18n::text(ostrakel::TextId{579})), QMessageBox::RejectRole);
         confirm.exec();
         if (confirm.clickedButton() == remove && onDelete_) {
             onDelete_();
@@ -76,7 +77,9 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     });
 }
 
-void EditorSheet::setCanSave(bool canSave) { saveButton_->setEnabled(canSave); }
+void EditorSheet::setCanSave(bool canSave) {
+    saveButton_->setEnabled(canSave);
+}
 
 void EditorSheet::setDeleteAction(const QString& title, std::function<void()> onDelete) {
     deleteTitle_ = title;

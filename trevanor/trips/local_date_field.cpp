@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip.hpp"
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
@@ -55,7 +56,7 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     clear_->setObjectName("localDate.clear");
     clear_->setText(QStringLiteral("✕"));
     clear_->setAutoRaise(true);
-    clear_->setAccessibleName(q(ostrakel::I18n::text(556)));
+    clear_->setAccessibleName(q(ostrakel::I18n::text(ostrakel::TextId{556})));
     setRow->addWidget(clear_);
     looks_->addWidget(set);
 
@@ -64,11 +65,9 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     connect(picker_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& shown) {
         const QDate d = shown.date();
         const QTime t = shown.time();
-        const ostrakel::TripTime::Local local{d.year(), d.month(), d.day(),
-                                              dateOnly_ ? 12 : t.hour(),
-                                              dateOnly_ ? 0 : t.minute()};
-        const auto resolved =
-            ostrakel::TripTime::resolve(zone_, ostrakel::TripTime::deviceZone());
+        const ostrakel::TripTime::Local local{
+            d.year(), d.month(), d.day(), dateOnly_ ? 12 : t.hour(), dateOnly_ ? 0 : t.minute()};
+        const auto resolved = ostrakel::TripTime::resolve(zone_, ostrakel::TripTime::deviceZone());
         pick(ostrakel::TripTime::epochSeconds(local, resolved) * 1000);
     });
     show();
@@ -112,16 +111,15 @@ void LocalDateField::show() {
     if (value_.empty()) {
         return;
     }
-    const std::string shown = ostrakel::TripTime::local(shownMs(), zone_,
-                                                        ostrakel::TripTime::deviceZone());
+    const std::string shown =
+        ostrakel::TripTime::local(shownMs(), zone_, ostrakel::TripTime::deviceZone());
     const auto local = ostrakel::TripTime::parseLocal(shown);
     if (!local) {
         return;
     }
     const QSignalBlocker quiet(picker_);
     picker_->setDateTime(QDateTime(QDate(int(local->year), int(local->month), int(local->day)),
-                                   QTime(int(local->hour), int(local->minute)),
-                                   Qt::UTC));
+                                   QTime(int(local->hour), int(local->minute)), Qt::UTC));
 }
 
 } // namespace trevanor

@@ -3,6 +3,7 @@
 
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
@@ -22,9 +23,13 @@ void mix(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-std::size_t hashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::size_t hashText(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
 
-std::size_t hashDouble(double value) { return std::hash<double>{}(value); }
+std::size_t hashDouble(double value) {
+    return std::hash<double>{}(value);
+}
 
 std::string shownDate(const std::string& text) {
     const auto parsed = ostrakel::TripTime::parseDate(text);
@@ -66,7 +71,7 @@ std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Tr
     }
     std::set<std::string> referred;
     for (const auto& dive : trip.plannedDives) {
-        referred.insert(ostrakel::detail::lowerId(dive.planId));
+        referred.insert(ostrakel::detail::trips::lowerId(dive.planId));
     }
     for (const auto& plan : plans) {
         if (referred.contains(plan.id.lowercaseText())) {
@@ -124,7 +129,7 @@ bool TripUI::save(const ostrakel::Trip& trip) {
             return false;
         }
     } catch (const ostrakel::Error& error) {
-        show(ostrakel::I18n::text(2, std::string(error.what())));
+        show(ostrakel::I18n::text(ostrakel::TextId{2}, std::string(error.what())));
         return false;
     }
     emit changed();
@@ -163,10 +168,10 @@ std::string TripUI::dates(const ostrakel::Trip& trip) {
 }
 
 std::string TripUI::title(const ostrakel::Trip& trip) {
-    if (auto name = ostrakel::detail::trimmedBlanks(trip.name); !name.empty()) {
+    if (auto name = ostrakel::detail::trips::trimmedBlanks(trip.name); !name.empty()) {
         return name;
     }
-    if (auto destination = ostrakel::detail::trimmedBlanks(trip.destination);
+    if (auto destination = ostrakel::detail::trips::trimmedBlanks(trip.destination);
         !destination.empty()) {
         return destination;
     }
@@ -179,9 +184,8 @@ std::string TripUI::local(std::string_view text) {
         return text.empty() ? std::string("—") : std::string(text);
     }
     using ostrakel::TripTime::pad;
-    return pad(parsed->day, 2) + "." + pad(parsed->month, 2) + "." +
-           std::to_string(parsed->year) + " " + pad(parsed->hour, 2) + ":" +
-           pad(parsed->minute, 2);
+    return pad(parsed->day, 2) + "." + pad(parsed->month, 2) + "." + std::to_string(parsed->year) +
+           " " + pad(parsed->hour, 2) + ":" + pad(parsed->minute, 2);
 }
 
 std::string TripUI::zoneLabel(std::string_view zone) {
@@ -191,6 +195,8 @@ std::string TripUI::zoneLabel(std::string_view zone) {
     return ostrakel::I18n::text(ostrakel::TripText::zoneDevice, ostrakel::TripTime::deviceZone());
 }
 
-QColor TripUI::amber() { return QColor::fromRgbF(0.85f, 0.55f, 0.0f, 1.0f); }
+QColor TripUI::amber() {
+    return QColor::fromRgbF(0.85f, 0.55f, 0.0f, 1.0f);
+}
 
 } // namespace trevanor

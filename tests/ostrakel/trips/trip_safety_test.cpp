@@ -17,8 +17,6 @@ constexpr std::int64_t H = TripSafety::hourMs;
 // 2025-05-02 00:00 UTC
 constexpr std::int64_t day0 = 1'746'144'000'000;
 
-std::int64_t at(const char* local) { return *TripTime::epoch(local, "UTC", "UTC"); }
-
 Flight departing(std::string id, std::string local, std::string zone = "UTC") {
     Flight f;
     f.id = std::move(id);
@@ -46,32 +44,81 @@ TEST(TripSafety, WorkedChecks) {
         std::vector<std::string> limiting;
     };
     const Case cases[] = {
-        {"single, too early", {dive("a", day0 + 9 * H, day0 + 10 * H, false)},
-         "2025-05-02T21:00", day0 + 22 * H, NoFly::Rule::single, false, true, {"a"}},
-        {"single, departure exactly at clearance", {dive("a", day0 + 9 * H, day0 + 10 * H, false)},
-         "2025-05-02T22:00", day0 + 22 * H, NoFly::Rule::single, false, false, {}},
+        {"single, too early",
+         {dive("a", day0 + 9 * H, day0 + 10 * H, false)},
+         "2025-05-02T21:00",
+         day0 + 22 * H,
+         NoFly::Rule::single,
+         false,
+         true,
+         {"a"}},
+        {"single, departure exactly at clearance",
+         {dive("a", day0 + 9 * H, day0 + 10 * H, false)},
+         "2025-05-02T22:00",
+         day0 + 22 * H,
+         NoFly::Rule::single,
+         false,
+         false,
+         {}},
         {"repetitive",
          {dive("a", day0 + 8 * H, day0 + 9 * H, false),
           dive("b", day0 + 11 * H, day0 + 12 * H, false)},
-         "2025-05-02T22:00", day0 + 30 * H, NoFly::Rule::repetitive, false, true, {"b"}},
+         "2025-05-02T22:00",
+         day0 + 30 * H,
+         NoFly::Rule::repetitive,
+         false,
+         true,
+         {"b"}},
         {"repetitive, both limiting",
          {dive("a", day0 + 8 * H, day0 + 9 * H, false),
           dive("b", day0 + 11 * H, day0 + 12 * H, false)},
-         "2025-05-02T20:00", day0 + 30 * H, NoFly::Rule::repetitive, false, true, {"a", "b"}},
-        {"deco", {dive("a", day0 + 9 * H, day0 + 10 * H, true)}, "2025-05-03T09:00",
-         day0 + 34 * H, NoFly::Rule::deco, false, true, {"a"}},
-        {"unknown deco flag rules deco", {dive("a", day0 + 9 * H, day0 + 10 * H, std::nullopt)},
-         "2025-05-03T11:00", day0 + 34 * H, NoFly::Rule::deco, false, false, {}},
+         "2025-05-02T20:00",
+         day0 + 30 * H,
+         NoFly::Rule::repetitive,
+         false,
+         true,
+         {"a", "b"}},
+        {"deco",
+         {dive("a", day0 + 9 * H, day0 + 10 * H, true)},
+         "2025-05-03T09:00",
+         day0 + 34 * H,
+         NoFly::Rule::deco,
+         false,
+         true,
+         {"a"}},
+        {"unknown deco flag rules deco",
+         {dive("a", day0 + 9 * H, day0 + 10 * H, std::nullopt)},
+         "2025-05-03T11:00",
+         day0 + 34 * H,
+         NoFly::Rule::deco,
+         false,
+         false,
+         {}},
         {"model clearance later",
-         {dive("a", day0 + 9 * H, day0 + 10 * H, false, 30.0 * 60)}, "2025-05-03T11:00",
-         day0 + 40 * H, NoFly::Rule::single, true, true, {"a"}},
+         {dive("a", day0 + 9 * H, day0 + 10 * H, false, 30.0 * 60)},
+         "2025-05-03T11:00",
+         day0 + 40 * H,
+         NoFly::Rule::single,
+         true,
+         true,
+         {"a"}},
         {"model clearance earlier",
-         {dive("a", day0 + 9 * H, day0 + 10 * H, false, 10.0 * 60)}, "2025-05-02T21:00",
-         day0 + 22 * H, NoFly::Rule::single, false, true, {"a"}},
+         {dive("a", day0 + 9 * H, day0 + 10 * H, false, 10.0 * 60)},
+         "2025-05-02T21:00",
+         day0 + 22 * H,
+         NoFly::Rule::single,
+         false,
+         true,
+         {"a"}},
         {"ids differing in case count once",
          {dive("a", day0 + 9 * H, day0 + 10 * H, false),
           dive("A", day0 + 9 * H, day0 + 10 * H, true)},
-         "2025-05-02T21:00", day0 + 22 * H, NoFly::Rule::single, false, true, {"a"}},
+         "2025-05-02T21:00",
+         day0 + 22 * H,
+         NoFly::Rule::single,
+         false,
+         true,
+         {"a"}},
     };
     for (const Case& c : cases) {
         Trip trip;
@@ -128,8 +175,8 @@ TEST(TripSafety, PlannedDiveLimitsAFlightAndRaisesPlanWarnings) {
     EXPECT_EQ(TripSafety::okText(checks[0], "UTC", "en"), std::nullopt);
     EXPECT_EQ(TripSafety::warningText(checks[1], "UTC", "en"), std::nullopt);
     // Without a usable run time the dive lasts an hour and counts as decompression.
-    const auto unknown = TripSafety::planned(trip, trip.plannedDives[0], std::nullopt,
-                                             std::nullopt, "UTC");
+    const auto unknown =
+        TripSafety::planned(trip, trip.plannedDives[0], std::nullopt, std::nullopt, "UTC");
     EXPECT_EQ(unknown->end - unknown->start, 60 * 60'000);
     const auto nan = TripSafety::planned(trip, trip.plannedDives[0],
                                          std::numeric_limits<double>::quiet_NaN(), false, "UTC");
@@ -146,8 +193,9 @@ TEST(TripSafety, TextsRoundUpAndShowDatesAcrossMidnight) {
               "Departure 09:30 is too soon after diving: flying is safe from 10:01.");
     check.departAt = day0 + 23 * H + 30 * 60'000;
     check.until = day0 + 24 * H + 10 * 60'000;
-    EXPECT_EQ(TripSafety::warningText(check, "UTC", "de"),
-              "Abflug 02.05 23:30 ist zu früh nach dem Tauchen: Fliegen ist ab 03.05 00:10 sicher.");
+    EXPECT_EQ(
+        TripSafety::warningText(check, "UTC", "de"),
+        "Abflug 02.05 23:30 ist zu früh nach dem Tauchen: Fliegen ist ab 03.05 00:10 sicher.");
     check.tooEarly = false;
     check.until = day0 + 10 * H;
     check.departAt = day0 + 11 * H;
@@ -191,10 +239,16 @@ TEST(TripBookChecks, GathersLinkedNearbyPendingAndPlannedDives) {
     DiveLogEntry linked = entry(departure - 400 * 24 * H, 30);
     const DiveLogEntry after = entry(departure + H, 30);
     trip.diveIds = {linked.id.text()};
-    PhoneDive nearby{Uuid::random(), Date::fromMillisecondsSince1970(double(departure - 2 * H)),
-                     Date::fromMillisecondsSince1970(double(departure - H)), {}, {}, true};
-    PhoneDive far{Uuid::random(), Date::fromMillisecondsSince1970(double(day0 - 30 * 24 * H)),
-                  Date::fromMillisecondsSince1970(double(day0 - 30 * 24 * H + H)), {}, {}, false};
+    const auto phone = [](std::int64_t startMs, std::int64_t endMs, bool deco) {
+        PhoneDive dive;
+        dive.markID = Uuid::random();
+        dive.start = Date::fromMillisecondsSince1970(static_cast<double>(startMs));
+        dive.end = Date::fromMillisecondsSince1970(static_cast<double>(endMs));
+        dive.deco = deco;
+        return dive;
+    };
+    const PhoneDive nearby = phone(departure - 2 * H, departure - H, true);
+    const PhoneDive far = phone(day0 - 30 * 24 * H, day0 - 30 * 24 * H + H, false);
     trip.plannedDives = {PlannedDive{"pd", "nope", "2025-05-08T09:00", {}, ""}};
     int judged = 0;
     const TripBook::Judge judge = [&](const DiveLogEntry&) {
@@ -204,8 +258,8 @@ TEST(TripBookChecks, GathersLinkedNearbyPendingAndPlannedDives) {
     const TripBook::PlanLookup noPlan = [](std::string_view) {
         return std::optional<TripSafety::PlanInfo>{};
     };
-    const auto dives = book.checkDives(trip, {edge, tooOld, linked, after}, {nearby, far}, judge,
-                                       noPlan, "UTC");
+    const auto dives =
+        book.checkDives(trip, {edge, tooOld, linked, after}, {nearby, far}, judge, noPlan, "UTC");
     std::vector<std::string> ids;
     for (const auto& d : dives) {
         ids.push_back(d.id);
