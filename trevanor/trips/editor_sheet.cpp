@@ -42,7 +42,8 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     form_ = new QFormLayout(rows);
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    column->addWidget(rows, 1);
+    column->addWidget(rows);
+    column->addStretch(1);
 
     auto* bar = new QHBoxLayout();
     deleteButton_ = new QPushButton(this);

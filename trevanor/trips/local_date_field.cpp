@@ -27,6 +27,9 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     looks_ = new QStackedWidget(this);
+    // Both looks are one row high; the stack must not stretch over the form.
+    looks_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(looks_, 1);
 
     auto* empty = new QWidget(looks_);

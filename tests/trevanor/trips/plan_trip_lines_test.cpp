@@ -12,8 +12,10 @@
 #include "ostrakel/trips/trip_time.hpp"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -184,8 +186,7 @@ private slots:
         QVERIFY(sheet.saveButton()->isEnabled());
         sheet.trySave();
         QCOMPARE(int(session->tripBook().trip("full")->plannedDives.size()), 200);
-        QCOMPARE(session->message(),
-                 ostrakel::I18n::text(ostrakel::TripText::tripBad));
+        QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::TripText::tripBad));
         QCOMPARE(sheet.result(), int(QDialog::Rejected));
         QVERIFY(std::any_of(session->saved().begin(), session->saved().end(),
                             [&](const auto& p) { return p.id == plan.id; }));
@@ -204,13 +205,80 @@ private slots:
         QCOMPARE(field.value(), std::string("2025-13-05T14:30"));
         LocalDateField day("Day", "Pacific/Kiritimati", true);
         day.addButton()->click();
-        QCOMPARE(day.value(), ostrakel::TripTime::dateString(ostrakel::nowMs(), "Pacific/Kiritimati",
-                                                             ostrakel::TripTime::deviceZone()));
+        QCOMPARE(day.value(),
+                 ostrakel::TripTime::dateString(ostrakel::nowMs(), "Pacific/Kiritimati",
+                                                ostrakel::TripTime::deviceZone()));
         day.setValue("2025-03-05");
-        QCOMPARE(day.shownMs(), *ostrakel::TripTime::epoch("2025-03-05T12:00", "Pacific/Kiritimati",
-                                                           "UTC"));
+        QCOMPARE(day.shownMs(),
+                 *ostrakel::TripTime::epoch("2025-03-05T12:00", "Pacific/Kiritimati", "UTC"));
         day.clearButton()->click();
         QVERIFY(day.value().empty());
+    }
+
+    void sharedTexts() {
+        const auto dated = [](std::string start, std::string end) {
+            ostrakel::Trip t;
+            t.startDate = std::move(start);
+            t.endDate = std::move(end);
+            return t;
+        };
+        const std::pair<ostrakel::Trip, std::string> ranges[] = {
+            {dated("2024-03-05", ""), "05.03.2024"},
+            {dated("2024-03-05", "2024-03-12"), "05.03.2024 – 12.03.2024"},
+            {dated("2024-03-05", "2024-03-05"), "05.03.2024"},
+            {dated("March", ""), "March"},
+            {dated("", "2024-03-12"), "12.03.2024"},
+            {dated("", ""), ostrakel::I18n::text(ostrakel::TripText::tripNoDates)},
+        };
+        for (const auto& [trip, text] : ranges) {
+            QCOMPARE(TripUI::dates(trip), text);
+        }
+        ostrakel::Trip named;
+        named.name = "   ";
+        named.destination = "\tRed Sea ";
+        QCOMPARE(TripUI::title(named), std::string("Red Sea"));
+        named.destination.clear();
+        QCOMPARE(TripUI::title(named), ostrakel::I18n::text(ostrakel::TripText::trip));
+        const std::pair<const char*, const char*> locals[] = {
+            {"2024-03-05T07:05", "05.03.2024 07:05"},
+            {"", "—"},
+            {"soon", "soon"},
+            {"2024-02-30T10:00", "2024-02-30T10:00"},
+        };
+        for (const auto& [in, out] : locals) {
+            QCOMPARE(TripUI::local(in), std::string(out));
+        }
+        QCOMPARE(TripUI::zoneLabel("Asia/Makassar"), std::string("Asia/Makassar"));
+        QCOMPARE(TripUI::zoneLabel(""), ostrakel::I18n::text(ostrakel::TripText::zoneDevice,
+                                                             ostrakel::TripTime::deviceZone()));
+    }
+
+    void saveMessagesAndCheckCache() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto& ui = session->tripUI();
+        ostrakel::Trip backwards;
+        backwards.startDate = "2030-05-10";
+        backwards.endDate = "2030-05-09";
+        QVERIFY(!ui.save(backwards));
+        QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::TripText::tripEndBeforeStart));
+        QVERIFY(session->tripBook().trips().empty());
+        ostrakel::Trip tooLong;
+        tooLong.name = std::string(121, 'x');
+        QVERIFY(!ui.save(tooLong));
+        QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::TripText::tripBad));
+
+        ostrakel::Trip noFlights;
+        noFlights.id = "quiet";
+        QVERIFY(ui.save(noFlights));
+        QVERIFY(ui.checks(noFlights).empty());
+        QVERIFY(!ui.hasWarning(noFlights));
+        QCOMPARE(ui.cachedTrips(), std::size_t(0));
+        const auto trip = tooSoon(session->tech().id.lowercaseText());
+        QVERIFY(ui.save(trip));
+        QVERIFY(ui.hasWarning(trip));
+        QCOMPARE(ui.cachedTrips(), std::size_t(1));
     }
 
     void snapshots() {
