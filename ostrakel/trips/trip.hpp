@@ -17,8 +17,8 @@ namespace ostrakel {
 enum class FlightKind { outbound, back, connecting };
 enum class TransferKind { taxi, shuttle, boat, carRental, ferry, other };
 
-inline constexpr std::array<FlightKind, 3> allFlightKinds = {
-    FlightKind::outbound, FlightKind::back, FlightKind::connecting};
+inline constexpr std::array<FlightKind, 3> allFlightKinds = {FlightKind::outbound, FlightKind::back,
+                                                             FlightKind::connecting};
 inline constexpr std::array<TransferKind, 6> allTransferKinds = {
     TransferKind::taxi,      TransferKind::shuttle, TransferKind::boat,
     TransferKind::carRental, TransferKind::ferry,   TransferKind::other};

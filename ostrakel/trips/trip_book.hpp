@@ -26,14 +26,13 @@ public:
     static constexpr std::string_view fileName = "trips.json";
 
     /// Whether a logged dive needed stops, and when the tissue model clears it to fly.
-    using Judge = std::function<std::pair<std::optional<bool>, std::optional<Date>>(
-        const DiveLogEntry&)>;
+    using Judge =
+        std::function<std::pair<std::optional<bool>, std::optional<Date>>(const DiveLogEntry&)>;
     using PlanLookup = std::function<std::optional<TripSafety::PlanInfo>(std::string_view)>;
 
     /// Loads "trips.json" from `directory`: damaged or invalid trips are held aside by the
     /// store and reported in `issues()`; an unreadable file gives no trips.
-    explicit TripBook(std::filesystem::path directory,
-                      JSONFileStore::Clock clock = Date::now);
+    explicit TripBook(std::filesystem::path directory, JSONFileStore::Clock clock = Date::now);
 
     const std::vector<Trip>& trips() const { return trips_; }
     std::vector<std::string> issues() const { return storage_.issues(); }
@@ -68,8 +67,7 @@ public:
                                                  std::string_view deviceZone) const;
     std::map<std::string, std::vector<TripSafety::FlightCheck>>
     allChecks(const std::vector<DiveLogEntry>& log, const std::vector<PhoneDive>& pending,
-              const Judge& judge, const std::vector<PlanInput>& plans,
-              std::string_view deviceZone);
+              const Judge& judge, const std::vector<PlanInput>& plans, std::string_view deviceZone);
 
 private:
     struct PlanRun {

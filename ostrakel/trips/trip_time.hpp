@@ -57,8 +57,7 @@ std::string dateString(std::int64_t ms, std::string_view zone, std::string_view 
 /// 24-hour time, with the date in the language's short form when `withDate`.
 std::string shortText(std::int64_t ms, std::string_view zone, std::string_view fallback,
                       std::string_view language, bool withDate);
-bool sameLocalDay(std::int64_t a, std::int64_t b, std::string_view zone,
-                  std::string_view fallback);
+bool sameLocalDay(std::int64_t a, std::int64_t b, std::string_view zone, std::string_view fallback);
 std::int64_t ceilMinute(std::int64_t ms);
 /// Seconds since 1970 to milliseconds, nearest, halves away from zero; none when it cannot fit.
 std::optional<std::int64_t> ms(double secondsSince1970);

@@ -7,8 +7,8 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
-#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
 

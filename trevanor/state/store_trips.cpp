@@ -114,9 +114,9 @@ Store::judgeDive(const ostrakel::DiveLogEntry& entry) const {
             break;
         }
     }
-    return {ostrakel::NoFly::squareProfileDeco(entry.maxDepthM, entry.durationMin, gas,
-                                               tech_.settings),
-            std::nullopt};
+    return {
+        ostrakel::NoFly::squareProfileDeco(entry.maxDepthM, entry.durationMin, gas, tech_.settings),
+        std::nullopt};
 }
 
 } // namespace trevanor

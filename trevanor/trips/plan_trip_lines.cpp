@@ -64,9 +64,8 @@ AddPlanToTripSheet::AddPlanToTripSheet(TripUI& ui, ostrakel::PlanInput plan, QWi
     note->setObjectName("addPlan.note");
     form()->addRow(note);
 
-    connect(picker_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        chooseTrip(picker_->itemData(index).toString().toStdString());
-    });
+    connect(picker_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { chooseTrip(picker_->itemData(index).toString().toStdString()); });
     connect(atField_, &LocalDateField::valueChanged, this,
             [this](const std::string& value) { setAt(value); });
     setSaveAction([this] { return save(); });
@@ -139,8 +138,7 @@ void AddPlanToTripSheet::refresh() {
     setCanSave(canSave());
 }
 
-PlanTripLines::PlanTripLines(TripUI& ui, std::function<ostrakel::PlanInput()> plan,
-                             QWidget* parent)
+PlanTripLines::PlanTripLines(TripUI& ui, std::function<ostrakel::PlanInput()> plan, QWidget* parent)
     : QWidget(parent), ui_(ui), plan_(std::move(plan)) {
     setObjectName("planTripLines");
     auto* column = new QVBoxLayout(this);

@@ -54,8 +54,7 @@ private:
 class PlanTripLines : public QWidget {
     Q_OBJECT
 public:
-    PlanTripLines(TripUI& ui, std::function<ostrakel::PlanInput()> plan,
-                  QWidget* parent = nullptr);
+    PlanTripLines(TripUI& ui, std::function<ostrakel::PlanInput()> plan, QWidget* parent = nullptr);
 
     QPushButton* addButton() const { return add_; }
     /// The open sheet, while it is open.

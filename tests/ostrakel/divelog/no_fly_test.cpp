@@ -41,7 +41,10 @@ TEST(NoFly, StatusCases) {
         {"48 h apart", {at(8, 9, false), at(57, 58, false)}, 76, NoFly::Rule::repetitive, false},
         {"model later", {at(9, 10, false, 40)}, 40, NoFly::Rule::single, true},
         {"model earlier", {at(9, 10, false, 20)}, 22, NoFly::Rule::single, false},
-        {"tie keeps the first", {at(0, 4, true), at(10, 10, false, 28)}, 28, NoFly::Rule::deco,
+        {"tie keeps the first",
+         {at(0, 4, true), at(10, 10, false, 28)},
+         28,
+         NoFly::Rule::deco,
          false},
     };
     for (const Case& c : cases) {
@@ -55,8 +58,8 @@ TEST(NoFly, StatusCases) {
 }
 
 TEST(NoFly, SeriesWindowAndLaterDives) {
-    const std::vector<NoFly::Dive> justOver = {at(8, 9, false),
-                                               NoFly::Dive{Date{57 * H + 1}, Date{58 * H}, false, {}}};
+    const std::vector<NoFly::Dive> justOver = {
+        at(8, 9, false), NoFly::Dive{Date{57 * H + 1}, Date{58 * H}, false, {}}};
     EXPECT_EQ(NoFly::rule(1, justOver), NoFly::Rule::single);
     const std::vector<NoFly::Dive> series = {at(8, 9, false), at(11, 12, false)};
     EXPECT_EQ(NoFly::rule(0, series), NoFly::Rule::single);

@@ -14,14 +14,22 @@ TEST(TripTime, ParsesOnlyRealDatesAndTimes) {
         bool ok;
     };
     const Case cases[] = {
-        {"2024-02-29", true, true},        {"2000-02-29", true, true},
-        {"2023-02-29", true, false},       {"1900-02-29", true, false},
-        {"2025-04-31", true, false},       {"2025-00-10", true, false},
-        {"2025-13-01", true, false},       {"2025-03-05T23:59", false, true},
-        {"2025-03-05T24:00", false, false}, {"2025-03-05T12:60", false, false},
-        {"2025-03-05 14:30", false, false}, {"2025-03-05t14:30", false, false},
-        {"2025-03-05T14:30:00", false, false}, {"2025-3-5T14:30", false, false},
-        {"2025-03-05T14:3\xC3\xA9", false, false}, {"", false, false},
+        {"2024-02-29", true, true},
+        {"2000-02-29", true, true},
+        {"2023-02-29", true, false},
+        {"1900-02-29", true, false},
+        {"2025-04-31", true, false},
+        {"2025-00-10", true, false},
+        {"2025-13-01", true, false},
+        {"2025-03-05T23:59", false, true},
+        {"2025-03-05T24:00", false, false},
+        {"2025-03-05T12:60", false, false},
+        {"2025-03-05 14:30", false, false},
+        {"2025-03-05t14:30", false, false},
+        {"2025-03-05T14:30:00", false, false},
+        {"2025-3-5T14:30", false, false},
+        {"2025-03-05T14:3\xC3\xA9", false, false},
+        {"", false, false},
     };
     for (const Case& c : cases) {
         const bool parsed = c.date ? TripTime::parseDate(c.text).has_value()
@@ -70,8 +78,7 @@ TEST(TripTime, LocalOfInstantsFloorsSeconds) {
 
 TEST(TripTime, CeilMinute) {
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {0, 0},           {1, 60'000},  {60'000, 60'000}, {60'001, 120'000},
-        {-59'999, 0},     {-60'001, -60'000}};
+        {0, 0}, {1, 60'000}, {60'000, 60'000}, {60'001, 120'000}, {-59'999, 0}, {-60'001, -60'000}};
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(TripTime::ceilMinute(in), out) << in;
     }
@@ -81,8 +88,8 @@ TEST(TripTime, ShortTextPerLanguage) {
     const auto at = *TripTime::epoch("2025-03-05T14:30", "UTC", "");
     EXPECT_EQ(TripTime::shortText(at, "UTC", "", "en", false), "14:30");
     const std::pair<const char*, const char*> cases[] = {
-        {"en", "05 Mar 14:30"},      {"zh", "3月5日 14:30"},     {"zh-Hant", "3月5日 14:30"},
-        {"ru", "05.03 14:30"},       {"de", "05.03 14:30"},      {"es", "05.03 14:30"},
+        {"en", "05 Mar 14:30"},  {"zh", "3月5日 14:30"}, {"zh-Hant", "3月5日 14:30"},
+        {"ru", "05.03 14:30"},   {"de", "05.03 14:30"},  {"es", "05.03 14:30"},
         {"en-GB", "05.03 14:30"}};
     for (const auto& [lang, text] : cases) {
         EXPECT_EQ(TripTime::shortText(at, "UTC", "", lang, true), text) << lang;

@@ -166,7 +166,8 @@ void TechResults::build() {
     column->addLayout(vizuLines_);
     warnings_->setObjectName("techResults.warnings");
     column->addWidget(warnings_);
-    tripLines_ = new PlanTripLines(store_.tripUI(), [this] { return store_.tech(); }, body_);
+    tripLines_ = new PlanTripLines(
+        store_.tripUI(), [this] { return store_.tech(); }, body_);
     column->addWidget(tripLines_);
 
     tabBar_->setObjectName("techResults.tabs");
