@@ -8,6 +8,7 @@
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -46,6 +47,7 @@ Store::Store(Setup setup, QObject* parent)
 
     readUserDefaults();
     storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
+    loadTrips();
     startSync(std::move(setup.http), std::move(setup.secrets));
     loadVizuDrafts();
     loadStartingPlan();

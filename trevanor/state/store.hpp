@@ -59,9 +59,13 @@ class SecretStore;
 class SyncClient;
 class AutoSyncDriver;
 class Settings;
+class TripBook;
+struct DiveLogEntry;
 } // namespace ostrakel
 
 namespace trevanor {
+
+class TripUI;
 
 /// Pauses and time-outs of the state's timed work.
 struct StoreTiming {
@@ -155,6 +159,7 @@ public:
         certCheckServer,
         certConfirm,
         equipmentPrompt,
+        trips,
     };
     Q_ENUM(Field)
 
@@ -740,6 +745,19 @@ public:
     /// saves; `weightsKg`, when given, replaces the plan's ballast. An entry that is not valid is
     /// refused with catalogue text 15; a logged one says catalogue text 558.
     void addLogFromPlan(std::optional<double> weightsKg);
+    // --- Trips (store_trips.cpp) ----------------------------------------------------------------
+
+    /// The trip book, loaded with the data folder; its changes announce `Field::trips`.
+    ostrakel::TripBook& tripBook();
+    /// The trip screens' model, made on first use.
+    TripUI& tripUI();
+    /// Puts a valid plan that is not saved yet first among the saved plans and saves.
+    void keepPlan(const ostrakel::PlanInput& plan);
+    /// The log as the trip checks read it; entries without a usable id or date are left out.
+    std::vector<ostrakel::DiveLogEntry> tripLog() const;
+    /// Whether a logged dive needed stops, by its depth and time as a square profile.
+    std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
+    judgeDive(const ostrakel::DiveLogEntry& entry) const;
 
 signals:
     void syncAccountChanged();
@@ -918,6 +936,11 @@ private:
     // Read on first use.
     std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
     std::optional<ostrakel::GasPrices> gasPricesStore_;
+
+    // Trips (store_trips.cpp).
+    void loadTrips();
+    std::unique_ptr<ostrakel::TripBook> tripBook_;
+    TripUI* tripUI_ = nullptr;
 
     // Plan sharing (store_share.cpp).
     void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);

@@ -13,6 +13,7 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -214,7 +215,10 @@ void Store::stampStorage() {
 }
 
 void Store::showStartupIssues() {
-    const auto issues = storage_->issues();
+    auto issues = storage_->issues();
+    for (auto& issue : tripBook().issues()) {
+        issues.push_back(std::move(issue));
+    }
     if (issues.empty()) {
         return;
     }

@@ -28,6 +28,7 @@
 #include "trevanor/planner/tissue_heat_map.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cave/vizu_route_kinds.hpp"
@@ -187,6 +188,9 @@ void TechResults::build() {
     column->addLayout(vizuLines_);
     warnings_->setObjectName("techResults.warnings");
     column->addWidget(warnings_);
+    tripLines_ = new PlanTripLines(
+        store_.tripUI(), [this] { return store_.tech(); }, body_);
+    column->addWidget(tripLines_);
 
     tabBar_->setObjectName("techResults.tabs");
     tabBar_->setExpanding(false);

@@ -27,6 +27,7 @@ class FitScrollArea;
 class GasView;
 class HelpWhyBlock;
 class NotesView;
+class PlanTripLines;
 class PlanTotalsView;
 class ProfileChart;
 class RuntimeTable;
@@ -74,6 +75,7 @@ public:
     SlateView* slateView() const { return slate_; }
     VizuResultsView* vizuResults() const { return vizuResults_; }
     WeightsCard* weightsCard() const { return weights_; }
+    PlanTripLines* tripLines() const { return tripLines_; }
 
 signals:
     void tabChanged(trevanor::ResultTab tab);
@@ -103,6 +105,7 @@ private:
     QLabel* status_ = nullptr;
     QVBoxLayout* vizuLines_ = nullptr;
     WarningsView* warnings_ = nullptr;
+    PlanTripLines* tripLines_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QLabel* busyPage_ = nullptr;

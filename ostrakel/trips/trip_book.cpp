@@ -1,0 +1,279 @@
+// The trip book: loading, editing operations and the plan-run cache of the flight checks.
+#include "ostrakel/trips/trip_book.hpp"
+
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/trips/trip_order.hpp"
+#include "ostrakel/trips/trip_text_util.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace ostrakel {
+
+namespace {
+
+std::optional<std::int64_t> msOf(Date date) {
+    return date.roundedMillisecondsSince1970();
+}
+
+bool nearDeparture(std::int64_t end, const std::vector<std::int64_t>& departures) {
+    return std::any_of(departures.begin(), departures.end(), [end](std::int64_t d) {
+        return end <= d && d - end <= TripSafety::pullWindowMs;
+    });
+}
+
+} // namespace
+
+TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock)
+    : storage_(std::move(directory), std::move(clock)) {
+    trips_ = storage_
+                 .load<std::vector<Trip>>(fileName, std::nullopt,
+                                          [](const Trip& trip) { return trip.isValid(); })
+                 .value_or(std::vector<Trip>{});
+}
+
+void TripBook::save() {
+    storage_.save(trips_, fileName);
+}
+
+void TripBook::changed() {
+    if (onChange_) {
+        onChange_();
+    }
+}
+
+std::optional<Trip> TripBook::trip(std::string_view id) const {
+    for (const Trip& t : trips_) {
+        if (detail::trips::sameId(t.id, id)) {
+            return t;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Trip> TripBook::sorted(std::int64_t now, std::string_view deviceZone) const {
+    return Trips::sorted(trips_, now, deviceZone);
+}
+
+std::optional<Trip> TripBook::tripOfDive(std::string_view diveId) const {
+    return Trips::tripOfDive(trips_, diveId);
+}
+
+bool TripBook::upsert(const Trip& trip) {
+    if (!trip.isValid()) {
+        return false;
+    }
+    Trip copy = trip;
+    copy.updatedAt = nowMs();
+    const auto found = std::find_if(trips_.begin(), trips_.end(), [&](const Trip& t) {
+        return detail::trips::sameId(t.id, copy.id);
+    });
+    if (found != trips_.end()) {
+        *found = std::move(copy);
+    } else {
+        trips_.insert(trips_.begin(), std::move(copy));
+    }
+    changed();
+    save();
+    return true;
+}
+
+void TripBook::remove(std::string_view id) {
+    if (!trip(id)) {
+        return;
+    }
+    std::erase_if(trips_, [&](const Trip& t) { return detail::trips::sameId(t.id, id); });
+    changed();
+    save();
+}
+
+void TripBook::link(const std::vector<std::string>& diveIds, std::string_view tripId) {
+    auto target = trip(tripId);
+    if (!target) {
+        return;
+    }
+    std::set<std::string> wanted;
+    for (const auto& id : diveIds) {
+        wanted.insert(detail::trips::lowerId(id));
+    }
+    for (std::size_t i = 0; i < diveIds.size(); ++i) {
+        if (!target->linksDive(diveIds[i])) {
+            target->diveIds.push_back(diveIds[i]);
+        }
+    }
+    std::erase_if(target->excludedDiveIds, [&](const std::string& id) {
+        return wanted.contains(detail::trips::lowerId(id));
+    });
+    // Checked before the other trips give the dives up, so a refused target leaves them linked.
+    if (!target->isValid()) {
+        return;
+    }
+    const std::vector<Trip> snapshot = trips_;
+    for (Trip other : snapshot) {
+        if (detail::trips::sameId(other.id, tripId)) {
+            continue;
+        }
+        const auto before = other.diveIds.size();
+        std::erase_if(other.diveIds, [&](const std::string& id) {
+            return wanted.contains(detail::trips::lowerId(id));
+        });
+        if (other.diveIds.size() != before) {
+            upsert(other);
+        }
+    }
+    upsert(*target);
+}
+
+void TripBook::unlink(std::string_view diveId, std::string_view tripId) {
+    auto target = trip(tripId);
+    if (!target) {
+        return;
+    }
+    std::erase_if(target->diveIds,
+                  [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
+    upsert(*target);
+}
+
+void TripBook::exclude(std::string_view diveId, std::string_view tripId) {
+    auto target = trip(tripId);
+    if (!target) {
+        return;
+    }
+    std::erase_if(target->diveIds,
+                  [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
+    const bool known =
+        std::any_of(target->excludedDiveIds.begin(), target->excludedDiveIds.end(),
+                    [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
+    if (!known) {
+        target->excludedDiveIds.emplace_back(diveId);
+    }
+    upsert(*target);
+}
+
+void TripBook::restore(std::string_view diveId, std::string_view tripId) {
+    auto target = trip(tripId);
+    if (!target) {
+        return;
+    }
+    std::erase_if(target->excludedDiveIds,
+                  [&](const std::string& id) { return detail::trips::sameId(id, diveId); });
+    upsert(*target);
+}
+
+void TripBook::wipe() {
+    trips_.clear();
+    changed();
+    try {
+        save();
+    } catch (const std::exception&) {
+        // The emptied book stands; the next successful save writes it.
+    }
+}
+
+TripSafety::PlanInfo TripBook::planInfo(const PlanInput& plan) {
+    const std::string key = plan.id.lowercaseText();
+    if (const auto found = planRuns_.find(key);
+        found != planRuns_.end() && found->second.plan == plan) {
+        return found->second.info;
+    }
+    const PlanResult result = Planning::plan(plan);
+    TripSafety::PlanInfo info;
+    if (!result.error) {
+        info.runtimeMin = result.runtimeMin;
+        info.deco = result.stopTimeMin > 0;
+    }
+    planRuns_.insert_or_assign(key, PlanRun{plan, info});
+    return info;
+}
+
+std::optional<PlanInput> TripBook::plan(std::string_view id, const std::vector<PlanInput>& plans) {
+    const std::string wanted = detail::trips::lowerId(id);
+    for (const PlanInput& candidate : plans) {
+        if (candidate.id.lowercaseText() == wanted) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<TripSafety::TripDive> TripBook::checkDives(const Trip& trip,
+                                                       const std::vector<DiveLogEntry>& log,
+                                                       const std::vector<PhoneDive>& pending,
+                                                       const Judge& judge, const PlanLookup& plan,
+                                                       std::string_view deviceZone) const {
+    std::vector<std::int64_t> departures;
+    for (const Flight& flight : trip.flights) {
+        if (const auto at = flight.departAt(deviceZone)) {
+            departures.push_back(*at);
+        }
+    }
+    std::vector<TripSafety::TripDive> out;
+    for (const DiveLogEntry& entry : log) {
+        const auto start = msOf(entry.date);
+        const auto duration = TripSafety::minutesMs(entry.durationMin);
+        // A date or duration that does not fit milliseconds is no dive the checks can place.
+        if (!start || !duration || *duration < 0 || *duration > 365 * TripSafety::dayMs) {
+            continue;
+        }
+        const std::int64_t end = *start + *duration;
+        const std::string id = entry.id.lowercaseText();
+        if (!trip.linksDive(id) && !nearDeparture(end, departures)) {
+            continue;
+        }
+        TripSafety::TripDive dive{id, *start, end, std::nullopt, std::nullopt, false};
+        if (judge) {
+            const auto [deco, clearAt] = judge(entry);
+            dive.deco = deco;
+            if (clearAt) {
+                if (const auto clear = msOf(*clearAt)) {
+                    dive.modelMin = std::max(0.0, static_cast<double>(*clear - end) / 60'000.0);
+                }
+            }
+        }
+        out.push_back(std::move(dive));
+    }
+    for (const PhoneDive& phone : pending) {
+        const auto start = msOf(phone.start);
+        const auto end = msOf(phone.end);
+        if (!start || !end || !nearDeparture(*end, departures)) {
+            continue;
+        }
+        out.push_back(TripSafety::TripDive{phone.markID.lowercaseText(), *start, *end, phone.deco,
+                                           std::nullopt, false});
+    }
+    for (const PlannedDive& planned : trip.plannedDives) {
+        const auto info = plan ? plan(planned.planId) : std::nullopt;
+        const TripSafety::PlanInfo known = info.value_or(TripSafety::PlanInfo{});
+        if (auto dive =
+                TripSafety::planned(trip, planned, known.runtimeMin, known.deco, deviceZone)) {
+            out.push_back(std::move(*dive));
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::vector<TripSafety::FlightCheck>>
+TripBook::allChecks(const std::vector<DiveLogEntry>& log, const std::vector<PhoneDive>& pending,
+                    const Judge& judge, const std::vector<PlanInput>& plans,
+                    std::string_view deviceZone) {
+    std::map<std::string, std::vector<TripSafety::FlightCheck>> out;
+    const PlanLookup lookup = [&](std::string_view id) -> std::optional<TripSafety::PlanInfo> {
+        const auto found = plan(id, plans);
+        if (!found) {
+            return std::nullopt;
+        }
+        return planInfo(*found);
+    };
+    const std::vector<Trip> snapshot = trips_;
+    for (const Trip& t : snapshot) {
+        if (t.flights.empty()) {
+            continue;
+        }
+        out[t.id] = TripSafety::checks(t, checkDives(t, log, pending, judge, lookup, deviceZone),
+                                       deviceZone);
+    }
+    return out;
+}
+
+} // namespace ostrakel

@@ -1,0 +1,91 @@
+// No-fly rules: per-dive rule, the status of a set and its JSON form.
+#include "ostrakel/divelog/no_fly.hpp"
+
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/util/json_errors.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace ostrakel;
+
+namespace {
+
+constexpr double H = 3600;
+
+NoFly::Dive at(double startH, double endH, std::optional<bool> deco,
+               std::optional<double> clearH = {}) {
+    NoFly::Dive d{Date{startH * H}, Date{endH * H}, deco, std::nullopt};
+    if (clearH) {
+        d.modelClearAt = Date{*clearH * H};
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(NoFly, StatusCases) {
+    struct Case {
+        const char* name;
+        std::vector<NoFly::Dive> dives;
+        double untilH;
+        NoFly::Rule rule;
+        bool byModel;
+    };
+    const Case cases[] = {
+        {"single", {at(9, 10, false)}, 22, NoFly::Rule::single, false},
+        {"unknown deco", {at(9, 10, std::nullopt)}, 34, NoFly::Rule::deco, false},
+        {"repetitive", {at(8, 9, false), at(11, 12, false)}, 30, NoFly::Rule::repetitive, false},
+        {"reverse order", {at(11, 12, false), at(8, 9, false)}, 30, NoFly::Rule::repetitive, false},
+        {"48 h apart", {at(8, 9, false), at(57, 58, false)}, 76, NoFly::Rule::repetitive, false},
+        {"model later", {at(9, 10, false, 40)}, 40, NoFly::Rule::single, true},
+        {"model earlier", {at(9, 10, false, 20)}, 22, NoFly::Rule::single, false},
+        {"tie keeps the first",
+         {at(0, 4, true), at(10, 10, false, 28)},
+         28,
+         NoFly::Rule::deco,
+         false},
+    };
+    for (const Case& c : cases) {
+        const auto status = NoFly::status(c.dives);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_DOUBLE_EQ(status->until.secondsSince2001, c.untilH * H) << c.name;
+        EXPECT_EQ(status->rule, c.rule) << c.name;
+        EXPECT_EQ(status->byModel, c.byModel) << c.name;
+    }
+    EXPECT_FALSE(NoFly::status({}));
+}
+
+TEST(NoFly, SeriesWindowAndLaterDives) {
+    const std::vector<NoFly::Dive> justOver = {
+        at(8, 9, false), NoFly::Dive{Date{57 * H + 1}, Date{58 * H}, false, {}}};
+    EXPECT_EQ(NoFly::rule(1, justOver), NoFly::Rule::single);
+    const std::vector<NoFly::Dive> series = {at(8, 9, false), at(11, 12, false)};
+    EXPECT_EQ(NoFly::rule(0, series), NoFly::Rule::single);
+    EXPECT_EQ(NoFly::rule(1, series), NoFly::Rule::repetitive);
+    const auto status = NoFly::status(series);
+    EXPECT_TRUE(status->canFly(status->until));
+    EXPECT_FALSE(status->canFly(Date{status->until.secondsSince2001 - 1}));
+}
+
+TEST(NoFly, StatusJson) {
+    const NoFly::Status status{Date{1000.5}, NoFly::Rule::repetitive, true, Date{10}};
+    EXPECT_EQ(NoFly::statusFromJson(NoFly::toJson(status)), status);
+    auto bad = NoFly::toJson(status);
+    bad["rule"] = "long";
+    EXPECT_THROW(NoFly::statusFromJson(bad), DecodingError);
+    auto missing = NoFly::toJson(status);
+    missing.erase("byModel");
+    EXPECT_THROW(NoFly::statusFromJson(missing), DecodingError);
+}
+
+TEST(NoFly, SquareProfileDeco) {
+    const Gas air = Gas::air;
+    const PlanSettings settings{};
+    EXPECT_EQ(NoFly::squareProfileDeco(9.9, 300.0, air, settings), false);
+    EXPECT_EQ(NoFly::squareProfileDeco(30.0, 0.0, air, settings), std::nullopt);
+    EXPECT_EQ(NoFly::squareProfileDeco(std::nullopt, 20.0, air, settings), std::nullopt);
+    EXPECT_EQ(NoFly::squareProfileDeco(30.0, 120.0, air, settings), true);
+    EXPECT_EQ(NoFly::squareProfileDeco(30.0, 5.0, air, settings), false);
+}

@@ -1,0 +1,119 @@
+// Trip time texts, zones, the gap and overlap rule and the short display texts.
+#include "ostrakel/trips/trip_time.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace ostrakel;
+
+TEST(TripTime, ParsesOnlyRealDatesAndTimes) {
+    struct Case {
+        const char* text;
+        bool date;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"2024-02-29", true, true},
+        {"2000-02-29", true, true},
+        {"2023-02-29", true, false},
+        {"1900-02-29", true, false},
+        {"2025-04-31", true, false},
+        {"2025-00-10", true, false},
+        {"2025-13-01", true, false},
+        {"2025-03-05T23:59", false, true},
+        {"2025-03-05T24:00", false, false},
+        {"2025-03-05T12:60", false, false},
+        {"2025-03-05 14:30", false, false},
+        {"2025-03-05t14:30", false, false},
+        {"2025-03-05T14:30:00", false, false},
+        {"2025-3-5T14:30", false, false},
+        {"2025-03-05T14:3\xC3\xA9", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        const bool parsed = c.date ? TripTime::parseDate(c.text).has_value()
+                                   : TripTime::parseLocal(c.text).has_value();
+        EXPECT_EQ(parsed, c.ok) << c.text;
+    }
+    EXPECT_TRUE(TripTime::localOk(""));
+    EXPECT_TRUE(TripTime::dateOk(""));
+}
+
+TEST(TripTime, AcceptsOnlyDatabaseZonesWithSlashOrUtc) {
+    for (const char* ok : {"", "Africa/Cairo", "Europe/Berlin", "UTC"}) {
+        EXPECT_TRUE(TripTime::zoneOk(ok)) << ok;
+    }
+    for (const char* bad : {"CET", "GMT", "+02:00", "Mars/Olympus", "utc"}) {
+        EXPECT_FALSE(TripTime::zoneOk(bad)) << bad;
+    }
+    EXPECT_FALSE(TripTime::zoneOk(std::string(65, 'A')));
+}
+
+TEST(TripTime, EpochOfLocalTimesFallsBackThroughDeviceZoneToUtc) {
+    EXPECT_EQ(TripTime::epoch("2025-03-05T14:30", "Africa/Cairo", "UTC"), 1'741'177'800'000);
+    EXPECT_EQ(TripTime::epoch("2025-03-05T14:30", "", "Africa/Cairo"), 1'741'177'800'000);
+    EXPECT_EQ(TripTime::epoch("2025-03-05T14:30", "CET", "Nowhere/Else"), 1'741'185'000'000);
+    EXPECT_EQ(TripTime::epoch("soon", "UTC", "UTC"), std::nullopt);
+    EXPECT_EQ(TripTime::dayStart("2025-03-05", "UTC", ""), 1'741'132'800'000);
+}
+
+TEST(TripTime, ClockChangesInBerlin) {
+    // The gap maps through the offset before the change and shows one shift later.
+    const auto gap = TripTime::epoch("2025-03-30T02:30", "Europe/Berlin", "UTC");
+    EXPECT_EQ(gap, 1'743'298'200'000);
+    EXPECT_EQ(TripTime::local(*gap, "Europe/Berlin", "UTC"), "2025-03-30T03:30");
+    // A time that occurs twice is its first occurrence.
+    EXPECT_EQ(TripTime::epoch("2025-10-26T02:30", "Europe/Berlin", "UTC"), 1'761'438'600'000);
+    EXPECT_EQ(TripTime::local(1'761'438'600'000 + 3'600'000, "Europe/Berlin", "UTC"),
+              "2025-10-26T02:30");
+}
+
+TEST(TripTime, LocalOfInstantsFloorsSeconds) {
+    EXPECT_EQ(TripTime::local(0, "UTC", ""), "1970-01-01T00:00");
+    EXPECT_EQ(TripTime::local(-1, "UTC", ""), "1969-12-31T23:59");
+    EXPECT_EQ(TripTime::local(59'999, "UTC", ""), "1970-01-01T00:00");
+    EXPECT_EQ(TripTime::dateString(59'999, "UTC", ""), "1970-01-01");
+}
+
+TEST(TripTime, CeilMinute) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {0, 0}, {1, 60'000}, {60'000, 60'000}, {60'001, 120'000}, {-59'999, 0}, {-60'001, -60'000}};
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(TripTime::ceilMinute(in), out) << in;
+    }
+}
+
+TEST(TripTime, ShortTextPerLanguage) {
+    const auto at = *TripTime::epoch("2025-03-05T14:30", "UTC", "");
+    EXPECT_EQ(TripTime::shortText(at, "UTC", "", "en", false), "14:30");
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "05 Mar 14:30"},  {"zh", "3月5日 14:30"}, {"zh-Hant", "3月5日 14:30"},
+        {"ru", "05.03 14:30"},   {"de", "05.03 14:30"},  {"es", "05.03 14:30"},
+        {"en-GB", "05.03 14:30"}};
+    for (const auto& [lang, text] : cases) {
+        EXPECT_EQ(TripTime::shortText(at, "UTC", "", lang, true), text) << lang;
+    }
+}
+
+TEST(TripTime, MillisecondsRoundHalvesAwayFromZero) {
+    EXPECT_EQ(TripTime::ms(1.0625), 1063);
+    EXPECT_EQ(TripTime::ms(-1.0625), -1063);
+    EXPECT_EQ(TripTime::ms(1e300), std::nullopt);
+}
+
+TEST(TripTime, CivilDaysRoundTrip) {
+    for (std::int64_t days : {-719'468LL, -1LL, 0LL, 11'016LL, 2'932'896LL}) {
+        const auto d = TripTime::civilFromDays(days);
+        EXPECT_EQ(TripTime::daysFromCivil(d.year, d.month, d.day), days);
+    }
+}
+
+TEST(Airports, NormalisesCodesAndSkipsShortEntries) {
+    EXPECT_GT(Airports::count(), 0u);
+    EXPECT_EQ(Airports::zone(" hrg\n"), Airports::zone("HRG"));
+    EXPECT_EQ(Airports::zone("HRG"), "Africa/Cairo");
+    EXPECT_EQ(Airports::city("xxx"), std::nullopt);
+    const auto codes = Airports::codes();
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+}

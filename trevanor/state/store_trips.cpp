@@ -1,0 +1,122 @@
+// The state's trip book, the trip screens' model and the callbacks it gets from the state.
+#include "trevanor/state/store.hpp"
+
+#include "trevanor/trips/trip_ui.hpp"
+
+#include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/divelog/no_fly.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/util/date_coding.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace trevanor {
+
+namespace {
+
+std::optional<double> numberOf(const ostrakel::AnyJSON& record, std::string_view key) {
+    const auto* value = record.find(key);
+    if (value == nullptr || value->asNumber() == nullptr) {
+        return std::nullopt;
+    }
+    return *value->asNumber();
+}
+
+} // namespace
+
+void Store::loadTrips() {
+    tripBook_ = std::make_unique<ostrakel::TripBook>(dir_);
+    tripBook_->setOnChange([this] { publish(Field::trips); });
+}
+
+ostrakel::TripBook& Store::tripBook() {
+    if (!tripBook_) {
+        loadTrips();
+    }
+    return *tripBook_;
+}
+
+TripUI& Store::tripUI() {
+    if (tripUI_ == nullptr) {
+        TripUI::Hooks hooks;
+        hooks.log = [this] { return tripLog(); };
+        hooks.plans = [this] {
+            auto plans = saved_;
+            const bool savedAlready = std::any_of(
+                plans.begin(), plans.end(), [this](const auto& p) { return p.id == tech_.id; });
+            if (!savedAlready) {
+                plans.insert(plans.begin(), tech_);
+            }
+            return plans;
+        };
+        hooks.judge = [this](const ostrakel::DiveLogEntry& entry) { return judgeDive(entry); };
+        hooks.pending = [] { return std::vector<ostrakel::PhoneDive>{}; };
+        hooks.show = [this](const std::string& text) { say(text); };
+        hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
+        tripUI_ = new TripUI(tripBook(), std::move(hooks), this);
+        connect(this, &Store::changed, tripUI_, &TripUI::changed);
+    }
+    return *tripUI_;
+}
+
+void Store::keepPlan(const ostrakel::PlanInput& plan) {
+    const bool known = std::any_of(saved_.begin(), saved_.end(),
+                                   [&plan](const auto& p) { return p.id == plan.id; });
+    if (known || ostrakel::validationError(plan)) {
+        return;
+    }
+    auto copy = plan;
+    copy.savedAt = ostrakel::Date::now();
+    auto plans = saved_;
+    plans.insert(plans.begin(), std::move(copy));
+    setSaved(std::move(plans));
+    persist();
+}
+
+std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
+    std::vector<ostrakel::DiveLogEntry> out;
+    out.reserve(log_.size());
+    for (const auto& record : log_) {
+        const auto id = ostrakel::Uuid::parse(record.id());
+        const auto* date = record.value.find("date");
+        if (!id || date == nullptr) {
+            continue;
+        }
+        ostrakel::DiveLogEntry entry;
+        entry.id = *id;
+        try {
+            entry.date = ostrakel::decodeDate(ostrakel::toJson(*date), ostrakel::DateCoding::store);
+        } catch (const ostrakel::Error&) {
+            continue;
+        }
+        entry.durationMin = numberOf(record.value, "durationMin").value_or(0);
+        entry.maxDepthM = numberOf(record.value, "maxDepthM").value_or(0);
+        if (const auto* gases = record.value.find("gases"); gases && gases->asArray()) {
+            for (const auto& gas : *gases->asArray()) {
+                if (const auto* text = gas.asString()) {
+                    entry.gases.push_back(*text);
+                }
+            }
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
+Store::judgeDive(const ostrakel::DiveLogEntry& entry) const {
+    ostrakel::Gas gas = ostrakel::Gas::air;
+    for (const auto& text : entry.gases) {
+        if (const auto parsed = ostrakel::Gas::parse(text)) {
+            gas = *parsed;
+            break;
+        }
+    }
+    return {
+        ostrakel::NoFly::squareProfileDeco(entry.maxDepthM, entry.durationMin, gas, tech_.settings),
+        std::nullopt};
+}
+
+} // namespace trevanor

@@ -1,0 +1,110 @@
+// The trip screens' editing sheet frame.
+#include "trevanor/trips/editor_sheet.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using Rebuild::q;
+
+EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent) {
+    setObjectName("editorSheet");
+    setWindowTitle(title);
+    setFixedWidth(600);
+    setMinimumHeight(460);
+    setMaximumHeight(820);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName("editorSheet.title");
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    heading->setFont(font);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+
+    auto* rows = new QWidget(this);
+    form_ = new QFormLayout(rows);
+    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    column->addWidget(rows);
+    column->addStretch(1);
+
+    auto* bar = new QHBoxLayout();
+    deleteButton_ = new QPushButton(this);
+    deleteButton_->setObjectName("editor-delete");
+    deleteButton_->setAutoDefault(false);
+    deleteButton_->hide();
+    bar->addWidget(deleteButton_);
+    bar->addStretch(1);
+    cancelButton_ = new QPushButton(q(ostrakel::I18n::text(ostrakel::TextId{579})), this);
+    cancelButton_->setObjectName("editor-cancel");
+    cancelButton_->setAutoDefault(false);
+    bar->addWidget(cancelButton_);
+    saveButton_ = new QPushButton(q(ostrakel::I18n::text(ostrakel::TextId{578})), this);
+    saveButton_->setObjectName("editor-save");
+    saveButton_->setDefault(true);
+    bar->addWidget(saveButton_);
+    column->addLayout(bar);
+
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton_, &QPushButton::clicked, this, &EditorSheet::trySave);
+    connect(deleteButton_, &QPushButton::clicked, this, [this] {
+        QMessageBox confirm(this);
+        confirm.setObjectName("editor-deleteConfirm");
+        confirm.setText(deleteTitle_ + "?");
+        auto* remove = confirm.addButton(deleteTitle_, QMessageBox::DestructiveRole);
+        confirm.addButton(q(ostrakel::I18n::text(ostrakel::TextId{579})), QMessageBox::RejectRole);
+        confirm.exec();
+        if (confirm.clickedButton() == remove && onDelete_) {
+            onDelete_();
+            accept();
+        }
+    });
+}
+
+void EditorSheet::setCanSave(bool canSave) {
+    saveButton_->setEnabled(canSave);
+}
+
+void EditorSheet::setDeleteAction(const QString& title, std::function<void()> onDelete) {
+    deleteTitle_ = title;
+    onDelete_ = std::move(onDelete);
+    deleteButton_->setText(title);
+    deleteButton_->setVisible(!title.isEmpty() && static_cast<bool>(onDelete_));
+}
+
+void EditorSheet::trySave() {
+    if (!saveButton_->isEnabled() || !save_) {
+        return;
+    }
+    if (save_()) {
+        accept();
+    }
+}
+
+void EditorSheet::keyPressEvent(QKeyEvent* event) {
+    // Return must not reach the dialog's default handling while saving is disabled.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        trySave();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace trevanor

@@ -1,0 +1,47 @@
+// The frame of the trip screens' editing sheets: heading, form rows, delete, cancel and save.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QFormLayout;
+class QPushButton;
+
+namespace trevanor {
+
+/// Decides nothing about the edited record: it calls the actions it is given. Save closes the
+/// sheet only when the action accepts; a refusal leaves every typed value in place.
+class EditorSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit EditorSheet(const QString& title, QWidget* parent = nullptr);
+
+    QFormLayout* form() const { return form_; }
+    void setCanSave(bool canSave);
+    void setSaveAction(std::function<bool()> save) { save_ = std::move(save); }
+    /// Shows the delete button only with both a title and an action.
+    void setDeleteAction(const QString& title, std::function<void()> onDelete);
+
+    QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    QPushButton* deleteButton() const { return deleteButton_; }
+
+    /// Runs the save action when saving is allowed; closes the sheet when it accepts.
+    void trySave();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QFormLayout* form_;
+    QPushButton* deleteButton_;
+    QPushButton* cancelButton_;
+    QPushButton* saveButton_;
+    std::function<bool()> save_;
+    std::function<void()> onDelete_;
+    QString deleteTitle_;
+};
+
+} // namespace trevanor

@@ -1,0 +1,128 @@
+// The local date field: text and instant converted through the core's trip time rules.
+#include "trevanor/trips/local_date_field.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/trips/trip.hpp"
+#include "ostrakel/trips/trip_text.hpp"
+#include "ostrakel/trips/trip_time.hpp"
+
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace trevanor {
+
+using Rebuild::q;
+
+LocalDateField::LocalDateField(const QString& title, std::string zone, bool dateOnly,
+                               QWidget* parent)
+    : QWidget(parent), zone_(std::move(zone)), dateOnly_(dateOnly) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    looks_ = new QStackedWidget(this);
+    // Both looks are one row high; the stack must not stretch over the form.
+    looks_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(looks_, 1);
+
+    auto* empty = new QWidget(looks_);
+    auto* emptyRow = new QHBoxLayout(empty);
+    emptyRow->setContentsMargins(0, 0, 0, 0);
+    emptyRow->addWidget(new QLabel(title, empty));
+    emptyRow->addStretch(1);
+    add_ = new QPushButton(q(ostrakel::I18n::text(ostrakel::TripText::tripAdd)), empty);
+    add_->setObjectName("localDate.add");
+    add_->setFlat(true);
+    add_->setAutoDefault(false);
+    emptyRow->addWidget(add_);
+    looks_->addWidget(empty);
+
+    auto* set = new QWidget(looks_);
+    auto* setRow = new QHBoxLayout(set);
+    setRow->setContentsMargins(0, 0, 0, 0);
+    picker_ = new QDateTimeEdit(set);
+    picker_->setObjectName("localDate.picker");
+    picker_->setAccessibleName(title);
+    // The picker holds wall-clock fields only; the zone is applied through the core's rules.
+    picker_->setTimeSpec(Qt::UTC);
+    picker_->setCalendarPopup(true);
+    picker_->setDisplayFormat(dateOnly_ ? "dd.MM.yyyy" : "dd.MM.yyyy HH:mm");
+    setRow->addWidget(picker_, 1);
+    clear_ = new QToolButton(set);
+    clear_->setObjectName("localDate.clear");
+    clear_->setText(QStringLiteral("✕"));
+    clear_->setAutoRaise(true);
+    clear_->setAccessibleName(q(ostrakel::I18n::text(ostrakel::TextId{556})));
+    setRow->addWidget(clear_);
+    looks_->addWidget(set);
+
+    connect(add_, &QPushButton::clicked, this, [this] { pick(ostrakel::nowMs()); });
+    connect(clear_, &QToolButton::clicked, this, [this] { setValue({}); });
+    connect(picker_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& shown) {
+        const QDate d = shown.date();
+        const QTime t = shown.time();
+        const ostrakel::TripTime::Local local{
+            d.year(), d.month(), d.day(), dateOnly_ ? 12 : t.hour(), dateOnly_ ? 0 : t.minute()};
+        const auto resolved = ostrakel::TripTime::resolve(zone_, ostrakel::TripTime::deviceZone());
+        pick(ostrakel::TripTime::epochSeconds(local, resolved) * 1000);
+    });
+    show();
+}
+
+std::int64_t LocalDateField::shownMs() const {
+    std::string text = value_;
+    if (dateOnly_ && !text.empty()) {
+        text += "T12:00";
+    }
+    if (const auto ms = ostrakel::TripTime::epoch(text, zone_, ostrakel::TripTime::deviceZone())) {
+        return *ms;
+    }
+    return ostrakel::nowMs();
+}
+
+void LocalDateField::pick(std::int64_t ms) {
+    std::string text = ostrakel::TripTime::local(ms, zone_, ostrakel::TripTime::deviceZone());
+    if (dateOnly_) {
+        text.resize(10);
+    }
+    setValue(std::move(text));
+}
+
+void LocalDateField::setValue(std::string value) {
+    const bool differs = value != value_;
+    value_ = std::move(value);
+    show();
+    if (differs) {
+        emit valueChanged(value_);
+    }
+}
+
+void LocalDateField::setZone(std::string zone) {
+    zone_ = std::move(zone);
+    show();
+}
+
+void LocalDateField::show() {
+    looks_->setCurrentIndex(value_.empty() ? 0 : 1);
+    if (value_.empty()) {
+        return;
+    }
+    const std::string shown =
+        ostrakel::TripTime::local(shownMs(), zone_, ostrakel::TripTime::deviceZone());
+    const auto local = ostrakel::TripTime::parseLocal(shown);
+    if (!local) {
+        return;
+    }
+    const QSignalBlocker quiet(picker_);
+    picker_->setDateTime(QDateTime(QDate(int(local->year), int(local->month), int(local->day)),
+                                   QTime(int(local->hour), int(local->minute)), Qt::UTC));
+}
+
+} // namespace trevanor

@@ -1,0 +1,56 @@
+// One form row that edits a stored local date or date-time text in a named zone.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class QDateTimeEdit;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QPushButton;
+
+namespace trevanor {
+
+/// Empty: an add button that writes the present moment. Set: a picker showing the wall-clock
+/// time in the resolved zone and a clear button. A text that does not parse stays as it is
+/// until the user picks.
+class LocalDateField : public QWidget {
+    Q_OBJECT
+public:
+    LocalDateField(const QString& title, std::string zone, bool dateOnly,
+                   QWidget* parent = nullptr);
+
+    const std::string& value() const { return value_; }
+    void setValue(std::string value);
+    void setZone(std::string zone);
+    const std::string& zone() const { return zone_; }
+
+    QPushButton* addButton() const { return add_; }
+    QDateTimeEdit* picker() const { return picker_; }
+    QToolButton* clearButton() const { return clear_; }
+
+    /// The instant the picker shows for the current value: noon of a date, the present moment
+    /// for an empty or unparsable text.
+    std::int64_t shownMs() const;
+    /// Writes the instant as the field's text in its zone.
+    void pick(std::int64_t ms);
+
+signals:
+    void valueChanged(const std::string& value);
+
+private:
+    void show();
+
+    std::string value_;
+    std::string zone_;
+    bool dateOnly_;
+    QStackedWidget* looks_;
+    QPushButton* add_;
+    QDateTimeEdit* picker_;
+    QToolButton* clear_;
+};
+
+} // namespace trevanor
