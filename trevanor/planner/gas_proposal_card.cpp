@@ -8,6 +8,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/gas_alternative_block.hpp"
+#include "trevanor/planner/oxygen_sheet.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
@@ -230,6 +231,19 @@ void GasProposalCard::rebuild() {
     }
 }
 
+void GasProposalCard::openOxygenSheet() {
+    if (!actions_.oxygen || !input_ || oxygenSheet_) {
+        return;
+    }
+    editingO2_ = true;
+    // A child of the card, not of its content: the content is rebuilt while the sheet is open.
+    oxygenSheet_ = new OxygenSheet(
+        *input_, [this](double litres, double bar) { actions_.oxygen(litres, bar); }, this);
+    oxygenSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(oxygenSheet_, &QDialog::finished, this, [this] { editingO2_ = false; });
+    oxygenSheet_->open();
+}
+
 QWidget* GasProposalCard::cylinderRow(const GasProposal::Row& row,
                                       const std::optional<QString>& tag, bool why,
                                       QWidget* trailing, QWidget* parent) {
@@ -343,13 +357,14 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         column->addWidget(note);
     }
 
-    // 7. Oxygen row: no oxygen action is offered, so it carries no edit button.
+    // 7. Oxygen row.
     if (v.oxygen) {
         column->addWidget(divider(parent));
         auto* box = new QWidget(parent);
         box->setObjectName("gasOxygen");
-        auto* texts = new QVBoxLayout(box);
-        texts->setContentsMargins(0, 0, 0, 0);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         auto* title = wrapping(
             QStringLiteral("<b>%1</b> · %2")
@@ -366,6 +381,13 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             auto* proposed = caption(q(textWithArgument(2461, *v.oxygen->proposed)), box);
             semibold(proposed);
             texts->addWidget(proposed);
+        }
+        line->addLayout(texts, 1);
+        line->addSpacing(4);
+        if (actions_.oxygen) {
+            auto* edit = iconButton(QStringLiteral("✎"), q(text(2553)), "gasOxygen.edit", box);
+            connect(edit, &QToolButton::clicked, this, &GasProposalCard::openOxygenSheet);
+            line->addWidget(edit, 0, Qt::AlignTop);
         }
         column->addWidget(box);
     }
