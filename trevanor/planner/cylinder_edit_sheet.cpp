@@ -75,8 +75,8 @@ CylinderEditSheet::CylinderEditSheet(Store& store, ostrakel::Cylinder cylinder, 
           },
           parent) {}
 
-CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply apply, QWidget* parent)
-    : QDialog(parent), cylinder_(std::move(cylinder)), apply_(std::move(apply)) {
+CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply, QWidget* parent)
+    : QDialog(parent), cylinder_(std::move(cylinder)), apply_(std::move(onApply)) {
     setObjectName("plan.cylinderSheet");
     setWindowTitle(q(text(TextId{10500})));
     setMinimumSize(340, 360);

@@ -21,7 +21,7 @@ class CylinderEditSheet : public QDialog {
 public:
     using Apply = std::function<void(const ostrakel::Cylinder&)>;
 
-    CylinderEditSheet(ostrakel::Cylinder cylinder, Apply apply, QWidget* parent = nullptr);
+    CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply, QWidget* parent = nullptr);
     /// Apply puts the copy back into `Store::tech` in place of the cylinder with the same id,
     /// or appends it when that cylinder is gone (the list may have changed while the sheet was
     /// open, and a position taken at opening could name another cylinder by then).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "trevanor/planner/gas_review_header.hpp"
+#include "trevanor/planner/oxygen_sheet.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
@@ -26,7 +27,6 @@ class QVBoxLayout;
 namespace trevanor {
 
 class OffMainRun;
-class OxygenSheet;
 
 /// Owns no plan: the owner hands in the plan and limits with `setInput` and carries out every
 /// change through the actions. The review runs off the main thread whenever the key changes;

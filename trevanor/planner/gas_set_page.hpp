@@ -2,10 +2,13 @@
 // to the planner, into an equipment kit or into the current plan.
 #pragma once
 
+#include "trevanor/planner/cylinder_edit_sheet.hpp"
+
 #include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/uuid.hpp"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +16,6 @@
 #include <functional>
 #include <optional>
 
-class QMessageBox;
 class QVBoxLayout;
 
 namespace ostrakel {
@@ -22,7 +24,6 @@ class GasSetDraftModel;
 
 namespace trevanor {
 
-class CylinderEditSheet;
 class GasProposalCard;
 class Store;
 

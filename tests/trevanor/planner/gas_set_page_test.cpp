@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::GasRole;
@@ -51,6 +53,15 @@ void type(QWidget& root, const QString& stem, const QString& text) {
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// Types into a field of a sheet without Return, which would press the sheet's default button.
+void enter(QWidget& sheet, const QString& stem, const QString& text) {
+    auto* edit = find<QLineEdit>(sheet, stem + ".field");
+    QVERIFY2(edit, qPrintable(stem));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    emit edit->editingFinished();
 }
 
 /// A page whose hand-overs go to the state, as the main window wires them.
@@ -114,6 +125,17 @@ QString catalogue(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
 }
 
+/// The label a number field carries beside its box.
+bool labelled(QWidget& root, const QString& stem, const QString& text) {
+    auto* field = find<NumField>(root, stem);
+    if (!field) {
+        return false;
+    }
+    const auto labels = field->findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](const QLabel* label) { return label->text() == text; });
+}
+
 } // namespace
 
 class GasSetPageTest : public QObject {
@@ -131,9 +153,7 @@ private slots:
         one.levels[0].cylinderIndex = 1;
         p.model().set(one, false);
 
-        auto* depth = find<NumField>(p.page, "gasSet.level.0.depth");
-        QVERIFY(depth);
-        QVERIFY(depth->findChild<QLabel*>() != nullptr);
+        QVERIFY(labelled(p.page, "gasSet.level.0.depth", catalogue(132)));
         QVERIFY(!find(p.page, "gasSet.level.0.remove"));
 
         click(p.page, "gasSet.level.add");
@@ -143,6 +163,8 @@ private slots:
         QCOMPARE(p.draft().levels[1].cylinderIndex, std::int64_t{1});
         QVERIFY(find(p.page, "gasSet.level.0.remove"));
         QVERIFY(find(p.page, "gasSet.level.1.remove"));
+        QVERIFY(labelled(p.page, "gasSet.level.0.depth", QStringLiteral("1.")));
+        QVERIFY(labelled(p.page, "gasSet.level.1.depth", QStringLiteral("2.")));
 
         // The time typed is time at depth: the travel to the level is added to its duration.
         type(p.page, "gasSet.level.1.time", "20");
@@ -203,7 +225,7 @@ private slots:
         click(p.page, "gasAddCylinder");
         click(*p.page.sheet(), "plan.cylinderSheet.apply");
         QCOMPARE(p.draft().cylinders.size(), std::size_t{2});
-        QCOMPARE(p.draft().cylinders[1].role, GasRole::deco);
+        QVERIFY(p.draft().cylinders[1].role == GasRole::deco);
         QCOMPARE(p.draft().cylinders[1].gas.fO2, 0.5);
         QCOMPARE(p.draft().cylinders[1].volumeL, 11.1);
 
@@ -212,7 +234,7 @@ private slots:
         auto edits = p.page.findChildren<QToolButton*>("gasRow.edit");
         QCOMPARE(edits.size(), 2);
         edits.front()->click();
-        type(*p.page.sheet(), "plan.cylinderSheet.o2", "32");
+        enter(*p.page.sheet(), "plan.cylinderSheet.o2", "32");
         click(*p.page.sheet(), "plan.cylinderSheet.apply");
         QCOMPARE(p.draft().cylinders.size(), std::size_t{2});
         QCOMPARE(p.draft().cylinders[0].id, bottom.id);
@@ -243,7 +265,7 @@ private slots:
         auto moved = p.draft();
         moved.cylinders.insert(moved.cylinders.begin() + 1, cylinder(GasRole::deco, 0.8));
         p.model().set(moved, false);
-        type(*p.page.sheet(), "plan.cylinderSheet.o2", "45");
+        enter(*p.page.sheet(), "plan.cylinderSheet.o2", "45");
         click(*p.page.sheet(), "plan.cylinderSheet.apply");
         QCOMPARE(p.draft().cylinders.size(), std::size_t{3});
         QCOMPARE(p.draft().cylinders[1].gas.fO2, 0.8);
@@ -398,7 +420,7 @@ private slots:
         // The configuration chips show the rebreather whatever the open-circuit choice.
         auto* chips = find<ChoiceChips>(p.page, "gasSet.config");
         QCOMPARE(chips->selection().toInt(), static_cast<int>(ostrakel::EquipmentConfiguration::ccr));
-        QCOMPARE(GasSetPage::newCylinder(p.draft()).role, GasRole::bailout);
+        QVERIFY(GasSetPage::newCylinder(p.draft()).role == GasRole::bailout);
     }
 
     void theOxygenSheetSetsTheRebreatherOxygenCylinder() {
