@@ -6,6 +6,7 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/gas_alternative_block.hpp"
 #include "trevanor/planner/oxygen_sheet.hpp"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -329,8 +331,10 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         });
         buttons->addWidget(edit);
         if (actions_.remove && input.cylinders.size() >= 2) {
-            auto* remove =
-                iconButton(QStringLiteral("🗑"), q(text(152)), "gasRow.remove", trailing);
+            auto* remove = iconButton(QString(), q(text(152)), "gasRow.remove", trailing);
+            // The trash glyph is missing from many desktop fonts; the theme's icon is not.
+            remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash"),
+                                             symbolIcon(Symbol::minusCircle, QColor(Qt::red))));
             connect(remove, &QToolButton::clicked, this, [this, index] { actions_.remove(index); });
             buttons->addWidget(remove);
         }

@@ -95,8 +95,12 @@ PlanInput GasSetPage::withAddedLevel(const PlanInput& plan) {
 
 ostrakel::Cylinder GasSetPage::newCylinder(const PlanInput& plan) {
     const bool ccr = plan.settings.mode == ostrakel::BreathingMode::ccr;
-    return {ostrakel::Uuid::random(), ostrakel::Gas{0.5, 0},
-            ccr ? ostrakel::GasRole::bailout : ostrakel::GasRole::deco, 11.1, 200, true};
+    return {ostrakel::Uuid::random(),
+            ostrakel::Gas{0.5, 0},
+            ccr ? ostrakel::GasRole::bailout : ostrakel::GasRole::deco,
+            11.1,
+            200,
+            true};
 }
 
 double GasSetPage::bailoutRate(const PlanSettings& settings) {
@@ -249,6 +253,8 @@ void GasSetPage::buildTop(QVBoxLayout* column) {
             remove->setObjectName(stem + ".remove");
             remove->setIcon(symbolIcon(Symbol::minusCircle, QColor(Qt::red)));
             remove->setAutoRaise(true);
+            remove->setToolTip(q(text(9801)));
+            remove->setAccessibleName(remove->toolTip());
             connect(remove, &QToolButton::clicked, this,
                     [this, index] { set(model().draft().withoutLevel(index), true); });
             row->addWidget(remove);
@@ -312,8 +318,8 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
     QVBoxLayout* rows = nullptr;
     column->addWidget(section("gasSet.section.settings", 1416, parent, rows));
     const auto* gf = settings.model.buhlmann();
-    auto* deco = new ChoiceChips({{QStringLiteral("ZH-L16C + GF"), 1}, {QStringLiteral("VPM-B"), 0}},
-                                 gf ? 1 : 0, parent);
+    auto* deco = new ChoiceChips(
+        {{QStringLiteral("ZH-L16C + GF"), 1}, {QStringLiteral("VPM-B"), 0}}, gf ? 1 : 0, parent);
     deco->setObjectName("gasSet.model");
     deco->setStem("gasSet.model");
     connect(deco, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
@@ -331,19 +337,23 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
         connect(lowField, &NumField::valueEdited, this, [this, high](double value) {
             const auto whole = ostrakel::truncatedInt64(value);
             if (whole) {
-                change([&](PlanInput& plan) {
-                    plan.settings.model = ostrakel::DecoModel::buhlmannGF(*whole, high);
-                }, false);
+                change(
+                    [&](PlanInput& plan) {
+                        plan.settings.model = ostrakel::DecoModel::buhlmannGF(*whole, high);
+                    },
+                    false);
             }
         });
-        auto* highField = numField(QStringLiteral("GF high"), static_cast<double>(high), 5, 10,
-                                   100, "%", 0, std::nullopt, "gasSet.gfHigh", parent);
+        auto* highField = numField(QStringLiteral("GF high"), static_cast<double>(high), 5, 10, 100,
+                                   "%", 0, std::nullopt, "gasSet.gfHigh", parent);
         connect(highField, &NumField::valueEdited, this, [this, low](double value) {
             const auto whole = ostrakel::truncatedInt64(value);
             if (whole) {
-                change([&](PlanInput& plan) {
-                    plan.settings.model = ostrakel::DecoModel::buhlmannGF(low, *whole);
-                }, false);
+                change(
+                    [&](PlanInput& plan) {
+                        plan.settings.model = ostrakel::DecoModel::buhlmannGF(low, *whole);
+                    },
+                    false);
             }
         });
         gfRow->addWidget(lowField);
@@ -364,8 +374,8 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
     };
     settingField(q(text(206)), &PlanSettings::sacBottom, 1, 5, 60, 0,
                  ostrakel::UnitQuantity::gasRate, "gasSet.sacBottom");
-    settingField(q(text(207)), &PlanSettings::sacDeco, 1, 5, 60, 0,
-                 ostrakel::UnitQuantity::gasRate, "gasSet.sacDeco");
+    settingField(q(text(207)), &PlanSettings::sacDeco, 1, 5, 60, 0, ostrakel::UnitQuantity::gasRate,
+                 "gasSet.sacDeco");
     auto* rule = new SacRuleEditor(
         settings,
         [this](const SacRuleEditor::Change& edit) {

@@ -54,8 +54,7 @@ OxygenSheet::Pair OxygenSheet::chosenPair() const {
 }
 
 OxygenSheet::OxygenSheet(const ostrakel::PlanInput& input, Apply apply, QWidget* parent)
-    : QDialog(parent),
-      current_(input.settings.ccrO2CylinderL, input.settings.ccrO2CylinderBar),
+    : QDialog(parent), current_(input.settings.ccrO2CylinderL, input.settings.ccrO2CylinderBar),
       apply_(std::move(apply)) {
     setObjectName("oxygenSheet");
     setWindowTitle(q(text(2553)));

@@ -324,7 +324,8 @@ private slots:
         const QString message = box->informativeText();
         QVERIFY(message.contains(QStringLiteral("Wreck at 45")));
         QVERIFY(message.contains(QString::fromStdString(ostrakel::GasProposal::setSummary(set))));
-        QVERIFY(message.contains(QString::fromStdString(ostrakel::GasProposal::setSummary(current))));
+        QVERIFY(
+            message.contains(QString::fromStdString(ostrakel::GasProposal::setSummary(current))));
         click(*box, "gasSetToCurrent.cancel");
         QVERIFY(session->tech() == current);
 
@@ -419,7 +420,8 @@ private slots:
         QCOMPARE(find<NumField>(p.page, "gasSet.bailoutSac")->value(), 32.0);
         // The configuration chips show the rebreather whatever the open-circuit choice.
         auto* chips = find<ChoiceChips>(p.page, "gasSet.config");
-        QCOMPARE(chips->selection().toInt(), static_cast<int>(ostrakel::EquipmentConfiguration::ccr));
+        QCOMPARE(chips->selection().toInt(),
+                 static_cast<int>(ostrakel::EquipmentConfiguration::ccr));
         QVERIFY(GasSetPage::newCylinder(p.draft()).role == GasRole::bailout);
     }
 

@@ -118,8 +118,7 @@ private slots:
             auto edited = model.draft();
             edited.name = "After the damage";
             model.set(edited, false);
-            QVERIFY2(folders.read(draftFile).find("After the damage") != std::string::npos,
-                     c.name);
+            QVERIFY2(folders.read(draftFile).find("After the damage") != std::string::npos, c.name);
         }
     }
 
