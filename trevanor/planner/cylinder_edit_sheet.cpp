@@ -68,7 +68,15 @@ std::optional<double> CylinderEditSheet::switchPpO2(double entered) {
 }
 
 CylinderEditSheet::CylinderEditSheet(Store& store, ostrakel::Cylinder cylinder, QWidget* parent)
-    : QDialog(parent), store_(store), cylinder_(std::move(cylinder)) {
+    : CylinderEditSheet(
+          std::move(cylinder),
+          [&store](const ostrakel::Cylinder& edited) {
+              store.setTech(PlanCylinders::puttingCylinder(store.tech(), edited));
+          },
+          parent) {}
+
+CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply, QWidget* parent)
+    : QDialog(parent), cylinder_(std::move(cylinder)), apply_(std::move(onApply)) {
     setObjectName("plan.cylinderSheet");
     setWindowTitle(q(text(TextId{10500})));
     setMinimumSize(340, 360);
@@ -163,7 +171,9 @@ void CylinderEditSheet::showRole() {
 }
 
 void CylinderEditSheet::apply() {
-    store_.setTech(PlanCylinders::puttingCylinder(store_.tech(), cylinder_));
+    if (apply_) {
+        apply_(cylinder_);
+    }
 }
 
 } // namespace trevanor

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QWidget;
 
@@ -13,13 +15,16 @@ namespace trevanor {
 
 class Store;
 
-/// Works on a copy of `cylinder`; Apply puts the copy back into `Store::tech` in place of the
-/// cylinder with the same id, or appends it when that cylinder is gone (the list may have
-/// changed while the sheet was open, and a position taken at opening could name another
-/// cylinder by then). Cancel leaves the plan alone.
+/// Works on a copy of `cylinder`; Apply hands the copy to the owner, Cancel hands nothing.
 class CylinderEditSheet : public QDialog {
     Q_OBJECT
 public:
+    using Apply = std::function<void(const ostrakel::Cylinder&)>;
+
+    CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply, QWidget* parent = nullptr);
+    /// Apply puts the copy back into `Store::tech` in place of the cylinder with the same id,
+    /// or appends it when that cylinder is gone (the list may have changed while the sheet was
+    /// open, and a position taken at opening could name another cylinder by then).
     CylinderEditSheet(Store& store, ostrakel::Cylinder cylinder, QWidget* parent = nullptr);
 
     const ostrakel::Cylinder& cylinder() const { return cylinder_; }
@@ -35,8 +40,8 @@ public:
 private:
     void showRole();
 
-    Store& store_;
     ostrakel::Cylinder cylinder_;
+    Apply apply_;
     QLabel* gasName_;
     QWidget* roleGroup_;
 };

@@ -6,8 +6,10 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/gas_alternative_block.hpp"
+#include "trevanor/planner/oxygen_sheet.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
@@ -17,6 +19,7 @@
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -230,6 +233,19 @@ void GasProposalCard::rebuild() {
     }
 }
 
+void GasProposalCard::openOxygenSheet() {
+    if (!actions_.oxygen || !input_ || oxygenSheet_) {
+        return;
+    }
+    editingO2_ = true;
+    // A child of the card, not of its content: the content is rebuilt while the sheet is open.
+    oxygenSheet_ = new OxygenSheet(
+        *input_, [this](double litres, double bar) { actions_.oxygen(litres, bar); }, this);
+    oxygenSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(oxygenSheet_, &QDialog::finished, this, [this] { editingO2_ = false; });
+    oxygenSheet_->open();
+}
+
 QWidget* GasProposalCard::cylinderRow(const GasProposal::Row& row,
                                       const std::optional<QString>& tag, bool why,
                                       QWidget* trailing, QWidget* parent) {
@@ -315,8 +331,10 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         });
         buttons->addWidget(edit);
         if (actions_.remove && input.cylinders.size() >= 2) {
-            auto* remove =
-                iconButton(QStringLiteral("🗑"), q(text(152)), "gasRow.remove", trailing);
+            auto* remove = iconButton(QString(), q(text(152)), "gasRow.remove", trailing);
+            // The trash glyph is missing from many desktop fonts; the theme's icon is not.
+            remove->setIcon(QIcon::fromTheme(QStringLiteral("user-trash"),
+                                             symbolIcon(Symbol::minusCircle, QColor(Qt::red))));
             connect(remove, &QToolButton::clicked, this, [this, index] { actions_.remove(index); });
             buttons->addWidget(remove);
         }
@@ -343,13 +361,14 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         column->addWidget(note);
     }
 
-    // 7. Oxygen row: no oxygen action is offered, so it carries no edit button.
+    // 7. Oxygen row.
     if (v.oxygen) {
         column->addWidget(divider(parent));
         auto* box = new QWidget(parent);
         box->setObjectName("gasOxygen");
-        auto* texts = new QVBoxLayout(box);
-        texts->setContentsMargins(0, 0, 0, 0);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         auto* title = wrapping(
             QStringLiteral("<b>%1</b> · %2")
@@ -366,6 +385,13 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             auto* proposed = caption(q(textWithArgument(2461, *v.oxygen->proposed)), box);
             semibold(proposed);
             texts->addWidget(proposed);
+        }
+        line->addLayout(texts, 1);
+        line->addSpacing(4);
+        if (actions_.oxygen) {
+            auto* edit = iconButton(QStringLiteral("✎"), q(text(2553)), "gasOxygen.edit", box);
+            connect(edit, &QToolButton::clicked, this, &GasProposalCard::openOxygenSheet);
+            line->addWidget(edit, 0, Qt::AlignTop);
         }
         column->addWidget(box);
     }

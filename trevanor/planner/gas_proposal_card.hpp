@@ -3,6 +3,7 @@
 #pragma once
 
 #include "trevanor/planner/gas_review_header.hpp"
+#include "trevanor/planner/oxygen_sheet.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
@@ -10,6 +11,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -47,6 +49,8 @@ public:
         std::function<void()> addCylinder;
         /// Absent accepts the plan's own set; a plan accepts that alternative set.
         std::function<void(std::optional<ostrakel::PlanInput>)> accept;
+        /// Sets a rebreather plan's oxygen cylinder: litres, bar.
+        std::function<void(double, double)> oxygen;
         GasReviewHeader::Agency agency;
     };
 
@@ -81,9 +85,13 @@ public:
     /// The cylinder and index the editor opens for a missing cylinder's proposal.
     static std::pair<ostrakel::Cylinder, std::int64_t>
     missingTarget(const ostrakel::PlanInput& input, const ostrakel::BailoutAdvice::Proposal& p);
+    /// The oxygen sheet while it is open.
+    OxygenSheet* oxygenSheet() const { return oxygenSheet_; }
+    bool editingO2() const { return editingO2_; }
 
 private:
     void startReview(const Key& key);
+    void openOxygenSheet();
     void rebuild();
     void buildContent(QVBoxLayout* column, const ostrakel::GasSetReview& review);
     QWidget* cylinderRow(const ostrakel::GasProposal::Row& row, const std::optional<QString>& tag,
@@ -100,6 +108,8 @@ private:
     bool details_ = false;
     bool assumptions_ = false;
     std::optional<std::string> hiddenAlternative_;
+    bool editingO2_ = false;
+    QPointer<OxygenSheet> oxygenSheet_;
     std::optional<ostrakel::GasSetReview> review_;
     std::optional<Key> reviewKey_;
     std::optional<std::string> reviewError_;

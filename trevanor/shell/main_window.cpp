@@ -8,6 +8,7 @@
 
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_tour_store.hpp"
+#include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
@@ -417,6 +418,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         if (pane.section == AppSection::team) {
             return new TeamView(store_, detail_);
         }
+        if (pane.section == AppSection::gasSet) {
+            return buildGasSetPage();
+        }
         return new SectionPage(pane.section, detail_);
     case MacPane::Kind::plan: {
         // The plan pane's landing page carries the terms notice above its content.
@@ -434,6 +438,26 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         return new SectionPage(pane, store_.language(), detail_);
     }
     return new QWidget(detail_);
+}
+
+QWidget* MainWindow::buildGasSetPage() {
+    GasSetPage::Actions actions;
+    actions.toPlanner = [this](const ostrakel::PlanInput& set) {
+        store_.gasSetToPlanner(set);
+        // The planner opens only for a plan made from the set.
+        if (store_.tech().id != set.id && store_.planBeforeChange()) {
+            const bool ccr = set.isCCR();
+            navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+        }
+    };
+    actions.saveKit = [this](const ostrakel::PlanInput& set) { store_.gasSetSaveKit(set); };
+    actions.toCurrent = [this](const ostrakel::PlanInput& set) {
+        if (store_.gasSetToCurrentPlan(set)) {
+            const bool ccr = store_.tech().isCCR();
+            navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+        }
+    };
+    return new GasSetPage(store_, store_.tech(), std::move(actions), detail_);
 }
 
 void MainWindow::openSettings() {

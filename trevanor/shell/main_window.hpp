@@ -69,6 +69,7 @@ private:
     void rebuildDetail();
     void showNavigation();
     QWidget* buildPane(const MacPane& pane);
+    QWidget* buildGasSetPage();
     void showNotice();
     void showUndo();
     /// Shows the first sync conflict, keeps an open sheet on it, or closes it.

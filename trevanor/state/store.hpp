@@ -10,6 +10,7 @@
 #include "ostrakel/cert/cert_check.hpp"
 #include "ostrakel/cert/cert_check_switch.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
+#include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/account_defaults.hpp"
@@ -320,6 +321,13 @@ public:
     void saveGasSetDraft(const ostrakel::PlanInput& set);
     /// The recreational planner's first dive as stored on disk, for the guided planner.
     std::optional<RecDive> storedRecFirstDive();
+
+    // --- Gas-set page model (store_gas_set.cpp) ------------------------------------------------
+
+    /// The gas-set page's model: made on first use over "gasset.json", then kept for the life
+    /// of the state; its limits follow the current plan's from then on.
+    ostrakel::GasSetDraftModel& gasSet();
+    bool gasSetMade() const { return gasSet_ != nullptr; }
 
     // --- Recreational planner (store_rec.cpp) ---------------------------------------------------
 
@@ -777,6 +785,8 @@ signals:
     void savedChanged();
     /// A save has run (`ok`: every file was written).
     void persisted(bool ok);
+    /// The gas-set page model's draft, notice or limits changed.
+    void gasSetChanged();
 
 private:
     // Start-up (store_startup.cpp).
@@ -945,6 +955,10 @@ private:
     // Plan sharing (store_share.cpp).
     void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);
     std::optional<ostrakel::DeepLink> pendingLink_;
+
+    // Gas-set page model (store_gas_set.cpp).
+    ostrakel::GasSetDraftRunner gasSetRunner();
+    std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
 };
 
 } // namespace trevanor

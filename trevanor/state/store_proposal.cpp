@@ -58,6 +58,10 @@ void Store::certLimitsChanged() {
         return;
     }
     proposalCaps_ = caps;
+    if (gasSet_) {
+        gasSet_->setCaps(caps);
+        emit gasSetChanged();
+    }
     proposeCylinders();
 }
 

@@ -8,6 +8,7 @@
 #include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
 
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -78,6 +79,19 @@ private slots:
         click(window, "nav.back");
         QVERIFY(window.navigation().pane() == MacPane::plan());
         QCOMPARE(window.navigation().section(), std::nullopt);
+    }
+
+    void gasSetSectionHandsTheSetToThePlanner() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window(
+            {.store = *session.store, .env = {{"TREVANOR_SECTION", "gasset"}}, .isolated = true});
+        window.show();
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("gasSetPage"));
+        const auto set = session->gasSet().draft();
+        click(window, "gasSetToPlanner");
+        QCOMPARE(session->tech().name, ostrakel::GasProposal::planName(set));
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::ocTech));
     }
 
     void classicSidebarWhenTheSwitchIsOff() {
