@@ -40,9 +40,9 @@ void VizuHistory::record(const PlanInput& before, const PlanInput& after) {
     }
     undoStack_.push_back(before);
     if (undoStack_.size() > limit) {
-        undoStack_.erase(undoStack_.begin(),
-                         std::next(undoStack_.begin(),
-                                   static_cast<std::ptrdiff_t>(undoStack_.size() - limit)));
+        undoStack_.erase(
+            undoStack_.begin(),
+            std::next(undoStack_.begin(), static_cast<std::ptrdiff_t>(undoStack_.size() - limit)));
     }
     redoStack_.clear();
     publish();

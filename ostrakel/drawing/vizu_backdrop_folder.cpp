@@ -37,8 +37,7 @@ void removeQuietly(const std::optional<fs::path>& path) {
 
 VizuBackdropFolder::VizuBackdropFolder(fs::path directory) : directory_(std::move(directory)) {}
 
-std::optional<fs::path> VizuBackdropFolder::imagePath(std::string_view planId,
-                                                      bool section) const {
+std::optional<fs::path> VizuBackdropFolder::imagePath(std::string_view planId, bool section) const {
     const auto id = canonical(planId);
     if (!id) {
         return std::nullopt;
@@ -46,8 +45,7 @@ std::optional<fs::path> VizuBackdropFolder::imagePath(std::string_view planId,
     return directory_ / VizuBackdropFiles::imageName(*id, section);
 }
 
-std::optional<fs::path> VizuBackdropFolder::metaPath(std::string_view planId,
-                                                     bool section) const {
+std::optional<fs::path> VizuBackdropFolder::metaPath(std::string_view planId, bool section) const {
     const auto id = canonical(planId);
     if (!id) {
         return std::nullopt;

@@ -134,7 +134,8 @@ void Store::newVizuWizardPlan(bool ccr) {
         taken.push_back(draft.name);
     }
     PlanInput plan = ostrakel::VizuKits::forNewPlan(ostrakel::VizuEdit::empty(tech_));
-    const std::string seed = ostrakel::firstGraphemes(VizuUxText::text("NEW_PLAN_NAME"), newNameSeed);
+    const std::string seed =
+        ostrakel::firstGraphemes(VizuUxText::text("NEW_PLAN_NAME"), newNameSeed);
     plan.name =
         ostrakel::firstGraphemes(ostrakel::VizuDraftList::distinctName(seed, taken), nameLimit);
     setTech(std::move(plan));

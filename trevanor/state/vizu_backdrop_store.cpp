@@ -67,9 +67,9 @@ std::optional<QImage> VizuBackdropStore::store(const ostrakel::Uuid& id, bool se
     if (!bytes) {
         return std::nullopt;
     }
-    if (!folder_.writeImage(id.text(), section,
-                            std::string_view(bytes->constData(),
-                                             static_cast<std::size_t>(bytes->size())))) {
+    if (!folder_.writeImage(
+            id.text(), section,
+            std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))) {
         return std::nullopt;
     }
     return image;

@@ -24,12 +24,20 @@ VizuBackdropState VizuBackdropState::fitted(QImage image, double width, double h
 B::Mat VizuBackdropState::shown(const std::optional<ostrakel::VizuHit::Frame>& frame) const {
     if (calibrated && world && frame) {
         const B::Mat& m = *world;
-        return {m.a * frame->sx, m.b * frame->sy, m.c * frame->sx,
-                m.d * frame->sy, m.e * frame->sx + frame->ox, m.f * frame->sy + frame->oy};
+        return {m.a * frame->sx,
+                m.b * frame->sy,
+                m.c * frame->sx,
+                m.d * frame->sy,
+                m.e * frame->sx + frame->ox,
+                m.f * frame->sy + frame->oy};
     }
     const double theta = fit.rotDeg * std::numbers::pi / 180;
-    return {fit.sx * std::cos(theta), fit.sx * std::sin(theta), -fit.sy * std::sin(theta),
-            fit.sy * std::cos(theta), fit.tx, fit.ty};
+    return {fit.sx * std::cos(theta),
+            fit.sx * std::sin(theta),
+            -fit.sy * std::sin(theta),
+            fit.sy * std::cos(theta),
+            fit.tx,
+            fit.ty};
 }
 
 VizuBoardUI::VizuBoardUI(const ostrakel::Settings& defaults, QObject* parent) : QObject(parent) {

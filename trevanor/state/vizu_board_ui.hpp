@@ -37,7 +37,7 @@ struct VizuXform {
 /// A backdrop calibration in progress.
 struct VizuCalib {
     bool section = false;
-    int step = 1; ///< 1: waiting for the first tap, 2: for the second
+    int step = 1;                   ///< 1: waiting for the first tap, 2: for the second
     std::optional<QPointF> first{}; ///< the first tap, picture pixels
     int a = 0;
     int b = 0;

@@ -91,7 +91,8 @@ void VizuBetaBadge::toggle() {
 }
 
 bool VizuBetaBadge::firstTime(ostrakel::Settings& defaults, const ostrakel::Uuid& plan) {
-    std::vector<std::string> plans = defaults.textListValue(plansKey).value_or({});
+    std::vector<std::string> plans =
+        defaults.textListValue(plansKey).value_or(std::vector<std::string>{});
     const std::string id = plan.text();
     if (std::find(plans.begin(), plans.end(), id) != plans.end()) {
         return false;

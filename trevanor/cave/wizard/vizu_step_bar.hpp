@@ -77,7 +77,7 @@ class VizuStepBar : public QWidget {
 public:
     struct State {
         ostrakel::VizuSteps::Step step = ostrakel::VizuSteps::Step::vizu;
-        ostrakel::PlanInput input{};
+        ostrakel::PlanInput input = ostrakel::PlanInput::sampleTech();
         std::optional<ostrakel::VizuVerdict::Level> level{};
         /// None: visits are not tracked and every step counts as visited.
         std::optional<std::set<ostrakel::VizuSteps::Step>> visited{};

@@ -1,6 +1,7 @@
 // The cave wizard's step bar, beta badge, verdict card and no-line banner, driven by object
 // names.
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/cave/wizard/vizu_line_anchor.hpp"
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 
@@ -293,6 +294,16 @@ private slots:
             QVERIFY2(banner->isVisible() == c.shown, c.name);
             QCOMPARE(banner->objectName(), QString("vizu.noLine"));
         }
+    }
+
+    void aLineAnchorNamesOnlyWhenGivenAnIdentifier() {
+        QWidget page;
+        page.setObjectName("page");
+        lineAnchor(&page, std::nullopt);
+        QCOMPARE(page.objectName(), QString("page"));
+        QVERIFY(page.accessibleName().isEmpty());
+        lineAnchor(&page, QString("line.route"));
+        QCOMPARE(page.objectName(), QString("line.route"));
     }
 
     void snapshots() {

@@ -17,7 +17,9 @@ Uuid planB() {
 }
 
 PlanInput named(const Uuid& id, const std::string& name) {
-    PlanInput p;
+    // One sample for all: each new sample carries identities of its own.
+    static const PlanInput base = PlanInput::sampleTech();
+    PlanInput p = base;
     p.id = id;
     p.name = name;
     return p;
@@ -110,8 +112,7 @@ TEST(VizuHistory, EditsThatRecordNothing) {
     // Each starts from plan A with one undo and one redo step.
     const Case cases[] = {
         {"equal inputs keep both stacks", named(planA(), "s"), named(planA(), "s"), 1, 1},
-        {"equal inputs of another plan empty them", named(planB(), "s"), named(planB(), "s"), 0,
-         0},
+        {"equal inputs of another plan empty them", named(planB(), "s"), named(planB(), "s"), 0, 0},
         {"crossing plans records nothing", named(planA(), "s"), named(planB(), "t"), 1, 1},
         {"crossing from another plan empties", named(planB(), "s"), named(planA(), "t"), 0, 0},
     };

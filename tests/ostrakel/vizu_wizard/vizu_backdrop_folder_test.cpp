@@ -62,8 +62,10 @@ TEST(VizuBackdropFolder, HostilePlanIdsAreRefused) {
     fs::create_directories(inside);
     tmp.write("victim.json", "keep");
     VizuBackdropFolder folder(inside);
-    const char* hostile[] = {"../victim", "../../etc/passwd", "/abs/path", "", "a/b",
-                             "0A1B2C3D-0000-4000-8000-00000000000", "x\ny"};
+    const char* hostile[] = {"../victim", "../../etc/passwd",
+                             "/abs/path", "",
+                             "a/b",       "0A1B2C3D-0000-4000-8000-00000000000",
+                             "x\ny"};
     for (const char* id : hostile) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(folder.imagePath(id, false));
