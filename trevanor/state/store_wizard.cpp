@@ -155,8 +155,7 @@ void Store::resumeVizuDraft(const ostrakel::Uuid& id) {
 }
 
 VizuWizardContext Store::vizuWizardContext() {
-    VizuWizardContext ctx;
-    ctx.input = tech_;
+    VizuWizardContext ctx{.input = tech_};
     ctx.result = vizuResult_;
     ctx.busy = vizuBusy_;
     ctx.checking = vizuChecking_;

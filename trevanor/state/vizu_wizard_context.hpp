@@ -31,20 +31,20 @@ struct VizuWizardContext {
     bool canUndo = false;
     bool canRedo = false;
     /// Applies the transformation to the current plan and records the step for undo.
-    std::function<void(const Transform&)> edit;
-    std::function<void()> undo;
-    std::function<void()> redo;
-    std::function<void()> save;
-    std::string shareText;
-    std::function<void(const std::string&)> say;
-    std::shared_ptr<VizuBackdropStore> backdrops;
+    std::function<void(const Transform&)> edit{};
+    std::function<void()> undo{};
+    std::function<void()> redo{};
+    std::function<void()> save{};
+    std::string shareText{};
+    std::function<void(const std::string&)> say{};
+    std::shared_ptr<VizuBackdropStore> backdrops{};
     std::optional<std::string> siteName{};
     std::optional<ostrakel::VizuProfile> entryProfile{};
-    std::function<void(const ostrakel::VizuProfile&)> useProfile;
+    std::function<void(const ostrakel::VizuProfile&)> useProfile{};
     /// False when the profile is refused (its validation text becomes the message).
-    std::function<bool(const ostrakel::VizuProfile&)> saveProfile;
-    std::vector<ostrakel::RecordSnapshot::LogEntry> diveLog;
-    ostrakel::PlanDefaults planDefaults;
+    std::function<bool(const ostrakel::VizuProfile&)> saveProfile{};
+    std::vector<ostrakel::RecordSnapshot::LogEntry> diveLog{};
+    ostrakel::PlanDefaults planDefaults{};
 };
 
 } // namespace trevanor
