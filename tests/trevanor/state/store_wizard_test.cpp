@@ -51,8 +51,9 @@ private slots:
         session->changeLanguage("en");
         auto saved = PlanInput::sampleTech();
         saved.name = "Vizu plan";
-        session->setSaved({saved});
-        session->stashVizuDraft(caveWithWork("vizu plan 2"));
+        auto second = PlanInput::sampleTech();
+        second.name = "vizu plan 2";
+        session->setSaved({saved, second});
         const auto before = session->tech().id;
 
         session->newVizuWizardPlan(false);
@@ -60,7 +61,7 @@ private slots:
         QVERIFY(plan.id != before);
         QVERIFY(plan.vizu.has_value());
         QVERIFY(!plan.isCCR());
-        QCOMPARE(plan.name, std::string("Vizu plan 3"));
+        QCOMPARE(QString::fromStdString(plan.name), QString("Vizu plan 3"));
         const auto ctx = session->vizuWizardContext();
         QVERIFY(!ctx.canUndo);
         QVERIFY(!ctx.canRedo);

@@ -195,6 +195,9 @@ VizuStepBar::VizuStepBar(QWidget* parent) : QWidget(parent) {
     dots_->setContentsMargins(0, 0, 0, 0);
     dots_->setSpacing(2);
     scroll_->setWidget(row_);
+    // The row lies on the bar's own wash.
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                          "{ background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
     row->addWidget(scroll_, 1);
 

@@ -24,7 +24,7 @@ using Level = ostrakel::VizuVerdict::Level;
 
 namespace {
 
-std::string tr(int id) {
+std::string catalogue(int id) {
     return ostrakel::I18n::text(ostrakel::TextId{id});
 }
 
@@ -101,8 +101,8 @@ private slots:
             bool current;
             QString value;
         };
-        const QString current = QString::fromStdString(tr(11450));
-        const QString done = QString::fromStdString(tr(11451));
+        const QString current = QString::fromStdString(catalogue(11450));
+        const QString done = QString::fromStdString(catalogue(11451));
         const QString redWord = QString::fromStdString(ostrakel::VizuVerdict::word(Level::red));
         const Case cases[] = {
             {"complete, visited, not current: a check mark",
