@@ -3,6 +3,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/vizu_verdict.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include <algorithm>
 
@@ -363,6 +364,13 @@ std::string display(std::string_view input, const VizuAtlasText& routeKinds) {
 
 std::string gasWords(std::string_view text, const PlanInput& /*plan*/) {
     return display(text, VizuRouteKinds::table().text);
+}
+
+std::string verdictWord(const VizuVerdict::Verdict& verdict) {
+    if (verdict.level == VizuVerdict::Level::red && verdict.gated) {
+        return text("V_WORD_DANGER");
+    }
+    return VizuVerdict::word(verdict.level);
 }
 
 std::vector<PlanWarning> gasWords(std::vector<PlanWarning> warnings, const PlanInput& plan) {

@@ -15,7 +15,10 @@
 
 namespace ostrakel {
 struct PlanInput;
+namespace VizuVerdict {
+struct Verdict;
 }
+} // namespace ostrakel
 
 namespace ostrakel::PlatformWording {
 
@@ -78,6 +81,9 @@ std::string display(std::string_view text, const VizuAtlasText& routeKinds);
 
 /// `display` with the cave planner's route-kind table: the gas wording of a plan's texts.
 std::string gasWords(std::string_view text, const PlanInput& plan);
+/// The word of a verdict: "V_WORD_DANGER" for a red verdict held back by a gate, else the
+/// level's word.
+std::string verdictWord(const VizuVerdict::Verdict& verdict);
 /// The warnings with their texts reworded; severities and order unchanged.
 std::vector<PlanWarning> gasWords(std::vector<PlanWarning> warnings, const PlanInput& plan);
 

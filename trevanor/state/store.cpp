@@ -71,6 +71,9 @@ Store::Store(Setup setup, QObject* parent)
         QTimer::singleShot(0, this, [this] { syncNow(true); });
     }
     verifyProposal();
+    if (isolated_ && env_.value("TREVANOR_SAMPLE") == "cavenew") {
+        newVizuWizardPlan(false);
+    }
     if (!env_.value("TREVANOR_NO_SYNC")) {
         loadPromo();
     }

@@ -196,6 +196,8 @@ void Store::resolveSwitchWipe() {
     for (const auto& policy : insurance_) {
         removeScan(dir_ / "insurance", policy.fileName ? &*policy.fileName : nullptr);
     }
+    // The backdrop photos belong to the plans that go with the account.
+    vizuBackdrops()->deleteEverything();
     setSaved({});
     log_.clear();
     diveProfiles_.clear();

@@ -1,0 +1,206 @@
+// The cave wizard's bridge: new and resumed plans, edits recorded for undo, the context's
+// snapshot and actions, and the profile of a plan's site.
+#include "store_fixture.hpp"
+
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+namespace {
+
+PlanInput caveWithWork(const std::string& name) {
+    auto plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
+    plan.name = name;
+    return plan;
+}
+
+VizuWizardContext::Transform renamed(std::string name) {
+    return [name](const PlanInput& input) {
+        PlanInput next = input;
+        next.name = name;
+        return next;
+    };
+}
+
+ostrakel::VizuProfile surveyedCave(std::string id, std::optional<std::string> siteId) {
+    ostrakel::VizuProfile p;
+    p.id = std::move(id);
+    p.name = "Blue Spring";
+    p.siteId = std::move(siteId);
+    p.stations = {{.id = "E", .depthM = 5, .entrance = true},
+                  {.id = "1", .depthM = 10},
+                  {.id = "2", .depthM = 15}};
+    p.legs = {{.from = "E", .to = "1", .lengthM = 50}, {.from = "1", .to = "2", .lengthM = 50}};
+    return p;
+}
+
+} // namespace
+
+class StoreWizardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aNewPlanIsAnEmptyCavePlanNamedApartFromSavedPlansAndDrafts() {
+        Folders folders;
+        Session session(folders);
+        session->changeLanguage("en");
+        auto saved = PlanInput::sampleTech();
+        saved.name = "Vizu plan";
+        auto second = PlanInput::sampleTech();
+        second.name = "vizu plan 2";
+        session->setSaved({saved, second});
+        const auto before = session->tech().id;
+
+        session->newVizuWizardPlan(false);
+        const auto& plan = session->tech();
+        QVERIFY(plan.id != before);
+        QVERIFY(plan.vizu.has_value());
+        QVERIFY(!plan.isCCR());
+        QCOMPARE(QString::fromStdString(plan.name), QString("Vizu plan 3"));
+        const auto ctx = session->vizuWizardContext();
+        QVERIFY(!ctx.canUndo);
+        QVERIFY(!ctx.canRedo);
+        QCOMPARE(session->vizuHistory().planId(), std::optional(plan.id));
+
+        session->newVizuWizardPlan(true);
+        QVERIFY(session->tech().isCCR());
+        QVERIFY(session->tech().vizu.has_value());
+    }
+
+    void editsAreRecordedAndUndoRestoresThem() {
+        Folders folders;
+        Session session(folders);
+        session->newVizuWizardPlan(false);
+        const std::string first = session->tech().name;
+        QSignalSpy published(session.store.get(), &Store::changed);
+
+        session->vizuWizardContext().edit(renamed("Second"));
+        QCOMPARE(session->tech().name, std::string("Second"));
+        auto ctx = session->vizuWizardContext();
+        QVERIFY(ctx.canUndo);
+        QVERIFY(!ctx.canRedo);
+        bool historyPublished = false;
+        for (const auto& args : published) {
+            historyPublished |= args.at(0).value<Store::Field>() == Store::Field::vizuHistory;
+        }
+        QVERIFY(historyPublished);
+
+        // An edit that changes nothing adds no step.
+        ctx.edit([](const PlanInput& input) { return input; });
+        QCOMPARE(session->vizuHistory().undoCount(), std::int64_t{1});
+
+        ctx.undo();
+        QCOMPARE(session->tech().name, first);
+        ctx = session->vizuWizardContext();
+        QVERIFY(!ctx.canUndo);
+        QVERIFY(ctx.canRedo);
+        ctx.redo();
+        QCOMPARE(session->tech().name, std::string("Second"));
+
+        // Nothing to step to: nothing changes.
+        ctx.redo();
+        QCOMPARE(session->tech().name, std::string("Second"));
+    }
+
+    void resumingADraftOpensItWithAnEmptyHistory() {
+        Folders folders;
+        Session session(folders);
+        const auto draft = caveWithWork("Emergence");
+        session->stashVizuDraft(draft);
+        session->newVizuWizardPlan(false);
+        session->vizuWizardContext().edit(renamed("Edited"));
+        QVERIFY(session->vizuWizardContext().canUndo);
+
+        session->resumeVizuDraft(ostrakel::Uuid::random());
+        QCOMPARE(session->tech().name, std::string("Edited"));
+
+        session->resumeVizuDraft(draft.id);
+        QCOMPARE(session->tech().id, draft.id);
+        QCOMPARE(session->tech().name, std::string("Emergence"));
+        const auto& drafts = session->vizuDrafts();
+        QVERIFY(std::none_of(drafts.begin(), drafts.end(),
+                             [&](const PlanInput& d) { return d.id == draft.id; }));
+        QVERIFY(!session->vizuWizardContext().canUndo);
+
+        // The draft already open: history and drafts stay as they are.
+        session->vizuWizardContext().edit(renamed("Emergence II"));
+        session->stashVizuDraft(session->tech());
+        const auto draftsBefore = session->vizuDrafts();
+        session->resumeVizuDraft(draft.id);
+        QVERIFY(session->vizuWizardContext().canUndo);
+        QCOMPARE(session->vizuDrafts(), draftsBefore);
+    }
+
+    void theContextIsASnapshotWithLiveActions() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(PlanInput::sampleTech());
+        const auto ctx = session->vizuWizardContext();
+        QCOMPARE(ctx.input, session->tech());
+        QVERIFY(ctx.shareText.starts_with(ostrakel::I18n::text(14)));
+        QVERIFY(ctx.shareText.size() > ostrakel::I18n::text(14).size());
+        QVERIFY(ctx.backdrops);
+        QCOMPARE(ctx.backdrops->directory(), folders.dir() / "cavebackdrops");
+        QCOMPARE(session->vizuWizardContext().backdrops.get(), ctx.backdrops.get());
+        QVERIFY(!ctx.siteName);
+
+        ctx.say("Heads up");
+        QCOMPARE(session->message(), std::string("Heads up"));
+        QVERIFY(session->showMessage());
+
+        // A plan changed after the snapshot: the snapshot keeps the old input, the actions
+        // act on the new one.
+        session->setTech(caveWithWork("Later"));
+        QVERIFY(ctx.input.name != "Later");
+        ctx.edit(renamed("Later still"));
+        QCOMPARE(session->tech().name, std::string("Later still"));
+    }
+
+    void actionsOfAGoneStateDoNothing() {
+        Folders folders;
+        Session session(folders);
+        const auto ctx = session->vizuWizardContext();
+        session.store.reset();
+        ctx.edit(renamed("x"));
+        ctx.undo();
+        ctx.redo();
+        ctx.save();
+        ctx.say("x");
+        ctx.useProfile(surveyedCave("P", std::nullopt));
+        QVERIFY(!ctx.saveProfile(surveyedCave("P", std::nullopt)));
+    }
+
+    void theProfileOfASite() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(!session->planProfileFor(std::nullopt));
+        QVERIFY(!session->planProfileFor(std::string("SITE-1")));
+
+        // Only in use, its site written in another letter case.
+        session->useVizuProfile(surveyedCave("INUSE", "site-1"));
+        const auto inUse = session->planProfileFor(std::string("SITE-1"));
+        QVERIFY(inUse);
+        QCOMPARE(inUse->id, std::string("INUSE"));
+
+        // A stored profile of the site comes first.
+        QVERIFY(session->upsertVizuProfile(surveyedCave("STORED", "Site-1")));
+        QCOMPARE(session->planProfileFor(std::string("SITE-1"))->id, std::string("STORED"));
+        QVERIFY(!session->planProfileFor(std::string("SITE-2")));
+    }
+
+    void theIsolatedCaveSampleStartsInANewWizardPlan() {
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "cavenew"},
+                                                             {"TREVANOR_NO_SYNC", "1"}});
+        QVERIFY(session->tech().vizu.has_value());
+        QCOMPARE(session->vizuHistory().planId(), std::optional(session->tech().id));
+    }
+};
+
+QTEST_MAIN(StoreWizardTest)
+#include "store_wizard_test.moc"

@@ -1,0 +1,50 @@
+// The one value the cave wizard's pages get: what they show and the actions back into the state.
+#pragma once
+
+#include "trevanor/state/vizu_backdrop_store.hpp"
+
+#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/record_snapshot.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trevanor {
+
+/// A snapshot taken when the wizard is drawn; its actions act on the live state and do
+/// nothing (or give false) once the state is gone.
+struct VizuWizardContext {
+    using Transform = std::function<ostrakel::PlanInput(const ostrakel::PlanInput&)>;
+
+    ostrakel::PlanInput input;
+    std::optional<ostrakel::Vizu::VizuResult> result{};
+    bool busy = false;
+    bool checking = false;
+    std::optional<std::string> error{};
+    std::optional<ostrakel::VizuProfile> profile{};
+    bool canUndo = false;
+    bool canRedo = false;
+    /// Applies the transformation to the current plan and records the step for undo.
+    std::function<void(const Transform&)> edit{};
+    std::function<void()> undo{};
+    std::function<void()> redo{};
+    std::function<void()> save{};
+    std::string shareText{};
+    std::function<void(const std::string&)> say{};
+    std::shared_ptr<VizuBackdropStore> backdrops{};
+    std::optional<std::string> siteName{};
+    std::optional<ostrakel::VizuProfile> entryProfile{};
+    std::function<void(const ostrakel::VizuProfile&)> useProfile{};
+    /// False when the profile is refused (its validation text becomes the message).
+    std::function<bool(const ostrakel::VizuProfile&)> saveProfile{};
+    std::vector<ostrakel::RecordSnapshot::LogEntry> diveLog{};
+    ostrakel::PlanDefaults planDefaults{};
+};
+
+} // namespace trevanor
