@@ -11,6 +11,7 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -92,6 +93,8 @@ private slots:
     void shortWindowKeepsEveryWarningWholeAndTheTabs() {
         Folders folders;
         Session session(folders);
+        // Without the weighting card: a tall window then holds the whole upper part.
+        session.defaults->setBool(ostrakel::Cylinders::gateKey, false);
         session->setTech(manyWarnings());
         QVERIFY(session.settled());
         QVERIFY2(session->result().warnings.size() >= 6,
