@@ -107,7 +107,12 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
 VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, QWidget* parent)
     : QScrollArea(parent), store_(store), openSlate_(std::move(openSlate)),
       scroll_(new QTimer(this)), sheet_(new VizuSheetCard(store, this)),
-      max_(new VizuMaxResultCards(store, {}, this)), atlas_(new AtlasRouteResultSection(this)) {
+      max_(new VizuMaxResultCards(
+          store,
+          {[&store] { return store.logEntries(); },
+           [&store](const ostrakel::DiveLogEntry& entry) { return store.diveProfileFor(entry); }},
+          this)),
+      atlas_(new AtlasRouteResultSection(this)) {
     sheet_->hide();
     max_->hide();
     setObjectName("vizuResults");

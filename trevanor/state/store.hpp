@@ -16,6 +16,7 @@
 #include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/docs/account_defaults.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -757,6 +758,10 @@ public:
     /// saves; `weightsKg`, when given, replaces the plan's ballast. An entry that is not valid is
     /// refused with catalogue text 15; a logged one says catalogue text 558.
     void addLogFromPlan(std::optional<double> weightsKg);
+    /// The stored profile of a logged dive (same id, ignoring letter case), or none when there is
+    /// none or it does not read.
+    std::optional<ostrakel::DiveProfile> diveProfileFor(const ostrakel::DiveLogEntry& entry) const;
+
     // --- Trips (store_trips.cpp) ----------------------------------------------------------------
 
     /// The trip book, loaded with the data folder; its changes announce `Field::trips`.

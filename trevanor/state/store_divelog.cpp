@@ -1,6 +1,7 @@
 // Dive log entries made from the technical planner's current plan.
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/divelog/dive_profile_json.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -54,6 +55,30 @@ void Store::addLogFromPlan(std::optional<double> weightsKg) {
     if (persist()) {
         say(ostrakel::I18n::text(loggedText));
     }
+}
+
+std::optional<ostrakel::DiveProfile>
+Store::diveProfileFor(const ostrakel::DiveLogEntry& entry) const {
+    const auto wanted = entry.id.lowercaseText();
+    for (const auto& record : diveProfiles_) {
+        auto id = record.id();
+        for (auto& c : id) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        if (id != wanted) {
+            continue;
+        }
+        nlohmann::json json;
+        ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
+        try {
+            return ostrakel::storedDiveProfile(json);
+        } catch (const ostrakel::Error&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace trevanor

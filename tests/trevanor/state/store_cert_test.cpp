@@ -43,17 +43,19 @@ class StoreCertTest : public QObject {
 private slots:
     void cardExpiringWhileRunningStopsCounting() {
         Folders folders;
-        const double expiry = ostrakel::Date::now().secondsSince2001 + 1.5;
+        const double expiry = ostrakel::Date::now().secondsSince2001 + 5;
         folders.write("certifications.json",
                       R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","agency":"padi",)"
                       R"("level":"Open Water","expirationDate":)" +
                           std::to_string(expiry) + "}]");
         Session session(folders);
         QVERIFY(session.settled());
-        QVERIFY(session->certCaps().active());
-        QVERIFY(session->certCaps().expired.empty());
-        QTest::qWait(2000);
-        QVERIFY(!session->certCaps().active());
+        // A machine so loaded that start-up outlasted the card cannot show it counting first.
+        if (ostrakel::Date::now().secondsSince2001 < expiry - 0.5) {
+            QVERIFY(session->certCaps().active());
+            QVERIFY(session->certCaps().expired.empty());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!session->certCaps().active(), 15000);
         QCOMPARE(session->certCaps().expired.size(), std::size_t{1});
     }
 

@@ -27,6 +27,27 @@ class StoreDivelogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void storedProfileFoundByIdIgnoringCase() {
+        Folders folders;
+        const std::string id = "6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F";
+        const std::string other = "0A1B2C3D-8D4A-4E0B-9C1D-2A3B4C5D6E7F";
+        folders.write("divelog.json", "[" + entryRecord(id, 6) + "," + entryRecord(other, 4) + "]");
+        // The first profile is written in lower case by another build; the second does not read.
+        folders.write("diveprofiles.json",
+                      R"([{"id":"6f1b7c2e-8d4a-4e0b-9c1d-2a3b4c5d6e7f","start":1,"t":[0,60],)"
+                      R"("d":[0,900],"c":[],"source":"fit","updatedAt":2},)"
+                      R"({"id":"0A1B2C3D-8D4A-4E0B-9C1D-2A3B4C5D6E7F","start":1,"t":"x",)"
+                      R"("d":[0],"c":[],"source":"fit","updatedAt":2}])");
+        Session session(folders);
+        const auto entries = session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{2});
+        const auto found = session->diveProfileFor(entries[0]);
+        QVERIFY(found);
+        QCOMPARE(found->d, (std::vector<std::int64_t>{0, 900}));
+        QVERIFY(!session->diveProfileFor(entries[1]));
+        QVERIFY(!session->diveProfileFor(ostrakel::DiveLogEntry{}));
+    }
+
     void storedEntriesReadAndUnreadableOnesStay() {
         Folders folders;
         const std::string id = "6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F";
