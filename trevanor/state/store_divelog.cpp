@@ -5,6 +5,7 @@
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -59,15 +60,8 @@ void Store::addLogFromPlan(std::optional<double> weightsKg) {
 
 std::optional<ostrakel::DiveProfile>
 Store::diveProfileFor(const ostrakel::DiveLogEntry& entry) const {
-    const auto wanted = entry.id.lowercaseText();
     for (const auto& record : diveProfiles_) {
-        auto id = record.id();
-        for (auto& c : id) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-        if (id != wanted) {
+        if (ostrakel::Uuid::parse(record.id()) != entry.id) {
             continue;
         }
         nlohmann::json json;
