@@ -8,6 +8,7 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -110,6 +111,7 @@ void HelpTour::setScreen(const std::string& screen, bool enabled) {
     if (screen != screen_) {
         screen_ = screen;
         i_ = 0;
+        lastStep_.reset();
         seen_ = HelpTourStore::seen(defaults_);
     }
     enabled_ = enabled;
@@ -145,6 +147,7 @@ void HelpTour::refresh() {
     if (!step) {
         marked_.clear();
         anchor_.reset();
+        lastStep_.reset();
         setVisible(false);
         return;
     }
@@ -160,6 +163,10 @@ void HelpTour::refresh() {
     place();
     raise();
     markShown();
+    if (lastStep_ && *lastStep_ != step->index) {
+        announce(*step);
+    }
+    lastStep_ = step->index;
     if (anchor != anchor_) {
         anchor_ = anchor;
         // The first step does not scroll.
@@ -167,6 +174,14 @@ void HelpTour::refresh() {
             scrollTo(*anchor);
         }
     }
+}
+
+void HelpTour::announce(const ostrakel::HelpText::TourStep& step) {
+    const QString text = q(step.title) + QStringLiteral(". ") + q(step.text);
+    setAccessibleDescription(text);
+    QAccessibleEvent event(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+    emit announced(text);
 }
 
 void HelpTour::markShown() {

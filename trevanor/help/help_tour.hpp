@@ -33,6 +33,11 @@ public:
     std::optional<ostrakel::HelpText::TourStep> shown() const;
     int index() const { return i_; }
 
+signals:
+    /// A step replaced another one while the card stayed up; carries what assistive technology
+    /// reads: the step's title, ". " and its text.
+    void announced(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -43,6 +48,7 @@ private:
     void markShown();
     void place();
     void scrollTo(const std::string& anchor);
+    void announce(const ostrakel::HelpText::TourStep& step);
 
     ostrakel::Settings& defaults_;
     QPointer<QScrollArea> area_;
@@ -53,6 +59,8 @@ private:
     int i_ = 0;
     std::string marked_;
     std::optional<std::string> anchor_;
+    /// The step the card showed last, so that only a change of step is announced.
+    std::optional<std::int64_t> lastStep_;
     QLabel* stepLine_;
     QLabel* title_;
     QLabel* text_;

@@ -92,8 +92,15 @@ private slots:
         const int top = screen.area->verticalScrollBar()->value();
         QCOMPARE(top, 0);
 
+        // Only a change of step is read out, never the first showing or an unchanged step.
+        QSignalSpy announced(screen.tour.get(), &HelpTour::announced);
+        screen.tour->setScreen("tech.oc", true);
+        QCOMPARE(announced.count(), 0);
         screen.button("help.tour.next")->click();
         screen.button("help.tour.next")->click();
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(announced.last().at(0).toString(),
+                 QString::fromStdString(all[2].title + ". " + all[2].text));
         QCOMPARE(screen.tour->shown(), std::optional(all[2]));
         QVERIFY(screen.button("help.tour.back")->isVisible());
         QCOMPARE(screen.highlight(), all[2].anchor);
