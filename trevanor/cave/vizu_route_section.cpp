@@ -1,6 +1,7 @@
 // The route of the cave plan in the plan form.
 #include "trevanor/cave/vizu_route_section.hpp"
 
+#include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
@@ -119,6 +120,16 @@ void VizuRouteSection::rebuild() {
     const auto& input = store_.tech();
     if (!input.vizu) {
         return;
+    }
+    if (input.vizu->atlasRoute) {
+        auto* atlas = new AtlasRoutePlanSection(content_);
+        atlas->onEdit = [this](const ostrakel::VizuAtlasRoute& route) {
+            store_.editAtlasRoute(route);
+        };
+        atlas->onDetach = [this] { store_.detachAtlasRoute(); };
+        atlas->onRestore = [this] { store_.restoreAtlasRoute(); };
+        atlas->setInput(input);
+        column->addWidget(atlas);
     }
     auto* title = new QLabel(text(1645), content_);
     title->setObjectName("vizuRoute.title");

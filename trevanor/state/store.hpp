@@ -77,7 +77,8 @@ struct StoreTiming {
     std::chrono::milliseconds calcPause{180}; ///< folds a burst of edits into one calculation
     std::chrono::milliseconds saveDelay{800}; ///< the late save after the last change
     std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
-    std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)}; ///< checking cave run
+    std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)};    ///< checking cave run
+    std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)}; ///< the wizard's check
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
 };
 
@@ -775,6 +776,21 @@ public:
     /// Whether a logged dive needed stops, by its depth and time as a square profile.
     std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
     judgeDive(const ostrakel::DiveLogEntry& entry) const;
+
+    // --- Atlas route of the plan and the full cave check (store_atlas.cpp) ----------------------
+
+    /// The edited route as the current plan's route; the cave undo history starts again.
+    void editAtlasRoute(const ostrakel::VizuAtlasRoute& route);
+    /// Keeps the route's line as a plain cave line; nothing when the route cannot be dropped.
+    void detachAtlasRoute();
+    /// Puts the route's line back over hand-edited points.
+    void restoreAtlasRoute();
+    using VizuCheckDone = VizuWizardContext::CheckDone;
+    /// The checked cave calculation of `plan` (prepared as the recalculation prepares it) for
+    /// the wizard: a cached checked result at once, else a run off the main thread with its own
+    /// time-out. `done` runs on the main thread while `receiver` lives, with none after a
+    /// failure or time-out. Nothing published changes.
+    void vizuFullCheck(const ostrakel::PlanInput& plan, QObject* receiver, VizuCheckDone done);
 
     // --- Cave wizard (store_wizard.cpp) ---------------------------------------------------------
 

@@ -3,6 +3,8 @@
 
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/cave/vizu_calc.hpp"
+
 #include <exception>
 #include <string>
 
@@ -12,6 +14,9 @@ namespace trevanor {
 std::string describe(const std::exception_ptr& error);
 /// The user text of a failed account server exchange; empty for a cancelled one.
 std::string syncFailure(const std::exception_ptr& error);
+/// The whole cave engine the app runs: rock-bottom turn, through-trips and the extended-limits
+/// analysis.
+ostrakel::Vizu::EngineHooks vizuEngineHooks();
 
 template <class Body, class Done>
 void Store::runDetached(std::chrono::nanoseconds timeout, Body body, Done done,

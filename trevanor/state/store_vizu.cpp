@@ -21,13 +21,12 @@ namespace {
 /// Results kept for stepping back and forth between recent variants.
 constexpr std::size_t vizuCacheSize = 12;
 
-/// The app runs the whole engine: rock-bottom turn and the extended-limits analysis.
-ostrakel::Vizu::EngineHooks engineHooks() {
+} // namespace
+
+ostrakel::Vizu::EngineHooks vizuEngineHooks() {
     return ostrakel::VizuMax::withAnalysis(
         ostrakel::VizuRockBottom::withSearch(ostrakel::VizuThrough::withPlanner()));
 }
-
-} // namespace
 
 VizuKey Store::vizuKey(const ostrakel::PlanInput& plan) {
     const auto& members = team();
@@ -87,7 +86,7 @@ void Store::recomputeVizu() {
             ostrakel::Vizu::CalcOptions options;
             options.team = crew;
             options.ndl = true;
-            return ostrakel::Vizu::plan(input, options, engineHooks());
+            return ostrakel::Vizu::plan(input, options, vizuEngineHooks());
         },
         [this, input, crew, key, generation](ostrakel::Vizu::VizuResult quick) {
             vizuResult_ = quick;
@@ -131,7 +130,7 @@ void Store::startVizuCheck(const ostrakel::PlanInput& input,
             options.checks = true;
             options.ndl = true;
             options.progress = progress;
-            return ostrakel::Vizu::plan(input, options, engineHooks());
+            return ostrakel::Vizu::plan(input, options, vizuEngineHooks());
         },
         [this, key](ostrakel::Vizu::VizuResult checked) {
             vizuResult_ = checked;

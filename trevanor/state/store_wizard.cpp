@@ -204,6 +204,29 @@ VizuWizardContext Store::vizuWizardContext() {
             self->useVizuProfile(profile);
         }
     };
+    ctx.atlasEdit = [self](const ostrakel::VizuAtlasRoute& route) {
+        if (self) {
+            self->editAtlasRoute(route);
+        }
+    };
+    ctx.atlasDetach = [self] {
+        if (self) {
+            self->detachAtlasRoute();
+        }
+    };
+    ctx.atlasRestore = [self] {
+        if (self) {
+            self->restoreAtlasRoute();
+        }
+    };
+    ctx.fullCheck = [self](const PlanInput& plan, QObject* receiver,
+                           const VizuWizardContext::CheckDone& done) {
+        if (self) {
+            self->vizuFullCheck(plan, receiver, done);
+        } else if (done) {
+            done(std::nullopt);
+        }
+    };
     ctx.saveProfile = [self](const VizuProfile& profile) {
         return self && self->upsertVizuProfile(profile);
     };

@@ -15,12 +15,19 @@
 #include <string>
 #include <vector>
 
+class QObject;
+
+namespace ostrakel {
+struct VizuAtlasRoute;
+}
+
 namespace trevanor {
 
 /// A snapshot taken when the wizard is drawn; its actions act on the live state and do
 /// nothing (or give false) once the state is gone.
 struct VizuWizardContext {
     using Transform = std::function<ostrakel::PlanInput(const ostrakel::PlanInput&)>;
+    using CheckDone = std::function<void(std::optional<ostrakel::Vizu::VizuResult>)>;
 
     ostrakel::PlanInput input;
     std::optional<ostrakel::Vizu::VizuResult> result{};
@@ -41,6 +48,12 @@ struct VizuWizardContext {
     std::optional<std::string> siteName{};
     std::optional<ostrakel::VizuProfile> entryProfile{};
     std::function<void(const ostrakel::VizuProfile&)> useProfile{};
+    std::function<void(const ostrakel::VizuAtlasRoute&)> atlasEdit{};
+    std::function<void()> atlasDetach{};
+    std::function<void()> atlasRestore{};
+    /// The checked calculation of a plan; `done` runs on the main thread while the receiver
+    /// lives, with none when it failed, timed out or the state is gone.
+    std::function<void(const ostrakel::PlanInput&, QObject* receiver, CheckDone done)> fullCheck{};
     /// False when the profile is refused (its validation text becomes the message).
     std::function<bool(const ostrakel::VizuProfile&)> saveProfile{};
     std::vector<ostrakel::RecordSnapshot::LogEntry> diveLog{};

@@ -1,0 +1,201 @@
+// The atlas route section of a cave plan.
+#include "trevanor/atlas/atlas_route_plan_section.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/text_styles.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using ostrakel::WarningSeverity;
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString key(const char* name) {
+    return qs(ostrakel::VizuAtlasRoutes::text(name));
+}
+
+QLabel* wrapped(const QString& words, QWidget* parent) {
+    auto* l = new QLabel(words, parent);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QLabel* caption(const QString& words, QWidget* parent) {
+    auto* l = wrapped(words, parent);
+    TextStyles::caption(l);
+    return l;
+}
+
+SeverityLine* line(const QString& words, WarningSeverity severity, const char* name,
+                   QWidget* parent) {
+    auto* l = new SeverityLine(words, severity, false, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton* borderless(const QString& title, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(title, parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    return b;
+}
+
+} // namespace
+
+AtlasRoutePlanSection::AtlasRoutePlanSection(QWidget* parent)
+    : QGroupBox(parent), outer_(new QVBoxLayout(this)) {
+    setObjectName("atlas-route-plan");
+    hide();
+}
+
+void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
+    auto* column = Rebuild::freshContent(this, outer_, content_);
+    const auto display = ostrakel::VizuAtlasRoutes::display(input, nullptr);
+    if (!display || !input.vizu || !input.vizu->atlasRoute) {
+        hide();
+        return;
+    }
+    const ostrakel::VizuAtlasRoute& route = *input.vizu->atlasRoute;
+    const bool detachable = ostrakel::VizuAtlasRoutes::canDetach(input);
+    const bool conflict = route.conflictPoints.has_value();
+    setTitle(key("RESULT_HEAD"));
+
+    auto* from = wrapped(key("ROUTE_FROM_ATLAS"), content_);
+    TextStyles::note(from);
+    column->addWidget(from);
+    if (display->demo) {
+        column->addWidget(
+            line(qs(*display->demo), WarningSeverity::danger, "atlas-route-plan-demo", content_));
+    }
+    if (schematic) {
+        if (QWidget* drawing = schematic(input, content_)) {
+            column->addWidget(drawing);
+        }
+    }
+    auto* source = caption(qs(display->source), content_);
+    source->setObjectName("atlas-route-plan-source");
+    column->addWidget(source);
+    auto* total = wrapped(qs(display->total), content_);
+    QFont bold = total->font();
+    bold.setWeight(QFont::DemiBold);
+    total->setFont(bold);
+    column->addWidget(total);
+    if (display->cut) {
+        column->addWidget(
+            line(qs(*display->cut), WarningSeverity::warning, "atlas-route-plan-cut", content_));
+    }
+    if (display->conflict) {
+        column->addWidget(line(qs(*display->conflict), WarningSeverity::danger,
+                               "atlas-route-plan-conflict", content_));
+    }
+    for (const auto& section : display->sections) {
+        column->addWidget(caption(qs(section), content_));
+    }
+    if (display->missingHead) {
+        QStringList problems;
+        for (const auto& problem : display->problems) {
+            problems << qs(problem);
+        }
+        column->addWidget(line(qs(*display->missingHead) + QStringLiteral(": ") +
+                                   problems.join(QStringLiteral("; ")),
+                               WarningSeverity::danger, "atlas-route-plan-missing", content_));
+    }
+
+    auto row = [&] {
+        auto* box = new QWidget(content_);
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(box);
+        return layout;
+    };
+    if (conflict) {
+        auto* buttons = row();
+        auto* restore = borderless(key("RESTORE_ROUTE"), "atlas-route-restore", content_);
+        connect(restore, &QPushButton::clicked, this, [this] {
+            if (onRestore) {
+                onRestore();
+            }
+        });
+        buttons->addWidget(restore);
+        if (detachable) {
+            auto* keep = borderless(key("KEEP_OWN"), "atlas-route-keep-own", content_);
+            connect(keep, &QPushButton::clicked, this, &AtlasRoutePlanSection::askDetach);
+            buttons->addWidget(keep);
+        }
+        buttons->addStretch(1);
+    }
+    auto* edits = row();
+    if (builder) {
+        auto* edit = borderless(key("EDIT_ROUTE"), "atlas-route-edit", content_);
+        // The builder works on a copy: the plan changes only when the builder is done.
+        connect(edit, &QPushButton::clicked, this, [this, route] {
+            QPointer<AtlasRoutePlanSection> self(this);
+            builder(route, this, [self](const ostrakel::VizuAtlasRoute& edited) {
+                if (self && self->onEdit) {
+                    self->onEdit(edited);
+                }
+            });
+        });
+        edits->addWidget(edit);
+    }
+    if (detachable && !conflict) {
+        auto* detach = borderless(key("DETACH"), "atlas-route-detach", content_);
+        connect(detach, &QPushButton::clicked, this, &AtlasRoutePlanSection::askDetach);
+        edits->addWidget(detach);
+    }
+    edits->addStretch(1);
+    if (!detachable) {
+        auto* note =
+            wrapped(key(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1 ? "DETACH_DEMO"
+                                                                         : "DETACH_INCOMPLETE"),
+                    content_);
+        note->setObjectName("atlas-route-plan-note");
+        TextStyles::note(note);
+        column->addWidget(note);
+    }
+    show();
+}
+
+void AtlasRoutePlanSection::askDetach() {
+    if (ask_) {
+        return;
+    }
+    auto* box = new QMessageBox(this);
+    box->setObjectName("atlas-route-detach-question");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(key("DETACH"));
+    box->setText(key("DETACH"));
+    box->setInformativeText(key("DETACH_CONFIRM"));
+    auto* detach = box->addButton(key("DETACH"), QMessageBox::DestructiveRole);
+    detach->setObjectName("atlas-route-detach-confirm");
+    auto* cancel = box->addButton(key("CANCEL"), QMessageBox::RejectRole);
+    cancel->setObjectName("atlas-route-detach-cancel");
+    box->setDefaultButton(cancel);
+    connect(detach, &QPushButton::clicked, this, [this] {
+        if (onDetach) {
+            onDetach();
+        }
+    });
+    ask_ = box;
+    box->open();
+}
+
+} // namespace trevanor
