@@ -121,6 +121,10 @@ VizuMapCanvas::VizuMapCanvas(Callbacks callbacks, QWidget* parent)
     minus_->setObjectName("vizu.zoomOut");
     plus_->setText("+");
     minus_->setText(QString::fromUtf8("\u2212"));
+    plus_->setToolTip(ResultWidgets::text(11601));
+    plus_->setAccessibleName(plus_->toolTip());
+    minus_->setToolTip(ResultWidgets::text(11602));
+    minus_->setAccessibleName(minus_->toolTip());
     for (auto* b : {plus_, minus_}) {
         b->setAutoRaise(false);
         b->setFixedSize(26, 26);

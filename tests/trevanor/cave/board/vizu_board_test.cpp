@@ -3,7 +3,8 @@
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/board/vizu_shown.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
+#include "board_fixture.hpp"
+
 #include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -15,37 +16,15 @@
 #include <cmath>
 
 using namespace trevanor;
+using namespace trevanor::tests;
 using ostrakel::PlanInput;
 namespace B = ostrakel::VizuBackdrop;
 
 namespace {
 
-struct Sample {
-    PlanInput input;
-    ostrakel::Vizu::VizuResult result;
-};
-
-const Sample& sample() {
-    static const Sample s = [] {
-        auto input = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
-        auto result = ostrakel::Vizu::plan(input);
-        return Sample{std::move(input), std::move(result)};
-    }();
-    return s;
-}
-
 const ostrakel::Uuid& planId() {
     static const auto id = *ostrakel::Uuid::parse("11111111-1111-4111-8111-111111111111");
     return id;
-}
-
-VizuBoardData boardData() {
-    VizuShown shown(sample().input, sample().result, std::nullopt);
-    auto data = VizuBoardData::of(shown, 0, false);
-    if (!data) {
-        qFatal("the sample cave plan gives no board");
-    }
-    return *data;
 }
 
 /// Plan map: 2 drawing units a metre, y up; A (0, 0) m, B (10, 0) m, C (0, 10) m.
@@ -108,11 +87,11 @@ class VizuBoardTest : public QObject {
 
 private slots:
     void shownWithoutTrackHasNothingToShow() {
-        auto failed = sample().result;
+        auto failed = boardSample().result;
         failed.error = "no gas";
-        VizuShown broken(sample().input, failed, std::nullopt);
+        VizuShown broken(boardSample().input, failed, std::nullopt);
         // The result is fine but the input carries no cave plan.
-        VizuShown noCave(PlanInput::sampleTech(), sample().result, std::nullopt);
+        VizuShown noCave(PlanInput::sampleTech(), boardSample().result, std::nullopt);
         for (auto* shown : {&broken, &noCave}) {
             QVERIFY(!shown->track());
             QVERIFY(shown->reds().empty());
@@ -125,7 +104,7 @@ private slots:
     }
 
     void shownCachesViewsAndEmptiesPastForty() {
-        VizuShown shown(sample().input, sample().result, std::nullopt);
+        VizuShown shown(boardSample().input, boardSample().result, std::nullopt);
         QVERIFY(shown.track());
         const auto whole = shown.views(12, false);
         QVERIFY(whole && (whole->plan || whole->section));
@@ -147,7 +126,7 @@ private slots:
     }
 
     void boardDataClampsItsTime() {
-        VizuShown shown(sample().input, sample().result, std::nullopt);
+        VizuShown shown(boardSample().input, boardSample().result, std::nullopt);
         const auto late = VizuBoardData::of(shown, 1e9, true);
         QVERIFY(late);
         QVERIFY(late->total >= 0.1);
@@ -179,7 +158,7 @@ private slots:
                 f.selected = c.selected;
             });
             int edits = 0;
-            PlanInput edited = sample().input;
+            PlanInput edited = boardSample().input;
             VizuBoardActions actions;
             actions.edit = [&](const VizuBoardActions::Transform& t) {
                 ++edits;

@@ -3,7 +3,8 @@
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/board/vizu_map_canvas.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
+#include "board_fixture.hpp"
+
 #include "ostrakel/cave/vizu_free.hpp"
 #include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/drawing/vizu_draw_items.hpp"
@@ -17,6 +18,7 @@
 #include <cmath>
 
 using namespace trevanor;
+using namespace trevanor::tests;
 using ostrakel::PlanInput;
 namespace D = ostrakel::VizuDraw;
 
@@ -58,29 +60,6 @@ struct Harness {
         return cb;
     }
 };
-
-struct Sample {
-    PlanInput input;
-    ostrakel::Vizu::VizuResult result;
-};
-
-const Sample& sample() {
-    static const Sample s = [] {
-        auto input = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
-        auto result = ostrakel::Vizu::plan(input);
-        return Sample{std::move(input), std::move(result)};
-    }();
-    return s;
-}
-
-VizuBoardData boardData() {
-    VizuShown shown(sample().input, sample().result, std::nullopt);
-    auto data = VizuBoardData::of(shown, 0, false);
-    if (!data) {
-        qFatal("the sample cave plan gives no board");
-    }
-    return *data;
-}
 
 template <class W> W* child(QWidget& root, const char* name) {
     auto* w = root.findChild<W*>(name);
@@ -397,11 +376,19 @@ private slots:
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
         QCOMPARE(ui.fields().selected, std::optional<int>(static_cast<int>(pt.index)));
 
-        // On a line that is not drawn a click on empty plan space adds nothing.
-        QVERIFY(!ostrakel::VizuFree::isDrawn(data.vizu));
+        // A click on empty plan space adds a point to a drawn line only.
+        QVERIFY(ostrakel::VizuFree::isDrawn(data.vizu));
         ui.change([](VizuBoardUI::Fields& f) { f.selected.reset(); });
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(edits, 0);
+        QCOMPARE(edits, 1);
+        auto undrawn = data;
+        for (auto& point : undrawn.vizu.points) {
+            point.x.reset();
+            point.y.reset();
+        }
+        panel.setData(undrawn);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(edits, 1);
         QVERIFY(!ui.fields().selected);
     }
 
