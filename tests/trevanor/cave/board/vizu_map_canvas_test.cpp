@@ -11,6 +11,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
@@ -148,6 +149,79 @@ private slots:
                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&canvas, &out);
         QCOMPARE(canvas.current().z, 0.5);
+    }
+
+    void pinchZoomsAboutItsAnchorWithinLimits_data() {
+        QTest::addColumn<QList<double>>("steps");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("a small pinch") << QList<double>{0.25, 0.25} << 1.5625;
+        QTest::newRow("far out") << QList<double>{20, 20} << 8.0;
+        QTest::newRow("far in") << QList<double>{-0.9, -0.9} << 0.5;
+    }
+
+    void pinchZoomsAboutItsAnchorWithinLimits() {
+        QFETCH(QList<double>, steps);
+        QFETCH(double, zoom);
+        Harness h;
+        VizuMapCanvas canvas(h.callbacks());
+        canvas.resize(400, 300);
+        canvas.setInputs(simple());
+        const QPointF anchor(40, 150);
+        const QPointF under = canvas.toDrawing(anchor);
+        const auto* device = QPointingDevice::primaryPointingDevice();
+        const auto send = [&](Qt::NativeGestureType type, double value) {
+            QNativeGestureEvent event(type, device, 2, anchor, anchor, canvas.mapToGlobal(anchor),
+                                      value, {});
+            QCoreApplication::sendEvent(&canvas, &event);
+        };
+        send(Qt::BeginNativeGesture, 0);
+        for (const double step : steps) {
+            send(Qt::ZoomNativeGesture, step);
+        }
+        QVERIFY(!h.stored); // nothing is kept while the fingers move
+        send(Qt::EndNativeGesture, 0);
+        QVERIFY(std::abs(canvas.current().z - zoom) < 1e-9);
+        const QPointF still = canvas.toView(under);
+        QVERIFY(std::abs(still.x() - anchor.x()) < 1e-9 && std::abs(still.y() - anchor.y()) < 1e-9);
+    }
+
+    void menuAndCornerSitOnTheirMaps() {
+        ostrakel::MemorySettings defaults;
+        VizuBoardUI ui(defaults);
+        ui.change([](VizuBoardUI::Fields& f) {
+            f.mapMode = 2;
+            f.selected = 1;
+        });
+        VizuBoardMaps panel(boardData(), ui, VizuBoardMode::edit, {}, "edit");
+        panel.setMenu([](int index, QWidget* parent) {
+            auto* menu = new QPushButton(QString("menu %1").arg(index), parent);
+            menu->setObjectName("test.menu");
+            return menu;
+        });
+        panel.setCorner([](QWidget* parent) {
+            auto* corner = new QPushButton("corner", parent);
+            corner->setObjectName("test.corner");
+            return corner;
+        });
+        panel.resize(900, 640);
+        panel.show();
+        settle();
+        // Both maps: the plan map is first (corner), the section primary (menu).
+        QVERIFY(panel.planCanvas()->findChild<QWidget*>("test.corner"));
+        QVERIFY(!panel.planCanvas()->findChild<QWidget*>("test.menu"));
+        auto* menu = panel.sectionCanvas()->findChild<QPushButton*>("test.menu");
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(menu->text(), QString("menu 1"));
+        QVERIFY(!panel.sectionCanvas()->findChild<QWidget*>("test.corner"));
+
+        ui.change([](VizuBoardUI::Fields& f) { f.mapMode = 1; });
+        settle();
+        QVERIFY(panel.sectionCanvas()->findChild<QWidget*>("test.corner"));
+        QVERIFY(!panel.planCanvas()->findChild<QWidget*>("test.corner"));
+
+        ui.change([](VizuBoardUI::Fields& f) { f.selected.reset(); });
+        settle();
+        QVERIFY(!panel.sectionCanvas()->findChild<QWidget*>("test.menu"));
     }
 
     void clicksAndDrags_data() {
