@@ -2,6 +2,7 @@
 // click or drag does in each mode) and the maps panel around it.
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/board/vizu_map_canvas.hpp"
+#include "trevanor/cave/board/vizu_map_legend.hpp"
 
 #include "board_fixture.hpp"
 
@@ -464,6 +465,15 @@ private slots:
         QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(edits, 1);
         QVERIFY(!ui.fields().selected);
+    }
+
+    void legendRowPerLine() {
+        VizuMapLegend none({});
+        QVERIFY(none.findChildren<QWidget*>("vizu.map.legend").isEmpty());
+        VizuMapLegend two({"Worst case: lost gas", "Red: no return"});
+        const auto rows = two.findChildren<QWidget*>("vizu.map.legend");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1]->accessibleName(), QString("Red: no return"));
     }
 
     void snapshotsInEnglishAndRussian() {
