@@ -9,6 +9,7 @@
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/drawing/vizu_labels.hpp"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -47,6 +48,16 @@ double clampZoom(double z) {
 double length(QPointF p) {
     return std::hypot(p.x(), p.y());
 }
+
+/// An invisible button over one point: screen readers name it, find it and press it to
+/// select the point; the mouse goes through it to the map.
+class PointElement : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 } // namespace
 
@@ -365,13 +376,22 @@ void VizuMapCanvas::rebuildPointElements() {
             continue;
         }
         // Invisible stand-ins so that screen readers can name and find each point.
-        auto* e = new QWidget(this);
+        auto* e = new PointElement(this);
         e->setObjectName(QString("vizu.point.%1").arg(pt.index));
         e->setAttribute(Qt::WA_TransparentForMouseEvents);
+        e->setFocusPolicy(Qt::NoFocus);
         e->setAccessibleName(in_.pointNames[static_cast<std::size_t>(pt.index)]);
-        if (in_.selected == pt.index) {
+        e->setCheckable(true);
+        e->setChecked(in_.selected == pt.index);
+        if (e->isChecked()) {
             e->setAccessibleDescription(ResultWidgets::text(11600));
         }
+        const int index = static_cast<int>(pt.index);
+        connect(e, &QAbstractButton::clicked, this, [this, index] {
+            if (cb_.onSelect) {
+                cb_.onSelect(index);
+            }
+        });
         e->setGeometry(static_cast<int>(std::lround(v.x() - 22)),
                        static_cast<int>(std::lround(v.y() - 22)), 44, 44);
         e->lower();

@@ -12,6 +12,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QAbstractButton>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
@@ -332,6 +333,17 @@ private slots:
         QCOMPARE(child<QWidget>(canvas, "vizu.point.1")->accessibleName(), QString("B"));
         QVERIFY(child<QWidget>(canvas, "vizu.point.2")->accessibleDescription().size() > 0);
         QVERIFY(child<QWidget>(canvas, "vizu.point.0")->accessibleDescription().isEmpty());
+        QVERIFY(child<QAbstractButton>(canvas, "vizu.point.2")->isChecked());
+        h.log.clear();
+        child<QAbstractButton>(canvas, "vizu.point.1")->click(); // a screen reader's press
+        QCOMPARE(h.log, QStringList{"select 1"});
+        // Points outside the view get no element.
+        canvas.zoomIn();
+        canvas.zoomIn();
+        canvas.zoomIn();
+        settle();
+        QVERIFY(!canvas.findChild<QWidget*>("vizu.point.0"));
+        QVERIFY(canvas.findChild<QWidget*>("vizu.point.1"));
     }
 
     void panelShowsTheMapsItHas() {
