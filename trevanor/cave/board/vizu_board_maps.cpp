@@ -342,7 +342,7 @@ void VizuBoardMaps::setOnPick(std::function<void(std::optional<int>)> onPick) {
 
 void VizuBoardMaps::setMenu(VizuMapCanvas::Menu menu) {
     menu_ = std::move(menu);
-    cornerOn_.reset();
+    ++menuVersion_;
     refresh();
 }
 
@@ -399,7 +399,12 @@ void VizuBoardMaps::inputsOf(bool section, bool primary, bool first) {
         in.description = describe_(count, name, distance);
     }
     canvas->setInputs(std::move(in));
-    canvas->setMenu(primary ? menu_ : VizuMapCanvas::Menu{});
+    // A menu rebuilt on every change of the board would lose what is being typed into it.
+    const int wanted = primary ? menuVersion_ : 0;
+    if (menuGiven_[section ? 1 : 0] != wanted) {
+        menuGiven_[section ? 1 : 0] = wanted;
+        canvas->setMenu(primary ? menu_ : VizuMapCanvas::Menu{});
+    }
     if (first && corner_ && cornerOn_ != section) {
         cornerOn_ = section;
         (section ? plan_ : section_)->setCorner(nullptr);

@@ -92,6 +92,8 @@ private:
     QVBoxLayout* legendBox_;
     QPointer<QWidget> legend_{};
     std::optional<bool> cornerOn_{};
+    int menuVersion_ = 0;
+    int menuGiven_[2] = {0, 0};
     bool refreshing_ = false;
 };
 

@@ -216,6 +216,12 @@ private slots:
         QCOMPARE(menu->text(), QString("menu 1"));
         QVERIFY(!panel.sectionCanvas()->findChild<QWidget*>("test.corner"));
 
+        // Other changes of the board keep the menu that is open.
+        panel.sectionCanvas()->zoomIn();
+        ui.change([](VizuBoardUI::Fields& f) { f.aim = true; });
+        settle();
+        QCOMPARE(panel.sectionCanvas()->findChild<QPushButton*>("test.menu"), menu);
+
         ui.change([](VizuBoardUI::Fields& f) { f.mapMode = 1; });
         settle();
         QVERIFY(panel.sectionCanvas()->findChild<QWidget*>("test.corner"));
