@@ -13,6 +13,7 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QAbstractButton>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
@@ -501,10 +502,21 @@ private slots:
             ostrakel::MemorySettings defaults;
             VizuBoardUI ui(defaults);
             const auto data = boardData();
-            ui.change([](VizuBoardUI::Fields& f) {
+            // A scanned survey under the plan map, uncalibrated.
+            QImage scan(300, 200, QImage::Format_RGB32);
+            scan.fill(QColor(0xe8, 0xdc, 0xc0));
+            {
+                QPainter pen(&scan);
+                pen.setPen(QPen(QColor(0x70, 0x50, 0x30), 3));
+                pen.drawRect(20, 20, 260, 160);
+                pen.drawLine(20, 100, 280, 100);
+            }
+            ui.change([&](VizuBoardUI::Fields& f) {
                 f.mapMode = 2;
                 f.aim = true;
                 f.selected = 1;
+                f.planBackdrop = VizuBackdropState::fitted(scan, data.views.plan->width,
+                                                           data.views.plan->height);
             });
             VizuBoardMaps panel(data, ui, VizuBoardMode::edit, {}, "edit");
             panel.setMarks({{1, "S1"}});
