@@ -1,0 +1,65 @@
+// The display data of one computed cave plan, each piece computed once.
+#include "trevanor/cave/board/vizu_shown.hpp"
+
+#include <cmath>
+
+namespace trevanor {
+
+VizuShown::VizuShown(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result,
+                     std::optional<ostrakel::VizuProfile> profile, Summary summary)
+    : input_(std::move(input)), result_(std::move(result)), profile_(std::move(profile)),
+      wording_(std::move(summary)) {}
+
+const std::optional<ostrakel::VizuTrack>& VizuShown::track() {
+    if (!track_) {
+        if (result_.error || !input_.vizu) {
+            track_.emplace(std::nullopt);
+        } else {
+            track_.emplace(ostrakel::VizuTrack::of(result_));
+        }
+    }
+    return *track_;
+}
+
+const std::vector<std::pair<double, double>>& VizuShown::reds() {
+    if (!reds_) {
+        const auto& t = track();
+        reds_.emplace(t ? t->redIntervals(0.5) : std::vector<std::pair<double, double>>{});
+    }
+    return *reds_;
+}
+
+const std::vector<ostrakel::VizuTrackText::Line>& VizuShown::summary() {
+    if (!summary_) {
+        const auto& t = track();
+        if (!t) {
+            summary_.emplace();
+        } else {
+            summary_.emplace(wording_ ? wording_(*t) : ostrakel::VizuTrackText::summary(*t));
+        }
+    }
+    return *summary_;
+}
+
+std::optional<ostrakel::VizuMap::Views> VizuShown::views(double timeMin, bool diver) {
+    // A time that is not a number can be neither a key nor a diver's place.
+    diver = diver && std::isfinite(timeMin);
+    const double key = diver ? timeMin : -1;
+    if (const auto it = views_.find(key); it != views_.end()) {
+        return it->second;
+    }
+    const auto& t = track();
+    if (!t) {
+        return std::nullopt;
+    }
+    auto built = ostrakel::VizuMap::build(input_, result_, profile_ ? &*profile_ : nullptr, &*t,
+                                          diver ? std::optional<double>(timeMin) : std::nullopt,
+                                          true, false);
+    if (views_.size() > maxViews) {
+        views_.clear();
+    }
+    views_.emplace(key, built);
+    return built;
+}
+
+} // namespace trevanor
