@@ -129,7 +129,6 @@ VizuCylinderGauge::VizuCylinderGauge(const VizuTrack& track, const ostrakel::Viz
     QFont barFont = bar->font();
     barFont.setBold(true);
     barFont.setPointSizeF(barFont.pointSizeF() * 1.1);
-    barFont.setFeature(QFont::Tag("tnum"), 1);
     bar->setFont(barFont);
     QPalette barPalette = bar->palette();
     barPalette.setColor(QPalette::WindowText, bad_ ? red : palette().color(QPalette::WindowText));
@@ -170,7 +169,6 @@ QLabel* VizuCylinderGauge::small(const QString& text, const QString& name, const
     label->setObjectName(name);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.75);
-    font.setFeature(QFont::Tag("tnum"), 1);
     label->setFont(font);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);

@@ -60,7 +60,8 @@ void VizuPlaybackDriver::pause() {
 
 void VizuPlaybackDriver::step(VizuBoardUI& ui, double total, double by) {
     pause();
-    const double t = ui.fields().t;
+    // An undefined time steps from the start, as playback restarts there.
+    const double t = std::isfinite(ui.fields().t) ? ui.fields().t : 0.0;
     const double forward = VP::discreteStep(t, total, 1).timeMin;
     const double limit = std::isfinite(total) ? std::max(0.0, total) : 0.0;
     const double next = by < 0 ? std::clamp(t - 1, 0.0, limit) : forward;

@@ -41,7 +41,7 @@ using Speed = ostrakel::VizuPlayback::Speed;
 
 namespace {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
+const double undefined = std::numeric_limits<double>::quiet_NaN();
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -58,9 +58,10 @@ struct Board {
 };
 
 VizuTrack trackOf(const ostrakel::PlanInput& input) {
-    auto track = VizuTrack::of(fx::calculated(input));
+    const auto result = fx::calculated(input);
+    auto track = VizuTrack::of(result);
     if (!track) {
-        throw std::runtime_error("the worked plan has no track");
+        throw std::runtime_error("the worked plan has no track: " + result.error.value_or(""));
     }
     return *track;
 }
@@ -148,7 +149,7 @@ private slots:
     }
 
     void driverIgnoresTotalsNotAboveZero() {
-        for (const double total : {0.0, -3.0, nan}) {
+        for (const double total : {0.0, -3.0, undefined}) {
             Board board;
             VizuPlaybackDriver driver;
             driver.play(board.ui, total);
@@ -192,7 +193,7 @@ private slots:
             {"plays to the end", 0, 0.1},
             {"from beyond the end", 50, 0.1},
             {"from the end itself", 0.1, 0.1},
-            {"from an undefined time", nan, 0.2},
+            {"from an undefined time", undefined, 0.2},
         };
         for (const auto& c : cases) {
             Board board;
@@ -220,7 +221,7 @@ private slots:
             {"forward half a minute before the end lands on the end", 29.5, 1, 30},
             {"forward from 0", 0, 0.1, 1},
             {"back from beyond the end stays within the dive", 45, -1, 30},
-            {"back from an undefined time", nan, -1, 0},
+            {"back from an undefined time", undefined, -1, 0},
         };
         for (const auto& c : cases) {
             Board board;
@@ -276,12 +277,14 @@ private slots:
                 if (b && b->isChecked()) {
                     on << b->objectName();
                 }
-                if (b) {
-                    QCOMPARE(b->text(), QString("\u00D7%1").arg(f));
-                }
             }
             return on;
         };
+        for (const int f : {1, 2, 4, 8}) {
+            auto* b = named<QToolButton>(transport, QString("vizu.playback.speed.%1").arg(f));
+            QVERIFY(b);
+            QCOMPARE(b->text(), QString("\u00D7%1").arg(f));
+        }
         QCOMPARE(checked(), QStringList{"vizu.playback.speed.1"});
         named<QToolButton>(transport, "vizu.playback.speed.4")->click();
         QCOMPARE(driver.speed(), Speed::x4);
@@ -366,6 +369,7 @@ private slots:
             {"every depth known", std::nullopt, false, false},
             {"average of unknown depths", ostrakel::VizuDepthMode::avg, true, true},
             {"deepest of unknown depths", ostrakel::VizuDepthMode::max, true, true},
+            {"depths by point", ostrakel::VizuDepthMode::points, true, false},
         };
         for (const auto& c : cases) {
             Board board;
@@ -377,7 +381,7 @@ private slots:
             }
             if (c.mode) {
                 input.vizu.mutate().depthAssumption =
-                    ostrakel::VizuDepthAssumption{.mode = *c.mode};
+                    ostrakel::VizuDepthAssumption{.mode = *c.mode, .depthM = 20.0};
             }
             VizuPlaybackTransport transport(board.ui, driver);
             transport.setDive(track, track.totalMin(), input);
@@ -535,9 +539,12 @@ private slots:
     void gaugeOfAStageWaitingAtTheEntrance() {
         ScopedLanguage guard("en");
         auto input = fx::ocLineWithStage();
-        input.vizu.mutate().stages = {fx::stageOn(1, "P0")};
+        auto cache = fx::stageOn(2, "P0");
+        cache.breatheIn = false;
+        cache.breatheOut = false;
+        input.vizu.mutate().stages = {fx::stageOn(1, "P1"), cache};
         const VizuTrack plain = trackOf(input);
-        input.vizu.mutate().stages.front().externalCacheDepthM = 6;
+        input.vizu.mutate().stages.back().externalCacheDepthM = 6;
         const VizuTrack cached = trackOf(input);
         for (const VizuTrack* track : {&plain, &cached}) {
             bool sawEntry = false;
@@ -557,10 +564,10 @@ private slots:
             }
             QVERIFY(sawEntry);
         }
-        const auto stage = plain.shown(plain.at(0)).at(1);
+        const auto stage = plain.shown(plain.at(0)).at(2);
         QCOMPARE(VizuCylinderGauge(plain, plain.vizuPlan(), stage).entryWords(),
                  std::string("waits at the entrance"));
-        const auto cachedStage = cached.shown(cached.at(0)).at(1);
+        const auto cachedStage = cached.shown(cached.at(0)).at(2);
         QCOMPARE(VizuCylinderGauge(cached, cached.vizuPlan(), cachedStage).entryWords(),
                  std::string("waits at the entrance at 6 m"));
     }
