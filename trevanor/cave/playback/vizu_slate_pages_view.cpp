@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace trevanor {
 
 namespace {
@@ -183,10 +186,10 @@ void VizuSlatePagesView::rebuild() {
         delete item->widget();
         delete item;
     }
+    frames_.clear();
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         auto* frame = new QFrame(this);
         frame->setObjectName(QString("vizu.slate.page.%1").arg(i + 1));
-        frame->setMaximumWidth(previewWidth);
         QColor line = palette().color(QPalette::PlaceholderText);
         line.setAlphaF(0.4f);
         frame->setStyleSheet(
@@ -196,6 +199,25 @@ void VizuSlatePagesView::rebuild() {
         inner->setContentsMargins(1, 1, 1, 1);
         inner->addWidget(new VizuDrawingView(pages_[i], true, frame));
         previews_->addWidget(frame, 0, Qt::AlignHCenter);
+        frames_.push_back(frame);
+    }
+    sizePreviews();
+}
+
+void VizuSlatePagesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sizePreviews();
+}
+
+void VizuSlatePagesView::sizePreviews() {
+    // Each page keeps its paper's proportions at the width the view leaves, at most 560.
+    const QMargins margins = layout()->contentsMargins();
+    const int width =
+        std::clamp(this->width() - margins.left() - margins.right(), 120, previewWidth);
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const double aspect = std::max(1.0, pages_[i].width) / std::max(1.0, pages_[i].height);
+        const double height = std::clamp((width - 2) / aspect, 1.0, 20000.0);
+        frames_[i]->setFixedSize(width, int(std::lround(height)) + 2);
     }
 }
 

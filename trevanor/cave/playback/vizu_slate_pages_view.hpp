@@ -50,8 +50,12 @@ public:
     /// The last export's message; empty before any.
     QString message() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    void sizePreviews();
     void say(const QString& text, bool failed);
 
     ostrakel::PlanInput input_;
@@ -65,6 +69,7 @@ private:
     QLabel* count_;
     QLabel* message_;
     QVBoxLayout* previews_;
+    std::vector<QWidget*> frames_;
 };
 
 } // namespace trevanor

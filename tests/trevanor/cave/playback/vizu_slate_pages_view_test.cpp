@@ -50,7 +50,8 @@ struct Rig {
     int edits = 0;
 
     explicit Rig(ostrakel::PlanInput plan, bool readOnly = false)
-        : input(std::move(plan)), result(fx::calculated(input)) {
+        // The wizard keeps its plan with the levels compiled: the result is for that plan.
+        : input(ostrakel::Vizu::withCompiledLevels(plan)), result(fx::calculated(input)) {
         view = std::make_unique<VizuSlatePagesView>(
             input, result, readOnly,
             [this](const std::function<void(ostrakel::PlanInput&)>& change) {
