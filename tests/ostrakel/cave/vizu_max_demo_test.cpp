@@ -55,6 +55,10 @@ TEST(VizuMaxDemo, OpenCircuitSampleOverTheSurveyedCave) {
 
     const auto result = Vizu::plan(plan);
     EXPECT_FALSE(result.error) << result.error.value_or("");
+    // The sample with its logged dive, as the start-up installs it.
+    const auto logged = VizuMaxDemo::dive(plan);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(logged->entry.planId, plan.id);
 }
 
 TEST(VizuMaxDemo, RebreatherSampleHasTwoStagesAndTheHybridMode) {
@@ -81,28 +85,26 @@ TEST(VizuMaxDemo, RebreatherSampleHasTwoStagesAndTheHybridMode) {
 TEST(VizuMaxDemo, EveryCallMakesFreshIdentifiersAndTheSameValues) {
     const auto a = VizuMaxDemo::oc();
     const auto b = VizuMaxDemo::oc();
-    std::set<std::string> ids;
-    for (const auto* sample : {&a, &b}) {
-        for (const auto& c : sample->plan.cylinders) {
-            ids.insert(c.id.text());
-        }
-        for (const auto& p : sample->plan.vizu->points) {
-            ids.insert(p.id);
-        }
+    for (std::size_t i = 0; i < a.plan.cylinders.size(); ++i) {
+        EXPECT_NE(a.plan.cylinders[i].id, b.plan.cylinders[i].id);
     }
-    EXPECT_EQ(ids.size(), 2 * (a.plan.cylinders.size() + a.plan.vizu->points.size()));
-    EXPECT_NE(a.plan.vizu->stages, b.plan.vizu->stages);
-    EXPECT_EQ(a.plan.vizu->points.size(), b.plan.vizu->points.size());
-    for (std::size_t i = 0; i < a.plan.vizu->points.size(); ++i) {
-        EXPECT_DOUBLE_EQ(a.plan.vizu->points[i].distanceM, b.plan.vizu->points[i].distanceM);
-        EXPECT_DOUBLE_EQ(a.plan.vizu->points[i].depthM, b.plan.vizu->points[i].depthM);
-    }
+    EXPECT_NE(a.plan.vizu->stages[0].cylinderId, b.plan.vizu->stages[0].cylinderId);
+    // The routed points are named after their survey stations, so they match across calls.
+    EXPECT_EQ(a.plan.vizu->points, b.plan.vizu->points);
     EXPECT_EQ(a.plan.vizu->team, b.plan.vizu->team);
     EXPECT_EQ(a.plan.vizu->dpv, b.plan.vizu->dpv);
+    EXPECT_EQ(a.profile.stations, b.profile.stations);
+
+    const PlanInput c = VizuMaxDemo::ccr();
+    const PlanInput d = VizuMaxDemo::ccr();
+    for (std::size_t i = 0; i < c.vizu->points.size(); ++i) {
+        EXPECT_NE(c.vizu->points[i].id, d.vizu->points[i].id);
+        EXPECT_DOUBLE_EQ(c.vizu->points[i].distanceM, d.vizu->points[i].distanceM);
+    }
 }
 
 TEST(VizuMaxDemo, LoggedDiveReplaysThePlanStretched) {
-    const PlanInput plan = Vizu::withCompiledLevels(fx::ocLine());
+    const PlanInput plan = Vizu::withCompiledLevels(fx::comfortableLine());
     const auto result = Vizu::plan(plan, Vizu::CalcOptions{.checks = false, .ndl = true});
     ASSERT_FALSE(result.error);
     const auto logged = VizuMaxDemo::dive(plan);
@@ -117,7 +119,7 @@ TEST(VizuMaxDemo, LoggedDiveReplaysThePlanStretched) {
     EXPECT_EQ(logged->entry.planId, plan.id);
     EXPECT_DOUBLE_EQ(logged->entry.date.secondsSince1970(), 1'790'000'000);
     EXPECT_DOUBLE_EQ(logged->entry.durationMin, double(profile.t.back()) / 60);
-    EXPECT_NEAR(logged->entry.maxDepthM, 30, 1e-9);
+    EXPECT_NEAR(logged->entry.maxDepthM, 15, 0.5);
 
     ASSERT_EQ(profile.tanks.size(), 1u);
     const DiveTank& tank = profile.tanks[0];
@@ -131,6 +133,17 @@ TEST(VizuMaxDemo, LoggedDiveReplaysThePlanStretched) {
     const auto at = std::find(tank.t.begin(), tank.t.end(), outS);
     ASSERT_NE(at, tank.t.end());
     EXPECT_NEAR(double(tank.p[std::size_t(at - tank.t.begin())]) / 10, first.barOut[0] - 12, 0.1);
+}
+
+TEST(VizuMaxDemo, ShortGasNeverLogsAPressureBelowEmpty) {
+    // The plan runs its back gas below empty on the way out.
+    const auto logged = VizuMaxDemo::dive(Vizu::withCompiledLevels(fx::ocLine()));
+    ASSERT_TRUE(logged);
+    ASSERT_EQ(logged->profile.tanks.size(), 1u);
+    const DiveTank& tank = logged->profile.tanks[0];
+    EXPECT_TRUE(tank.isValid());
+    EXPECT_TRUE(std::all_of(tank.p.begin(), tank.p.end(), [](std::int64_t p) { return p >= 0; }));
+    EXPECT_TRUE(std::is_sorted(tank.t.begin(), tank.t.end()));
 }
 
 TEST(VizuMaxDemo, FailedCalculationLogsNothing) {

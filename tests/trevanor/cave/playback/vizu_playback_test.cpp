@@ -5,6 +5,7 @@
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/playback/vizu_playback_transport.hpp"
+#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -387,6 +388,10 @@ private slots:
             transport.setDive(track, track.totalMin(), input);
             auto* note = named<QLabel>(transport, "vizu.playback.depthAssumption");
             QVERIFY2(note->isVisibleTo(&transport) == c.shown, c.name);
+            // An average understates the deepest parts: it stands out in orange.
+            const bool orange = note->palette().color(QPalette::WindowText) ==
+                                VizuColours::orange.in(transport.palette());
+            QVERIFY2(orange == (c.mode == ostrakel::VizuDepthMode::avg), c.name);
         }
     }
 
@@ -525,6 +530,17 @@ private slots:
             QVERIFY2(bool(named<QWidget>(gauge, "vizu.gauge.reserve.back")) == c.mark, c.name);
             QVERIFY2(gauge.accessibleName().contains(" / ") == c.startInLabel, c.name);
         }
+        // A cylinder breathed from and lying at a point shows both lines.
+        auto both = base;
+        both.breathing = true;
+        both.leftAt = 2;
+        VizuCylinderGauge bothGauge(track, track.vizuPlan(), both);
+        QVERIFY(named<QLabel>(bothGauge, "vizu.gauge.breathing.0"));
+        auto* left = named<QLabel>(bothGauge, "vizu.gauge.drop.0");
+        QVERIFY(left);
+        QVERIFY(left->text().contains(
+            q(VizuPlaybackText::text("LEFT_AT", track.vizuPlan().pointName(2)))));
+
         // A rebreather has no back reserve: its gauges carry no mark and turn red only empty.
         const auto ccr = fx::ccrLine();
         const VizuTrack ccrTrack = trackOf(ccr);
