@@ -100,7 +100,7 @@ std::string textOf(std::string_view key, const std::vector<std::string>& args) {
         out = key;
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
-        replaceAll(out, "{" + std::to_string(i) + "}", args[i]);
+        replaceAll(out, fmt::format("{{{}}}", i), args[i]);
     }
     return out;
 }
