@@ -17,6 +17,7 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -323,10 +324,19 @@ private slots:
         QVERIFY(!driver.isPlaying());
         QCOMPARE(board.t(), 0.0);
 
-        // Hiding the strip stops the playback.
+        // A window that stops being active stops the playback; hiding the strip does too.
+        toggle->click();
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        QVERIFY(!driver.isPlaying());
         toggle->click();
         transport.hide();
         QVERIFY(!driver.isPlaying());
+
+        // The first dive shown leaves the time where it stands.
+        board.setT(4);
+        VizuPlaybackTransport fresh(board.ui, driver);
+        fresh.setDive(track, track.totalMin(), input);
+        QCOMPARE(board.t(), 4.0);
     }
 
     void transportWithReducedMotionSteps() {
