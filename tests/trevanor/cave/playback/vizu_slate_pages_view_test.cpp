@@ -1,0 +1,270 @@
+// The slate pages of a cave plan: file names, format and emergency edits, the PDF and PNG
+// exports read back, a refused write, the fail mark and printing without pages.
+#include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/output/plan_print_drawings.hpp"
+
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include "ostrakel/cave/vizu_fail_mark.hpp"
+#include "ostrakel/cave/vizu_max_slate.hpp"
+#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+using namespace trevanor;
+namespace fx = ostrakel::testing;
+using ostrakel::VizuSlateFormat;
+using ostrakel::tests::ScopedLanguage;
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+/// A plan, its result and a view whose edits land on that plan and redraw the view.
+struct Rig {
+    ostrakel::PlanInput input;
+    ostrakel::Vizu::VizuResult result;
+    std::unique_ptr<VizuSlatePagesView> view;
+    int edits = 0;
+
+    explicit Rig(ostrakel::PlanInput plan, bool readOnly = false)
+        // The wizard keeps its plan with the levels compiled: the result is for that plan.
+        : input(ostrakel::Vizu::withCompiledLevels(plan)), result(fx::calculated(input)) {
+        view = std::make_unique<VizuSlatePagesView>(
+            input, result, readOnly,
+            [this](const std::function<void(ostrakel::PlanInput&)>& change) {
+                ++edits;
+                change(input);
+                view->setPlan(input, result);
+            });
+    }
+};
+
+ostrakel::PlanInput named(std::string name) {
+    auto input = fx::ocLineWithStage();
+    input.name = std::move(name);
+    return input;
+}
+
+bool hasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void snapshot(QWidget& widget, const QString& name) {
+    const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
+    if (!dir.isEmpty()) {
+        QTest::qWait(300);
+        QDir().mkpath(QString::fromUtf8(dir));
+        widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
+}
+
+} // namespace
+
+class VizuSlatePagesViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileBaseNames() {
+        struct Case {
+            const char* name;
+            std::string plan;
+            std::string expected;
+        };
+        const Case cases[] = {
+            {"outer spaces trimmed, slash and colon hyphens", "  North/South: A  ",
+             "North-South- A-slate"},
+            {"tabs trimmed", "\tCave\t", "Cave-slate"},
+            {"empty", "", "Trevanor-slate"},
+            {"spaces only", "    ", "Trevanor-slate"},
+            {"75 characters keep 60", std::string(75, 'x'), std::string(60, 'x') + "-slate"},
+            {"60 Cyrillic characters, not bytes", std::string("Пещера") + std::string(70, 'a'),
+             std::string("Пещера") + std::string(54, 'a') + "-slate"},
+            {"a line break is no part of a file name", "Top\nBottom", "Top-Bottom-slate"},
+            {"dots stay inside the folder", "..", "..-slate"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(VizuSlatePagesView::fileBase(c.plan) == c.expected, c.name);
+        }
+    }
+
+    void formatAndEmergencyEditThePlan() {
+        ScopedLanguage guard("en");
+        Rig rig(named("Vizu"));
+        auto* format = rig.view->findChild<QComboBox*>("vizu.slate.format");
+        auto* emergency = rig.view->findChild<QCheckBox*>("vizu.slate.emergency");
+        QVERIFY(format && emergency);
+        // Without slate options: A5 and the emergency part on.
+        QCOMPARE(format->currentIndex(), 0);
+        QVERIFY(emergency->isChecked());
+        const auto a5Pages = rig.view->pages().size();
+        QVERIFY(a5Pages > 0);
+        QCOMPARE(rig.view->findChild<QLabel*>("vizu.slate.count")->text(),
+                 q(ostrakel::I18n::text(ostrakel::TextId{2282}, std::int64_t(a5Pages))));
+
+        emergency->click();
+        QCOMPARE(rig.edits, 1);
+        QVERIFY(rig.input.vizu->slate);
+        QCOMPARE(rig.input.vizu->slate->format, VizuSlateFormat::a5);
+        QVERIFY(!rig.input.vizu->slate->emergency);
+        QVERIFY(!emergency->isChecked());
+
+        // Choosing two columns changes only the format; the emergency flag stays off.
+        format->setCurrentIndex(1);
+        emit format->activated(1);
+        QCOMPARE(rig.input.vizu->slate->format, VizuSlateFormat::twoColumn);
+        QVERIFY(!rig.input.vizu->slate->emergency);
+        QCOMPARE(rig.view->pages().front().width, 210.0);
+        QCOMPARE(rig.view->pages().front().height, 297.0);
+
+        Rig readOnly(named("Vizu"), true);
+        QVERIFY(!readOnly.view->findChild<QComboBox*>("vizu.slate.format")->isEnabled());
+        QVERIFY(!readOnly.view->findChild<QCheckBox*>("vizu.slate.emergency")->isEnabled());
+        for (const char* button : {"vizu.slate.pdf", "vizu.slate.png", "vizu.slate.print"}) {
+            QVERIFY(readOnly.view->findChild<QPushButton*>(button)->isEnabled());
+        }
+        QCOMPARE(readOnly.view->findChild<QPushButton*>("vizu.slate.print")->text(),
+                 QString("Print\u2026"));
+    }
+
+    void pdfExportReadsBack() {
+        ScopedLanguage guard("en");
+        Rig rig(named("Vizu PDF"));
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath("Vizu PDF-slate.pdf").toStdString();
+        QVERIFY(rig.view->exportPdf(path));
+        QVERIFY(rig.view->message().contains("Vizu PDF-slate.pdf"));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(q(path.string())), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), int(rig.view->pages().size()));
+        const QSizeF page = pdf.pagePointSize(0);
+        QVERIFY2(std::abs(page.width() - 148 * 72 / 25.4) < 1 &&
+                     std::abs(page.height() - 210 * 72 / 25.4) < 1,
+                 qPrintable(QString("%1 x %2").arg(page.width()).arg(page.height())));
+        QVERIFY(pdf.getAllText(0).text().contains("Vizu PDF"));
+    }
+
+    void pngExportWritesOneFilePerPage() {
+        ScopedLanguage guard("en");
+        struct Case {
+            const char* name;
+            VizuSlateFormat format;
+            QSize size;
+        };
+        const Case cases[] = {
+            {"A5", VizuSlateFormat::a5, {1165, 1654}},
+            {"big font", VizuSlateFormat::bigFont, {1165, 1654}},
+            {"two columns", VizuSlateFormat::twoColumn, {1654, 2339}},
+        };
+        for (const auto& c : cases) {
+            auto input = named("North/South: A");
+            input.vizu.mutate().slate = ostrakel::VizuSlateOptions{.format = c.format};
+            Rig rig(input);
+            QTemporaryDir dir;
+            QVERIFY2(rig.view->exportPng(dir.path().toStdString()), c.name);
+            const int pages = int(rig.view->pages().size());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), pages);
+            for (int n = 1; n <= pages; ++n) {
+                const QImage image(dir.filePath(QString("North-South- A-slate-%1.png").arg(n)));
+                QVERIFY2(image.size() == c.size, c.name);
+                QVERIFY2(hasInk(image), c.name);
+            }
+        }
+    }
+
+    void refusedWritesSayWhyAndKeepTheOldFile() {
+        ScopedLanguage guard("en");
+        Rig rig(named("Vizu"));
+        QTemporaryDir dir;
+        const std::string failed = ostrakel::I18n::text(ostrakel::TextId{846}, "");
+        // A folder that does not exist.
+        QVERIFY(!rig.view->exportPdf(dir.filePath("missing/plan.pdf").toStdString()));
+        QVERIFY2(rig.view->message().startsWith(q(failed)), qPrintable(rig.view->message()));
+        QVERIFY(!rig.view->exportPng(dir.filePath("missing").toStdString()));
+        QVERIFY(rig.view->message().startsWith(q(failed)));
+        // A symbolic link in place of the file is not followed and the target stays as it was.
+        const auto target = std::filesystem::path(dir.filePath("target.pdf").toStdString());
+        std::ofstream(target) << "old";
+        const auto link = std::filesystem::path(dir.filePath("link.pdf").toStdString());
+        std::filesystem::create_symlink(target, link);
+        QVERIFY(!rig.view->exportPdf(link));
+        QVERIFY(rig.view->message().startsWith(q(failed)));
+        std::ifstream in(target);
+        std::string kept;
+        in >> kept;
+        QCOMPARE(kept, std::string("old"));
+    }
+
+    void failingResultMarksEveryPage() {
+        ScopedLanguage guard("en");
+        // Too little back gas for the line: the result fails.
+        Rig rig(fx::ocLine(7, 200));
+        QVERIFY(ostrakel::PrintFailMark::fails(rig.result));
+        const auto raw =
+            ostrakel::VizuMaxSlate::pages(rig.input, rig.result, std::nullopt, std::nullopt, true);
+        QCOMPARE(rig.view->pages().size(), raw.size());
+        QTemporaryDir dir;
+        const std::filesystem::path path = dir.filePath("fail.pdf").toStdString();
+        QVERIFY(rig.view->exportPdf(path));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(q(path.string())), QPdfDocument::Error::None);
+        for (int i = 0; i < pdf.pageCount(); ++i) {
+            QVERIFY(pdf.getAllText(i).text().contains(q(ostrakel::PrintFailMark::text())));
+        }
+    }
+
+    void printingNoPagesFails() {
+        ScopedLanguage guard("en");
+        try {
+            PlanPrint::printDrawings({}, "Vizu", false, nullptr);
+            QFAIL("printing no pages succeeded");
+        } catch (const PlanPrint::Failure& e) {
+            QCOMPARE(std::string(e.what()), std::string("Could not print"));
+        }
+    }
+
+    void snapshots() {
+        for (const char* language : {"en", "de"}) {
+            ScopedLanguage guard(language);
+            Rig rig(named("Vizu A"));
+            QScrollArea area;
+            area.setWidgetResizable(true);
+            area.setWidget(rig.view.release());
+            area.resize(640, 900);
+            area.show();
+            snapshot(area, QString("vizu-slate-pages-%1").arg(language));
+        }
+    }
+};
+
+QTEST_MAIN(VizuSlatePagesViewTest)
+#include "vizu_slate_pages_view_test.moc"

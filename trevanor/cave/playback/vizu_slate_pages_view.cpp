@@ -1,0 +1,328 @@
+// The underwater slate of a cave plan as its printed pages: format, emergency part, exports.
+#include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+
+#include "ostrakel/cave/vizu_fail_mark.hpp"
+#include "ostrakel/cave/vizu_inventory.hpp"
+#include "ostrakel/cave/vizu_max_edit.hpp"
+#include "ostrakel/cave/vizu_max_slate.hpp"
+#include "ostrakel/drawing/vizu_draw_render.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/cave/vizu_map_body.hpp"
+#include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/output/plan_print_drawings.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::TextId;
+using ostrakel::VizuSlateFormat;
+
+constexpr TextId formatLabel{2275};
+constexpr TextId formatA5{2276};
+constexpr TextId formatTwoColumn{2277};
+constexpr TextId formatBigFont{2278};
+constexpr TextId emergencyLabel{2279};
+constexpr TextId pdfTitle{2280};
+constexpr TextId pngTitle{2281};
+constexpr TextId pageCount{2282};
+constexpr TextId savedText{865};
+constexpr TextId couldNotSave{846};
+constexpr TextId pngSaved{11650};
+constexpr TextId pageNotDrawn{11651};
+constexpr TextId noPages{11652};
+
+constexpr double pngDpi = 200;
+constexpr int previewWidth = 560;
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+QString t(TextId id) {
+    return q(ostrakel::I18n::text(id));
+}
+
+VizuSlateFormat currentFormat(const ostrakel::PlanInput& input) {
+    if (input.vizu && input.vizu->slate) {
+        return input.vizu->slate->format;
+    }
+    return VizuSlateFormat::a5;
+}
+
+bool currentEmergency(const ostrakel::PlanInput& input) {
+    if (input.vizu && input.vizu->slate) {
+        return input.vizu->slate->emergency;
+    }
+    return true;
+}
+
+} // namespace
+
+VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result,
+                                       bool readOnly, Edit edit, QWidget* parent)
+    : QWidget(parent), input_(std::move(input)), result_(std::move(result)), readOnly_(readOnly),
+      edit_(std::move(edit)) {
+    setObjectName("vizu.slate.pages");
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(10);
+
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(new QLabel(t(formatLabel), this));
+    format_ = new QComboBox(this);
+    format_->setObjectName("vizu.slate.format");
+    format_->addItem(t(formatA5), int(VizuSlateFormat::a5));
+    format_->addItem(t(formatTwoColumn), int(VizuSlateFormat::twoColumn));
+    format_->addItem(t(formatBigFont), int(VizuSlateFormat::bigFont));
+    format_->setEnabled(!readOnly_);
+    formatRow->addWidget(format_);
+    formatRow->addStretch(1);
+    column->addLayout(formatRow);
+    connect(format_, &QComboBox::activated, this, [this](int index) {
+        const auto chosen = VizuSlateFormat(format_->itemData(index).toInt());
+        if (edit_) {
+            edit_([chosen](ostrakel::PlanInput& plan) {
+                plan = ostrakel::VizuMaxEdit::setSlate(plan, chosen, std::nullopt);
+            });
+        }
+    });
+
+    emergency_ = new QCheckBox(t(emergencyLabel), this);
+    emergency_->setObjectName("vizu.slate.emergency");
+    emergency_->setEnabled(!readOnly_);
+    column->addWidget(emergency_);
+    connect(emergency_, &QCheckBox::clicked, this, [this](bool on) {
+        if (edit_) {
+            edit_([on](ostrakel::PlanInput& plan) {
+                plan = ostrakel::VizuMaxEdit::setSlate(plan, std::nullopt, on);
+            });
+        }
+    });
+
+    count_ = new QLabel(this);
+    count_->setObjectName("vizu.slate.count");
+    QPalette grey = count_->palette();
+    grey.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
+    count_->setPalette(grey);
+    column->addWidget(count_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* pdf = new QPushButton(t(pdfTitle), this);
+    pdf->setObjectName("vizu.slate.pdf");
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        const QString suggested = q(fileBase(input_.name) + ".pdf");
+        const QString path = QFileDialog::getSaveFileName(this, t(pdfTitle), suggested,
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty()) {
+            exportPdf(path.toStdString());
+        }
+    });
+    auto* png = new QPushButton(t(pngTitle), this);
+    png->setObjectName("vizu.slate.png");
+    connect(png, &QPushButton::clicked, this, [this] {
+        QFileDialog dialog(this, t(pngTitle));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, t(pngTitle));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            exportPng(dialog.selectedFiles().front().toStdString());
+        }
+    });
+    auto* printButton = new QPushButton(q(VizuPlaybackText::text("PRINT")), this);
+    printButton->setObjectName("vizu.slate.print");
+    connect(printButton, &QPushButton::clicked, this, &VizuSlatePagesView::print);
+    buttons->addWidget(pdf);
+    buttons->addWidget(png);
+    buttons->addWidget(printButton);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    message_ = new QLabel(this);
+    message_->setObjectName("vizu.slate.message");
+    message_->setWordWrap(true);
+    message_->setVisible(false);
+    column->addWidget(message_);
+
+    previews_ = new QVBoxLayout;
+    previews_->setSpacing(10);
+    column->addLayout(previews_);
+    column->addStretch(1);
+    rebuild();
+}
+
+void VizuSlatePagesView::setPlan(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result) {
+    input_ = std::move(input);
+    result_ = std::move(result);
+    rebuild();
+}
+
+void VizuSlatePagesView::rebuild() {
+    const VizuSlateFormat format = currentFormat(input_);
+    format_->setCurrentIndex(format_->findData(int(format)));
+    emergency_->setChecked(currentEmergency(input_));
+
+    const std::string slate = ostrakel::PlatformWording::gasWords(
+        ostrakel::VizuInventory::slate(input_, result_), input_);
+    pages_ = ostrakel::PrintFailMark::drawings(
+        ostrakel::VizuMaxSlate::pages(input_, result_, format, slate, true),
+        ostrakel::PrintFailMark::fails(result_));
+    count_->setText(q(ostrakel::I18n::text(pageCount, std::int64_t(pages_.size()))));
+
+    while (QLayoutItem* item = previews_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    frames_.clear();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(QString("vizu.slate.page.%1").arg(i + 1));
+        QColor line = palette().color(QPalette::PlaceholderText);
+        line.setAlphaF(0.4f);
+        frame->setStyleSheet(
+            QString("QFrame#%1 { border: 1px solid %2; border-radius: 2px; }")
+                .arg(frame->objectName().replace('.', "\\."), line.name(QColor::HexArgb)));
+        auto* inner = new QVBoxLayout(frame);
+        inner->setContentsMargins(1, 1, 1, 1);
+        inner->addWidget(new VizuDrawingView(pages_[i], true, frame));
+        previews_->addWidget(frame, 0, Qt::AlignHCenter);
+        frames_.push_back(frame);
+    }
+    sizePreviews();
+}
+
+void VizuSlatePagesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    sizePreviews();
+}
+
+void VizuSlatePagesView::sizePreviews() {
+    // Each page keeps its paper's proportions at the width the view leaves, at most 560.
+    const QMargins margins = layout()->contentsMargins();
+    const int width =
+        std::clamp(this->width() - margins.left() - margins.right(), 120, previewWidth);
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const double aspect = std::max(1.0, pages_[i].width) / std::max(1.0, pages_[i].height);
+        const double height = std::clamp((width - 2) / aspect, 1.0, 20000.0);
+        frames_[i]->setFixedSize(width, int(std::lround(height)) + 2);
+    }
+}
+
+std::string VizuSlatePagesView::fileBase(const std::string& name) {
+    QString text = q(name);
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && blank(text[end - 1])) {
+        --end;
+    }
+    text = text.mid(begin, end - begin);
+    text.replace(u'/', u'-');
+    text.replace(u':', u'-');
+    // A line break or another control character in a file name breaks file managers and
+    // shells; it is not trimmed away, so it stands as a hyphen.
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            c = u'-';
+        }
+    }
+    std::string base;
+    if (text.isEmpty()) {
+        base = "Trevanor";
+    } else {
+        QList<uint> points = text.toUcs4();
+        if (points.size() > 60) {
+            points.resize(60);
+        }
+        base =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size())
+                .toStdString();
+    }
+    return base + "-slate";
+}
+
+void VizuSlatePagesView::say(const QString& text, bool failed) {
+    QPalette p = message_->palette();
+    p.setColor(QPalette::WindowText,
+               failed ? VizuColours::red.in(palette()) : palette().color(QPalette::WindowText));
+    message_->setPalette(p);
+    message_->setText(text);
+    message_->setVisible(true);
+}
+
+QString VizuSlatePagesView::message() const {
+    return message_->text();
+}
+
+bool VizuSlatePagesView::exportPdf(const std::filesystem::path& path) {
+    const std::string bytes = ostrakel::VizuDrawRender::pdf(pages_);
+    if (bytes.empty()) {
+        say(t(noPages), true);
+        return false;
+    }
+    try {
+        ostrakel::AtomicFile::write(path, bytes);
+    } catch (const std::exception& e) {
+        say(q(ostrakel::I18n::text(couldNotSave, std::string(e.what()))), true);
+        return false;
+    }
+    say(q(ostrakel::I18n::text(savedText, path.filename().string())), false);
+    return true;
+}
+
+bool VizuSlatePagesView::exportPng(const std::filesystem::path& folder) {
+    if (pages_.empty()) {
+        say(t(noPages), true);
+        return false;
+    }
+    const std::string base = fileBase(input_.name);
+    QStringList failures;
+    std::int64_t written = 0;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const std::int64_t number = std::int64_t(i) + 1;
+        const auto bytes = ostrakel::VizuDrawRender::png(pages_[i], pngDpi, false);
+        if (!bytes) {
+            failures << q(ostrakel::I18n::text(pageNotDrawn, number));
+            continue;
+        }
+        try {
+            ostrakel::AtomicFile::write(folder / (base + "-" + std::to_string(number) + ".png"),
+                                        *bytes);
+            ++written;
+        } catch (const std::exception& e) {
+            failures << q(ostrakel::I18n::text(couldNotSave, std::string(e.what())));
+        }
+    }
+    if (!failures.isEmpty()) {
+        say(failures.join('\n'), true);
+        return false;
+    }
+    say(q(ostrakel::I18n::text(pngSaved, written, folder.string())), false);
+    return true;
+}
+
+void VizuSlatePagesView::print() {
+    try {
+        PlanPrint::printDrawings(pages_, input_.name, false, this);
+    } catch (const std::exception& e) {
+        PlanPrint::alert(e.what(), this);
+    }
+}
+
+} // namespace trevanor

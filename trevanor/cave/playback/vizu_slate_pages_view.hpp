@@ -1,0 +1,75 @@
+// The underwater slate of a cave plan as its printed pages: format, emergency part, exports.
+#pragma once
+
+#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/model/plan_input.hpp"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace trevanor {
+
+/// Keeps no plan of its own: the caller hands in the plan and its result, and a change of the
+/// format or the emergency flag goes back through `edit`. The pages previewed are the pages
+/// exported and printed.
+class VizuSlatePagesView : public QWidget {
+    Q_OBJECT
+public:
+    using Edit = std::function<void(const std::function<void(ostrakel::PlanInput&)>&)>;
+
+    VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result, bool readOnly,
+                       Edit edit, QWidget* parent = nullptr);
+
+    void setPlan(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result);
+    /// The pages of the current plan, carrying the fail mark when the result fails.
+    const std::vector<ostrakel::VizuDraw::Drawing>& pages() const { return pages_; }
+
+    /// The plan's name, trimmed of spaces and tabs, with "/", ":" and control characters made
+    /// "-", its first 60 characters ("Trevanor" when nothing is left), then "-slate".
+    static std::string fileBase(const std::string& name);
+
+    /// Writes all pages as one PDF, replacing the file whole; says what happened under the
+    /// buttons. False when there were no pages or the write failed (the old file stays).
+    bool exportPdf(const std::filesystem::path& path);
+    /// Writes one PNG per page at 200 dots per inch into `folder`, numbered from 1; a page that
+    /// cannot be drawn or written is named in the message. True only when every page was written.
+    bool exportPng(const std::filesystem::path& folder);
+    /// Prints the pages; a failure is shown in a warning.
+    void print();
+
+    /// The last export's message; empty before any.
+    QString message() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void sizePreviews();
+    void say(const QString& text, bool failed);
+
+    ostrakel::PlanInput input_;
+    ostrakel::Vizu::VizuResult result_;
+    bool readOnly_;
+    Edit edit_;
+    std::vector<ostrakel::VizuDraw::Drawing> pages_;
+
+    QComboBox* format_;
+    QCheckBox* emergency_;
+    QLabel* count_;
+    QLabel* message_;
+    QVBoxLayout* previews_;
+    std::vector<QWidget*> frames_;
+};
+
+} // namespace trevanor
