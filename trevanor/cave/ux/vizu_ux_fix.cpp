@@ -10,6 +10,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -128,3 +129,28 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
 }
 
 } // namespace trevanor::VizuUxFix
+
+namespace trevanor::VizuUxWarning {
+
+std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names) {
+    constexpr std::string_view head = "Reserve(";
+    if (code.size() > head.size() && code.starts_with(head) && code.ends_with(')')) {
+        const auto inner = code.substr(head.size(), code.size() - head.size() - 1);
+        const auto comma = inner.find(',');
+        if (comma != std::string_view::npos) {
+            auto second = inner.substr(comma + 1);
+            second = second.substr(0, second.find(','));
+            const auto bar = ostrakel::parseDouble(second);
+            if (bar && *bar < 0) {
+                return VizuUxText::text(
+                    "W_RESERVE_SHORT", ostrakel::PlanCodes::cylinder(inner.substr(0, comma), names),
+                    ostrakel::Units::number(-*bar, ostrakel::UnitQuantity::pressure),
+                    ostrakel::Units::isImperial() ? std::string("psi")
+                                                  : VizuUxText::text("UNIT_BAR"));
+            }
+        }
+    }
+    return ostrakel::PlanCodes::warning(code, names, ostrakel::PlanCodes::isRu());
+}
+
+} // namespace trevanor::VizuUxWarning

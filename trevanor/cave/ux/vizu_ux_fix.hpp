@@ -5,9 +5,11 @@
 #include "ostrakel/cave/vizu_track.hpp"
 #include "ostrakel/cave/vizu_track_text.hpp"
 #include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,3 +32,11 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
                                         const ostrakel::Vizu::VizuResult& result);
 
 } // namespace trevanor::VizuUxFix
+
+namespace trevanor::VizuUxWarning {
+
+/// The display text of a planner warning code; a reserve shortfall ("Reserve(id,-12)") reads
+/// as the gas missing, every other code as the guided planner words it.
+std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names);
+
+} // namespace trevanor::VizuUxWarning

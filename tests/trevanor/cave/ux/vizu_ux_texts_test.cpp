@@ -261,6 +261,36 @@ private slots:
         QVERIFY(!VizuUxFix::dangerReason(red, resultWith(input, {})));
     }
 
+    void reserveShortfallCodesReadAsGasMissing() {
+        const ostrakel::PlanCodes::Names names{{"duzedurid-c1", "Stage"}};
+        const auto shortText = [](const std::string& bar) {
+            return VizuUxText::text("W_RESERVE_SHORT", std::string("Stage"), bar,
+                                    ostrakel::Units::isImperial() ? std::string("psi")
+                                                                  : VizuUxText::text("UNIT_BAR"));
+        };
+        struct Case {
+            const char* name;
+            const char* code;
+            std::string expected;
+        };
+        const Case cases[] = {
+            {"minus twelve", "Reserve(duzedurid-c1,-12)",
+             shortText(ostrakel::Units::number(12, UnitQuantity::pressure))},
+            {"plus twelve", "Reserve(duzedurid-c1,12)",
+             ostrakel::PlanCodes::warning("Reserve(duzedurid-c1,12)", names, false)},
+            {"blank before the minus", "Reserve(duzedurid-c1, -12)",
+             ostrakel::PlanCodes::warning("Reserve(duzedurid-c1, -12)", names, false)},
+            {"one piece", "Reserve(-12)",
+             ostrakel::PlanCodes::warning("Reserve(-12)", names, false)},
+            {"other code", "Team(x)", "Team: x"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(VizuUxWarning::text(c.code, names) == c.expected, c.name);
+        }
+        const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
+        QVERIFY(VizuUxWarning::text("Reserve(duzedurid-c1,-12)", names).ends_with(" psi short"));
+    }
+
     void backGasCountsEqualCylindersTogether() {
         using ostrakel::Gas;
         const auto twin = [](double secondBar) {
