@@ -265,10 +265,8 @@ void VizuWhatIfView::changeEvent(QEvent* event) {
 
 void VizuWhatIfView::rebuild() {
     while (auto* item = column_->takeAt(0)) {
-        if (auto* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
+        // Nothing in the column acts on its own removal, so it may go at once.
+        delete item->widget();
         delete item;
     }
     using ostrakel::VizuExtraText::text;

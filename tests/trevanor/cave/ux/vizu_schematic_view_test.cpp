@@ -74,16 +74,43 @@ View drawn() {
     v.minY = 0;
     v.maxX = 100;
     v.maxY = 40;
-    v.marks = {
-        {.x = 0, .y = 20, .label = "Entry", .depth = "6 m", .onRoute = true, .waypoint = "W0"},
-        {.x = 60, .y = 20, .label = "Junction", .onRoute = true},
-        {.x = 100, .y = 20, .label = "Sump", .depth = "21 m", .onRoute = true, .waypoint = "W2"},
-        {.x = 60, .y = 40, .label = "Side room"}};
-    v.lines = {{.points = {{0, 20}, {60, 20}}, .onRoute = true, .confidence = "low"},
-               {.points = {{60, 20}, {100, 20}}, .onRoute = true},
-               {.points = {{60, 20}, {60, 40}}, .sourceVisible = false}};
-    v.turn = ostrakel::VizuSchematics::Turn{.x = 80, .y = 20, .text = "Turn: 1/3 used"};
-    v.stops = {{.x = 30, .y = 20, .label = "Stage 1: EAN50 11 l", .deposit = false}};
+    const auto mark = [](double x, double y, std::string label, std::optional<std::string> depth,
+                         bool onRoute, std::optional<std::string> waypoint) {
+        ostrakel::VizuSchematics::Mark m;
+        m.x = x;
+        m.y = y;
+        m.label = std::move(label);
+        m.depth = std::move(depth);
+        m.onRoute = onRoute;
+        m.waypoint = std::move(waypoint);
+        return m;
+    };
+    const auto line = [](std::vector<std::vector<double>> points, bool onRoute,
+                         std::string confidence, bool sourceVisible) {
+        ostrakel::VizuSchematics::Line l;
+        l.points = std::move(points);
+        l.onRoute = onRoute;
+        l.confidence = std::move(confidence);
+        l.sourceVisible = sourceVisible;
+        return l;
+    };
+    v.marks = {mark(0, 20, "Entry", "6 m", true, "W0"),
+               mark(60, 20, "Junction", std::nullopt, true, std::nullopt),
+               mark(100, 20, "Sump", "21 m", true, "W2"),
+               mark(60, 40, "Side room", std::nullopt, false, std::nullopt)};
+    v.lines = {line({{0, 20}, {60, 20}}, true, "low", true),
+               line({{60, 20}, {100, 20}}, true, "high", true),
+               line({{60, 20}, {60, 40}}, false, "high", false)};
+    ostrakel::VizuSchematics::Turn turn;
+    turn.x = 80;
+    turn.y = 20;
+    turn.text = "Turn: 1/3 used";
+    v.turn = turn;
+    ostrakel::VizuSchematics::Stop stop;
+    stop.x = 30;
+    stop.y = 20;
+    stop.label = "Stage 1: EAN50 11 l";
+    v.stops = {stop};
     v.legend = {"Dashed: uncertain passage"};
     v.source = "Survey team · CC BY 4.0";
     v.banner = "Demonstration data";

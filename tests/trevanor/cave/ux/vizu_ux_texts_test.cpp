@@ -17,6 +17,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/text_case.hpp"
 
 #include <QTest>
 
