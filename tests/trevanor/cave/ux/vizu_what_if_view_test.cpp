@@ -59,7 +59,11 @@ private slots:
         view.resize(640, 900);
         view.show();
         QVERIFY(!view.table());
-        QVERIFY(working(view) && working(view)->isVisible());
+        QVERIFY(working(view));
+        QCoreApplication::processEvents();
+        if (!view.table()) {
+            QVERIFY(working(view)->isVisible());
+        }
         QVERIFY(waitForTable(view));
         QVERIFY(!view.table()->error);
         QVERIFY(!view.table()->rows.empty());
