@@ -36,6 +36,8 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+/// The what-if table could not be computed, for a failure without a description.
+constexpr int calculationFailedText = 11550;
 constexpr double subheadline = 0.88;
 constexpr double callout = 0.94;
 constexpr double caption = 0.75;
@@ -245,6 +247,8 @@ void VizuWhatIfView::refresh() {
                 std::rethrow_exception(error);
             } catch (const std::exception& e) {
                 failed.error = e.what();
+            } catch (...) {
+                failed.error = ostrakel::I18n::text(calculationFailedText);
             }
             table_ = std::move(failed);
             rebuild();
