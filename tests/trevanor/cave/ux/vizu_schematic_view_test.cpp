@@ -224,6 +224,11 @@ private slots:
 
     void theViewShowsItsPartsAndTheBannerOnlyWhenAsked() {
         VizuSchematicView withBanner(drawn(), true);
+        withBanner.resize(420, withBanner.heightForWidth(420) > 0 ? withBanner.heightForWidth(420)
+                                                                  : withBanner.sizeHint().height());
+        withBanner.show();
+        QTest::qWait(20);
+        shoot(withBanner, "schematic-narrow");
         QVERIFY(withBanner.findChild<QWidget*>("vizu-schematic-banner"));
         QVERIFY(withBanner.findChild<QWidget*>("vizu-schematic-turn"));
         QVERIFY(!withBanner.findChild<QWidget*>("vizu-schematic-unbound"));
