@@ -369,19 +369,17 @@ private slots:
         input.cylinders = {fx::cylinderOf(0, GasRole::bottom, Gas::air, 12, 200),
                            fx::cylinderOf(1, GasRole::bottom, Gas::air, 12, 180),
                            fx::cylinderOf(2, GasRole::bottom, Gas::nitrox(32), 12, 200),
-                           fx::cylinderOf(3, GasRole::deco, Gas::nitrox(50), 7, 200)};
+                           fx::cylinderOf(3, GasRole::deco, Gas::nitrox(50), 7, 200),
+                           fx::cylinderOf(4, GasRole::bottom, Gas::air, 15, 200)};
         QVERIFY(VizuUxKitGuard::dropped(input, Kit::ccr).empty());
+        // The kit replaces every back cylinder: those like the first one are its own, the
+        // others (other gas, other size) are what the diver would lose.
         const auto dropped = VizuUxKitGuard::dropped(input, Kit::back);
+        std::vector<ostrakel::Uuid> ids;
         for (const auto& cylinder : dropped) {
-            QVERIFY(cylinder.role == GasRole::bottom);
-            QVERIFY(cylinder.id != fx::fixedId(1)); // like the back gas
+            ids.push_back(cylinder.id);
         }
-        const auto kept = ostrakel::VizuKits::apply(input, Kit::back);
-        const bool nitroxKept = std::any_of(kept.cylinders.begin(), kept.cylinders.end(),
-                                            [](const auto& c) { return c.id == fx::fixedId(2); });
-        QCOMPARE(std::any_of(dropped.begin(), dropped.end(),
-                             [](const auto& c) { return c.id == fx::fixedId(2); }),
-                 !nitroxKept);
+        QCOMPARE(ids, (std::vector<ostrakel::Uuid>{fx::fixedId(2), fx::fixedId(4)}));
         QVERIFY(VizuUxKitGuard::dropped(ostrakel::PlanInput::sampleTech(), Kit::back).empty());
     }
 
