@@ -1,6 +1,8 @@
 // The result section of a plan built from an atlas route.
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 
+#include "trevanor/cave/ux/vizu_schematic_store.hpp"
+#include "trevanor/cave/ux/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -8,6 +10,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
 
 #include <QLabel>
 #include <QToolButton>
@@ -85,6 +88,18 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
     if (d.demo) {
         column->addWidget(
             line(*d.demo, WarningSeverity::danger, "atlas-route-result-demo", parent));
+    }
+    if (input.vizu && input.vizu->atlasRoute && input.vizu->atlasRoute->schematic) {
+        const auto& route = *input.vizu->atlasRoute;
+        if (const auto schematic = VizuSchematicStore::byId(route.schematic->id)) {
+            // The summary carries the calculation, so the drawing marks what it found.
+            const auto summary =
+                ostrakel::VizuAtlasRoutes::summary(input, result ? &*result : nullptr);
+            column->addWidget(new VizuSchematicView(
+                ostrakel::VizuSchematics::view(*schematic, route.schematic->routeId, &route,
+                                               summary ? &*summary : nullptr, &input),
+                false, parent));
+        }
     }
     column->addWidget(label(qs(d.total), parent, true));
     if (d.cut) {

@@ -7,9 +7,9 @@
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/vizu_depths.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_free.hpp"
 #include "ostrakel/cave/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -25,6 +25,8 @@ using ostrakel::PlanInput;
 
 /// The default name of a new plan.
 constexpr int newPlanNameText = 10;
+/// The lead-in of a calculation error ({0} the error).
+constexpr int calcErrorText = 1743;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -60,15 +62,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);
 }
 
-/// A route exists: a site, a route over a surveyed cave, or a line drawn freely.
-bool hasRoute(const PlanInput& input) {
-    if (!input.vizu) {
-        return false;
-    }
-    return input.siteId.has_value() || input.vizu->nav.has_value() ||
-           ostrakel::VizuFree::isDrawn(*input.vizu);
-}
-
 std::string withoutFinalStops(std::string text) {
     while (!text.empty() && text.back() == '.') {
         text.pop_back();
@@ -95,7 +88,7 @@ bool hasWork(const PlanInput& input) {
         return false;
     }
     const auto& cave = *input.vizu;
-    if (hasRoute(input) || cave.atlasRoute || !cave.stages.empty() ||
+    if (ostrakel::VizuSteps::hasRoute(input) || cave.atlasRoute || !cave.stages.empty() ||
         (cave.manualJumps && !cave.manualJumps->empty()) || cave.points.size() > 3) {
         return true;
     }
@@ -159,6 +152,51 @@ std::string errorWords(const PlanInput& input, const std::string& error) {
         }
     }
     return error;
+}
+
+std::string routeError(const PlanInput& input, const std::string& error) {
+    if (!input.vizu) {
+        return ostrakel::I18n::text(calcErrorText, error);
+    }
+    auto words = errorWords(input, error);
+    if (words == ostrakel::VizuDepths::Text::text("ROUTE_EMPTY")) {
+        return words;
+    }
+    const auto& cave = *input.vizu;
+    for (std::size_t i = 0; i < cave.points.size(); ++i) {
+        if (words == ostrakel::VizuDepths::Text::text(
+                         "POINT_DEPTH_MISSING", cave.pointName(static_cast<std::ptrdiff_t>(i)))) {
+            return words;
+        }
+    }
+    return ostrakel::I18n::text(calcErrorText, words);
+}
+
+bool asksWholeVizuDepth(const ostrakel::VizuPlan& cave) {
+    if (ostrakel::VizuEdit::isEmptyRoute(cave) || ostrakel::VizuDepths::unknownIds(cave).empty()) {
+        return false;
+    }
+    return std::count_if(cave.points.begin(), cave.points.end(),
+                         [](const auto& point) { return !point.depthKnown; }) > 1;
+}
+
+std::string pathError(const PlanInput& input, const std::string& error) {
+    if (!input.vizu || asksWholeVizuDepth(*input.vizu)) {
+        return routeError(input, error);
+    }
+    const auto& points = input.vizu->points;
+    const auto first = std::find_if(points.begin(), points.end(),
+                                    [](const auto& point) { return !point.depthKnown; });
+    if (first == points.end() || std::count_if(points.begin(), points.end(), [](const auto& point) {
+                                     return !point.depthKnown;
+                                 }) != 1) {
+        return routeError(input, error);
+    }
+    const auto name = input.vizu->pointName(first - points.begin());
+    if (errorWords(input, error) != ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING", name)) {
+        return routeError(input, error);
+    }
+    return ostrakel::PlatformWording::text("POINT_DEPTH_ASK", name);
 }
 
 } // namespace trevanor::VizuUxDrafts

@@ -27,5 +27,13 @@ std::optional<std::string> notSavedPlain(const ostrakel::PlanInput& input);
 /// An error text that reports a missing gate depth by point number, reworded to name the point;
 /// any other text, or an input without a cave plan, comes back unchanged.
 std::string errorWords(const ostrakel::PlanInput& input, const std::string& error);
+/// The error as the result and check screens show it: a missing point depth or an empty line
+/// as it is, anything else behind the calculation-error lead-in.
+std::string routeError(const ostrakel::PlanInput& input, const std::string& error);
+/// Ask one depth for the whole cave: a drawn line with more than one point of unknown depth.
+bool asksWholeVizuDepth(const ostrakel::VizuPlan& cave);
+/// The error as the path step shows it: the one missing point depth asked for by name, else
+/// `routeError`.
+std::string pathError(const ostrakel::PlanInput& input, const std::string& error);
 
 } // namespace trevanor::VizuUxDrafts

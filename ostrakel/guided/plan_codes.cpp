@@ -1,0 +1,188 @@
+// Sentences of the guided planner's warning codes ("Reserve(duzedurid-c1,45)"), with their
+// depth, pressure and cylinder arguments.
+#include "ostrakel/guided/plan_codes.hpp"
+
+#include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace ostrakel::PlanCodes {
+
+namespace {
+
+/// The Russian template as it stands for `ru`; otherwise the English one, translated, in the
+/// interface language (English when the interface is Russian).
+std::string s(const char* russian, const char* english, std::vector<std::string> args, bool ru) {
+    if (ru) {
+        return ProvL10n::s(ProvTemplate(russian, std::move(args)), ProvTemplate(english), "ru");
+    }
+    auto language = I18n::language();
+    if (language == "ru") {
+        language = "en";
+    }
+    return ProvL10n::localized(ProvTemplate(english, std::move(args)), language);
+}
+
+/// A whole number without decimals, else the shortest decimal text.
+std::string plainNumber(double value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        return std::to_string(*roundedInt64(value));
+    }
+    return shortestText(value);
+}
+
+std::string barArg(const std::string& text) {
+    const auto value = parseDouble(text);
+    if (!value) {
+        return text;
+    }
+    return Units::number(*value, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
+std::string depthArg(const std::string& text, bool ru) {
+    const auto value = parseDouble(text);
+    return value ? depth(*value, ru) : text;
+}
+
+std::string decimalComma(std::string text, bool ru) {
+    if (ru) {
+        for (auto& c : text) {
+            if (c == '.') {
+                c = ',';
+            }
+        }
+    }
+    return text;
+}
+
+bool isWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::vector<std::string> split(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ',') {
+            out.emplace_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool isRu() {
+    return I18n::language() == "ru";
+}
+
+std::string depth(double metres, bool ru) {
+    if (Units::isImperial()) {
+        return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
+    }
+    const double rounded = std::isfinite(metres) ? roundHalfAway(metres * 10) / 10 : metres;
+    return plainNumber(rounded) + " " + s("м", "m", {}, ru);
+}
+
+std::string cylinder(std::string_view id, const Names& names) {
+    if (const auto found = names.find(id); found != names.end()) {
+        return found->second;
+    }
+    constexpr std::string_view prefix = "duzedurid-";
+    if (id.starts_with(prefix)) {
+        id.remove_prefix(prefix.size());
+    }
+    return std::string(id);
+}
+
+std::string warning(std::string_view code, const Names& names, bool ru) {
+    if (code == "NoVizuCert") {
+        return s("Нет карточки Vizu Diver — только предупреждение, план строится.",
+                 "No Vizu Diver card — a warning only, the plan is built.", {}, ru);
+    }
+    std::size_t nameEnd = 0;
+    while (nameEnd < code.size() && isWordChar(code[nameEnd])) {
+        ++nameEnd;
+    }
+    if (nameEnd == 0 || nameEnd >= code.size() || code[nameEnd] != '(' || !code.ends_with(')')) {
+        return std::string(code);
+    }
+    const auto name = code.substr(0, nameEnd);
+    const auto whole = std::string(code.substr(nameEnd + 1, code.size() - nameEnd - 2));
+    const auto pieces = split(whole);
+    const auto arg = [&pieces](std::size_t i) -> std::optional<std::string> {
+        if (i < pieces.size()) {
+            return pieces[i];
+        }
+        return std::nullopt;
+    };
+    const auto or_ = [](const std::optional<std::string>& v, auto&& prepare) {
+        return v ? prepare(*v) : std::string("?");
+    };
+    const auto depthOf = [&](std::size_t i) {
+        return or_(arg(i), [ru](const std::string& t) { return depthArg(t, ru); });
+    };
+    const auto barOf = [&](std::size_t i) { return or_(arg(i), barArg); };
+    const auto cylinderOf = [&](std::size_t i) {
+        return or_(arg(i), [&names](const std::string& t) { return cylinder(t, names); });
+    };
+    const auto asWritten = [&](std::size_t i) { return arg(i).value_or("?"); };
+    const auto ppO2Of = [&](std::size_t i) {
+        return or_(arg(i), [ru](const std::string& t) { return decimalComma(t, ru); });
+    };
+
+    if (name == "RouteEntryClamped") {
+        return s("Вход маршрута {0} глубже дна — взят на {1}",
+                 "Route entry {0} is below the bottom — taken at {1}", {depthOf(0), depthOf(1)},
+                 ru);
+    }
+    if (name == "Reserve") {
+        return s("{0}: газа впритык — в конце {1}, меньше резерва",
+                 "{0}: gas is tight — {1} at the end, below the reserve", {cylinderOf(0), barOf(1)},
+                 ru);
+    }
+    if (name == "BailoutReserve") {
+        return s("Bailout {0}: в конце {1}, меньше резерва",
+                 "Bailout {0}: {1} at the end, below the reserve", {cylinderOf(0), barOf(1)}, ru);
+    }
+    if (name == "PpO2High") {
+        return s("{0} на {1}: ppO₂ {2} — выше 1,6", "{0} at {1}: ppO₂ {2} — above 1.6",
+                 {asWritten(0), depthOf(1), ppO2Of(2)}, ru);
+    }
+    if (name == "DilAboveLowSp") {
+        return s("ppO₂ дилюента {0} на {1} выше низкого SP {2} — петля его не удержит",
+                 "Diluent ppO₂ {0} at {1} is above the low setpoint {2} — the loop cannot hold it",
+                 {ppO2Of(0), depthOf(1), ppO2Of(2)}, ru);
+    }
+    if (name == "DilAboveHighSp") {
+        return s("ppO₂ дилюента {0} на {1} выше высокого SP {2} — петля его не удержит",
+                 "Diluent ppO₂ {0} at {1} is above the high setpoint {2} — the loop cannot hold it",
+                 {ppO2Of(0), depthOf(1), ppO2Of(2)}, ru);
+    }
+    if (name == "ModExceeded") {
+        return s("{0}: MOD {1}, а газ на {2}", "{0}: MOD {1}, but the gas is used at {2}",
+                 {asWritten(0), depthOf(1), depthOf(2)}, ru);
+    }
+    if (name == "Team" || name == "TeamError") {
+        return s("Команда: {0}", "Team: {0}", {whole}, ru);
+    }
+    if (name == "Error") {
+        return s("План не построен: {0}", "The plan was not built: {0}", {whole}, ru);
+    }
+    if (name == "BailoutError") {
+        return "Bailout: " + whole;
+    }
+    if (name == "PlanWarning" || name == "PlanDanger" || name == "PlanCritical") {
+        return whole;
+    }
+    return std::string(code);
+}
+
+} // namespace ostrakel::PlanCodes

@@ -1,0 +1,90 @@
+// Sentences of the guided planner's warning codes: the fixed and the templated codes, missing
+// and odd arguments, the Russian decimal comma and the language choice.
+#include "ostrakel/guided/plan_codes.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+
+std::string bar(double value) {
+    return Units::number(value, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
+TEST(PlanCodes, WarningCodesBecomeSentences) {
+    const tests::ScopedLanguage english("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const PlanCodes::Names names{{"duzedurid-c1", "Stage EAN50"}};
+    struct Case {
+        const char* name;
+        const char* code;
+        bool ru;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fixed sentence", "NoVizuCert", false,
+         "No Vizu Diver card — a warning only, the plan is built."},
+        {"fixed name with parentheses is unknown", "NoVizuCert()", false, "NoVizuCert()"},
+        {"bare name", "Reserve", false, "Reserve"},
+        {"unknown name", "Foo(1,2)", false, "Foo(1,2)"},
+        {"reserve without a name", "Reserve(duzedurid-c2,45)", false,
+         "c2: gas is tight — " + bar(45) + " at the end, below the reserve"},
+        {"reserve with a name", "Reserve(duzedurid-c1,45)", false,
+         "Stage EAN50: gas is tight — " + bar(45) + " at the end, below the reserve"},
+        {"missing pressure", "Reserve(duzedurid-c2)", false,
+         "c2: gas is tight — ? at the end, below the reserve"},
+        {"ppO2 in Russian", "PpO2High(Air,56,1.62)", true, "Air на 56 м: ppO₂ 1,62 — выше 1,6"},
+        {"ppO2 in English", "PpO2High(Air,56,1.62)", false, "Air at 56 m: ppO₂ 1.62 — above 1.6"},
+        {"depth keeps its point in Russian", "RouteEntryClamped(45.26,40)", true,
+         "Вход маршрута 45.3 м глубже дна — взят на 40 м"},
+        {"team text not split", "Team(A: no gas, B: ok)", false, "Team: A: no gas, B: ok"},
+        {"argument runs to the last parenthesis", "PlanWarning(Deep stop (check))", false,
+         "Deep stop (check)"},
+        {"bailout error untranslated", "BailoutError(no gas)", true, "Bailout: no gas"},
+        {"depth not a number", "ModExceeded(EAN32,x,40)", false,
+         "EAN32: MOD x, but the gas is used at 40 m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlanCodes::warning(c.code, names, c.ru), c.expected);
+    }
+}
+
+TEST(PlanCodes, NonRussianTextOnARussianInterfaceIsEnglish) {
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    {
+        const tests::ScopedLanguage russian("ru");
+        EXPECT_TRUE(PlanCodes::isRu());
+        EXPECT_EQ(PlanCodes::warning("Team(x)", {}, false), "Team: x");
+    }
+    const tests::ScopedLanguage german("de");
+    EXPECT_FALSE(PlanCodes::isRu());
+    EXPECT_EQ(PlanCodes::warning("Team(x)", {}, false), "Team: x");
+    EXPECT_EQ(PlanCodes::warning("Error(x)", {}, false), "Der Plan wurde nicht erstellt: x");
+}
+
+TEST(PlanCodes, DepthsAndCylinderNames) {
+    const tests::ScopedLanguage english("en");
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(PlanCodes::depth(40.0, false), "40 m");
+        EXPECT_EQ(PlanCodes::depth(45.26, false), "45.3 m");
+        EXPECT_EQ(PlanCodes::depth(-0.05, true), "-0.1 м");
+    }
+    {
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(PlanCodes::depth(30, false),
+                  Units::number(30, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth));
+    }
+    EXPECT_EQ(PlanCodes::cylinder("duzedurid-rec", {}), "rec");
+    EXPECT_EQ(PlanCodes::cylinder("other", {}), "other");
+    EXPECT_EQ(PlanCodes::cylinder("duzedurid-c0", {{"duzedurid-c0", "Back"}}), "Back");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The what-if view: the working row while computing, one card per row, a superseded plan never
+// shows its table, and the hint without a cave plan.
+#include "trevanor/cave/ux/vizu_what_if_view.hpp"
+
+#include "trevanor/controls/severity_line.hpp"
+
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+
+#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+using namespace trevanor;
+namespace fx = ostrakel::testing;
+
+namespace {
+
+bool waitForTable(const VizuWhatIfView& view, int timeoutMs = 120000) {
+    return QTest::qWaitFor([&view] { return view.table().has_value(); }, timeoutMs);
+}
+
+QWidget* working(const VizuWhatIfView& view) {
+    return view.findChild<QWidget*>("vizu.whatif.working");
+}
+
+/// Saves the view when TREVANOR_TEST_SHOTS names a folder, to look at by eye.
+void shoot(VizuWhatIfView& view, const QString& name) {
+    const auto folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        view.grab().save(folder + "/" + name + ".png");
+    }
+}
+
+} // namespace
+
+class VizuWhatIfViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void showsTheWorkingRowThenOneCardPerRow() {
+        const auto input = fx::comfortableLine();
+        VizuWhatIfView view(input, fx::calculated(input));
+        view.resize(640, 900);
+        view.show();
+        QVERIFY(!view.table());
+        QVERIFY(working(view));
+        QCoreApplication::processEvents();
+        if (!view.table()) {
+            QVERIFY(working(view)->isVisible());
+        }
+        QVERIFY(waitForTable(view));
+        QVERIFY(!view.table()->error);
+        QVERIFY(!view.table()->rows.empty());
+        QTest::qWait(20);
+        QVERIFY(!working(view) || !working(view)->isVisible());
+        for (std::size_t i = 0; i < view.table()->rows.size(); ++i) {
+            const auto prefix = QStringLiteral("vizu.whatif.%1.").arg(i);
+            const auto cards = view.findChildren<QWidget*>();
+            QVERIFY2(std::any_of(cards.begin(), cards.end(),
+                                 [&](const QWidget* w) {
+                                     return w->objectName().startsWith(prefix) && w->isVisible();
+                                 }),
+                     qPrintable(prefix));
+        }
+        QVERIFY(view.findChild<QWidget*>("vizu.whatif.0.base"));
+        shoot(view, "what-if-en");
+        ostrakel::I18n::setLanguage("ru");
+        view.refresh();
+        QVERIFY(!view.table());
+        QVERIFY(waitForTable(view));
+        QTest::qWait(20);
+        shoot(view, "what-if-ru");
+    }
+
+    void aSupersededPlanNeverShowsItsTable() {
+        const auto first = fx::comfortableLine();
+        auto second = fx::comfortableLine();
+        second.vizu.mutate().points.back().depthM = 25;
+        const auto secondResult = fx::calculated(second);
+        VizuWhatIfView view(first, fx::calculated(first));
+        view.show();
+        view.setPlan(second, secondResult);
+        QVERIFY(!view.table());
+        QVERIFY(waitForTable(view));
+        // Let any late delivery of the first run come through, should it wrongly do so.
+        QTest::qWait(200);
+        QCOMPARE(*view.table(), ostrakel::VizuWhatIf::table(second, &secondResult));
+        // The same plan again computes nothing anew.
+        const auto shown = *view.table();
+        view.setPlan(second, secondResult);
+        QVERIFY(view.table());
+        QCOMPARE(*view.table(), shown);
+    }
+
+    void aChangedCheckComputesAgain() {
+        const auto input = fx::comfortableLine();
+        auto result = fx::calculated(input);
+        VizuWhatIfView view(input, result);
+        view.show();
+        QVERIFY(waitForTable(view));
+        result.checked = !result.checked;
+        view.setPlan(input, result);
+        QVERIFY(!view.table());
+        QVERIFY(waitForTable(view));
+    }
+
+    void withoutACavePlanTheHintReadsAZeroFloor() {
+        const auto input = ostrakel::PlanInput::sampleTech();
+        const ostrakel::Vizu::VizuResult result{.plan = ostrakel::Planning::failure(input, ""),
+                                                .input = input};
+        VizuWhatIfView view(input, result);
+        view.show();
+        QVERIFY(waitForTable(view));
+        QTest::qWait(20);
+        if (view.table()->error) {
+            auto* error = view.findChild<SeverityLine*>("vizu.whatif.error");
+            QVERIFY(error);
+            QCOMPARE(error->text().toStdString(),
+                     ostrakel::VizuExtraText::text("R_ERROR", *view.table()->error));
+            QVERIFY(!view.findChild<QLabel*>("vizu.whatif.hint"));
+            return;
+        }
+        auto* hint = view.findChild<QLabel*>("vizu.whatif.hint");
+        QVERIFY(hint);
+        const auto zero = ostrakel::Units::number(0, ostrakel::UnitQuantity::pressure) + " " +
+                          ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+        QCOMPARE(hint->text().toStdString(), ostrakel::VizuExtraText::text("WI_HINT", zero));
+    }
+};
+
+QTEST_MAIN(VizuWhatIfViewTest)
+#include "vizu_what_if_view_test.moc"

@@ -1,0 +1,156 @@
+// What the cave check and result screens say about a calculated dive: summary, slider, legend.
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/vizu_gas_text.hpp"
+#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace trevanor::VizuUxFix {
+
+namespace {
+
+using ostrakel::UnitQuantity;
+using ostrakel::Units::label;
+using ostrakel::Units::number;
+
+std::string pressure(double bar) {
+    return number(bar, UnitQuantity::pressure) + " " + label(UnitQuantity::pressure);
+}
+
+std::string depth(double metres) {
+    return number(metres, UnitQuantity::depth) + " " + label(UnitQuantity::depth);
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const auto& part : parts) {
+        if (!out.empty()) {
+            out += separator;
+        }
+        out += part;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<ostrakel::VizuTrackText::Line> summary(const ostrakel::VizuTrack& track) {
+    const auto shift = pressure(track.orderShiftBackBar(std::numeric_limits<double>::max()));
+    // The core words the shift for the calculation; the slider counts it the divers' way.
+    const auto marker = ostrakel::I18n::text(ostrakel::VizuGasText::ownerOrder, shift);
+    auto lines = ostrakel::VizuTrackText::summary(track);
+    for (auto& line : lines) {
+        if (line.text == marker) {
+            line.text = VizuUxText::text("ORDER_STAGE_FIRST", shift);
+        }
+    }
+    return lines;
+}
+
+std::string sliderValue(const ostrakel::VizuTrack& track, const ostrakel::VizuTrack::State& state,
+                        const ostrakel::VizuPlan& cave) {
+    std::vector<std::string> parts;
+    parts.push_back(ostrakel::PlanFormatter::clock(std::max(state.timeMin, 0.0)));
+    parts.push_back(ostrakel::VizuFormat::metres(state.distanceM) + ", " +
+                    depth(track.depthNow(state.timeMin)));
+    for (const auto& cylinder : state.cylinders) {
+        if (cylinder.role == ostrakel::VizuTrack::Role::other &&
+            !(cylinder.bar < cylinder.startBar - 0.000001)) {
+            continue;
+        }
+        auto name = track.label(cylinder.index);
+        if (cylinder.breathing) {
+            name = VizuUxText::text("SLIDER_BREATHING", name);
+        }
+        auto part = name + " " + ostrakel::VizuTrackText::nowText(cylinder);
+        if (cylinder.leftAt) {
+            part +=
+                " (" +
+                VizuUxText::text("SLIDER_LEFT",
+                                 cave.pointName(static_cast<std::ptrdiff_t>(*cylinder.leftAt))) +
+                ")";
+        }
+        parts.push_back(std::move(part));
+    }
+    if (state.red) {
+        parts.push_back(VizuUxText::text("SLIDER_RED"));
+    }
+    return joined(parts, ", ");
+}
+
+std::optional<std::string> legend(const ostrakel::VizuTrack& track,
+                                  const std::vector<std::pair<double, double>>& reds,
+                                  double totalMin) {
+    using ostrakel::PlanFormatter::clock;
+    std::vector<std::string> parts;
+    if (!reds.empty()) {
+        const auto [start, end] = reds.front();
+        parts.push_back(end >= totalMin - 0.05
+                            ? VizuUxText::text("LEGEND_RED_FROM", clock(start))
+                            : VizuUxText::text("LEGEND_RED", clock(start), clock(end)));
+    }
+    for (const auto& line : track.stages()) {
+        if (line.dropPoint > 0) {
+            parts.push_back(VizuUxText::text("LEGEND_STAGE", track.label(line.cylinder),
+                                             clock(line.dropMin), clock(line.pickupMin)));
+        }
+    }
+    if (parts.empty()) {
+        return std::nullopt;
+    }
+    return joined(parts, " · ");
+}
+
+std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& verdict,
+                                        const ostrakel::Vizu::VizuResult& result) {
+    if (verdict.level != ostrakel::VizuVerdict::Level::red) {
+        return std::nullopt;
+    }
+    const auto danger =
+        std::find_if(result.warnings.begin(), result.warnings.end(), [](const auto& warning) {
+            return warning.severity == ostrakel::WarningSeverity::danger;
+        });
+    if (danger == result.warnings.end() ||
+        verdict.headline.find(danger->text) != std::string::npos) {
+        return std::nullopt;
+    }
+    return VizuUxText::text("V_REASON", ostrakel::PlatformWording::display(
+                                            danger->text, ostrakel::VizuRouteKinds::table().text));
+}
+
+} // namespace trevanor::VizuUxFix
+
+namespace trevanor::VizuUxWarning {
+
+std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names) {
+    constexpr std::string_view head = "Reserve(";
+    if (code.size() > head.size() && code.starts_with(head) && code.ends_with(')')) {
+        const auto inner = code.substr(head.size(), code.size() - head.size() - 1);
+        const auto comma = inner.find(',');
+        if (comma != std::string_view::npos) {
+            auto second = inner.substr(comma + 1);
+            second = second.substr(0, second.find(','));
+            const auto bar = ostrakel::parseDouble(second);
+            if (bar && *bar < 0) {
+                return VizuUxText::text(
+                    "W_RESERVE_SHORT", ostrakel::PlanCodes::cylinder(inner.substr(0, comma), names),
+                    ostrakel::Units::number(-*bar, ostrakel::UnitQuantity::pressure),
+                    ostrakel::Units::isImperial() ? std::string("psi")
+                                                  : VizuUxText::text("UNIT_BAR"));
+            }
+        }
+    }
+    return ostrakel::PlanCodes::warning(code, names, ostrakel::PlanCodes::isRu());
+}
+
+} // namespace trevanor::VizuUxWarning
