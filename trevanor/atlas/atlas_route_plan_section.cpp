@@ -1,6 +1,8 @@
 // The atlas route section of a cave plan.
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 
+#include "trevanor/cave/ux/vizu_schematic_store.hpp"
+#include "trevanor/cave/ux/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -84,9 +86,14 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
         column->addWidget(
             line(qs(*display->demo), WarningSeverity::danger, "atlas-route-plan-demo", content_));
     }
-    if (schematic) {
-        if (QWidget* drawing = schematic(input, content_)) {
-            column->addWidget(drawing);
+    if (route.schematic) {
+        if (const auto drawn = VizuSchematicStore::byId(route.schematic->id)) {
+            // Without a calculation here: the drawing shows the route as planned.
+            const auto summary = ostrakel::VizuAtlasRoutes::summary(input, nullptr);
+            column->addWidget(new VizuSchematicView(
+                ostrakel::VizuSchematics::view(*drawn, route.schematic->routeId, &route,
+                                               summary ? &*summary : nullptr, &input),
+                false, content_));
         }
     }
     auto* source = caption(qs(display->source), content_);

@@ -27,9 +27,6 @@ public:
     std::function<void(const ostrakel::VizuAtlasRoute&)> onEdit;
     std::function<void()> onDetach;
     std::function<void()> onRestore;
-    /// Draws the route's schematic for a plan, or gives none when the route names no schematic
-    /// that is loaded.
-    std::function<QWidget*(const ostrakel::PlanInput&, QWidget* parent)> schematic;
     /// Opens the route builder on a copy of the route; "EDIT_ROUTE" is offered only with one.
     /// The builder hands the edited route to `done` once, or never when cancelled.
     std::function<void(const ostrakel::VizuAtlasRoute& route, QWidget* parent,

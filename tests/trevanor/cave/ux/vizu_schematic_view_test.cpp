@@ -1,5 +1,6 @@
 // Cave schematics: the store's loading and lookups, the label placement, what a narrow and a
 // wide canvas label, and the schematic row of the atlas route result.
+#include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
@@ -276,6 +277,17 @@ private slots:
         section.setInputs(other, std::nullopt);
         QVERIFY(!section.isHidden());
         QVERIFY(!section.findChild<VizuSchematicView*>());
+
+        // The plan's own route section draws the same schematic, also without its banner.
+        ostrakel::I18n::setLanguage("en");
+        AtlasRoutePlanSection plan;
+        plan.setInput(input);
+        QVERIFY(!plan.isHidden());
+        auto* drawing = plan.findChild<VizuSchematicView*>("vizu-schematic");
+        QVERIFY(drawing);
+        QVERIFY(!drawing->findChild<QWidget*>("vizu-schematic-banner"));
+        plan.setInput(other);
+        QTRY_VERIFY(!plan.findChild<VizuSchematicView*>());
     }
 };
 
