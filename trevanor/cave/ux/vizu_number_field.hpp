@@ -2,8 +2,6 @@
 // for display, and a note line with the allowed range or the last refusal.
 #pragma once
 
-#include "ostrakel/model/units.hpp"
-
 #include <QString>
 #include <QWidget>
 
@@ -13,6 +11,10 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+
+namespace ostrakel {
+enum class UnitQuantity;
+}
 
 namespace trevanor {
 
