@@ -1,6 +1,7 @@
 // The pre-dive gear checklist of a cave plan as a card of tick boxes.
 #include "trevanor/cave/ux/vizu_checklist_card.hpp"
 
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
@@ -63,7 +64,7 @@ int VizuChecklistRow::heightForWidth(int width) const {
     const QFontMetrics metrics(textFont());
     const QRect wrapped =
         metrics.boundingRect(textBox(QRect(0, 0, width, 10000)), Qt::TextWordWrap, text());
-    return std::max(VizuUx::tallHeight, wrapped.height() + 12);
+    return std::max(vizuTallHeight, wrapped.height() + 12);
 }
 
 QSize VizuChecklistRow::sizeHint() const {
@@ -73,7 +74,7 @@ QSize VizuChecklistRow::sizeHint() const {
 }
 
 QSize VizuChecklistRow::minimumSizeHint() const {
-    return {boxSize + gap + 80, VizuUx::tallHeight};
+    return {boxSize + gap + 80, vizuTallHeight};
 }
 
 void VizuChecklistRow::paintEvent(QPaintEvent*) {
@@ -168,7 +169,7 @@ void VizuChecklistCard::rebuild() {
     auto* flow = new FlowLayout(8, 4, actions);
     auto* share = new QPushButton(text("CL_SHARE"), actions);
     share->setObjectName("vizu.checklist.share");
-    VizuUx::tallBordered(share);
+    VizuTallBordered::apply(share);
     connect(share, &QPushButton::clicked, this, [this] {
         if (share_) {
             share_(q(Checklist::text(input_)));
@@ -178,7 +179,7 @@ void VizuChecklistCard::rebuild() {
     if (!ticked.empty()) {
         auto* clear = new QPushButton(text("CL_CLEAR"), actions);
         clear->setObjectName("vizu.checklist.clear");
-        VizuUx::tallBordered(clear);
+        VizuTallBordered::apply(clear);
         connect(clear, &QPushButton::clicked, this, [this] {
             if (edit_) {
                 edit_([](const PlanInput& input) { return Checklist::clear(input); });

@@ -3,6 +3,7 @@
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -59,6 +60,7 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
       edit_(new QLineEdit(this)), applyButton_(new QPushButton(catalogue(2887), this)),
       clear_(new QPushButton(catalogue(2889), this)), range_(VizuUx::label({}, this)) {
     setObjectName(id);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -77,8 +79,8 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
     edit_->setMaximumWidth(160);
     applyButton_->setObjectName(id + ".apply");
     clear_->setObjectName(id + ".clear");
-    VizuUx::tallBordered(applyButton_);
-    VizuUx::tallBordered(clear_);
+    VizuTallBordered::apply(applyButton_);
+    VizuTallBordered::apply(clear_);
     row->addWidget(edit_);
     row->addWidget(applyButton_);
     row->addWidget(clear_);

@@ -2,6 +2,7 @@
 #include "trevanor/cave/ux/vizu_inventory_card.hpp"
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -110,7 +111,7 @@ void VizuInventoryCard::rebuild() {
                                        q(ostrakel::I18n::text(2813)),
                                    actions);
     toggle->setObjectName("vizu.inventory.edit");
-    VizuUx::tallBordered(toggle);
+    VizuTallBordered::apply(toggle);
     connect(toggle, &QPushButton::clicked, this, [this] {
         open_ = !open_;
         rebuild();
@@ -119,7 +120,7 @@ void VizuInventoryCard::rebuild() {
     if (edited) {
         auto* reset = new QPushButton(text("INV_RESET"), actions);
         reset->setObjectName("vizu.inventory.reset");
-        VizuUx::tallBordered(reset);
+        VizuTallBordered::apply(reset);
         connect(reset, &QPushButton::clicked, this, [this] {
             if (edit_) {
                 edit_([](const PlanInput& input) { return Inventory::reset(input); });

@@ -58,6 +58,7 @@ VizuNumberField::VizuNumberField(Options options, QWidget* parent)
       minus_(FieldParts::stepButton(QStringLiteral("−"), this)), edit_(new QLineEdit(this)),
       plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(VizuUx::label({}, this)) {
     setObjectName(options_.id);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -89,8 +90,11 @@ VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     connect(plus_, &QToolButton::clicked, this, &VizuNumberField::stepUp);
     // Return and leaving the box both end the editing.
     connect(edit_, &QLineEdit::editingFinished, this, &VizuNumberField::commit);
-    connect(edit_, &QLineEdit::textChanged, this,
-            [this] { edit_->setAccessibleDescription(edit_->text() + " " + unitLabel()); });
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        const QString unit = unitLabel();
+        edit_->setAccessibleDescription(unit.isEmpty() ? edit_->text()
+                                                       : edit_->text() + u' ' + unit);
+    });
 
     edit_->setText(formatted(options_.value));
     showState();

@@ -1,6 +1,7 @@
 // The column of ways to start or resume a cave plan on the guided planner's plan tab.
 #include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
 
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -78,13 +79,13 @@ VizuPlanStartButtons::VizuPlanStartButtons(Options options, QWidget* parent) : Q
 
     auto* interview = new QPushButton(text("START_INTERVIEW"), this);
     interview->setObjectName("vizu.start.interview");
-    VizuUx::tallPlain(interview);
+    VizuTallPlain::apply(interview);
     connect(interview, &QPushButton::clicked, this, guarded(options.onInterview));
     column->addWidget(interview, 0, Qt::AlignLeft);
     if (options.onTree) {
         auto* tree = new QPushButton(text("START_TREE"), this);
         tree->setObjectName("plan.continue");
-        VizuUx::tallPlain(tree);
+        VizuTallPlain::apply(tree);
         connect(tree, &QPushButton::clicked, this, guarded(options.onTree));
         column->addWidget(tree, 0, Qt::AlignLeft);
     }

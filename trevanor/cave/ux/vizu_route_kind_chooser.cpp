@@ -2,6 +2,7 @@
 // surveyed cave, offers its exits.
 #include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
 
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -30,6 +31,7 @@ VizuRouteKindChooser::VizuRouteKindChooser(PlanInput input,
     : QWidget(parent), input_(std::move(input)), profile_(std::move(profile)),
       edit_(std::move(edit)), outer_(new QVBoxLayout(this)) {
     outer_->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     rebuild();
 }
 
@@ -83,7 +85,7 @@ void VizuRouteKindChooser::rebuild() {
     picker->setObjectName("vizu.routeKind");
     picker->setStem("vizu.routeKind");
     picker->setAccessibleName(q(ostrakel::VizuRouteKinds::text("KIND_HEAD")));
-    picker->setMinimumHeight(VizuUx::tallHeight);
+    picker->setMinimumHeight(vizuTallHeight);
     connect(picker, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
         const auto chosen = static_cast<VizuRouteKind>(value.toInt());
         if (edit_) {
@@ -110,7 +112,7 @@ void VizuRouteKindChooser::rebuild() {
         const QString label = q(ostrakel::VizuRouteKinds::text("SURVEY_EXIT", station.label()));
         auto* button = new QPushButton(selected ? QStringLiteral("✓ ") + label : label, row);
         button->setObjectName("vizu.routeExit");
-        VizuUx::tallBordered(button);
+        VizuTallBordered::apply(button);
         VizuUx::tint(button, selected);
         const auto profile = *profile_;
         const std::string id = station.id;
@@ -143,7 +145,7 @@ std::vector<QAbstractButton*> VizuSameAsChips::make(const ostrakel::VizuPlan& vi
         const QString label = q(ostrakel::VizuRouteKinds::text("SAME_AS", vizu.pointName(i)));
         auto* chip = new QPushButton(selected ? QStringLiteral("✓ ") + label : label, parent);
         chip->setObjectName("vizu.menu.sameAs");
-        VizuUx::tallBordered(chip);
+        VizuTallBordered::apply(chip);
         VizuUx::tint(chip, selected);
         QObject::connect(chip, &QPushButton::clicked, chip, [edit, index, id, selected] {
             if (!edit) {

@@ -1,29 +1,13 @@
-// What the cave screens' shared controls have in common: the plan edit they hand changes to,
-// their two tall button styles, and their text colours.
+// What the cave screens' shared controls have in common: the plan edit they hand changes to
+// and their text colours.
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QPushButton>
 
 namespace trevanor::VizuUx {
-
-void tallBordered(QAbstractButton* button) {
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        push->setFlat(false);
-    }
-    button->setMinimumHeight(tallHeight);
-}
-
-void tallPlain(QAbstractButton* button) {
-    if (auto* push = qobject_cast<QPushButton*>(button)) {
-        push->setFlat(true);
-    }
-    button->setMinimumHeight(tallHeight);
-    button->setCursor(Qt::PointingHandCursor);
-}
 
 void tint(QAbstractButton* button, bool selected) {
     button->setCheckable(true);

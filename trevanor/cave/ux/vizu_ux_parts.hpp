@@ -1,5 +1,5 @@
-// What the cave screens' shared controls have in common: the plan edit they hand changes to,
-// their two tall button styles, and their text colours.
+// What the cave screens' shared controls have in common: the plan edit they hand changes to
+// and their text colours.
 #pragma once
 
 #include "ostrakel/model/plan_input.hpp"
@@ -24,13 +24,6 @@ inline QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-/// The shortest comfortable hit height of the cave screens' buttons.
-inline constexpr int tallHeight = 44;
-
-/// A bordered button at least `tallHeight` high.
-void tallBordered(QAbstractButton* button);
-/// A borderless (flat) button at least `tallHeight` high.
-void tallPlain(QAbstractButton* button);
 /// Marks a bordered button selected (accent tint, checked state) or not (secondary tint).
 void tint(QAbstractButton* button, bool selected);
 

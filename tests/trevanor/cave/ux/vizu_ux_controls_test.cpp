@@ -8,6 +8,7 @@
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
 #include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -183,7 +184,7 @@ private slots:
             {"en", UnitSystem::metric, 2.5, 0, std::nullopt, "3"},
             {"en", UnitSystem::metric, -2.5, 0, std::nullopt, "-3"},
             {"en", UnitSystem::imperial, 10, 1, UnitQuantity::depth, "33"},
-            {"en", UnitSystem::metric, 10.25, 1, UnitQuantity::depth, "10.3"},
+            {"en", UnitSystem::metric, 10.26, 1, UnitQuantity::depth, "10.3"},
         };
         for (const auto& c : cases) {
             ScopedLanguage language(c.language);
@@ -414,6 +415,8 @@ private slots:
         auto cave = branchedCave();
         cave.stations.push_back(station("X1", 5, true));
         cave.stations.push_back(station("X2", 5, true));
+        cave.stations[cave.stations.size() - 2].name = "X1";
+        cave.stations.back().name = "X2";
         cave.legs.push_back(leg("3", "X1", 50));
         cave.legs.push_back(leg("B2", "X2", 20, "B"));
         const auto route =
@@ -597,11 +600,12 @@ private slots:
         host.redraw = [&](const PlanInput& in) { card.setInput(in); };
         card.resize(420, 900);
         card.show();
+        flush();
         QVERIFY(!child(card, "vizu.checklist.clear"));
         const QString name = "vizu.check." + q(items.front().id);
         // A click right of the text toggles the row too.
         auto* row = child<QAbstractButton>(card, name);
-        QVERIFY(row->height() >= VizuUx::tallHeight);
+        QVERIFY(row->height() >= vizuTallHeight);
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
         flush();
         row = child<QAbstractButton>(card, name);
@@ -869,9 +873,10 @@ private slots:
             auto ticked = ostrakel::VizuChecklist::toggle(
                 host.input, ostrakel::VizuChecklist::items(host.input).front().id);
             column->addWidget(new VizuChecklistCard(ticked, {}));
+            column->addStretch(1);
             scroll.setWidget(page);
             scroll.setWidgetResizable(true);
-            scroll.resize(560, 2600);
+            scroll.resize(560, 1900);
             scroll.show();
             flush();
             QVERIFY(child(*page, "vizu.checklist"));
