@@ -1,42 +1,70 @@
-// One row of the cave plan's point list, and the photo-plan draft point behind a cave point.
+// The rows of a cave plan's point list and the depth edits typed into them.
 #pragma once
 
-#include "ostrakel/cave/vizu_enums.hpp"
 #include "ostrakel/cave/vizu_photo_plan.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_point.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-namespace ostrakel::VizuPointList {
+namespace ostrakel {
 
-/// A closed range of metres.
-using Range = std::pair<double, double>;
+struct PlanInput;
+struct VizuPlan;
+
+/// Every call computes afresh from the input; an edit that a row does not offer gives nothing
+/// and the caller keeps its input.
+namespace VizuPointList {
+
+inline constexpr double maxDepthM = 300;
+inline constexpr double maxDistanceM = 20000;
+inline constexpr double extendM = 50;
+
+struct Range {
+    double lower = 0;
+    double upper = 0;
+    bool contains(double value) const { return value >= lower && value <= upper; }
+    bool operator==(const Range&) const = default;
+};
 
 struct Row {
     std::int64_t index = 0;
-    std::string id;
-    std::string name; ///< the point's display name
+    std::string id{};
+    std::string name{};
     double distanceM = 0;
     double depthM = 0;
     VizuPointKind kind = VizuPointKind::point;
-    std::optional<Range> distanceRange{};
-    std::optional<Range> depthRange{};   ///< absent when the depth is not edited in the row
-    std::vector<std::string> stageIds{}; ///< stage cylinders left at the point
-    std::vector<std::string> jumpIds{};
+    std::optional<Range> distanceRange{}; ///< absent when the distance cannot be edited
+    std::optional<Range> depthRange{};    ///< absent when the depth cannot be edited
+    std::vector<std::string> stageIds{};  ///< stages dropped here
+    std::vector<std::string> jumpIds{};   ///< manual jumps starting or ending here
     bool canTarget = false;
     bool canRemove = false;
     bool canAddAfter = false;
-    bool depthKnown = true; ///< the point's own flag
-
+    bool depthKnown = true;
     bool operator==(const Row&) const = default;
 };
 
-/// The photo-plan draft's point for `pointId`; nothing without a draft or such a point.
+/// Points of a plan that follows an atlas route are shown, not edited.
+bool editable(const VizuPlan& cave);
+/// One row per point in line order; empty without a cave plan.
+std::vector<Row> rows(const PlanInput& input);
+/// The point draft of the effective photo plan whose point id equals `pointId` exactly.
 std::optional<VizuPhotoPlan::PointDraft> photoPoint(const VizuPlan& cave, std::string_view pointId);
+/// A depth typed in the current unit system, in metres: blanks and tabs trimmed, a decimal
+/// comma accepted; nothing for an empty, unreadable or non-finite text. No range check.
+std::optional<double> parseDepth(std::string_view text);
 
-} // namespace ostrakel::VizuPointList
+/// The point's depth set (rounded to 0.1 m) and known, its photo-plan draft point taken as the
+/// diver's confirmed value; nothing outside the row's depth range or for a depth not finite.
+std::optional<PlanInput> setDepth(const PlanInput& input, std::int64_t index, double depthM);
+/// The point's depth unknown again, its photo-plan draft point without a value; nothing for a
+/// row without a depth range.
+std::optional<PlanInput> clearDepth(const PlanInput& input, std::int64_t index);
+
+} // namespace VizuPointList
+
+} // namespace ostrakel

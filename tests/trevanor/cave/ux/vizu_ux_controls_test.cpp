@@ -1,0 +1,898 @@
+// The cave screens' shared controls: their keyed texts, the number field and count stepper, the
+// route kind chooser and same-as chips, the start buttons, the inventory and checklist cards,
+// the depth views and the add-stage sheet, each driven by its object names.
+#include "trevanor/cave/ux/vizu_add_stage_sheet.hpp"
+#include "trevanor/cave/ux/vizu_checklist_card.hpp"
+#include "trevanor/cave/ux/vizu_depth_views.hpp"
+#include "trevanor/cave/ux/vizu_inventory_card.hpp"
+#include "trevanor/cave/ux/vizu_number_field.hpp"
+#include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
+#include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/cave/vizu_checklist.hpp"
+#include "ostrakel/cave/vizu_depths.hpp"
+#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/vizu_inventory.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_point_list.hpp"
+#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/vizu_keyed_table.hpp"
+
+#include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
+#include "tests/ostrakel/cave/vizu_profile_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <set>
+
+using namespace trevanor;
+using ostrakel::PlanInput;
+using ostrakel::UnitQuantity;
+using ostrakel::UnitSystem;
+using ostrakel::VizuDepthMode;
+using ostrakel::VizuRouteKind;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+using VizuUx::q;
+
+namespace {
+
+constexpr const char* languages[] = {"ru", "en", "de", "es", "zh", "zh-Hant"};
+
+/// The plan a host keeps: every edit lands here and the view is redrawn from it.
+struct Host {
+    PlanInput input;
+    int edits = 0;
+    std::function<void(const PlanInput&)> redraw{};
+    VizuUx::Edit edit() {
+        return [this](const VizuUx::Transform& transform) {
+            input = transform(input);
+            ++edits;
+            if (redraw) {
+                redraw(input);
+            }
+        };
+    }
+};
+
+PlanInput cavePlan() {
+    return ostrakel::VizuEdit::enable(PlanInput::sampleTech());
+}
+
+/// A line of five points at 0, 50, 100, 150 and 200 m.
+PlanInput throughPlan(VizuRouteKind kind) {
+    auto input = ostrakel::testing::caveInput({{0, 5}, {50, 10}, {100, 15}, {150, 12}, {200, 8}});
+    input.vizu.mutate().routeKind = kind;
+    return input;
+}
+
+template <class T = QWidget> T* child(const QWidget& root, const QString& name) {
+    return root.findChild<T*>(name);
+}
+
+void flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+bool isRed(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText) == VizuUx::red();
+}
+
+void typeAndCommit(VizuNumberField& field, const QString& text) {
+    auto* edit = field.findChild<QLineEdit*>();
+    edit->setText(text);
+    field.commit();
+}
+
+/// Saves a picture of `widget` when the test run asks for pictures.
+void snapshot(QWidget& widget, const QString& name) {
+    const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
+    if (!dir.isEmpty()) {
+        QTest::qWait(300);
+        QDir().mkpath(QString::fromUtf8(dir));
+        widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+    }
+}
+
+} // namespace
+
+class VizuUxControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textTableHasEveryKeyInSixLanguages() {
+        const auto& table = VizuUxText::table();
+        QCOMPARE(table.keys.size(), std::size_t{122});
+        const std::set<std::string> keys(table.keys.begin(), table.keys.end());
+        QCOMPARE(keys.size(), table.keys.size());
+        for (const char* language : languages) {
+            const auto found = table.text.table().find(language);
+            QVERIFY2(found != table.text.table().end(), language);
+            QCOMPARE(found->second.size(), keys.size());
+            for (const auto& key : keys) {
+                QVERIFY2(found->second.contains(key), (std::string(language) + " " + key).c_str());
+            }
+        }
+        // Keys this area added to its neighbours' tables.
+        for (const char* key : {"KIND_HEAD", "ATLAS_OUT_BACK", "SURVEY_EXIT", "SAME_AS"}) {
+            for (const char* language : languages) {
+                QVERIFY2(ostrakel::VizuRouteKinds::table().textIn(language, key) != key, key);
+            }
+        }
+        for (const char* language : languages) {
+            ScopedLanguage in(language);
+            QVERIFY(ostrakel::VizuFix181::text("DEPTH_MAX") != "DEPTH_MAX");
+        }
+    }
+
+    void textTableRendersWithFallbacks() {
+        const auto& table = VizuUxText::table();
+        struct Case {
+            const char* name;
+            std::string got;
+            std::string want;
+        };
+        const Case cases[] = {
+            {"German red zone", table.textIn("de", "LEGEND_RED", "10:05", "10:20"),
+             "Rote Zone (schraffiert): 10:05–10:20"},
+            {"French falls back to English", table.textIn("fr", "LEGEND_RED", "10:05", "10:20"),
+             "Red zone (hatched): 10:05–10:20"},
+            {"integer argument", table.textIn("en", "GEAR_TWIN", std::int64_t{2}, "12 l"),
+             "2 × 12 l"},
+            {"missing argument", table.textIn("en", "V_REASON"), "Reason: "},
+            {"unknown key", table.textIn("en", "NO_SUCH_KEY"), "NO_SUCH_KEY"},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(c.got == c.want, (std::string(c.name) + ": " + c.got).c_str());
+        }
+    }
+
+    void numberFieldFormatsPerLanguageAndUnit() {
+        struct Case {
+            const char* language;
+            UnitSystem units;
+            double value;
+            int digits;
+            std::optional<UnitQuantity> quantity;
+            const char* want;
+        };
+        const Case cases[] = {
+            {"ru", UnitSystem::metric, 12.5, 1, std::nullopt, "12,5"},
+            {"de", UnitSystem::metric, 12.5, 1, std::nullopt, "12,5"},
+            {"es", UnitSystem::metric, 12.5, 1, std::nullopt, "12,5"},
+            {"en", UnitSystem::metric, 12.5, 1, std::nullopt, "12.5"},
+            {"zh-Hant", UnitSystem::metric, 12.5, 1, std::nullopt, "12.5"},
+            {"en", UnitSystem::metric, 2.5, 0, std::nullopt, "3"},
+            {"en", UnitSystem::metric, -2.5, 0, std::nullopt, "-3"},
+            {"en", UnitSystem::imperial, 10, 1, UnitQuantity::depth, "33"},
+            {"en", UnitSystem::metric, 10.26, 1, UnitQuantity::depth, "10.3"},
+        };
+        for (const auto& c : cases) {
+            ScopedLanguage language(c.language);
+            ScopedUnits units(c.units);
+            QCOMPARE(VizuNumberField::format(c.value, c.digits, c.quantity), QString(c.want));
+        }
+    }
+
+    void numberFieldCommitsOrRefusesTypedText() {
+        struct Case {
+            const char* name;
+            const char* language;
+            const char* typed;
+            std::optional<double> stored; ///< nothing: refused
+        };
+        const Case cases[] = {
+            {"decimal comma", "de", "12,5", 12.5},
+            {"decimal point in German", "de", "12.5", 12.5},
+            {"blanks around", "en", " \t12.5 ", 12.5},
+            {"a hair beyond the bound is pulled onto it", "en", "100.0000005", 100},
+            {"beyond the bound", "en", "100.00001", std::nullopt},
+            {"below the range", "en", "-1", std::nullopt},
+            {"letters", "en", "abc", std::nullopt},
+            {"infinity", "en", "inf", std::nullopt},
+            {"grouped number", "en", "1,234.5", std::nullopt},
+        };
+        for (const auto& c : cases) {
+            ScopedLanguage language(c.language);
+            std::optional<double> proposed;
+            VizuNumberField field({.label = "Depth",
+                                   .value = 50,
+                                   .lower = 0,
+                                   .upper = 100,
+                                   .step = 1,
+                                   .digits = 1,
+                                   .unit = "m",
+                                   .id = "f",
+                                   .onSet = [&](double v) {
+                                       proposed = v;
+                                       return true;
+                                   }});
+            typeAndCommit(field, c.typed);
+            QVERIFY2(proposed == c.stored, c.name);
+            if (c.stored) {
+                QVERIFY2(field.error().isEmpty(), c.name);
+                QCOMPARE(field.text(), VizuNumberField::format(*c.stored, 1, std::nullopt));
+            } else {
+                QVERIFY2(!field.error().isEmpty(), c.name);
+                QCOMPARE(field.text(), VizuNumberField::format(50, 1, std::nullopt));
+                auto* note = child<QLabel>(field, "f.note");
+                QCOMPARE(note->text(), field.error());
+                QVERIFY2(isRed(note), c.name);
+            }
+        }
+        ScopedLanguage english("en");
+        VizuNumberField field({.label = "Depth",
+                               .value = 50,
+                               .lower = 0,
+                               .upper = 100,
+                               .digits = 1,
+                               .unit = "m",
+                               .id = "f",
+                               .onSet = [](double) { return true; }});
+        typeAndCommit(field, "100.00001");
+        QCOMPARE(
+            field.error(),
+            QStringLiteral("«100.00001» not accepted (allowed from 0.0 to 100.0 m) — kept 50.0 m"));
+    }
+
+    void numberFieldKeepsErrorsAndEmptyEntries() {
+        ScopedLanguage english("en");
+        int calls = 0;
+        bool onSetAnswer = false;
+        std::optional<bool> emptyAnswer;
+        VizuNumberField::Options options{.label = "Count",
+                                         .value = 5,
+                                         .lower = 0,
+                                         .upper = 10,
+                                         .digits = 0,
+                                         .id = "n",
+                                         .onSet = [&](double) {
+                                             ++calls;
+                                             return onSetAnswer;
+                                         }};
+        VizuNumberField refusing(options);
+        // A value the caller refuses is a refusal too.
+        typeAndCommit(refusing, "7");
+        QCOMPARE(calls, 1);
+        QVERIFY(!refusing.error().isEmpty());
+        QCOMPARE(refusing.text(), QStringLiteral("5"));
+        // The unchanged text calls nothing and keeps the error.
+        const QString error = refusing.error();
+        typeAndCommit(refusing, "5");
+        QCOMPARE(calls, 1);
+        QCOMPARE(refusing.error(), error);
+        // Without an empty-entry action the value comes back.
+        typeAndCommit(refusing, "  ");
+        QCOMPARE(refusing.text(), QStringLiteral("5"));
+
+        options.onEmpty = [&] { return *emptyAnswer; };
+        emptyAnswer = true;
+        VizuNumberField clearing(options);
+        typeAndCommit(clearing, "x");
+        QVERIFY(!clearing.error().isEmpty());
+        typeAndCommit(clearing, "");
+        QCOMPARE(clearing.text(), QString());
+        QVERIFY(clearing.error().isEmpty());
+        emptyAnswer = false;
+        typeAndCommit(clearing, "");
+        QCOMPARE(clearing.text(), QStringLiteral("5"));
+        // A value set from outside does not clear an error.
+        typeAndCommit(clearing, "x");
+        clearing.setValue(6);
+        QVERIFY(!clearing.error().isEmpty());
+        QCOMPARE(clearing.text(), QStringLiteral("6"));
+    }
+
+    void numberFieldConvertsImperialUnits() {
+        ScopedLanguage english("en");
+        ScopedUnits imperial(UnitSystem::imperial);
+        std::optional<double> stored;
+        VizuNumberField field({.label = "Depth",
+                               .value = 30,
+                               .lower = 0,
+                               .upper = 300,
+                               .step = 3,
+                               .digits = 1,
+                               .quantity = UnitQuantity::depth,
+                               .id = "d",
+                               .onSet = [&](double v) {
+                                   stored = v;
+                                   return true;
+                               }});
+        QCOMPARE(field.text(), QStringLiteral("98"));
+        QCOMPARE(child<QLabel>(field, "d.note")->text(), QStringLiteral("from 0 to 984 ft"));
+        typeAndCommit(field, "100");
+        QVERIFY(stored);
+        QVERIFY(std::abs(*stored - 30.48) < 1e-9);
+        typeAndCommit(field, "985");
+        QVERIFY(!field.error().isEmpty());
+    }
+
+    void numberFieldStepsStopAtTheBounds() {
+        ScopedLanguage english("en");
+        double value = 0.5;
+        bool accept = true;
+        VizuNumberField field({.label = "Depth",
+                               .value = value,
+                               .lower = 0,
+                               .upper = 10,
+                               .step = 1,
+                               .digits = 1,
+                               .id = "s",
+                               .onSet = [&](double v) {
+                                   if (accept) {
+                                       value = v;
+                                   }
+                                   return accept;
+                               }});
+        auto* minus = child<QToolButton>(field, "s.minus");
+        auto* plus = child<QToolButton>(field, "s.plus");
+        QVERIFY(minus->isEnabled());
+        minus->click(); // a step past the bound proposes the bound
+        QCOMPARE(value, 0.0);
+        QVERIFY(!minus->isEnabled());
+        field.setValue(10 - 1e-10);
+        QVERIFY(!plus->isEnabled());
+        field.setValue(9.5);
+        accept = false;
+        plus->click();
+        QCOMPARE(field.error(), QStringLiteral("Not accepted: allowed from 0.0 to 10.0"));
+        QCOMPARE(field.text(), QStringLiteral("9.5"));
+        accept = true;
+        plus->click();
+        QCOMPARE(value, 10.0);
+        QVERIFY(field.error().isEmpty());
+
+        VizuNumberField unnamed({.label = "x", .value = 1, .upper = 2});
+        for (auto* part : unnamed.findChildren<QWidget*>()) {
+            QVERIFY(part->objectName().isEmpty() || part->objectName().startsWith("qt_"));
+        }
+    }
+
+    void countStepperStepsByOneWithinItsBounds() {
+        std::vector<int> changes;
+        VizuCountStepper stepper({.label = "Divers",
+                                  .value = 1,
+                                  .lo = 1,
+                                  .hi = 4,
+                                  .edited = true,
+                                  .id = "",
+                                  .onChange = [&](int v) { changes.push_back(v); }});
+        auto* minus = child<QToolButton>(stepper, ".minus");
+        auto* plus = child<QToolButton>(stepper, ".plus");
+        QVERIFY(child<QLabel>(stepper, ".value"));
+        QVERIFY(!minus->isEnabled());
+        plus->click();
+        stepper.setValue(4, false);
+        QVERIFY(!plus->isEnabled());
+        minus->click();
+        QCOMPARE(changes, (std::vector<int>{2, 3}));
+    }
+
+    void routeKindChooserEditsThePlan() {
+        ScopedLanguage english("en");
+        VizuRouteKindChooser none(PlanInput::sampleTech(), std::nullopt, {});
+        QVERIFY(none.isHidden());
+
+        PlanInput atlas = throughPlan(VizuRouteKind::traverse);
+        atlas.vizu.mutate().atlasRoute = ostrakel::VizuAtlasRoute{};
+        VizuRouteKindChooser atlasChooser(atlas, std::nullopt, {});
+        QVERIFY(child(atlasChooser, "vizu.routeKind.atlas"));
+        QVERIFY(!child(atlasChooser, "vizu.routeKind"));
+
+        Host host{cavePlan()};
+        VizuRouteKindChooser chooser(host.input, std::nullopt, host.edit());
+        host.redraw = [&](const PlanInput& in) { chooser.setInput(in); };
+        child<QAbstractButton>(chooser, "vizu.routeKind.1")->click();
+        flush();
+        QCOMPARE(host.input.vizu->kind(), VizuRouteKind::traverse);
+        QCOMPARE(child<QLabel>(chooser, "vizu.routeKind.hint")->text(),
+                 q(ostrakel::VizuRouteKinds::hint(VizuRouteKind::traverse)));
+    }
+
+    void routeKindChooserOffersSurveyedExits() {
+        ScopedLanguage english("en");
+        using namespace ostrakel::testing;
+        auto cave = branchedCave();
+        cave.stations.push_back(station("X1", 5, true));
+        cave.stations.push_back(station("X2", 5, true));
+        cave.stations[cave.stations.size() - 2].name = "X1";
+        cave.stations.back().name = "X2";
+        cave.legs.push_back(leg("3", "X1", 50));
+        cave.legs.push_back(leg("B2", "X2", 20, "B"));
+        const auto route =
+            ostrakel::VizuRoutePlanner::route(cave, "B1", {}, std::nullopt, std::nullopt);
+        QVERIFY(route);
+        Host host{ostrakel::VizuRoutePlanner::apply(caveInput({{0, 5}, {100, 20}}), *route)};
+        QVERIFY(host.input.vizu->nav);
+
+        const auto labels = [](const QWidget& root) {
+            QStringList out;
+            for (auto* b : root.findChildren<QPushButton*>("vizu.routeExit")) {
+                out << b->text();
+            }
+            return out;
+        };
+        VizuRouteKindChooser chooser(host.input, cave, host.edit());
+        host.redraw = [&](const PlanInput& in) { chooser.setInput(in); };
+        QVERIFY(labels(chooser).isEmpty()); // out and back
+        child<QAbstractButton>(chooser, "vizu.routeKind.1")->click();
+        flush();
+        const QString exit = q(ostrakel::VizuRouteKinds::text("SURVEY_EXIT", "X1"));
+        const QString x2 = q(ostrakel::VizuRouteKinds::text("SURVEY_EXIT", "X2"));
+        // Nearest first: X1 is 150 m from the entrance, X2 330 m.
+        QCOMPARE(labels(chooser), (QStringList{exit, x2}));
+        chooser.findChildren<QPushButton*>("vizu.routeExit").front()->click();
+        flush();
+        QCOMPARE(host.input.vizu->nav->targetId, std::string("X1"));
+        QCOMPARE(labels(chooser).front(), QStringLiteral("✓ ") + exit);
+
+        // Another surveyed cave than the navigation's offers nothing.
+        auto other = cave;
+        other.id = "OTHER";
+        VizuRouteKindChooser foreign(host.input, other, {});
+        QVERIFY(labels(foreign).isEmpty());
+        // A circuit whose entrance left the survey offers nothing.
+        PlanInput circuit = host.input;
+        circuit.vizu.mutate().routeKind = VizuRouteKind::circuit;
+        QCOMPARE(VizuRouteKindChooser::exits(*circuit.vizu, cave).size(), std::size_t{1});
+        auto moved = cave;
+        moved.stations.erase(moved.stations.begin());
+        QVERIFY(VizuRouteKindChooser::exits(*circuit.vizu, moved).empty());
+    }
+
+    void sameAsChipsLinkEarlierPoints() {
+        ScopedLanguage english("en");
+        QWidget parent;
+        struct Case {
+            VizuRouteKind kind;
+            std::int64_t index;
+            std::size_t chips;
+        };
+        const Case cases[] = {
+            {VizuRouteKind::traverse, 0, 0}, {VizuRouteKind::traverse, 1, 0},
+            {VizuRouteKind::traverse, 2, 1}, {VizuRouteKind::circuit, 4, 3},
+            {VizuRouteKind::traverse, 5, 0}, {VizuRouteKind::outAndBack, 4, 0},
+        };
+        for (const auto& c : cases) {
+            const auto chips =
+                VizuSameAsChips::make(*throughPlan(c.kind).vizu, c.index, {}, &parent);
+            QCOMPARE(chips.size(), c.chips);
+        }
+
+        Host host{throughPlan(VizuRouteKind::traverse)};
+        auto chips = VizuSameAsChips::make(*host.input.vizu, 3, host.edit(), &parent);
+        QCOMPARE(chips.size(), std::size_t{2});
+        chips[1]->click();
+        QCOMPARE(host.input.vizu->points[3].sameAs, std::optional<std::string>("P1"));
+        // A link stored in another letter case still selects its chip; pressing it unlinks.
+        host.input.vizu.mutate().points[3].sameAs = "p1";
+        chips = VizuSameAsChips::make(*host.input.vizu, 3, host.edit(), &parent);
+        QVERIFY(!chips[0]->isChecked());
+        QVERIFY(chips[1]->isChecked());
+        QVERIFY(chips[1]->text().startsWith(QStringLiteral("✓ ")));
+        chips[1]->click();
+        QVERIFY(!host.input.vizu->points[3].sameAs);
+    }
+
+    void startButtonsArrangeTheChoices() {
+        ScopedLanguage english("en");
+        QStringList pressed;
+        const VizuPlanStartButtons::Big big = [](const QString& title, const QString& subtitle,
+                                                 const QString&, const QString& id,
+                                                 std::function<void()> action, QWidget* parent) {
+            auto* button = new QPushButton(title + "\n" + subtitle, parent);
+            button->setObjectName(id);
+            QObject::connect(button, &QPushButton::clicked, button, action);
+            return button;
+        };
+        VizuPlanStartButtons::Options options{.openPlan = std::nullopt,
+                                              .drafts = {},
+                                              .onNew = [&] { pressed << "new"; },
+                                              .onDraft = [&](const QString& id) { pressed << id; },
+                                              .onSaved = [&] { pressed << "saved"; },
+                                              .savedLabel = "My plans",
+                                              .onInterview = [&] { pressed << "interview"; },
+                                              .big = big};
+        {
+            VizuPlanStartButtons bare(options);
+            QVERIFY(child(bare, "plan.new") && child(bare, "plan.saved"));
+            QVERIFY(child(bare, "vizu.start.interview"));
+            QVERIFY(!child(bare, "vizu.start.continue") && !child(bare, "plan.continue"));
+        }
+        options.openPlan = "Ginnie";
+        options.drafts = {{"a", "{0} first"}, {"b", "second"}, {"c", "third"}};
+        options.onTree = [&] { pressed << "tree"; };
+        VizuPlanStartButtons full(options);
+        QCOMPARE(child<QPushButton>(full, "vizu.start.continue")->text().section('\n', 0, 0),
+                 QStringLiteral("Continue: Ginnie"));
+        QCOMPARE(child<QPushButton>(full, "vizu.start.draft")->text().section('\n', 0, 0),
+                 QStringLiteral("Draft: {0} first"));
+        child<QPushButton>(full, "vizu.start.draft.1")->click();
+        child<QPushButton>(full, "vizu.start.draft.2")->click();
+        child<QPushButton>(full, "plan.continue")->click();
+        QCOMPARE(pressed, (QStringList{"b", "c", "tree"}));
+        // Without a remove action the drafts offer nothing to remove.
+        QVERIFY(child(full, "vizu.start.draft")->actions().isEmpty());
+
+        QString removed;
+        options.onRemoveDraft = [&](const QString& id) { removed = id; };
+        VizuPlanStartButtons removable(options);
+        const auto actions = child(removable, "vizu.start.draft.2")->actions();
+        QCOMPARE(actions.size(), 1);
+        actions.front()->trigger();
+        QCOMPARE(removed, QStringLiteral("c"));
+    }
+
+    void inventoryCardOverridesAndResets() {
+        ScopedLanguage english("en");
+        VizuInventoryCard none(PlanInput::sampleTech(), {});
+        QVERIFY(none.isHidden());
+
+        Host host{cavePlan()};
+        VizuInventoryCard card(host.input, host.edit());
+        host.redraw = [&](const PlanInput& in) { card.setInput(in); };
+        QVERIFY(!child(card, "vizu.inventory.reset"));
+        QVERIFY(!child(card, "vizu.inventory.divers"));
+        child<QPushButton>(card, "vizu.inventory.edit")->click();
+        flush();
+        QVERIFY(card.isOpen());
+        auto* divers = child(card, "vizu.inventory.divers");
+        QVERIFY(divers);
+        const int before = child<QLabel>(card, "vizu.inventory.divers.value")->text().toInt();
+        child<QToolButton>(card, before < 4 ? "vizu.inventory.divers.plus"
+                                            : "vizu.inventory.divers.minus")
+            ->click();
+        flush();
+        // The overrides stay open, the edit is marked and can be reset.
+        QVERIFY(card.isOpen());
+        QVERIFY(child(card, "vizu.inventory.reset"));
+        QVERIFY(child(card, "vizu.inventory.edited"));
+        QCOMPARE(ostrakel::VizuInventory::of(host.input)->edited,
+                 (std::set<std::string, std::less<>>{"divers"}));
+        child<QToolButton>(card, "vizu.inventory.cookies.plus")->click();
+        flush();
+        child<QPushButton>(card, "vizu.inventory.reset")->click();
+        flush();
+        QVERIFY(ostrakel::VizuInventory::of(host.input)->edited.empty());
+        QVERIFY(!child(card, "vizu.inventory.reset"));
+
+        // The divers stepper stops at 1 and 4.
+        for (const std::int64_t count : {1, 4}) {
+            host.input = ostrakel::VizuInventory::edit(host.input, "divers", count);
+            card.setInput(host.input);
+            flush();
+            QCOMPARE(child<QToolButton>(card, "vizu.inventory.divers.minus")->isEnabled(),
+                     count > 1);
+            QCOMPARE(child<QToolButton>(card, "vizu.inventory.divers.plus")->isEnabled(),
+                     count < 4);
+        }
+    }
+
+    void checklistCardTicksClearsAndShares() {
+        ScopedLanguage english("en");
+        VizuChecklistCard none(PlanInput::sampleTech(), {});
+        QVERIFY(none.isHidden());
+
+        Host host{cavePlan()};
+        const auto items = ostrakel::VizuChecklist::items(host.input);
+        QVERIFY(!items.empty());
+        VizuChecklistCard card(host.input, host.edit());
+        host.redraw = [&](const PlanInput& in) { card.setInput(in); };
+        card.resize(420, 900);
+        card.show();
+        flush();
+        QVERIFY(!child(card, "vizu.checklist.clear"));
+        const QString name = "vizu.check." + q(items.front().id);
+        // A click right of the text toggles the row too.
+        auto* row = child<QAbstractButton>(card, name);
+        QVERIFY(row->height() >= vizuTallHeight);
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
+        flush();
+        row = child<QAbstractButton>(card, name);
+        QVERIFY(row->isChecked());
+        QCOMPARE(row->accessibleDescription(), QStringLiteral("✓"));
+        QCOMPARE(child<QLabel>(card, "vizu.checklist.progress")->text(),
+                 q(ostrakel::VizuChecklist::progress(host.input)));
+        QVERIFY(child(card, "vizu.checklist.clear"));
+
+        QString shared;
+        card.setShare([&](const QString& words) { shared = words; });
+        child<QPushButton>(card, "vizu.checklist.share")->click();
+        QCOMPARE(shared, q(ostrakel::VizuChecklist::text(host.input)));
+
+        child<QPushButton>(card, "vizu.checklist.clear")->click();
+        flush();
+        QVERIFY(ostrakel::VizuChecklist::ticked(host.input).empty());
+        QVERIFY(!child(card, "vizu.checklist.clear"));
+        QVERIFY(!child<QAbstractButton>(card, name)->isChecked());
+    }
+
+    void unknownDepthFieldAppliesTypedDepths() {
+        ScopedLanguage english("en");
+        struct Case {
+            UnitSystem units;
+            const char* typed;
+            std::optional<double> applied;
+        };
+        const Case cases[] = {
+            {UnitSystem::metric, "12,5", 12.5},
+            {UnitSystem::imperial, "41", 41 / ostrakel::Units::feetPerMetre},
+            {UnitSystem::metric, "300", 300.0},
+            {UnitSystem::metric, "300.00000001", std::nullopt},
+            {UnitSystem::metric, "-1", std::nullopt},
+            {UnitSystem::metric, "deep", std::nullopt},
+        };
+        for (const auto& c : cases) {
+            ScopedUnits units(c.units);
+            std::optional<double> applied;
+            VizuUnknownDepthField field(0, 300, "u", [&](double v) {
+                applied = v;
+                return true;
+            });
+            child<QLineEdit>(field, "u.field")->setText(c.typed);
+            auto* apply = child<QPushButton>(field, "u.apply");
+            QCOMPARE(apply->isEnabled(), c.applied.has_value());
+            apply->click();
+            QVERIFY2(applied.has_value() == c.applied.has_value(), c.typed);
+            if (c.applied) {
+                QVERIFY2(std::abs(*applied - *c.applied) < 1e-12, c.typed);
+                QCOMPARE(child<QLineEdit>(field, "u.field")->text(), QString());
+            } else {
+                QVERIFY2(isRed(child(field, "u.range")), c.typed);
+            }
+        }
+
+        VizuUnknownDepthField refusing(0, 300, "r", [](double) { return false; });
+        auto* text = child<QLineEdit>(refusing, "r.field");
+        QVERIFY(child(refusing, "r.clear")->isHidden());
+        text->setText("20");
+        child<QPushButton>(refusing, "r.apply")->click();
+        QCOMPARE(text->text(), QStringLiteral("20"));
+        QVERIFY(isRed(child(refusing, "r.range")));
+        text->setText("21"); // typing alone keeps the refusal
+        QVERIFY(isRed(child(refusing, "r.range")));
+        child<QPushButton>(refusing, "r.clear")->click();
+        QCOMPARE(text->text(), QString());
+        QVERIFY(!isRed(child(refusing, "r.range")));
+        QVERIFY(child(refusing, "r.clear")->isHidden());
+    }
+
+    void depthSheetAppliesADepth() {
+        ScopedLanguage english("en");
+        Host host{ostrakel::testing::caveInput({{0, 5}, {50, 10}, {100, 15}})};
+        host.input.vizu.mutate().points[1].depthKnown = false;
+        bool closed = false;
+        VizuDepthSheet sheet(host.input, 1, host.edit(), [&] { closed = true; });
+        host.redraw = [&](const PlanInput& in) { sheet.setInput(in); };
+        QCOMPARE(sheet.windowTitle(),
+                 q(VizuUxText::text("PT_DEPTH_TITLE", host.input.vizu->pointName(1))));
+        child<QLineEdit>(sheet, "vizu.depthDialog.field")->setText("22.25");
+        child<QPushButton>(sheet, "vizu.depthDialog.apply")->click();
+        flush();
+        QCOMPARE(host.input.vizu->points[1].depthM, 22.3);
+        QVERIFY(host.input.vizu->points[1].depthKnown);
+        // Once known, the sheet shows the number field, which clears the depth when emptied.
+        auto* field = child<VizuNumberField>(sheet, "vizu.depthDialog");
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("22.3"));
+        typeAndCommit(*field, "");
+        flush();
+        QVERIFY(!host.input.vizu->points[1].depthKnown);
+        QVERIFY(!closed);
+        child<QPushButton>(sheet, "vizu.depthDialog.done")->click();
+        QVERIFY(closed);
+
+        VizuDepthSheet outside(host.input, 7, {}, {});
+        QVERIFY(!child(outside, "vizu.depthDialog"));
+        QVERIFY(child(outside, "vizu.depthDialog.done"));
+    }
+
+    void depthChoiceOffersTheAssumption() {
+        ScopedLanguage english("en");
+        Host host{cavePlan()};
+        {
+            VizuDepthChoiceView off(host.input, {}, false);
+            QCOMPARE(off.chosen(), std::optional(VizuDepthMode::points));
+        }
+        VizuDepthChoiceView view(host.input, host.edit(), true);
+        host.redraw = [&](const PlanInput& in) { view.setInput(in); };
+        QVERIFY(!view.chosen());
+        for (auto* radio : view.findChildren<QRadioButton*>()) {
+            QVERIFY(!radio->isChecked());
+        }
+        QVERIFY(!child(view, "vizu.depthChoice.apply"));
+        child<QRadioButton>(view, "vizu.depthChoice.mode.max")->click();
+        QCOMPARE(view.chosen(), std::optional(VizuDepthMode::max));
+        QCOMPARE(host.edits, 0);
+        auto* depth = child<QLineEdit>(view, "vizu.depthChoice.depth");
+        struct Case {
+            const char* typed;
+            bool valid;
+            bool tooDeep;
+        };
+        const Case cases[] = {{"350", false, true},
+                              {"", false, false},
+                              {"abc", false, false},
+                              {"-5", false, false},
+                              {"25", true, false}};
+        for (const auto& c : cases) {
+            depth->setText(c.typed);
+            QVERIFY2(child(view, "vizu.depthChoice.apply")->isEnabled() == c.valid, c.typed);
+            QVERIFY2(child(view, "vizu.depthChoice.tooDeep")->isVisibleTo(&view) == c.tooDeep,
+                     c.typed);
+            QVERIFY2(child(view, "vizu.depthChoice.need")->isVisibleTo(&view) ==
+                         (!c.valid && !c.tooDeep),
+                     c.typed);
+        }
+        child<QPushButton>(view, "vizu.depthChoice.apply")->click();
+        QVERIFY(host.input.vizu->depthAssumption);
+        QCOMPARE(host.input.vizu->depthAssumption->mode, VizuDepthMode::max);
+        QCOMPARE(host.input.vizu->depthAssumption->depthM, std::optional(25.0));
+
+        // A stored average comes back on appearance, written per language.
+        const PlanInput average = ostrakel::VizuDepths::set(host.input, VizuDepthMode::avg, 12.5);
+        for (const auto& [language, want] :
+             {std::pair{"en", "12.5"}, std::pair{"zh", "12.5"}, std::pair{"de", "12,5"}}) {
+            ScopedLanguage in(language);
+            VizuDepthChoiceView shown(average, {}, true);
+            QCOMPARE(shown.chosen(), std::optional(VizuDepthMode::avg));
+            QCOMPARE(child<QLineEdit>(shown, "vizu.depthChoice.depth")->text(), QString(want));
+        }
+    }
+
+    void addStageSheetBuildsTheCylinder() {
+        ScopedLanguage english("en");
+        using ostrakel::Gas;
+        using ostrakel::GasRole;
+        using ostrakel::testing::cylinderOf;
+        struct Case {
+            const char* name;
+            std::optional<Gas> backGas; ///< nothing: no cave plan
+            double offered;
+        };
+        const Case cases[] = {
+            {"EAN32", Gas::nitrox(32), 32},
+            {"air", Gas::air, 21},
+            {"trimix 21/35", Gas::trimix(21, 35), 21},
+            {"hypoxic trimix", Gas::trimix(18, 45), 21},
+            {"no cave plan", std::nullopt, 32},
+        };
+        for (const auto& c : cases) {
+            PlanInput input = PlanInput::sampleTech();
+            if (c.backGas) {
+                input = ostrakel::testing::caveInput({{0, 5}, {100, 20}});
+                input.cylinders = {cylinderOf(1, GasRole::bottom, *c.backGas)};
+            }
+            std::vector<ostrakel::Cylinder> added;
+            VizuAddStageSheet sheet(input, {},
+                                    [&](const ostrakel::Cylinder& cyl) { added.push_back(cyl); });
+            QVERIFY2(sheet.o2() == c.offered, c.name);
+            child<QPushButton>(sheet, "vizu.stage.addOk")->click();
+            QCOMPARE(added.size(), std::size_t{1});
+            if (c.offered == 21) {
+                QVERIFY2(added.front().gas == Gas::air, c.name);
+            }
+            QCOMPARE(added.front().gas.fHe, 0.0);
+        }
+
+        PlanInput input = ostrakel::testing::caveInput({{0, 5}, {100, 20}});
+        std::vector<ostrakel::Cylinder> added;
+        bool closed = false;
+        VizuAddStageSheet sheet(
+            input, [&] { closed = true; },
+            [&](const ostrakel::Cylinder& cyl) { added.push_back(cyl); });
+        auto* oxygen = child<VizuNumberField>(sheet, "vizu.stage.add.o2");
+        for (const auto& [typed, stored] : {std::pair{"50.5", 51.0}, std::pair{"49.5", 50.0}}) {
+            typeAndCommit(*oxygen, typed);
+            QCOMPARE(sheet.o2(), stored);
+        }
+        typeAndCommit(*oxygen, "22");
+        auto* ok = child<QPushButton>(sheet, "vizu.stage.addOk");
+        ok->click();
+        ok->click();
+        QCOMPARE(added.size(), std::size_t{2});
+        QVERIFY(added[0].id != added[1].id);
+        QCOMPARE(added[0].gas, Gas::nitrox(22));
+        QCOMPARE(added[0].volumeL, 11.1);
+        QCOMPARE(added[0].startPressureBar, 200.0);
+        QVERIFY(added[0].enabled);
+        QVERIFY(!closed);
+        child<QPushButton>(sheet, "vizu.stage.addCancel")->click();
+        QVERIFY(closed);
+
+        ScopedUnits imperial(UnitSystem::imperial);
+        VizuAddStageSheet psi(input, {}, {});
+        auto* volume = child<VizuNumberField>(psi, "vizu.stage.add.volume");
+        QCOMPARE(volume->text(), QStringLiteral("11.1"));
+        typeAndCommit(*volume, "12");
+        QCOMPARE(psi.volume(), 12.0);
+        typeAndCommit(*child<VizuNumberField>(psi, "vizu.stage.add.fill"), "3000");
+        QVERIFY(std::abs(psi.bar() - 3000 / ostrakel::Units::psiPerBar) < 1e-9);
+    }
+
+    void snapshotOfTheControls() {
+        for (const char* language : {"en", "de"}) {
+            ScopedLanguage in(language);
+            Host host{cavePlan()};
+            host.input.vizu.mutate().points[1].depthKnown = false;
+            QScrollArea scroll;
+            auto* page = new QWidget;
+            auto* column = new QVBoxLayout(page);
+            column->addWidget(new VizuNumberField({.label = q(VizuUxText::text("PT_DEPTH")),
+                                                   .value = 21.5,
+                                                   .lower = 0,
+                                                   .upper = 300,
+                                                   .digits = 1,
+                                                   .quantity = UnitQuantity::depth,
+                                                   .id = "shot.depth",
+                                                   .onSet = [](double) { return true; }}));
+            auto* refused = new VizuNumberField({.label = q(VizuUxText::text("STAGE_FILL")),
+                                                 .value = 200,
+                                                 .lower = 50,
+                                                 .upper = 300,
+                                                 .step = 10,
+                                                 .quantity = UnitQuantity::pressure,
+                                                 .id = "shot.fill",
+                                                 .onSet = [](double) { return true; }});
+            typeAndCommit(*refused, "400");
+            column->addWidget(refused);
+            column->addWidget(
+                new VizuRouteKindChooser(throughPlan(VizuRouteKind::traverse), std::nullopt, {}));
+            auto* chips = new QWidget;
+            auto* chipRow = new QHBoxLayout(chips);
+            for (auto* chip :
+                 VizuSameAsChips::make(*throughPlan(VizuRouteKind::circuit).vizu, 3, {}, chips)) {
+                chipRow->addWidget(chip);
+            }
+            column->addWidget(chips);
+            column->addWidget(new VizuDepthChoiceView(host.input, {}, false));
+            column->addWidget(new VizuUnknownDepthField(0, 300, "shot.unknown", {}));
+            auto* inventory = new VizuInventoryCard(host.input, {});
+            column->addWidget(inventory);
+            child<QPushButton>(*inventory, "vizu.inventory.edit")->click();
+            auto ticked = ostrakel::VizuChecklist::toggle(
+                host.input, ostrakel::VizuChecklist::items(host.input).front().id);
+            column->addWidget(new VizuChecklistCard(ticked, {}));
+            column->addStretch(1);
+            scroll.setWidget(page);
+            scroll.setWidgetResizable(true);
+            scroll.resize(560, 1900);
+            scroll.show();
+            flush();
+            QVERIFY(child(*page, "vizu.checklist"));
+            snapshot(*page, QStringLiteral("vizu-ux-controls-") + language);
+
+            VizuAddStageSheet sheet(host.input, {}, {});
+            sheet.show();
+            flush();
+            snapshot(sheet, QStringLiteral("vizu-ux-add-stage-") + language);
+            VizuDepthSheet depth(host.input, 1, {}, {});
+            depth.show();
+            flush();
+            snapshot(depth, QStringLiteral("vizu-ux-depth-sheet-") + language);
+        }
+    }
+};
+
+QTEST_MAIN(VizuUxControlsTest)
+#include "vizu_ux_controls_test.moc"

@@ -1,0 +1,161 @@
+// The sheet that describes one new stage cylinder by volume, fill and oxygen and hands it over.
+#include "trevanor/cave/ux/vizu_add_stage_sheet.hpp"
+
+#include "trevanor/cave/ux/vizu_number_field.hpp"
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+using ostrakel::PlanInput;
+using ostrakel::UnitQuantity;
+using VizuUx::q;
+
+namespace {
+
+constexpr double lowestO2 = 21;
+constexpr double highestO2 = 100;
+constexpr double offeredWithoutBackGas = 32;
+
+QString text(std::string_view key) {
+    return q(VizuUxText::text(key));
+}
+
+} // namespace
+
+double VizuAddStageSheet::offeredOxygen(const PlanInput& input) {
+    if (!input.vizu) {
+        return offeredWithoutBackGas;
+    }
+    const std::int64_t index = ostrakel::VizuRoute::bottomCylinder(input, *input.vizu);
+    if (index < 0 || index >= static_cast<std::int64_t>(input.cylinders.size())) {
+        return offeredWithoutBackGas;
+    }
+    const double percent =
+        ostrakel::roundHalfAway(input.cylinders[static_cast<std::size_t>(index)].gas.fO2 * 100);
+    // A hypoxic back gas would otherwise become a stage without its helium.
+    return std::clamp(percent, lowestO2, highestO2);
+}
+
+ostrakel::Cylinder VizuAddStageSheet::build(const PlanInput& input, double volume, double bar,
+                                            double o2) {
+    const std::int64_t percent = ostrakel::roundedInt64(o2).value_or(32);
+    const ostrakel::Gas gas = percent == 21 ? ostrakel::Gas::air : ostrakel::Gas::nitrox(percent);
+    return {ostrakel::Uuid::random(),
+            gas,
+            ostrakel::VizuRoute::addedStageRole(input, gas),
+            volume,
+            bar,
+            true};
+}
+
+VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> close,
+                                     std::function<void(const ostrakel::Cylinder&)> add,
+                                     QWidget* parent)
+    : QDialog(parent), input_(std::move(input)), close_(std::move(close)), add_(std::move(add)) {
+    setObjectName("vizu.stage.add");
+    setWindowTitle(text("STAGE_ADD"));
+    setMinimumSize(440, 360);
+    auto* column = new QVBoxLayout(this);
+
+    auto* toolbar = new QHBoxLayout;
+    auto* cancel = new QPushButton(q(ostrakel::I18n::text(68)), this);
+    cancel->setObjectName("vizu.stage.addCancel");
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (close_) {
+            close_();
+        }
+    });
+    auto* confirm = new QPushButton(text("STAGE_ADD_OK"), this);
+    confirm->setObjectName("vizu.stage.addOk");
+    confirm->setDefault(true);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        if (add_) {
+            add_(build(input_, volume_, bar_, o2_));
+        }
+    });
+    toolbar->addWidget(cancel);
+    toolbar->addStretch(1);
+    toolbar->addWidget(confirm);
+    column->addLayout(toolbar);
+
+    const QString litres =
+        ostrakel::Units::isImperial()
+            ? QString()
+            : q(ostrakel::Units::label(UnitQuantity::gasVolume, ostrakel::UnitSystem::metric));
+    column->addWidget(new VizuNumberField({.label = q(ostrakel::I18n::text(143)),
+                                           .value = volume_,
+                                           .lower = 1,
+                                           .upper = 40,
+                                           .step = 1,
+                                           .digits = 1,
+                                           .quantity = std::nullopt,
+                                           .unit = litres,
+                                           .id = QStringLiteral("vizu.stage.add.volume"),
+                                           .onEmpty = {},
+                                           .onSet =
+                                               [this](double v) {
+                                                   volume_ = v;
+                                                   return true;
+                                               }},
+                                          this));
+    column->addWidget(new VizuNumberField({.label = text("STAGE_FILL"),
+                                           .value = bar_,
+                                           .lower = 50,
+                                           .upper = 300,
+                                           .step = 10,
+                                           .digits = 0,
+                                           .quantity = UnitQuantity::pressure,
+                                           .unit = {},
+                                           .id = QStringLiteral("vizu.stage.add.fill"),
+                                           .onEmpty = {},
+                                           .onSet =
+                                               [this](double v) {
+                                                   bar_ = v;
+                                                   return true;
+                                               }},
+                                          this));
+    o2_ = offeredOxygen(input_);
+    oxygen_ = new VizuNumberField({.label = text("STAGE_O2"),
+                                   .value = o2_,
+                                   .lower = lowestO2,
+                                   .upper = highestO2,
+                                   .step = 1,
+                                   .digits = 0,
+                                   .quantity = std::nullopt,
+                                   .unit = QStringLiteral("%"),
+                                   .id = QStringLiteral("vizu.stage.add.o2"),
+                                   .onEmpty = {},
+                                   .onSet =
+                                       [this](double v) {
+                                           o2_ = ostrakel::roundHalfAway(v);
+                                           return true;
+                                       }},
+                                  this);
+    column->addWidget(oxygen_);
+    auto* hint = VizuUx::label(text("STAGE_ADD_HINT"), this);
+    TextStyles::note(hint);
+    column->addWidget(hint);
+    column->addStretch(1);
+}
+
+void VizuAddStageSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    o2_ = offeredOxygen(input_);
+    oxygen_->setValue(o2_);
+}
+
+} // namespace trevanor
