@@ -28,8 +28,7 @@ std::optional<double> parseDepth(std::string_view text) {
         return std::nullopt;
     }
     double value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -129,8 +129,9 @@ std::string lineName(std::string_view line) {
 }
 
 const VizuLeg* legOf(const VizuProfile& profile, std::string_view stationId) {
-    const auto found = std::find_if(profile.legs.begin(), profile.legs.end(),
-                                    [stationId](const VizuLeg& leg) { return leg.to == stationId; });
+    const auto found =
+        std::find_if(profile.legs.begin(), profile.legs.end(),
+                     [stationId](const VizuLeg& leg) { return leg.to == stationId; });
     return found == profile.legs.end() ? nullptr : &*found;
 }
 
@@ -163,10 +164,9 @@ double distanceOf(const VizuProfile& profile, std::string_view stationId) {
 }
 
 std::string summary(const VizuProfile& profile, const VizuStation& station) {
-    std::vector<std::string> parts{station.label(),
-                                   VizuFormat::metres(distanceOf(profile, station.id)),
-                                   station.depthKnown ? depthText(station.depthM)
-                                                      : I18n::text(depthMissingText)};
+    std::vector<std::string> parts{
+        station.label(), VizuFormat::metres(distanceOf(profile, station.id)),
+        station.depthKnown ? depthText(station.depthM) : I18n::text(depthMissingText)};
     for (const auto& feature : station.features) {
         parts.push_back(featureName(feature.kind));
     }
@@ -245,8 +245,9 @@ Flow flowOf(const VizuProfile& profile, std::string_view stationId) {
     if (!leg) {
         return {};
     }
-    const auto flow = std::find_if(leg->features.begin(), leg->features.end(),
-                                   [](const VizuFeature& f) { return f.kind == VizuFeatureKind::flow; });
+    const auto flow =
+        std::find_if(leg->features.begin(), leg->features.end(),
+                     [](const VizuFeature& f) { return f.kind == VizuFeatureKind::flow; });
     if (flow == leg->features.end()) {
         return {};
     }
@@ -281,15 +282,14 @@ std::string nextLineName(const VizuProfile& profile) {
 
 VizuProfile addPointAtEnd(const VizuProfile& profile, std::string_view line) {
     const auto all = groups(profile);
-    const auto group = std::find_if(all.begin(), all.end(),
-                                    [line](const LineGroup& g) { return g.line == line; });
+    const auto group =
+        std::find_if(all.begin(), all.end(), [line](const LineGroup& g) { return g.line == line; });
     if (group == all.end() || group->stations.empty()) {
         return profile;
     }
     const VizuStation& anchor = group->stations.back();
-    return VizuProfileEdit::addPoint(profile, anchor.id,
-                                     distanceOf(profile, anchor.id) + pointBeyondEndM,
-                                     std::nullopt, "");
+    return VizuProfileEdit::addPoint(
+        profile, anchor.id, distanceOf(profile, anchor.id) + pointBeyondEndM, std::nullopt, "");
 }
 
 std::vector<VizuProfile> forSite(const std::vector<VizuProfile>& profiles,

@@ -117,7 +117,8 @@ void Store::sharedCaves(const ostrakel::DiveSite& site,
         [client, lists, siteId, latitude, longitude] {
             // Each request fails on its own: a failed one counts as empty.
             try {
-                lists->first = client->sharedCaves(siteId, std::nullopt, std::nullopt, siteRadiusKm);
+                lists->first =
+                    client->sharedCaves(siteId, std::nullopt, std::nullopt, siteRadiusKm);
             } catch (const std::exception&) {
             }
             try {

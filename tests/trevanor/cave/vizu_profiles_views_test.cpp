@@ -140,8 +140,8 @@ private slots:
         QVERIFY(!find<QLabel>(section, "vizuProfiles.empty"));
         QVERIFY(find<QWidget>(section, "vizuProfiles.row.drawn"));
         QVERIFY(!find<QWidget>(section, "vizuProfiles.row.elsewhere"));
-        const auto* title =
-            find<QWidget>(section, "vizuProfiles.row.drawn")->findChild<QLabel*>("vizuProfiles.rowTitle");
+        const auto* title = find<QWidget>(section, "vizuProfiles.row.drawn")
+                                ->findChild<QLabel*>("vizuProfiles.rowTitle");
         QVERIFY(title->text().startsWith(QStringLiteral("\u2713 ")));
         const auto* other = find<QWidget>(section, "vizuProfiles.row.imported")
                                 ->findChild<QLabel*>("vizuProfiles.rowTitle");
@@ -150,12 +150,11 @@ private slots:
             const char* button;
             bool shown;
         };
-        const Case cases[] = {{"vizuProfiles.edit.drawn", true},
-                              {"vizuProfiles.edit.imported", false},
-                              {"vizuProfiles.share.drawn", false}, // signed out
-                              {"vizuProfiles.unshare.published", true},
-                              {"vizuProfiles.share.published", false},
-                              {"vizuProfiles.delete.imported", true}};
+        const Case cases[] = {
+            {"vizuProfiles.edit.drawn", true},        {"vizuProfiles.edit.imported", false},
+            {"vizuProfiles.share.drawn", false}, // signed out
+            {"vizuProfiles.unshare.published", true}, {"vizuProfiles.share.published", false},
+            {"vizuProfiles.delete.imported", true}};
         for (const auto& c : cases) {
             QCOMPARE(find<QPushButton>(section, c.button) != nullptr, c.shown);
         }
@@ -195,8 +194,8 @@ private slots:
         find<QPushButton>(section, "vizuProfiles.import")->click();
         QTRY_COMPARE_WITH_TIMEOUT(session->vizuProfiles().size(), std::size_t{1}, 30000);
         QCOMPARE(session->vizuProfiles()[0].siteId, std::optional<std::string>(siteId));
-        QTRY_VERIFY(find<QWidget>(section, "vizuProfiles.row." + QString::fromStdString(
-                                                                   session->vizuProfiles()[0].id)));
+        QTRY_VERIFY(find<QWidget>(
+            section, "vizuProfiles.row." + QString::fromStdString(session->vizuProfiles()[0].id)));
     }
 
     void drawOpensTheEditorAndEditsSave() {
@@ -474,23 +473,25 @@ private slots:
         nav.targetId = "2";
         nav.via = {"gone", "1"};
         nav.entranceId = "e2";
-        VizuGoPanel panel(p, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
+        VizuGoPanel panel(
+            p, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
         QCOMPARE(panel.target(), std::optional<std::string>("2"));
         QCOMPARE(panel.via(), std::vector<std::string>{"1"});
         QCOMPARE(panel.entrance(), std::optional<std::string>("e2"));
         // With one entrance the planner chooses it.
-        VizuGoPanel single(cave("rest"), nav, ostrakel::PlanInput::sampleTech(),
-                           [](const auto&) {}, false);
+        VizuGoPanel single(
+            cave("rest"), nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
         QVERIFY(!single.entrance());
         nav.profileId = "another";
-        VizuGoPanel foreign(p, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
+        VizuGoPanel foreign(
+            p, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
         QVERIFY(!foreign.target());
         // Unreviewed legs block the build under the switch.
         auto unchecked = cave("u");
         unchecked.legs[1].proposed = true;
         nav.profileId = "u";
-        VizuGoPanel blocked(unchecked, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {},
-                            true);
+        VizuGoPanel blocked(
+            unchecked, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, true);
         QVERIFY(blocked.unreviewed());
         QVERIFY(!blocked.findChild<QPushButton*>("vizuGo.build")->isEnabled());
         QVERIFY(blocked.findChild<QLabel*>("vizuGo.checkHint"));

@@ -13,16 +13,18 @@ namespace trevanor {
 using ostrakel::VizuFix181::DupChoice;
 using Rebuild::q;
 
-QMessageBox* openSurveyDupDialog(
-    const ostrakel::PendingSurveyDup& pending,
-    std::function<void(const ostrakel::PendingSurveyDup&, DupChoice)> choose, QWidget* parent) {
+QMessageBox*
+openSurveyDupDialog(const ostrakel::PendingSurveyDup& pending,
+                    std::function<void(const ostrakel::PendingSurveyDup&, DupChoice)> choose,
+                    QWidget* parent) {
     namespace Fix = ostrakel::VizuFix181;
     auto* box = new QMessageBox(parent);
     box->setObjectName("surveyDup");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(q(Fix::text("DUP_TITLE")));
     box->setText(q(Fix::text("DUP_TITLE")));
-    const std::string name = pending.existing.name.empty() ? pending.next.name : pending.existing.name;
+    const std::string name =
+        pending.existing.name.empty() ? pending.next.name : pending.existing.name;
     const ostrakel::TextArg args[] = {ostrakel::TextArg(name)};
     box->setInformativeText(q(Fix::text("DUP_TEXT", args)));
     auto* replace = box->addButton(q(Fix::text("DUP_REPLACE")), QMessageBox::DestructiveRole);

@@ -60,10 +60,9 @@ std::string joinedLabels(const std::vector<ostrakel::VizuStation>& stations) {
 } // namespace
 
 VizuGoPanel::VizuGoPanel(ostrakel::VizuProfile profile, std::optional<ostrakel::VizuNav> nav,
-                         ostrakel::PlanInput input, Apply apply, bool reviewSwitch,
-                         QWidget* parent)
-    : QWidget(parent), profile_(std::move(profile)), nav_(std::move(nav)),
-      input_(std::move(input)), apply_(std::move(apply)), reviewSwitch_(reviewSwitch) {
+                         ostrakel::PlanInput input, Apply apply, bool reviewSwitch, QWidget* parent)
+    : QWidget(parent), profile_(std::move(profile)), nav_(std::move(nav)), input_(std::move(input)),
+      apply_(std::move(apply)), reviewSwitch_(reviewSwitch) {
     setObjectName("vizuGo");
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
@@ -133,8 +132,8 @@ void VizuGoPanel::load() {
     target_.reset();
     via_.clear();
     entrance_.reset();
-    const bool usable = nav_ && ostrakel::lowerCased(nav_->profileId) ==
-                                    ostrakel::lowerCased(profile_.id);
+    const bool usable =
+        nav_ && ostrakel::lowerCased(nav_->profileId) == ostrakel::lowerCased(profile_.id);
     if (usable) {
         if (!nav_->targetId.empty() && profile_.station(nav_->targetId)) {
             target_ = nav_->targetId;
@@ -178,8 +177,7 @@ void VizuGoPanel::build() {
     std::optional<ostrakel::PlanInput> made;
     if (auto busy = Planner::atlasBusy(input_)) {
         built_ = std::move(busy);
-    } else if (const auto missing =
-                   Planner::missingDepths(profile_, *target_, via_, entrance_);
+    } else if (const auto missing = Planner::missingDepths(profile_, *target_, via_, entrance_);
                !missing.empty()) {
         built_ = text(2886, joinedLabels(missing));
     } else if (const auto route =
@@ -225,11 +223,11 @@ void VizuGoPanel::refresh() {
 
     if (const auto* station = profile_.station(tapped_)) {
         const std::string sep(UI::separator);
-        auto* line = wrapped(
-            q(station->label() + sep +
-              ostrakel::VizuFormat::metres(UI::distanceOf(profile_, station->id)) + sep +
-              (station->depthKnown ? UI::depthText(station->depthM) : text(2885))),
-            content_, "vizuGo.station");
+        auto* line =
+            wrapped(q(station->label() + sep +
+                      ostrakel::VizuFormat::metres(UI::distanceOf(profile_, station->id)) + sep +
+                      (station->depthKnown ? UI::depthText(station->depthM) : text(2885))),
+                    content_, "vizuGo.station");
         line->setFont(weighted(line->font(), QFont::Bold));
         column->addWidget(line);
         auto* buttons = new QWidget(content_);

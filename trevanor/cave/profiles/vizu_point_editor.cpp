@@ -32,9 +32,9 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using ostrakel::VizuFeatureKind;
 using ostrakel::VizuProfile;
+using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 namespace Edit = ostrakel::VizuProfileEdit;
@@ -88,8 +88,8 @@ VizuFeatureChips::VizuFeatureChips(std::vector<VizuFeatureKind> kinds,
     auto* flow = new FlowLayout(6, 4, this);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const VizuFeatureKind kind : kinds) {
-        const bool isOn = std::any_of(on.begin(), on.end(),
-                                      [kind](const auto& f) { return f.kind == kind; });
+        const bool isOn =
+            std::any_of(on.begin(), on.end(), [kind](const auto& f) { return f.kind == kind; });
         auto* chip = new ChoiceChip(q(UI::featureName(kind)), isOn, this);
         chip->setObjectName(stem + "." + kindName(kind));
         flow->addWidget(chip);
@@ -136,10 +136,9 @@ VizuBranchForm::VizuBranchForm(VizuProfile profile, ostrakel::VizuStation statio
     });
 
     column->addWidget(captionLabel(q(text(1936)), this));
-    sideChips_ = new ChoiceChips(
-        {{q(text(1812)), static_cast<int>(ostrakel::VizuSide::left)},
-         {q(text(1813)), static_cast<int>(ostrakel::VizuSide::right)}},
-        static_cast<int>(ostrakel::VizuSide::right), this);
+    sideChips_ = new ChoiceChips({{q(text(1812)), static_cast<int>(ostrakel::VizuSide::left)},
+                                  {q(text(1813)), static_cast<int>(ostrakel::VizuSide::right)}},
+                                 static_cast<int>(ostrakel::VizuSide::right), this);
     sideChips_->setStem("vizuProfile.branch.side");
     column->addWidget(sideChips_);
     connect(sideChips_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
@@ -242,8 +241,8 @@ void VizuBranchForm::addBranch() {
         depth = ostrakel::VizuPointList::parseDepth(depth_->text().toStdString());
     }
     add_(Edit::branch(profile_, station_.id, line, side_, length, depth,
-                      jump_ ? ostrakel::VizuLegKind::jump : ostrakel::VizuLegKind::line,
-                      jumpLength, ""));
+                      jump_ ? ostrakel::VizuLegKind::jump : ostrakel::VizuLegKind::line, jumpLength,
+                      ""));
 }
 
 QWidget* VizuPointEditor::plainUnknownDepth(double lowerM, double upperM, const QString& name,
@@ -264,9 +263,8 @@ QWidget* VizuPointEditor::plainUnknownDepth(double lowerM, double upperM, const 
         }
         return depth;
     };
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, read] {
-        setBad(edit, !edit->text().trimmed().isEmpty() && !read());
-    });
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit, read] { setBad(edit, !edit->text().trimmed().isEmpty() && !read()); });
     QObject::connect(edit, &QLineEdit::returnPressed, edit, [read, apply] {
         if (const auto depth = read()) {
             apply(*depth);
@@ -311,8 +309,7 @@ VizuPointEditor::VizuPointEditor(VizuProfile profile, ostrakel::VizuStation stat
             toggle->setChecked(false);
         }
     });
-    branchGroup_ =
-        disclosureGroup(q(text(1930)), "vizuProfile.branch", branchOpen_, branch_, this);
+    branchGroup_ = disclosureGroup(q(text(1930)), "vizuProfile.branch", branchOpen_, branch_, this);
     outer_->addWidget(branchGroup_);
 
     delete_ = new QPushButton(q(text(1935)), this);
@@ -356,9 +353,8 @@ void VizuPointEditor::rebuild() {
         auto* depth = depthLikeField(q(text(1926)), 1, 0, maxDepthM, 56, station_.depthM, content_);
         depth->setStem("vizuProfile.depth");
         row->addWidget(depth);
-        connect(depth, &NumField::valueEdited, this, [this, id](double value) {
-            upd_(Edit::updateStationDepth(profile_, id, value));
-        });
+        connect(depth, &NumField::valueEdited, this,
+                [this, id](double value) { upd_(Edit::updateStationDepth(profile_, id, value)); });
         auto* clear = new QPushButton(q(text(2889)), content_);
         clear->setObjectName(q("vizuProfile.depth.clear." + id));
         row->addWidget(clear, 0, Qt::AlignTop);
@@ -367,12 +363,13 @@ void VizuPointEditor::rebuild() {
                 [this, id] { upd_(Edit::updateStationDepth(profile_, id, std::nullopt)); });
         column->addLayout(row);
     } else {
-        column->addWidget(unknownDepth_(0, maxDepthM, q("vizuProfile.depth." + id),
-                                        [this, id](double depth) {
-                                            upd_(Edit::updateStationDepth(profile_, id, depth));
-                                            return true;
-                                        },
-                                        content_));
+        column->addWidget(unknownDepth_(
+            0, maxDepthM, q("vizuProfile.depth." + id),
+            [this, id](double depth) {
+                upd_(Edit::updateStationDepth(profile_, id, depth));
+                return true;
+            },
+            content_));
     }
 
     auto* features = new QVBoxLayout;
@@ -401,10 +398,9 @@ void VizuPointEditor::addLegRows(QVBoxLayout* column, const ostrakel::VizuLeg& l
     group->setSpacing(4);
     group->addWidget(captionLabel(
         q(text(1941) + " (" + ostrakel::VizuFormat::metres(leg.lengthM) + ")"), content_));
-    auto* chips = new VizuFeatureChips(
-        {VizuFeatureKind::restriction, VizuFeatureKind::sump, VizuFeatureKind::noMount,
-         VizuFeatureKind::halocline},
-        leg.features, "vizuProfile.legFeature", content_);
+    auto* chips = new VizuFeatureChips({VizuFeatureKind::restriction, VizuFeatureKind::sump,
+                                        VizuFeatureKind::noMount, VizuFeatureKind::halocline},
+                                       leg.features, "vizuProfile.legFeature", content_);
     group->addWidget(chips);
     const auto legFeatures = leg.features;
     connect(chips, &VizuFeatureChips::toggled, this, [this, id, legFeatures](VizuFeatureKind k) {
@@ -416,19 +412,19 @@ void VizuPointEditor::addLegRows(QVBoxLayout* column, const ostrakel::VizuLeg& l
     const auto dirValue = [](std::optional<ostrakel::VizuFlowDir> dir) {
         return dir ? QVariant(static_cast<int>(*dir)) : QVariant(-1);
     };
-    auto* direction = new ChoiceChips(
-        {{q(text(1940)), -1},
-         {q(text(1938)), static_cast<int>(ostrakel::VizuFlowDir::toFrom)},
-         {q(text(1939)), static_cast<int>(ostrakel::VizuFlowDir::fromTo)}},
-        dirValue(flow.direction), content_);
+    auto* direction =
+        new ChoiceChips({{q(text(1940)), -1},
+                         {q(text(1938)), static_cast<int>(ostrakel::VizuFlowDir::toFrom)},
+                         {q(text(1939)), static_cast<int>(ostrakel::VizuFlowDir::fromTo)}},
+                        dirValue(flow.direction), content_);
     direction->setObjectName("vizuProfile.flow");
     direction->setStem("vizuProfile.flow");
     group->addWidget(direction);
     connect(direction, &ChoiceChips::selectionWritten, this,
             [this, id, flow](const QVariant& value) {
                 const int raw = value.toInt();
-                const auto dir = raw < 0 ? std::nullopt
-                                         : std::optional(static_cast<ostrakel::VizuFlowDir>(raw));
+                const auto dir =
+                    raw < 0 ? std::nullopt : std::optional(static_cast<ostrakel::VizuFlowDir>(raw));
                 upd_(UI::withFlow(profile_, id, dir, flow.strength));
             });
     if (flow.direction) {

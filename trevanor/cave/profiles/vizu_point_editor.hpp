@@ -81,9 +81,9 @@ public:
     using Update = std::function<void(const ostrakel::VizuProfile&)>;
     /// A field for a depth not known yet: range in metres, object name, and an apply action
     /// that answers whether the depth was stored.
-    using UnknownDepthField = std::function<QWidget*(
-        double lowerM, double upperM, const QString& name, std::function<bool(double)> apply,
-        QWidget* parent)>;
+    using UnknownDepthField =
+        std::function<QWidget*(double lowerM, double upperM, const QString& name,
+                               std::function<bool(double)> apply, QWidget* parent)>;
 
     VizuPointEditor(ostrakel::VizuProfile profile, ostrakel::VizuStation station, Update upd,
                     UnknownDepthField unknownDepth = {}, QWidget* parent = nullptr);

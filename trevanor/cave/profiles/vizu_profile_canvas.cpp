@@ -247,8 +247,9 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
         painter.drawLine(from->second, to->second);
         const QPointF mid = (from->second + to->second) / 2;
         const bool flow = hasKind(leg.features, {VizuFeatureKind::flow});
-        const bool other = std::any_of(leg.features.begin(), leg.features.end(),
-                                       [](const auto& f) { return f.kind != VizuFeatureKind::flow; });
+        const bool other = std::any_of(leg.features.begin(), leg.features.end(), [](const auto& f) {
+            return f.kind != VizuFeatureKind::flow;
+        });
         if (other) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(orange);
@@ -273,7 +274,8 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
         }
         const QPointF p = at->second;
         const bool isTarget = input_.target && *input_.target == s.id;
-        const bool isVia = std::find(input_.via.begin(), input_.via.end(), s.id) != input_.via.end();
+        const bool isVia =
+            std::find(input_.via.begin(), input_.via.end(), s.id) != input_.via.end();
         const bool hasFeatures = !s.features.empty();
         QColor colour = accent;
         double radius = 3.5;

@@ -28,8 +28,8 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using ostrakel::VizuProfile;
+using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 
@@ -43,8 +43,7 @@ bool sameId(std::string_view a, std::string_view b) {
 
 } // namespace
 
-VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profileId,
-                                               QWidget* parent)
+VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profileId, QWidget* parent)
     : QDialog(parent), store_(store), profileId_(std::move(profileId)) {
     setObjectName("vizuProfile.editor");
     setWindowTitle(q(text(1924)));
@@ -213,8 +212,7 @@ void VizuProfileEditorSheet::fillList(const VizuProfile& profile) {
     QFont bold = list_->font();
     bold.setWeight(QFont::DemiBold);
     for (const auto& group : UI::groups(profile)) {
-        auto* header =
-            new QListWidgetItem(q(text(1931) + ": " + UI::lineName(group.line)), list_);
+        auto* header = new QListWidgetItem(q(text(1931) + ": " + UI::lineName(group.line)), list_);
         header->setFlags(Qt::ItemIsEnabled);
         header->setFont(bold);
         for (const auto& station : group.stations) {

@@ -28,8 +28,8 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using ostrakel::VizuProfile;
+using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 
@@ -259,9 +259,8 @@ void VizuProfilesSection::addSharedRow(QVBoxLayout* column, const ostrakel::Shar
     stack->setSpacing(4);
     const auto route = store_.vizuProfileForRoute();
     const bool selected = route && route->sharedId && sameId(*route->sharedId, cave.id);
-    stack->addWidget(
-        strong((selected ? check : QString()) + q(cave.name.empty() ? cave.siteName : cave.name),
-               row));
+    stack->addWidget(strong(
+        (selected ? check : QString()) + q(cave.name.empty() ? cave.siteName : cave.name), row));
     stack->addWidget(caption(q(UI::sharedBy(cave)), row));
     stack->addWidget(caption(q(UI::sharedStats(cave)), row));
     auto* actions = new QHBoxLayout;

@@ -139,8 +139,7 @@ std::optional<ostrakel::VizuProfile> VizuShareSheet::shown() const {
 void VizuShareSheet::showEvent(QShowEvent* event) {
     if (const auto profile = shown(); profile && licenceBox_) {
         const auto& codes = ostrakel::VizuProfileEdit::licences;
-        const bool offered =
-            std::find(codes.begin(), codes.end(), profile->licence) != codes.end();
+        const bool offered = std::find(codes.begin(), codes.end(), profile->licence) != codes.end();
         licence_ = offered ? profile->licence : std::string("own");
         author_ = profile->author;
         licenceBox_->setCurrentIndex(licenceBox_->findData(q(licence_)));

@@ -1,6 +1,7 @@
 // Texts, line groups and small edits of cave profiles for the profile screens.
 #include "ostrakel/cave/vizu_profile_ui.hpp"
 
+#include "ostrakel/cave/vizu_point_list.hpp"
 #include "ostrakel/cave/vizu_profile_graph.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/places/dive_site.hpp"
@@ -36,9 +37,9 @@ VizuFeature feature(VizuFeatureKind kind) {
 
 TEST(VizuProfileUI, StationFeaturesLeaveOutFlow) {
     const std::vector<VizuFeatureKind> expected{
-        VizuFeatureKind::sump,   VizuFeatureKind::restriction, VizuFeatureKind::halocline,
-        VizuFeatureKind::airBell, VizuFeatureKind::arrow,      VizuFeatureKind::cookie,
-        VizuFeatureKind::marker, VizuFeatureKind::noMount,     VizuFeatureKind::tee,
+        VizuFeatureKind::sump,    VizuFeatureKind::restriction, VizuFeatureKind::halocline,
+        VizuFeatureKind::airBell, VizuFeatureKind::arrow,       VizuFeatureKind::cookie,
+        VizuFeatureKind::marker,  VizuFeatureKind::noMount,     VizuFeatureKind::tee,
         VizuFeatureKind::note};
     EXPECT_EQ(UI::stationFeatures(), expected);
 }
@@ -112,10 +113,10 @@ TEST(VizuProfileUI, StatsTextFollowsKnownDepths) {
         for (std::size_t i = 0; i < c.known.size(); ++i) {
             p.stations[i].depthKnown = c.known[i];
         }
-        const std::string expected =
-            c.text == 2890 ? I18n::text(2890, std::int64_t{2}, std::string("100 m"))
-                           : I18n::text(c.text, std::int64_t{2}, std::string("100 m"),
-                                        UI::depthText(VizuProfiles::maxDepth(p)));
+        const std::string expected = c.text == 2890
+                                         ? I18n::text(2890, std::int64_t{2}, std::string("100 m"))
+                                         : I18n::text(c.text, std::int64_t{2}, std::string("100 m"),
+                                                      UI::depthText(VizuProfiles::maxDepth(p)));
         EXPECT_EQ(UI::stats(p), expected) << c.name;
     }
 }
@@ -149,7 +150,8 @@ TEST(VizuProfileUI, SourceLines) {
     p.fileName = "cave.svx";
     p.author = "Bo";
     p.licence = "own";
-    EXPECT_EQ(UI::sourceLine(p), I18n::text(1913, "cave.svx" + sep + "Bo" + sep + I18n::text(1921)));
+    EXPECT_EQ(UI::sourceLine(p),
+              I18n::text(1913, "cave.svx" + sep + "Bo" + sep + I18n::text(1921)));
 }
 
 TEST(VizuProfileUI, Titles) {
@@ -273,6 +275,38 @@ TEST(VizuProfileUI, AttachBindsTheSiteKeepingPositionAndName) {
     EXPECT_EQ(filled.longitude, -87.3);
     EXPECT_EQ(filled.name.size(), 120u);
     EXPECT_EQ(UI::attach(p, nullptr), p);
+}
+
+TEST(VizuPointList, ParseDepth) {
+    struct Case {
+        const char* text;
+        UnitSystem system;
+        std::optional<double> metres;
+    };
+    const Case cases[] = {
+        {" 12,5 ", UnitSystem::metric, 12.5},
+        {"\t-4", UnitSystem::metric, -4.0},
+        {"+7", UnitSystem::metric, 7.0},
+        {"41", UnitSystem::imperial, 41 / Units::feetPerMetre},
+        {"", UnitSystem::metric, std::nullopt},
+        {"  ", UnitSystem::metric, std::nullopt},
+        {"deep", UnitSystem::metric, std::nullopt},
+        {"1,2,3", UnitSystem::metric, std::nullopt},
+        {"inf", UnitSystem::metric, std::nullopt},
+        {"nan", UnitSystem::metric, std::nullopt},
+        {"1e400", UnitSystem::metric, std::nullopt},
+        {"12 m", UnitSystem::metric, std::nullopt},
+        {"+-3", UnitSystem::metric, std::nullopt},
+        {"12\n", UnitSystem::metric, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ScopedUnits units(c.system);
+        const auto parsed = VizuPointList::parseDepth(c.text);
+        ASSERT_EQ(parsed.has_value(), c.metres.has_value()) << c.text;
+        if (c.metres) {
+            EXPECT_DOUBLE_EQ(*parsed, *c.metres) << c.text;
+        }
+    }
 }
 
 } // namespace
