@@ -14,6 +14,7 @@
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <fmt/format.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ constexpr int statsText = 1909;
 constexpr int statsSomeDepthsText = 2891;
 constexpr int statsNoDepthText = 2890;
 constexpr int kilometresText = 1898;
+constexpr int mySiteText = 1899;
 constexpr int ownLicenceText = 1921;
 constexpr int sharedByText = 1975;
 constexpr int sourceText = 1913;
@@ -231,6 +233,26 @@ std::string title(const VizuProfile& profile) {
         return profile.siteName;
     }
     return I18n::text(untitledText);
+}
+
+std::string siteSubtitle(const DiveSite& site, std::optional<double> km, bool mine) {
+    std::string place;
+    if (!km) {
+        place = fmt::format("{:.5f}, {:.5f}", site.latitude, site.longitude);
+    } else if (*km < 10) {
+        place = I18n::text(kilometresText, VizuFormat::one(*km, false));
+    } else {
+        place = I18n::text(kilometresText, VizuFormat::group(std::floor(*km + 0.5)));
+    }
+    std::vector<std::string> parts;
+    if (mine) {
+        parts.push_back(I18n::text(mySiteText));
+    }
+    if (!site.region.empty()) {
+        parts.push_back(site.region);
+    }
+    parts.push_back(std::move(place));
+    return joined(parts);
 }
 
 std::vector<VizuFeature> toggle(std::vector<VizuFeature> features, VizuFeatureKind kind) {

@@ -50,6 +50,8 @@ std::string sharedBy(const SharedVizu& cave);
 /// Nothing for a hand-drawn profile.
 std::optional<std::string> sourceLine(const VizuProfile& profile);
 std::string title(const VizuProfile& profile);
+/// The user's-site mark, the region and the place: the distance when given, else the position.
+std::string siteSubtitle(const DiveSite& site, std::optional<double> km, bool mine);
 /// Removes every feature of the kind when one is there, else appends a bare one.
 std::vector<VizuFeature> toggle(std::vector<VizuFeature> features, VizuFeatureKind kind);
 

@@ -166,6 +166,32 @@ TEST(VizuProfileUI, Titles) {
     EXPECT_EQ(UI::title(p), I18n::text(1901));
 }
 
+TEST(VizuProfileUI, SiteSubtitles) {
+    const ScopedLanguage en("en");
+    DiveSite site;
+    site.latitude = -0.5;
+    site.longitude = 0.000004;
+    const std::string sep(UI::separator);
+    struct Case {
+        const char* name;
+        std::optional<double> km;
+        bool mine;
+        std::string region;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"position only", std::nullopt, false, "", "-0.50000, 0.00000"},
+        {"below 10 km", 9.96, false, "", I18n::text(1898, std::string("10.0"))},
+        {"from 10 km", 10.5, false, "", I18n::text(1898, std::string("11"))},
+        {"mine with region", 2.0, true, "Yucatan",
+         I18n::text(1899) + sep + "Yucatan" + sep + I18n::text(1898, std::string("2.0"))},
+    };
+    for (const auto& c : cases) {
+        site.region = c.region;
+        EXPECT_EQ(UI::siteSubtitle(site, c.km, c.mine), c.expected) << c.name;
+    }
+}
+
 TEST(VizuProfileUI, ToggleRemovesEveryFeatureOfTheKindOrAppendsOne) {
     std::vector<VizuFeature> list{feature(VizuFeatureKind::note), feature(VizuFeatureKind::sump),
                                   feature(VizuFeatureKind::note)};

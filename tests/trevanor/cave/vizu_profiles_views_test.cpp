@@ -213,6 +213,7 @@ private slots:
         QVERIFY(sheet->edited());
         // Adding a point stores the profile when it was only in use.
         find<QPushButton>(*sheet, "vizuProfile.addPoint.")->click();
+        flush();
         const auto saved = stored(session, id);
         QVERIFY(saved);
         QCOMPARE(saved->stations.size(), std::size_t{3});

@@ -233,11 +233,15 @@ void VizuProfileEditorSheet::fillList(const VizuProfile& profile) {
         addItem->setSizeHint(add->sizeHint());
         list_->setItemWidget(addItem, add);
         const std::string line = group.line;
-        connect(add, &QPushButton::clicked, this, [this, line] {
-            if (const auto current = edited()) {
-                save(UI::addPointAtEnd(*current, line));
-            }
-        });
+        // Queued: the save refills the list, which removes the button that was pressed.
+        connect(
+            add, &QPushButton::clicked, this,
+            [this, line] {
+                if (const auto current = edited()) {
+                    save(UI::addPointAtEnd(*current, line));
+                }
+            },
+            Qt::QueuedConnection);
     }
     if (!open_) {
         list_->setCurrentItem(nullptr);
