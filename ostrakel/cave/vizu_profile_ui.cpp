@@ -299,7 +299,7 @@ std::string nextLineName(const VizuProfile& profile) {
             return std::string(1, letter);
         }
     }
-    return "L" + std::to_string(taken.size());
+    return fmt::format("L{}", taken.size());
 }
 
 VizuProfile addPointAtEnd(const VizuProfile& profile, std::string_view line) {
