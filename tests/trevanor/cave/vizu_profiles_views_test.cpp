@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -43,8 +44,8 @@ void flush() {
 
 void writeSite(Folders& folders) {
     folders.write("divesites.json",
-                  R"([{"id":")" + siteId +
-                      R"(","name":"Cenote Prueba","latitude":20.5,"longitude":-87.3}])");
+                  "[{\"id\":\"" + siteId +
+                      "\",\"name\":\"Cenote Prueba\",\"latitude\":20.5,\"longitude\":-87.3}]");
 }
 
 VizuStation station(std::string id, double depthM, std::optional<double> distanceM = {},
@@ -297,7 +298,8 @@ private slots:
         QVERIFY(unknown);
         QTest::keyClicks(unknown, "14,5");
         QTest::keyClick(unknown, Qt::Key_Return);
-        const auto* back = stored(session, "f")->station(std::string("1"));
+        const auto afterDepth = *stored(session, "f");
+        const auto* back = afterDepth.station(std::string("1"));
         QVERIFY(back->depthKnown);
         QCOMPARE(back->depthM, 14.5);
         QVERIFY(find<QPushButton>(sheet, "vizuProfile.depth.clear.1"));

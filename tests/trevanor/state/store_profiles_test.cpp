@@ -42,12 +42,14 @@ private slots:
         };
         const std::string id = "6f1c2a0e-3b4d-4e5f-8a9b-0c1d2e3f4a5b";
         const Case cases[] = {
-            {"whole", R"({"id":")" + id + R"(","name":"N","latitude":1,"longitude":2})", true},
+            {"whole", "{\"id\":\"" + id + "\",\"name\":\"N\",\"latitude\":1,\"longitude\":2}",
+             true},
             {"upper-case id",
-             R"({"id":"6F1C2A0E-3B4D-4E5F-8A9B-0C1D2E3F4A5B","latitude":1,"longitude":2})", true},
-            {"no position", R"({"id":")" + id + R"(","name":"N"})", false},
-            {"text position", R"({"id":")" + id + R"(","latitude":"1","longitude":2})", false},
-            {"not a uuid", R"({"id":"S1","latitude":1,"longitude":2})", false},
+             "{\"id\":\"6F1C2A0E-3B4D-4E5F-8A9B-0C1D2E3F4A5B\",\"latitude\":1,\"longitude\":2}",
+             true},
+            {"no position", "{\"id\":\"" + id + "\",\"name\":\"N\"}", false},
+            {"text position", "{\"id\":\"" + id + "\",\"latitude\":\"1\",\"longitude\":2}", false},
+            {"not a uuid", "{\"id\":\"S1\",\"latitude\":1,\"longitude\":2}", false},
         };
         for (const auto& c : cases) {
             Folders folders;
@@ -115,7 +117,7 @@ private slots:
         Session session(folders);
         QVERIFY(session->vizuProfiles().empty());
         bool setAside = false;
-        for (const auto& entry : fs::directory_iterator(folders.dir())) {
+        for (const auto& entry : fs::recursive_directory_iterator(folders.dir())) {
             setAside |=
                 entry.path().filename().string().starts_with("caveprofiles.json.unreadable");
         }
