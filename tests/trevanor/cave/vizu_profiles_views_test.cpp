@@ -564,6 +564,10 @@ private slots:
             sheet.choose(std::string("1"));
             sheet.findChild<QToolButton*>("vizuProfile.branch.toggle")->click();
             flush();
+            // Layouts settle over a few rounds of the event loop.
+            QTest::qWait(200);
+            QVERIFY(sheet.findChild<QWidget*>("vizuProfile.point")->height() >=
+                    sheet.findChild<QWidget*>("vizuProfile.point")->minimumSizeHint().height());
             const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
             if (!folder.isEmpty()) {
                 const QString stem = QString::fromUtf8(folder) + "/vizu-profiles-";

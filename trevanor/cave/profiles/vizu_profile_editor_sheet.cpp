@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/profiles/vizu_point_editor.hpp"
 #include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
+#include "trevanor/controls/fit_scroll_area.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -20,7 +21,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -91,10 +91,7 @@ VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profile
         choose(item->data(stationRole).toString().toStdString());
     });
 
-    auto* scroll = new QScrollArea(split);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(420);
-    auto* form = new QWidget(scroll);
+    auto* form = new QWidget;
     auto* formColumn = new QVBoxLayout(form);
     name_ = new QLineEdit(form);
     name_->setObjectName("vizuProfile.profileName");
@@ -141,7 +138,9 @@ VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profile
     pointColumn_->addWidget(pointTitle_);
     formColumn->addWidget(pointBox_);
     formColumn->addStretch(1);
-    scroll->setWidget(form);
+    // Scrolls rather than squeezes the station editor when the sheet is short.
+    auto* scroll = new FitScrollArea(form, 4, split);
+    scroll->setMinimumWidth(420);
     split->addWidget(list_);
     split->addWidget(scroll);
     split->setStretchFactor(0, 0);
