@@ -1,6 +1,8 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/cave/profiles/vizu_go_section.hpp"
+#include "trevanor/cave/profiles/vizu_profiles_section.hpp"
 #include "trevanor/cave/vizu_advisor_section.hpp"
 #include "trevanor/cave/vizu_level_section.hpp"
 #include "trevanor/cave/vizu_mode_section.hpp"
@@ -78,6 +80,10 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     envCard_ = new OwEnvCard(store_, this);
     env_ = section("plan.section.env", std::nullopt, envCard_, this);
     column->addWidget(env_);
+    // Cave place slot: the place section goes first here, then the profiles and the route to a
+    // target; each hides itself when the plan has no cave plan or what it needs.
+    column->addWidget(new VizuProfilesSection(store_, this));
+    column->addWidget(new VizuGoSection(store_, this));
     loop_ = section("plan.section.loop", TextId{782}, new RebreatherSection(store_), this);
     column->addWidget(loop_);
     levels_ = section("plan.section.levels", TextId{175}, new LevelsSection(store_), this);

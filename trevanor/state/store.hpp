@@ -25,9 +25,11 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
 #include "ostrakel/sync/deep_link.hpp"
 #include "ostrakel/sync/promo_card.hpp"
+#include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_conflict.hpp"
 #include "ostrakel/sync/sync_engine.hpp"
@@ -397,9 +399,11 @@ public:
         ostrakel::VizuProfile next;
         std::string message;
     };
+    /// The profile is bound to `site` when one is given.
     void importVizuSurvey(const std::filesystem::path& file,
                           std::function<void(const SurveyDuplicate&)> onDuplicate = {},
-                          std::function<void()> done = {});
+                          std::function<void()> done = {},
+                          std::optional<ostrakel::DiveSite> site = std::nullopt);
     /// Starts a two-station profile of 100 m for a site, named after it (first 120
     /// characters). With the cave fix switch on it is only put in use; with it off it is saved
     /// and used, and none is given when it could not be saved.
@@ -410,6 +414,27 @@ public:
     /// Validates and saves one profile; false (with its validation text) when refused.
     bool upsertVizuProfile(const ostrakel::VizuProfile& profile,
                            const std::optional<std::string>& success = std::nullopt);
+
+    // --- Cave site and community caves (store_profiles.cpp) -------------------------------------
+
+    /// The dive site of the current plan: the first site whose id matches the plan's `siteId`
+    /// ignoring case; none without one or with a site record that has no readable position.
+    std::optional<ostrakel::DiveSite> vizuSite() const;
+    /// Signed in to a server, outside the isolated test build.
+    bool vizuSignedIn() const;
+    /// Community caves of the site and of its surroundings, hidden ones and repeats left out;
+    /// empty, without a request, when signed out. A failed request counts as empty.
+    void sharedCaves(const ostrakel::DiveSite& site,
+                     std::function<void(std::vector<ostrakel::SharedVizu>)> done);
+    /// Publishes the profile; every outcome is announced. `done` follows on the GUI thread.
+    void shareVizuProfile(const ostrakel::VizuProfile& profile, const std::string& licence,
+                          const std::string& author, std::function<void()> done = {});
+    /// Withdraws a published profile (at once when it has no server id) and saves it private.
+    void unshareVizuProfile(const ostrakel::VizuProfile& profile, std::function<void()> done = {});
+    /// Fetches a community cave and uses it, or saves an own copy of it and uses that.
+    void openSharedVizu(const std::string& id, bool saveCopy, std::function<void()> done = {});
+    /// Reports a community cave; `done` gets whether the server took the report.
+    void reportSharedVizu(const std::string& id, std::function<void(bool)> done = {});
 
     // --- Kits, team, prices, language, units (store_kits.cpp) -----------------------------------
 
@@ -885,7 +910,8 @@ private:
     void vizuFailed(std::int64_t generation, const std::exception_ptr& error);
     struct SurveyParse;
     void finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
-                            const std::function<void(const SurveyDuplicate&)>& onDuplicate);
+                            const std::function<void(const SurveyDuplicate&)>& onDuplicate,
+                            const std::optional<ostrakel::DiveSite>& site);
     /// A calculation of its own that nothing supersedes; its result is compared with `tech`
     /// by its caller when it arrives.
     template <class Body, class Done>

@@ -7,6 +7,7 @@
 #include "ostrakel/cave/vizu_nav.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_profile_edit.hpp"
+#include "ostrakel/cave/vizu_profile_ui.hpp"
 #include "ostrakel/cave/vizu_survey.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -37,19 +38,6 @@ constexpr std::uintmax_t maxSurveyBytes = 2'000'000;
 
 bool sameId(std::string_view a, std::string_view b) {
     return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);
-}
-
-/// The saved list with the profile in place of the entry of its id, else first.
-std::vector<VizuProfile> upserted(std::vector<VizuProfile> list, const VizuProfile& profile) {
-    const auto same = std::find_if(list.begin(), list.end(), [&profile](const auto& other) {
-        return sameId(other.id, profile.id);
-    });
-    if (same != list.end()) {
-        *same = profile;
-    } else {
-        list.insert(list.begin(), profile);
-    }
-    return list;
 }
 
 } // namespace
@@ -102,7 +90,7 @@ std::optional<VizuProfile> Store::vizuProfileForRoute() const {
 
 void Store::importVizuSurvey(const fs::path& file,
                              std::function<void(const SurveyDuplicate&)> onDuplicate,
-                             std::function<void()> done) {
+                             std::function<void()> done, std::optional<ostrakel::DiveSite> site) {
     const std::string fileName = file.filename().string();
     runDetached(
         timing_.planTimeout,
@@ -138,8 +126,8 @@ void Store::importVizuSurvey(const fs::path& file,
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
             return parsed;
         },
-        [this, fileName, onDuplicate, done](SurveyParse parsed) {
-            finishSurveyImport(fileName, parsed, onDuplicate);
+        [this, fileName, onDuplicate, done, site = std::move(site)](SurveyParse parsed) {
+            finishSurveyImport(fileName, parsed, onDuplicate, site);
             if (done) {
                 done();
             }
@@ -153,7 +141,8 @@ void Store::importVizuSurvey(const fs::path& file,
 }
 
 void Store::finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
-                               const std::function<void(const SurveyDuplicate&)>& onDuplicate) {
+                               const std::function<void(const SurveyDuplicate&)>& onDuplicate,
+                               const std::optional<ostrakel::DiveSite>& site) {
     switch (parsed.outcome) {
     case SurveyParse::Outcome::unreadable:
         say(ostrakel::I18n::text(unreadableFileText, fileName));
@@ -169,7 +158,8 @@ void Store::finishSurveyImport(const std::string& fileName, const SurveyParse& p
         say(result.error.value_or(ostrakel::I18n::text(surveyUnreadableText)));
         return;
     }
-    const VizuProfile& profile = *result.profile;
+    const VizuProfile profile =
+        ostrakel::VizuProfileUI::attach(*result.profile, site ? &*site : nullptr);
     const std::string summary =
         ostrakel::I18n::text(surveySummaryText, static_cast<std::int64_t>(profile.stations.size()),
                              result.shots, result.skipped);
@@ -238,7 +228,7 @@ bool Store::upsertVizuProfile(const VizuProfile& profile,
         say(std::move(*error));
         return false;
     }
-    setVizuProfiles(upserted(vizuProfiles_, profile));
+    setVizuProfiles(ostrakel::VizuProfileUI::upsert(vizuProfiles_, profile));
     if (vizuProfileInUse_ && sameId(vizuProfileInUse_->id, profile.id)) {
         setVizuProfileInUse(std::nullopt);
     }

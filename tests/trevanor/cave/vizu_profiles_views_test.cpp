@@ -1,0 +1,583 @@
+// The cave profile screens: the profiles section of the plan's site, the profile editor with its
+// station editor and branch form, the share sheet, and the route panel on a profile.
+#include "trevanor/cave/profiles/vizu_go_section.hpp"
+#include "trevanor/cave/profiles/vizu_point_editor.hpp"
+#include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
+#include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
+#include "trevanor/cave/profiles/vizu_profiles_section.hpp"
+#include "trevanor/cave/profiles/vizu_share_sheet.hpp"
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/num_field.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_profile_graph.hpp"
+#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::VizuProfile;
+using ostrakel::VizuStation;
+
+namespace {
+
+const std::string siteId = "6f1c2a0e-3b4d-4e5f-8a9b-0c1d2e3f4a5b";
+
+void flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void writeSite(Folders& folders) {
+    folders.write("divesites.json",
+                  "[{\"id\":\"" + siteId +
+                      "\",\"name\":\"Cenote Prueba\",\"latitude\":20.5,\"longitude\":-87.3}]");
+}
+
+VizuStation station(std::string id, double depthM, std::optional<double> distanceM = {},
+                    bool entrance = false) {
+    VizuStation s;
+    s.id = std::move(id);
+    s.depthM = depthM;
+    s.distanceM = distanceM;
+    s.entrance = entrance;
+    return s;
+}
+
+/// Entrance "0", then "1" at 100 m and "2" at 150 m on the main line.
+VizuProfile cave(std::string id, std::optional<std::string> site = siteId) {
+    VizuProfile p;
+    p.id = std::move(id);
+    p.name = "Cave " + p.id;
+    p.siteId = std::move(site);
+    p.stations = {station("0", 6, 0, true), station("1", 12, 100), station("2", 18, 150)};
+    p.legs = {ostrakel::VizuLeg{.from = "0", .to = "1", .lengthM = 100},
+              ostrakel::VizuLeg{.from = "1", .to = "2", .lengthM = 50}};
+    return p;
+}
+
+void caveOnSite(Session& session) {
+    auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+    plan.siteId = siteId;
+    session->setTech(plan);
+}
+
+std::optional<VizuProfile> stored(Session& session, const std::string& id) {
+    for (const auto& p : session->vizuProfiles()) {
+        if (p.id == id) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+template <class T> T* find(QWidget& root, const QString& name) {
+    flush();
+    return root.findChild<T*>(name);
+}
+
+} // namespace
+
+class VizuProfilesViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void sectionShowsOnlyForACavePlanWithASite() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        VizuProfilesSection section(*session.store);
+        QVERIFY(section.isHidden());
+        // A cave plan without a site still shows nothing.
+        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
+        QVERIFY(section.isHidden());
+        caveOnSite(session);
+        QVERIFY(!section.isHidden());
+        QVERIFY(find<QLabel>(section, "vizuProfiles.empty"));
+        QVERIFY(find<QPushButton>(section, "vizuProfiles.draw"));
+        QVERIFY(find<QPushButton>(section, "vizuProfiles.import"));
+        const auto* more = find<QLabel>(section, "vizuProfiles.surveyMore");
+        QVERIFY(more && !more->text().contains("SURVEY_MORE"));
+        // Signed out: no community part.
+        QVERIFY(!find<QLabel>(section, "vizuProfiles.community"));
+    }
+
+    void sectionRowsFollowSourceSharingAndRoute() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        caveOnSite(session);
+        auto drawn = cave("drawn");
+        drawn.siteId = "6F1C2A0E-3B4D-4E5F-8A9B-0C1D2E3F4A5B";
+        auto imported = cave("imported");
+        imported.source = ostrakel::VizuProfileSource::survex;
+        auto published = cave("published");
+        published.visibility = ostrakel::VizuVisibility::shared;
+        published.sharedId = "abcd1234";
+        published.licence = "CC0-1.0";
+        published.licenceConfirmed = true;
+        auto elsewhere = cave("elsewhere", "other-site");
+        for (const auto& p : {drawn, imported, published, elsewhere}) {
+            QVERIFY(session->upsertVizuProfile(p));
+        }
+        session->setVizuProfileSelectedId(std::string("DRAWN"));
+        VizuProfilesSection section(*session.store);
+        QVERIFY(!find<QLabel>(section, "vizuProfiles.empty"));
+        QVERIFY(find<QWidget>(section, "vizuProfiles.row.drawn"));
+        QVERIFY(!find<QWidget>(section, "vizuProfiles.row.elsewhere"));
+        const auto* title = find<QWidget>(section, "vizuProfiles.row.drawn")
+                                ->findChild<QLabel*>("vizuProfiles.rowTitle");
+        QVERIFY(title->text().startsWith(QStringLiteral("\u2713 ")));
+        const auto* other = find<QWidget>(section, "vizuProfiles.row.imported")
+                                ->findChild<QLabel*>("vizuProfiles.rowTitle");
+        QVERIFY(!other->text().startsWith(QStringLiteral("\u2713")));
+        struct Case {
+            const char* button;
+            bool shown;
+        };
+        const Case cases[] = {
+            {"vizuProfiles.edit.drawn", true},        {"vizuProfiles.edit.imported", false},
+            {"vizuProfiles.share.drawn", false}, // signed out
+            {"vizuProfiles.unshare.published", true}, {"vizuProfiles.share.published", false},
+            {"vizuProfiles.delete.imported", true}};
+        for (const auto& c : cases) {
+            QCOMPARE(find<QPushButton>(section, c.button) != nullptr, c.shown);
+        }
+        find<QPushButton>(section, "vizuProfiles.use.imported")->click();
+        QCOMPARE(session->vizuProfileSelectedId(), std::optional<std::string>("imported"));
+    }
+
+    void deleteAsksFirst() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        caveOnSite(session);
+        QVERIFY(session->upsertVizuProfile(cave("gone")));
+        VizuProfilesSection section(*session.store);
+        section.show();
+        find<QPushButton>(section, "vizuProfiles.delete.gone")->click();
+        auto* box = find<QMessageBox>(section, "vizuProfiles.deleteConfirm");
+        QVERIFY(box);
+        box->findChild<QPushButton*>("vizuProfiles.deleteConfirm.cancel")->click();
+        QVERIFY(stored(session, "gone"));
+        find<QPushButton>(section, "vizuProfiles.delete.gone")->click();
+        box = find<QMessageBox>(section, "vizuProfiles.deleteConfirm");
+        box->findChild<QPushButton*>("vizuProfiles.deleteConfirm.delete")->click();
+        QVERIFY(!stored(session, "gone"));
+        QVERIFY(find<QLabel>(section, "vizuProfiles.empty"));
+    }
+
+    void importedSurveyIsBoundToTheSite() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        caveOnSite(session);
+        const auto file = folders.file("cave.svx");
+        folders.write("cave.svx", "*begin t\n*entrance 0\n0 1 10 0 -10\n1 2 12 90 0\n*end t\n");
+        VizuProfilesSection section(*session.store);
+        section.setChooseFile([file](QWidget*) { return std::optional(file); });
+        find<QPushButton>(section, "vizuProfiles.import")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(session->vizuProfiles().size(), std::size_t{1}, 30000);
+        QCOMPARE(session->vizuProfiles()[0].siteId, std::optional<std::string>(siteId));
+        QTRY_VERIFY(find<QWidget>(
+            section, "vizuProfiles.row." + QString::fromStdString(session->vizuProfiles()[0].id)));
+    }
+
+    void drawOpensTheEditorAndEditsSave() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        caveOnSite(session);
+        VizuProfilesSection section(*session.store);
+        section.show();
+        find<QPushButton>(section, "vizuProfiles.draw")->click();
+        QVERIFY(section.editing());
+        auto* sheet = find<VizuProfileEditorSheet>(section, "vizuProfile.editor");
+        QVERIFY(sheet);
+        const std::string id = section.editing()->id;
+        QVERIFY(sheet->edited());
+        // Adding a point stores the profile when it was only in use.
+        find<QPushButton>(*sheet, "vizuProfile.addPoint.")->click();
+        flush();
+        const auto saved = stored(session, id);
+        QVERIFY(saved);
+        QCOMPARE(saved->stations.size(), std::size_t{3});
+        auto* list = find<QListWidget>(*sheet, "vizuProfile.stations");
+        QCOMPARE(list->count(), 1 + 3 + 1);
+        // Choosing a row opens its station editor; done closes and clears the host.
+        list->setCurrentRow(2);
+        QCOMPARE(sheet->open(), std::optional<std::string>("1"));
+        QVERIFY(!find<QWidget>(*sheet, "vizuProfile.pointSection")->isHidden());
+        find<QPushButton>(*sheet, "vizuProfile.done")->click();
+        flush();
+        QVERIFY(!section.editing());
+    }
+
+    void editorSavesRefusesAndFollowsTheChosenStation() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session->upsertVizuProfile(cave("p")));
+        VizuProfileEditorSheet sheet(*session.store, "P");
+        sheet.show();
+        auto* name = find<QLineEdit>(sheet, "vizuProfile.profileName");
+        name->clear();
+        QTest::keyClicks(name, QString(125, 'n'));
+        QCOMPARE(stored(session, "p")->name, std::string(120, 'n'));
+        // The drawing and the list choose the same station.
+        auto* canvas = find<VizuProfileCanvas>(sheet, "vizuCanvas");
+        const auto layout = VizuProfileCanvas::positions(canvas->input(), canvas->size());
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, layout.points.at("2").toPoint());
+        QCOMPARE(sheet.open(), std::optional<std::string>("2"));
+        auto* list = find<QListWidget>(sheet, "vizuProfile.stations");
+        QCOMPARE(list->currentItem()->data(Qt::UserRole + 1).toString(), QString("2"));
+        // Station name: 45 characters are stored as 40.
+        auto* stationName = find<QLineEdit>(sheet, "vizuProfile.name");
+        QTest::keyClicks(stationName, QString(45, 's'));
+        QCOMPARE(stored(session, "p")->station(std::string("2"))->name, std::string(40, 's'));
+        // Removing the chosen station hides its editor.
+        find<QPushButton>(sheet, "vizuProfile.delete")->click();
+        QVERIFY(!stored(session, "p")->station(std::string("2")));
+        QVERIFY(find<QWidget>(sheet, "vizuProfile.pointSection")->isHidden());
+        // With two stations left there is nothing to remove.
+        sheet.choose(std::string("1"));
+        QVERIFY(find<QPushButton>(sheet, "vizuProfile.delete")->isHidden());
+        sheet.choose(std::string("0"));
+        QVERIFY(find<QPushButton>(sheet, "vizuProfile.delete")->isHidden());
+        QVERIFY(!find<NumField>(sheet, "vizuProfile.distance"));
+    }
+
+    void editorShowsARefusedChangeAndKeepsTheStoredProfile() {
+        Folders folders;
+        Session session(folders);
+        auto bad = cave("bad");
+        bad.notes = std::string(2001, 'x');
+        session->useVizuProfile(bad);
+        VizuProfileEditorSheet sheet(*session.store, "bad");
+        sheet.show();
+        QVERIFY(sheet.edited());
+        QTest::keyClicks(find<QLineEdit>(sheet, "vizuProfile.profileName"), "!");
+        QVERIFY(sheet.error());
+        QVERIFY(!find<QLabel>(sheet, "vizuProfile.error")->isHidden());
+        QVERIFY(!stored(session, "bad"));
+        // An unknown id leaves only the header.
+        VizuProfileEditorSheet none(*session.store, "missing");
+        QVERIFY(!none.edited());
+    }
+
+    void pointEditorFeaturesDepthAndFlow() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session->upsertVizuProfile(cave("f")));
+        VizuProfileEditorSheet sheet(*session.store, "f");
+        sheet.show();
+        sheet.choose(std::string("1"));
+        find<QAbstractButton>(sheet, "vizuProfile.feature.sump")->click();
+        QCOMPARE(stored(session, "f")->station(std::string("1"))->features.size(), std::size_t{1});
+        find<QAbstractButton>(sheet, "vizuProfile.feature.sump")->click();
+        QVERIFY(stored(session, "f")->station(std::string("1"))->features.empty());
+        // Clearing the depth swaps the depth field for the unknown-depth field and back.
+        find<QPushButton>(sheet, "vizuProfile.depth.clear.1")->click();
+        QVERIFY(!stored(session, "f")->station(std::string("1"))->depthKnown);
+        auto* unknown = find<QLineEdit>(sheet, "vizuProfile.depth.1");
+        QVERIFY(unknown);
+        QTest::keyClicks(unknown, "14,5");
+        QTest::keyClick(unknown, Qt::Key_Return);
+        const auto afterDepth = *stored(session, "f");
+        const auto* back = afterDepth.station(std::string("1"));
+        QVERIFY(back->depthKnown);
+        QCOMPARE(back->depthM, 14.5);
+        QVERIFY(find<QPushButton>(sheet, "vizuProfile.depth.clear.1"));
+        // Flow: a direction shows the strength chips; no direction hides them.
+        auto* flow = find<ChoiceChips>(sheet, "vizuProfile.flow");
+        QVERIFY(!find<ChoiceChips>(sheet, "vizuProfile.strength"));
+        flow->chip(1)->click();
+        QCOMPARE(ostrakel::VizuProfileUI::flowOf(*stored(session, "f"), "1").direction,
+                 std::optional(ostrakel::VizuFlowDir::toFrom));
+        QVERIFY(find<ChoiceChips>(sheet, "vizuProfile.strength"));
+        find<ChoiceChips>(sheet, "vizuProfile.flow")->chip(0)->click();
+        QVERIFY(!ostrakel::VizuProfileUI::flowOf(*stored(session, "f"), "1").direction);
+        QVERIFY(!find<ChoiceChips>(sheet, "vizuProfile.strength"));
+    }
+
+    void branchFormLengthsDepthAndName() {
+        struct Case {
+            const char* name;
+            bool jump;
+            double endM;
+            QString depth;
+            double lengthM;
+            std::optional<double> depthM;
+        };
+        const Case cases[] = {
+            {"no jump", false, 150, "", 50, std::nullopt},
+            {"jump of 10", true, 150, "  ", 40, std::nullopt},
+            {"at least 1 m", true, 101, "20", 1, 20},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session->upsertVizuProfile(cave("b")));
+            VizuProfileEditorSheet sheet(*session.store, "b");
+            sheet.show();
+            sheet.choose(std::string("1"));
+            find<QToolButton>(sheet, "vizuProfile.branch.toggle")->click();
+            auto* form = find<VizuBranchForm>(sheet, "vizuProfile.branch.form");
+            QVERIFY2(form && form->isVisible(), c.name);
+            QCOMPARE(find<QLineEdit>(sheet, "vizuProfile.branch.name")->text(), QString("A"));
+            find<QLineEdit>(sheet, "vizuProfile.branch.name")->clear();
+            if (c.jump) {
+                find<ChoiceChips>(sheet, "vizuProfile.branch.jump")->chip(1)->click();
+            }
+            auto* dist = find<QLineEdit>(sheet, "vizuProfile.branch.dist.field");
+            dist->selectAll();
+            QTest::keyClicks(dist, QString::number(c.endM));
+            QTest::keyClick(dist, Qt::Key_Return);
+            QTest::keyClicks(find<QLineEdit>(sheet, "vizuProfile.branch.depth"), c.depth);
+            find<QPushButton>(sheet, "vizuProfile.branch.add")->click();
+            const auto p = *stored(session, "b");
+            const auto far = std::find_if(p.legs.begin(), p.legs.end(), [](const auto& l) {
+                return l.line == "A" && l.kind == ostrakel::VizuLegKind::line;
+            });
+            QVERIFY2(far != p.legs.end(), c.name);
+            QCOMPARE(far->lengthM, c.lengthM);
+            const auto* end = p.station(far->to);
+            QCOMPARE(end->depthKnown, c.depthM.has_value());
+            if (c.depthM) {
+                QCOMPARE(end->depthM, *c.depthM);
+            }
+            QVERIFY2(!find<VizuBranchForm>(sheet, "vizuProfile.branch.form")->isVisible(), c.name);
+        }
+    }
+
+    void branchFormRefusesABadDepth() {
+        Folders folders;
+        Session session(folders);
+        const auto p = cave("d");
+        VizuBranchForm form(p, p.stations[1], [](const VizuProfile&) { QFAIL("added"); });
+        form.show();
+        for (const QString& typed : {QString("deep"), QString("301"), QString("-1")}) {
+            auto* depth = form.findChild<QLineEdit*>("vizuProfile.branch.depth");
+            depth->setText(typed);
+            QVERIFY(form.depthBad());
+            QVERIFY(!form.findChild<QPushButton*>("vizuProfile.branch.add")->isEnabled());
+        }
+    }
+
+    void shareSheetStartsFromTheStoredTermsAndNeedsConfirmation() {
+        Folders folders;
+        Session session(folders);
+        auto odd = cave("odd");
+        odd.licence = "WTFPL";
+        auto before = cave("before");
+        before.licence = "CC-BY-4.0";
+        before.author = "Ana";
+        QVERIFY(session->upsertVizuProfile(odd));
+        QVERIFY(session->upsertVizuProfile(before));
+        {
+            VizuShareSheet sheet(*session.store, "ODD");
+            sheet.show();
+            QCOMPARE(sheet.licence(), std::string("own"));
+            auto* author = find<QLineEdit>(sheet, "vizuShare.author");
+            QTest::keyClicks(author, QString(125, 'a'));
+            QCOMPARE(sheet.author(), std::string(120, 'a'));
+        }
+        VizuShareSheet sheet(*session.store, "before");
+        QSignalSpy closed(&sheet, &QDialog::finished);
+        sheet.show();
+        QCOMPARE(sheet.licence(), std::string("CC-BY-4.0"));
+        QCOMPARE(find<QLineEdit>(sheet, "vizuShare.author")->text(), QString("Ana"));
+        auto* send = find<QPushButton>(sheet, "vizuShare.send");
+        QVERIFY(!find<QCheckBox>(sheet, "vizuShare.confirm")->isChecked());
+        QVERIFY(!send->isEnabled());
+        find<QCheckBox>(sheet, "vizuShare.confirm")->click();
+        QVERIFY(send->isEnabled());
+        // Signed out: the state says so and the sheet closes; nothing is published.
+        send->click();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(session->message(), ostrakel::I18n::text(718));
+        QCOMPARE(stored(session, "before")->visibility, ostrakel::VizuVisibility::mine);
+        // An unknown id shows only the title.
+        VizuShareSheet none(*session.store, "missing");
+        QVERIFY(!none.findChild<QPushButton*>("vizuShare.send"));
+    }
+
+    void routePanelPicksATargetAndEditsThePlan() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        caveOnSite(session);
+        QVERIFY(session->upsertVizuProfile(cave("r")));
+        session->setVizuProfileSelectedId(std::string("r"));
+        VizuGoSection section(*session.store);
+        QVERIFY(!section.isHidden());
+        auto* panel = section.panel();
+        QVERIFY(!find<QPushButton>(section, "vizuGo.build")->isEnabled());
+        // No plan coordinates: no view chips.
+        QVERIFY(find<ChoiceChips>(section, "vizuGo.view")->isHidden());
+        struct Case {
+            const char* station;
+            bool target;
+            bool via;
+            bool entrance;
+        };
+        const Case offers[] = {{"0", true, false, true}, {"1", true, true, false}};
+        for (const auto& c : offers) {
+            panel->tap(c.station);
+            QCOMPARE(find<QPushButton>(section, "vizuGo.target") != nullptr, c.target);
+            QCOMPARE(find<QPushButton>(section, "vizuGo.via") != nullptr, c.via);
+            QCOMPARE(find<QPushButton>(section, "vizuGo.entrance") != nullptr, c.entrance);
+        }
+        find<QPushButton>(section, "vizuGo.via")->click();
+        QCOMPARE(panel->via(), std::vector<std::string>{"1"});
+        panel->tap("1");
+        find<QPushButton>(section, "vizuGo.target")->click();
+        QVERIFY(panel->via().empty());
+        panel->tap("1");
+        QVERIFY(!find<QPushButton>(section, "vizuGo.via"));
+        panel->tap("2");
+        find<QPushButton>(section, "vizuGo.target")->click();
+        find<QPushButton>(section, "vizuGo.build")->click();
+        QVERIFY(session->tech().vizu->nav);
+        QCOMPARE(session->tech().vizu->nav->targetId, std::string("2"));
+        QVERIFY(find<QLabel>(section, "vizuGo.built"));
+        // The owner stored exactly the new plan: the message stays; another change drops it.
+        QVERIFY(section.panel()->built());
+        auto changed = session->tech();
+        changed.name = "changed";
+        session->setTech(changed);
+        QVERIFY(!section.panel()->built());
+        find<QPushButton>(section, "vizuGo.reset")->click();
+        QVERIFY(!panel->target());
+        QVERIFY(!find<QPushButton>(section, "vizuGo.reset"));
+    }
+
+    void routePanelRestoresTheSavedChoicesOfItsProfile() {
+        auto p = cave("rest");
+        p.stations.push_back(station("e2", 3, 0, true));
+        p.legs.push_back(ostrakel::VizuLeg{.from = "e2", .to = "2", .lengthM = 30});
+        ostrakel::VizuNav nav;
+        nav.profileId = "REST";
+        nav.targetId = "2";
+        nav.via = {"gone", "1"};
+        nav.entranceId = "e2";
+        VizuGoPanel panel(
+            p, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
+        QCOMPARE(panel.target(), std::optional<std::string>("2"));
+        QCOMPARE(panel.via(), std::vector<std::string>{"1"});
+        QCOMPARE(panel.entrance(), std::optional<std::string>("e2"));
+        // With one entrance the planner chooses it.
+        VizuGoPanel single(
+            cave("rest"), nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
+        QVERIFY(!single.entrance());
+        nav.profileId = "another";
+        VizuGoPanel foreign(
+            p, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, false);
+        QVERIFY(!foreign.target());
+        // Unreviewed legs block the build under the switch.
+        auto unchecked = cave("u");
+        unchecked.legs[1].proposed = true;
+        nav.profileId = "u";
+        VizuGoPanel blocked(
+            unchecked, nav, ostrakel::PlanInput::sampleTech(), [](const auto&) {}, true);
+        QVERIFY(blocked.unreviewed());
+        QVERIFY(!blocked.findChild<QPushButton*>("vizuGo.build")->isEnabled());
+        QVERIFY(blocked.findChild<QLabel*>("vizuGo.checkHint"));
+    }
+
+    void canvasFramesAndPicks() {
+        VizuProfileCanvas::Input side;
+        side.profile = cave("c");
+        const auto layout = VizuProfileCanvas::positions(side, QSizeF(344, 244));
+        // The surface is the top edge; 2 m of room below the deepest station.
+        QCOMPARE(layout.frame.minY, 0.0);
+        QCOMPARE(layout.points.at("0").x(), 22.0);
+        QCOMPARE(layout.points.at("2").y(), 22 + 18 * (200.0 / 20));
+        const QPointF at = layout.points.at("1");
+        QCOMPARE(VizuProfileCanvas::stationAt(layout, at + QPointF(30, 0)),
+                 std::optional<std::string>("1"));
+        QVERIFY(!VizuProfileCanvas::stationAt(layout, at + QPointF(0, 31)));
+        VizuProfileCanvas::Input plan;
+        plan.plan = true;
+        plan.profile = cave("c");
+        plan.profile.stations[0].x = 5;
+        plan.profile.stations[0].y = 7;
+        const auto single = VizuProfileCanvas::positions(plan, QSizeF(300, 200));
+        QCOMPARE(single.points.size(), std::size_t{1});
+        QCOMPARE(single.points.at("0"), QPointF(22, 22));
+        plan.profile.stations[1].x = 205;
+        plan.profile.stations[1].y = 7;
+        const auto wide = VizuProfileCanvas::positions(plan, QSizeF(444, 244));
+        QCOMPARE(wide.frame.scaleX, wide.frame.scaleY);
+        QVERIFY(!VizuProfileCanvas::stationAt(VizuProfileCanvas::positions({}, QSizeF(100, 100)),
+                                              QPointF(22, 22)));
+    }
+
+    void snapshotsInEnglishAndRussian() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            writeSite(folders);
+            Session session(folders);
+            caveOnSite(session);
+            auto p = cave("shot");
+            p.source = ostrakel::VizuProfileSource::therion;
+            p.fileName = "cenote.th";
+            p.author = "Ana";
+            p.licence = "CC-BY-4.0";
+            p.legs[1].features = {ostrakel::VizuFeature{.kind = ostrakel::VizuFeatureKind::flow,
+                                                        .flow = ostrakel::VizuFlowDir::toFrom}};
+            p.stations[1].features = {
+                ostrakel::VizuFeature{.kind = ostrakel::VizuFeatureKind::restriction}};
+            QVERIFY(session->upsertVizuProfile(p));
+            QVERIFY(session->upsertVizuProfile(cave("drawn")));
+            session->setVizuProfileSelectedId(std::string("shot"));
+            QScrollArea window;
+            auto* sections = new QWidget;
+            auto* column = new QVBoxLayout(sections);
+            column->addWidget(new VizuProfilesSection(*session.store));
+            column->addWidget(new VizuGoSection(*session.store));
+            column->addStretch(1);
+            window.setWidget(sections);
+            window.setWidgetResizable(true);
+            window.resize(560, 1100);
+            window.show();
+            sections->findChild<VizuGoPanel*>()->tap("1");
+            flush();
+            VizuProfileEditorSheet sheet(*session.store, "drawn");
+            sheet.show();
+            sheet.choose(std::string("1"));
+            sheet.findChild<QToolButton*>("vizuProfile.branch.toggle")->click();
+            flush();
+            // Layouts settle over a few rounds of the event loop.
+            QTest::qWait(200);
+            QVERIFY(sheet.findChild<QWidget*>("vizuProfile.point")->height() >=
+                    sheet.findChild<QWidget*>("vizuProfile.point")->minimumSizeHint().height());
+            const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
+            if (!folder.isEmpty()) {
+                const QString stem = QString::fromUtf8(folder) + "/vizu-profiles-";
+                sections->grab().save(stem + "section-" + language + ".png");
+                sheet.grab().save(stem + "editor-" + language + ".png");
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+};
+
+QTEST_MAIN(VizuProfilesViewsTest)
+#include "vizu_profiles_views_test.moc"
