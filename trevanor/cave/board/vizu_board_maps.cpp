@@ -4,6 +4,7 @@
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/board/vizu_map_legend.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/vizu_cursor.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
@@ -387,7 +388,7 @@ void VizuBoardMaps::inputsOf(bool section, bool primary, bool first) {
     in.followCursor = !f.cursorView || *f.cursorView != section;
     in.pointNames = pointLabels();
     in.marks = marks_;
-    if (describe_) {
+    {
         const auto& points = data_.vizu.points;
         const QString name =
             points.empty() ? QString()
@@ -396,7 +397,11 @@ void VizuBoardMaps::inputsOf(bool section, bool primary, bool first) {
             points.empty()
                 ? QString()
                 : QString::fromStdString(ostrakel::VizuFormat::metres(points.back().distanceM));
-        in.description = describe_(count, name, distance);
+        in.description =
+            describe_
+                ? describe_(count, name, distance)
+                : QString::fromStdString(VizuUxText::text(
+                      "MAP_DESC", std::int64_t(count), name.toStdString(), distance.toStdString()));
     }
     canvas->setInputs(std::move(in));
     // A menu rebuilt on every change of the board would lose what is being typed into it.

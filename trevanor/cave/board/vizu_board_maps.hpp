@@ -43,6 +43,7 @@ public:
     /// Builds the view placed in the first map's top trailing corner.
     void setCorner(std::function<QWidget*(QWidget* parent)> corner);
     void setMarks(std::map<int, QString> marks);
+    /// Replaces the cave screens' own description of a map.
     void setDescribe(Describe describe);
 
     /// The cursor: the board's, else the end of the line; none for a line without vertices.

@@ -1,6 +1,8 @@
 // The display data of one computed cave plan, each piece computed once.
 #include "trevanor/cave/board/vizu_shown.hpp"
 
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+
 #include <cmath>
 
 namespace trevanor {
@@ -35,7 +37,7 @@ const std::vector<ostrakel::VizuTrackText::Line>& VizuShown::summary() {
         if (!t) {
             summary_.emplace();
         } else {
-            summary_.emplace(wording_ ? wording_(*t) : ostrakel::VizuTrackText::summary(*t));
+            summary_.emplace(wording_ ? wording_(*t) : VizuUxFix::summary(*t));
         }
     }
     return *summary_;

@@ -28,7 +28,7 @@ public:
     /// Only the drawings built at the whole dive, plus this many playback times, are kept.
     static constexpr std::size_t maxViews = 40;
 
-    /// `summary` words the track's summary lines; without it the track's own lines are used.
+    /// `summary` words the track's summary lines; without it the cave screens' wording is used.
     VizuShown(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result,
               std::optional<ostrakel::VizuProfile> profile, Summary summary = {});
 

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/vizu_draft_list.hpp"
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/vizu_preparation.hpp"
 #include "ostrakel/cave/vizu_route.hpp"

@@ -3,9 +3,11 @@
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/board/vizu_map_canvas.hpp"
 #include "trevanor/cave/board/vizu_map_legend.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "board_fixture.hpp"
 
+#include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/cave/vizu_free.hpp"
 #include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/drawing/vizu_draw_items.hpp"
@@ -209,6 +211,13 @@ private slots:
         panel.resize(900, 640);
         panel.show();
         settle();
+        // Screen readers hear the line's point count, last point and its distance.
+        const auto& points = boardData().vizu.points;
+        QCOMPARE(panel.planCanvas()->accessibleDescription(),
+                 QString::fromStdString(
+                     VizuUxText::text("MAP_DESC", std::int64_t(points.size()),
+                                      boardData().vizu.pointName(boardData().vizu.lastIndex()),
+                                      ostrakel::VizuFormat::metres(points.back().distanceM))));
         // Both maps: the plan map is first (corner), the section primary (menu).
         QVERIFY(panel.planCanvas()->findChild<QWidget*>("test.corner"));
         QVERIFY(!panel.planCanvas()->findChild<QWidget*>("test.menu"));

@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(VizuPointList::title(input, unknown),
                  "P1 · " + ostrakel::VizuFormat::metres(100) + " · " +
                      ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET"));
-        unknown.depthRange = std::pair{0.0, 300.0};
+        unknown.depthRange = ostrakel::VizuPointList::Range{0.0, 300.0};
         QCOMPARE(VizuPointList::title(input, unknown), "P1 · " + ostrakel::VizuFormat::metres(100));
         QCOMPARE(VizuPointList::title(ostrakel::PlanInput::sampleTech(), row(0, "Alone")),
                  std::string("Alone"));
