@@ -58,9 +58,9 @@ QPushButton* rowButton(int textId, const char* name, QWidget* parent) {
 
 } // namespace
 
-VizuBoardSettingsSheet::VizuBoardSettingsSheet(VizuBoardData data, VizuBoardUI& ui,
+VizuBoardSettingsSheet::VizuBoardSettingsSheet(VizuBoardData board, VizuBoardUI& ui,
                                                VizuBoardActions actions, QWidget* parent)
-    : QDialog(parent), data_(std::move(data)), ui_(&ui), actions_(std::move(actions)) {
+    : QDialog(parent), data_(std::move(board)), ui_(&ui), actions_(std::move(actions)) {
     setObjectName("vizu.settings");
     const QString title = text(11900);
     setWindowTitle(title);
@@ -87,10 +87,11 @@ VizuBoardSettingsSheet::VizuBoardSettingsSheet(VizuBoardData data, VizuBoardUI& 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* group = new QGroupBox(title);
     group->setObjectName("vizu.settings.form");
     auto* rows = new QVBoxLayout(group);
-    rows->setSpacing(8);
+    rows->setSpacing(14);
     for (const bool section : {false, true}) {
         if (drawingOf(data_, section)) {
             rows->addWidget(buildRows(section, section ? section_ : plan_));

@@ -30,7 +30,7 @@ public:
     /// Shows the picker and waits for it; none when it was closed without a file.
     using Chooser = std::function<std::optional<Picked>(QWidget* parent)>;
 
-    VizuBoardSettingsSheet(VizuBoardData data, VizuBoardUI& ui, VizuBoardActions actions,
+    VizuBoardSettingsSheet(VizuBoardData board, VizuBoardUI& ui, VizuBoardActions actions,
                            QWidget* parent = nullptr);
 
     /// The platform's file dialog, offering image files only.

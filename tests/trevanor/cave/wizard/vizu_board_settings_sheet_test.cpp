@@ -9,6 +9,7 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -367,6 +368,7 @@ private slots:
         rig.place(false, halves(40, 30));
         rig.ui.change([](VizuBoardUI::Fields& f) { f.note = ostrakel::I18n::text(2756); });
         rig.open();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.sheet.get()));
         QCOMPARE(rig.sheet->windowTitle(), text(11900));
         const QImage shot = rig.sheet->grab().toImage();
         QVERIFY(!shot.isNull());

@@ -42,14 +42,13 @@ PlanInput dropInput() {
 struct Host {
     PlanInput input = dropInput();
     std::size_t stage = 0;
-    VizuWizardContext context;
+    VizuWizardContext context{.input = input};
     std::unique_ptr<VizuEntryDropField> field;
     int edits = 0;
 
     explicit Host(std::optional<double> stored = std::nullopt, std::size_t which = 0)
         : stage(which) {
         input.vizu.mutate().stages[stage].externalCacheDepthM = stored;
-        context.input = input;
         context.edit = [this](const VizuWizardContext::Transform& transform) {
             ++edits;
             input = transform(input);
