@@ -294,7 +294,7 @@ private slots:
         // Clearing the depth swaps the depth field for the unknown-depth field and back.
         find<QPushButton>(sheet, "vizuProfile.depth.clear.1")->click();
         QVERIFY(!stored(session, "f")->station(std::string("1"))->depthKnown);
-        auto* unknown = find<QLineEdit>(sheet, "vizuProfile.depth.1");
+        auto* unknown = find<QLineEdit>(sheet, "vizuProfile.depth.1.field");
         QVERIFY(unknown);
         QTest::keyClicks(unknown, "14,5");
         QTest::keyClick(unknown, Qt::Key_Return);

@@ -2,6 +2,7 @@
 // branch from it and its removal.
 #include "trevanor/cave/profiles/vizu_point_editor.hpp"
 
+#include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
@@ -245,39 +246,18 @@ void VizuBranchForm::addBranch() {
                       ""));
 }
 
-QWidget* VizuPointEditor::plainUnknownDepth(double lowerM, double upperM, const QString& name,
-                                            std::function<bool(double)> apply, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(
-        q(text(1926) + ", " + ostrakel::Units::label(ostrakel::UnitQuantity::depth)), box));
-    auto* edit = new QLineEdit(box);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(q(text(2885)));
-    row->addWidget(edit, 1);
-    const auto read = [edit, lowerM, upperM]() -> std::optional<double> {
-        const auto depth = ostrakel::VizuPointList::parseDepth(edit->text().toStdString());
-        if (!depth || *depth < lowerM || *depth > upperM) {
-            return std::nullopt;
-        }
-        return depth;
-    };
-    QObject::connect(edit, &QLineEdit::textChanged, edit,
-                     [edit, read] { setBad(edit, !edit->text().trimmed().isEmpty() && !read()); });
-    QObject::connect(edit, &QLineEdit::returnPressed, edit, [read, apply] {
-        if (const auto depth = read()) {
-            apply(*depth);
-        }
-    });
-    return box;
-}
-
 VizuPointEditor::VizuPointEditor(VizuProfile profile, ostrakel::VizuStation station, Update upd,
                                  UnknownDepthField unknownDepth, QWidget* parent)
     : QWidget(parent), profile_(std::move(profile)), station_(std::move(station)),
       upd_(std::move(upd)),
-      unknownDepth_(unknownDepth ? std::move(unknownDepth) : UnknownDepthField(plainUnknownDepth)) {
+      unknownDepth_(unknownDepth
+                        ? std::move(unknownDepth)
+                        : UnknownDepthField([](double lowerM, double upperM, const QString& name,
+                                               std::function<bool(double)> apply,
+                                               QWidget* parent) -> QWidget* {
+                              return new VizuUnknownDepthField(lowerM, upperM, name,
+                                                               std::move(apply), parent);
+                          })) {
     setObjectName("vizuProfile.point");
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);

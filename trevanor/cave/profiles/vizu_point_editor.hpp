@@ -92,8 +92,6 @@ public:
 
     /// A text field read with the depth parser, applied on Return; the stand-in when the owner
     /// gives no unknown-depth field.
-    static QWidget* plainUnknownDepth(double lowerM, double upperM, const QString& name,
-                                      std::function<bool(double)> apply, QWidget* parent);
 
 private:
     void rebuild();

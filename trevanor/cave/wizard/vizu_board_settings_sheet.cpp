@@ -5,6 +5,7 @@
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/drawing/vizu_backdrop_folder.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -62,7 +63,7 @@ VizuBoardSettingsSheet::VizuBoardSettingsSheet(VizuBoardData board, VizuBoardUI&
                                                VizuBoardActions actions, QWidget* parent)
     : QDialog(parent), data_(std::move(board)), ui_(&ui), actions_(std::move(actions)) {
     setObjectName("vizu.settings");
-    const QString title = text(11900);
+    const QString title = q(VizuUxText::text("PHOTO_TITLE"));
     setWindowTitle(title);
     setMinimumSize(480, 480);
     resize(560, 620);

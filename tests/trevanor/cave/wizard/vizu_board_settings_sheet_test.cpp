@@ -1,6 +1,7 @@
 // The board settings sheet: its rows, the photo import, calibration start, rotation, removal
 // and closing.
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
@@ -369,7 +370,7 @@ private slots:
         rig.ui.change([](VizuBoardUI::Fields& f) { f.note = ostrakel::I18n::text(2756); });
         rig.open();
         QVERIFY(QTest::qWaitForWindowExposed(rig.sheet.get()));
-        QCOMPARE(rig.sheet->windowTitle(), text(11900));
+        QCOMPARE(rig.sheet->windowTitle(), QString::fromStdString(VizuUxText::text("PHOTO_TITLE")));
         const QImage shot = rig.sheet->grab().toImage();
         QVERIFY(!shot.isNull());
         if (const QString folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS"); !folder.isEmpty()) {
