@@ -3,6 +3,7 @@
 // outside its folder, and offers again what it took.
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 
 #include <nlohmann/json.hpp>

@@ -101,15 +101,14 @@ void TripBook::removeOwners(PhotoOwnerKind kind, const std::set<std::string>& ow
     if (ownerIds.empty()) {
         return;
     }
-    std::vector<std::string> removed;
     try {
-        removed = photos_->removeOwners(kind, ownerIds);
+        if (photos_->removeOwners(kind, ownerIds).empty()) {
+            return;
+        }
     } catch (const std::exception&) {
-        removed.push_back({});
+        // Some may have gone before the failure; the index shows what is left.
     }
-    if (!removed.empty()) {
-        refreshPhotoRecords();
-    }
+    refreshPhotoRecords();
 }
 
 bool TripBook::syncs(const PhotoRecord& record) const {

@@ -134,35 +134,36 @@ private slots:
         QVERIFY(!b.book().photoStore().data(photo));
     }
 
-    void tripEditedOnBothDevicesIsHeldUntilSettled() {
+    void tripEditedOnBothSidesIsHeldUntilSettled() {
         FakeAccountServer server;
         server.addUser(email, password, "Ada Diver");
         Device a(server);
-        Device b(server);
         QVERIFY(a.book().upsert(trip("t1", "Dahab")));
         QVERIFY(a.sync());
-        QVERIFY(b.sync());
-        QCOMPARE(b.book().trips().size(), std::size_t(1));
 
-        auto onA = a.book().trips()[0];
-        onA.name = "Dahab north";
-        QVERIFY(a.book().upsert(onA));
+        // Another device's edit, stamped later than anything this one pushes.
+        auto theirs = trip("t1", "Dahab north");
+        server.putRecord(email, json{{"collection", "trips"},
+                                     {"id", "t1"},
+                                     {"data", ostrakel::toJson(theirs)},
+                                     {"updatedAt", std::int64_t{4'000'000'000'000}},
+                                     {"deleted", false}});
+        auto mine = a.book().trips()[0];
+        mine.destination = "Egypt";
+        QVERIFY(a.book().upsert(mine));
         QVERIFY(a.sync());
-        auto onB = b.book().trips()[0];
-        onB.destination = "Egypt";
-        QVERIFY(b.book().upsert(onB));
-        QVERIFY(b.sync());
 
-        QCOMPARE(b->syncConflicts().size(), std::size_t(1));
-        const auto conflict = b->syncConflicts()[0];
+        QCOMPARE(a->syncConflicts().size(), std::size_t(1));
+        const auto conflict = a->syncConflicts()[0];
         QCOMPARE(conflict.collection, std::string("trips"));
-        QCOMPARE(b.book().trips()[0].name, std::string("Dahab"));
-        QVERIFY(b->hasUnsyncedChanges());
+        QCOMPARE(a.book().trips()[0].name, std::string("Dahab"));
+        QCOMPARE(a.book().trips()[0].destination, std::string("Egypt"));
+        QVERIFY(a->hasUnsyncedChanges());
 
-        b->resolveSyncConflictTakeServer(conflict);
-        QVERIFY(b->syncConflicts().empty());
-        QCOMPARE(b.book().trips()[0].name, std::string("Dahab north"));
-        QCOMPARE(b.book().trips()[0].destination, std::string());
+        a->resolveSyncConflictTakeServer(conflict);
+        QVERIFY(a->syncConflicts().empty());
+        QCOMPARE(a.book().trips()[0].name, std::string("Dahab north"));
+        QCOMPARE(a.book().trips()[0].destination, std::string());
     }
 
     void pulledDeletionsTakeThePhotosOfTheirDivesAndSites() {

@@ -30,6 +30,11 @@ struct Rig {
               }()};
     PhotoSyncSettings view{ui, [this] { ++resets; }};
 
+    // As the state wires it: every change of the book reaches the trip screens' model.
+    Rig() {
+        book.setOnPhotoChange([this] { emit ui.changed(); });
+    }
+
     QCheckBox* photos() const { return view.findChild<QCheckBox*>("sync-photos"); }
     QCheckBox* sites() const { return view.findChild<QCheckBox*>("photoSync.sitePhotos"); }
     QLabel* label(const char* name) const { return view.findChild<QLabel*>(name); }
@@ -115,6 +120,11 @@ private slots:
             QVERIFY2(rig.shown("photoSync.quotaError"), r.name);
             QVERIFY2(rig.label("photoSync.quotaError")->text().toStdString() == r.text, r.name);
         }
+
+        rig.view.resize(420, rig.view.sizeHint().height());
+        const QString shots = QDir::currentPath() + "/photo_sync_settings_snapshots";
+        QDir().mkpath(shots);
+        QVERIFY(rig.view.grab().save(shots + "/signed_in.png"));
 
         rig.signedIn = false;
         rig.view.refresh();
