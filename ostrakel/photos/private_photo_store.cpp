@@ -98,6 +98,20 @@ std::vector<std::string> PrivatePhotoStore::issues() const {
     return store_->issues();
 }
 
+std::set<std::string>
+PrivatePhotoStore::retainedSyncKeys(const std::set<std::string>& knownKeys) const {
+    constexpr std::string_view collection = "photos";
+    auto keys = store_->retainedSyncKeys(indexName, collection, knownKeys);
+    if (!store_->loadedCompletely(indexName)) {
+        const std::string prefix = std::string(collection) + "/";
+        for (auto it = knownKeys.lower_bound(prefix);
+             it != knownKeys.end() && it->starts_with(prefix); ++it) {
+            keys.insert(*it);
+        }
+    }
+    return keys;
+}
+
 std::vector<PhotoRecord> PrivatePhotoStore::all() const {
     const std::lock_guard guard(lock_);
     return index_;

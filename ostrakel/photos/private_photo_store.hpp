@@ -58,6 +58,10 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
     /// The issue texts of the index's store, in order.
     std::vector<std::string> issues() const;
+    /// Sync keys ("photos/" and the lower-cased id) of index entries that did not load, and
+    /// every known "photos/" key while the index did not load completely or may have lost
+    /// deletions: a record this store could not read is unknown, not deleted.
+    std::set<std::string> retainedSyncKeys(const std::set<std::string>& knownKeys) const;
 
     std::vector<PhotoRecord> all() const;
     /// The records of one owner, oldest first; equal times by id in UTF-16 order, then index

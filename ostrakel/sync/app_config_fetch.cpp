@@ -1,4 +1,5 @@
-// The account server's application configuration, as far as the certification check uses it.
+// The account server's application configuration: the certification check's mode and the photo
+// quota.
 #include "ostrakel/sync/app_config_fetch.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
@@ -6,6 +7,7 @@
 #include "ostrakel/util/http_client.hpp"
 #include "ostrakel/util/http_url.hpp"
 #include "ostrakel/util/json_reader.hpp"
+#include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/test_build_policy.hpp"
 
 #include <nlohmann/json.hpp>
@@ -48,6 +50,9 @@ std::optional<Config> parse(std::string_view body) {
     Config config;
     if (const auto it = json.find("certCheck"); it != json.end() && it->is_string()) {
         config.certCheck = CertCheckSwitch::parse(it->get_ref<const std::string&>());
+    }
+    if (const auto it = json.find("photoQuotaMb"); it != json.end() && it->is_number()) {
+        config.photoQuotaMb = truncatedInt64(it->get<double>());
     }
     return config;
 }

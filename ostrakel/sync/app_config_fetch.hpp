@@ -1,10 +1,12 @@
-// The account server's application configuration, as far as the certification check uses it.
+// The account server's application configuration: the certification check's mode and the photo
+// quota.
 #pragma once
 
 #include "ostrakel/cert/cert_check_switch.hpp"
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@ inline constexpr std::size_t maxReplyBytes = 64u * 1024u;
 struct Config {
     /// None when the reply has no "certCheck" text or one that is no mode.
     std::optional<CertCheckSwitch::ServerMode> certCheck{};
+    /// "photoQuotaMb" cut toward zero; none when missing, not a number or beyond 64 bits.
+    std::optional<std::int64_t> photoQuotaMb{};
 
     friend bool operator==(const Config&, const Config&) = default;
 };

@@ -1,6 +1,7 @@
 // The two refusals of a photo upload that the account server reports with status 413.
 #pragma once
 
+#include "ostrakel/photos/photo_policy.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/error.hpp"
 
@@ -13,8 +14,6 @@ namespace ostrakel {
 namespace PhotoText {
 /// The account's photo storage is full; arguments: MiB in use, MiB allowed.
 inline constexpr TextId quotaExceeded{2400};
-/// The photo is larger than the upload limit; argument: the limit in MiB.
-inline constexpr TextId tooLarge{2397};
 } // namespace PhotoText
 
 class PhotoUploadError : public Error {

@@ -4,6 +4,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
+#include "ostrakel/util/settings.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +26,117 @@ bool nearDeparture(std::int64_t end, const std::vector<std::int64_t>& departures
 
 } // namespace
 
-TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock)
-    : storage_(std::move(directory), std::move(clock)) {
+TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, Settings* defaults)
+    : storage_(directory, clock),
+      photos_(std::make_unique<PrivatePhotoStore>(directory / photosFolder, clock)),
+      defaults_(defaults) {
+    if (defaults_) {
+        if (const auto stored = defaults_->integerValue(quotaKey)) {
+            quotaMb_ = *stored;
+        }
+    }
     trips_ = storage_
                  .load<std::vector<Trip>>(fileName, std::nullopt,
                                           [](const Trip& trip) { return trip.isValid(); })
                  .value_or(std::vector<Trip>{});
+    prefs_ = storage_.load<PhotoSync::Prefs>(prefsFileName).value_or(PhotoSync::Prefs{});
+    photoRecords_ = photos_->all();
+}
+
+TripBook::~TripBook() = default;
+
+std::vector<std::string> TripBook::issues() const {
+    auto out = storage_.issues();
+    for (auto& issue : photos_->issues()) {
+        out.push_back(std::move(issue));
+    }
+    return out;
+}
+
+void TripBook::photosChanged() {
+    if (onPhotoChange_) {
+        onPhotoChange_();
+    }
+}
+
+void TripBook::refreshPhotoRecords() {
+    photoRecords_ = photos_->all();
+    photosChanged();
+}
+
+void TripBook::dropPhotos(const std::vector<PhotoRecord>& records) {
+    if (records.empty()) {
+        return;
+    }
+    std::vector<std::string> ids;
+    ids.reserve(records.size());
+    for (const auto& record : records) {
+        ids.push_back(record.id);
+    }
+    try {
+        photos_->removeAll(ids);
+    } catch (const std::exception&) {
+        // Each removal that could go went; the rest stay indexed and can be removed later.
+    }
+}
+
+std::optional<std::filesystem::path> TripBook::url(const PhotoRecord& record) const {
+    return photos_->url(record);
+}
+
+bool TripBook::hasFile(const PhotoRecord& record) const {
+    return photos_->hasFile(record.id);
+}
+
+void TripBook::deletePhoto(const PhotoRecord& record) {
+    try {
+        photos_->remove(record.id);
+    } catch (const std::exception&) {
+        // What could be removed is gone; the index shows what is left.
+    }
+    refreshPhotoRecords();
+}
+
+void TripBook::removeOwners(PhotoOwnerKind kind, const std::set<std::string>& ownerIds) {
+    if (ownerIds.empty()) {
+        return;
+    }
+    try {
+        if (photos_->removeOwners(kind, ownerIds).empty()) {
+            return;
+        }
+    } catch (const std::exception&) {
+        // Some may have gone before the failure; the index shows what is left.
+    }
+    refreshPhotoRecords();
+}
+
+bool TripBook::syncs(const PhotoRecord& record) const {
+    return PhotoSync::syncable(record, prefs_);
+}
+
+bool TripBook::setPrefs(const PhotoSync::Prefs& prefs) {
+    const bool turnedOn = (prefs.syncPhotos && !prefs_.syncPhotos) ||
+                          (prefs.syncSitePhotos && !prefs_.syncSitePhotos);
+    prefs_ = prefs;
+    photosChanged();
+    try {
+        storage_.save(prefs_, prefsFileName);
+    } catch (const std::exception&) {
+        // The switches hold the new value for this run.
+    }
+    return turnedOn;
+}
+
+void TripBook::setQuotaMb(std::int64_t megabytes) {
+    if (megabytes < 1) {
+        return;
+    }
+    quotaMb_ = megabytes;
+    if (defaults_) {
+        defaults_->setInteger(quotaKey, megabytes);
+    }
+    photosChanged();
 }
 
 void TripBook::save() {
@@ -80,12 +186,15 @@ bool TripBook::upsert(const Trip& trip) {
 }
 
 void TripBook::remove(std::string_view id) {
-    if (!trip(id)) {
+    const auto found = trip(id);
+    if (!found) {
         return;
     }
+    dropPhotos(Trips::photosOf(*found, photos_->all()));
     std::erase_if(trips_, [&](const Trip& t) { return detail::trips::sameId(t.id, id); });
     changed();
     save();
+    refreshPhotoRecords();
 }
 
 void TripBook::link(const std::vector<std::string>& diveIds, std::string_view tripId) {
@@ -169,6 +278,14 @@ void TripBook::wipe() {
     } catch (const std::exception&) {
         // The emptied book stands; the next successful save writes it.
     }
+    try {
+        photos_->wipe();
+    } catch (const std::exception&) {
+        // The index shows whatever could not be removed.
+    }
+    usage_.reset();
+    quotaError_.reset();
+    refreshPhotoRecords();
 }
 
 TripSafety::PlanInfo TripBook::planInfo(const PlanInput& plan) {

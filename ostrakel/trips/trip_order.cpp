@@ -139,6 +139,23 @@ std::set<std::string> photoOwners(const Trip& trip) {
     return keys;
 }
 
+std::vector<PhotoRecord> photosOf(const Trip& trip, const std::vector<PhotoRecord>& records) {
+    const auto owners = photoOwners(trip);
+    std::vector<PhotoRecord> out;
+    for (const PhotoRecord& record : records) {
+        std::string key(rawValue(record.ownerKind));
+        key += '/';
+        key += detail::trips::lowerId(record.ownerId);
+        const bool partKind =
+            record.ownerKind != PhotoOwnerKind::dive && record.ownerKind != PhotoOwnerKind::site;
+        if (owners.contains(key) ||
+            (partKind && record.tripId && detail::trips::sameId(*record.tripId, trip.id))) {
+            out.push_back(record);
+        }
+    }
+    return out;
+}
+
 std::optional<Trip> tripOfDive(const std::vector<Trip>& trips, std::string_view diveId) {
     for (const Trip& trip : trips) {
         if (trip.linksDive(diveId)) {

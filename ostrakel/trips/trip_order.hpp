@@ -1,6 +1,7 @@
 // Trip phases, the trip list's display order and lookups over lists of trips.
 #pragma once
 
+#include "ostrakel/photos/photo_record.hpp"
 #include "ostrakel/trips/trip.hpp"
 
 #include <algorithm>
@@ -64,6 +65,10 @@ struct PlanUse {
 std::vector<PlanUse> tripsOfPlan(const std::vector<Trip>& trips, std::string_view planId);
 /// "trip/", "flight/", "transfer/" and "stay/" keys with lower-case ids.
 std::set<std::string> photoOwners(const Trip& trip);
+/// The records, in input order, owned by one of the trip's keys, or, for kinds other than dive
+/// and site, carrying the trip's id as `tripId` (ignoring case): photos of parts since removed
+/// still belong to their trip.
+std::vector<PhotoRecord> photosOf(const Trip& trip, const std::vector<PhotoRecord>& records);
 /// The first trip that links the dive.
 std::optional<Trip> tripOfDive(const std::vector<Trip>& trips, std::string_view diveId);
 

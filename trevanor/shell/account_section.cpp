@@ -1,11 +1,13 @@
-// The settings' account block: server address, sign-in or registration, and once signed in
-// the account's state, automatic sync, manual sync, sign-out and account deletion.
+// The settings' account block: server address, sign-in or registration, the trips' photo sync
+// settings, and once signed in the account's state, automatic sync, manual sync, sign-out and
+// account deletion.
 #include "trevanor/shell/account_section.hpp"
 
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/device_sign_in.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/trips/photo_sync_settings.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -104,6 +106,8 @@ AccountSection::AccountSection(Store& store, QWidget* parent)
         }
     });
     refresh();
+    // The photo settings show the quota of the server the account uses.
+    store_.refreshPhotoQuota();
 }
 
 QWidget* AccountSection::buildSignedIn() {
@@ -148,6 +152,7 @@ QWidget* AccountSection::buildSignedIn() {
     row->addStretch(1);
     row->addWidget(signOut);
     column->addLayout(row);
+    column->addWidget(photoSettings(block));
 
     auto* deleteRow = new QHBoxLayout;
     auto* remove = new QPushButton(T(786), block);
@@ -175,6 +180,7 @@ QWidget* AccountSection::buildSignedOut() {
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(note);
+    column->addWidget(photoSettings(block));
 
     auto* credentials = new QHBoxLayout;
     email_ = field(T(559), "account.email", block);
@@ -227,6 +233,11 @@ QWidget* AccountSection::buildSignedOut() {
     }
     connect(registering_, &QCheckBox::toggled, this, &AccountSection::refresh);
     return block;
+}
+
+QWidget* AccountSection::photoSettings(QWidget* block) {
+    return new PhotoSyncSettings(
+        store_.tripUI(), [this] { store_.resetPullCursor(); }, block);
 }
 
 void AccountSection::applyServer() {

@@ -1,5 +1,6 @@
-// The settings' account block: server address, sign-in or registration, and once signed in
-// the account's state, automatic sync, manual sync, sign-out and account deletion.
+// The settings' account block: server address, sign-in or registration, the trips' photo sync
+// settings, and once signed in the account's state, automatic sync, manual sync, sign-out and
+// account deletion.
 #pragma once
 
 #include <QWidget>
@@ -30,6 +31,7 @@ public:
 private:
     QWidget* buildSignedIn();
     QWidget* buildSignedOut();
+    QWidget* photoSettings(QWidget* block);
     void applyServer();
     void startLogin();
     void confirmDelete();

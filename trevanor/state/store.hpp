@@ -25,9 +25,11 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/photos/photo_record.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/sync/promo_card.hpp"
 #include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/sync/sync_account.hpp"
@@ -169,6 +171,7 @@ public:
         equipmentPrompt,
         trips,
         vizuHistory,
+        tripPhotos, ///< photo records, photo sync preferences, usage, quota error or quota
     };
     Q_ENUM(Field)
 
@@ -622,6 +625,9 @@ private:
     struct SyncRun;
     void syncPushed(std::shared_ptr<SyncRun> run);
     void syncPulled(std::shared_ptr<SyncRun> run);
+    /// Saves the state, advances the account and reports, once the files moved.
+    void syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
+                      const ostrakel::SyncEngine::HashTable& hashes, const std::string& filesPart);
     void syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error);
     void syncEnded();
     bool autoSyncAllowed() const;
@@ -854,6 +860,34 @@ private:
     ostrakel::VizuHistory vizuHistory_{makeVizuHistory(this)};
     std::unique_ptr<VizuBoardUI> vizuBoardUI_;
     std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
+
+    // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
+public:
+    /// Fetches the trips' photo quota from the account's server (the default server when none
+    /// is set) in the background; a failure leaves the quota as it was. `done` runs on the main
+    /// thread afterwards.
+    void refreshPhotoQuota(std::function<void()> done = {});
+    /// Makes the next sync pull every record again, and schedules a sync.
+    void resetPullCursor();
+
+private:
+    /// Moves the trip photo files in the background and publishes the outcome; `done` runs on
+    /// the main thread with the result, or with the error that ended the transfer.
+    using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
+                                             std::optional<ostrakel::PhotoUploadError> quota)>;
+    void syncTripFiles(TripFilesDone done);
+    /// The sync hashes with the keys of photos that do not sync now left out.
+    ostrakel::SyncEngine::HashTable
+    tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const;
+    /// Keys the push must not turn into deletions: records of every synced file, the trip
+    /// book's included, that could not be loaded.
+    std::set<std::string> retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const;
+    /// The status line's part for moved files and a photo quota refusal; empty when neither.
+    static std::string filesStatus(int sent, int received,
+                                   const std::optional<ostrakel::PhotoUploadError>& quota);
+    /// Announces a local change when the photo records differ from the last ones seen.
+    void notePhotoRecords();
+    std::vector<ostrakel::PhotoRecord> seenPhotoRecords_;
 
 public:
 signals:

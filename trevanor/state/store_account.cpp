@@ -12,6 +12,7 @@
 #include "ostrakel/sync/sync_extras.hpp"
 #include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QString>
@@ -163,7 +164,7 @@ void Store::setSyncOnLaunch(bool on) {
 bool Store::hasLocalData() const {
     return !profile_.isEmpty() || !saved_.empty() || !log_.empty() || !sites_.empty() ||
            !centers_.empty() || !certifications_.empty() || !insurance_.empty() ||
-           !equipment_.empty() || !vizuProfiles_.empty();
+           !equipment_.empty() || !vizuProfiles_.empty() || !tripBook_->isEmpty();
 }
 
 void Store::showSwitchPrompt() {
@@ -227,6 +228,7 @@ void Store::resolveSwitchWipe() {
     setVizuProfiles({});
     setVizuProfileInUse(std::nullopt);
     persist();
+    tripBook_->wipe();
     sync_->setPendingSwitchDecision(false);
     publishSyncAccount();
     say(ostrakel::I18n::text(813));

@@ -16,6 +16,7 @@
 #include "ostrakel/sync/sync_hold.hpp"
 #include "ostrakel/sync/sync_snapshot.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -174,7 +175,12 @@ void Store::watchSyncedData() {
         case Field::centers:
         case Field::profile:
         case Field::insurance:
+        case Field::trips:
             autoSync().localChange();
+            break;
+        case Field::tripPhotos:
+            // Also told of usage and quota figures, which are no local change.
+            notePhotoRecords();
             break;
         default:
             break;
@@ -194,9 +200,8 @@ bool Store::hasUnsyncedChanges() {
     } catch (...) {
         return true;
     }
-    const auto hashes = sync_->account().hashes;
-    const auto retained = ostrakel::SyncSnapshot::retainedKeys(*storage_, hashes);
-    return !ostrakel::SyncEngine::plan(local, hashes, 0, retained).toPush.empty();
+    const auto hashes = tripHashesForPush(sync_->account().hashes);
+    return !ostrakel::SyncEngine::plan(local, hashes, 0, retainedSyncKeys(hashes)).toPush.empty();
 }
 
 void Store::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
@@ -222,13 +227,20 @@ void Store::loadSyncTables() {
 // --- The synced lists as sync items ----------------------------------------------------------
 
 std::vector<SyncItem> Store::localSnapshot() const {
-    return ostrakel::SyncSnapshot::items(snapshot());
+    auto items = ostrakel::SyncSnapshot::items(snapshot());
+    for (auto& item : tripBook_->syncItems()) {
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     PulledCounts counts;
     std::set<Field> touched;
     bool profilePulled = false;
+    // Their photos go once every item is applied, whether or not the record was here.
+    std::set<std::string> deletedDives;
+    std::set<std::string> deletedSites;
     // Written back once at the end: one change hook for the whole pull, not one per plan.
     std::optional<std::vector<ostrakel::PlanInput>> plans;
     auto savedPlans = [&]() -> std::vector<ostrakel::PlanInput>& {
@@ -240,6 +252,23 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     for (const auto& pulled : items) {
         const std::string id = ostrakel::lowerCased(pulled.id);
         const std::string& collection = pulled.collection;
+        if (const auto applied = tripBook_->apply(pulled)) {
+            switch (*applied) {
+            case ostrakel::TripBook::Applied::received:
+                ++counts.received;
+                counts.acceptedItems.insert(pulled);
+                break;
+            case ostrakel::TripBook::Applied::deleted:
+                ++counts.deleted;
+                break;
+            case ostrakel::TripBook::Applied::skipped:
+                ++counts.skipped;
+                break;
+            case ostrakel::TripBook::Applied::notApplied:
+                break;
+            }
+            continue;
+        }
         auto eraseJson = [&](std::vector<ostrakel::JsonRecord>& list, Field field) {
             if (std::erase_if(list, [&](const auto& r) { return r.matchId() == id; }) > 0) {
                 ++counts.deleted;
@@ -260,8 +289,10 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                 }
             } else if (collection == "log") {
                 eraseJson(log_, Field::log);
+                deletedDives.insert(id);
             } else if (collection == "sites") {
                 eraseJson(sites_, Field::sites);
+                deletedSites.insert(id);
             } else if (collection == "centers") {
                 eraseJson(centers_, Field::centers);
             } else if (collection == "diveprofiles") {
@@ -388,6 +419,8 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     if (touched.contains(Field::certifications)) {
         certLimitsChanged();
     }
+    tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
+    tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
     return counts;
 }
 
@@ -421,7 +454,7 @@ void Store::syncNow(bool quiet) {
 
     run->stamp = nowMs();
     run->plansUncertain = storage_->deletionUncertain(plansFile);
-    run->pushHashes = run->account.hashes;
+    run->pushHashes = tripHashesForPush(run->account.hashes);
     std::vector<SyncItem> local;
     try {
         local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
@@ -429,7 +462,7 @@ void Store::syncNow(bool quiet) {
         syncFailed(run, std::current_exception());
         return;
     }
-    const auto retained = ostrakel::SyncSnapshot::retainedKeys(*storage_, run->pushHashes);
+    const auto retained = retainedSyncKeys(run->pushHashes);
     run->plan = ostrakel::SyncHold::prepare(
         ostrakel::SyncEngine::plan(local, run->pushHashes, run->stamp, retained), run->pushHashes,
         ostrakel::SyncHold::keys(syncConflicts_));
@@ -521,6 +554,21 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
     const auto hashes =
         ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming, counts.acceptedItems);
 
+    // Attachment scans have no file store here yet; the trip photos are the files to move.
+    syncTripFiles([this, run, counts, hashes](std::exception_ptr error, int filesSent,
+                                              int filesReceived,
+                                              std::optional<ostrakel::PhotoUploadError> quota) {
+        if (error) {
+            syncFailed(run, error);
+            return;
+        }
+        syncFinished(run, counts, hashes, filesStatus(filesSent, filesReceived, quota));
+    });
+}
+
+void Store::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
+                         const ostrakel::SyncEngine::HashTable& hashes,
+                         const std::string& filesPart) {
     if (!persist()) {
         syncFailed(run, std::make_exception_ptr(ostrakel::FileError(dir_, "not written")));
         return;
@@ -544,6 +592,7 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
                                     [](const SyncItem& item) { return !item.deleted; });
     std::string status = ostrakel::I18n::text(syncedText, static_cast<std::int64_t>(sent),
                                               counts.received, counts.deleted, counts.skipped);
+    status += filesPart;
     syncStatus_ = status;
     publish(Field::syncStatus);
     if (!run->quiet) {

@@ -6,6 +6,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/gas/gas.hpp"
+#include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/uuid.hpp"
@@ -27,8 +28,10 @@ std::optional<double> numberOf(const ostrakel::AnyJSON& record, std::string_view
 } // namespace
 
 void Store::loadTrips() {
-    tripBook_ = std::make_unique<ostrakel::TripBook>(dir_);
+    tripBook_ = std::make_unique<ostrakel::TripBook>(dir_, ostrakel::Date::now, &defaults_);
     tripBook_->setOnChange([this] { publish(Field::trips); });
+    seenPhotoRecords_ = tripBook_->photoRecords();
+    tripBook_->setOnPhotoChange([this] { publish(Field::tripPhotos); });
 }
 
 ostrakel::TripBook& Store::tripBook() {
@@ -55,6 +58,7 @@ TripUI& Store::tripUI() {
         hooks.pending = [] { return std::vector<ostrakel::PhoneDive>{}; };
         hooks.show = [this](const std::string& text) { say(text); };
         hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
+        hooks.signedIn = [this] { return sync_->account().isSignedIn(); };
         tripUI_ = new TripUI(tripBook(), std::move(hooks), this);
         connect(this, &Store::changed, tripUI_, &TripUI::changed);
     }

@@ -32,6 +32,8 @@ public:
         std::function<std::vector<ostrakel::PhoneDive>()> pending;
         std::function<void(const std::string&)> show;
         std::function<void(const ostrakel::PlanInput&)> keepPlan;
+        /// The account holds a refresh token and a server address.
+        std::function<bool()> signedIn;
     };
 
     TripUI(ostrakel::TripBook& book, Hooks hooks, QObject* parent = nullptr);

@@ -36,6 +36,11 @@ TEST(AppConfigFetch, Parse) {
         {R"({})", AppConfigFetch::Config{}},
         {R"(["on"])", std::nullopt},
         {"not json", std::nullopt},
+        {R"({"photoQuotaMb":2000})", AppConfigFetch::Config{std::nullopt, 2000}},
+        {R"({"photoQuotaMb":2000.9})", AppConfigFetch::Config{std::nullopt, 2000}},
+        {R"({"photoQuotaMb":-3})", AppConfigFetch::Config{std::nullopt, -3}},
+        {R"({"photoQuotaMb":"2000"})", AppConfigFetch::Config{}},
+        {R"({"photoQuotaMb":1e300})", AppConfigFetch::Config{}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AppConfigFetch::parse(c.body), c.config) << c.body;

@@ -1,0 +1,126 @@
+// The trip book in the state's sync: its photo files moved in the background, its hashes and
+// retained keys, the photo quota and the pull position reset of the photo settings.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/sync/app_config_fetch.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/sync/sync_snapshot.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace trevanor {
+
+namespace {
+
+constexpr ostrakel::TextId filesMovedText{725};
+
+} // namespace
+
+void Store::syncTripFiles(TripFilesDone done) {
+    auto& book = tripBook();
+    auto* client = sync_.get();
+    auto* photos = &book.photoStore();
+    const auto prefs = book.prefs();
+    const auto stop = netStop_.get_token();
+    auto outcome = std::make_shared<ostrakel::TripBook::FileRun>();
+    QPointer<Store> self(this);
+    inBackground(
+        [client, photos, prefs, stop, outcome, self] {
+            // The listed usage shows while the files still move.
+            const auto listed = [self](const ostrakel::PhotoUsage& usage) {
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, usage] {
+                        if (self) {
+                            self->tripBook().setUsage(usage);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            };
+            *outcome = ostrakel::TripBook::transferFiles(*client, *photos, prefs, listed, stop);
+        },
+        [this, outcome, done = std::move(done)](const std::exception_ptr& error) {
+            if (error) {
+                done(error, 0, 0, std::nullopt);
+                return;
+            }
+            tripBook().filesDone(*outcome);
+            done(nullptr, outcome->result.sent, outcome->result.received, outcome->result.quota);
+        });
+}
+
+ostrakel::SyncEngine::HashTable
+Store::tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const {
+    return tripBook_->hashesForPush(hashes);
+}
+
+std::set<std::string> Store::retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const {
+    auto retained = ostrakel::SyncSnapshot::retainedKeys(*storage_, hashes);
+    std::set<std::string> known;
+    for (const auto& [key, hash] : hashes) {
+        known.insert(key);
+    }
+    retained.merge(tripBook_->retainedKeys(known));
+    return retained;
+}
+
+std::string Store::filesStatus(int sent, int received,
+                               const std::optional<ostrakel::PhotoUploadError>& quota) {
+    std::string out;
+    if (sent + received > 0) {
+        out += " \u00B7 ";
+        out += ostrakel::I18n::text(filesMovedText, sent, received);
+    }
+    if (quota) {
+        if (auto description = quota->errorDescription(); !description.empty()) {
+            out += '\n';
+            out += description;
+        }
+    }
+    return out;
+}
+
+void Store::notePhotoRecords() {
+    if (tripBook_->photoRecords() != seenPhotoRecords_) {
+        seenPhotoRecords_ = tripBook_->photoRecords();
+        autoSync().localChange();
+    }
+}
+
+void Store::refreshPhotoQuota(std::function<void()> done) {
+    auto http = http_;
+    if (!http) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    const std::string server = promoServer();
+    auto quota = std::make_shared<std::optional<std::int64_t>>();
+    inBackground(
+        [http, server, quota, isolated = isolated_] {
+            if (const auto config = ostrakel::AppConfigFetch::fetch(*http, server, isolated)) {
+                *quota = config->photoQuotaMb;
+            }
+        },
+        [this, quota, done = std::move(done)](const std::exception_ptr&) {
+            if (*quota) {
+                tripBook().setQuotaMb(**quota);
+            }
+            if (done) {
+                done();
+            }
+        });
+}
+
+void Store::resetPullCursor() {
+    sync_->update([](ostrakel::SyncAccount& account) { account.lastServerTime = 0; });
+    publishSyncAccount();
+    autoSync().localChange();
+}
+
+} // namespace trevanor
