@@ -26,10 +26,13 @@ class Store;
 class VizuMaxResultCards : public QWidget {
     Q_OBJECT
 public:
-    /// The dive log the dives card lists and the profile stored for a logged dive.
+    /// The dive log the dives card lists, the profile stored for a logged dive, and the
+    /// plans a dive can be linked to with the link's store; without `link` no picker is shown.
     struct Dives {
         std::function<std::vector<ostrakel::DiveLogEntry>()> log;
         std::function<std::optional<ostrakel::DiveProfile>(const ostrakel::DiveLogEntry&)> profile;
+        std::function<std::vector<ostrakel::PlanInput>()> plans;
+        std::function<void(const ostrakel::Uuid&, const std::optional<ostrakel::Uuid>&)> link;
     };
 
     /// Without a log, the dives card says that no dive was logged with the plan.
