@@ -48,7 +48,7 @@ VizuSheetScreen::VizuSheetScreen(Store& store, QWidget* parent)
     auto* close = new QPushButton(q(ostrakel::I18n::text(closeText)), this);
     close->setObjectName("vizuSheetScreen.close");
     close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     header->addWidget(close);
     column->addLayout(header);
     auto* line = new QFrame(this);
