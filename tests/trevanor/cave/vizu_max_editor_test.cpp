@@ -21,6 +21,7 @@
 #include "ostrakel/cave/vizu_max_edit.hpp"
 #include "ostrakel/cave/vizu_max_slate.hpp"
 #include "ostrakel/cave/vizu_max_text.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -317,7 +318,7 @@ private slots:
         // Choosing the rebreather shows the diver's scrubber time with the plan's as prompt.
         QVERIFY(!child<VizuMaxField>(sections, "vizuTeam.diver.0.scrubber"));
         child<QPushButton>(sections, "vizuTeam.diver.0.ccr")->click();
-        QCOMPARE(team(*session.store)[0].mode, ostrakel::BreathingMode::ccr);
+        QVERIFY(team(*session.store)[0].mode == ostrakel::BreathingMode::ccr);
         auto* scrubber = child<VizuMaxField>(sections, "vizuTeam.diver.0.scrubber");
         QVERIFY(scrubber);
         QCOMPARE(scrubber->lineEdit()->placeholderText(), QStringLiteral("180"));
@@ -419,7 +420,7 @@ private slots:
              QStringLiteral("9"));
         QCOMPARE(held.size(), std::size_t(2));
         auto later = ostrakel::VizuMaxEdit::removeDiver(base, team(*session.store)[1].id);
-        auto& first = later.vizu->team->at(0);
+        auto& first = later.vizu.mutate().team->at(0);
         first.cylinders.erase(first.cylinders.begin());
         session->setTech(later);
         const auto now = session->tech();
@@ -460,7 +461,7 @@ private slots:
         QCOMPARE(session->tech().vizu->dpv->burnMin, 90.0);
 
         auto odd = session->tech();
-        odd.vizu->dpv->batteryShare = 0.3;
+        odd.vizu.mutate().dpv->batteryShare = 0.3;
         session->setTech(odd);
         auto* share = child<QComboBox>(sections, "vizuDpv.share");
         QCOMPARE(share->count(), 4);
@@ -470,7 +471,7 @@ private slots:
         QCOMPARE(session->tech().vizu->dpv->batteryShare, 0.25);
         QCOMPARE(child<QComboBox>(sections, "vizuDpv.share")->count(), 3);
         auto near = session->tech();
-        near.vizu->dpv->batteryShare = 0.3333334;
+        near.vizu.mutate().dpv->batteryShare = 0.3333334;
         session->setTech(near);
         share = child<QComboBox>(sections, "vizuDpv.share");
         QCOMPARE(share->count(), 3);
@@ -496,7 +497,7 @@ private slots:
 
         // Stored settings out of bounds: every row's change is dropped.
         auto broken = session->tech();
-        broken.vizu->dpv->batteryShare = 0.05;
+        broken.vizu.mutate().dpv->batteryShare = 0.05;
         session->setTech(broken);
         const auto held = session->tech();
         type(child<VizuMaxField>(sections, "vizuDpv.speed"), QStringLiteral("70"));
@@ -522,9 +523,9 @@ private slots:
         Folders folders;
         Session session(folders);
         auto plan = ccrCavePlan();
-        plan.vizu->bailout.team = true;
-        plan.vizu->bailout.mode.reset();
-        plan.vizu->ccr.reset();
+        plan.vizu.mutate().bailout.team = true;
+        plan.vizu.mutate().bailout.mode.reset();
+        plan.vizu.mutate().ccr.reset();
         session->setTech(plan);
         VizuMaxEditorSections sections(*session.store);
         auto* mode = child<QComboBox>(sections, "vizuBailout.mode");
@@ -532,19 +533,21 @@ private slots:
                  q(ostrakel::VizuMaxSlate::modeName(ostrakel::VizuBailoutMode::team)));
         mode->setCurrentIndex(2);
         Q_EMIT mode->activated(2);
-        QCOMPARE(session->tech().vizu->bailout.mode, ostrakel::VizuBailoutMode::hybrid);
+        QVERIFY(session->tech().vizu->bailout.mode == ostrakel::VizuBailoutMode::hybrid);
         QVERIFY(!session->tech().vizu->bailout.team);
 
         auto* scrubber = child<VizuMaxField>(sections, "vizuBailout.scrubber");
         QCOMPARE(scrubber->lineEdit()->text(), QStringLiteral("180"));
-        QCOMPARE(child<QLabel>(sections, "vizuBailout.source")->text(), text(2170));
+        QCOMPARE(child<QLabel>(sections, "vizuBailout.source")->text(),
+                 text(ostrakel::TextId{2170}));
         type(scrubber, QStringLiteral("120"));
         const auto& limits = session->tech().vizu->ccr;
         QVERIFY(limits);
         QCOMPARE(limits->scrubberMin, 120.0);
         QCOMPARE(limits->o2Share, 1.0 / 3.0);
         QVERIFY(!limits->mixedTeam);
-        QCOMPARE(child<QLabel>(sections, "vizuBailout.source")->text(), text(2169));
+        QCOMPARE(child<QLabel>(sections, "vizuBailout.source")->text(),
+                 text(ostrakel::TextId{2169}));
         type(child<VizuMaxField>(sections, "vizuBailout.scrubber"), QStringLiteral("5"));
         QCOMPARE(session->tech().vizu->ccr->scrubberMin, 10.0);
     }
@@ -556,9 +559,9 @@ private slots:
         while (plan.vizu->points.size() < 3) {
             plan = ostrakel::VizuEdit::addPoint(plan);
         }
-        plan.vizu->points[1].kind = ostrakel::VizuPointKind::restriction;
-        plan.vizu->points[1].dpv.reset();
-        plan.vizu->points[2].dpv.reset();
+        plan.vizu.mutate().points[1].kind = ostrakel::VizuPointKind::restriction;
+        plan.vizu.mutate().points[1].dpv.reset();
+        plan.vizu.mutate().points[2].dpv.reset();
         session->setTech(plan);
         const auto edit = [&](const VizuMaxTransform& t) { session->editVizuMax(t); };
         {
@@ -574,7 +577,7 @@ private slots:
         QCOMPARE(session->tech().vizu->points[2].dpv, std::optional<bool>(false));
         // The explicit flag outlives a change of the point's kind.
         auto kind = session->tech();
-        kind.vizu->points[2].kind = ostrakel::VizuPointKind::sump;
+        kind.vizu.mutate().points[2].kind = ostrakel::VizuPointKind::sump;
         session->setTech(kind);
         QVERIFY(!ostrakel::VizuRoute::onDpv(*session->tech().vizu, 2));
 
@@ -597,7 +600,7 @@ private slots:
         session->setTech(cavePlan());
         QVERIFY(!section.isHidden());
         auto* open = section.findChild<QPushButton*>("vizuSheetSection.open");
-        QVERIFY(open->text().contains(text(1954)));
+        QVERIFY(open->text().contains(text(ostrakel::TextId{1954})));
         open->click();
         QVERIFY(section.screen());
         QVERIFY(section.screen()->card());
@@ -750,7 +753,7 @@ private slots:
                                          : ostrakel::UnitSystem::metric);
             auto plan = ostrakel::VizuMaxEdit::setDpv(session->tech(), true);
             plan = ostrakel::VizuMaxEdit::addDiver(ostrakel::VizuMaxEdit::addDiver(plan));
-            plan.vizu->team->at(1).id = "b";
+            plan.vizu.mutate().team->at(1).id = "b";
             session->setTech(plan);
             TechEditor form(*session.store);
             form.resize(560, 800);
