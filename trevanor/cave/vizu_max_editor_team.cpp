@@ -278,7 +278,8 @@ QWidget* VizuTeamEditor::diverFields(const std::string& id, QWidget* parent) {
     auto* sac = new VizuMaxField(
         {.label = QStringLiteral("RMV, ") + q(ostrakel::Units::label(UnitQuantity::gasRate)),
          .quantity = UnitQuantity::gasRate,
-         .digits = 0,
+         // Whole cubic feet per minute would hide the rate.
+         .digits = ostrakel::Units::isImperial() ? 2 : 0,
          .lower = 5,
          .upper = 60},
         d.sacLpm,

@@ -74,6 +74,11 @@ QString VizuMaxField::shown(std::optional<double> value) const {
 
 void VizuMaxField::commit() {
     typed_ = false;
+    // The value's own text read back is a rounded display value: committing it would quietly
+    // change the stored number.
+    if (value_ && edit_->text() == shown(value_)) {
+        return;
+    }
     QString typed = edit_->text();
     typed.replace(QLatin1Char(','), QLatin1Char('.'));
     typed = typed.trimmed();

@@ -223,6 +223,14 @@ private slots:
         type(&speed, QStringLiteral("1000"));
         QVERIFY(got && std::abs(*got - 150) < 1e-9);
         QCOMPARE(speed.lineEdit()->text(), QStringLiteral("492"));
+        // Return on the text as shown keeps the stored number, rounded display or not.
+        int calls = 0;
+        VizuMaxField held({.quantity = UnitQuantity::speed, .digits = 0, .lower = 5, .upper = 150},
+                          45, [&](std::optional<double>) { ++calls; });
+        QCOMPARE(held.lineEdit()->text(), QStringLiteral("148"));
+        held.lineEdit()->setFocus();
+        QTest::keyClick(held.lineEdit(), Qt::Key_Return);
+        QCOMPARE(calls, 0);
     }
 
     void numberFieldKeepsTypingAndCommitsOnlyTypedTextOnFocusLoss() {
