@@ -133,6 +133,10 @@ VizuLegFields::VizuLegFields(const ostrakel::PlanInput& input, std::int64_t inde
         },
         this);
     speed->setStem(stem + ".speed");
+    // The route table's grid gives a row spanning its columns no height for wrapped lines.
+    if (auto* label = speed->findChild<QLabel*>(stem + ".speed.label")) {
+        label->setWordWrap(false);
+    }
     column->addWidget(speed);
     if (cave.dpv) {
         auto* dpv = new QCheckBox(q(ostrakel::I18n::text(Text::uiLegDpv)), this);

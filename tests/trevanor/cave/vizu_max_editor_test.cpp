@@ -774,13 +774,17 @@ private slots:
             QVERIFY(form.findChild<QGroupBox*>("plan.section.vizuSheet")->isVisible());
             // The second diver starts unfolded for the team screen.
             QVERIFY(form.findChild<QToolButton*>("vizuTeam.diver.1.toggle")->isChecked());
-            form.resize(560, form.sizeHint().height());
+            // Wrapped rows need the height their width gives them, as in the form's scroll view.
+            form.resize(560, std::max({form.sizeHint().height(), form.minimumSizeHint().height(),
+                                       form.heightForWidth(560)}));
             flush();
             QWidget* first = form.findChild<QGroupBox*>("plan.section.vizuLevel");
             QWidget* last = form.findChild<QGroupBox*>("plan.section.vizuSheet");
             const int top = first->geometry().top();
             const int bottom = last->geometry().bottom();
             snapshot(form, QStringLiteral("slot6-%1-full").arg(QString::fromLatin1(c.name)));
+            snapshot(*form.findChild<QGroupBox*>("plan.section.route"),
+                     QStringLiteral("route-%1").arg(QString::fromLatin1(c.name)));
             const QPixmap all = form.grab(QRect(0, top, form.width(), bottom - top + 1));
             const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
             if (!dir.isEmpty()) {
