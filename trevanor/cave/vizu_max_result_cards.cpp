@@ -43,8 +43,9 @@ QString diveLabel(const ostrakel::DiveLogEntry& entry) {
 
 } // namespace
 
-VizuMaxResultCards::VizuMaxResultCards(Store& store, Dives dives, QWidget* parent)
-    : QWidget(parent), store_(store), dives_(std::move(dives)), outer_(new QVBoxLayout(this)) {
+VizuMaxResultCards::VizuMaxResultCards(Store& store, Dives dives, QWidget* parent, Link link)
+    : QWidget(parent), store_(store), dives_(std::move(dives)), link_(std::move(link)),
+      outer_(new QVBoxLayout(this)) {
     setObjectName("vizuMaxResultCards");
     outer_->setContentsMargins(0, 0, 0, 0);
     hide();
@@ -161,13 +162,13 @@ QWidget* VizuMaxResultCards::divesList(QWidget* parent) {
         const auto unfold = [this, holder, holderColumn, input, profile = *profile,
                              entryId = entry.id, current = entry.planId](bool open) {
             if (open && holderColumn->count() == 0) {
-                if (dives_.link) {
+                if (link_.link) {
                     const auto plans =
-                        dives_.plans ? dives_.plans() : std::vector<ostrakel::PlanInput>{};
+                        link_.plans ? link_.plans() : std::vector<ostrakel::PlanInput>{};
                     auto* picker = new VizuComparePicker(
                         plans, current,
                         [this, entryId](const std::optional<ostrakel::Uuid>& planId) {
-                            dives_.link(entryId, planId);
+                            link_.link(entryId, planId);
                         },
                         holder);
                     holderColumn->addWidget(picker, 0, Qt::AlignLeft);

@@ -26,17 +26,21 @@ class Store;
 class VizuMaxResultCards : public QWidget {
     Q_OBJECT
 public:
-    /// The dive log the dives card lists, the profile stored for a logged dive, and the
-    /// plans a dive can be linked to with the link's store; without `link` no picker is shown.
+    /// The dive log the dives card lists and the profile stored for a logged dive.
     struct Dives {
         std::function<std::vector<ostrakel::DiveLogEntry>()> log;
         std::function<std::optional<ostrakel::DiveProfile>(const ostrakel::DiveLogEntry&)> profile;
+    };
+    /// The plans a logged dive can be linked to and the store of the link.
+    struct Link {
         std::function<std::vector<ostrakel::PlanInput>()> plans;
         std::function<void(const ostrakel::Uuid&, const std::optional<ostrakel::Uuid>&)> link;
     };
 
-    /// Without a log, the dives card says that no dive was logged with the plan.
-    explicit VizuMaxResultCards(Store& store, Dives dives = {}, QWidget* parent = nullptr);
+    /// Without a log, the dives card says that no dive was logged with the plan; without a
+    /// link, an unfolded dive offers no plan picker.
+    explicit VizuMaxResultCards(Store& store, Dives dives = {}, QWidget* parent = nullptr,
+                                Link link = {});
 
     /// Shows the block for `result` of `input`; a result with an error or without the extended
     /// analysis hides it. The same plan and result again keep the block as it is.
@@ -65,6 +69,7 @@ private:
 
     Store& store_;
     Dives dives_;
+    Link link_;
     std::optional<ostrakel::PlanInput> input_;
     std::optional<ostrakel::Vizu::VizuResult> result_;
     std::optional<Shown> shown_;

@@ -110,12 +110,12 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
       max_(new VizuMaxResultCards(
           store,
           {[&store] { return store.logEntries(); },
-           [&store](const ostrakel::DiveLogEntry& entry) { return store.diveProfileFor(entry); },
-           [&store] { return store.saved(); },
+           [&store](const ostrakel::DiveLogEntry& entry) { return store.diveProfileFor(entry); }},
+          this,
+          {[&store] { return store.saved(); },
            [&store](const ostrakel::Uuid& entryId, const std::optional<ostrakel::Uuid>& planId) {
                store.linkLoggedDive(entryId, planId);
-           }},
-          this)),
+           }})),
       atlas_(new AtlasRouteResultSection(this)) {
     sheet_->hide();
     max_->hide();

@@ -684,8 +684,9 @@ private slots:
             VizuMaxResultCards block(
                 *session.store,
                 {[&] { return session->logEntries(); },
-                 [=](const ostrakel::DiveLogEntry&) { return std::optional(profile); },
-                 [&] { return session->saved(); },
+                 [=](const ostrakel::DiveLogEntry&) { return std::optional(profile); }},
+                nullptr,
+                {[&] { return session->saved(); },
                  [&](const ostrakel::Uuid& entry, const std::optional<ostrakel::Uuid>& plan) {
                      session->linkLoggedDive(entry, plan);
                  }});
