@@ -4,6 +4,7 @@
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_card_grid.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
+#include "trevanor/cave/vizu_compare_picker.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
 #include "trevanor/cave/vizu_max_card_body.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -42,11 +43,18 @@ QString diveLabel(const ostrakel::DiveLogEntry& entry) {
 
 } // namespace
 
-VizuMaxResultCards::VizuMaxResultCards(Store& store, Dives dives, QWidget* parent)
-    : QWidget(parent), store_(store), dives_(std::move(dives)), outer_(new QVBoxLayout(this)) {
+VizuMaxResultCards::VizuMaxResultCards(Store& store, Dives dives, QWidget* parent, Link link)
+    : QWidget(parent), store_(store), dives_(std::move(dives)), link_(std::move(link)),
+      outer_(new QVBoxLayout(this)) {
     setObjectName("vizuMaxResultCards");
     outer_->setContentsMargins(0, 0, 0, 0);
     hide();
+    // A dive linked, unlinked or given its profile changes the dives card.
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if ((field == Store::Field::log || field == Store::Field::diveProfiles) && shown_) {
+            rebuild();
+        }
+    });
 }
 
 void VizuMaxResultCards::setResult(const ostrakel::PlanInput& input,
@@ -151,8 +159,20 @@ QWidget* VizuMaxResultCards::divesList(QWidget* parent) {
         auto* holderColumn = new QVBoxLayout(holder);
         holderColumn->setContentsMargins(0, 0, 0, 0);
         column->addWidget(holder);
-        const auto unfold = [this, holder, holderColumn, input, profile = *profile](bool open) {
+        const auto unfold = [this, holder, holderColumn, input, profile = *profile,
+                             entryId = entry.id, current = entry.planId](bool open) {
             if (open && holderColumn->count() == 0) {
+                if (link_.link) {
+                    const auto plans =
+                        link_.plans ? link_.plans() : std::vector<ostrakel::PlanInput>{};
+                    auto* picker = new VizuComparePicker(
+                        plans, current,
+                        [this, entryId](const std::optional<ostrakel::Uuid>& planId) {
+                            link_.link(entryId, planId);
+                        },
+                        holder);
+                    holderColumn->addWidget(picker, 0, Qt::AlignLeft);
+                }
                 holderColumn->addWidget(new VizuCompareBody(
                     store_.calcPool(), store_.timing().checkTimeout, input, profile, holder));
             }

@@ -31,9 +31,16 @@ public:
         std::function<std::vector<ostrakel::DiveLogEntry>()> log;
         std::function<std::optional<ostrakel::DiveProfile>(const ostrakel::DiveLogEntry&)> profile;
     };
+    /// The plans a logged dive can be linked to and the store of the link.
+    struct Link {
+        std::function<std::vector<ostrakel::PlanInput>()> plans;
+        std::function<void(const ostrakel::Uuid&, const std::optional<ostrakel::Uuid>&)> link;
+    };
 
-    /// Without a log, the dives card says that no dive was logged with the plan.
-    explicit VizuMaxResultCards(Store& store, Dives dives = {}, QWidget* parent = nullptr);
+    /// Without a log, the dives card says that no dive was logged with the plan; without a
+    /// link, an unfolded dive offers no plan picker.
+    explicit VizuMaxResultCards(Store& store, Dives dives = {}, QWidget* parent = nullptr,
+                                Link link = {});
 
     /// Shows the block for `result` of `input`; a result with an error or without the extended
     /// analysis hides it. The same plan and result again keep the block as it is.
@@ -62,6 +69,7 @@ private:
 
     Store& store_;
     Dives dives_;
+    Link link_;
     std::optional<ostrakel::PlanInput> input_;
     std::optional<ostrakel::Vizu::VizuResult> result_;
     std::optional<Shown> shown_;

@@ -111,7 +111,11 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
           store,
           {[&store] { return store.logEntries(); },
            [&store](const ostrakel::DiveLogEntry& entry) { return store.diveProfileFor(entry); }},
-          this)),
+          this,
+          {[&store] { return store.saved(); },
+           [&store](const ostrakel::Uuid& entryId, const std::optional<ostrakel::Uuid>& planId) {
+               store.linkLoggedDive(entryId, planId);
+           }})),
       atlas_(new AtlasRouteResultSection(this)) {
     sheet_->hide();
     max_->hide();

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
+#include "trevanor/cave/vizu_max_editor_bailout.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -238,7 +239,8 @@ QWidget* VizuRouteSection::pointTable() {
     const QString heads[] = {text(1647), text(1648) + ", " + depthUnit,
                              text(1649) + ", " + depthUnit, text(1650), text(1651)};
     // Each point takes two lines (name, distance and depth; then kind and current) so that the
-    // table fits the form's width in every language and unit system.
+    // table fits the form's width in every language and unit system; a leg's own speed and
+    // scooter use follow on a third.
     const int headAt[][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}};
     for (int c = 0; c < 5; ++c) {
         auto* head = new QLabel(heads[c], table);
@@ -264,7 +266,7 @@ QWidget* VizuRouteSection::pointTable() {
     };
     for (std::size_t i = 0; i < plan.points.size(); ++i) {
         const VizuPoint& point = plan.points[i];
-        const int row = 2 * int(i) + 2;
+        const int row = 3 * int(i) + 2;
         const QString stem = QStringLiteral("vizuRoute.point.%1").arg(i);
         const std::string id = point.id;
 
@@ -361,6 +363,13 @@ QWidget* VizuRouteSection::pointTable() {
             store_.setTech(ostrakel::VizuEdit::removePoint(store_.tech(), std::int64_t(i)));
         });
         grid->addWidget(remove, row, 3);
+        if (i > 0) {
+            auto* leg = new VizuLegFields(
+                store_.tech(), std::int64_t(i),
+                [this](const VizuMaxTransform& transform) { store_.editVizuMax(transform); },
+                table);
+            grid->addWidget(leg, row + 2, 0, 1, 4);
+        }
     }
     grid->setColumnStretch(4, 1);
     return table;

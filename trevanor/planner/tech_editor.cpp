@@ -5,9 +5,11 @@
 #include "trevanor/cave/profiles/vizu_profiles_section.hpp"
 #include "trevanor/cave/vizu_advisor_section.hpp"
 #include "trevanor/cave/vizu_level_section.hpp"
+#include "trevanor/cave/vizu_max_editor_sections.hpp"
 #include "trevanor/cave/vizu_mode_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_rules_section.hpp"
+#include "trevanor/cave/vizu_sheet_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_required_banner.hpp"
@@ -100,6 +102,11 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     vizuAdvisor_ =
         section("plan.section.vizuAdvisor", TextId{1678}, new VizuAdvisorSection(store_), this);
     column->addWidget(vizuAdvisor_);
+    // The extended planner's sections are group boxes of their own.
+    column->addWidget(new VizuMaxEditorSections(store_, this));
+    vizuSheet_ =
+        section("plan.section.vizuSheet", std::nullopt, new VizuSheetSection(store_), this);
+    column->addWidget(vizuSheet_);
 
     gasSourceCard_ = new OwGasSourceCard(
         store_,
@@ -219,6 +226,7 @@ void TechEditor::refresh() {
     vizuLevel_->setVisible(plan.vizu.has_value());
     vizuRules_->setVisible(plan.vizu.has_value());
     vizuAdvisor_->setVisible(plan.vizu.has_value());
+    vizuSheet_->setVisible(plan.vizu.has_value());
     bailoutSettings_->setVisible(isCCR());
     gasSource_->setVisible(showsGasSource(plan));
     gasSourceCard_->setVisible(

@@ -52,6 +52,7 @@ private:
     QGroupBox* vizuLevel_;
     QGroupBox* vizuRules_;
     QGroupBox* vizuAdvisor_;
+    QGroupBox* vizuSheet_;
     QGroupBox* bailoutSettings_;
     QGroupBox* gasSource_;
     QWidget* gasSourceCard_;

@@ -794,6 +794,12 @@ public:
     /// none or it does not read.
     std::optional<ostrakel::DiveProfile> diveProfileFor(const ostrakel::DiveLogEntry& entry) const;
 
+    // --- Plan and logged dive link (store_vizu_compare.cpp) ----------------------------------
+
+    /// Links the logged dive `entryId` to the saved plan `planId` (none: removes the link) and
+    /// saves; an unknown dive, or one whose record does not read, changes nothing.
+    void linkLoggedDive(const ostrakel::Uuid& entryId, const std::optional<ostrakel::Uuid>& planId);
+
     // --- Trips (store_trips.cpp) ----------------------------------------------------------------
 
     /// The trip book, loaded with the data folder; its changes announce `Field::trips`.
