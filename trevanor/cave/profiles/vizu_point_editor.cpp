@@ -250,14 +250,13 @@ VizuPointEditor::VizuPointEditor(VizuProfile profile, ostrakel::VizuStation stat
                                  UnknownDepthField unknownDepth, QWidget* parent)
     : QWidget(parent), profile_(std::move(profile)), station_(std::move(station)),
       upd_(std::move(upd)),
-      unknownDepth_(unknownDepth
-                        ? std::move(unknownDepth)
-                        : UnknownDepthField([](double lowerM, double upperM, const QString& name,
-                                               std::function<bool(double)> apply,
-                                               QWidget* parent) -> QWidget* {
-                              return new VizuUnknownDepthField(lowerM, upperM, name,
-                                                               std::move(apply), parent);
-                          })) {
+      unknownDepth_(
+          unknownDepth
+              ? std::move(unknownDepth)
+              : UnknownDepthField([](double lowerM, double upperM, const QString& name,
+                                     std::function<bool(double)> apply, QWidget* host) -> QWidget* {
+                    return new VizuUnknownDepthField(lowerM, upperM, name, std::move(apply), host);
+                })) {
     setObjectName("vizuProfile.point");
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);
