@@ -246,7 +246,6 @@ QWidget* DiveLogEditor::buildForm() {
                         static_cast<int>(entry_.mode), body);
     mode->setObjectName("log.mode");
     mode->setStem("log.mode");
-    mode->setMaximumWidth(200);
     connect(mode, &ChoiceChips::selectionWritten, this, [this, mode](const QVariant& value) {
         mode->setSelection(value);
         const auto chosen = static_cast<ostrakel::BreathingMode>(value.toInt());
@@ -281,7 +280,6 @@ QWidget* DiveLogEditor::buildForm() {
                             static_cast<int>(entry_.suit), body);
     suit_->setObjectName("log.suit");
     suit_->setStem("log.suit");
-    suit_->setMaximumWidth(200);
     connect(suit_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
         entry_.suit = static_cast<ostrakel::SuitType>(value.toInt());
         showSuit();
@@ -531,6 +529,9 @@ void DiveLogEditor::edited() {
     }
     if (compareNote_) {
         showCompareNote();
+    }
+    if (gasUse_) {
+        gasUse_->refresh();
     }
 }
 

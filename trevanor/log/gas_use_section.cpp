@@ -191,6 +191,11 @@ void GasUseSection::edited() {
     emit changed();
 }
 
+void GasUseSection::refresh() {
+    showSidemount();
+    refreshSummary();
+}
+
 void GasUseSection::showSidemount() {
     const bool anyBottom =
         std::any_of(entry_.cylinders.begin(), entry_.cylinders.end(),

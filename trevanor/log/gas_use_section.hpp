@@ -26,6 +26,8 @@ public:
 
     /// Builds the rows again for the entry as it is now.
     void rebuild();
+    /// The summary again, after the owner changed the dive's depth, time or mode.
+    void refresh();
     /// The roles the role picker offers for `mode`.
     static std::vector<ostrakel::CylinderUse> uses(ostrakel::BreathingMode mode);
     /// The cylinder the add button appends to `entry`; `logOn` is the log switch.

@@ -52,7 +52,7 @@ struct Editor {
             *session.store, std::move(entry), isNew, fromPlan,
             [this](const ostrakel::DiveLogEntry& e) { saved.push_back(e); });
         sheet->show();
-        QCoreApplication::processEvents();
+        settle();
     }
     template <class W> W* find(const QString& name) const {
         auto* w = sheet->findChild<W*>(name);
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(e.number("log.wetsuit")->isVisible());
         QVERIFY(!e.number("log.undersuit")->isVisible());
         e.click("log.suit.1");
-        QCOMPARE(e.sheet->entry().suit, ostrakel::SuitType::dry);
+        QVERIFY(e.sheet->entry().suit == ostrakel::SuitType::dry);
         QVERIFY(!e.number("log.wetsuit")->isVisible());
         QVERIFY(e.number("log.undersuit")->isVisible());
         QCOMPARE(e.sheet->entry().wetsuitMm, 5.0);
@@ -303,8 +303,8 @@ private slots:
         e.click("log.gas.add");
         const auto& cyls = e.sheet->entry().cylinders;
         QCOMPARE(cyls.size(), std::size_t{2});
-        QCOMPARE(cyls[0].use, ostrakel::CylinderUse::oxygen);
-        QCOMPARE(cyls[1].use, ostrakel::CylinderUse::diluent);
+        QVERIFY(cyls[0].use == ostrakel::CylinderUse::oxygen);
+        QVERIFY(cyls[1].use == ostrakel::CylinderUse::diluent);
         QCOMPARE(cyls[1].volumeL, 3.0);
         QCOMPARE(e.find<QComboBox>("log.gas.0.use")->count(), 3);
         QVERIFY(!e.find<QWidget>("log.gas.sidemount")->isVisible());

@@ -10,6 +10,7 @@
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QComboBox>
@@ -60,7 +61,17 @@ struct Held {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
+        // Key clicks take ASCII only; other text arrives as one edit.
+        bool ascii = true;
+        for (const QChar c : text) {
+            ascii = ascii && c.unicode() < 0x80;
+        }
+        if (ascii) {
+            QTest::keyClicks(edit, text);
+        } else {
+            edit->setText(text);
+            emit edit->textEdited(text);
+        }
     }
 };
 
@@ -99,7 +110,7 @@ private slots:
         QVERIFY(!h.editor->findChild<QLabel*>("cyl.preview")->isVisible());
         h.choose("own");
         QVERIFY(h.held.body && !h.held.body->modelId);
-        QCOMPARE(h.held.body->material, std::optional(ostrakel::CylinderMaterial::steel));
+        QVERIFY(h.held.body->material == std::optional(ostrakel::CylinderMaterial::steel));
         QVERIFY(h.editor->findChild<QWidget*>("cyl.own")->isVisible());
 
         h.type("cyl.ownMass.field", "12 kg");
