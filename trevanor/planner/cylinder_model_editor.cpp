@@ -84,6 +84,9 @@ CylinderModelEditor::CylinderModelEditor(ostrakel::Cylinder cylinder, ostrakel::
     pickerRow->addWidget(title);
     picker_ = new QComboBox(this);
     picker_->setObjectName("cyl.model");
+    // Long model names must not widen the plan form.
+    picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker_->setMinimumContentsLength(12);
     picker_->setAccessibleName(title->text());
     title->setBuddy(picker_);
     picker_->addItem(cylText("MODEL_NONE"), QString());
