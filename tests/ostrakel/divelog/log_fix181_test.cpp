@@ -186,8 +186,10 @@ TEST(LogFix181Problem, OnlyANewEmptyDive) {
         bool refused;
     };
     const Case cases[] = {
-        {"new and empty", 0, 0, true, true},         {"new, no numbers", notANumber, notANumber, true, true},
-        {"new with a duration", 0, 30, true, false}, {"new with a depth", 12, 0, true, false},
+        {"new and empty", 0, 0, true, true},
+        {"new, no numbers", notANumber, notANumber, true, true},
+        {"new with a duration", 0, 30, true, false},
+        {"new with a depth", 12, 0, true, false},
         {"existing and empty", 0, 0, false, false},
     };
     for (const Case& c : cases) {
