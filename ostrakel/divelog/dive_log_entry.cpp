@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 
@@ -76,6 +77,113 @@ bool DiveLogEntry::isValid() const {
            graphemesAtMost(notes, 4000) && cylinders.size() <= 12 &&
            std::all_of(cylinders.begin(), cylinders.end(),
                        [](const LoggedCylinder& c) { return c.isValid(); });
+}
+
+const std::vector<std::string>& DiveLogEntry::importPrefixes() {
+    static const std::vector<std::string> prefixes{
+        "Импорт: ", "Imported from ", "Importiert aus ", "Importado de ", "导入自：", "匯入自："};
+    return prefixes;
+}
+
+std::optional<std::string> DiveLogEntry::importedFrom() const {
+    // A carriage return (alone or before a line feed) does not end the line.
+    std::size_t end = 0;
+    while (end < notes.size()) {
+        if (notes[end] == '\n' && !(end > 0 && notes[end - 1] == '\r')) {
+            break;
+        }
+        ++end;
+    }
+    const std::string_view line(notes.data(), end);
+    for (const auto& prefix : importPrefixes()) {
+        if (line.starts_with(prefix)) {
+            std::string rest(line.substr(prefix.size()));
+            const auto blank = [](char c) {
+                return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+            };
+            while (!rest.empty() && blank(rest.front())) {
+                rest.erase(rest.begin());
+            }
+            while (!rest.empty() && blank(rest.back())) {
+                rest.pop_back();
+            }
+            if (rest.empty()) {
+                return std::nullopt;
+            }
+            return rest;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string DiveLogEntry::sourceLabel() const {
+    if (garminDiveNumber) {
+        return I18n::text(573, *garminDiveNumber);
+    }
+    if (garminActivityId) {
+        return I18n::text(547);
+    }
+    if (auto from = importedFrom()) {
+        return *from;
+    }
+    return I18n::text(572);
+}
+
+bool DiveLogEntry::isSidemount() const {
+    if (mode != BreathingMode::oc) {
+        return false;
+    }
+    std::size_t bottoms = 0;
+    for (const auto& c : cylinders) {
+        if (c.use == CylinderUse::bottom) {
+            if (c.twin) {
+                return false;
+            }
+            ++bottoms;
+        }
+    }
+    return bottoms >= 2;
+}
+
+void DiveLogEntry::setSidemount(bool on) {
+    if (mode != BreathingMode::oc || on == isSidemount()) {
+        return;
+    }
+    const auto first =
+        std::find_if(cylinders.begin(), cylinders.end(),
+                     [](const LoggedCylinder& c) { return c.use == CylinderUse::bottom; });
+    if (first == cylinders.end()) {
+        return;
+    }
+    if (on) {
+        LoggedCylinder copy = *first;
+        copy.id = Uuid::random();
+        if (first->twin) {
+            first->twin = false;
+        } else {
+            copy.startBar.reset();
+            copy.endBar.reset();
+        }
+        copy.twin = false;
+        const auto at = first - cylinders.begin();
+        cylinders.insert(cylinders.begin() + at + 1, std::move(copy));
+        for (auto& c : cylinders) {
+            if (c.use == CylinderUse::bottom) {
+                c.twin = false;
+            }
+        }
+        return;
+    }
+    const std::string gas = first->gas;
+    const double volume = first->volumeL;
+    const auto partner = std::find_if(first + 1, cylinders.end(), [&](const LoggedCylinder& c) {
+        return c.use == CylinderUse::bottom && c.gas == gas && c.volumeL == volume;
+    });
+    const auto at = first - cylinders.begin();
+    if (partner != cylinders.end()) {
+        cylinders.erase(partner);
+    }
+    cylinders[static_cast<std::size_t>(at)].twin = true;
 }
 
 nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {

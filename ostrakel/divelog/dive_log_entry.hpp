@@ -55,6 +55,18 @@ struct DiveLogEntry {
     /// at most 200 and notes of at most 4000 characters, at most 12 valid cylinders.
     bool isValid() const;
 
+    /// The first-line prefixes that mark an imported entry's notes.
+    static const std::vector<std::string>& importPrefixes();
+    /// The source an import prefix names on the first line of `notes`; none without one.
+    std::optional<std::string> importedFrom() const;
+    /// Where the entry came from: the Garmin dive number or activity, the import, or by hand.
+    std::string sourceLabel() const;
+    /// Open circuit with at least two bottom cylinders, none of them a twin set.
+    bool isSidemount() const;
+    /// Open circuit only: on splits the first bottom cylinder into two, off folds its
+    /// matching partner back into a twin set.
+    void setSidemount(bool on);
+
     bool operator==(const DiveLogEntry&) const = default;
 };
 

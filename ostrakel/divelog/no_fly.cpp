@@ -1,7 +1,9 @@
 // No-fly rule intervals per dive and the status of a set of dives.
 #include "ostrakel/divelog/no_fly.hpp"
 
+#include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::NoFly {
@@ -162,6 +165,28 @@ nlohmann::json toJson(const Status& status) {
                           {"rule", rawValue(status.rule)},
                           {"byModel", status.byModel},
                           {"lastEnd", status.lastEnd.secondsSince2001}};
+}
+
+double clearMinutes(const TissueState& tissues, double gfHigh, double surfaceBar) {
+    constexpr double waterVapourBar = 0.0627;
+    constexpr double airN2 = 0.79;
+    constexpr double stepMin = 5;
+    constexpr double capMin = 2'880;
+    InspiredGas air;
+    // An unreadable surface pressure loads NaN, whose ceiling never clears: the cap, not 0.
+    air.pN2 =
+        std::isnan(surfaceBar) ? surfaceBar : airN2 * std::max(surfaceBar - waterVapourBar, 0.0);
+    TissueState state = tissues;
+    double minutes = 0;
+    while (minutes < capMin) {
+        const double ceiling = Buhlmann::ceilingPressure(state, gfHigh).pressure;
+        if (ceiling <= cabinPressureBar) {
+            break;
+        }
+        state.loadConstant(air, stepMin);
+        minutes += stepMin;
+    }
+    return minutes;
 }
 
 } // namespace ostrakel::NoFly

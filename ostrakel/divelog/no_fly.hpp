@@ -15,6 +15,7 @@ namespace ostrakel {
 
 struct Gas;
 struct PlanSettings;
+struct TissueState;
 
 namespace NoFly {
 
@@ -60,6 +61,11 @@ std::optional<Status> status(std::span<const Dive> dives);
 std::optional<bool> squareProfileDeco(std::optional<double> maxDepthM,
                                       std::optional<double> durationMin, const Gas& gas,
                                       const PlanSettings& settings);
+
+/// Minutes of breathing air at the surface until the tissues tolerate cabin pressure at
+/// `gfHigh` (a fraction): a multiple of 5 from 0 to 2,880. The caller's state is not changed;
+/// tissues that never clear, or figures that are not numbers, give the cap.
+double clearMinutes(const TissueState& tissues, double gfHigh, double surfaceBar);
 
 /// All four members required; dates as seconds since 2001. Throws `DecodingError`.
 Status statusFromJson(const nlohmann::json& json);

@@ -26,6 +26,7 @@ public:
 
     void setStem(const QString& stem);
     double litres() const { return litres_; }
+    double fillBar() const { return fillBar_; }
     /// New litres or fill pressure from the owner; the field is rebuilt for them.
     void setValue(double litres, double fillBar);
     /// Reads the unit system and the interface language again.

@@ -10,11 +10,13 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
+#include "trevanor/planner/cylinder_model_editor.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,6 +77,13 @@ QString whole(double value) {
     return std::isfinite(value) ? QString::number(value, 'f', 0) : QStringLiteral("—");
 }
 
+// Only a number that differs is shown again: rewriting an equal one would drop typed text.
+void refreshNumber(NumField* field, double value) {
+    if (!(field->value() == value)) {
+        field->setValue(value);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -99,7 +109,7 @@ CylindersSection::CylindersSection(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), outer_(new QVBoxLayout(this)) {
     outer_->setContentsMargins(0, 0, 0, 0);
     setObjectName("plan.cylinders");
-    connect(&store_, &Store::techChanged, this, &CylindersSection::rebuild);
+    connect(&store_, &Store::techChanged, this, &CylindersSection::planChanged);
     // A new result only changes the facts lines: a rebuild would throw away what is being typed.
     connect(&store_, &Store::resultChanged, this, &CylindersSection::showFacts);
     connect(&store_, &Store::unitsChanged, this, &CylindersSection::rebuild);
@@ -124,8 +134,33 @@ void CylindersSection::showFacts() {
     }
 }
 
+CylindersSection::Shape CylindersSection::shapeOf(const ostrakel::PlanInput& plan) {
+    Shape shape;
+    shape.planId = plan.id;
+    shape.mode = plan.settings.mode;
+    shape.vizu = plan.vizu.has_value();
+    for (const auto& c : plan.cylinders) {
+        shape.cylinders.emplace_back(c.id, c.role);
+    }
+    return shape;
+}
+
+void CylindersSection::planChanged() {
+    const ostrakel::PlanInput& plan = store_.tech();
+    if (!content_ || !shape_ || !(*shape_ == shapeOf(plan))) {
+        rebuild();
+        return;
+    }
+    for (const auto& update : updaters_) {
+        update(plan);
+    }
+    showFacts();
+}
+
 void CylindersSection::rebuild() {
     facts_.clear();
+    updaters_.clear();
+    shape_ = shapeOf(store_.tech());
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
     const ostrakel::PlanInput& plan = store_.tech();
 
@@ -185,6 +220,17 @@ void CylindersSection::rebuild() {
         oxygen->addWidget(litres);
         oxygen->addWidget(bar);
         oxygen->addWidget(gas);
+        updaters_.push_back([litres = QPointer<NumField>(litres), bar = QPointer<NumField>(bar),
+                             gas = QPointer<QLabel>(gas)](const ostrakel::PlanInput& now) {
+            if (!litres || !bar || !gas) {
+                return;
+            }
+            refreshNumber(litres, now.settings.ccrO2CylinderL);
+            refreshNumber(bar, now.settings.ccrO2CylinderBar);
+            gas->setText(q(text(
+                TextId{429},
+                whole(now.settings.ccrO2CylinderL * now.settings.ccrO2CylinderBar).toStdString())));
+        });
         column->addLayout(oxygen);
         if (const auto dil = diluentIndex(plan)) {
             addRow(column, *dil, q(text(TextId{168})), false);
@@ -376,10 +422,60 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
     facts_.emplace_back(facts, index);
     column->addWidget(facts);
 
+    updaters_.push_back([cylinderId, gas = QPointer<GasEditor>(gas),
+                         size = QPointer<CylinderSizeField>(size),
+                         pressure = QPointer<NumField>(pressure), free = QPointer<QLabel>(free),
+                         enabled = QPointer<QCheckBox>(enabled)](const ostrakel::PlanInput& now) {
+        const auto found = std::find_if(now.cylinders.begin(), now.cylinders.end(),
+                                        [&](const Cylinder& c) { return c.id == cylinderId; });
+        if (found == now.cylinders.end() || !gas || !size || !pressure || !free || !enabled) {
+            return;
+        }
+        const Cylinder& c = *found;
+        if (!(gas->gas() == c.gas)) {
+            gas->setGas(c.gas);
+        }
+        const double fill = c.workingPressureBar.value_or(c.startPressureBar);
+        if (!(size->litres() == c.volumeL) || !(size->fillBar() == fill)) {
+            size->setValue(c.volumeL, fill);
+        }
+        refreshNumber(pressure, c.startPressureBar);
+        free->setText(q(text(TextId{429}, whole(c.volumeL * c.startPressureBar).toStdString())));
+        if (enabled->isChecked() != c.enabled) {
+            const QSignalBlocker quiet(enabled);
+            enabled->setChecked(c.enabled);
+        }
+    });
+
     // A diluent, or the loop's own bottom gas, is never carried as a stage.
     if (plan.vizu && snapshot.role != GasRole::diluent &&
         !(plan.settings.mode == ostrakel::BreathingMode::ccr && snapshot.role == GasRole::bottom)) {
         column->addWidget(new VizuStageControls(store_, static_cast<int>(index), content_));
+    }
+    if (ostrakel::Cylinders::isOn(store_.defaults())) {
+        auto* model = new CylinderModelEditor(
+            snapshot, plan.env, store_.defaults(),
+            [write](const Cylinder& edited) {
+                write([&](Cylinder& c) {
+                    c.body = edited.body;
+                    c.volumeL = edited.volumeL;
+                    c.workingPressureBar = edited.workingPressureBar;
+                });
+            },
+            content_);
+        model->setObjectName(stem + ".model");
+        auto* indent = new QHBoxLayout;
+        indent->setContentsMargins(fixedRole ? 64 : 0, 0, 0, 0);
+        indent->addWidget(model);
+        column->addLayout(indent);
+        updaters_.push_back([cylinderId, model = QPointer<CylinderModelEditor>(model)](
+                                const ostrakel::PlanInput& now) {
+            const auto found = std::find_if(now.cylinders.begin(), now.cylinders.end(),
+                                            [&](const Cylinder& c) { return c.id == cylinderId; });
+            if (model && found != now.cylinders.end()) {
+                model->setCylinder(*found, now.env);
+            }
+        });
     }
 }
 

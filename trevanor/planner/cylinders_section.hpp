@@ -5,7 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/util/uuid.hpp"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,7 +19,6 @@ class QVBoxLayout;
 
 namespace ostrakel {
 struct PlanInput;
-class Uuid;
 } // namespace ostrakel
 
 namespace trevanor {
@@ -31,6 +35,18 @@ public:
     static void removeCylinder(Store& store, std::int64_t index);
 
 private:
+    /// What decides the rows: a plan change that keeps it updates the rows in place, so a
+    /// field being typed in keeps its focus and text.
+    struct Shape {
+        ostrakel::Uuid planId;
+        ostrakel::BreathingMode mode = ostrakel::BreathingMode::oc;
+        bool vizu = false;
+        std::vector<std::pair<ostrakel::Uuid, ostrakel::GasRole>> cylinders;
+        bool operator==(const Shape&) const = default;
+    };
+    static Shape shapeOf(const ostrakel::PlanInput& plan);
+
+    void planChanged();
     void rebuild();
     void showFacts();
     void addRow(QVBoxLayout* column, std::size_t index, const std::optional<QString>& fixedRole,
@@ -40,6 +56,8 @@ private:
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
     std::vector<std::pair<QPointer<QLabel>, std::size_t>> facts_;
+    std::optional<Shape> shape_;
+    std::vector<std::function<void(const ostrakel::PlanInput&)>> updaters_;
 };
 
 } // namespace trevanor

@@ -1,6 +1,8 @@
 // The application's main window: the sidebar of panes, the detail area and the window's dialogs.
 #include "trevanor/shell/main_window.hpp"
 
+#include "trevanor/log/dive_log_editor.hpp"
+
 #include "trevanor/shell/account_defaults_alert.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
 
@@ -164,6 +166,9 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
         case Store::Field::syncConflicts:
             showConflict();
             break;
+        case Store::Field::logDraft:
+            showLogDraft();
+            break;
         default:
             break;
         }
@@ -207,6 +212,38 @@ void MainWindow::showConflict() {
         if (conflictSheet_ == sheet) {
             conflictSheet_ = nullptr;
             store_.dropFirstConflict();
+        }
+    });
+    sheet->open();
+}
+
+QDialog* MainWindow::logEditor() const {
+    return logEditor_;
+}
+
+void MainWindow::showLogDraft() {
+    const auto& draft = store_.logDraft();
+    if (logEditor_ && (!draft || draft->id != logEditorDraft_)) {
+        // A draft replaced or cleared elsewhere: its sheet goes without clearing the new one.
+        auto* old = logEditor_.data();
+        logEditor_ = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!draft || logEditor_) {
+        return;
+    }
+    auto* sheet = new DiveLogEditor(
+        store_, draft->entry, true, draft->fromPlan,
+        [this](const ostrakel::DiveLogEntry& entry) { store_.saveLogDraft(entry); }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    logEditor_ = sheet;
+    logEditorDraft_ = draft->id;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (logEditor_ == sheet) {
+            logEditor_ = nullptr;
+            store_.setLogDraft(std::nullopt);
         }
     });
     sheet->open();

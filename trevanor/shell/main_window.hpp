@@ -3,6 +3,8 @@
 
 #include "trevanor/shell/navigation.hpp"
 
+#include "ostrakel/util/uuid.hpp"
+
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
@@ -59,6 +61,8 @@ public:
     void openLink(const QString& link);
     /// The sheet of the first sync conflict, while one is shown.
     QDialog* conflictSheet() const;
+    /// The log editor of the state's log draft, while one is shown.
+    QDialog* logEditor() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +82,8 @@ private:
     void showAccountSwitch();
     /// Opens the account plan defaults' question or offer while one is pending.
     void showAccountDefaults();
+    /// Opens the log editor for a new log draft, or closes it once the draft is gone.
+    void showLogDraft();
 
     Store& store_;
     bool isolated_;
@@ -104,6 +110,8 @@ private:
     QPointer<QDialog> glossarySheet_;
     bool glossaryShot_ = false;
     QPointer<SyncConflictView> conflictSheet_;
+    QPointer<QDialog> logEditor_;
+    ostrakel::Uuid logEditorDraft_;
 };
 
 } // namespace trevanor

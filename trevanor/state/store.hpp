@@ -1,6 +1,7 @@
 // The application state: every record of the user, the planners' results and the messages.
 #pragma once
 
+#include "trevanor/state/log_draft.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
@@ -172,6 +173,7 @@ public:
         trips,
         vizuHistory,
         tripPhotos, ///< photo records, photo sync preferences, usage, quota error or quota
+        logDraft,
     };
     Q_ENUM(Field)
 
@@ -786,10 +788,29 @@ public:
     /// The logged dives that read as entries, in log order; a stored record that does not read
     /// is left out here and stays in the file as it is.
     std::vector<ostrakel::DiveLogEntry> logEntries() const;
-    /// Logs the current plan with its result (none while computing) at the top of the log and
-    /// saves; `weightsKg`, when given, replaces the plan's ballast. An entry that is not valid is
-    /// refused with catalogue text 15; a logged one says catalogue text 558.
+    /// With the log switch on and no cave plan open, opens a draft of the current plan for
+    /// review (`openLogDraftFromPlan`). Otherwise logs the current plan with its result (none
+    /// while computing) at the top of the log and saves; `weightsKg`, when given, replaces the
+    /// plan's ballast. An entry that is not valid is refused with catalogue text 15; a logged
+    /// one says catalogue text 558.
     void addLogFromPlan(std::optional<double> weightsKg);
+
+    // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
+
+    /// The new entry waiting in the log editor; announced as `Field::logDraft`.
+    const std::optional<LogDraft>& logDraft() const { return logDraft_; }
+    /// Set by the screens: none when the editor closes.
+    void setLogDraft(std::optional<LogDraft> draft);
+    /// Sets `logDraft` to a draft of the current plan, its run time (none while computing or
+    /// after a failed calculation) and its site's name; false with the log switch off or a cave
+    /// plan open.
+    bool openLogDraftFromPlan(std::optional<double> weightsKg);
+    /// A valid entry goes to the front of the log, which is then ordered newest first (stable)
+    /// and saved, saying catalogue text 558; an invalid one says catalogue text 15.
+    void saveLogDraft(const ostrakel::DiveLogEntry& entry);
+    /// Both rates rounded to 0.5 L/min within 5 to 50 into the open plan and the plan defaults,
+    /// saved, and said with catalogue text 913. Rates that are not numbers change nothing.
+    void useLoggedSAC(double bottom, double deco);
     /// The stored profile of a logged dive (same id, ignoring letter case), or none when there is
     /// none or it does not read.
     std::optional<ostrakel::DiveProfile> diveProfileFor(const ostrakel::DiveLogEntry& entry) const;
@@ -1004,6 +1025,7 @@ private:
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
     std::vector<ostrakel::PlanInput> saved_;
     std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
+    std::optional<LogDraft> logDraft_;
     std::vector<ostrakel::RecordSnapshot::DiveProfile> diveProfiles_;
     std::vector<ostrakel::VizuProfile> vizuProfiles_;
     std::optional<ostrakel::VizuProfile> vizuProfileInUse_;

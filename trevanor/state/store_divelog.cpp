@@ -34,6 +34,9 @@ std::vector<ostrakel::DiveLogEntry> Store::logEntries() const {
 }
 
 void Store::addLogFromPlan(std::optional<double> weightsKg) {
+    if (openLogDraftFromPlan(weightsKg)) {
+        return;
+    }
     auto entry = ostrakel::DiveLogEntry::from(tech_, techBusy_ ? nullptr : &result_);
     if (weightsKg) {
         entry.weightsKg = *weightsKg;

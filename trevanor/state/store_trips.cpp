@@ -4,11 +4,13 @@
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/divelog/after_dive_judge.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/date_coding.hpp"
+#include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json.hpp>
@@ -111,16 +113,15 @@ std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
 
 std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
 Store::judgeDive(const ostrakel::DiveLogEntry& entry) const {
-    ostrakel::Gas gas = ostrakel::Gas::air;
-    for (const auto& text : entry.gases) {
-        if (const auto parsed = ostrakel::Gas::parse(text)) {
-            gas = *parsed;
-            break;
-        }
+    // The current plan's gradient factors; a bubble-model plan judges at 30/70.
+    int gfLow = 30;
+    int gfHigh = 70;
+    if (const auto* gf = tech_.settings.model.buhlmann()) {
+        gfLow = ostrakel::clampedInt(static_cast<double>(gf->low), 0, 100, 30);
+        gfHigh = ostrakel::clampedInt(static_cast<double>(gf->high), 1, 100, 70);
     }
-    return {
-        ostrakel::NoFly::squareProfileDeco(entry.maxDepthM, entry.durationMin, gas, tech_.settings),
-        std::nullopt};
+    return ostrakel::AfterDiveSnapshot::judge(entry, diveProfileFor(entry), gfLow, gfHigh,
+                                              tech_.settings);
 }
 
 } // namespace trevanor

@@ -4,6 +4,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/divelog/log_weights.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>
@@ -197,3 +198,62 @@ TEST(DiveLogEntry, WeightsLogKeepsWhatTheAdviceReads) {
 }
 
 } // namespace
+
+TEST(DiveLogEntrySource, ImportPrefixAndLabel) {
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::optional<std::string> from;
+    };
+    const Case cases[] = {
+        {"English prefix", "Imported from  Shearwater \nmore", "Shearwater"},
+        {"Chinese prefix without space", "导入自：Suunto", "Suunto"},
+        {"prefix only", "Imported from   ", std::nullopt},
+        {"prefix on the second line", "note\nImported from X", std::nullopt},
+        {"CR LF does not end the line", "Imported from A\r\nB", "A\r\nB"},
+        {"case matters", "imported from X", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        DiveLogEntry entry;
+        entry.notes = c.notes;
+        EXPECT_EQ(entry.importedFrom(), c.from) << c.name;
+    }
+    DiveLogEntry entry;
+    entry.notes = "Imported from Perdix";
+    EXPECT_EQ(entry.sourceLabel(), "Perdix");
+    entry.garminActivityId = 5;
+    EXPECT_EQ(entry.sourceLabel(), I18n::text(547));
+    entry.garminDiveNumber = 12;
+    EXPECT_EQ(entry.sourceLabel(), I18n::text(573, std::int64_t{12}));
+    EXPECT_EQ(DiveLogEntry{}.sourceLabel(), I18n::text(572));
+}
+
+TEST(DiveLogEntrySidemount, SplitAndFold) {
+    DiveLogEntry entry;
+    LoggedCylinder twin("EAN32", 12, true, CylinderUse::bottom, 220, 60, std::nullopt);
+    LoggedCylinder deco("EAN50", 7, false, CylinderUse::deco, 200, 100, std::nullopt);
+    entry.cylinders = {twin, deco};
+    EXPECT_FALSE(entry.isSidemount());
+    entry.setSidemount(true);
+    ASSERT_EQ(entry.cylinders.size(), 3u);
+    EXPECT_TRUE(entry.isSidemount());
+    EXPECT_EQ(entry.cylinders[1].gas, "EAN32");
+    EXPECT_EQ(entry.cylinders[1].startBar, 220); // a split twin keeps both pressures
+    EXPECT_NE(entry.cylinders[1].id, entry.cylinders[0].id);
+    entry.setSidemount(false);
+    EXPECT_EQ(entry.cylinders.size(), 2u);
+    EXPECT_TRUE(entry.cylinders[0].twin);
+    EXPECT_FALSE(entry.isSidemount());
+
+    LoggedCylinder single("Air", 11, false, CylinderUse::bottom, 200, 50, std::nullopt);
+    entry.cylinders = {single};
+    entry.setSidemount(true);
+    ASSERT_EQ(entry.cylinders.size(), 2u);
+    EXPECT_FALSE(entry.cylinders[1].startBar); // a new second cylinder has no pressures yet
+    EXPECT_FALSE(entry.cylinders[1].endBar);
+
+    entry.mode = BreathingMode::ccr;
+    entry.setSidemount(false);
+    EXPECT_EQ(entry.cylinders.size(), 2u);
+    EXPECT_FALSE(entry.isSidemount());
+}

@@ -1,12 +1,15 @@
 // No-fly rules: per-dive rule, the status of a set and its JSON form.
 #include "ostrakel/divelog/no_fly.hpp"
 
+#include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 using namespace ostrakel;
 
@@ -88,4 +91,60 @@ TEST(NoFly, SquareProfileDeco) {
     EXPECT_EQ(NoFly::squareProfileDeco(std::nullopt, 20.0, air, settings), std::nullopt);
     EXPECT_EQ(NoFly::squareProfileDeco(30.0, 120.0, air, settings), true);
     EXPECT_EQ(NoFly::squareProfileDeco(30.0, 5.0, air, settings), false);
+}
+
+TEST(NoFlyClearMinutes, WalksTheTissuesOnAirAtTheSurface) {
+    constexpr double surface = 1.01325;
+    constexpr double inspired = 0.79 * (surface - 0.0627);
+
+    TissueState saturated;
+    saturated.pN2.fill(inspired);
+    EXPECT_EQ(NoFly::clearMinutes(saturated, 0.85, surface), 0);
+
+    // Only the slowest compartment loaded: it tolerates 0.75 bar once its nitrogen falls to
+    // 0.75 × (gf/b + 1 − gf) + a × gf, which the half-time reaches after 1,123.3 minutes.
+    TissueState slow;
+    slow.pN2.back() = 1.5;
+    const TissueState before = slow;
+    EXPECT_EQ(NoFly::clearMinutes(slow, 0.85, surface), 1125);
+    EXPECT_EQ(slow, before);
+
+    TissueState heavy = saturated;
+    heavy.loadConstant(InspiredGas{0.79 * (7.0 - 0.0627), 0, 0}, 90);
+    const double minutes = NoFly::clearMinutes(heavy, 0.85, surface);
+    EXPECT_GT(minutes, 0);
+    EXPECT_LE(minutes, 2880);
+    EXPECT_EQ(std::fmod(minutes, 5.0), 0);
+}
+
+namespace {
+
+TissueState slowest(double pN2) {
+    TissueState state;
+    state.pN2.back() = pN2;
+    return state;
+}
+
+} // namespace
+
+TEST(NoFlyClearMinutes, CapsWhenTheTissuesDoNotClear) {
+    TissueState loaded;
+    loaded.pN2.fill(3.0);
+    struct Case {
+        const char* name;
+        TissueState tissues;
+        double gfHigh;
+        double surfaceBar;
+    };
+    TissueState unreadable;
+    unreadable.pN2[3] = std::nan("");
+    const Case cases[] = {
+        {"tissue not a number", unreadable, 0.85, 1.01325},
+        {"gradient factor not a number", loaded, std::nan(""), 1.01325},
+        {"surface pressure not a number", loaded, 0.85, std::nan("")},
+        {"slow compartment past two days", slowest(10.0), 0.85, 1.01325},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NoFly::clearMinutes(c.tissues, c.gfHigh, c.surfaceBar), 2880) << c.name;
+    }
 }

@@ -23,12 +23,17 @@ const std::set<std::string> profileIds{
     "tc2CardsTitle", "tc2CardsYes", "tc2KitPendingNote", "tc2KitTake", "tc2PickNone",
     // Onboarding kit and certification entry checks.
     "tc2KitAnswers", "tc2KitPending", "cpKitBad", "cpAgencyPick", "cpAgencyName", "cpCertEmpty",
-    "cpIssueFuture", "cpExpBeforeIssue", "cpAgencyUnknown", "tc3NoExpiry", "cpExpiredAccepted"};
+    "cpIssueFuture", "cpExpBeforeIssue", "cpAgencyUnknown", "tc3NoExpiry", "cpExpiredAccepted",
+    // Kit offers and entry lines of the dive log.
+    "cpKitTitle", "tc2FromKit", "tc3KitTwin", "tc3KitAskTwin", "tc3Min"};
 
-const std::set<std::string> tripIds{
-    "atlasGroup",    "atlasTag",        "exclBack",      "exclHead",     "planAfter",
-    "propAirport",   "propPlanTime",    "propStayDates", "propTripZone", "propose",
-    "proposeAccept", "proposeAccepted", "proposeFix",    "tripZoneAsk"};
+const std::set<std::string> tripIds{"atlasGroup", "atlasTag", "exclBack", "exclHead", "planAfter",
+                                    "propAirport", "propPlanTime", "propStayDates", "propTripZone",
+                                    "propose", "proposeAccept", "proposeAccepted", "proposeFix",
+                                    "tripZoneAsk",
+                                    // Log drafts from plans and the empty-dive check.
+                                    "pL", "diveEmpty", "owLogFromPlan", "owLogTimeUnknown",
+                                    "owLogCylProposed", "owLogCylTypical", "owLogSuitUnset"};
 
 constexpr std::array<std::string_view, 6> languages{"ru", "en", "de", "es", "zh", "zh-Hant"};
 

@@ -7,6 +7,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -52,7 +53,10 @@ struct Fixture {
         session->setTech(describedPlan());
         QVERIFY(session.settled());
         if (logged) {
+            // Logged straight away, as with the log switch off.
+            session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
             session->addLogFromPlan(6);
+            session->defaults().remove(ostrakel::Fix181Gate::logKey);
         }
         pane = std::make_unique<TechResults>(*session.store);
         pane->resize(900, 1400);
@@ -311,6 +315,7 @@ private slots:
 
     void toLogPromptAddsALogEntry() {
         Fixture f;
+        f.session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         auto plan = f.session->tech();
         plan.settings.weightsKg = 9;
         f.session->setTech(plan);
@@ -332,6 +337,26 @@ private slots:
         QCOMPARE(entries.front().weightsKg, 8.5);
         QCOMPARE(QString::fromStdString(f.session->message()),
                  QString::fromStdString(ostrakel::I18n::text(558)));
+    }
+
+    void toLogWithTheLogSwitchOnOpensADraft() {
+        Fixture f;
+        auto plan = f.session->tech();
+        plan.settings.weightsKg = 9;
+        f.session->setTech(plan);
+        f.settle();
+        auto* dialog = f.prompt("cylw.log", "cylw.logPrompt");
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>("cylw.kgText")->setText("7");
+        dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
+        QVERIFY(!dialog->isVisible());
+        // Nothing is logged yet: the draft waits for review in the log editor.
+        QVERIFY(f.session->log().empty());
+        const auto& draft = f.session->logDraft();
+        QVERIFY(draft);
+        QVERIFY(draft->fromPlan);
+        QCOMPARE(draft->entry.weightsKg, 7.0);
+        QCOMPARE(draft->entry.planId, std::optional(f.session->tech().id));
     }
 
     void readOnlyCardAndSwitchedOffCatalogue() {

@@ -1,0 +1,46 @@
+// A logged dive's sampled profile replayed through the Bühlmann tissue model with gradient
+// factors: the ceiling at each sample, its deepest value and time, and the tissues at the end.
+#pragma once
+
+#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/model/previous_dive.hpp"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace ostrakel {
+
+class DiveEnvironment;
+struct DiveProfile;
+struct Gas;
+
+struct ProfileAnalysis {
+    struct Point {
+        double timeMin = 0;
+        double depthM = 0;
+        double ceilingM = 0; ///< 0 without a ceiling
+        bool operator==(const Point&) const = default;
+    };
+
+    std::vector<Point> points;
+    double maxCeilingM = 0;
+    /// Minutes of the sample intervals that end at a point with a ceiling.
+    double minutesWithCeiling = 0;
+    /// Percent, never below 0, of the leading tissue at surface pressure after the last sample.
+    double surfaceGF = 0;
+    int leadingTissue = 0;
+    TissueState tissuesAtEnd;
+    std::array<double, TissueState::compartmentCount> loadingAtEnd{};
+
+    /// One gas for the whole profile (the diluent on a rebreather, held at `setpoint` bar);
+    /// gradient factors in percent. The profile is read as far as both its series reach;
+    /// intervals that do not advance in time load nothing.
+    static ProfileAnalysis run(const DiveProfile& profile, BreathingMode mode, const Gas& gas,
+                               double setpoint, double gfLow, double gfHigh,
+                               const DiveEnvironment& env,
+                               const std::optional<PreviousDive>& previous = std::nullopt);
+};
+
+} // namespace ostrakel

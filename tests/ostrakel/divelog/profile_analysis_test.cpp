@@ -1,0 +1,110 @@
+// A logged profile replayed through the tissue model, and the judgement of a logged dive from it.
+#include "ostrakel/divelog/profile_analysis.hpp"
+
+#include "ostrakel/deco/buhlmann.hpp"
+#include "ostrakel/divelog/after_dive_judge.hpp"
+#include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace ostrakel;
+
+namespace {
+
+const DiveEnvironment sea(0, WaterType::salt);
+
+/// Down to `depthM` in a minute, `bottomMin` there, up in `ascentMin`, samples every minute.
+DiveProfile square(double depthM, int bottomMin, int ascentMin) {
+    DiveProfile p;
+    std::int64_t t = 0;
+    p.t.push_back(t);
+    p.d.push_back(0);
+    for (int i = 0; i <= bottomMin; ++i) {
+        t += 60;
+        p.t.push_back(t);
+        p.d.push_back(static_cast<std::int64_t>(depthM * 100));
+    }
+    for (int i = 1; i <= ascentMin; ++i) {
+        t += 60;
+        p.t.push_back(t);
+        p.d.push_back(static_cast<std::int64_t>(depthM * 100 * (ascentMin - i) / ascentMin));
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(ProfileAnalysis, SurfaceOnlyHasNoCeiling) {
+    const DiveProfile flat{{0, 600}, {0, 0}};
+    const auto a = ProfileAnalysis::run(flat, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
+    ASSERT_EQ(a.points.size(), 2u);
+    EXPECT_EQ(a.points[1].timeMin, 10);
+    EXPECT_EQ(a.maxCeilingM, 0);
+    EXPECT_EQ(a.minutesWithCeiling, 0);
+    EXPECT_EQ(a.surfaceGF, 0);
+    for (double load : a.loadingAtEnd) {
+        EXPECT_NEAR(load, 1.0, 1e-9);
+    }
+}
+
+TEST(ProfileAnalysis, DeepDiveCeilingsFollowTheGradientFactors) {
+    const DiveProfile deep = square(50, 40, 5);
+    const auto a = ProfileAnalysis::run(deep, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
+    EXPECT_GT(a.maxCeilingM, 3);
+    EXPECT_GT(a.minutesWithCeiling, 0);
+    EXPECT_GT(a.surfaceGF, 0);
+
+    // One gradient factor: every ceiling is the plain ceiling at that factor.
+    const auto same = ProfileAnalysis::run(deep, BreathingMode::oc, Gas::air, 1.3, 70, 70, sea);
+    const double last =
+        sea.depthAtPressure(Buhlmann::ceilingPressure(same.tissuesAtEnd, 0.7).pressure);
+    EXPECT_NEAR(same.points.back().ceilingM, last, 1e-9);
+    EXPECT_LE(same.maxCeilingM, a.maxCeilingM);
+}
+
+TEST(ProfileAnalysis, TimesThatDoNotFitAnIntegerDifference) {
+    constexpr auto lo = std::numeric_limits<std::int64_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int64_t>::max();
+    const DiveProfile odd{{hi, lo, 0}, {0, 1000}};
+    const auto a = ProfileAnalysis::run(odd, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
+    EXPECT_EQ(a.points.size(), 2u); // read only as far as both series reach
+}
+
+TEST(AfterDiveJudge, ProfileOrSquareTest) {
+    PlanSettings settings;
+    DiveLogEntry entry;
+    entry.date = Date{1000};
+    entry.maxDepthM = 50;
+    entry.durationMin = 50;
+    entry.gases = {"Air"};
+
+    const auto [deco, clearAt] =
+        AfterDiveSnapshot::judge(entry, square(50, 40, 5), 30, 70, settings);
+    ASSERT_TRUE(deco);
+    EXPECT_TRUE(*deco);
+    ASSERT_TRUE(clearAt);
+    const double waitMin = (clearAt->secondsSince2001 - 1000 - 50 * 60) / 60;
+    EXPECT_GT(waitMin, 0);
+    EXPECT_LE(waitMin, 2880);
+    EXPECT_EQ(std::fmod(waitMin, 5.0), 0);
+
+    const auto shallow = AfterDiveSnapshot::judge(entry, square(6, 30, 1), 30, 70, settings);
+    EXPECT_EQ(shallow.first, std::optional<bool>(false));
+    ASSERT_TRUE(shallow.second);
+
+    // Without a usable profile: depth and time as a square profile, no clear time.
+    const DiveProfile single{{0}, {500}};
+    for (const auto& profile : {std::optional<DiveProfile>{}, std::optional(single)}) {
+        const auto judged = AfterDiveSnapshot::judge(entry, profile, 30, 70, settings);
+        EXPECT_EQ(judged.first, std::optional<bool>(true));
+        EXPECT_FALSE(judged.second);
+    }
+    entry.maxDepthM = 0;
+    EXPECT_FALSE(AfterDiveSnapshot::judge(entry, std::nullopt, 30, 70, settings).first);
+}

@@ -1,0 +1,418 @@
+// The dive log entry editor and its gas use section: drafts from the plan through the main
+// window, field bindings, refused saves, cancelling, the cylinder rows and the breathing rates.
+#include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/log/gas_use_section.hpp"
+
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/shell/main_window.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/divelog/log_fix181.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/log_trip_web_text.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+/// Rows and summaries replaced by an edit go away before the next look.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+/// An editor over a state, with every save it hands over kept.
+struct Editor {
+    Folders folders;
+    Session session{folders};
+    std::vector<ostrakel::DiveLogEntry> saved;
+    std::unique_ptr<DiveLogEditor> sheet;
+
+    explicit Editor(ostrakel::DiveLogEntry entry = {}, bool isNew = true, bool fromPlan = false) {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        open(std::move(entry), isNew, fromPlan);
+    }
+    void open(ostrakel::DiveLogEntry entry, bool isNew, bool fromPlan) {
+        sheet = std::make_unique<DiveLogEditor>(
+            *session.store, std::move(entry), isNew, fromPlan,
+            [this](const ostrakel::DiveLogEntry& e) { saved.push_back(e); });
+        sheet->show();
+        settle();
+    }
+    template <class W> W* find(const QString& name) const {
+        auto* w = sheet->findChild<W*>(name);
+        if (!w) {
+            qWarning() << "missing" << name;
+        }
+        return w;
+    }
+    NumField* number(const QString& stem) const {
+        auto* edit = find<QLineEdit>(stem + ".field");
+        return edit ? qobject_cast<NumField*>(edit->parentWidget()) : nullptr;
+    }
+    /// Types a number into a field and leaves it, as the diver does.
+    void type(const QString& stem, const QString& content) const {
+        auto* edit = find<QLineEdit>(stem + ".field");
+        QVERIFY(edit);
+        edit->setText(content);
+        edit->setModified(true);
+        emit edit->editingFinished();
+        settle();
+    }
+    void click(const QString& name) const {
+        auto* b = find<QAbstractButton>(name);
+        QVERIFY(b);
+        b->click();
+        settle();
+    }
+};
+
+ostrakel::LoggedCylinder cylinder(std::string gas, double litres, ostrakel::CylinderUse use,
+                                  std::optional<double> start, std::optional<double> end,
+                                  bool twin = false) {
+    return ostrakel::LoggedCylinder(std::move(gas), litres, twin, use, start, end, std::nullopt);
+}
+
+QString snapshotDir() {
+    const QString dir = QDir::currentPath() + "/log_editor_snapshots";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class DiveLogEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void draftFromThePlanOpensSavesAndCloses() {
+        Folders folders;
+        Session session{folders};
+        QVERIFY(session.settled());
+        ostrakel::LaunchEnvironment env;
+        MainWindow window({*session.store, env, true});
+        window.show();
+        session->addLogFromPlan(6.5);
+        QCoreApplication::processEvents();
+        auto* editor = qobject_cast<DiveLogEditor*>(window.logEditor());
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QVERIFY(session->log().empty());
+        QCOMPARE(editor->entry().weightsKg, 6.5);
+        auto* planned = editor->findChild<QLabel*>("log.plannedNote");
+        QVERIFY(planned && planned->isVisible());
+        QVERIFY(planned->text().contains(QString::fromStdString(session->tech().name)));
+        QCOMPARE(editor->findChild<QLabel*>("log.title")->text(),
+                 QString::fromStdString(ostrakel::I18n::text(586)));
+
+        auto* site = editor->findChild<QLineEdit*>("log.site");
+        QTest::keyClicks(site, "Blue wall");
+        editor->findChild<QPushButton*>("log.save")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.logEditor());
+        QVERIFY(!session->logDraft());
+        const auto entries = session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{1});
+        QCOMPARE(entries.front().site, std::string("Blue wall"));
+        QCOMPARE(entries.front().weightsKg, 6.5);
+        QCOMPARE(QString::fromStdString(session->message()),
+                 QString::fromStdString(ostrakel::I18n::text(558)));
+    }
+
+    void cancellingADraftStoresNothing() {
+        Folders folders;
+        Session session{folders};
+        QVERIFY(session.settled());
+        ostrakel::LaunchEnvironment env;
+        MainWindow window({*session.store, env, true});
+        window.show();
+        session->addLogFromPlan(std::nullopt);
+        QCoreApplication::processEvents();
+        auto* editor = window.logEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor->findChild<QLineEdit*>("log.site"), "Nowhere");
+        editor->findChild<QPushButton*>("log.cancel")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.logEditor());
+        QVERIFY(!session->logDraft());
+        QVERIFY(session->log().empty());
+        QVERIFY(!folders.exists("log.json") || session->logEntries().empty());
+    }
+
+    void aCaveOrSwitchedOffLogIsLoggedDirectly() {
+        Folders folders;
+        Session session{folders};
+        QVERIFY(session.settled());
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
+        QVERIFY(!session->openLogDraftFromPlan(3));
+        QVERIFY(!session->logDraft());
+    }
+
+    void refusedSavesShowTheirMessage() {
+        Editor e;
+        QVERIFY(e.find<QPushButton>("log.save")->isEnabled());
+        e.click("log.save");
+        // A new hand-made dive with neither depth nor time stays open with its problem line.
+        QVERIFY(e.saved.empty());
+        QVERIFY(e.sheet->isVisible());
+        auto* problem = e.find<QLabel>("field-problem");
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), QString("Enter the maximum depth or the dive time."));
+        QCOMPARE(e.sheet->problem(), std::optional<std::string>(problem->text().toStdString()));
+
+        // A depth out of range is refused by the field itself and never reaches the entry.
+        e.type("log.maxDepth", "500");
+        QVERIFY(!e.number("log.maxDepth")->rejected().isEmpty());
+        QCOMPARE(e.sheet->entry().maxDepthM, 0.0);
+
+        e.type("log.duration", "35");
+        e.click("log.save");
+        QCOMPARE(e.saved.size(), std::size_t{1});
+        QCOMPARE(e.saved.front().durationMin, 35.0);
+
+        // Drafted from a plan or already logged: no empty-dive check.
+        for (const auto& [isNew, fromPlan] : {std::pair{true, true}, std::pair{false, false}}) {
+            Editor other(ostrakel::DiveLogEntry{}, isNew, fromPlan);
+            other.click("log.save");
+            QCOMPARE(other.saved.size(), std::size_t{1});
+        }
+
+        // An entry that is not valid cannot be saved at all.
+        ostrakel::DiveLogEntry heavy;
+        heavy.maxDepthM = 20;
+        heavy.weightsKg = 55;
+        Editor invalid(heavy);
+        QVERIFY(!invalid.find<QPushButton>("log.save")->isEnabled());
+        invalid.type("log.weights", "12");
+        QVERIFY(invalid.find<QPushButton>("log.save")->isEnabled());
+    }
+
+    void fieldBindings() {
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 18;
+        entry.avgDepthM = 9;
+        Editor e(entry, false);
+        QCOMPARE(e.number("log.minTemp")->value(), 0.0);
+        e.type("log.avgDepth", "0");
+        QVERIFY(!e.sheet->entry().avgDepthM);
+        e.type("log.minTemp", "0");
+        QCOMPARE(e.sheet->entry().minTempC, std::optional<double>(0));
+
+        auto* gases = e.find<QLineEdit>("log.gases");
+        gases->selectAll();
+        QTest::keyClicks(gases, " Air , EAN32,, , Tx 18/45 ,");
+        QCOMPARE(e.sheet->entry().gases, (std::vector<std::string>{"Air", "EAN32", "Tx 18/45"}));
+        QCOMPARE(gases->text(), QString(" Air , EAN32,, , Tx 18/45 ,")); // the typed text stays
+        gases->clear();
+        QTest::keyClicks(gases, ", ,");
+        settle();
+        QVERIFY(e.sheet->entry().gases.empty());
+
+        QVERIFY(e.number("log.wetsuit")->isVisible());
+        QVERIFY(!e.number("log.undersuit")->isVisible());
+        e.click("log.suit.1");
+        QVERIFY(e.sheet->entry().suit == ostrakel::SuitType::dry);
+        QVERIFY(!e.number("log.wetsuit")->isVisible());
+        QVERIFY(e.number("log.undersuit")->isVisible());
+        QCOMPARE(e.sheet->entry().wetsuitMm, 5.0);
+    }
+
+    void weightsFollowTheUnitAndTheSwitch() {
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 12;
+        entry.weightsKg = 5;
+        {
+            Editor e;
+            e.session->setUnits(ostrakel::UnitSystem::imperial);
+            e.open(entry, false, false);
+            QCOMPARE(e.number("log.weights")->value(), 11.0);
+            QCOMPARE(e.find<QLabel>("log.weights.unit")->text(), QString("lb"));
+            e.type("log.weights", "88");
+            QCOMPARE(e.sheet->entry().weightsKg, 39.92);
+            e.session->setUnits(ostrakel::UnitSystem::metric);
+        }
+        {
+            Editor e;
+            e.session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
+            e.session->setUnits(ostrakel::UnitSystem::imperial);
+            e.open(entry, false, false);
+            QCOMPARE(e.number("log.weights")->value(), 5.0);
+            QCOMPARE(e.find<QLabel>("log.weights.unit")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(537)));
+            e.session->setUnits(ostrakel::UnitSystem::metric);
+        }
+    }
+
+    void kitOffersOnlyForANewHandMadeEntry() {
+        Folders folders;
+        Session session{folders};
+        QVERIFY(session.settled());
+        auto plan = session->tech();
+        plan.settings.weightsKg = 4;
+        session->setTech(plan);
+        session->saveEquipment();
+        QVERIFY(!session->equipment().empty());
+        std::vector<ostrakel::DiveLogEntry> saved;
+        DiveLogEditor hand(*session.store, {}, true, false, {});
+        QVERIFY(hand.findChild<QWidget*>("log.kitOffers"));
+        auto* take = hand.findChild<QPushButton*>("log.kit.suit");
+        QVERIFY(take);
+        take->click();
+        QCOMPARE(hand.entry().weightsKg, 4.0);
+        if (auto* cylinders = hand.findChild<QPushButton*>("log.kit.cylinders")) {
+            cylinders->click();
+            QVERIFY(!hand.entry().cylinders.empty());
+            QVERIFY(hand.findChild<QWidget*>("log.gas.0.row"));
+        }
+        DiveLogEditor drafted(*session.store, {}, true, true, {});
+        QVERIFY(!drafted.findChild<QWidget*>("log.kitOffers"));
+        DiveLogEditor existing(*session.store, {}, false, false, {});
+        QVERIFY(!existing.findChild<QWidget*>("log.kitOffers"));
+    }
+
+    void addedCylindersFollowModeAndSwitch() {
+        ostrakel::DiveLogEntry entry;
+        QCOMPARE(GasUseSection::added(entry, true).gas, std::string());
+        QVERIFY(!GasUseSection::added(entry, true).startBar);
+        QCOMPARE(GasUseSection::added(entry, false).gas, std::string("Air"));
+        QCOMPARE(GasUseSection::added(entry, false).startBar, std::optional<double>(200));
+        entry.gases = {"EAN32"};
+        QCOMPARE(GasUseSection::added(entry, true).gas, std::string("EAN32"));
+        QCOMPARE(GasUseSection::added(entry, true).volumeL, 12.0);
+
+        entry.mode = ostrakel::BreathingMode::ccr;
+        Editor e(entry);
+        e.click("log.gas.add");
+        e.click("log.gas.add");
+        const auto& cyls = e.sheet->entry().cylinders;
+        QCOMPARE(cyls.size(), std::size_t{2});
+        QVERIFY(cyls[0].use == ostrakel::CylinderUse::oxygen);
+        QVERIFY(cyls[1].use == ostrakel::CylinderUse::diluent);
+        QCOMPARE(cyls[1].volumeL, 3.0);
+        QCOMPARE(e.find<QComboBox>("log.gas.0.use")->count(), 3);
+        QVERIFY(!e.find<QWidget>("log.gas.sidemount")->isVisible());
+    }
+
+    void gasUseRowsAndSummary() {
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 30;
+        entry.durationMin = 50;
+        entry.cylinders = {cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, 200, std::nullopt),
+                           cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, 200, 100, true)};
+        Editor e(entry, false);
+        // Only a start pressure: no litres; a twin counts both cylinders.
+        QVERIFY(!e.find<QLabel>("log.gas.0.used")->isVisible());
+        QVERIFY(e.find<QLabel>("log.gas.1.used")->text().startsWith("2400"));
+        QCOMPARE(e.number("log.gas.0.end")->value(), 0.0);
+
+        // Without an average depth the rates are estimates and not offered to the planner.
+        QVERIFY(e.find<QLabel>("log.gas.summary")->isVisible());
+        QVERIFY(e.find<QLabel>("log.gas.estimated"));
+        QVERIFY(!e.sheet->findChild<QPushButton*>("log.gas.useRates"));
+
+        // Focus stays in the field being typed in while the summary follows.
+        auto* end = e.find<QLineEdit>("log.gas.0.end.field");
+        end->setFocus();
+        e.type("log.gas.0.end", "50");
+        QCOMPARE(e.sheet->entry().cylinders[0].endBar, std::optional<double>(50));
+        QVERIFY(e.find<QLabel>("log.gas.0.used")->isVisible());
+        QCOMPARE(e.find<QLineEdit>("log.gas.0.end.field"), end);
+
+        // An end above the start is no usable pair.
+        e.type("log.gas.0.end", "250");
+        QVERIFY(!e.find<QLabel>("log.gas.0.used")->isVisible());
+        e.type("log.gas.0.end", "50");
+
+        e.type("log.avgDepth", "18");
+        QVERIFY(!e.sheet->findChild<QLabel*>("log.gas.estimated"));
+        auto* use = e.sheet->findChild<QPushButton*>("log.gas.useRates");
+        QVERIFY(use);
+        use->click();
+        const auto& settings = e.session->tech().settings;
+        QVERIFY(std::fmod(settings.sacBottom * 2, 1.0) == 0);
+        QVERIFY(settings.sacBottom >= 5 && settings.sacBottom <= 50);
+        QCOMPARE(settings.sacDeco, settings.sacBottom);
+        QCOMPARE(e.session->planDefaults().sacBottom, settings.sacBottom);
+        QVERIFY(QString::fromStdString(e.session->message()).contains("L/min"));
+
+        // The SAC shows a dash without a bottom cylinder.
+        auto* role = e.find<QComboBox>("log.gas.0.use");
+        role->setCurrentIndex(1);
+        emit role->activated(1);
+        settle();
+        auto* role1 = e.find<QComboBox>("log.gas.1.use");
+        role1->setCurrentIndex(1);
+        emit role1->activated(1);
+        settle();
+        QVERIFY(e.find<QLabel>("log.gas.summary")
+                    ->text()
+                    .endsWith(QString::fromUtf8("\u2014 bar/min")));
+        QVERIFY(!e.find<QWidget>("log.gas.sidemount")->isVisible());
+
+        // Removing takes the row away; no usable pressures leave no summary.
+        e.click("log.gas.1.remove");
+        e.click("log.gas.0.remove");
+        QVERIFY(e.sheet->entry().cylinders.empty());
+        QVERIFY(!e.sheet->findChild<QLabel*>("log.gas.summary"));
+        QVERIFY(e.saved.empty());
+    }
+
+    void sidemountSwitch() {
+        ostrakel::DiveLogEntry entry;
+        entry.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200, 80, true)};
+        Editor e(entry, false);
+        QVERIFY(e.find<QWidget>("log.gas.sidemount")->isVisible());
+        e.click("log.gas.sidemount.1");
+        QCOMPARE(e.sheet->entry().cylinders.size(), std::size_t{2});
+        QVERIFY(e.find<QWidget>("log.gas.1.row"));
+        e.click("log.gas.sidemount.0");
+        QCOMPARE(e.sheet->entry().cylinders.size(), std::size_t{1});
+        QVERIFY(e.sheet->entry().cylinders[0].twin);
+    }
+
+    void snapshots() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session{folders};
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            QVERIFY(session.settled());
+            auto plan = session->tech();
+            const auto draft =
+                ostrakel::LogFix181::fromPlan(plan, 48.3, "Blue Hole", 6, ostrakel::Date::now());
+            auto entry = draft;
+            entry.avgDepthM = 21;
+            if (!entry.cylinders.empty()) {
+                entry.cylinders[0].endBar = 70;
+            }
+            DiveLogEditor editor(*session.store, entry, true, true, {});
+            editor.resize(640, 1900);
+            editor.findChild<QScrollArea*>("log.scroll")->setMinimumHeight(1600);
+            editor.show();
+            QTest::qWait(50);
+            editor.grab().toImage().save(snapshotDir() +
+                                         QString("/%1-log-editor.png").arg(language));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+};
+
+QTEST_MAIN(DiveLogEditorTest)
+#include "dive_log_editor_test.moc"

@@ -1,0 +1,79 @@
+// The sheet that edits one logged dive: a new entry (blank or drafted from the plan) or one
+// already in the log. Nothing reaches the log until the owner's save action runs.
+#pragma once
+
+#include "ostrakel/divelog/dive_log_entry.hpp"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class ChoiceChips;
+class GasUseSection;
+class NumField;
+class Store;
+
+class DiveLogEditor : public QDialog {
+    Q_OBJECT
+public:
+    using OnSave = std::function<void(const ostrakel::DiveLogEntry&)>;
+
+    DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool isNew, bool fromPlan,
+                  OnSave onSave, QWidget* parent = nullptr);
+
+    const ostrakel::DiveLogEntry& entry() const { return entry_; }
+    /// The problem line of a refused save; none before one.
+    const std::optional<std::string>& problem() const { return problem_; }
+    /// Checks a new hand-made entry (with the log switch on), then hands the copy to the owner
+    /// and closes; a refused entry keeps the sheet open with its problem line.
+    void save();
+
+    /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties.
+    static std::vector<std::string> gasesFrom(const QString& text);
+
+private:
+    QWidget* buildForm();
+    QWidget* buildKitOffers();
+    QWidget* buildCompare();
+    void edited();
+    /// The note on comparing the dive with its plan, for the entry as it is now.
+    void showCompareNote();
+    void showSuit();
+    void showWeights();
+    bool imperialWeights() const;
+
+    Store& store_;
+    ostrakel::DiveLogEntry entry_;
+    bool isNew_;
+    bool fromPlan_;
+    bool logOn_;
+    bool hasProfile_;
+    OnSave onSave_;
+    std::optional<std::string> problem_;
+
+    QFormLayout* form_ = nullptr;
+    QWidget* compareNote_ = nullptr;
+    QLabel* compareNoteText_ = nullptr;
+    QLabel* problemLine_ = nullptr;
+    QLabel* wetsuitLabel_ = nullptr;
+    QLabel* undersuitLabel_ = nullptr;
+    NumField* wetsuit_ = nullptr;
+    NumField* undersuit_ = nullptr;
+    NumField* weights_ = nullptr;
+    ChoiceChips* suit_ = nullptr;
+    GasUseSection* gasUse_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+};
+
+} // namespace trevanor

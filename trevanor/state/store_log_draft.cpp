@@ -1,0 +1,123 @@
+// Log entries drafted from the open plan, reviewed in the log editor and then saved, and the
+// breathing rates a logged dive hands back to the planner.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/divelog/log_fix181.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/json_errors.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+constexpr int invalidEntryText = 15;
+constexpr int loggedText = 558;
+constexpr int ratesTakenText = 913;
+
+// Records that do not read as entries sort after every dated one, keeping their order.
+std::optional<double> secondsOf(const ostrakel::RecordSnapshot::LogEntry& record) {
+    nlohmann::json json;
+    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
+    try {
+        const double s =
+            ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store).date.secondsSince2001;
+        return std::isnan(s) ? std::nullopt : std::optional<double>(s);
+    } catch (const ostrakel::Error&) {
+        return std::nullopt;
+    }
+}
+
+double roundedRate(double lpm) {
+    return std::clamp(std::round(lpm * 2) / 2, 5.0, 50.0);
+}
+
+} // namespace
+
+void Store::setLogDraft(std::optional<LogDraft> draft) {
+    if (logDraft_ == draft) {
+        return;
+    }
+    logDraft_ = std::move(draft);
+    publish(Field::logDraft);
+}
+
+bool Store::openLogDraftFromPlan(std::optional<double> weightsKg) {
+    if (!ostrakel::Fix181Gate::logOn(defaults_) || tech_.vizu) {
+        return false;
+    }
+    std::optional<double> runtime;
+    if (!techBusy_ && !result_.error) {
+        runtime = result_.runtimeMin;
+    }
+    LogDraft draft;
+    draft.entry = ostrakel::LogFix181::fromPlan(tech_, runtime, vizuSiteName(), weightsKg,
+                                                ostrakel::Date::now());
+    draft.fromPlan = true;
+    setLogDraft(std::move(draft));
+    return true;
+}
+
+void Store::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
+    std::optional<ostrakel::JsonRecord> record;
+    if (entry.isValid()) {
+        try {
+            const nlohmann::json json = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+            record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+        } catch (const ostrakel::Error&) {
+            // A figure JSON cannot hold: refused like any other entry out of range.
+        }
+    }
+    if (!record) {
+        say(ostrakel::I18n::text(invalidEntryText));
+        return;
+    }
+    log_.insert(log_.begin(), std::move(*record));
+    std::vector<std::pair<std::optional<double>, ostrakel::RecordSnapshot::LogEntry>> keyed;
+    keyed.reserve(log_.size());
+    for (auto& r : log_) {
+        auto key = secondsOf(r);
+        keyed.emplace_back(key, std::move(r));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (!a.first || !b.first) {
+            return a.first.has_value() && !b.first.has_value();
+        }
+        return *a.first > *b.first;
+    });
+    log_.clear();
+    for (auto& [key, r] : keyed) {
+        log_.push_back(std::move(r));
+    }
+    publish(Field::log);
+    if (persist()) {
+        say(ostrakel::I18n::text(loggedText));
+    }
+}
+
+void Store::useLoggedSAC(double bottom, double deco) {
+    if (!std::isfinite(bottom) || !std::isfinite(deco)) {
+        return;
+    }
+    const double b = roundedRate(bottom);
+    const double d = roundedRate(deco);
+    auto plan = tech_;
+    plan.settings.sacBottom = b;
+    plan.settings.sacDeco = d;
+    setTech(std::move(plan));
+    auto defaults = planDefaults_;
+    defaults.sacBottom = b;
+    defaults.sacDeco = d;
+    savePlanDefaults(defaults);
+    say(ostrakel::I18n::text(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
+                             ostrakel::WaterDensity::decimalText(d, 1)));
+}
+
+} // namespace trevanor
