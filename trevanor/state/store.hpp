@@ -794,6 +794,10 @@ public:
     /// plan's ballast. An entry that is not valid is refused with catalogue text 15; a logged
     /// one says catalogue text 558.
     void addLogFromPlan(std::optional<double> weightsKg);
+    /// Logs the current cave plan as dived: its place, its deepest point and the cave result's
+    /// run time (none while the result is missing or failed); refused with catalogue text 15
+    /// when the entry is not valid, catalogue text 558 once saved.
+    void addVizuLogFromPlan();
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -939,6 +943,10 @@ signals:
     void gasSetChanged();
 
 private:
+    /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
+    /// be stored, text 558 once saved.
+    void logAtTop(const ostrakel::DiveLogEntry& entry);
+
     // Start-up (store_startup.cpp).
     void loadVizuDrafts();
     void loadStartingPlan();

@@ -1,6 +1,8 @@
 // Dive log entries made from the technical planner's current plan.
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/cave/vizu_place_card.hpp"
+
 #include "ostrakel/divelog/dive_profile_json.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -41,6 +43,10 @@ void Store::addLogFromPlan(std::optional<double> weightsKg) {
     if (weightsKg) {
         entry.weightsKg = *weightsKg;
     }
+    logAtTop(entry);
+}
+
+void Store::logAtTop(const ostrakel::DiveLogEntry& entry) {
     std::optional<ostrakel::JsonRecord> record;
     if (entry.isValid()) {
         try {
@@ -59,6 +65,22 @@ void Store::addLogFromPlan(std::optional<double> weightsKg) {
     if (persist()) {
         say(ostrakel::I18n::text(loggedText));
     }
+}
+
+void Store::addVizuLogFromPlan() {
+    if (!tech_.vizu) {
+        return;
+    }
+    std::optional<double> runtime;
+    if (vizuResult_ && !vizuResult_->error) {
+        runtime = vizuResult_->plan.runtimeMin;
+    }
+    const auto site = vizuSite();
+    // The app carries no atlas catalogue of its own yet: the place falls back to the site and
+    // the atlas route's own place name.
+    const std::string place = ostrakel::VizuFix181Cards::placeName(
+        tech_, site ? std::make_optional(site->name) : std::nullopt, nullptr);
+    logAtTop(ostrakel::VizuFix181Cards::logEntry(tech_, place, runtime));
 }
 
 std::optional<ostrakel::DiveProfile>

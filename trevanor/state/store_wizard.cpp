@@ -227,6 +227,16 @@ VizuWizardContext Store::vizuWizardContext() {
             done(std::nullopt);
         }
     };
+    ctx.logWithWeights = [self](double kilograms) {
+        if (self) {
+            self->addLogFromPlan(kilograms);
+        }
+    };
+    ctx.logFromPlan = [self] {
+        if (self) {
+            self->addVizuLogFromPlan();
+        }
+    };
     ctx.saveProfile = [self](const VizuProfile& profile) {
         return self && self->upsertVizuProfile(profile);
     };

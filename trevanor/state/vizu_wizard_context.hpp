@@ -57,7 +57,11 @@ struct VizuWizardContext {
     /// False when the profile is refused (its validation text becomes the message).
     std::function<bool(const ostrakel::VizuProfile&)> saveProfile{};
     std::vector<ostrakel::RecordSnapshot::LogEntry> diveLog{};
+    /// Logs the plan with the weights the diver entered, in kilograms.
+    std::function<void(double)> logWithWeights{};
     ostrakel::PlanDefaults planDefaults{};
+    /// Logs the cave plan as dived.
+    std::function<void()> logFromPlan{};
 };
 
 } // namespace trevanor

@@ -80,7 +80,15 @@ const std::vector<std::string> usedKeys = {"AIR",
                                            "TO_LOG",
                                            "WEIGHTS_FIELD",
                                            "LOG_WEIGHTS_ASK",
-                                           "LOG_WEIGHTS_HINT"};
+                                           "LOG_WEIGHTS_HINT",
+                                           "MODEL",
+                                           "MODEL_NONE",
+                                           "MODEL_OWN",
+                                           "HARDWARE",
+                                           "STAMPED",
+                                           "OWN_EXT",
+                                           "OWN_MASS",
+                                           "OWN_BUOY"};
 
 std::set<std::string> placeholders(std::string_view text) {
     std::set<std::string> found;

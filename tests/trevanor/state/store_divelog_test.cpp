@@ -2,6 +2,7 @@
 #include "store_fixture.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,8 @@ private slots:
         folders.write("divelog.json",
                       "[" + entryRecord(id, 6) + R"(,{"id":"L2","mode":"scr"},{"noId":true}])");
         Session session(folders);
+        // Logged at once: the log switch that opens a draft first is off.
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QCOMPARE(session->log().size(), std::size_t{2});
         const auto entries = session->logEntries();
         QCOMPARE(entries.size(), std::size_t{1});
@@ -73,6 +76,8 @@ private slots:
         folders.write("divelog.json",
                       "[" + entryRecord("6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F", 6) + "]");
         Session session(folders);
+        // Logged at once: the log switch that opens a draft first is off.
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
         session->addLogFromPlan(7.5);
         QCOMPARE(session->message(), ostrakel::I18n::text(558));
@@ -99,6 +104,8 @@ private slots:
         const std::string damaged = "[{\"id\": \"L1\", broken";
         folders.write("divelog.json", damaged);
         Session session(folders);
+        // Logged at once: the log switch that opens a draft first is off.
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
         session->addLogFromPlan(5);
         QCOMPARE(session->logEntries().size(), std::size_t{1});
@@ -114,6 +121,8 @@ private slots:
     void anEntryOutOfRangeIsRefused() {
         Folders folders;
         Session session(folders);
+        // Logged at once: the log switch that opens a draft first is off.
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
         session->addLogFromPlan(40.5);
         QCOMPARE(session->message(), ostrakel::I18n::text(15));

@@ -7,6 +7,8 @@
 #include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <cmath>
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -105,6 +107,29 @@ private slots:
         // Nothing to step to: nothing changes.
         ctx.redo();
         QCOMPARE(session->tech().name, std::string("Second"));
+    }
+
+    void theCavePlanIsLoggedWithTheResultsRunTimeOnlyWhenItHasOne() {
+        Folders folders;
+        Session session(folders);
+        session->changeLanguage("en");
+        session->newVizuWizardPlan(false);
+        // An empty cave line gives no run time: the entry is still written, without one.
+        const auto before = session->logEntries().size();
+        session->vizuWizardContext().logFromPlan();
+        QCOMPARE(session->logEntries().size(), before + 1);
+        QCOMPARE(session->logEntries().front().durationMin, 0.0);
+
+        auto plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
+        session->setTech(plan);
+        QTRY_VERIFY_WITH_TIMEOUT(session->vizuResult() && !session->vizuBusy(), 30000);
+        QVERIFY(!session->vizuResult()->error);
+        session->vizuWizardContext().logFromPlan();
+        const auto logged = session->logEntries().front();
+        QCOMPARE(logged.durationMin, std::ceil(session->vizuResult()->plan.runtimeMin - 0.01));
+        QVERIFY(logged.maxDepthM > 0);
+        QCOMPARE(QString::fromStdString(session->message()),
+                 QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{558})));
     }
 
     void resumingADraftOpensItWithAnEmptyHistory() {
