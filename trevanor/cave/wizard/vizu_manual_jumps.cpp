@@ -50,21 +50,23 @@ struct TrailingIconLabel {
         row->addWidget(text, 0, Qt::AlignVCenter);
         row->addWidget(mark, 0, Qt::AlignVCenter);
         button->setAccessibleName(title);
+        // A push button sizes itself by its own (empty) text, not by the layout inside it.
+        button->setMinimumSize(row->sizeHint());
     }
 };
 
 } // namespace
 
-VizuManualJumps::VizuManualJumps(VizuBoardData data, VizuBoardActions actions, QWidget* parent)
-    : QWidget(parent), data_(std::move(data)), actions_(std::move(actions)),
+VizuManualJumps::VizuManualJumps(VizuBoardData board, VizuBoardActions actions, QWidget* parent)
+    : QWidget(parent), data_(std::move(board)), actions_(std::move(actions)),
       outer_(new QVBoxLayout(this)) {
     setObjectName("vizu.manualJumps");
     outer_->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
-void VizuManualJumps::setData(VizuBoardData data) {
-    data_ = std::move(data);
+void VizuManualJumps::setData(VizuBoardData board) {
+    data_ = std::move(board);
     rebuild();
 }
 

@@ -13,10 +13,10 @@ namespace trevanor {
 class VizuManualJumps : public QWidget {
     Q_OBJECT
 public:
-    VizuManualJumps(VizuBoardData data, VizuBoardActions actions, QWidget* parent = nullptr);
+    VizuManualJumps(VizuBoardData board, VizuBoardActions actions, QWidget* parent = nullptr);
 
     /// The host's board data after an edit; the editor stays open or closed.
-    void setData(VizuBoardData data);
+    void setData(VizuBoardData board);
     bool timeOpen() const { return timeOpen_; }
 
 private:

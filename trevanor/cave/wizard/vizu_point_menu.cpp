@@ -50,9 +50,9 @@ Transform guarded(std::string pointId, std::int64_t index, Transform transform) 
 
 } // namespace
 
-VizuPointMenu::VizuPointMenu(VizuBoardData data, VizuBoardUI& ui, VizuBoardActions actions,
+VizuPointMenu::VizuPointMenu(VizuBoardData board, VizuBoardUI& ui, VizuBoardActions actions,
                              int index, bool pointsEditable, QWidget* parent)
-    : QWidget(parent), data_(std::move(data)), ui_(&ui), actions_(std::move(actions)),
+    : QWidget(parent), data_(std::move(board)), ui_(&ui), actions_(std::move(actions)),
       index_(index), pointsEditable_(pointsEditable) {
     setObjectName("vizu.pointMenu");
     setAttribute(Qt::WA_TranslucentBackground);

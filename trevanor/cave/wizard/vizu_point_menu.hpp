@@ -18,7 +18,7 @@ namespace trevanor {
 class VizuPointMenu : public QWidget {
     Q_OBJECT
 public:
-    VizuPointMenu(VizuBoardData data, VizuBoardUI& ui, VizuBoardActions actions, int index,
+    VizuPointMenu(VizuBoardData board, VizuBoardUI& ui, VizuBoardActions actions, int index,
                   bool pointsEditable, QWidget* parent = nullptr);
 
     int index() const { return index_; }

@@ -24,7 +24,8 @@ using ostrakel::PlanInput;
 namespace {
 
 struct Host {
-    PlanInput input = boardSample().input;
+    // A manual jump makes the route need a spool.
+    PlanInput input = ostrakel::VizuFree::addJump(boardSample().input, 1, 3, std::nullopt);
     int edits = 0;
 
     VizuBoardActions actions() {
@@ -124,6 +125,26 @@ private slots:
                  QString::fromStdString(ostrakel::I18n::text(2872, "3.5", "1")));
     }
 
+    void noSpoolsNoTimeLine() {
+        Host host;
+        VizuManualJumps section(host.data(), host.actions());
+        settle(section);
+        visible<QAbstractButton>(section, "vizu.jumpTime.edit")->click();
+        settle(section);
+        QVERIFY(visible<VizuNumberField>(section, "vizu.jumpTime.set"));
+
+        auto data = host.data();
+        data.input = boardSample().input;
+        data.vizu = *data.input.vizu;
+        QVERIFY(!needsSpools(data.vizu));
+        section.setData(data);
+        settle(section);
+        QVERIFY(section.timeOpen());
+        QVERIFY(!visible<QLabel>(section, "vizu.jumpTime"));
+        QVERIFY(!visible<QAbstractButton>(section, "vizu.jumpTime.edit"));
+        QVERIFY(!visible<VizuNumberField>(section, "vizu.jumpTime.set"));
+    }
+
     void atlasRouteShowsTheLineAlone() {
         Host host;
         VizuManualJumps section(host.data(), host.actions());
@@ -188,9 +209,9 @@ private slots:
     void pressingRemovesThatJump() {
         Host host;
         host.input = ostrakel::VizuFree::addJump(host.input, 0, 2, std::nullopt);
-        host.input = ostrakel::VizuFree::addJump(host.input, 1, 3, std::nullopt);
         QCOMPARE(host.cave().manualJumps->size(), 2U);
         const auto kept = host.cave().manualJumps->back().id;
+        QVERIFY(kept != host.cave().manualJumps->front().id);
         VizuManualJumps section(host.data(), host.actions());
         settle(section);
         shown(section, "vizu.jump.remove").front()->click();

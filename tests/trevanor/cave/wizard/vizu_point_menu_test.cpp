@@ -205,7 +205,10 @@ private slots:
         VizuBoardUI ui(defaults);
         {
             VizuPointMenu menu(host.data(), ui, host.actions(), 1, true);
-            QCOMPARE(titleOf(menu), QString::fromStdString(host.cave().pointAt(1) + " · 12.3 m"));
+            QCOMPARE(titleOf(menu),
+                     QString::fromStdString(
+                         host.cave().pointAt(1) + " · " +
+                         ostrakel::Units::format(12.3, ostrakel::UnitQuantity::depth)));
         }
         host.input = withDepth(host.input, 1, 12.3, false);
         VizuPointMenu menu(host.data(), ui, host.actions(), 1, true);
