@@ -63,7 +63,12 @@ VizuPointMenu::VizuPointMenu(VizuBoardData board, VizuBoardUI& ui, VizuBoardActi
     setGraphicsEffect(shadow);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    connect(&ui, &VizuBoardUI::changed, this, &VizuPointMenu::rebuild);
+    // The board state changes with every step of the time cursor; only the jump slot shows it.
+    connect(&ui, &VizuBoardUI::changed, this, [this] {
+        if (ui_ && ui_->fields().jumpFrom.has_value() != jumpShown_) {
+            rebuild();
+        }
+    });
     rebuild();
 }
 
@@ -213,7 +218,8 @@ void VizuPointMenu::rebuild() {
         flow->addWidget(new HelpInfo("stages", content_));
     }
 
-    if (ui_->fields().jumpFrom) {
+    jumpShown_ = ui_->fields().jumpFrom.has_value();
+    if (jumpShown_) {
         flow->addWidget(act(q(ostrakel::I18n::text(2739)), "vizu.menu.jumpCancel", [ui] {
             if (ui) {
                 ui->change([](VizuBoardUI::Fields& f) { f.jumpFrom.reset(); });

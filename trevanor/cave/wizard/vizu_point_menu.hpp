@@ -37,6 +37,7 @@ private:
     VizuBoardActions actions_;
     int index_;
     bool pointsEditable_;
+    bool jumpShown_ = false;
     QWidget* content_ = nullptr;
 };
 

@@ -260,6 +260,21 @@ private slots:
         QVERIFY(!ui.fields().jumpFrom);
     }
 
+    void cursorStepsKeepTheCard() {
+        Host host;
+        ostrakel::MemorySettings defaults;
+        VizuBoardUI ui(defaults);
+        VizuPointMenu menu(host.data(), ui, host.actions(), 1, true);
+        settle(menu);
+        QPointer<QAbstractButton> jump = button(menu, "vizu.menu.jump");
+        for (double t : {1.0, 2.0, 3.0}) {
+            ui.change([t](VizuBoardUI::Fields& f) { f.t = t; });
+        }
+        settle(menu);
+        QVERIFY(jump);
+        QVERIFY(jump->isVisible());
+    }
+
     void closeTargetRemoveEndTheSelection() {
         ostrakel::MemorySettings defaults;
         VizuBoardUI ui(defaults);
