@@ -19,9 +19,11 @@
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_point_list.hpp"
 #include "ostrakel/cave/vizu_stage_edit.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -78,7 +80,7 @@ Change always(std::function<PlanInput(const PlanInput&, std::int64_t)> edit) {
     };
 }
 
-QString tr(const char* key) {
+QString uxText(const char* key) {
     return q(VizuUxText::text(key));
 }
 
@@ -151,7 +153,7 @@ private:
 
         if (row_.distanceRange) {
             column->addWidget(new VizuNumberField(
-                {.label = tr("PT_DISTANCE"),
+                {.label = uxText("PT_DISTANCE"),
                  .value = row_.distanceM,
                  .lower = row_.distanceRange->lower,
                  .upper = row_.distanceRange->upper,
@@ -207,7 +209,7 @@ private:
             return;
         }
         column->addWidget(
-            new VizuNumberField({.label = tr("PT_DEPTH"),
+            new VizuNumberField({.label = uxText("PT_DEPTH"),
                                  .value = row_.depthM,
                                  .lower = row_.depthRange->lower,
                                  .upper = row_.depthRange->upper,
@@ -307,7 +309,7 @@ private:
             flow->addWidget(remove);
         }
         if (row_.canAddAfter) {
-            auto* add = new QPushButton(tr("PT_ADD_AFTER"), parent);
+            auto* add = new QPushButton(uxText("PT_ADD_AFTER"), parent);
             add->setObjectName(rowId("vizu.pt.add.", i));
             QObject::connect(add, &QPushButton::clicked, this,
                              [this] { hand(onPoint(row_.id, always(PointList::addPointAfter))); });
@@ -393,7 +395,7 @@ void VizuPointListPanel::rebuild() {
     auto* column = Rebuild::freshContent(column_->parentWidget(), column_, content_);
     column->setSpacing(8);
     const bool editable = input_.vizu && PointList::editable(*input_.vizu);
-    auto* hint = VizuUx::label(tr(editable ? "PT_LIST_HINT" : "PT_LIST_HINT_ATLAS"), content_);
+    auto* hint = VizuUx::label(uxText(editable ? "PT_LIST_HINT" : "PT_LIST_HINT_ATLAS"), content_);
     hint->setObjectName("vizu.pointList.hint");
     TextStyles::caption(hint);
     FieldParts::dim(hint);

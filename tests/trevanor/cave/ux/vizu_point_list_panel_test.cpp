@@ -7,6 +7,7 @@
 
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_point_list.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
