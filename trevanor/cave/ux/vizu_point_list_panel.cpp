@@ -259,6 +259,8 @@ private:
         jump->setObjectName(rowId("vizu.pt.jump.", row_.index));
         jump->setText(q(ostrakel::PlatformWording::text("JUMP_TO_POINT")) + QStringLiteral(" ▾"));
         jump->setPopupMode(QToolButton::InstantPopup);
+        // The label carries its own chevron; Qt's indicator would draw a second one.
+        jump->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
         jump->setMinimumHeight(44);
         jump->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* menu = new QMenu(jump);

@@ -42,6 +42,7 @@ VizuReserveCard::VizuReserveCard(PlanInput input, VizuUx::Edit edit, QWidget* pa
     : QWidget(parent), input_(std::move(input)), edit_(std::move(edit)),
       outer_(new QVBoxLayout(this)) {
     setObjectName("vizu.reserve");
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer_->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
@@ -63,8 +64,8 @@ void VizuReserveCard::rebuild() {
     auto* title = VizuUx::label(q(VizuUxText::text("RESERVE_TITLE")), content_);
     title->setObjectName("vizu.reserve.title");
     TextStyles::headline(title);
-    titleRow->addWidget(title, 0, Qt::AlignVCenter);
-    titleRow->addStretch(1);
+    // The title takes the free width, so it wraps only when the row is really too narrow.
+    titleRow->addWidget(title, 1, Qt::AlignVCenter);
     titleRow->addWidget(new HelpInfo("back_reserve", content_), 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 

@@ -56,6 +56,8 @@ void snapshot(QWidget& widget, const QString& name) {
     if (!dir.isEmpty()) {
         widget.show();
         QTest::qWait(300);
+        widget.resize(widget.width(), widget.sizeHint().height());
+        QTest::qWait(100);
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }
