@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_free.hpp"
+#include "ostrakel/cave/vizu_hit.hpp"
 #include "ostrakel/cave/vizu_ids_internal.hpp"
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 namespace ostrakel::VizuPointList {
 
@@ -184,6 +186,144 @@ std::optional<PlanInput> clearDepth(const PlanInput& input, std::int64_t index) 
                                                .errM = std::nullopt,
                                                .origin = VizuPhotoPlan::Origin::user,
                                                .confirmed = false});
+}
+
+std::optional<PlanInput> setDistance(const PlanInput& input, std::int64_t index, double distanceM) {
+    const auto row = rowAt(input, index);
+    if (!row || !row->distanceRange || !std::isfinite(distanceM) ||
+        !row->distanceRange->contains(distanceM)) {
+        return std::nullopt;
+    }
+    const double d = roundTenth(distanceM);
+    const VizuPlan& cave = *input.vizu;
+    const auto at = static_cast<std::size_t>(index);
+    if (!VizuFree::isDrawn(cave)) {
+        VizuPoint point = cave.points[at];
+        point.distanceM = d;
+        const PlanInput stored = VizuEdit::updatePoint(input, index, point);
+        if (!stored.vizu) {
+            return std::nullopt;
+        }
+        return stored;
+    }
+    const VizuPoint& previous = cave.points[at - 1];
+    const VizuPoint& current = cave.points[at];
+    if (!previous.x || !previous.y || !current.x || !current.y) {
+        return std::nullopt;
+    }
+    const double dx = *current.x - *previous.x;
+    const double dy = *current.y - *previous.y;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 1e-9 ? dx / length : 1;
+    const double uy = length > 1e-9 ? dy / length : 0;
+    const double along = d - previous.distanceM;
+    const double offsetX = *previous.x + ux * along - *current.x;
+    const double offsetY = *previous.y + uy * along - *current.y;
+    VizuPlan moved = cave;
+    for (std::size_t i = at; i < moved.points.size(); ++i) {
+        auto& point = moved.points[i];
+        point.x = roundTenth(point.x.value_or(0) + offsetX);
+        point.y = roundTenth(point.y.value_or(0) + offsetY);
+    }
+    for (std::size_t i = 0; i < moved.points.size(); ++i) {
+        auto& point = moved.points[i];
+        if (i == 0) {
+            point.distanceM = 0;
+            continue;
+        }
+        const auto& before = moved.points[i - 1];
+        const double step = std::hypot(point.x.value_or(0) - before.x.value_or(0),
+                                       point.y.value_or(0) - before.y.value_or(0));
+        point.distanceM = roundTenth(before.distanceM + step);
+        // A hair under 1 m still passes, so rounding cannot refuse an exact 1 m leg.
+        if (point.distanceM - before.distanceM < 0.999999999) {
+            return std::nullopt;
+        }
+    }
+    return VizuEdit::recompiled(input, moved);
+}
+
+std::optional<PlanInput> addAfter(const PlanInput& input, std::int64_t index) {
+    const auto row = rowAt(input, index);
+    if (!row || !row->canAddAfter) {
+        return std::nullopt;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const auto n = cave.points.size();
+    const auto at = static_cast<std::size_t>(index);
+    const bool last = at + 1 == n;
+    const VizuPoint& point = cave.points[at];
+    std::optional<PlanInput> result;
+    if (VizuFree::isDrawn(cave)) {
+        if (!point.x || !point.y) {
+            return std::nullopt;
+        }
+        if (!last) {
+            const VizuPoint& next = cave.points[at + 1];
+            if (next.distanceM - point.distanceM < 2 || !next.x || !next.y) {
+                return std::nullopt;
+            }
+            result =
+                VizuFree::addAt(input, (*point.x + *next.x) / 2, (*point.y + *next.y) / 2, 0.5);
+        } else {
+            double x = *point.x + extendM;
+            double y = *point.y;
+            if (n >= 2) {
+                const VizuPoint& before = cave.points[at - 1];
+                if (before.x && before.y) {
+                    const double dx = *point.x - *before.x;
+                    const double dy = *point.y - *before.y;
+                    const double length = std::hypot(dx, dy);
+                    if (length > 1e-9) {
+                        x = *point.x + dx / length * extendM;
+                        y = *point.y + dy / length * extendM;
+                    }
+                }
+            }
+            result = VizuFree::addAt(input, x, y, 0);
+        }
+    } else if (!last) {
+        const VizuPoint& next = cave.points[at + 1];
+        if (next.distanceM - point.distanceM < 2) {
+            return std::nullopt;
+        }
+        result =
+            VizuHit::addAtDistance(input, (point.distanceM + next.distanceM) / 2, std::nullopt);
+    } else {
+        result = VizuHit::addAtDistance(input, point.distanceM + extendM, point.depthM);
+    }
+    if (!result || !result->vizu || result->vizu->points.size() != n + 1) {
+        return std::nullopt;
+    }
+    std::unordered_set<std::string> before;
+    for (const auto& p : cave.points) {
+        before.insert(p.id);
+    }
+    VizuPlan added = *result->vizu;
+    for (auto& p : added.points) {
+        if (!before.contains(p.id)) {
+            p.depthM = 0;
+            p.depthKnown = false;
+        }
+    }
+    return VizuEdit::recompiled(*result, added);
+}
+
+PlanInput addPointAfter(const PlanInput& input, std::int64_t index) {
+    if (auto added = addAfter(input, index)) {
+        return *std::move(added);
+    }
+    if (!input.vizu || !VizuEdit::isEmptyRoute(*input.vizu)) {
+        return input;
+    }
+    VizuPlan cave = *input.vizu;
+    auto& second = cave.points[1];
+    second.distanceM = extendM;
+    second.depthM = 0;
+    second.depthKnown = false;
+    second.x.reset();
+    second.y.reset();
+    return VizuEdit::recompiled(input, cave);
 }
 
 } // namespace ostrakel::VizuPointList

@@ -64,6 +64,15 @@ std::optional<PlanInput> setDepth(const PlanInput& input, std::int64_t index, do
 /// The point's depth unknown again, its photo-plan draft point without a value; nothing for a
 /// row without a depth range.
 std::optional<PlanInput> clearDepth(const PlanInput& input, std::int64_t index);
+/// The point's distance from the entry (rounded to 0.1 m); on a drawn line it slides along the
+/// leg before it and every later point moves with it. Nothing outside the row's distance range,
+/// for a distance not finite, or when two neighbouring points would end closer than 1 m.
+std::optional<PlanInput> setDistance(const PlanInput& input, std::int64_t index, double distanceM);
+/// One new point of unknown depth after the point: midway to the next point, or `extendM` on
+/// past the last one. Nothing when the row does not offer it or the gap is under 2 m.
+std::optional<PlanInput> addAfter(const PlanInput& input, std::int64_t index);
+/// `addAfter`, else the empty placeholder line stretched to `extendM`, else the input itself.
+PlanInput addPointAfter(const PlanInput& input, std::int64_t index);
 
 } // namespace VizuPointList
 

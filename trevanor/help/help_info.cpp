@@ -4,6 +4,7 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_debug.hpp"
+#include "trevanor/help/help_titled_infos.hpp"
 #include "trevanor/help/help_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -79,6 +80,9 @@ void HelpScreen::set(const std::vector<std::string>& screenIds, ostrakel::HelpTe
     if (paramsChanged) {
         for (auto* button : host_->findChildren<HelpInfo*>()) {
             button->resolve();
+        }
+        for (auto* row : host_->findChildren<HelpTitledInfos*>()) {
+            row->resolve();
         }
     }
     emit changed();

@@ -1,0 +1,43 @@
+// The points of a cave line as cards of number fields and buttons: the list that edits the line
+// without drawing it.
+#pragma once
+
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace trevanor {
+
+/// Never changes the plan itself: every change is a core edit handed to the host through
+/// `edit`, which the host applies to its current plan and hands back with `setInput`.
+class VizuPointListPanel : public QScrollArea {
+    Q_OBJECT
+public:
+    using Pick = std::function<void(std::optional<std::int64_t>)>;
+
+    /// `header`, when given, is shown above the hint and kept across rebuilds.
+    VizuPointListPanel(ostrakel::PlanInput input, VizuUx::Edit edit, Pick onPick,
+                       QWidget* header = nullptr, QWidget* parent = nullptr);
+
+    void setInput(ostrakel::PlanInput input);
+    const ostrakel::PlanInput& input() const { return input_; }
+
+private:
+    void rebuild();
+
+    ostrakel::PlanInput input_;
+    VizuUx::Edit edit_;
+    Pick onPick_;
+    QPointer<QWidget> header_;
+    QVBoxLayout* column_;
+    QWidget* content_ = nullptr;
+};
+
+} // namespace trevanor
