@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
+#include "ostrakel/cave/vizu_point_list.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -85,28 +87,10 @@ VizuEntryDropField::VizuEntryDropField(ostrakel::PlanInput input, ostrakel::Vizu
 }
 
 VizuEntryDropField::Typed VizuEntryDropField::read(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && blank(text[from])) {
-        ++from;
-    }
-    while (to > from && blank(text[to - 1])) {
-        --to;
-    }
     Typed typed;
-    if (from == to) {
-        return typed;
-    }
-    typed.empty = false;
-    QString number = text.mid(from, to - from);
-    number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (ok && std::isfinite(value)) {
-        const double metres = Units::metricFromDisplay(value, UnitQuantity::depth);
-        if (std::isfinite(metres)) {
-            typed.metres = metres;
-        }
+    typed.empty = std::all_of(text.begin(), text.end(), blank);
+    if (!typed.empty) {
+        typed.metres = ostrakel::VizuPointList::parseDepth(text.toStdString());
     }
     return typed;
 }
