@@ -7,6 +7,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +25,9 @@ VizuMaxField::VizuMaxField(Options options, std::optional<double> value, Set set
     label_->setWordWrap(true);
     row->addWidget(label_, 1);
     row->addSpacing(8);
-    edit_->setPlaceholderText(options_.placeholder);
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit_->setMaximumWidth(110);
     edit_->setFont(ResultWidgets::monospaced(edit_->font()));
+    setPlaceholder(options_.placeholder);
     edit_->setAccessibleName(options_.label);
     edit_->setText(shown(value_));
     edit_->installEventFilter(this);
@@ -45,6 +45,13 @@ void VizuMaxField::setStem(const QString& stem) {
 void VizuMaxField::setPlaceholder(const QString& text) {
     options_.placeholder = text;
     edit_->setPlaceholderText(text);
+    // Wide enough to read the placeholder whole (a cut "Automatic sp…" reads as a value),
+    // within a cap so a long translation cannot crowd out the label.
+    const QFontMetrics metrics(edit_->font());
+    const int room = metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 8;
+    const int width = std::clamp(room, 110, 240);
+    edit_->setMinimumWidth(text.isEmpty() ? 0 : width);
+    edit_->setMaximumWidth(width);
 }
 
 void VizuMaxField::setValue(std::optional<double> value) {

@@ -364,8 +364,10 @@ void VizuResultsView::rebuild() {
 
             auto* points = new VizuCard(text(1677), content);
             points->setObjectName("vizuResults.points");
-            points->body()->addWidget(new VizuCellsGrid(
-                Fmt::header(), Fmt::pointCells(input, result), {1, 2, 3, 4}, {}, points));
+            points->body()->addWidget(
+                sideways(new VizuCellsGrid(Fmt::header(), Fmt::pointCells(input, result),
+                                           {1, 2, 3, 4}, {}, points),
+                         points));
             column->addWidget(points);
 
             auto* section = new VizuCard(text(1676), content);

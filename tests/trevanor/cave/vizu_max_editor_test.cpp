@@ -597,6 +597,15 @@ private slots:
         QVERIFY(!session->tech().vizu->points[2].speedMpm);
         QCOMPARE(speed.findChild<QLineEdit*>("vizuLeg.2.speed.field")->placeholderText(),
                  text(ostrakel::VizuMaxText::uiLegSpeedAuto));
+        // The placeholder is read whole in every language, the long German one included.
+        for (const char* language : {"en", "de", "ru", "es"}) {
+            ostrakel::I18n::setLanguage(language);
+            VizuLegFields shown(session->tech(), 2, edit);
+            auto* field = shown.findChild<QLineEdit*>("vizuLeg.2.speed.field");
+            QVERIFY2(field->minimumWidth() >=
+                         field->fontMetrics().horizontalAdvance(field->placeholderText()),
+                     language);
+        }
     }
 
     void sheetSectionOpensTheSheetOfACavePlan() {

@@ -2,6 +2,7 @@
 // chart model, the target move and its recalculation, the slate action, the route error and the
 // pane's table tab. The route form: point edits and their recalculation, refused input, the
 // remove and add limits, currents, the quick line, marks and the plan form's slot.
+#include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_checking_line.hpp"
 #include "trevanor/cave/vizu_mode_section.hpp"
@@ -104,6 +105,29 @@ class VizuViewsTest : public QObject {
 
 private slots:
     void init() { ostrakel::I18n::setLanguage("en"); }
+
+    // A pane narrower than a wide table keeps every card inside it: wide tables scroll
+    // sideways within their card instead of pushing the whole column past the right edge.
+    void narrowPaneKeepsCardsInside() {
+        ostrakel::I18n::setLanguage("de");
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        view.resize(520, 1400);
+        view.show();
+        QCoreApplication::processEvents();
+        const int width = view.viewport()->width();
+        QVERIFY(view.widget()->width() <= width);
+        auto cards = view.widget()->findChildren<VizuCard*>();
+        QVERIFY(!cards.isEmpty());
+        for (auto* card : cards) {
+            if (card->isVisible()) {
+                QVERIFY2(card->mapTo(view.viewport(), QPoint(card->width(), 0)).x() <= width,
+                         qPrintable(card->objectName()));
+            }
+        }
+    }
 
     void workedCavePlanShowsTurnGasAndTimes() {
         Folders folders;
