@@ -8,11 +8,14 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/gas_use_section.hpp"
+#include "trevanor/log/log_undersuit_fields.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/divelog/cylinder_log_text.hpp"
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -138,6 +141,17 @@ DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool is
             column->addWidget(planned);
         }
     }
+
+    const auto noteLine = [this, column](const char* name) {
+        auto* note = new QLabel(this);
+        note->setObjectName(name);
+        note->setWordWrap(true);
+        TextStyles::caption(note);
+        column->addWidget(note);
+        return note;
+    };
+    undersuitNote_ = noteLine("log.undersuitNote");
+    modelsNote_ = noteLine("log.modelsNote");
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("log.scroll");
@@ -296,7 +310,7 @@ QWidget* DiveLogEditor::buildForm() {
     wetsuitLabel_ = rowLabel(534, body);
     form->addRow(wetsuitLabel_, wetsuit_);
     undersuit_ = numberField(50, 50, 600, 0, text(539), std::nullopt, entry_.undersuitG,
-                             "log.undersuit", body);
+                             "log.undersuitG", body);
     connect(undersuit_, &NumField::valueEdited, this, [this](double g) {
         entry_.undersuitG = g;
         edited();
@@ -315,6 +329,11 @@ QWidget* DiveLogEditor::buildForm() {
     });
     form->addRow(rowLabel(536, body), weights_);
     showSuit();
+
+    if (ostrakel::Cylinders::isOn(store_.defaults())) {
+        undersuitFields_ = new LogUndersuitFields(entry_, form, body);
+        connect(undersuitFields_, &LogUndersuitFields::changed, this, &DiveLogEditor::edited);
+    }
 
     if (isNew_ && !fromPlan_ && logOn_) {
         if (auto* offers = buildKitOffers()) {
@@ -526,6 +545,18 @@ void DiveLogEditor::showCompareNote() {
 void DiveLogEditor::edited() {
     if (saveButton_) {
         saveButton_->setEnabled(entry_.isValid());
+    }
+    const bool catalogue = ostrakel::Cylinders::isOn(store_.defaults());
+    const auto note = [](QLabel* label, const std::optional<std::string>& line) {
+        if (label) {
+            label->setText(line ? q(*line) : QString());
+            label->setVisible(line.has_value());
+        }
+    };
+    note(undersuitNote_, ostrakel::CylinderLogText::undersuit(entry_, catalogue));
+    note(modelsNote_, ostrakel::CylinderLogText::models(entry_, catalogue));
+    if (undersuitFields_) {
+        undersuitFields_->refresh();
     }
     if (compareNote_) {
         showCompareNote();

@@ -21,6 +21,7 @@ namespace trevanor {
 
 class ChoiceChips;
 class GasUseSection;
+class LogUndersuitFields;
 class NumField;
 class Store;
 
@@ -68,6 +69,9 @@ private:
     QLabel* problemLine_ = nullptr;
     QLabel* wetsuitLabel_ = nullptr;
     QLabel* undersuitLabel_ = nullptr;
+    QLabel* undersuitNote_ = nullptr;
+    QLabel* modelsNote_ = nullptr;
+    LogUndersuitFields* undersuitFields_ = nullptr;
     NumField* wetsuit_ = nullptr;
     NumField* undersuit_ = nullptr;
     NumField* weights_ = nullptr;

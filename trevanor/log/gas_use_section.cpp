@@ -7,10 +7,13 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/log/logged_cylinder_model_picker.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/divelog/gas_use.hpp"
+#include "ostrakel/divelog/log_cylinder_edits.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -326,6 +329,31 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
     second->addWidget(used);
     second->addStretch(1);
     stack->addLayout(second);
+
+    if (ostrakel::Cylinders::isOn(store_.defaults())) {
+        auto* model = new LoggedCylinderModelPicker(c, block);
+        model->setObjectName(stem + "model");
+        connect(model, &LoggedCylinderModelPicker::chosen, this,
+                [this, id, size, model](const QString& choice) {
+                    auto* cyl = cylinder(id);
+                    if (!cyl) {
+                        return;
+                    }
+                    ostrakel::LogCylinderEdits::chooseModel(*cyl, choice.toStdString());
+                    size->setValue(cyl->volumeL, cyl->startBar.value_or(0));
+                    edited();
+                    // The list is refilled once the picker has finished with its own signal.
+                    QMetaObject::invokeMethod(
+                        model,
+                        [this, id, model] {
+                            if (const auto* now = cylinder(id)) {
+                                model->setCylinder(*now);
+                            }
+                        },
+                        Qt::QueuedConnection);
+                });
+        stack->addWidget(model);
+    }
     return block;
 }
 

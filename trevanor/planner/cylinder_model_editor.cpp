@@ -4,6 +4,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/cylinder_choices.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace trevanor {
@@ -89,23 +89,7 @@ CylinderModelEditor::CylinderModelEditor(ostrakel::Cylinder cylinder, ostrakel::
     picker_->setMinimumContentsLength(12);
     picker_->setAccessibleName(title->text());
     title->setBuddy(picker_);
-    picker_->addItem(cylText("MODEL_NONE"), QString());
-    auto* items = qobject_cast<QStandardItemModel*>(picker_->model());
-    for (const auto& group : ostrakel::Cylinders::choiceGroups()) {
-        // A group title is a heading of the list, not a choice.
-        picker_->addItem(q(group.title));
-        if (items) {
-            if (auto* heading = items->item(picker_->count() - 1)) {
-                heading->setFlags(heading->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
-                QFont bold = heading->font();
-                bold.setBold(true);
-                heading->setFont(bold);
-            }
-        }
-        for (const auto& item : group.items) {
-            picker_->addItem(QStringLiteral("  ") + q(item.label), q(item.id));
-        }
-    }
+    CylinderChoices::addModels(picker_);
     picker_->addItem(cylText("MODEL_OWN"), QString::fromLatin1(ownChoice.data(), ownChoice.size()));
     connect(picker_, &QComboBox::activated, this, [this](int at) {
         const QVariant choice = picker_->itemData(at);

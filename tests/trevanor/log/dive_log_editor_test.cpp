@@ -11,6 +11,7 @@
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -226,11 +227,11 @@ private slots:
         QVERIFY(e.sheet->entry().gases.empty());
 
         QVERIFY(e.number("log.wetsuit")->isVisible());
-        QVERIFY(!e.number("log.undersuit")->isVisible());
+        QVERIFY(!e.number("log.undersuitG")->isVisible());
         e.click("log.suit.1");
         QVERIFY(e.sheet->entry().suit == ostrakel::SuitType::dry);
         QVERIFY(!e.number("log.wetsuit")->isVisible());
-        QVERIFY(e.number("log.undersuit")->isVisible());
+        QVERIFY(e.number("log.undersuitG")->isVisible());
         QCOMPARE(e.sheet->entry().wetsuitMm, 5.0);
     }
 
@@ -385,6 +386,64 @@ private slots:
         e.click("log.gas.sidemount.0");
         QCOMPARE(e.sheet->entry().cylinders.size(), std::size_t{1});
         QVERIFY(e.sheet->entry().cylinders[0].twin);
+    }
+
+    // The catalogue pickers: a chosen twin set sets its single cylinder's volume and the twin
+    // mark; the undersuit kind gates the name; the notes above the form follow.
+    void cylinderModelsAndUndersuit() {
+        ostrakel::DiveLogEntry entry;
+        entry.suit = ostrakel::SuitType::dry;
+        entry.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200, 60)};
+        Editor e(entry);
+        QVERIFY(e.find<QObject>("log.undersuitFields"));
+        QVERIFY(!e.find<QLabel>("log.modelsNote")->isVisible());
+        QVERIFY(!e.find<QLabel>("log.undersuitNote")->isVisible());
+
+        auto* model = e.find<QWidget>("log.gas.0.model")->findChild<QComboBox*>("log.cylModel");
+        QVERIFY(model);
+        // No own description: "own" is not offered.
+        QCOMPARE(model->findData(QStringLiteral("own")), -1);
+        const auto& twin = ostrakel::Cylinders::catalog().twins.front();
+        const int at = model->findData(QString::fromStdString(twin.id));
+        QVERIFY(at > 0);
+        model->setCurrentIndex(at);
+        emit model->activated(at);
+        settle();
+        const auto& c = e.sheet->entry().cylinders.front();
+        QCOMPARE(c.body->modelId, std::optional<std::string>(twin.id));
+        QVERIFY(c.twin);
+        QCOMPARE(c.volumeL, ostrakel::Cylinders::catalog().model(twin.of)->waterVolumeL);
+        auto* models = e.find<QLabel>("log.modelsNote");
+        QVERIFY(models->isVisible());
+        QVERIFY(
+            models->text().contains(QString::fromStdString(*ostrakel::Cylinders::label(c.body))));
+
+        auto* kind = e.find<QComboBox>("log.undersuit");
+        auto* name = e.find<QLineEdit>("log.undersuitName");
+        QVERIFY(!name->isEnabled());
+        const int custom = kind->findData(QStringLiteral("custom"));
+        kind->setCurrentIndex(custom);
+        emit kind->activated(custom);
+        QVERIFY(name->isEnabled());
+        name->setText(QStringLiteral("Fleece 400"));
+        emit name->textEdited(name->text());
+        QCOMPARE(e.sheet->entry().undersuitName, std::optional<std::string>("Fleece 400"));
+        QVERIFY(e.find<QLabel>("log.undersuitNote")->text().contains("Fleece 400"));
+        const int warm = kind->findData(QStringLiteral("warm"));
+        emit kind->activated(warm);
+        QVERIFY(!e.sheet->entry().undersuitName);
+        QVERIFY(!name->isEnabled());
+
+        // With the catalogue off neither the pickers nor the notes appear.
+        Editor off;
+        off.session.defaults->setBool(ostrakel::Cylinders::gateKey, false);
+        auto dry = entry;
+        dry.undersuitKind = "warm";
+        off.open(dry, false, false);
+        QVERIFY(!off.sheet->findChild<QObject*>("log.undersuitFields"));
+        QVERIFY(!off.sheet->findChild<QComboBox*>("log.undersuit"));
+        QVERIFY(!off.sheet->findChild<QWidget*>("log.gas.0.model"));
+        QVERIFY(!off.find<QLabel>("log.undersuitNote")->isVisible());
     }
 
     void snapshots() {

@@ -2,6 +2,7 @@
 // taking a weight into the plan or the dive log.
 #include "trevanor/planner/weights/weights_card.hpp"
 
+#include "trevanor/planner/cylinder_choices.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
@@ -126,10 +127,7 @@ void WeightsCard::build() {
     underPick_ = new QComboBox(dryRows_);
     underPick_->setObjectName("cylw.under");
     underPick_->setAccessibleName(cyl("UNDER"));
-    underPick_->addItem(cyl("UNDER_NONE"), QString());
-    for (const auto kind : ostrakel::Undersuit::kinds) {
-        underPick_->addItem(cyl(ostrakel::Undersuit::key(kind)), qs(std::string(kind)));
-    }
+    CylinderChoices::addUndersuits(underPick_);
     underRow->addWidget(underPick_);
     dryColumn->addLayout(underRow);
     connect(underPick_, &QComboBox::activated, this, [this](int at) {
