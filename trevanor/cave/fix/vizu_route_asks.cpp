@@ -126,6 +126,8 @@ void VizuRouteAsks::expand(bool expanded) {
     scroll_->setObjectName("vizu.asks.scroll");
     scroll_->setMaximumHeight(maxPanelHeight);
     layout()->addWidget(scroll_);
+    // A child added to a shown panel would otherwise appear only after the next event round.
+    scroll_->show();
 }
 
 } // namespace trevanor

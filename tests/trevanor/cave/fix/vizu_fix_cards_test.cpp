@@ -303,13 +303,13 @@ private slots:
         accept->click();
         QCOMPARE(host.input.env.altitudeM(), 420.0);
         QVERIFY(host.input.vizu->envAnswer->altitude);
-        QVERIFY(!host.input.env.isStated()); // the water is still open
+        QVERIFY(!host.input.env.stated()); // the water is still open
         QVERIFY(!host.shows("vizu.env.altAsk"));
         QVERIFY(!host.shows("vizu.env.altAccept"));
         QVERIFY(host.shows("vizu.env.altitude"));
         QVERIFY(host.shows("vizu.env.altApply"));
         host.child<QPushButton>("vizu.env.water.salt")->click();
-        QVERIFY(host.input.env.isStated());
+        QVERIFY(host.input.env.stated());
     }
 
     void proposedValuesAreConfirmedInThePlanOrSetAsideInTheView() {
@@ -393,7 +393,9 @@ private slots:
              true},
             {"cylinder disabled", [](PlanInput& p) { p.cylinders[0].enabled = false; }, true},
             {"cylinder enabled", [](PlanInput& p) { p.cylinders[0].enabled = true; }, true},
-            {"model", [](PlanInput& p) { p.settings.model = ostrakel::DecoModel::vpmB(2); }, true},
+            {"model",
+             [](PlanInput& p) { p.settings.model = ostrakel::DecoModel::buhlmannGF(45, 85); },
+             true},
             {"proposed flag", [](PlanInput& p) { p.settings.gasSetProposed = false; }, true},
             {"water answered", [](PlanInput& p) { p = Cards::setWater(p, VizuWater::salt); },
              false},
