@@ -143,8 +143,9 @@ VizuCalcFactsCard::BackKey VizuCalcFactsCard::keyOf(const PlanInput& input) {
     key.ccr = input.settings.mode == ostrakel::BreathingMode::ccr;
     key.model = input.settings.model;
     for (const auto& cylinder : input.cylinders) {
-        key.gases.push_back(cylinder.gas.name() + (cylinder.enabled ? "+" : "-") +
-                            std::string(ostrakel::toString(cylinder.role)));
+        std::string gas = cylinder.gas.name();
+        gas.append(cylinder.enabled ? "+" : "-").append(ostrakel::toString(cylinder.role));
+        key.gases.push_back(std::move(gas));
     }
     key.proposed = input.settings.gasSetProposed;
     return key;
@@ -166,7 +167,7 @@ void VizuCalcFactsCard::refresh() {
     showText(rmv_, facts->rmv);
     std::string model = facts->model;
     if (facts->modelProfile) {
-        model += " (" + fix("MODEL_PROFILE", *facts->modelProfile) + ")";
+        model.append(" (").append(fix("MODEL_PROFILE", *facts->modelProfile)).append(")");
     }
     model_->setText(q(model));
     modelTake_->setVisible(facts->modelProfile.has_value());

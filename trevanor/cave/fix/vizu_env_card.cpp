@@ -40,9 +40,13 @@ template <class... A> std::string fix(std::string_view key, const A&... args) {
     return ostrakel::VizuFix181Text::text(key, args...);
 }
 
-std::string upper(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) {
+/// "WATER_" and the case name in capitals.
+std::string waterKey(std::string_view name) {
+    std::string out("WATER_");
+    const std::size_t start = out.size();
+    out.append(name);
+    for (std::size_t i = start; i < out.size(); ++i) {
+        char& c = out[i];
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
@@ -51,8 +55,8 @@ std::string upper(std::string_view name) {
 }
 
 std::string altitudeText(double metres) {
-    return ostrakel::Units::number(metres, UnitQuantity::depth) + " " +
-           ostrakel::Units::label(UnitQuantity::depth);
+    std::string text = ostrakel::Units::number(metres, UnitQuantity::depth);
+    return text.append(" ").append(ostrakel::Units::label(UnitQuantity::depth));
 }
 
 std::string rangeText() {
@@ -175,7 +179,7 @@ void VizuEnvCard::refresh() {
     for (std::size_t i = 0; i < waters.size(); ++i) {
         QPushButton* button = water_[i];
         const bool selected = state->answer.water == waters[i];
-        button->setText(q(fix("WATER_" + upper(ostrakel::rawValue(waters[i])))));
+        button->setText(q(fix(waterKey(ostrakel::rawValue(waters[i])))));
         VizuUx::tint(button, selected);
         QFont font = button->font();
         font.setBold(selected);
@@ -190,7 +194,7 @@ void VizuEnvCard::refresh() {
     } else {
         std::string line = fix("WATER_SET", density);
         if (*water == VizuWater::halocline) {
-            line += " " + fix("WATER_HALO_NOTE");
+            line.append(" ").append(fix("WATER_HALO_NOTE"));
         }
         waterSet_->setText(q(line));
     }
