@@ -190,7 +190,7 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
             numField(text(1737), 10, 100.0 / 3.0, 1, 0, 48, "turn_fraction", shown, content_);
         share->setStem("vizuRules.turnShare");
         connect(share, &NumField::valueEdited, this, [this](double v) {
-            const double fraction = std::min(std::max(v / 100, 0.1), 1.0 / 3.0);
+            const double fraction = shareFromPercent(v, 0.1, ostrakel::TurnRules::maxCustomShare);
             updateVizu(store_, [fraction](VizuPlan& cave) { cave.turnFraction = fraction; });
         });
         column->addWidget(share);
@@ -277,7 +277,7 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
     auto* speed = numField(text(1730), 20, 150, 5, 0, 48, "oog_speed", oog.speedFactor * 100, body);
     speed->setStem("vizuRules.oog.speed");
     connect(speed, &NumField::valueEdited, this, [this](double v) {
-        const double factor = std::min(std::max(v / 100, 0.2), 1.5);
+        const double factor = shareFromPercent(v, 0.2, 1.5);
         updateVizu(store_, [factor](VizuPlan& cave) { cave.outOfGas.speedFactor = factor; });
     });
     rows->addWidget(speed);
