@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/cave/vizu_turn_rule_name.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -12,8 +13,6 @@
 
 #include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
-#include "ostrakel/cave/vizu_text.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -55,25 +54,6 @@ QString text(int id) {
     return q(ostrakel::I18n::text(ostrakel::TextId{id}));
 }
 
-QString ruleName(TurnRule rule) {
-    namespace T = ostrakel::VizuText;
-    switch (rule) {
-    case TurnRule::thirds:
-        return q(ostrakel::I18n::text(T::ruleThirds));
-    case TurnRule::quarter:
-        return q(ostrakel::I18n::text(T::ruleQuarter));
-    case TurnRule::sixth:
-        return q(ostrakel::I18n::text(T::ruleSixth));
-    case TurnRule::halfPlus15:
-        return q(ostrakel::I18n::text(T::ruleHalf15));
-    case TurnRule::custom:
-        return q(ostrakel::I18n::text(T::ruleCustom));
-    case TurnRule::fifth:
-        return q(ostrakel::VizuExtraText::text("RULE_FIFTH"));
-    }
-    return {};
-}
-
 VizuWizardContext::Transform changeCave(std::function<void(VizuPlan&)> change) {
     return [change = std::move(change)](const ostrakel::PlanInput& input) {
         return ostrakel::VizuEdit::update(input, change);
@@ -88,6 +68,12 @@ VizuLineEssentials::VizuLineEssentials(VizuWizardContext ctx, QWidget* parent)
     outer_->setContentsMargins(outerX + inner, outerY + inner, outerX + inner, outerY + inner);
     setVisible(false);
     refresh(true);
+}
+
+VizuLineEssentials::~VizuLineEssentials() {
+    if (penEdit_) {
+        penEdit_->removeEventFilter(this);
+    }
 }
 
 void VizuLineEssentials::setContext(VizuWizardContext ctx) {
@@ -160,7 +146,7 @@ void VizuLineEssentials::build() {
     penBlock_->setVisible(false);
 
     const VizuPlan plan = ctx_.input.vizu.value_or(VizuPlan{});
-    const auto field = [this](VizuNumberField::Options options, QWidget* parent) {
+    const auto field = [](VizuNumberField::Options options, QWidget* parent) {
         auto* out = new VizuNumberField(std::move(options), parent);
         out->setMinimumWidth(columnWidth);
         return out;
@@ -327,7 +313,7 @@ void VizuLineEssentials::showRules() {
         const bool chosen = rule == current;
         button->setObjectName(QStringLiteral("line.rule.") +
                               q(std::string(ostrakel::rawValue(rule))));
-        button->setText((chosen ? QStringLiteral("✓ ") : QString()) + ruleName(rule));
+        button->setText((chosen ? QStringLiteral("✓ ") : QString()) + turnRuleName(rule));
         VizuUx::tint(button, chosen);
         QFont font = button->font();
         font.setBold(chosen);

@@ -27,6 +27,7 @@ class VizuLineEssentials : public QFrame {
     Q_OBJECT
 public:
     explicit VizuLineEssentials(VizuWizardContext ctx, QWidget* parent = nullptr);
+    ~VizuLineEssentials() override;
 
     /// Follows the plan without touching what the diver is typing or a refused entry.
     void setContext(VizuWizardContext ctx);
