@@ -49,6 +49,7 @@ constexpr int outerX = 8;
 constexpr int outerY = 4;
 constexpr int inner = 10;
 constexpr ostrakel::TextId penTooLong{12300};
+constexpr ostrakel::TextId swimLabel{12301};
 
 QString text(int id) {
     return q(ostrakel::I18n::text(ostrakel::TextId{id}));
@@ -170,8 +171,8 @@ void VizuLineEssentials::build() {
                    .id = QStringLiteral("line.hold"),
                    .onSet = setter([](VizuPlan& p, double v) { p.targetHoldMin = v; })},
                   gridBox);
-    swim_ = field({.label = q(ostrakel::I18n::text(ostrakel::TextId{1658},
-                                                   Units::label(UnitQuantity::speed))),
+    // The field adds the unit of its quantity to the label itself.
+    swim_ = field({.label = q(ostrakel::I18n::text(swimLabel)),
                    .value = plan.swimSpeedMpm,
                    .lower = 1,
                    .upper = 100,

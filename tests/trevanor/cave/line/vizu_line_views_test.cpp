@@ -69,7 +69,7 @@ VizuPoint point(double distanceM, double depthM, ostrakel::VizuPointKind kind) {
 PlanInput linePlan() {
     PlanInput plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
     plan.settings.mode = ostrakel::BreathingMode::oc;
-    VizuPlan& cave = *plan.vizu;
+    VizuPlan& cave = plan.vizu.mutate();
     cave.atlasRoute.reset();
     cave.points = {point(0, 5, ostrakel::VizuPointKind::entry),
                    point(100, 20, ostrakel::VizuPointKind::point),
@@ -89,8 +89,7 @@ struct Host {
     VizuLineEssentials* card = nullptr;
 
     VizuWizardContext context() {
-        VizuWizardContext ctx;
-        ctx.input = input;
+        VizuWizardContext ctx{.input = input};
         ctx.edit = [this](const VizuWizardContext::Transform& transform) {
             ++edits;
             input = transform(input);
@@ -266,7 +265,7 @@ private slots:
                                            "vizu.start.continue", "plan.saved"}));
             auto* button = child<QPushButton>(start, "vizu.start.continue");
             QCOMPARE(button->text(),
-                     ux("START_CONTINUE").replace("{0}", QString::fromStdString(target.name)) +
+                     QString::fromStdString(VizuUxText::text("START_CONTINUE", target.name)) +
                          QStringLiteral("\n") + ux("START_CONTINUE_SUB"));
             button->click();
             QCOMPARE(continued.back(), target);
@@ -460,7 +459,7 @@ private slots:
         };
         for (const auto& c : cases) {
             Host host;
-            c.change(*host.input.vizu);
+            c.change(host.input.vizu.mutate());
             VizuLineEssentials card(host.context());
             card.show();
             QVERIFY2(child(card, "line.penetration.block")->isVisible() == c.block, c.name);
@@ -471,8 +470,8 @@ private slots:
 
     void turnRuleChooserWritesTheRule() {
         Host host;
-        host.input.vizu->turnRule = TurnRule::fifth;
-        host.input.vizu->turnFraction = 0.2;
+        host.input.vizu.mutate().turnRule = TurnRule::fifth;
+        host.input.vizu.mutate().turnFraction = 0.2;
         VizuLineEssentials card(host.context());
         host.card = &card;
         card.show();
