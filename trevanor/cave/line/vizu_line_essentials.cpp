@@ -272,7 +272,7 @@ void VizuLineEssentials::refresh(bool appearing) {
     }
     lastDistance_ = last;
     placeGrid(!plan.atlasRoute && points.size() >= 2);
-    penError_->setVisible(penBad_);
+    showRefusal();
 
     hold_->setValue(plan.targetHoldMin);
     swim_->setValue(plan.swimSpeedMpm);
@@ -344,10 +344,20 @@ bool VizuLineEssentials::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void VizuLineEssentials::refuse(const QString& message) {
+void VizuLineEssentials::refuse(bool tooLong) {
     penBad_ = true;
-    penError_->setText(message);
-    penError_->setVisible(true);
+    penTooLong_ = tooLong;
+    showRefusal();
+}
+
+void VizuLineEssentials::showRefusal() {
+    // Rendered afresh, so a language change reaches a standing refusal too.
+    penError_->setText(
+        !penBad_      ? QString()
+        : penTooLong_ ? q(ostrakel::I18n::text(
+                            penTooLong, Units::format(maxPenetrationM, UnitQuantity::depth, 0)))
+                      : q(VizuUxText::text("LINE_PEN_BAD")));
+    penError_->setVisible(penBad_);
 }
 
 void VizuLineEssentials::commit() {
@@ -356,17 +366,16 @@ void VizuLineEssentials::commit() {
     }
     const auto typed = Line::parsePenetration(penEdit_->text().toStdString());
     if (!typed) {
-        refuse(q(VizuUxText::text("LINE_PEN_BAD")));
+        refuse(false);
         return;
     }
     const double metres = Units::metricFromDisplay(*typed, UnitQuantity::depth);
     if (!std::isfinite(metres) || metres > maxPenetrationM + sameDistanceM) {
-        refuse(q(ostrakel::I18n::text(penTooLong,
-                                      Units::format(maxPenetrationM, UnitQuantity::depth, 0))));
+        refuse(true);
         return;
     }
     penBad_ = false;
-    penError_->setVisible(false);
+    showRefusal();
     const ostrakel::VizuPoint& target = ctx_.input.vizu->points.back();
     if (std::abs(metres - target.distanceM) < sameDistanceM) {
         return;

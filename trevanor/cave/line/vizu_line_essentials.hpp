@@ -45,7 +45,8 @@ private:
     void refresh(bool appearing);
     void placeGrid(bool withPenetration);
     void commit();
-    void refuse(const QString& message);
+    void refuse(bool tooLong);
+    void showRefusal();
     void showRules();
     void edit(const VizuWizardContext::Transform& transform);
 
@@ -56,6 +57,7 @@ private:
     ostrakel::UnitSystem builtUnits_ = ostrakel::UnitSystem::metric;
 
     bool penBad_ = false;
+    bool penTooLong_ = false;
     bool penFocus_ = false;
     /// The last point's distance as last seen; absent below two points.
     std::optional<double> lastDistance_;

@@ -539,6 +539,22 @@ private slots:
         QVERIFY(child(card, "line.more"));
     }
 
+    void essentialsFollowALanguageChangeAndKeepARefusedEntry() {
+        Host host;
+        VizuLineEssentials card(host.context());
+        host.card = &card;
+        typePenetration(card, "far");
+        ScopedLanguage german("de");
+        card.setContext(host.context());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(child<QLabel>(card, "line.heading")->text(), ux("LINE_ROUTE"));
+        QCOMPARE(child<QLineEdit>(card, "line.penetration")->text(), QStringLiteral("far"));
+        QVERIFY(!child(card, "line.penetration.error")->isHidden());
+        QCOMPARE(child<QLabel>(card, "line.penetration.error")->text(), ux("LINE_PEN_BAD"));
+        typePenetration(card, "42,5");
+        QCOMPARE(host.input.vizu->points.back().distanceM, 42.5);
+    }
+
     void renderedInEnglishAndGerman() {
         for (const char* code : {"en", "de"}) {
             ScopedLanguage language(code);
