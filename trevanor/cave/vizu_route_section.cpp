@@ -5,6 +5,7 @@
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
+#include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -193,9 +194,7 @@ void VizuRouteSection::buildLine(QVBoxLayout* column) {
 
 void VizuRouteSection::buildCommon(QVBoxLayout* column) {
     const VizuPlan& plan = *store_.tech().vizu;
-    const auto edit = [this](auto transform) {
-        store_.setTech(ostrakel::VizuEdit::update(store_.tech(), transform));
-    };
+    const auto edit = [this](auto transform) { updateVizu(store_, transform); };
     auto* swim = numField(withUnit(1658, UnitQuantity::speed), 1, 100, 1, 0, UnitQuantity::speed,
                           56, "swim_speed", plan.swimSpeedMpm, content_);
     swim->setStem("vizuRoute.swim");

@@ -1,6 +1,7 @@
 // The gas rules of the cave plan in the plan form.
 #include "trevanor/cave/vizu_rules_section.hpp"
 
+#include "trevanor/cave/vizu_turn_rule_name.hpp"
 #include "trevanor/cave/vizu_unit_field.hpp"
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/choice_chips.hpp"
@@ -75,24 +76,6 @@ VizuUnitField* unitField(const QString& label, UnitQuantity quantity, double low
     return new VizuUnitField(std::move(options), value, parent);
 }
 
-QString turnRuleLabel(TurnRule rule) {
-    switch (rule) {
-    case TurnRule::thirds:
-        return text(1605);
-    case TurnRule::quarter:
-        return text(1606);
-    case TurnRule::sixth:
-        return text(1607);
-    case TurnRule::halfPlus15:
-        return text(1608);
-    case TurnRule::custom:
-        return text(1609);
-    case TurnRule::fifth:
-        return q(ostrakel::VizuExtraText::text("RULE_FIFTH"));
-    }
-    return {};
-}
-
 /// A red caption line.
 QLabel* dangerNote(const QString& message, const char* id, QWidget* parent) {
     auto* line = new QLabel(message, parent);
@@ -159,7 +142,7 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
 
     std::vector<ChoiceChips::Option> rules;
     for (const TurnRule rule : ostrakel::TurnRules::offered) {
-        rules.emplace_back(turnRuleLabel(rule), QVariant(int(rule)));
+        rules.emplace_back(turnRuleName(rule), QVariant(int(rule)));
     }
     // The retired rule has no chip, so a plan that holds it shows none selected.
     auto* turn = new ChoiceChips(std::move(rules), QVariant(int(plan.turnRule)), content_);
@@ -190,7 +173,7 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
             numField(text(1737), 10, 100.0 / 3.0, 1, 0, 48, "turn_fraction", shown, content_);
         share->setStem("vizuRules.turnShare");
         connect(share, &NumField::valueEdited, this, [this](double v) {
-            const double fraction = std::min(std::max(v / 100, 0.1), 1.0 / 3.0);
+            const double fraction = shareFromPercent(v, 0.1, ostrakel::TurnRules::maxCustomShare);
             updateVizu(store_, [fraction](VizuPlan& cave) { cave.turnFraction = fraction; });
         });
         column->addWidget(share);
@@ -277,7 +260,7 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
     auto* speed = numField(text(1730), 20, 150, 5, 0, 48, "oog_speed", oog.speedFactor * 100, body);
     speed->setStem("vizuRules.oog.speed");
     connect(speed, &NumField::valueEdited, this, [this](double v) {
-        const double factor = std::min(std::max(v / 100, 0.2), 1.5);
+        const double factor = shareFromPercent(v, 0.2, 1.5);
         updateVizu(store_, [factor](VizuPlan& cave) { cave.outOfGas.speedFactor = factor; });
     });
     rows->addWidget(speed);

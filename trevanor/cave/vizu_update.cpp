@@ -7,10 +7,18 @@
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace trevanor {
 
 void updateVizu(Store& store, const std::function<void(ostrakel::VizuPlan&)>& edit) {
     store.setTech(ostrakel::VizuEdit::update(store.tech(), edit));
+}
+
+double shareFromPercent(double percent, double lower, double upper) {
+    const double share = percent / 100;
+    return std::isnan(share) ? lower : std::clamp(share, lower, upper);
 }
 
 double routeDepth(const ostrakel::VizuPlan& plan, double distanceM) {

@@ -16,6 +16,10 @@ class Store;
 /// back; a plan without a cave plan is written back unchanged, so the change hook always runs.
 void updateVizu(Store& store, const std::function<void(ostrakel::VizuPlan&)>& edit);
 
+/// `percent` / 100 held between `lower` and `upper`; a value that is not a number gives
+/// `lower`, so a bad entry never reaches the plan.
+double shareFromPercent(double percent, double lower, double upper);
+
 /// Depth of the line at `distanceM`, linear between points; 0 without points, the last depth
 /// at or beyond the last point.
 double routeDepth(const ostrakel::VizuPlan& plan, double distanceM);

@@ -7,6 +7,7 @@
 #include "trevanor/cave/vizu_rules_panel.hpp"
 #include "trevanor/cave/vizu_rules_section.hpp"
 #include "trevanor/cave/vizu_unit_field.hpp"
+#include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/tech_editor.hpp"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -348,6 +350,66 @@ private slots:
             QVERIFY2(session->tech() == before, c.field);
             QVERIFY2(!field->rejected().isEmpty(), c.field);
         }
+    }
+
+    void percentSettersClampWhatTheFieldsSend() {
+        Folders folders;
+        Session session(folders, sample("vizu"));
+        VizuRulesSection section(*session.store);
+        section.show();
+        setCave(session, [](VizuPlan& cave) {
+            cave.turnRule = TurnRule::custom;
+            cave.turnFraction = 0.25;
+        });
+        section.findChild<QToolButton*>("vizuRules.oog.toggle")->click();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const auto share = [](const VizuPlan& p) { return p.turnFraction.value_or(-1); };
+        const auto speed = [](const VizuPlan& p) { return p.outOfGas.speedFactor; };
+        struct Case {
+            const char* field;
+            double sent;
+            std::function<double(const VizuPlan&)> read;
+            double stored;
+        };
+        const Case cases[] = {
+            {"vizuRules.turnShare", 5, share, 0.1},        {"vizuRules.turnShare", 25, share, 0.25},
+            {"vizuRules.turnShare", 50, share, 1.0 / 3.0}, {"vizuRules.turnShare", nan, share, 0.1},
+            {"vizuRules.oog.speed", 10, speed, 0.2},       {"vizuRules.oog.speed", 80, speed, 0.8},
+            {"vizuRules.oog.speed", 200, speed, 1.5},      {"vizuRules.oog.speed", nan, speed, 0.2},
+        };
+        for (const auto& c : cases) {
+            auto* field = section.findChild<NumField*>(c.field);
+            QVERIFY2(field, c.field);
+            emit field->valueEdited(c.sent);
+            flush();
+            QCOMPARE(c.read(*session->tech().vizu), c.stored);
+        }
+    }
+
+    void anotherRuleKeepsTheStoredShare() {
+        Folders folders;
+        Session session(folders, sample("vizu"));
+        VizuRulesSection section(*session.store);
+        section.show();
+        setCave(session, [](VizuPlan& cave) {
+            cave.turnRule = TurnRule::custom;
+            cave.turnFraction = 0.25;
+        });
+        press(section, "vizuRules.turnRule.0");
+        QVERIFY(session->tech().vizu->turnRule == TurnRule::thirds);
+        QCOMPARE(session->tech().vizu->turnFraction, std::optional<double>(0.25));
+    }
+
+    void writesWithoutACavePlanChangeNothing() {
+        Folders folders;
+        Session session(folders, sample("vizu"));
+        PlanInput plain = session->tech();
+        plain.vizu.reset();
+        session->setTech(plain);
+        flush();
+        const PlanInput before = session->tech();
+        updateVizu(*session.store, [](VizuPlan& cave) { cave.outOfGas.enabled = true; });
+        QCOMPARE(session->tech(), before);
     }
 
     void reserveFieldShowsAndStoresImperialPressure() {
