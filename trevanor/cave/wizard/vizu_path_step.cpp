@@ -21,6 +21,7 @@
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -411,7 +412,7 @@ void VizuPathStep::showBoard() {
             return self && self->state_ ? &self->state_->ctx : nullptr;
         });
         atlasRowScroll_ = scrolling(atlasRowCard_, "vizu.path.atlas.card", atlasRow_);
-        atlasRowScroll_->setMaximumHeight(atlasCardMax);
+        atlasRowCard_->installEventFilter(this);
         atlasColumn->addWidget(atlasRowScroll_);
         column->addWidget(atlasRow_);
 
@@ -463,6 +464,26 @@ void VizuPathStep::refreshAtlasRow(bool inputChanged) {
         atlasRowCard_->setInput(input);
     }
     atlasRowScroll_->setVisible(open);
+    if (open) {
+        fitAtlasCard();
+    }
+}
+
+void VizuPathStep::fitAtlasCard() {
+    const int width = atlasRowScroll_->viewport()->width();
+    const int content = atlasRowCard_->hasHeightForWidth() && width > 0
+                            ? atlasRowCard_->heightForWidth(width)
+                            : atlasRowCard_->sizeHint().height();
+    atlasRowScroll_->setFixedHeight(std::clamp(content, 0, atlasCardMax));
+}
+
+bool VizuPathStep::eventFilter(QObject* watched, QEvent* event) {
+    // The card is as tall as its content up to its cap, then scrolls.
+    if (watched == atlasRowCard_ &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
+        fitAtlasCard();
+    }
+    return VizuWizardPage::eventFilter(watched, event);
 }
 
 void VizuPathStep::refreshDepthRow() {

@@ -53,8 +53,12 @@ public:
     bool atlasExpanded() const;
     VizuPathBody* body() const { return body_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showBoard();
+    void fitAtlasCard();
     void refreshAtlasRow(bool inputChanged);
     void refreshDepthRow();
     bool fix181On() const;

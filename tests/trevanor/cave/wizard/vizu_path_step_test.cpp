@@ -270,6 +270,11 @@ private slots:
             settle();
             QVERIFY2(visible(step, "vizu.path.atlas"), c.name);
             QVERIFY2(visible(step, "vizu.path.atlas.card") == c.expanded, c.name);
+            if (c.expanded) {
+                // As tall as the card up to its cap.
+                const int height = step.findChild<QWidget*>("vizu.path.atlas.card")->height();
+                QVERIFY2(height > 40 && height <= 240, c.name);
+            }
             const QString title = step.findChild<QLabel*>("vizu.path.atlas.title")->text();
             QVERIFY2(title.endsWith(QStringLiteral(" \u26A0")) == c.attention, c.name);
             const QString toggle = step.findChild<QPushButton*>("vizu.path.atlas.toggle")->text();
