@@ -293,8 +293,17 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     coachColumn->addLayout(coachButtons);
     coachCard_->hide();
 
+    QAccessible::installActivationObserver(this);
     connect(&ui, &VizuBoardUI::changed, this, &VizuPathBody::refresh);
     connect(&HelpTourStore::notices(), &HelpTourStore::resetNote, this, &VizuPathBody::coachReset);
+    refresh();
+}
+
+VizuPathBody::~VizuPathBody() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void VizuPathBody::accessibilityActiveChanged(bool /*active*/) {
     refresh();
 }
 

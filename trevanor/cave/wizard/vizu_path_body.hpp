@@ -6,6 +6,7 @@
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/state/vizu_wizard_context.hpp"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,13 +35,14 @@ class VizuPointMenu;
 /// Every plan edit goes through the given actions (undo and redo through the context). Built
 /// once per page and fed again with `setState`, so the board keeps its zoom, the open point
 /// menu and the coach step across redraws.
-class VizuPathBody : public QWidget {
+class VizuPathBody : public QWidget, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     /// `defaults` keeps whether the coach card was seen; without it the card is remembered only
     /// in `ui`.
     VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoardUI& ui,
                  VizuBoardActions actions, ostrakel::Settings* defaults, QWidget* parent = nullptr);
+    ~VizuPathBody() override;
 
     void setState(VizuWizardContext ctx, VizuBoardData board, VizuBoardActions actions);
 
@@ -60,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// A screen reader that starts or stops switches between map and list unless the diver chose.
+    void accessibilityActiveChanged(bool active) override;
     bool atlas() const { return data_.vizu.atlasRoute.has_value(); }
     std::optional<int> validSelection() const;
     static std::map<int, QString> marksOf(const ostrakel::PlanInput& input);

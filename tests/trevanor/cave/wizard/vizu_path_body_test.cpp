@@ -18,6 +18,7 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QScrollArea>
 #include <QtTest>
@@ -228,6 +229,22 @@ private slots:
         QVERIFY(!host.ui.fields().selected.has_value());
         QVERIFY(visible(*body, "vizu.board"));
         QVERIFY(!visible(*body, "vizu.pointList"));
+    }
+
+    void screenReaderStartsInTheListUntilTheDiverChooses() {
+        QAccessible::setActive(true);
+        if (!QAccessible::isActive()) {
+            QSKIP("this platform has no screen reader switch");
+        }
+        Host host;
+        auto body = host.body();
+        QVERIFY(body->listOn());
+        QVERIFY(visible(*body, "vizu.pointList"));
+        find(*body, "vizu.listToggle")->click();
+        Host::settle();
+        QCOMPARE(host.ui.fields().pointList, std::optional<bool>(false));
+        QVERIFY(visible(*body, "vizu.board"));
+        QAccessible::setActive(false);
     }
 
     void undoAndRedoFollowTheContext() {
