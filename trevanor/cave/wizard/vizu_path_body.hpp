@@ -46,6 +46,9 @@ public:
 
     void setState(VizuWizardContext ctx, VizuBoardData board, VizuBoardActions actions);
 
+    /// The defaults handed over later than construction; read from the next showing on.
+    void setDefaults(ostrakel::Settings* defaults) { defaults_ = defaults; }
+
     /// -1 while the coach card is hidden, else its step 0, 1 or 2.
     int coach() const { return coach_; }
     /// The map board while the map is shown (not the point list).

@@ -130,8 +130,9 @@ public:
         outer_->setSpacing(0);
     }
 
-    void setState(const PlanInput& input, const std::optional<ostrakel::VizuProfile>& profile,
-                  const std::string& error) {
+    /// `inputChanged` false keeps the hosted editors as they are; only the error line follows.
+    void setState(bool inputChanged, const PlanInput& input,
+                  const std::optional<ostrakel::VizuProfile>& profile, const std::string& error) {
         if (!input.vizu) {
             return;
         }
@@ -153,8 +154,11 @@ public:
             build(input, profile, branch, depth, text);
             return;
         }
-        kind_->setInput(input, profile);
         line_->setText(text);
+        if (!inputChanged) {
+            return;
+        }
+        kind_->setInput(input, profile);
         if (choice_ != nullptr) {
             choice_->setInput(input);
         }
@@ -259,8 +263,21 @@ VizuPathStep::VizuPathStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget
     });
 }
 
+bool VizuPathStep::Seen::fresh(const PlanInput& now,
+                               const std::optional<ostrakel::VizuProfile>& nowProfile) {
+    if (input && *input == now && profile == nowProfile) {
+        return false;
+    }
+    input = now;
+    profile = nowProfile;
+    return true;
+}
+
 void VizuPathStep::setDefaults(ostrakel::Settings* defaults) {
     defaults_ = defaults;
+    if (body_ != nullptr) {
+        body_->setDefaults(defaults);
+    }
 }
 
 bool VizuPathStep::fix181On() const {
@@ -301,7 +318,8 @@ bool VizuPathStep::atlasExpanded() const {
 
 void VizuPathStep::setState(const VizuPageState& state) {
     state_ = state;
-    shown_ = shows(*state_);
+    // Without the board state there is nothing the board could show or write.
+    shown_ = ui() != nullptr ? shows(*state_) : Shows::nothing;
     const auto context = [self = QPointer<VizuPathStep>(this)]() -> const VizuWizardContext* {
         return self && self->state_ ? &self->state_->ctx : nullptr;
     };
@@ -316,7 +334,9 @@ void VizuPathStep::setState(const VizuPageState& state) {
             atlasPage_ = scrolling(atlasPageCard_, "vizu.path.atlas", this);
             pages_->addWidget(atlasPage_);
         }
-        atlasPageCard_->setInput(state_->ctx.input);
+        if (atlasPageSeen_.fresh(state_->ctx.input, std::nullopt)) {
+            atlasPageCard_->setInput(state_->ctx.input);
+        }
         pages_->setCurrentWidget(atlasPage_);
         break;
     case Shows::repair:
@@ -324,7 +344,8 @@ void VizuPathStep::setState(const VizuPageState& state) {
             repair_ = new detail::VizuPathRepair(edit_, ui(), fix181On(), this);
             pages_->addWidget(repair_);
         }
-        repair_->setState(state_->ctx.input, state_->ctx.profile,
+        repair_->setState(repairSeen_.fresh(state_->ctx.input, state_->ctx.profile),
+                          state_->ctx.input, state_->ctx.profile,
                           state_->shown->result().error.value_or(std::string()));
         pages_->setCurrentWidget(repair_);
         break;
@@ -437,8 +458,10 @@ void VizuPathStep::showBoard() {
         body_->setState(ctx, *state_->data, state_->actions);
     }
     recalc_->setVisible(ctx.busy && (!state_->shown || !(state_->shown->input() == ctx.input)));
-    refreshAtlasRow(true);
-    refreshDepthRow();
+    refreshAtlasRow(atlasRowSeen_.fresh(ctx.input, std::nullopt));
+    if (boardSeen_.fresh(ctx.input, ctx.profile)) {
+        refreshDepthRow();
+    }
     pages_->setCurrentWidget(board_);
 }
 

@@ -94,6 +94,20 @@ private:
     QWidget* kindRow_ = nullptr;
     VizuRouteKindChooser* kind_ = nullptr;
     VizuPathBody* body_ = nullptr;
+
+    /// What each region last drew: the board's time moves many times a second, and redrawing
+    /// hosted editors for it would lose what the diver is typing.
+    struct Seen {
+        std::optional<ostrakel::PlanInput> input{};
+        std::optional<ostrakel::VizuProfile> profile{};
+        /// True, and remembers them, when `input` or `profile` differ from the last ones.
+        bool fresh(const ostrakel::PlanInput& now,
+                   const std::optional<ostrakel::VizuProfile>& nowProfile);
+    };
+    Seen atlasPageSeen_{};
+    Seen repairSeen_{};
+    Seen boardSeen_{};
+    Seen atlasRowSeen_{};
 };
 
 } // namespace trevanor

@@ -468,6 +468,15 @@ private slots:
         auto* body = step.body();
         auto* board = body->board();
         QVERIFY(board != nullptr);
+        // A redraw for the same plan (the board's time moving) leaves the hosted views alone.
+        const auto buttons = [&] {
+            return step.findChild<QWidget*>("vizu.path.kind")->findChildren<QAbstractButton*>();
+        };
+        const auto kindButtons = buttons();
+        QVERIFY(!kindButtons.isEmpty());
+        step.setState(host.state());
+        settle();
+        QCOMPARE(buttons(), kindButtons);
         ui.change([](VizuBoardUI::Fields& f) {
             f.views["edit:p"] = VizuXform{2, QSizeF(10, 5), QSizeF(400, 300)};
             f.selected = 1;
