@@ -520,6 +520,25 @@ private slots:
             }
             {
                 Host host;
+                ostrakel::MemorySettings defaults;
+                defaults.setBool(VizuBoardUI::coachKey, true);
+                VizuBoardUI ui(defaults);
+                ui.change([](VizuBoardUI::Fields& f) {
+                    f.selected = 2;
+                    f.note = "Photo placed";
+                });
+                VizuPathStep step(ui, {});
+                step.setDefaults(&defaults);
+                step.resize(760, 980);
+                step.show();
+                step.setState(host.state());
+                settle();
+                QTest::qWait(50);
+                QVERIFY(step.grab().toImage().save(snapshotDir() +
+                                                   QString("/%1-path-menu.png").arg(language)));
+            }
+            {
+                Host host;
                 auto route = completeRoute("Blue Hole");
                 route.sections.push_back(section(50, std::nullopt));
                 host.input = withRoute(host.input, route);
