@@ -3,6 +3,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/cave/vizu_verdict.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include <algorithm>
@@ -330,6 +331,19 @@ std::string macCoach(int step) {
     default:
         return I18n::text(coachLastStepText);
     }
+}
+
+std::string macHint(const VizuSteps::Situation& situation) {
+    if (situation.calibrating) {
+        return VizuSteps::hint(situation);
+    }
+    if (situation.jumpFrom) {
+        return text("MAC_JUMP_PICK", *situation.jumpFrom);
+    }
+    if (!situation.noPlan && !situation.aim && !situation.selectedName && situation.points <= 2) {
+        return text(situation.drawn ? "MAC_H_TAP_ADD" : "MAC_H_LINE_ADD");
+    }
+    return VizuSteps::hint(situation);
 }
 
 std::string redFrom(std::string_view distance, const std::optional<std::string>& rule) {

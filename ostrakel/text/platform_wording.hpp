@@ -18,6 +18,9 @@ struct PlanInput;
 namespace VizuVerdict {
 struct Verdict;
 }
+namespace VizuSteps {
+struct Situation;
+}
 } // namespace ostrakel
 
 namespace ostrakel::PlatformWording {
@@ -68,6 +71,11 @@ bool hasMac(std::string_view key);
 /// The coach card's text of a step: the first two are pointer instructions of the table, any
 /// other step catalogue text 2818.
 std::string macCoach(int step);
+
+/// The cave board's hint line: during a calibration the wizard's general hint; else the
+/// second point of a jump; else, on a plan with at most two points, nothing selected and no
+/// aim, where to click to add a point; else the general hint.
+std::string macHint(const VizuSteps::Situation& situation);
 
 /// The red-zone sentence: with a rule name "V_RED", else the gas-for-two "V_RED_RB".
 std::string redFrom(std::string_view distance, const std::optional<std::string>& rule);

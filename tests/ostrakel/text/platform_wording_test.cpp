@@ -2,6 +2,7 @@
 // planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
+#include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -258,4 +259,46 @@ TEST(PlatformWording, MacCoach) {
     EXPECT_EQ(PlatformWording::macCoach(1), PlatformWording::text("MAC_COACH2"));
     EXPECT_EQ(PlatformWording::macCoach(2), I18n::text(PlatformWording::coachLastStepText));
     EXPECT_EQ(PlatformWording::macCoach(-1), I18n::text(PlatformWording::coachLastStepText));
+}
+
+TEST(PlatformWording, MacHintPicksTheLineForTheSituation) {
+    ostrakel::tests::ScopedLanguage scope("en");
+    using ostrakel::VizuSteps::Situation;
+    const auto general = [](Situation s) { return ostrakel::VizuSteps::hint(s); };
+    Situation jump;
+    jump.points = 4;
+    jump.jumpFrom = "B3";
+    Situation calibratingJump = jump;
+    calibratingJump.calibrating = "tap";
+    Situation drawnFew;
+    drawnFew.drawn = true;
+    drawnFew.points = 2;
+    Situation lineFew;
+    lineFew.points = 1;
+    Situation selectedFew = drawnFew;
+    selectedFew.selectedName = "A1";
+    Situation aimFew = lineFew;
+    aimFew.aim = true;
+    Situation noPlanFew = lineFew;
+    noPlanFew.noPlan = true;
+    Situation many;
+    many.drawn = true;
+    many.points = 3;
+    const struct {
+        const char* name;
+        Situation situation;
+        std::string expected;
+    } cases[] = {
+        {"jump", jump, "Click the second point of the jump (from B3)"},
+        {"calibration wins over the jump", calibratingJump, general(calibratingJump)},
+        {"drawn, two points", drawnFew, PlatformWording::text("MAC_H_TAP_ADD")},
+        {"line, one point", lineFew, PlatformWording::text("MAC_H_LINE_ADD")},
+        {"selected", selectedFew, general(selectedFew)},
+        {"aim", aimFew, general(aimFew)},
+        {"no plan", noPlanFew, general(noPlanFew)},
+        {"three points", many, general(many)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlatformWording::macHint(c.situation), c.expected) << c.name;
+    }
 }
