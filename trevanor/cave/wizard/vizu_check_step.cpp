@@ -36,6 +36,7 @@
 #include "ostrakel/util/error.hpp"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -275,7 +276,6 @@ QWidget* VizuCheckStep::buildPanel() {
             ctx_.undo();
         }
     });
-    verdictRow_->addStretch(1);
     verdictRow_->addWidget(undo_, 0, Qt::AlignTop);
     rows->addLayout(verdictRow_);
 
@@ -307,8 +307,11 @@ QWidget* VizuCheckStep::buildPanel() {
                    callbacks().onWhatIf();
                }
            });
-    print_ = button(QStringLiteral("🖨 ") + q(VizuPlaybackText::text("PRINT")), "vizu.print",
-                    [this] { printPlan(); });
+    // Without a font that draws the printer sign, a box would stand in its place.
+    const bool printerSign = QFontMetrics(font()).inFontUcs4(0x1F5A8);
+    print_ = button((printerSign ? QStringLiteral("🖨 ") : QString()) +
+                        q(VizuPlaybackText::text("PRINT")),
+                    "vizu.print", [this] { printPlan(); });
     rows->addWidget(flowBox);
 
     // 4: line decompression card.

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -28,6 +29,11 @@
 
 #include <map>
 #include <memory>
+
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -463,6 +469,17 @@ private slots:
         rig.show(sampleOf(Level::red));
         QVERIFY(!rig.page->playback().isPlaying());
         QCOMPARE(rig.ui.fields().t, 0.0);
+    }
+
+    void scrubbingPausesThePlayback() {
+        Rig rig;
+        rig.show(sampleOf(Level::green));
+        rig.page->playback().play(rig.ui, 10);
+        auto* slider = rig.child<QSlider>("vizu.slider");
+        QVERIFY(slider);
+        slider->setValue(slider->maximum() / 2);
+        QVERIFY(!rig.page->playback().isPlaying());
+        QVERIFY(rig.ui.fields().t > 0);
     }
 
     void headlineAnnouncedOnlyWhenItChanges() {
