@@ -611,6 +611,14 @@ private slots:
         if (const QString folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS"); !folder.isEmpty()) {
             QVERIFY(shot.save(QDir(folder).filePath("check-step-" + language + ".png")));
         }
+        // Tall: the map above, the panel below it.
+        rig.page->resize(640, 900);
+        QTest::qWait(50);
+        const QImage tall = rig.page->grab().toImage();
+        QVERIFY(!tall.isNull());
+        if (const QString folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS"); !folder.isEmpty()) {
+            QVERIFY(tall.save(QDir(folder).filePath("check-step-tall-" + language + ".png")));
+        }
     }
 };
 
