@@ -593,6 +593,12 @@ void VizuCheckStep::updateWeights() {
         }
         return;
     }
+    if (weights_ && weightsInput_ && *weightsInput_ == ctx_.input && weightsLog_ == ctx_.diveLog) {
+        weights_->show();
+        return;
+    }
+    weightsInput_ = ctx_.input;
+    weightsLog_ = ctx_.diveLog;
     if (!weights_) {
         weights_ = new WeightsCard(
             ctx_.input, logEntries(ctx_), *defaults_, false,

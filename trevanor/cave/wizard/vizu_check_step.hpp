@@ -184,6 +184,9 @@ private:
     QWidget* fixContent_ = nullptr;
     QVBoxLayout* weightsBox_ = nullptr;
     WeightsCard* weights_ = nullptr;
+    /// What the card last advised on: the board time moves often, the plan and log seldom.
+    std::optional<ostrakel::PlanInput> weightsInput_{};
+    std::vector<ostrakel::RecordSnapshot::LogEntry> weightsLog_{};
     QWidget* noteRow_ = nullptr;
     QLabel* note_ = nullptr;
     QPushButton* noteUndo_ = nullptr;

@@ -13,6 +13,7 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -482,6 +483,44 @@ private slots:
         QVERIFY(rig.ui.fields().t > 0);
     }
 
+    void weightsCard_data() {
+        QTest::addColumn<bool>("defaults");
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<bool>("logAction");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("all there") << true << true << true << true;
+        QTest::newRow("catalogue switched off") << true << false << true << false;
+        QTest::newRow("no log action") << true << true << false << false;
+        QTest::newRow("no user defaults") << false << true << true << false;
+    }
+
+    void weightsCard() {
+        QFETCH(bool, defaults);
+        QFETCH(bool, catalogue);
+        QFETCH(bool, logAction);
+        QFETCH(bool, shown);
+        Rig rig;
+        ostrakel::MemorySettings settings;
+        settings.setBool(ostrakel::Cylinders::gateKey, catalogue);
+        if (defaults) {
+            rig.page->setDefaults(&settings);
+        }
+        double logged = 0;
+        const Sample& s = sampleOf(Level::green);
+        VizuPageState state{rig.ctx(s.input)};
+        if (logAction) {
+            state.ctx.logWithWeights = [&](double kg) { logged = kg; };
+        }
+        state.data = dataOf(s, &state.shown);
+        rig.page->setState(state);
+        QCOMPARE(rig.shown("vizu.check.weights"), shown);
+        // A later time of the same plan keeps the card as it is.
+        auto* card = rig.child<QWidget>("vizu.check.weights");
+        rig.page->setState(state);
+        QCOMPARE(rig.child<QWidget>("vizu.check.weights"), card);
+        QCOMPARE(logged, 0.0);
+    }
+
     void headlineAnnouncedOnlyWhenItChanges() {
         Rig rig;
         rig.show(sampleOf(Level::green));
@@ -567,9 +606,11 @@ private slots:
         QTemporaryDir dir;
         int printed = 0;
         std::string title;
+        std::string documentTitle;
         rig.page->setPrinter([&](const VizuCheckPrint::Job& job, QWidget*) {
             ++printed;
             title = job.jobTitle;
+            documentTitle = job.title;
             throw std::runtime_error("printer on fire");
         });
         Sample s = sampleOf(Level::green);
@@ -578,6 +619,7 @@ private slots:
         rig.child<QPushButton>("vizu.print")->click();
         QCOMPARE(printed, 1);
         QCOMPARE(title, VizuPlaybackText::text("PLAN"));
+        QCOMPARE(documentTitle, std::string("  "));
         QCOMPARE(rig.page->printNote(), std::optional<std::string>("printer on fire"));
         auto* alert = rig.child<QMessageBox>("vizu.print.alert");
         QVERIFY(alert && alert->isVisible());
