@@ -13,12 +13,14 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
 #include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/vizu_through_text.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -316,6 +318,42 @@ private slots:
             QCOMPARE(rig.child<QPushButton>("vizu.print")->isEnabled(), printEnabled);
         }
         QCOMPARE(rig.page->findChild<VizuLineDecoCard*>() != nullptr, line);
+    }
+
+    void lineCardFollowsTheActionRow() {
+        Rig rig;
+        rig.show(sampleOf(Level::green), true);
+        auto* rows = rig.child<QWidget>("vizu.panel.body")->layout();
+        auto* card = rig.page->findChild<VizuLineDecoCard*>();
+        QVERIFY(card);
+        int actions = -1;
+        int deco = -1;
+        for (int i = 0; i < rows->count(); ++i) {
+            auto* item = rows->itemAt(i);
+            if (item->widget() && item->widget()->objectName() == "vizu.check.actions") {
+                actions = i;
+            }
+            if (item->layout() && item->layout()->indexOf(card) >= 0) {
+                deco = i;
+            }
+        }
+        QVERIFY(actions >= 0);
+        QCOMPARE(deco, actions + 1);
+    }
+
+    void checkingRowWhileTheFullCheckRuns() {
+        Rig rig;
+        const Sample& s = sampleOf(Level::green);
+        for (const bool checking : {true, false}) {
+            VizuPageState state{rig.ctx(s.input)};
+            state.ctx.checking = checking;
+            state.data = dataOf(s, &state.shown);
+            rig.page->setState(state);
+            QCOMPARE(rig.shown("vizu.check.checking"), checking);
+        }
+        // The checked sample has its turn-limit line.
+        const auto limit = ostrakel::VizuRouteKinds::checkLine(s.input, s.result);
+        QCOMPARE(rig.shown("vizu.turnLimit"), limit.has_value());
     }
 
     void fixOffersPerVerdict_data() {
