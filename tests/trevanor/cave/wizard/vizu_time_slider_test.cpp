@@ -6,6 +6,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
 #include "ostrakel/cave/vizu_track_text.hpp"
@@ -13,11 +14,13 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -264,6 +267,33 @@ private slots:
         QCOMPARE(photo->text(), QString::fromStdString(VizuUxText::text("PHOTO_TITLE")));
         photo->click();
         QVERIFY(ui.fields().settingsOpen);
+    }
+
+    void snapshot_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("de") << QStringLiteral("de");
+    }
+
+    void snapshot() {
+        QFETCH(QString, language);
+        ostrakel::tests::ScopedLanguage scoped(language.toStdString());
+        ostrakel::MemorySettings defaults;
+        VizuBoardUI ui(defaults);
+        VizuBoardData data = stageBoard();
+        data.reds = {{data.total * 0.4, data.total * 0.7}};
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new VizuTimeSlider(data, ui));
+        column->addWidget(new VizuGasDetails(data, ui));
+        window.resize(460, 420);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grab().toImage();
+        QVERIFY(!shot.isNull());
+        if (const QString folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS"); !folder.isEmpty()) {
+            QVERIFY(shot.save(QDir(folder).filePath("gas-details-" + language + ".png")));
+        }
     }
 };
 
