@@ -3,14 +3,73 @@
 
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
+#include "ostrakel/cave/vizu_verdict.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
 namespace trevanor {
 
+class HelpWhyBlock;
+class PlanTotalsView;
+class TissuePressureTimeChart;
+class VizuChecklistCard;
+class VizuLinePrintButton;
+class VizuLogFromPlanButton;
+class VizuPlaceBlock;
+
+/// Shows what the state holds and acts only through the context and the wizard's callbacks.
 class VizuResultStep : public VizuWizardPage {
     Q_OBJECT
 public:
+    /// Hands the wet notes on; the default opens a mail with them.
+    using Share = std::function<void(const QString&)>;
+
     VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget* parent = nullptr);
 
     void setState(const VizuPageState& state) override;
+    void setShare(Share share) { share_ = std::move(share); }
+    /// The cave screens' feature batch switch, as the host reads it from the user defaults.
+    void setFixOn(bool on);
+
+private:
+    void showVerdict(const std::optional<ostrakel::VizuVerdict::Verdict>& verdict,
+                     const VizuPageState& state);
+    void showLinePrint(const VizuPageState& state);
+
+    VizuPageState state_;
+    Share share_;
+    QVBoxLayout* column_;
+    QWidget* progress_;
+    QWidget* verdictBlock_;
+    QVBoxLayout* verdictCards_;
+    std::optional<ostrakel::VizuVerdict::Verdict> verdictShown_;
+    std::optional<std::string> reasonShown_;
+    std::vector<ostrakel::PlanWarning> assumptionsShown_;
+    std::optional<bool> noLineShown_;
+    QWidget* verdictCard_ = nullptr;
+    QWidget* noLine_ = nullptr;
+    HelpWhyBlock* why_;
+    QPushButton* fix_;
+    QLabel* name_;
+    PlanTotalsView* totals_;
+    TissuePressureTimeChart* tissue_;
+    std::optional<ostrakel::PlanResult> tissueShown_;
+    VizuChecklistCard* checklist_;
+    std::optional<ostrakel::PlanInput> checklistShown_;
+    VizuPlaceBlock* place_;
+    QPushButton* slate_;
+    QLabel* slateNote_;
+    VizuLinePrintButton* print_ = nullptr;
+    QPushButton* shareButton_;
+    QPushButton* save_;
+    VizuLogFromPlanButton* log_;
 };
 
 } // namespace trevanor
