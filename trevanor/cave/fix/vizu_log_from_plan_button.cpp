@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,7 +13,7 @@ namespace trevanor {
 
 namespace {
 
-constexpr int logFromPlanText = 12201;
+constexpr ostrakel::TextId logFromPlanText{12201};
 
 } // namespace
 

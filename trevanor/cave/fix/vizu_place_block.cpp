@@ -7,6 +7,7 @@
 
 #include "ostrakel/cave/vizu_place_card.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,7 +19,7 @@ using VizuUx::q;
 
 namespace {
 
-constexpr int placeTitle = 12200;
+constexpr ostrakel::TextId placeTitle{12200};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "ostrakel/docs/plan_slate.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -34,7 +35,7 @@ using VizuUx::q;
 
 namespace {
 
-constexpr int editText = 2813;
+constexpr ostrakel::TextId editText{2813};
 // Run times within this of the exit count as at the exit.
 constexpr double exitSlack = 0.000001;
 

@@ -19,6 +19,7 @@
 #include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -39,15 +40,15 @@ using VizuUx::q;
 
 namespace {
 
-constexpr int calculatingText = 470;
-constexpr int detailsText = 2802;
-constexpr int slateText = 820;
-constexpr int slateNoteText = 2822;
-constexpr int shareText = 120;
-constexpr int saveText = 119;
+constexpr ostrakel::TextId calculatingText{470};
+constexpr ostrakel::TextId detailsText{2802};
+constexpr ostrakel::TextId slateText{820};
+constexpr ostrakel::TextId slateNoteText{2822};
+constexpr ostrakel::TextId shareText{120};
+constexpr ostrakel::TextId saveText{119};
 constexpr int columnWidth = 720;
 
-QString text(int id) {
+QString text(ostrakel::TextId id) {
     return q(ostrakel::I18n::text(id));
 }
 
@@ -82,17 +83,21 @@ bool failed(const VizuPageState& state) {
 VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget* parent)
     : VizuWizardPage(ui, std::move(callbacks), parent), share_(mailBody) {
     setObjectName("vizu.result");
-    auto* content = new QWidget;
-    content->setObjectName("vizu.result.column");
-    column_ = new QVBoxLayout(content);
+    content_ = new QWidget;
+    content_->setObjectName("vizu.result.column");
+    column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(12);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = centredScroll(content, columnWidth, this);
+    auto* scroll = centredScroll(content_, columnWidth, this);
     scroll->setObjectName("vizu.result.scroll");
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(scroll);
+}
+
+void VizuResultStep::build(const VizuPageState& state) {
+    QWidget* content = content_;
 
     progress_ = new QWidget(content);
     progress_->setObjectName("vizu.result.progress");
@@ -118,7 +123,7 @@ VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWi
     auto* details = new QPushButton(QStringLiteral("\u25B8 ") + text(detailsText), verdictBlock_);
     details->setObjectName("vizu.result.details");
     VizuTallPlain::apply(details);
-    connect(details, &QPushButton::clicked, this, [this] { call(callbacks().onDetails); });
+    connect(details, &QPushButton::clicked, this, [this] { call(this->callbacks().onDetails); });
     block->addWidget(details, 0, Qt::AlignLeft);
     why_ = new HelpWhyBlock(QStringLiteral("help.why"), verdictBlock_);
     block->addWidget(why_);
@@ -127,7 +132,7 @@ VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWi
     fix_ = wide(QStringLiteral("\u2039 ") +
                     q(ostrakel::VizuSteps::label(ostrakel::VizuSteps::Step::check)),
                 "vizu.result.fix", content);
-    connect(fix_, &QPushButton::clicked, this, [this] { call(callbacks().onCheck); });
+    connect(fix_, &QPushButton::clicked, this, [this] { call(this->callbacks().onCheck); });
     column_->addWidget(fix_);
 
     name_ = new QLabel(content);
@@ -149,17 +154,19 @@ VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWi
     column_->addWidget(tissue_);
 
     checklist_ = new VizuChecklistCard(
-        ostrakel::PlanInput{},
+        state.ctx.input,
         [this](const VizuUx::Transform& transform) {
             // The edit of the latest state: the context is replaced on every redraw.
-            if (state_.ctx.edit) {
-                state_.ctx.edit(transform);
+            if (state_ && state_->ctx.edit) {
+                state_->ctx.edit(transform);
             }
         },
         content);
+    checklistShown_ = state.ctx.input;
     column_->addWidget(checklist_);
 
-    place_ = new VizuPlaceBlock(VizuWizardContext{}, content);
+    place_ = new VizuPlaceBlock(state.ctx, content);
+    place_->setFixOn(fixOn_);
     column_->addWidget(place_);
 
     slate_ = new QPushButton(text(slateText), content);
@@ -167,7 +174,7 @@ VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWi
     slate_->setDefault(true);
     slate_->setMinimumHeight(vizuTallHeight);
     slate_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(slate_, &QPushButton::clicked, this, [this] { call(callbacks().onSlate); });
+    connect(slate_, &QPushButton::clicked, this, [this] { call(this->callbacks().onSlate); });
     column_->addWidget(slate_);
 
     slateNote_ = new QLabel(text(slateNoteText), content);
@@ -177,29 +184,38 @@ VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWi
 
     shareButton_ = wide(text(shareText), "vizu.result.share", content);
     connect(shareButton_, &QPushButton::clicked, this, [this] {
-        if (share_) {
-            share_(q(state_.ctx.shareText));
+        if (share_ && state_) {
+            share_(q(state_->ctx.shareText));
         }
     });
     column_->addWidget(shareButton_);
 
     save_ = wide(text(saveText), "vizu.result.save", content);
-    connect(save_, &QPushButton::clicked, this, [this] { call(state_.ctx.save); });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (state_) {
+            call(state_->ctx.save);
+        }
+    });
     column_->addWidget(save_);
 
-    log_ = new VizuLogFromPlanButton(VizuWizardContext{}, true, content);
+    log_ = new VizuLogFromPlanButton(state.ctx, true, content);
+    log_->setFixOn(fixOn_);
     column_->addWidget(log_);
     column_->addStretch(1);
-
-    setState(VizuPageState{});
 }
 
 void VizuResultStep::setFixOn(bool on) {
-    place_->setFixOn(on);
-    log_->setFixOn(on);
+    fixOn_ = on;
+    if (place_) {
+        place_->setFixOn(on);
+        log_->setFixOn(on);
+    }
 }
 
 void VizuResultStep::setState(const VizuPageState& state) {
+    if (!state_) {
+        build(state);
+    }
     state_ = state;
     const auto& ctx = state.ctx;
     const bool shownFailed = failed(state);
@@ -218,9 +234,11 @@ void VizuResultStep::setState(const VizuPageState& state) {
 
     const bool totals = state.shown && !shownFailed;
     if (totals) {
+        // The view shows itself when it has lines to show.
         totals_->setResult(state.shown->result().plan, &state.shown->result());
+    } else {
+        totals_->setVisible(false);
     }
-    totals_->setVisible(totals);
 
     const bool tissue = !ctx.busy && ctx.result && !ctx.result->error;
     if (tissue && tissueShown_ != ctx.result->plan) {

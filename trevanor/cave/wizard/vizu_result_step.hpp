@@ -39,37 +39,40 @@ public:
     void setFixOn(bool on);
 
 private:
+    void build(const VizuPageState& state);
     void showVerdict(const std::optional<ostrakel::VizuVerdict::Verdict>& verdict,
                      const VizuPageState& state);
     void showLinePrint(const VizuPageState& state);
 
-    VizuPageState state_;
+    std::optional<VizuPageState> state_;
     Share share_;
+    bool fixOn_ = true;
+    QWidget* content_;
     QVBoxLayout* column_;
-    QWidget* progress_;
-    QWidget* verdictBlock_;
-    QVBoxLayout* verdictCards_;
+    QWidget* progress_ = nullptr;
+    QWidget* verdictBlock_ = nullptr;
+    QVBoxLayout* verdictCards_ = nullptr;
     std::optional<ostrakel::VizuVerdict::Verdict> verdictShown_;
     std::optional<std::string> reasonShown_;
     std::vector<ostrakel::PlanWarning> assumptionsShown_;
     std::optional<bool> noLineShown_;
     QWidget* verdictCard_ = nullptr;
     QWidget* noLine_ = nullptr;
-    HelpWhyBlock* why_;
-    QPushButton* fix_;
-    QLabel* name_;
-    PlanTotalsView* totals_;
-    TissuePressureTimeChart* tissue_;
+    HelpWhyBlock* why_ = nullptr;
+    QPushButton* fix_ = nullptr;
+    QLabel* name_ = nullptr;
+    PlanTotalsView* totals_ = nullptr;
+    TissuePressureTimeChart* tissue_ = nullptr;
     std::optional<ostrakel::PlanResult> tissueShown_;
-    VizuChecklistCard* checklist_;
+    VizuChecklistCard* checklist_ = nullptr;
     std::optional<ostrakel::PlanInput> checklistShown_;
-    VizuPlaceBlock* place_;
-    QPushButton* slate_;
-    QLabel* slateNote_;
+    VizuPlaceBlock* place_ = nullptr;
+    QPushButton* slate_ = nullptr;
+    QLabel* slateNote_ = nullptr;
     VizuLinePrintButton* print_ = nullptr;
-    QPushButton* shareButton_;
-    QPushButton* save_;
-    VizuLogFromPlanButton* log_;
+    QPushButton* shareButton_ = nullptr;
+    QPushButton* save_ = nullptr;
+    VizuLogFromPlanButton* log_ = nullptr;
 };
 
 } // namespace trevanor

@@ -21,6 +21,11 @@
 
 #include <memory>
 
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::GasRole;
@@ -142,7 +147,7 @@ void VizuLineCardsTest::decoStepsFromTheExit() {
     };
     for (const auto& c : cases) {
         auto input = boardSample().input;
-        input.vizu->routeKind = c.kind;
+        input.vizu.mutate().routeKind = c.kind;
         std::vector<double> kept;
         for (const auto& s : VizuLineDecoCard::afterExit(input, result)) {
             kept.push_back(s.runtimeMin);

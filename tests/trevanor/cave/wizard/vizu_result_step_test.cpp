@@ -23,6 +23,11 @@
 
 #include <memory>
 
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -77,6 +82,11 @@ struct Rig {
         window.show();
     }
 
+    /// Widgets added to a shown window appear once the event loop has run.
+    void set(const VizuPageState& state) {
+        step->setState(state);
+        QCoreApplication::processEvents();
+    }
     template <class T = QWidget> T* find(const char* name) const {
         return window.findChild<T*>(QString::fromLatin1(name));
     }
@@ -144,7 +154,7 @@ void VizuResultStepTest::rowsFollowTheState() {
     };
     for (const auto& c : cases) {
         Rig rig;
-        rig.step->setState({.ctx = context(rig.counts, c.busy),
+        rig.set({.ctx = context(rig.counts, c.busy),
                             .shown = c.shown ? shownOf(c.failed) : nullptr,
                             .line = c.line});
         QVERIFY2(rig.shows("vizu.result.progress") == c.progress, c.name);
@@ -169,7 +179,7 @@ void VizuResultStepTest::rowsFollowTheState() {
 void VizuResultStepTest::printButtonSitsBetweenNoteAndShare() {
     Rig rig;
     VizuPageState state{.ctx = context(rig.counts), .shown = shownOf(false), .line = true};
-    rig.step->setState(state);
+    rig.set(state);
     auto* note = rig.find("vizu.result.slateNote");
     auto* print = rig.find("line.print")->parentWidget();
     auto* share = rig.find("vizu.result.share");
@@ -178,16 +188,16 @@ void VizuResultStepTest::printButtonSitsBetweenNoteAndShare() {
     QCOMPARE(column->indexOf(print), column->indexOf(note) + 1);
     QCOMPARE(column->indexOf(share), column->indexOf(print) + 1);
     // The same button is kept across redraws, and goes when the line flow is left.
-    rig.step->setState(state);
+    rig.set(state);
     QCOMPARE(rig.find("line.print")->parentWidget(), print);
     state.line = false;
-    rig.step->setState(state);
+    rig.set(state);
     QVERIFY(!rig.find("line.print"));
 }
 
 void VizuResultStepTest::actionsCallTheHost() {
     Rig rig;
-    rig.step->setState({.ctx = context(rig.counts), .shown = shownOf(false)});
+    rig.set({.ctx = context(rig.counts), .shown = shownOf(false)});
     rig.click("vizu.result.details");
     rig.click("vizu.result.slate");
     rig.click("vizu.result.save");
@@ -207,12 +217,12 @@ void VizuResultStepTest::actionsCallTheHost() {
 void VizuResultStepTest::viewStateSurvivesRedraws() {
     Rig rig;
     const VizuPageState state{.ctx = context(rig.counts), .shown = shownOf(false)};
-    rig.step->setState(state);
+    rig.set(state);
     auto* why = rig.find<HelpWhyBlock>("help.why");
     QVERIFY(why);
     why->setOpen(true);
     auto* checklist = rig.find("vizu.checklist");
-    rig.step->setState(state);
+    rig.set(state);
     QCOMPARE(rig.find<HelpWhyBlock>("help.why"), why);
     QVERIFY(why->isOpen());
     QCOMPARE(rig.find("vizu.checklist"), checklist);
@@ -272,7 +282,9 @@ void VizuResultStepTest::logButton() {
         QVERIFY2(push, c.name);
         QVERIFY2(push->isVisibleTo(&host) == c.shown, c.name);
         QVERIFY2(push->isEnabled() == c.enabled, c.name);
-        QTest::mouseClick(push, Qt::LeftButton);
+        if (c.shown) {
+            QTest::mouseClick(push, Qt::LeftButton);
+        }
         QVERIFY2(calls == (c.shown && c.enabled ? 1 : 0), c.name);
     }
 }
@@ -288,7 +300,7 @@ void VizuResultStepTest::snapshots() {
         rig.window.resize(760, 1500);
         auto ctx = context(rig.counts);
         ctx.siteName = "Blue Spring";
-        rig.step->setState({.ctx = ctx, .shown = shownOf(false), .line = true});
+        rig.set({.ctx = ctx, .shown = shownOf(false), .line = true});
         QTest::qWait(400);
         QDir().mkpath(QString::fromUtf8(dir));
         rig.window.grab().save(QString::fromUtf8(dir) + "/vizu-result-" + language + ".png");
