@@ -17,6 +17,8 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -38,6 +40,7 @@ namespace {
 constexpr ostrakel::TextId editText{2813};
 // Run times within this of the exit count as at the exit.
 constexpr double exitSlack = 0.000001;
+constexpr char32_t printerSymbol = 0x1F5A8;
 
 std::vector<std::string> bailoutLines(const PlanInput& input) {
     std::vector<std::string> lines;
@@ -225,7 +228,15 @@ VizuLinePrintButton::VizuLinePrintButton(VizuWizardContext ctx, std::shared_ptr<
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     button_->setObjectName("line.print");
-    button_->setText(QStringLiteral("\U0001F5A8 ") + q(VizuPlaybackText::text("PRINT")));
+    const QString word = q(VizuPlaybackText::text("PRINT"));
+    // Without a font that has the printer symbol, the theme's print icon stands in for it
+    // rather than an empty box.
+    if (QFontMetrics(button_->font()).inFontUcs4(printerSymbol)) {
+        button_->setText(QString::fromUcs4(&printerSymbol, 1) + QStringLiteral(" ") + word);
+    } else {
+        button_->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+        button_->setText(word);
+    }
     VizuTallBordered::apply(button_);
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(button_);

@@ -304,6 +304,10 @@ void VizuResultStepTest::snapshots() {
         QTest::qWait(400);
         QDir().mkpath(QString::fromUtf8(dir));
         rig.window.grab().save(QString::fromUtf8(dir) + "/vizu-result-" + language + ".png");
+        // The whole column, also the part below the window's fold.
+        rig.find("vizu.result.column")
+            ->grab()
+            .save(QString::fromUtf8(dir) + "/vizu-result-column-" + language + ".png");
     }
 }
 
