@@ -260,45 +260,53 @@ void VizuPrintDocument::paint(QPagedPaintDevice& device) const {
     if (!p.begin(&device)) {
         throw Failure(failed());
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const double k = std::min(device.width() / pageW, device.height() / pageH);
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             p.end();
             throw Failure(failed());
         }
-        p.resetTransform();
-        p.translate((device.width() - pageW * k) / 2, 0);
-        p.scale(k, k);
-        p.save();
-        if (fails_) {
-            // The page shrinks below the band rather than hiding under it.
-            const double s = (pageH - bandH) / pageH;
-            p.translate(pageW * (1 - s) / 2, bandH);
-            p.scale(s, s);
-        }
-        pages_[i](p);
-        p.restore();
-        if (fails_) {
-            paintMark(p);
-        }
-        p.setPen(QColor(80, 80, 80));
-        p.setFont(sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 8, false));
-        if (pages_.size() > 1) {
-            const QString label = q(VizuPlaybackText::text("PAGE_OF", std::int64_t(i + 1),
-                                                           std::int64_t(pages_.size())));
-            const double width = QFontMetricsF(p.font()).horizontalAdvance(label);
-            p.drawText(QPointF(pageW - width - 12, pageH - 6), label);
-        }
-        if (note_) {
-            p.setPen(QColor(200, 30, 30));
-            p.setFont(sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 7, true));
-            p.drawText(QRectF(12, pageH - 23, pageW - 110, 20), Qt::AlignLeft | Qt::AlignBottom,
-                       QStringLiteral("\u26A0 ") + q(*note_));
-        }
+        paintPage(p, i, QSizeF(device.width(), device.height()));
     }
     p.end();
+}
+
+void VizuPrintDocument::paintPage(QPainter& p, std::size_t index, QSizeF area) const {
+    if (index >= pages_.size()) {
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double k = std::min(area.width() / pageW, area.height() / pageH);
+    p.translate((area.width() - pageW * k) / 2, 0);
+    p.scale(k, k);
+    p.save();
+    if (fails_) {
+        // The page shrinks below the band rather than hiding under it.
+        const double s = (pageH - bandH) / pageH;
+        p.translate(pageW * (1 - s) / 2, bandH);
+        p.scale(s, s);
+    }
+    pages_[index](p);
+    p.restore();
+    if (fails_) {
+        paintMark(p);
+    }
+    p.setPen(QColor(80, 80, 80));
+    p.setFont(sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 8, false));
+    if (pages_.size() > 1) {
+        const QString label = q(VizuPlaybackText::text("PAGE_OF", std::int64_t(index + 1),
+                                                       std::int64_t(pages_.size())));
+        const double width = QFontMetricsF(p.font()).horizontalAdvance(label);
+        p.drawText(QPointF(pageW - width - 12, pageH - 6), label);
+    }
+    if (note_) {
+        p.setPen(QColor(200, 30, 30));
+        p.setFont(sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 7, true));
+        p.drawText(QRectF(12, pageH - 23, pageW - 110, 20), Qt::AlignLeft | Qt::AlignBottom,
+                   QStringLiteral("\u26A0 ") + q(*note_));
+    }
+    p.restore();
 }
 
 VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,

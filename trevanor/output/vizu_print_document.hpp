@@ -10,6 +10,7 @@
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QImage>
+#include <QSizeF>
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ public:
     /// Every page on its own sheet of `device`, scaled into its paint area, with the page label,
     /// the note and the fail mark. Throws `Failure` when the device cannot be painted on.
     void paint(QPagedPaintDevice& device) const;
+    /// Page `index` scaled into `area` (device units) from the painter's origin; nothing for
+    /// an index past the end.
+    void paintPage(QPainter& painter, std::size_t index, QSizeF area) const;
 
 private:
     std::vector<Paint> pages_;

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -196,8 +197,8 @@ void VizuLineCardsTest::printDocument() {
     store.saveMeta(planId(), false, ostrakel::VizuBackdropFiles::Meta{});
     const auto calibrated = PlanPrint::backdropsOf(&store, planId());
     QVERIFY(calibrated.plan && calibrated.plan->placed());
-    QCOMPARE(PlanPrint::vizuDocument(input, checkedResult(), *track, "", calibrated).pageCount(),
-             bare.pageCount());
+    const auto placed = PlanPrint::vizuDocument(input, checkedResult(), *track, "", calibrated);
+    QCOMPARE(placed.pageCount(), bare.pageCount());
 
     const QString path = dir.filePath("plan.pdf");
     {
@@ -211,6 +212,23 @@ void VizuLineCardsTest::printDocument() {
     QVERIFY(bytes.startsWith("%PDF"));
     QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"),
              qsizetype(withPhoto.pageCount()));
+
+    if (const QByteArray shots = qgetenv("TREVANOR_TEST_SHOTS"); !shots.isEmpty()) {
+        for (std::size_t i = 0; i < withPhoto.pageCount(); ++i) {
+            QImage page(595 * 2, 842 * 2, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            withPhoto.paintPage(painter, i, QSizeF(page.size()));
+            painter.end();
+            page.save(QString::fromUtf8(shots) + QString("/vizu-print-%1.png").arg(i + 1));
+        }
+        QImage map(595 * 2, 842 * 2, QImage::Format_RGB32);
+        map.fill(Qt::white);
+        QPainter painter(&map);
+        placed.paintPage(painter, 1, QSizeF(map.size()));
+        painter.end();
+        map.save(QString::fromUtf8(shots) + "/vizu-print-placed.png");
+    }
 
     // A failed calculation prints its error document, marked.
     auto failed = checkedResult();

@@ -155,8 +155,8 @@ void VizuResultStepTest::rowsFollowTheState() {
     for (const auto& c : cases) {
         Rig rig;
         rig.set({.ctx = context(rig.counts, c.busy),
-                            .shown = c.shown ? shownOf(c.failed) : nullptr,
-                            .line = c.line});
+                 .shown = c.shown ? shownOf(c.failed) : nullptr,
+                 .line = c.line});
         QVERIFY2(rig.shows("vizu.result.progress") == c.progress, c.name);
         QVERIFY2(rig.shows("vizu.result.verdict") == c.verdict, c.name);
         QVERIFY2(rig.shows("vizu.result.details") == c.verdict, c.name);
