@@ -249,7 +249,9 @@ void VizuLineCardsTest::printButton() {
     host.show();
     auto* button = print->findChild<QPushButton*>("line.print");
     QVERIFY(button);
-    QVERIFY(!button->isEnabled() || boardSample().result.checked);
+    // The sample was calculated without the scenario checks.
+    QVERIFY(!boardSample().result.checked);
+    QVERIFY(!button->isEnabled());
 
     auto checked = std::make_shared<VizuShown>(ctx.input, checkedResult(), std::nullopt);
     print->setState(ctx, checked);

@@ -124,6 +124,7 @@ private slots:
     void printButtonSitsBetweenNoteAndShare();
     void actionsCallTheHost();
     void viewStateSurvivesRedraws();
+    void columnKeepsItsWidth();
     void placeBlockRows();
     void logButton();
     void snapshots();
@@ -226,6 +227,21 @@ void VizuResultStepTest::viewStateSurvivesRedraws() {
     QCOMPARE(rig.find<HelpWhyBlock>("help.why"), why);
     QVERIFY(why->isOpen());
     QCOMPARE(rig.find("vizu.checklist"), checklist);
+}
+
+void VizuResultStepTest::columnKeepsItsWidth() {
+    Rig rig;
+    rig.set({.ctx = context(rig.counts), .shown = shownOf(false)});
+    auto* column = rig.find("vizu.result.column");
+    for (const int width : {1600, 480}) {
+        rig.window.resize(width, 900);
+        QCoreApplication::processEvents();
+        QVERIFY(column->width() <= 720);
+        if (width < 720) {
+            // A narrow window: the column takes what there is, less the scroll bar.
+            QVERIFY(column->width() >= width - 60);
+        }
+    }
 }
 
 void VizuResultStepTest::placeBlockRows() {
