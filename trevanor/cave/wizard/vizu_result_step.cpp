@@ -97,7 +97,7 @@ VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWi
 }
 
 void VizuResultStep::build(const VizuPageState& state) {
-    QWidget* content = content_;
+    QWidget* const content = content_;
 
     progress_ = new QWidget(content);
     progress_->setObjectName("vizu.result.progress");
@@ -228,15 +228,19 @@ void VizuResultStep::setState(const VizuPageState& state) {
     }
 
     progress_->setVisible(!state.shown);
-    showVerdict(verdict, state);
+    showVerdict(verdict, state, shownFor_.lock() != state.shown);
     fix_->setVisible(verdict && (verdict->level == Level::yellow || verdict->level == Level::red));
     name_->setText(q(ctx.input.name));
 
+    // A shown calculation never changes, so its rows are made once; board time ticks redraw
+    // the page often.
+    const bool freshShown = shownFor_.lock() != state.shown || !state.shown;
+    shownFor_ = state.shown;
     const bool totals = state.shown && !shownFailed;
-    if (totals) {
+    if (totals && freshShown) {
         // The view shows itself when it has lines to show.
         totals_->setResult(state.shown->result().plan, &state.shown->result());
-    } else {
+    } else if (!totals) {
         totals_->setVisible(false);
     }
 
@@ -260,7 +264,7 @@ void VizuResultStep::setState(const VizuPageState& state) {
 }
 
 void VizuResultStep::showVerdict(const std::optional<ostrakel::VizuVerdict::Verdict>& verdict,
-                                 const VizuPageState& state) {
+                                 const VizuPageState& state, bool fresh) {
     verdictBlock_->setVisible(verdict.has_value());
     if (!verdict) {
         why_->setChain(std::nullopt);
@@ -285,7 +289,9 @@ void VizuResultStep::showVerdict(const std::optional<ostrakel::VizuVerdict::Verd
         reasonShown_ = reason;
         noLineShown_ = noLine;
     }
-    why_->setChain(ostrakel::HelpWhy::vizu(result));
+    if (fresh) {
+        why_->setChain(ostrakel::HelpWhy::vizu(result));
+    }
 }
 
 void VizuResultStep::showLinePrint(const VizuPageState& state) {

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/vizu_verdict.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,11 +41,13 @@ public:
 
 private:
     void build(const VizuPageState& state);
+    /// `fresh`: another calculation than the last one drawn.
     void showVerdict(const std::optional<ostrakel::VizuVerdict::Verdict>& verdict,
-                     const VizuPageState& state);
+                     const VizuPageState& state, bool fresh);
     void showLinePrint(const VizuPageState& state);
 
     std::optional<VizuPageState> state_;
+    std::weak_ptr<VizuShown> shownFor_;
     Share share_;
     bool fixOn_ = true;
     QWidget* content_;

@@ -227,6 +227,18 @@ void VizuResultStepTest::viewStateSurvivesRedraws() {
     QCOMPARE(rig.find<HelpWhyBlock>("help.why"), why);
     QVERIFY(why->isOpen());
     QCOMPARE(rig.find("vizu.checklist"), checklist);
+
+    // Each new calculation is drawn afresh: failed, then good again.
+    auto next = state;
+    next.shown = shownOf(true);
+    rig.set(next);
+    QVERIFY(!rig.shows("vizu.result.totals"));
+    QVERIFY(!rig.shows("vizu.result.verdict"));
+    next.shown = shownOf(false);
+    rig.set(next);
+    QVERIFY(rig.shows("vizu.result.totals"));
+    QVERIFY(rig.shows("vizu.result.verdict"));
+    QVERIFY(why->isOpen());
 }
 
 void VizuResultStepTest::columnKeepsItsWidth() {
