@@ -1,31 +1,291 @@
+// Cards of the guided line flow: bailout cylinders, the deco schedule after the exit, printing.
 #include "trevanor/cave/line/vizu_line_cards.hpp"
+
+#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/plan_slate.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace trevanor {
 
-VizuLineBailoutCard::VizuLineBailoutCard(ostrakel::PlanInput /*input*/,
-                                         std::function<void()> /*openEditor*/, QWidget* parent)
-    : QWidget(parent) {
-    setVisible(false);
+using ostrakel::PlanInput;
+using ostrakel::StepKind;
+using VizuUx::q;
+
+namespace {
+
+constexpr ostrakel::TextId editText{2813};
+// Run times within this of the exit count as at the exit.
+constexpr double exitSlack = 0.000001;
+constexpr char32_t printerSymbol = 0x1F5A8;
+
+std::vector<std::string> bailoutLines(const PlanInput& input) {
+    std::vector<std::string> lines;
+    for (const auto& c : input.cylinders) {
+        if (c.role != ostrakel::GasRole::bailout || !c.enabled) {
+            continue;
+        }
+        lines.push_back(
+            c.gas.name() + " \u00B7 " + ostrakel::VizuFormat::cylinder(c) + " \u00B7 " +
+            ostrakel::Units::number(c.startPressureBar, ostrakel::UnitQuantity::pressure) + " " +
+            ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+    }
+    return lines;
 }
 
-void VizuLineBailoutCard::setInput(ostrakel::PlanInput /*input*/) {}
+} // namespace
 
-VizuLineDecoCard::VizuLineDecoCard(ostrakel::PlanInput /*input*/,
-                                   ostrakel::Vizu::VizuResult /*result*/, QWidget* parent)
-    : QWidget(parent) {
-    setVisible(false);
+VizuLineBailoutCard::VizuLineBailoutCard(PlanInput input, std::function<void()> openEditor,
+                                         QWidget* parent)
+    : QWidget(parent), input_(std::move(input)), openEditor_(std::move(openEditor)) {
+    setObjectName("line.bailout");
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* heading = VizuUx::label(q(VizuUxText::text("LINE_BAILOUT")), this);
+    heading->setObjectName("line.bailout.title");
+    heading->setAccessibleDescription(QStringLiteral("header"));
+    TextStyles::headline(heading);
+    column->addWidget(heading);
+    list_ = new QVBoxLayout;
+    list_->setSpacing(6);
+    column->addLayout(list_);
+    auto* edit =
+        new QPushButton(q(ostrakel::I18n::text(editText)) + QStringLiteral(" \u203A"), this);
+    edit->setObjectName("line.bailout.edit");
+    VizuTallBordered::apply(edit);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        if (openEditor_) {
+            openEditor_();
+        }
+    });
+    column->addWidget(edit);
+    rebuild();
 }
 
-void VizuLineDecoCard::setState(ostrakel::PlanInput /*input*/,
-                                ostrakel::Vizu::VizuResult /*result*/) {}
-
-VizuLinePrintButton::VizuLinePrintButton(VizuWizardContext /*ctx*/,
-                                         std::shared_ptr<VizuShown> /*shown*/, QWidget* parent)
-    : QWidget(parent) {
-    setVisible(false);
+void VizuLineBailoutCard::setInput(PlanInput input) {
+    input_ = std::move(input);
+    rebuild();
 }
 
-void VizuLinePrintButton::setState(VizuWizardContext /*ctx*/,
-                                   std::shared_ptr<VizuShown> /*shown*/) {}
+void VizuLineBailoutCard::rebuild() {
+    setVisible(input_.settings.mode == ostrakel::BreathingMode::ccr);
+    auto lines = bailoutLines(input_);
+    if (lines_ == lines) {
+        return;
+    }
+    lines_ = lines;
+    Rebuild::clear(list_);
+    if (lines.empty()) {
+        auto* none = VizuUx::label(q(VizuUxText::text("LINE_BAILOUT_NONE")), this);
+        none->setObjectName("line.bailout.none");
+        QFont font = none->font();
+        font.setWeight(QFont::DemiBold);
+        none->setFont(font);
+        VizuUx::colour(none, VizuUx::orange());
+        list_->addWidget(none);
+        return;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* row = VizuUx::label(q(lines[i]), this);
+        row->setObjectName(QString("line.bailout.%1").arg(i));
+        list_->addWidget(row);
+    }
+}
+
+VizuLineDecoCard::VizuLineDecoCard(PlanInput input, ostrakel::Vizu::VizuResult result,
+                                   QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("line.deco");
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(4);
+    auto* heading = VizuUx::label(q(VizuUxText::text("DECO_SCHEDULE")), this);
+    heading->setObjectName("line.deco.title");
+    heading->setAccessibleDescription(QStringLiteral("header"));
+    QFont bold = heading->font();
+    bold.setWeight(QFont::DemiBold);
+    heading->setFont(bold);
+    column->addWidget(heading);
+    times_ = VizuUx::label(QString(), this);
+    times_->setObjectName("line.deco.line");
+    times_->setFont(bold);
+    column->addWidget(times_);
+    schedule_ = new QLabel(this);
+    schedule_->setObjectName("line.deco.schedule");
+    schedule_->setTextFormat(Qt::PlainText);
+    schedule_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(std::max(7.0, font().pointSizeF() - 1));
+    schedule_->setFont(mono);
+    // Long lines scroll sideways; they are never wrapped.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("line.deco.scroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->setWidget(schedule_);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { "
+                                         "background: transparent; }"));
+    column->addWidget(scroll);
+    setState(std::move(input), std::move(result));
+}
+
+std::vector<ostrakel::PlanStep> VizuLineDecoCard::afterExit(const PlanInput& input,
+                                                            const ostrakel::Vizu::VizuResult& r) {
+    double exit = 0;
+    if (input.vizu && input.vizu->through()) {
+        exit = r.times.inMin;
+    } else if (!r.points.empty()) {
+        exit = r.points.front().rtOut;
+    }
+    std::vector<ostrakel::PlanStep> kept;
+    for (const auto& step : ostrakel::ScheduleDisplay::steps(r.plan)) {
+        const bool later = step.runtimeMin > exit + exitSlack && step.kind != StepKind::descent &&
+                           step.kind != StepKind::level;
+        const bool switchAtExit =
+            step.kind == StepKind::gasSwitch && std::abs(step.runtimeMin - exit) <= exitSlack;
+        if (step.inVizu || later || switchAtExit) {
+            kept.push_back(step);
+        }
+    }
+    return kept;
+}
+
+std::string VizuLineDecoCard::schedule(const PlanInput& input,
+                                       const ostrakel::Vizu::VizuResult& result) {
+    ostrakel::PlanResult copy = result.plan;
+    copy.steps = afterExit(input, result);
+    copy.warnings = result.warnings;
+    copy.exactSteps.clear();
+    copy.segments.clear();
+    std::string text;
+    for (const auto& line : ostrakel::PlanFormatter::slateSchedule(
+             copy, &input, ostrakel::GasRemaining::Scenario::plan)) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += line;
+    }
+    return text;
+}
+
+void VizuLineDecoCard::setState(PlanInput input, ostrakel::Vizu::VizuResult result) {
+    if (result.error) {
+        setVisible(false);
+        return;
+    }
+    times_->setText(q(ostrakel::VizuFormatter::timesLine(result)));
+    schedule_->setText(q(schedule(input, result)));
+    schedule_->adjustSize();
+    if (auto* scroll = findChild<QScrollArea*>("line.deco.scroll")) {
+        const int bar = scroll->horizontalScrollBar()->sizeHint().height();
+        scroll->setFixedHeight(schedule_->sizeHint().height() + bar);
+    }
+    setVisible(true);
+}
+
+void VizuLineDecoCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = VizuUx::secondary();
+    fill.setAlphaF(0.08f);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+}
+
+VizuLinePrintButton::VizuLinePrintButton(VizuWizardContext ctx, std::shared_ptr<VizuShown> shown,
+                                         QWidget* parent)
+    : QWidget(parent), ctx_(std::move(ctx)), shown_(std::move(shown)),
+      button_(new QPushButton(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    button_->setObjectName("line.print");
+    const QString word = q(VizuPlaybackText::text("PRINT"));
+    // Without a font that has the printer symbol, the theme's print icon stands in for it
+    // rather than an empty box.
+    if (QFontMetrics(button_->font()).inFontUcs4(printerSymbol)) {
+        button_->setText(QString::fromUcs4(&printerSymbol, 1) + QStringLiteral(" ") + word);
+    } else {
+        button_->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+        button_->setText(word);
+    }
+    VizuTallBordered::apply(button_);
+    button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(button_);
+    printer_ = [this](const PlanPrint::VizuPrintDocument& document, const std::string& job) {
+        PlanPrint::run(document, job, this);
+    };
+    connect(button_, &QPushButton::clicked, this, &VizuLinePrintButton::run);
+    apply();
+}
+
+void VizuLinePrintButton::setState(VizuWizardContext ctx, std::shared_ptr<VizuShown> shown) {
+    ctx_ = std::move(ctx);
+    shown_ = std::move(shown);
+    apply();
+}
+
+void VizuLinePrintButton::apply() {
+    const bool ready = shown_ && !shown_->result().error && shown_->result().checked &&
+                       shown_->track().has_value();
+    button_->setEnabled(ready);
+}
+
+void VizuLinePrintButton::run() {
+    if (!shown_ || !shown_->track()) {
+        return;
+    }
+    const auto& input = shown_->input();
+    try {
+        const auto backdrops = PlanPrint::backdropsOf(ctx_.backdrops.get(), ctx_.input.id);
+        const auto document = PlanPrint::vizuDocument(input, shown_->result(), *shown_->track(),
+                                                      input.name, backdrops);
+        const bool blank = input.name.find_first_not_of(" \t") == std::string::npos;
+        if (printer_) {
+            printer_(document, blank ? VizuPlaybackText::text("PLAN") : input.name);
+        }
+    } catch (const std::exception& e) {
+        note_ = e.what();
+        showNote();
+    }
+}
+
+void VizuLinePrintButton::showNote() {
+    auto* box = new QMessageBox(QMessageBox::Warning, q(VizuPlaybackText::text("PRINT")),
+                                q(note_.value_or("")), QMessageBox::NoButton, this);
+    box->setObjectName("line.print.alert");
+    box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this] { note_.reset(); });
+    box->open();
+}
 
 } // namespace trevanor
