@@ -357,7 +357,11 @@ void VizuWizardView::buildPage() {
         column->addWidget(page_, 1);
     }
     lineAnchor(host, line() ? std::optional<QString>(lineAnchorOf(step_)) : std::nullopt);
-    // The old host is deleted by the scroll area.
+    // A button of the old page may have asked for the move: it goes once its handler returns.
+    if (QWidget* old = pageScroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     pageScroll_->setWidget(host);
     pageHost_ = host;
     HelpScreen::attach(host, {helpScreenOf(step_)}, ostrakel::HelpText::Mode::vizu, ctx_.input);

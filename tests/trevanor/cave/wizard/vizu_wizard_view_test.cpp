@@ -8,10 +8,12 @@
 #include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
+#include "ostrakel/cave/vizu_max_demo.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/launch_environment.hpp"
@@ -19,6 +21,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -243,7 +246,7 @@ private slots:
         QCOMPARE(rig.ui.fields().planId, std::optional(other.input.id));
     }
 
-    void theBoardTimeIsClampedAndTheDiverIsPlacedOnTheCheckStepOnly() {
+    void theBoardTimeIsClampedToTheDive() {
         ViewRig rig(computed(), Step::check);
         const double total = rig.view->boardData()->total;
         struct Case {
@@ -331,6 +334,44 @@ private slots:
 
         rig.view->setWhatIfOpen(true);
         QVERIFY(rig.view->whatIfSheet()->content());
+    }
+
+    void aCaveChosenForThePlanOpensItsRouteOnThePathStep() {
+        const auto demo = ostrakel::VizuMaxDemo::oc();
+        struct Case {
+            const char* name;
+            std::optional<std::string> before;
+            std::optional<std::string> after;
+            bool otherPlan;
+            bool opens;
+        };
+        const Case cases[] = {
+            {"a new site", std::nullopt, "site-b", false, true},
+            {"another site", "site-a", "site-b", false, true},
+            {"the same site again", "site-a", "site-a", false, false},
+            {"the site cleared", "site-a", std::nullopt, false, false},
+            {"a site that comes with another plan", std::nullopt, "site-b", true, false},
+        };
+        for (const Case& c : cases) {
+            int used = 0;
+            int edits = 0;
+            const auto context = [&](std::optional<std::string> site) {
+                VizuWizardContext ctx{.input = demo.plan};
+                ctx.input.siteId = std::move(site);
+                ctx.entryProfile = demo.profile;
+                ctx.useProfile = [&used](const ostrakel::VizuProfile&) { ++used; };
+                ctx.edit = [&edits](const VizuWizardContext::Transform&) { ++edits; };
+                return ctx;
+            };
+            ViewRig rig(context(c.before), Step::gear);
+            auto next = context(c.after);
+            if (c.otherPlan) {
+                next.input.id = ostrakel::Uuid::random();
+            }
+            rig.view->setContext(next);
+            QVERIFY2((used == 1 && edits == 1) == c.opens, c.name);
+            QVERIFY2((rig.view->step() == Step::path) == c.opens, c.name);
+        }
     }
 
     void aMissingInputLeadsToTheStepThatAsksForIt() {
