@@ -14,6 +14,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,37 @@ QGroupBox* group(const char* id, QWidget* parent) {
     auto* box = new QGroupBox(parent);
     box->setObjectName(QString::fromLatin1(id));
     new QVBoxLayout(box);
+    return box;
+}
+
+/// Keeps a section's frame shown exactly while the section shows itself, so a section that
+/// hides itself leaves no empty frame.
+class FrameFollows : public QObject {
+public:
+    FrameFollows(QWidget* frame, QWidget* section) : QObject(frame), frame_(frame) {
+        section->installEventFilter(this);
+        frame_->setVisible(!section->isHidden());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent) {
+            frame_->setVisible(true);
+        } else if (event->type() == QEvent::HideToParent) {
+            frame_->setVisible(false);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* frame_;
+};
+
+/// A framed section whose frame follows the section's own visibility.
+QGroupBox* framed(const char* id, QWidget* section, QWidget* parent) {
+    auto* box = group(id, parent);
+    section->setParent(box);
+    box->layout()->addWidget(section);
+    new FrameFollows(box, section);
     return box;
 }
 
@@ -61,9 +93,7 @@ VizuCaveStep::VizuCaveStep(Store& store, VizuBoardUI& ui, VizuPageCallbacks call
     });
     column_->addWidget(nameBox);
 
-    auto* modeBox = group("vizu.caveStep.mode", this);
-    modeBox->layout()->addWidget(new VizuModeSection(store_, modeBox));
-    column_->addWidget(modeBox);
+    column_->addWidget(framed("vizu.caveStep.mode", new VizuModeSection(store_), this));
     column_->addStretch(1);
 
     connect(&store_, &Store::languageChanged, this, &VizuCaveStep::retitle);
@@ -94,22 +124,14 @@ void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {
     auto* column = new QVBoxLayout(caveBox_);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* place = group("vizu.caveStep.place", caveBox_);
-    place->layout()->addWidget(new VizuPlaceSection(store_, place));
-    column->addWidget(place);
-
-    auto* entry = group("vizu.caveStep.entry", caveBox_);
+    column->addWidget(framed("vizu.caveStep.place", new VizuPlaceSection(store_), caveBox_));
     const auto openPath = openPath_;
-    entry_ = new VizuEntrySection(
-        ctx,
-        [openPath] {
-            if (openPath) {
-                openPath();
-            }
-        },
-        entry);
-    entry->layout()->addWidget(entry_);
-    column->addWidget(entry);
+    entry_ = new VizuEntrySection(ctx, [openPath] {
+        if (openPath) {
+            openPath();
+        }
+    });
+    column->addWidget(framed("vizu.caveStep.entry", entry_, caveBox_));
 
     auto* moreRow = group("vizu.caveStep.moreRow", caveBox_);
     moreButton_ = new QPushButton(moreRow);
@@ -131,15 +153,11 @@ void VizuCaveStep::setMore(bool more) {
         moreBox_->setObjectName("vizu.caveStep.more");
         auto* column = new QVBoxLayout(moreBox_);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* profiles = group("vizu.caveStep.profiles", moreBox_);
-        profiles->layout()->addWidget(new VizuProfilesSection(store_, profiles));
-        column->addWidget(profiles);
-        auto* go = group("vizu.caveStep.go", moreBox_);
-        go->layout()->addWidget(new VizuGoSection(store_, go));
-        column->addWidget(go);
-        auto* route = group("vizu.caveStep.route", moreBox_);
-        route->layout()->addWidget(new VizuRouteSection(store_, false, route));
-        column->addWidget(route);
+        column->addWidget(
+            framed("vizu.caveStep.profiles", new VizuProfilesSection(store_), moreBox_));
+        column->addWidget(framed("vizu.caveStep.go", new VizuGoSection(store_), moreBox_));
+        column->addWidget(
+            framed("vizu.caveStep.route", new VizuRouteSection(store_, false), moreBox_));
         caveBox_->layout()->addWidget(moreBox_);
     }
     if (moreBox_) {

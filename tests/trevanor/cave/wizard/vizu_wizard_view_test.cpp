@@ -101,8 +101,9 @@ private slots:
         host.redrawNow();
         QCOMPARE(host.findChild<VizuCaveStep*>(), page);
         QVERIFY(showing(host.findChild<QWidget*>("vizu.caveStep.cave")));
-        QVERIFY(showing(host.findChild<QWidget*>("vizu.caveStep.place")));
-        QVERIFY(showing(host.findChild<QWidget*>("vizu.caveStep.entry")));
+        // The place and entry sections decide themselves whether they are drawn.
+        QVERIFY(host.findChild<QWidget*>("vizu.caveStep.place"));
+        QVERIFY(host.findChild<QWidget*>("vizu.caveStep.entry"));
         QVERIFY(showing(host.findChild<QPushButton*>("vizu.more")));
         QVERIFY(!showing(host.findChild<QWidget*>("vizu.caveStep.more")));
     }
@@ -119,9 +120,10 @@ private slots:
         QCOMPARE(more->text(), QStringLiteral("▸ ") + text(2815));
         more->click();
         QCOMPARE(more->text(), QStringLiteral("▾ ") + text(2815));
+        QVERIFY(showing(host.findChild<QWidget*>("vizu.caveStep.more")));
         for (const char* name :
              {"vizu.caveStep.profiles", "vizu.caveStep.go", "vizu.caveStep.route"}) {
-            QVERIFY2(showing(host.findChild<QWidget*>(name)), name);
+            QVERIFY2(host.findChild<QWidget*>(name), name);
         }
         more->click();
         QCOMPARE(more->text(), QStringLiteral("▸ ") + text(2815));
