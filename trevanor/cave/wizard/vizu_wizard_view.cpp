@@ -166,6 +166,14 @@ std::optional<Step> VizuWizardView::targetStep(const std::string& paramId) {
     return HelpUI::vizuStepOf(paramId);
 }
 
+bool VizuWizardView::opensCard(const std::optional<std::string>& paramId, Step current) {
+    if (!paramId) {
+        return true;
+    }
+    const auto target = targetStep(*paramId);
+    return !target || *target == current;
+}
+
 void VizuWizardView::setContext(VizuWizardContext ctx) {
     const VizuWizardContext before = std::exchange(ctx_, std::move(ctx));
     ++quiet_;
@@ -385,13 +393,7 @@ void VizuWizardView::buildBanner() {
                 self->setStep(*target);
             }
         },
-        [step](const HelpRequiredBanner::Need& need) {
-            if (!need.paramId) {
-                return true;
-            }
-            const auto target = targetStep(*need.paramId);
-            return !target || *target == step;
-        },
+        [step](const HelpRequiredBanner::Need& need) { return opensCard(need.paramId, step); },
         bannerBox_);
     banner_->setObjectName("vizu.required");
     connect(banner_, &HelpRequiredBanner::cardRequested, this, [this](const QString& id) {

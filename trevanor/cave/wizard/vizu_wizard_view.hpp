@@ -116,6 +116,8 @@ public:
 
     /// The step whose help screen lists a parameter: "penetration" belongs to the path step.
     static std::optional<Step> targetStep(const std::string& paramId);
+    /// A missing input of another step moves the wizard there instead of opening its card.
+    static bool opensCard(const std::optional<std::string>& paramId, Step current);
 
 signals:
     void stepChanged(ostrakel::VizuSteps::Step step);

@@ -377,8 +377,39 @@ private slots:
     }
 
     void aMissingInputLeadsToTheStepThatAsksForIt() {
-        QCOMPARE(VizuWizardView::targetStep("penetration"), std::optional(Step::path));
-        QCOMPARE(VizuWizardView::targetStep("no.such.parameter"), std::nullopt);
+        struct Case {
+            const char* param;
+            std::optional<Step> step;
+        };
+        const Case cases[] = {
+            {"penetration", Step::path},
+            {"water", Step::vizu},
+            // Listed on the path screen and on the gear editor: the earlier screen wins.
+            {"swim_speed", Step::path},
+            {"kit", Step::gear},
+            // The check screen lists it too, but only the gear editor leads anywhere.
+            {"turn_rule", Step::gear},
+            {"no.such.parameter", std::nullopt},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(VizuWizardView::targetStep(c.param) == c.step, c.param);
+        }
+
+        struct CardCase {
+            const char* name;
+            std::optional<std::string> param;
+            Step current;
+            bool opens;
+        };
+        const CardCase cards[] = {
+            {"a general message", std::nullopt, Step::gear, true},
+            {"an input of this step", "kit", Step::gear, true},
+            {"an input of another step", "penetration", Step::gear, false},
+            {"an input of no step", "no.such.parameter", Step::check, true},
+        };
+        for (const CardCase& c : cards) {
+            QVERIFY2(VizuWizardView::opensCard(c.param, c.current) == c.opens, c.name);
+        }
     }
 
     void theSlatePageWaitsForAResult() {
