@@ -434,11 +434,10 @@ void VizuWizardView::redraw() {
     if (banner_) {
         banner_->setInput(ctx_.input);
     }
-    if (auto* screen = HelpScreen::of(this)) {
-        screen->set({helpScreenOf(step_)}, ostrakel::HelpText::Mode::vizu, ctx_.input);
-    }
-    if (pageHost_) {
-        if (auto* screen = HelpScreen::of(pageHost_)) {
+    // The help buttons redraw on every declaration: only a new plan input is declared.
+    for (QWidget* host : {static_cast<QWidget*>(this), pageHost_}) {
+        auto* screen = host ? HelpScreen::of(host) : nullptr;
+        if (screen && !(screen->input() && *screen->input() == ctx_.input)) {
             screen->set({helpScreenOf(step_)}, ostrakel::HelpText::Mode::vizu, ctx_.input);
         }
     }

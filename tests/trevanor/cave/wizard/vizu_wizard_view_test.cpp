@@ -4,6 +4,7 @@
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
 #include "trevanor/cave/wizard/vizu_slate_page.hpp"
+#include "trevanor/cave/wizard/vizu_step_bar.hpp"
 #include "trevanor/cave/wizard/vizu_window_shot.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
@@ -132,6 +133,31 @@ private slots:
         more->click();
         host.redrawNow();
         QVERIFY(showing(host.findChild<QWidget*>("vizu.caveStep.more")));
+    }
+
+    void theLineFlowRunsWhileTheDiverHasItOnAndLeadsHome() {
+        struct Case {
+            const char* name;
+            std::optional<bool> stored;
+            bool line;
+        };
+        const Case cases[] = {
+            {"nothing stored", std::nullopt, true},
+            {"switched on", true, true},
+            {"switched off", false, false},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            if (c.stored) {
+                session->defaults().setBool(ostrakel::VizuLine::gateKey, *c.stored);
+            }
+            int home = 0;
+            VizuWizardHost host(*session.store, Step::vizu, [&home] { ++home; });
+            QVERIFY2(host.view()->line() == c.line, c.name);
+            emit host.findChild<VizuStepBar*>()->startRequested();
+            QVERIFY2(home == (c.line ? 1 : 0), c.name);
+        }
     }
 
     void theNameFieldRenamesThePlanWithoutAnUndoStep() {
