@@ -1,6 +1,7 @@
 // The cave wizard's shell and host: the cave page's sections, steps and their memory, the
 // error line, the shown calculation, the sheets and the window picture.
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
+#include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
 #include "trevanor/cave/wizard/vizu_slate_page.hpp"
@@ -361,6 +362,23 @@ private slots:
         QCOMPARE(built, 2);
 
         rig.view->setWhatIfOpen(true);
+        QVERIFY(rig.view->whatIfSheet()->content());
+        QCOMPARE(rig.view->whatIfSheet()->minimumWidth(), 640);
+    }
+
+    void sheetsWithoutTheirDataStayEmpty() {
+        auto ctx = computed();
+        ctx.result.reset();
+        ViewRig rig(ctx, Step::path);
+        QVERIFY(!rig.view->shown());
+        rig.view->setWhatIfOpen(true);
+        QVERIFY(rig.view->whatIfSheet() && !rig.view->whatIfSheet()->content());
+        rig.ui.change([](VizuBoardUI::Fields& f) { f.settingsOpen = true; });
+        QVERIFY(!rig.view->settingsSheet());
+
+        // The board settings open once there is a board to set up.
+        rig.view->setContext(computed());
+        QVERIFY(rig.view->settingsSheet() && rig.view->settingsSheet()->isVisible());
         QVERIFY(rig.view->whatIfSheet()->content());
     }
 
