@@ -93,6 +93,9 @@ private slots:
         QVERIFY(view.wizardHost() && view.wizardHost()->isVisible());
         QCOMPARE(button->text(), text(2823));
         QCOMPARE(button->toolTip(), text(2823));
+        // Between the new-plan and share buttons.
+        QTRY_VERIFY(view.findChild<QToolButton*>("plan.toolbar.new")->x() < button->x());
+        QVERIFY(button->x() < view.findChild<QToolButton*>("plan.toolbar.share")->x());
 
         button->click();
         QVERIFY(view.classic());
