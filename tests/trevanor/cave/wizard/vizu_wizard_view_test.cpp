@@ -295,6 +295,25 @@ private slots:
         }
     }
 
+    void theDiverIsPlacedOnTheCheckStepOnly() {
+        struct Case {
+            Step step;
+            bool diver;
+        };
+        for (const Case c : {Case{Step::gear, false}, Case{Step::check, true},
+                             Case{Step::path, false}, Case{Step::result, false}}) {
+            ViewRig rig(computed(), c.step);
+            const double total = rig.view->boardData()->total;
+            // Without the diver every time shares the drawing of the whole dive.
+            for (const double t : {total / 4, total / 2, total * 3 / 4}) {
+                rig.ui.change([t](VizuBoardUI::Fields& f) { f.t = t; });
+                QVERIFY(rig.view->boardData());
+            }
+            const auto name = ostrakel::VizuSteps::rawValue(c.step);
+            QVERIFY2((rig.view->shown()->cachedViews() > 2) == c.diver, name.data());
+        }
+    }
+
     void everySlateRequestOpensTheSlateSheet() {
         ViewRig rig(computed());
         QVERIFY(!rig.view->slateOpen());
