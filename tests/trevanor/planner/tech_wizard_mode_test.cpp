@@ -169,6 +169,10 @@ private slots:
             session->setTech(b);
             QVERIFY2(view.vizuStep() == c.forB, c.name);
             QVERIFY2(view.wizardHost()->view()->step() == c.forB, c.name);
+            // The new plan's board holds the step it opened at.
+            const auto& board = session->vizuBoardUI().fields();
+            QVERIFY2(board.planId == b.id, c.name);
+            QVERIFY2(c.forB == Step::gear || board.visited == std::set{c.forB}, c.name);
             // Back to a plan shown before, with another in between: chosen again.
             session->setTech(a);
             const Step again = c.line && !c.env.value("TREVANOR_VIZU_STEP") ? Step::gear : c.forA;

@@ -86,9 +86,7 @@ VizuWizardHost::VizuWizardHost(Store& store, Step step, std::function<void()> li
 
 void VizuWizardHost::setStep(Step step) {
     // A new plan's context goes in first, so the step counts as visited on that plan's board.
-    if (pending_) {
-        redrawNow();
-    }
+    redrawNow();
     view_->setStep(step);
 }
 

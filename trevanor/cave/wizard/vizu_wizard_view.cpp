@@ -304,7 +304,16 @@ std::optional<ostrakel::VizuVerdict::Level> VizuWizardView::level() const {
 }
 
 VizuBoardActions VizuWizardView::actions() const {
-    return {ctx_.edit, ctx_.backdrops};
+    return {edit(), ctx_.backdrops};
+}
+
+std::function<void(const VizuWizardContext::Transform&)> VizuWizardView::edit() const {
+    // A context without its state edits nothing instead of throwing.
+    return [edit = ctx_.edit](const VizuWizardContext::Transform& change) {
+        if (edit) {
+            edit(change);
+        }
+    };
 }
 
 VizuPageCallbacks VizuWizardView::callbacks() {
@@ -696,7 +705,7 @@ void VizuWizardView::syncSheets(const std::optional<VizuBoardData>* known) {
                 ui->change([](VizuBoardUI::Fields& fields) { fields.depthFor.reset(); });
             }
         };
-        depth_ = new VizuDepthSheet(ctx_.input, *f.depthFor, ctx_.edit, clear, window());
+        depth_ = new VizuDepthSheet(ctx_.input, *f.depthFor, edit(), clear, window());
         depth_->setAttribute(Qt::WA_DeleteOnClose);
         depth_->setWindowModality(Qt::WindowModal);
         // Dismissing the sheet any way clears the board's request.

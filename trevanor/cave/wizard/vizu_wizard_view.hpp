@@ -149,6 +149,7 @@ private:
 
     VizuPageCallbacks callbacks();
     VizuBoardActions actions() const;
+    std::function<void(const VizuWizardContext::Transform&)> edit() const;
     void buildPage();
     void buildBanner();
     /// Everything drawn from the context, the shown calculation and the board time.
