@@ -4,6 +4,9 @@
 #include "ostrakel/help/help_impact.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace trevanor {
 
 namespace HelpUI {
@@ -24,6 +27,24 @@ std::vector<std::string> editorScreens(const ostrakel::PlanInput& plan) {
         return {"vizu.vizu", "vizu.gear.edit"};
     }
     return {plan.isCCR() ? "tech.ccr" : "tech.oc"};
+}
+
+std::optional<ostrakel::VizuSteps::Step> vizuStepOf(const std::string& id) {
+    using ostrakel::VizuSteps::Step;
+    static constexpr std::pair<std::string_view, Step> screens[] = {
+        {"vizu.vizu", Step::vizu},
+        {"vizu.path", Step::path},
+        {"vizu.gear", Step::gear},
+        {"vizu.gear.edit", Step::gear},
+    };
+    const auto& catalog = ostrakel::HelpText::Catalog::shared();
+    for (const auto& [screen, step] : screens) {
+        const auto params = catalog.paramsOn(screen, platform);
+        if (std::find(params.begin(), params.end(), id) != params.end()) {
+            return step;
+        }
+    }
+    return std::nullopt;
 }
 
 bool hasImpact(const std::string& id, ostrakel::HelpText::Mode mode) {

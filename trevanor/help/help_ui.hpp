@@ -1,10 +1,12 @@
 // What the help content says about screens: parameters shown, editor screens, impact, headings.
 #pragma once
 
+#include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/help/help_text.hpp"
 
 #include <QLabel>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ inline constexpr std::string_view platform = "macos";
 std::set<std::string> params(const std::vector<std::string>& screenIds);
 /// The help screens of a plan's editor.
 std::vector<std::string> editorScreens(const ostrakel::PlanInput& plan);
+/// The cave wizard step whose help screen lists the parameter on this platform; none when no
+/// step's screen does.
+std::optional<ostrakel::VizuSteps::Step> vizuStepOf(const std::string& id);
 /// The parameter has an impact description the impact calculation can use in `mode`.
 bool hasImpact(const std::string& id, ostrakel::HelpText::Mode mode);
 

@@ -1,5 +1,5 @@
 // The technical planner's toolbar: the plan's name, save, copy the wet notes, the slate, a new
-// plan, sharing, the glossary.
+// plan, the switch between the cave wizard and the classic form, sharing, the glossary.
 #include "trevanor/planner/planner_toolbar.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
@@ -53,6 +53,8 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
            [this] { emit slateRequested(); });
     button("plan.toolbar.new", TextId{118}, "document-new",
            [this] { store_.newTechPlan(std::nullopt); });
+    button("vizu.menu.classic", TextId{2826}, "view-list-ordered",
+           [this] { emit classicToggled(); });
     button("plan.toolbar.share", TextId{1181}, "emblem-shared", [this] { emit shareRequested(); });
     glossary_ = new HelpGlossaryButton(QStringLiteral("plan.glossary"), this);
     row->addWidget(glossary_);
@@ -67,7 +69,18 @@ void PlannerToolbar::openGlossary() {
     glossary_->click();
 }
 
+void PlannerToolbar::setWizard(bool wizard) {
+    wizard_ = wizard;
+    refresh();
+}
+
 void PlannerToolbar::refresh() {
+    // Offered only for a cave plan: it names the presentation a press leads to.
+    auto* classic = findChild<QToolButton*>("vizu.menu.classic");
+    classic->setProperty("label", wizard_ ? 2823 : 2826);
+    classic->setIcon(QIcon::fromTheme(wizard_ ? QStringLiteral("view-grid")
+                                              : QStringLiteral("view-list-ordered")));
+    classic->setVisible(store_.tech().vizu.has_value());
     name_->setPlaceholderText(q(ostrakel::I18n::text(TextId{427})));
     const QString name = q(store_.tech().name);
     // Typing writes each keystroke; setting the same text back would move the cursor.
@@ -80,6 +93,7 @@ void PlannerToolbar::refresh() {
     findChild<QToolButton*>("plan.toolbar.slate")->setToolTip(q(ostrakel::I18n::text(TextId{831})));
     findChild<QToolButton*>("plan.toolbar.share")
         ->setToolTip(q(ostrakel::I18n::text(TextId{1181})));
+    classic->setToolTip(classic->text());
     const QString glossary = q(ostrakel::HelpText::text("ui.glossary"));
     glossary_->setText(glossary);
     glossary_->setToolTip(glossary);

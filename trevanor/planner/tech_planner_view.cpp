@@ -1,6 +1,8 @@
-// The technical planner: the plan form beside its results, or in tabs on a narrow pane.
+// The technical planner: the plan form beside its results, or in tabs on a narrow pane; a cave
+// plan in the cave wizard unless the classic form is chosen.
 #include "trevanor/planner/tech_planner_view.hpp"
 
+#include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/help/help_ui.hpp"
@@ -14,6 +16,7 @@
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_factors_note.hpp"
+#include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -29,16 +32,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace trevanor {
 
 using ostrakel::TextId;
 
-TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
+namespace {
+
+/// The classic form is chosen by its own launch variable (whatever its value), or by any sample
+/// but the cave wizard's.
+bool classicAtLaunch(const ostrakel::LaunchEnvironment& env) {
+    if (env.value("TREVANOR_VIZU_CLASSIC")) {
+        return true;
+    }
+    const auto sample = env.value("TREVANOR_SAMPLE");
+    return sample && !sample->starts_with("cavewiz");
+}
+
+} // namespace
+
+TechPlannerView::TechPlannerView(Store& store, QWidget* parent, std::function<void()> lineHome)
     : QWidget(parent), store_(store), form_(new QScrollArea(this)), results_(new QWidget(this)),
       pane_(new TechResults(store, results_)), wide_(new QWidget(this)),
       tabs_(new QTabWidget(this)), stack_(new QStackedLayout),
-      toolbar_(new PlannerToolbar(store, this)) {
+      toolbar_(new PlannerToolbar(store, this)), lineHome_(std::move(lineHome)),
+      classic_(classicAtLaunch(store.launchEnvironment())) {
     setObjectName("page.tech");
     form_->setObjectName("plan.formScroll");
     form_->setWidgetResizable(true);
@@ -59,9 +78,15 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(toolbar_);
-    // Without the cave wizard the slate always opens in the result pane.
-    connect(toolbar_, &PlannerToolbar::slateRequested, this,
-            [this] { pane_->setTab(ResultTab::slate); });
+    // The wizard opens its own slate sheet; otherwise the slate opens in the result pane.
+    connect(toolbar_, &PlannerToolbar::slateRequested, this, [this] {
+        if (wizard()) {
+            store_.vizuBoardUI().change([](VizuBoardUI::Fields& f) { ++f.slateRequest; });
+        } else {
+            pane_->setTab(ResultTab::slate);
+        }
+    });
+    connect(toolbar_, &PlannerToolbar::classicToggled, this, &TechPlannerView::toggleClassic);
     connect(toolbar_, &PlannerToolbar::shareRequested, this, &TechPlannerView::sharePlan);
     const auto& env = store_.launchEnvironment();
     pane_->setTab(
@@ -78,6 +103,16 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent)
     new CertPrompts(store_, this);
 
     arrange(true);
+    openSteps();
+    present();
+    // A newly opened plan gets its wizard step; a plan that gains or loses its cave plan
+    // changes the presentation.
+    connect(&store_, &Store::techChanged, this, [this](const ostrakel::PlanInput& old) {
+        if (old.id != store_.tech().id) {
+            openSteps();
+        }
+        present();
+    });
 
     // Every help button of the form and the results opens its card in this screen's sheet.
     const auto declareHelp = [this] {
@@ -127,6 +162,58 @@ void TechPlannerView::showEvent(QShowEvent* event) {
     }
 }
 
+VizuWizardHost* TechPlannerView::wizardHost() const {
+    return host_;
+}
+
+bool TechPlannerView::wizard() const {
+    return store_.tech().vizu.has_value() && !classic_;
+}
+
+void TechPlannerView::toggleClassic() {
+    classic_ = !classic_;
+    present();
+}
+
+void TechPlannerView::openSteps() {
+    const auto& plan = store_.tech();
+    if (vizuStepPlan_ == plan.id) {
+        return;
+    }
+    vizuStepPlan_ = plan.id;
+    auto& defaults = store_.defaults();
+    const auto asked = store_.launchEnvironment().value("TREVANOR_VIZU_STEP");
+    const auto step = asked ? ostrakel::VizuSteps::stepFromRaw(*asked) : std::nullopt;
+    vizuStep_ = step.value_or(
+        ostrakel::VizuLine::openStep(plan, ostrakel::VizuLine::isOn(defaults), defaults));
+    if (host_) {
+        host_->setStep(vizuStep_);
+    }
+}
+
+void TechPlannerView::present() {
+    toolbar_->setWizard(wizard());
+    if (wizard()) {
+        if (!host_) {
+            host_ = new VizuWizardHost(store_, vizuStep_, lineHome_, this);
+            connect(host_, &VizuWizardHost::stepChanged, this,
+                    [this](ostrakel::VizuSteps::Step step) { vizuStep_ = step; });
+            stack_->addWidget(host_);
+        }
+        stack_->setCurrentWidget(host_);
+        return;
+    }
+    if (host_) {
+        // Leaving the wizard ends its pages and sheets; coming back starts them afresh.
+        stack_->removeWidget(host_);
+        host_->hide();
+        host_->deleteLater();
+        host_ = nullptr;
+    }
+    // Before its first size the screen keeps the layout it started with.
+    arrange(testAttribute(Qt::WA_Resized) ? width() >= 1000 : sideBySide_);
+}
+
 int TechPlannerView::formWidth(int paneWidth) {
     return std::clamp(static_cast<int>(std::lround(0.42 * paneWidth)), 520, 560);
 }
@@ -134,6 +221,9 @@ int TechPlannerView::formWidth(int paneWidth) {
 void TechPlannerView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int width = event->size().width();
+    if (wizard()) {
+        return;
+    }
     arrange(width >= 1000);
     if (sideBySide_) {
         // Our controls are wider than the compact ones the proportions were drawn for: the

@@ -450,7 +450,10 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             return new AboutPage(store_, isolated_, detail_);
         }
         if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
-            return new TechPlannerView(store_, detail_);
+            // The cave line flow leads back to its start on the plan pane.
+            return new TechPlannerView(store_, detail_, [this] {
+                navigate([](Navigation& nav) { nav.leaveVizuLine(); });
+            });
         }
         if (pane.section == AppSection::team) {
             return new TeamView(store_, detail_);

@@ -1,0 +1,178 @@
+// The cave wizard's first step: the plan's name, the cave mode and, for a cave plan, where the
+// dive takes place and how its route is found.
+#include "trevanor/cave/wizard/vizu_cave_step.hpp"
+
+#include "trevanor/cave/place/vizu_place_section.hpp"
+#include "trevanor/cave/profiles/vizu_go_section.hpp"
+#include "trevanor/cave/profiles/vizu_profiles_section.hpp"
+#include "trevanor/cave/vizu_mode_section.hpp"
+#include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/cave/wizard/vizu_entry_section.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace trevanor {
+
+using Rebuild::q;
+
+namespace {
+
+constexpr ostrakel::TextId nameText{427};
+constexpr ostrakel::TextId moreText{2815};
+
+QGroupBox* group(const char* id, QWidget* parent) {
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(QString::fromLatin1(id));
+    new QVBoxLayout(box);
+    return box;
+}
+
+/// Keeps a section's frame shown exactly while the section shows itself, so a section that
+/// hides itself leaves no empty frame.
+class FrameFollows : public QObject {
+public:
+    FrameFollows(QWidget* frame, QWidget* section) : QObject(frame), frame_(frame) {
+        section->installEventFilter(this);
+        frame_->setVisible(!section->isHidden());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent) {
+            frame_->setVisible(true);
+        } else if (event->type() == QEvent::HideToParent) {
+            frame_->setVisible(false);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* frame_;
+};
+
+/// A framed section whose frame follows the section's own visibility.
+QGroupBox* framed(const char* id, QWidget* section, QWidget* parent) {
+    auto* box = group(id, parent);
+    section->setParent(box);
+    box->layout()->addWidget(section);
+    new FrameFollows(box, section);
+    return box;
+}
+
+} // namespace
+
+VizuCaveStep::VizuCaveStep(Store& store, VizuBoardUI& ui, VizuPageCallbacks callbacks,
+                           std::function<void()> openPath, QWidget* parent)
+    : VizuWizardPage(ui, std::move(callbacks), parent), store_(store),
+      openPath_(std::move(openPath)), column_(new QVBoxLayout(this)), nameTitle_(new QLabel(this)),
+      name_(new QLineEdit(this)) {
+    setObjectName("vizu.caveStep");
+    column_->setContentsMargins(12, 8, 12, 12);
+
+    auto* nameBox = group("vizu.caveStep.name", this);
+    nameTitle_->setObjectName("vizu.name.title");
+    name_->setObjectName("vizu.name");
+    nameBox->layout()->addWidget(nameTitle_);
+    nameBox->layout()->addWidget(name_);
+    // Typing renames the current plan directly; a name is no step of the cave history.
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        ostrakel::PlanInput plan = store_.tech();
+        plan.name = typed.toStdString();
+        store_.setTech(std::move(plan));
+    });
+    column_->addWidget(nameBox);
+
+    column_->addWidget(framed("vizu.caveStep.mode", new VizuModeSection(store_), this));
+    column_->addStretch(1);
+
+    connect(&store_, &Store::languageChanged, this, &VizuCaveStep::retitle);
+    retitle();
+}
+
+void VizuCaveStep::setState(const VizuPageState& state) {
+    const QString name = q(state.ctx.input.name);
+    // Setting the same text back would move the cursor of a diver typing.
+    if (name_->text() != name) {
+        name_->setText(name);
+    }
+    const bool cave = state.ctx.input.vizu.has_value();
+    if (cave && !caveBox_) {
+        buildCaveSections(state.ctx);
+    }
+    if (caveBox_) {
+        caveBox_->setVisible(cave);
+    }
+    if (entry_) {
+        entry_->setContext(state.ctx);
+    }
+}
+
+void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {
+    caveBox_ = new QWidget(this);
+    caveBox_->setObjectName("vizu.caveStep.cave");
+    auto* column = new QVBoxLayout(caveBox_);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    column->addWidget(framed("vizu.caveStep.place", new VizuPlaceSection(store_), caveBox_));
+    const auto openPath = openPath_;
+    entry_ = new VizuEntrySection(ctx, [openPath] {
+        if (openPath) {
+            openPath();
+        }
+    });
+    column->addWidget(framed("vizu.caveStep.entry", entry_, caveBox_));
+
+    auto* moreRow = group("vizu.caveStep.moreRow", caveBox_);
+    moreButton_ = new QPushButton(moreRow);
+    moreButton_->setObjectName("vizu.more");
+    moreButton_->setFlat(true);
+    moreButton_->setStyleSheet(QStringLiteral("text-align: left;"));
+    connect(moreButton_, &QPushButton::clicked, this, [this] { setMore(!more_); });
+    moreRow->layout()->addWidget(moreButton_);
+    column->addWidget(moreRow);
+
+    column_->insertWidget(column_->count() - 1, caveBox_);
+    retitle();
+}
+
+void VizuCaveStep::setMore(bool more) {
+    more_ = more;
+    if (more_ && !moreBox_ && caveBox_) {
+        moreBox_ = new QWidget(caveBox_);
+        moreBox_->setObjectName("vizu.caveStep.more");
+        auto* column = new QVBoxLayout(moreBox_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(
+            framed("vizu.caveStep.profiles", new VizuProfilesSection(store_), moreBox_));
+        column->addWidget(framed("vizu.caveStep.go", new VizuGoSection(store_), moreBox_));
+        column->addWidget(
+            framed("vizu.caveStep.route", new VizuRouteSection(store_, false), moreBox_));
+        caveBox_->layout()->addWidget(moreBox_);
+    }
+    if (moreBox_) {
+        moreBox_->setVisible(more_);
+    }
+    retitle();
+}
+
+void VizuCaveStep::retitle() {
+    nameTitle_->setText(q(ostrakel::I18n::text(nameText)));
+    name_->setPlaceholderText(nameTitle_->text());
+    if (moreButton_) {
+        moreButton_->setText((more_ ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) +
+                             q(ostrakel::I18n::text(moreText)));
+    }
+}
+
+} // namespace trevanor

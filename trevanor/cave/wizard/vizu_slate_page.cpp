@@ -1,0 +1,115 @@
+// The cave wizard's slate sheet: the slate card of the current cave plan and its printable
+// pages.
+#include "trevanor/cave/wizard/vizu_slate_page.hpp"
+
+#include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cave/vizu_fail_mark.hpp"
+#include "ostrakel/cave/vizu_inventory.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using Rebuild::q;
+
+namespace {
+
+constexpr ostrakel::TextId calculatingText{470};
+constexpr int slateMinHeight = 420;
+
+} // namespace
+
+VizuSlatePage::VizuSlatePage(Store& store, QWidget* parent)
+    : QScrollArea(parent), store_(store), column_(nullptr), progress_(nullptr),
+      progressText_(nullptr) {
+    setObjectName("vizu.slatePage");
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(this);
+    column_ = new QVBoxLayout(body);
+    column_->setContentsMargins(12, 12, 12, 12);
+    column_->setSpacing(12);
+    column_->setAlignment(Qt::AlignTop);
+
+    progress_ = new QWidget(body);
+    progress_->setObjectName("vizu.slatePage.progress");
+    auto* row = new QHBoxLayout(progress_);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QProgressBar(progress_);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(120);
+    row->addWidget(bar);
+    progressText_ = new QLabel(progress_);
+    row->addWidget(progressText_, 1);
+    column_->addWidget(progress_);
+    column_->addStretch(1);
+    setWidget(body);
+
+    connect(&store_, &Store::vizuChanged, this, &VizuSlatePage::refresh);
+    connect(&store_, &Store::techChanged, this, &VizuSlatePage::refresh);
+    connect(&store_, &Store::languageChanged, this, &VizuSlatePage::refresh);
+    refresh();
+}
+
+void VizuSlatePage::refresh() {
+    const auto& result = store_.vizuResult();
+    progressText_->setText(q(ostrakel::I18n::text(calculatingText)));
+    progress_->setVisible(!result);
+    if (!result) {
+        if (slate_) {
+            slate_->hide();
+        }
+        if (pages_) {
+            pages_->hide();
+        }
+        return;
+    }
+    const auto& plan = store_.tech();
+    if (!slate_) {
+        slate_ = new SlateView(store_, widget());
+        slate_->setObjectName("vizu.slatePage.slate");
+        slate_->setMinimumHeight(slateMinHeight);
+        column_->insertWidget(1, slate_);
+    }
+    const std::string text =
+        ostrakel::PlatformWording::gasWords(ostrakel::VizuInventory::slate(plan, *result), plan);
+    slate_->setSlate(text, plan.name, ostrakel::PrintFailMark::fails(*result));
+    slate_->show();
+
+    if (result->error) {
+        if (pages_) {
+            pages_->hide();
+        }
+        return;
+    }
+    if (!pages_) {
+        Store* store = &store_;
+        pages_ = new VizuSlatePagesView(
+            plan, *result, false,
+            [store](const std::function<void(ostrakel::PlanInput&)>& change) {
+                store->editVizuMax([&change](const ostrakel::PlanInput& input) {
+                    ostrakel::PlanInput next = input;
+                    change(next);
+                    return next;
+                });
+            },
+            widget());
+        pages_->setObjectName("vizu.slatePage.pages");
+        column_->insertWidget(2, pages_);
+    } else {
+        pages_->setPlan(plan, *result);
+    }
+    pages_->show();
+}
+
+} // namespace trevanor
