@@ -226,8 +226,9 @@ void VizuEntrySection::showChips(const VizuProfile& profile,
         chip->setCheckable(true);
         VizuUx::tint(chip, highlighted == targets[i]);
         const std::string target = targets[i];
-        connect(chip, &QPushButton::clicked, this, [this, target] {
-            VizuUx::tint(qobject_cast<QPushButton*>(sender()), chipsHighlight_ == target);
+        connect(chip, &QPushButton::clicked, this, [this, chip, target] {
+            // A click toggles the chip; its tint follows the selection, not the toggle.
+            VizuUx::tint(chip, chipsHighlight_ == target);
             tapTarget(target);
         });
         flow->addWidget(chip);

@@ -68,7 +68,6 @@ public:
             auto* head = new QHBoxLayout;
             auto* label = new QLabel(title, this);
             label->setObjectName(id + ".title");
-            label->setAccessibleDescription(QStringLiteral("header"));
             TextStyles::headline(label);
             head->addWidget(label, 0, Qt::AlignVCenter);
             head->addStretch(1);
@@ -305,8 +304,11 @@ VizuGearStep::VizuGearStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget
 }
 
 void VizuGearStep::edit(const VizuWizardContext::Transform& transform) const {
+    if (!state_) {
+        return;
+    }
     // The edit may hand this page a new state at once; a copy outlives that.
-    const auto apply = state_.ctx.edit;
+    const auto apply = state_->ctx.edit;
     if (apply) {
         apply(transform);
     }
@@ -321,12 +323,14 @@ void VizuGearStep::openEditor() const {
 
 void VizuGearStep::setState(const VizuPageState& state) {
     state_ = state;
-    stateSet_ = true;
     refresh();
 }
 
 void VizuGearStep::refresh() {
-    const PlanInput& plan = state_.ctx.input;
+    if (!state_) {
+        return;
+    }
+    const PlanInput& plan = state_->ctx.input;
     const bool cave = plan.vizu.has_value();
     const bool ccr = rebreather(plan);
     const bool inputChanged = !shownInput_ || !(*shownInput_ == plan);
@@ -334,7 +338,6 @@ void VizuGearStep::refresh() {
     if (inputChanged) {
         // The banner reads its plan once; a new plan gets a new banner.
         auto* banner = new VizuNoLineBanner(plan, column_->parentWidget());
-        banner->setObjectName("vizu.gear.noLine");
         column_->insertWidget(0, banner);
         if (banner_) {
             banner_->hide();
@@ -348,10 +351,10 @@ void VizuGearStep::refresh() {
     if (cave) {
         if (!facts_) {
             facts_ = new VizuCalcFactsCard(
-                state_.ctx, [this] { openEditor(); }, column_->parentWidget());
+                state_->ctx, [this] { openEditor(); }, column_->parentWidget());
             column_->insertWidget(column_->indexOf(kitCard_) + 1, facts_);
         } else {
-            facts_->setContext(state_.ctx);
+            facts_->setContext(state_->ctx);
         }
     } else if (facts_) {
         facts_->hide();
@@ -383,7 +386,7 @@ void VizuGearStep::refresh() {
     const VizuUx::Edit editor = [this](const VizuUx::Transform& t) { edit(t); };
     feed(reserve_, reserveCard_, cave && !ccr,
          [&](QWidget* parent) { return new VizuReserveCard(plan, editor, parent); });
-    feed(bailout_, bailoutCard_, state_.line && ccr, [&](QWidget* parent) {
+    feed(bailout_, bailoutCard_, state_->line && ccr, [&](QWidget* parent) {
         return new VizuLineBailoutCard(
             plan, [this] { openEditor(); }, parent);
     });
@@ -395,7 +398,7 @@ void VizuGearStep::refresh() {
 }
 
 void VizuGearStep::showKit() {
-    const PlanInput& plan = state_.ctx.input;
+    const PlanInput& plan = state_->ctx.input;
     // The kit button that asked for this redraw is still on the stack.
     if (kitContent_) {
         kitContent_->hide();
@@ -448,7 +451,7 @@ void VizuGearStep::showKit() {
 }
 
 void VizuGearStep::chooseKit(Kit kit) {
-    const PlanInput& plan = state_.ctx.input;
+    const PlanInput& plan = state_->ctx.input;
     auto dropped = VizuUxKitGuard::dropped(plan, kit);
     if (dropped.empty()) {
         edit([kit](const PlanInput& input) { return ostrakel::VizuKits::apply(input, kit); });
@@ -526,7 +529,7 @@ void VizuGearStep::showAlert() {
 }
 
 void VizuGearStep::showStages() {
-    const PlanInput& plan = state_.ctx.input;
+    const PlanInput& plan = state_->ctx.input;
     const auto ids = stageable(plan);
     noStage_->setVisible(ids.empty());
     hint_->setVisible(!ids.empty());
@@ -613,11 +616,11 @@ void VizuGearStep::showStages() {
     for (auto& row : rows_) {
         updateRow(row);
     }
-    showBoard(!ids.empty() && state_.data.has_value() && ui() != nullptr);
+    showBoard(!ids.empty() && state_->data.has_value() && ui() != nullptr);
 }
 
 void VizuGearStep::updateRow(Row& row) {
-    const PlanInput& plan = state_.ctx.input;
+    const PlanInput& plan = state_->ctx.input;
     const ostrakel::VizuPlan& cave = *plan.vizu;
     const Cylinder& cylinder = plan.cylinders[row.index];
     const std::string id = row.id.lowercaseText();
@@ -640,7 +643,6 @@ void VizuGearStep::updateRow(Row& row) {
     static_cast<RowButton*>(row.button)->setLabel(q(rowText));
     const bool placingThis = placing_ && *placing_ == row.id;
     VizuUx::tint(row.button, placingThis);
-    row.button->setAccessibleDescription(placingThis ? QStringLiteral("selected") : QString());
 
     const bool withField =
         stage && p == 0 && ostrakel::VizuEntryDrop::field(plan, *stage).has_value();
@@ -679,10 +681,10 @@ void VizuGearStep::showBoard(bool wanted) {
         return;
     }
     if (board_) {
-        board_->setData(*state_.data);
+        board_->setData(*state_->data);
         return;
     }
-    board_ = new VizuBoardMaps(*state_.data, *ui(), VizuBoardMode::select, state_.actions,
+    board_ = new VizuBoardMaps(*state_->data, *ui(), VizuBoardMode::select, state_->actions,
                                QStringLiteral("gear"), stagesCard_);
     board_->setObjectName("vizu.gear.map");
     board_->setFixedHeight(boardHeight);
@@ -691,9 +693,12 @@ void VizuGearStep::showBoard(bool wanted) {
 }
 
 void VizuGearStep::pick(std::optional<int> index) {
-    const auto points = state_.data ? state_.data->vizu.points.size() : 0U;
+    if (!state_) {
+        return;
+    }
+    const auto points = state_->data ? state_->data->vizu.points.size() : 0U;
     if (placing_ && index && *index >= 0 && static_cast<std::size_t>(*index) < points) {
-        const std::string pointId = state_.data->vizu.points[static_cast<std::size_t>(*index)].id;
+        const std::string pointId = state_->data->vizu.points[static_cast<std::size_t>(*index)].id;
         const Uuid cylinder = *placing_;
         // The board's plan may trail the page's: a point or cylinder gone by then is no drop.
         edit([cylinder, pointId](const PlanInput& input) {
@@ -708,7 +713,7 @@ void VizuGearStep::pick(std::optional<int> index) {
         return;
     }
     if (VizuBoardUI* board = ui()) {
-        VizuBoard::pick(index, *board, state_.actions);
+        VizuBoard::pick(index, *board, state_->actions);
     }
 }
 
@@ -734,6 +739,9 @@ void VizuGearStep::removeCylinder(const Uuid& id) {
 }
 
 void VizuGearStep::openAddSheet() {
+    if (!state_) {
+        return;
+    }
     adding_ = true;
     if (sheet_) {
         sheet_->raise();
@@ -747,7 +755,7 @@ void VizuGearStep::openAddSheet() {
         }
     };
     auto* sheet = new VizuAddStageSheet(
-        state_.ctx.input, close,
+        state_->ctx.input, close,
         [this, close](const Cylinder& cylinder) {
             close();
             edit([cylinder](const PlanInput& input) {
@@ -768,7 +776,7 @@ void VizuGearStep::openAddSheet() {
 }
 
 void VizuGearStep::showDefaults() {
-    const PlanInput& plan = state_.ctx.input;
+    const PlanInput& plan = state_->ctx.input;
     const bool line = plan.vizu.has_value() && !rebreather(plan);
     defaults_->setVisible(line);
     if (line) {

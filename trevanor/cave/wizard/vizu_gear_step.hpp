@@ -81,8 +81,8 @@ private:
     void makeCarried(const ostrakel::Uuid& id);
     void removeCylinder(const ostrakel::Uuid& id);
 
-    VizuPageState state_;
-    bool stateSet_ = false;
+    /// Absent until the wizard hands the first state.
+    std::optional<VizuPageState> state_{};
     std::optional<ostrakel::PlanInput> shownInput_{};
     std::optional<ostrakel::Uuid> placing_{};
     std::optional<Asking> asking_{};

@@ -27,7 +27,7 @@ namespace {
 
 /// The section in a cave step whose context applies every action at once and redraws.
 struct Host {
-    VizuWizardContext ctx;
+    VizuWizardContext ctx{.input = caveInput({{0, 5}, {10, 5}})};
     std::unique_ptr<VizuEntrySection> section;
     int edits = 0;
     int paths = 0;
@@ -36,7 +36,6 @@ struct Host {
     bool refuseProfiles = false;
 
     explicit Host(std::optional<VizuProfile> profile, bool withSave = true) {
-        ctx.input = caveInput({{0, 5}, {10, 5}});
         ctx.siteName = "Spring site";
         ctx.entryProfile = std::move(profile);
         ctx.edit = [this](const VizuWizardContext::Transform& transform) {
@@ -133,7 +132,7 @@ private slots:
         QFETCH(bool, shown);
         Host host(branchedCave());
         if (!cave) {
-            host.ctx.input.vizu.reset();
+            host.ctx.input.vizu = std::nullopt;
         }
         if (!site) {
             host.ctx.siteName.reset();

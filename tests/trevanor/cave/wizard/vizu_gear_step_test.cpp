@@ -75,10 +75,8 @@ struct Host {
     std::vector<VizuWizardContext::Transform> held;
 
     explicit Host(PlanInput input, std::optional<VizuBoardData> data = std::nullopt,
-                  bool line = false) {
-        state.ctx.input = std::move(input);
-        state.data = std::move(data);
-        state.line = line;
+                  bool line = false)
+        : state{.ctx = {.input = std::move(input)}, .data = std::move(data), .line = line} {
         state.ctx.edit = [this](const VizuWizardContext::Transform& transform) {
             ++edits;
             if (defer) {
@@ -455,7 +453,7 @@ private slots:
             input = ostrakel::VizuKits::apply(input, Kit::ccr);
             QCOMPARE(input.settings.mode, ostrakel::BreathingMode::ccr);
         } else if (kind == 2) {
-            input.vizu.reset();
+            input.vizu = std::nullopt;
         }
         Host host(input, std::nullopt, line);
         for (const auto& name : shown) {
