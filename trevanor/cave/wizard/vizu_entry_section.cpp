@@ -266,6 +266,7 @@ void VizuEntrySection::showDepthRows(const VizuProfile& profile,
         row->findChild<QLabel*>("vizu.entry.depthLabel")
             ->setText(q(stationLabel(profile, distances, station.id)));
         depthRows_->addWidget(row);
+        row->show();
         kept.emplace(station.id, row);
     }
     // A row may be the one whose apply asked for this redraw: it goes later.

@@ -448,6 +448,7 @@ void VizuGearStep::showKit() {
         line->setText(q(VizuUxText::text("GEAR_STAGES_LINE", stages)));
         column->addWidget(line);
     }
+    kitContent_->show();
 }
 
 void VizuGearStep::chooseKit(Kit kit) {
@@ -612,6 +613,7 @@ void VizuGearStep::showStages() {
                     [this, cylinder] { removeCylinder(cylinder); });
             rows_.push_back(row);
         }
+        rowsBox_->show();
     }
     for (auto& row : rows_) {
         updateRow(row);
@@ -656,6 +658,7 @@ void VizuGearStep::updateRow(Row& row) {
             row.drop = new VizuEntryDropField(plan, *stage, static_cast<int>(row.index), editor,
                                               row.dropHost);
             row.dropHost->layout()->addWidget(row.drop);
+            row.drop->show();
         }
     } else if (row.drop) {
         // The field's own apply may have led here.
@@ -690,6 +693,7 @@ void VizuGearStep::showBoard(bool wanted) {
     board_->setFixedHeight(boardHeight);
     board_->setOnPick([this](std::optional<int> index) { pick(index); });
     boardHost_->addWidget(board_);
+    board_->show();
 }
 
 void VizuGearStep::pick(std::optional<int> index) {

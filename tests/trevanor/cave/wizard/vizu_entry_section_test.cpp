@@ -175,7 +175,7 @@ private slots:
         Host host(p);
         QVERIFY(host.chips().isEmpty());
         QCOMPARE(host.find<QLabel>("vizu.entry.targetText")->text(),
-                 QStringLiteral("Target: 1 \u00B7 50 m"));
+                 QStringLiteral("Target: T1 \u00B7 50 m"));
         QCOMPARE(host.find<QLabel>("vizu.entry.intro")->text(),
                  QStringLiteral("From the surveyed cave «Short cave»"));
     }
@@ -191,18 +191,18 @@ private slots:
         Host host(branchedCave());
         QCOMPARE(host.chips().size(), 6);
         // Nothing chosen yet: the default target is shown and tinted.
-        QVERIFY(host.chip("4")->isChecked());
-        QVERIFY(host.find<QLabel>("vizu.entry.targetText")->text().contains("4 \u00B7 200 m"));
+        QVERIFY(host.chip("T4")->isChecked());
+        QVERIFY(host.find<QLabel>("vizu.entry.targetText")->text().contains("T4 \u00B7 200 m"));
 
         QTest::mouseClick(host.chip("B2"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(host.edits, 1);
-        QCOMPARE(host.target(), std::optional<std::string>("B2"));
-        QCOMPARE(host.used, std::vector<std::string>{"CAVE"});
+        QVERIFY(host.target() == std::optional<std::string>("B2"));
+        QVERIFY(host.used == std::vector<std::string>{"CAVE"});
         QVERIFY(!host.section->pending());
         // The plan's own target is now the selected one; the section does not move on.
         QVERIFY(host.chip("B2")->isChecked());
-        QVERIFY(!host.chip("4")->isChecked());
+        QVERIFY(!host.chip("T4")->isChecked());
         QCOMPARE(host.paths, 0);
         QVERIFY(host.find<QPushButton>("vizu.entry.open")->isEnabled());
         QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
@@ -217,7 +217,7 @@ private slots:
 
         QCOMPARE(host.edits, 0);
         QVERIFY(host.ctx.input == before);
-        QCOMPARE(host.section->pending(), std::optional<std::string>("B2"));
+        QVERIFY(host.section->pending() == std::optional<std::string>("B2"));
         QVERIFY(host.chip("B2")->isChecked());
         QVERIFY(host.shown("vizu.entry.depthMissing"));
         const QString warning = host.find<QLabel>("vizu.entry.depthMissing")->text();
@@ -234,13 +234,13 @@ private slots:
         host.enterDepth("B1", "17");
         QCOMPARE(host.edits, 0);
         QVERIFY(host.ctx.entryProfile->station(std::string("B1"))->depthKnown);
-        QCOMPARE(host.section->pending(), std::optional<std::string>("B2"));
+        QVERIFY(host.section->pending() == std::optional<std::string>("B2"));
         QVERIFY(!host.shown("vizu.entry.depth.B1"));
         QVERIFY(host.shown("vizu.entry.depth.B2"));
 
         host.enterDepth("B2", "21");
         QCOMPARE(host.edits, 1);
-        QCOMPARE(host.target(), std::optional<std::string>("B2"));
+        QVERIFY(host.target() == std::optional<std::string>("B2"));
         QVERIFY(!host.section->pending());
         QVERIFY(!host.shown("vizu.entry.depthMissing"));
         QVERIFY(host.find<QPushButton>("vizu.entry.open")->isEnabled());
@@ -271,7 +271,7 @@ private slots:
             const PlanInput before = host.ctx.input;
             QTest::mouseClick(profile ? host.chip("B2") : host.find<QPushButton>("vizu.entry.draw"),
                               Qt::LeftButton);
-            QCOMPARE(host.said, std::vector<std::string>{*busy});
+            QVERIFY(host.said == std::vector<std::string>{*busy});
             QCOMPARE(host.edits, 0);
             QCOMPARE(host.paths, 0);
             QVERIFY(host.ctx.input == before);
