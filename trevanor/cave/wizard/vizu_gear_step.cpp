@@ -28,6 +28,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -61,7 +62,7 @@ public:
     GearCard(const QString& title, const std::string& helpId, const QString& id, QWidget* parent)
         : QFrame(parent), body_(new QVBoxLayout(this)) {
         setObjectName(id);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         body_->setContentsMargins(12, 12, 12, 12);
         body_->setSpacing(8);
         if (!title.isEmpty()) {
@@ -80,7 +81,23 @@ public:
 
     QVBoxLayout* body() const { return body_; }
 
+    /// Holds another screen's card that swaps and shows its content later: its new height is
+    /// passed up when that happens, or the wrapper keeps the height of the empty card.
+    void hold(QWidget* card) {
+        body_->addWidget(card);
+        card->installEventFilter(this);
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::LayoutRequest || type == QEvent::Show || type == QEvent::Resize) {
+            static_cast<QWidget*>(watched)->updateGeometry();
+            updateGeometry();
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -378,7 +395,7 @@ void VizuGearStep::refresh() {
         }
         if (!card) {
             card = make(wrapper);
-            static_cast<GearCard*>(wrapper)->body()->addWidget(card);
+            static_cast<GearCard*>(wrapper)->hold(card);
         } else if (inputChanged) {
             card->setInput(plan);
         }

@@ -510,6 +510,7 @@ private slots:
                                              input.vizu->points[2].id);
         Host host(input, tests::boardData());
         host.page->resize(760, 1900);
+        QCoreApplication::processEvents();
         const QPixmap shot = host.page->grab();
         QVERIFY(!shot.isNull());
         const QByteArray dir = qgetenv("TREVANOR_GEAR_SHOT_DIR");
