@@ -314,6 +314,27 @@ private slots:
                                                      described(host.plan().cylinders[three]))));
     }
 
+    void reserveTypingSurvivesRedrawsOfTheSamePlan() {
+        Host host(gearPlan());
+        auto* field = host.find<QLineEdit>("vizu.reserve.field.field");
+        QVERIFY(field);
+        field->setFocus();
+        field->setText("40");
+        // The wizard redraws on every board time step with the plan unchanged.
+        host.page->setState(host.state);
+        host.page->setState(host.state);
+        flush();
+        QCOMPARE(host.find<QLineEdit>("vizu.reserve.field.field"), field);
+        QCOMPARE(field->text(), QStringLiteral("40"));
+        QCOMPARE(host.edits, 0);
+
+        QTest::keyClick(field, Qt::Key_Return);
+        flush();
+        QCOMPARE(host.edits, 1);
+        QVERIFY(host.plan().vizu->backReserveFraction);
+        QCOMPARE(*host.plan().vizu->backReserveFraction, 0.4);
+    }
+
     void removingTheCylinderBeingPlacedEndsPlacing() {
         Host host(gearPlan());
         const int four = host.indexOf(4);
