@@ -11,6 +11,7 @@
 #include "ostrakel/cave/vizu_route_planner.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -276,6 +277,26 @@ private slots:
             QCOMPARE(host.paths, 0);
             QVERIFY(host.ctx.input == before);
             QVERIFY(!host.section->pending());
+        }
+    }
+
+    void snapshotWithMissingDepths_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("de") << "de";
+    }
+    void snapshotWithMissingDepths() {
+        QFETCH(QString, language);
+        ostrakel::I18n::setLanguage(language.toStdString());
+        Host host(sideLineUnknown());
+        QTest::mouseClick(host.chip("B2"), Qt::LeftButton);
+        host.section->resize(520, host.section->sizeHint().height());
+        QCoreApplication::processEvents();
+        const QPixmap shot = host.section->grab();
+        QVERIFY(!shot.isNull());
+        const QByteArray dir = qgetenv("TREVANOR_GEAR_SHOT_DIR");
+        if (!dir.isEmpty()) {
+            QVERIFY(shot.save(QDir(QString::fromUtf8(dir)).filePath("entry-" + language + ".png")));
         }
     }
 };
