@@ -15,6 +15,7 @@
 
 namespace ostrakel {
 struct PlanInput;
+struct VizuPlan;
 namespace VizuVerdict {
 struct Verdict;
 }
@@ -94,6 +95,12 @@ std::string gasWords(std::string_view text, const PlanInput& plan);
 std::string verdictWord(const VizuVerdict::Verdict& verdict);
 /// The warnings with their texts reworded; severities and order unchanged.
 std::vector<PlanWarning> gasWords(std::vector<PlanWarning> warnings, const PlanInput& plan);
+
+/// Point `index` of the cave's line: "POINT_AT" with its name, distance and depth, or
+/// "POINT_AT_NODEPTH" while its depth is not known; empty outside the line.
+std::string pointLabel(const VizuPlan& cave, std::ptrdiff_t index);
+/// "GEAR_AT": the item left at point `index` of the cave's line.
+std::string gearAt(std::string_view item, const VizuPlan& cave, std::ptrdiff_t index);
 
 namespace detail {
 

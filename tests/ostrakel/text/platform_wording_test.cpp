@@ -3,6 +3,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -301,4 +302,27 @@ TEST(PlatformWording, MacHintPicksTheLineForTheSituation) {
     for (const auto& c : cases) {
         EXPECT_EQ(PlatformWording::macHint(c.situation), c.expected) << c.name;
     }
+TEST(PlatformWording, PointLabelAndGearAtNameAPointOfTheLine) {
+    ostrakel::tests::ScopedLanguage scope("en");
+    ostrakel::tests::ScopedUnits units(ostrakel::UnitSystem::metric);
+    ostrakel::VizuPlan cave;
+    cave.points = {ostrakel::VizuPoint{.id = "a", .distanceM = 0, .depthM = 6},
+                   ostrakel::VizuPoint{.id = "b", .name = "Gate", .distanceM = 120, .depthM = 21},
+                   ostrakel::VizuPoint{.id = "c", .name = "Dome", .distanceM = 250, .depthM = 0}};
+    cave.points[2].depthKnown = false;
+    struct Case {
+        std::ptrdiff_t index;
+        std::string label;
+    };
+    const Case cases[] = {
+        {1, "Gate (route 120 m, depth 21 m)"},
+        {2, "Dome (route 250 m, depth not set)"},
+        {-1, ""},
+        {3, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlatformWording::pointLabel(cave, c.index), c.label) << c.index;
+    }
+    EXPECT_EQ(PlatformWording::gearAt("EAN50 11 L", cave, 1),
+              "EAN50 11 L: leave at the point «Gate (route 120 m, depth 21 m)»");
 }
