@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/places/dive_site.hpp"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace ostrakel {
 
-struct DiveSite;
 struct SharedVizu;
 
 /// Pure functions of their arguments; texts in the current language and unit system.

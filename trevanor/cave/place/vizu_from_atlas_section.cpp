@@ -102,13 +102,13 @@ QWidget* VizuFromAtlasSection::planBlock(const ostrakel::VizuAtlasPlanItem& item
     auto* more = columnBox(nullptr, 2, facts);
     std::string covers = atx(item.covers);
     if (item.sector) {
-        covers += ": " + *item.sector;
+        covers.append(": ").append(*item.sector);
     }
     facts->addWidget(factLine(q(atx("PLAN_COVERS")), q(covers), more));
     if (!item.entrances.empty()) {
         std::string joined;
         for (const auto& entrance : item.entrances) {
-            joined += (joined.empty() ? "" : ", ") + entrance;
+            joined.append(joined.empty() ? "" : ", ").append(entrance);
         }
         facts->addWidget(factLine(q(atx("PLAN_ENTRANCES")), q(joined), more));
     }
@@ -174,10 +174,10 @@ void VizuFromAtlasSection::rebuild() {
         facts->setObjectName("vizuPick.atlas.facts");
         list->addWidget(Parts::strong(q(text("facts")), facts));
         for (const auto& fact : summary.facts) {
+            const QString dim = palette().color(QPalette::PlaceholderText).name();
             auto* line = new QLabel(
-                QStringLiteral("<span style=\"font-size:small; color:palette(placeholder-text)\">"
-                               "%1 </span>%2")
-                    .arg(q(ostrakel::VizuPick::text("asOf", lang, fact.asOf)).toHtmlEscaped(),
+                QStringLiteral("<span style=\"font-size:small; color:%1\">%2 </span>%3")
+                    .arg(dim, q(ostrakel::VizuPick::text("asOf", lang, fact.asOf)).toHtmlEscaped(),
                          q(fact.text).toHtmlEscaped()),
                 facts);
             line->setTextFormat(Qt::RichText);

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOption>
 #include <QUrl>
 #include <QVBoxLayout>

@@ -240,7 +240,7 @@ void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& s
     std::string detail = site.region;
     const std::string where = ostrakel::DiveSites::coordinateLabel(site);
     if (!where.empty()) {
-        detail += (detail.empty() ? "" : " \u00B7 ") + where;
+        detail.append(detail.empty() ? "" : " \u00B7 ").append(where);
     }
     QPushButton* change = nullptr;
     column->addWidget(

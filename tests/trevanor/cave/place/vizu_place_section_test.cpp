@@ -11,7 +11,7 @@
 
 #include "../../state/store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_pick.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_profile.hpp"
