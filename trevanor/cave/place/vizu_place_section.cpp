@@ -116,7 +116,7 @@ void VizuPlaceSection::setAtlas(const ostrakel::VizuAtlasBundle& atlas) {
     if (openAtlas_) {
         fromAtlas_->setOpenAtlas(openAtlas_);
     }
-    layout()->replaceWidget(old, fromAtlas_);
+    delete layout()->replaceWidget(old, fromAtlas_);
     old->deleteLater();
     shownKey_.clear();
     refresh();

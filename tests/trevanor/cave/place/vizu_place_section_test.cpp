@@ -105,7 +105,7 @@ const ostrakel::VizuAtlasBundle& atlas() {
                                              {"PLAN_SCALE", "Scale"},
                                              {"PLAN_SCALE_NONE", "no scale"},
                                              {"PLAN_RIGHTS", "Rights"},
-                                             {"PLAN_MODE_link", "link only"},
+                                             {"PLAN_MODE_LINK", "link only"},
                                              {"PLAN_FILE_LINK", "File"},
                                              {"PLAN_SOURCE_PAGE", "Page"}}}},
                                           "en");
@@ -226,9 +226,12 @@ private slots:
         auto plain = ostrakel::PlanInput::sampleTech();
         plain.siteId = siteId;
         session->setTech(plain);
-        VizuPlaceSection section(*session.store);
+        QWidget host;
+        VizuPlaceSection section(*session.store, &host);
         section.setAtlas(atlas());
+        host.show();
         QVERIFY(section.isHidden());
+        QVERIFY(!find<VizuFromAtlasSection>(section, "vizuPick.fromAtlas")->isVisibleTo(&host));
         QCOMPARE(section.state(), VizuPlaceSection::State::none);
     }
 
@@ -548,7 +551,7 @@ private slots:
         const auto site = session->vizuSite();
         QVERIFY(site);
         QCOMPARE(site->name, std::string("45.50000, 13.25000"));
-        QCOMPARE(site->type, ostrakel::SiteType::vizu);
+        QCOMPARE(session->diveSites().back().type, ostrakel::SiteType::vizu);
         QCOMPARE(session->sites().size(), std::size_t{3});
         QCOMPARE(section.state(), VizuPlaceSection::State::site);
     }
@@ -687,8 +690,17 @@ private slots:
             return b;
         };
         ostrakel::MemorySettings defaults;
+        ostrakel::MemorySettings off;
+        off.setBool("vizuPick", false);
+        QWidget host;
         const auto five = layer(5, false);
-        VizuNoDepthMapNotice notice("r", five, defaults);
+        const auto printed = layer(2, true);
+        VizuNoDepthMapNotice notice("r", five, defaults, &host);
+        VizuNoDepthMapNotice unknown("other", five, defaults, &host);
+        VizuNoDepthMapNotice withDepths("r", printed, defaults, &host);
+        VizuNoDepthMapNotice switchedOff("r", five, off, &host);
+        // Children shown with their host: only an explicit hide keeps one hidden.
+        host.show();
         QVERIFY(!notice.isHidden());
         QVERIFY(find<QWidget>(notice, "vizuPick.noDepthMap"));
         QCOMPARE(count<QLabel>(notice, "vizuPick.noDepthMap-"), 3);
@@ -696,14 +708,9 @@ private slots:
                  QString("https://example.org/landing"));
         QCOMPARE(find<QLabel>(notice, "vizuPick.noDepthMap-p1")->property("link").toString(),
                  QString("https://example.org/file.pdf"));
-        VizuNoDepthMapNotice unknown("other", five, defaults);
         QVERIFY(unknown.isHidden());
-        const auto printed = layer(2, true);
-        VizuNoDepthMapNotice withDepths("r", printed, defaults);
         QVERIFY(withDepths.isHidden());
-        defaults.setBool("vizuPick", false);
-        VizuNoDepthMapNotice off("r", five, defaults);
-        QVERIFY(off.isHidden());
+        QVERIFY(switchedOff.isHidden());
     }
 
     void linkRule() {
