@@ -8,6 +8,7 @@
 #include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -359,6 +360,21 @@ VizuProfile attach(VizuProfile profile, const DiveSite* site) {
         profile.name = firstGraphemes(site->name, maxNameLength);
     }
     return profile;
+}
+
+PickedSite pickSite(const std::vector<DiveSite>& sites, const DiveSite& site) {
+    for (const auto& existing : sites) {
+        if (existing.id == site.id || DiveSites::isDuplicate(site, existing)) {
+            return {sites, existing, false};
+        }
+    }
+    auto merged = DiveSites::merge(sites, {site});
+    for (const auto& stored : merged.sites) {
+        if (stored.id == site.id) {
+            return {std::move(merged.sites), stored, true};
+        }
+    }
+    return {sites, site, false};
 }
 
 } // namespace ostrakel::VizuProfileUI

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/places/dive_site.hpp"
 
 #include <optional>
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace ostrakel {
 
-struct DiveSite;
 struct SharedVizu;
 
 /// Pure functions of their arguments; texts in the current language and unit system.
@@ -77,6 +77,16 @@ std::vector<VizuProfile> forSite(const std::vector<VizuProfile>& profiles,
 std::vector<VizuProfile> upsert(std::vector<VizuProfile> profiles, const VizuProfile& profile);
 /// The profile bound to the site; unchanged without one. Position and a non-blank name stay.
 VizuProfile attach(VizuProfile profile, const DiveSite* site);
+
+struct PickedSite {
+    std::vector<DiveSite> sites{};
+    DiveSite site{};
+    bool added = false;
+};
+/// The first site of the list with the same id or repeated by `site`, the list unchanged;
+/// else the list with the site merged in and the merged record, added. A site the merge
+/// refuses is given back as it is, not added.
+PickedSite pickSite(const std::vector<DiveSite>& sites, const DiveSite& site);
 
 } // namespace VizuProfileUI
 

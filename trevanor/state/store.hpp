@@ -892,6 +892,17 @@ private:
     std::unique_ptr<VizuBoardUI> vizuBoardUI_;
     std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
 
+    // --- The cave plan's place (store_place.cpp) ------------------------------------------------
+public:
+    /// The diver's sites with a readable id and position, in list order.
+    std::vector<ostrakel::DiveSite> diveSites() const;
+    /// Makes the site (the matching one of the diver's sites, else the site added and saved) the
+    /// plan's site.
+    void pickVizuSite(const ostrakel::DiveSite& site);
+    /// Binds the cave plan's entrance to an atlas record and clears the plan's site; nothing for
+    /// a plan without a cave plan.
+    void pickAtlasVizu(const std::string& recordId);
+
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
 public:
     /// Fetches the trips' photo quota from the account's server (the default server when none

@@ -186,7 +186,12 @@ TEST(VizuPick, ClipAndLines) {
 
     EXPECT_EQ(text("byName", "de"), "Nach Name");
     EXPECT_EQ(text("byName", "xx"), "By name");
-    EXPECT_EQ(keys(), (std::vector<std::string>{"byName", "byCountry"}));
+    EXPECT_EQ(keys(),
+              (std::vector<std::string>{
+                  "byName",     "byCountry", "mine",     "country",   "chooseCountry", "region",
+                  "allRegions", "caves",     "none",     "hint",      "fromAtlas",     "byNameNote",
+                  "facts",      "asOf",      "unknowns", "maps",      "noMaps",        "sources",
+                  "open",       "more",      "noOwn",    "noDepthMap"}));
 }
 
 /// A plans layer whose record "r" lists one plan per depth form, in order.

@@ -1,9 +1,378 @@
+// Where a cave plan's dive takes place: the chosen site or atlas cave, or the cave picker.
 #include "trevanor/cave/place/vizu_place_section.hpp"
+
+#include "trevanor/cave/place/vizu_from_atlas_section.hpp"
+#include "trevanor/cave/place/vizu_intro_sheet.hpp"
+#include "trevanor/cave/place/vizu_own_empty_line.hpp"
+#include "trevanor/cave/place/vizu_place_parts.hpp"
+#include "trevanor/cave/profiles/survey_dup_dialog.hpp"
+#include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/symbols.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/vizu_pick.hpp"
+#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace trevanor {
 
-VizuPlaceSection::VizuPlaceSection(Store& /*store*/, QWidget* parent) : QWidget(parent) {
-    setVisible(false);
+namespace {
+
+using ostrakel::I18n::text;
+using Rebuild::q;
+namespace Parts = VizuPlaceParts;
+
+constexpr int headerText = 1883;
+constexpr int caveText = 1896;
+constexpr int changeText = 1897;
+constexpr int importText = 1905;
+constexpr int drawText = 1907;
+constexpr int introText = 1972;
+constexpr int cardsText = 2054;
+constexpr int siteCardsText = 2113;
+constexpr int anyCardsText = 2115;
+constexpr int cancelText = 579;
+
+std::optional<std::filesystem::path> askForSurvey(QWidget* parent) {
+    const QString chosen = QFileDialog::getOpenFileName(parent, q(text(importText)));
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(chosen.toStdString());
+}
+
+/// The chosen place: a bold name and a caption under it, the change button on the right.
+QWidget* chosenRow(const QString& title, const QString& detail, const char* name,
+                   QPushButton*& change, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(name));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(2);
+    auto* heading = new QLabel(title, row);
+    QFont font = heading->font();
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setWordWrap(true);
+    heading->setObjectName(QString::fromLatin1(name) + ".title");
+    words->addWidget(heading);
+    if (!detail.isEmpty()) {
+        auto* caption = Parts::caption(detail, row);
+        caption->setObjectName(QString::fromLatin1(name) + ".detail");
+        words->addWidget(caption);
+    }
+    line->addLayout(words, 1);
+    change = new QPushButton(q(text(changeText)), row);
+    change->setObjectName("vizuPlace.change");
+    line->addWidget(change, 0, Qt::AlignTop);
+    return row;
+}
+
+} // namespace
+
+VizuPlaceSection::VizuPlaceSection(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), atlas_(&ostrakel::VizuAtlas::bundled()),
+      chooseFile_(askForSurvey) {
+    setObjectName("vizuPlace");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    box_ = new QGroupBox(this);
+    box_->setObjectName("vizuPlace.section");
+    boxLayout_ = new QVBoxLayout(box_);
+    outer->addWidget(box_);
+    fromAtlas_ = new VizuFromAtlasSection(*atlas_, this);
+    outer->addWidget(fromAtlas_);
+    connect(&store_, &Store::techChanged, this, &VizuPlaceSection::refresh);
+    connect(&store_, &Store::languageChanged, this, [this] {
+        shownKey_.clear();
+        refresh();
+    });
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::sites || field == Store::Field::vizuProfiles) {
+            refresh();
+        } else if (field == Store::Field::vizuIntroVisible) {
+            showIntro();
+        }
+    });
+    refresh();
+}
+
+void VizuPlaceSection::setAtlas(const ostrakel::VizuAtlasBundle& atlas) {
+    atlas_ = &atlas;
+    auto* old = fromAtlas_;
+    fromAtlas_ = new VizuFromAtlasSection(*atlas_, this);
+    if (openAtlas_) {
+        fromAtlas_->setOpenAtlas(openAtlas_);
+    }
+    delete layout()->replaceWidget(old, fromAtlas_);
+    old->deleteLater();
+    shownKey_.clear();
+    refresh();
+}
+
+void VizuPlaceSection::setLocator(MakeLocator make) {
+    makeLocator_ = std::move(make);
+    shownKey_.clear();
+    refresh();
+}
+
+void VizuPlaceSection::setFetch(VizuPicker::Fetch fetch) {
+    fetch_ = std::move(fetch);
+    shownKey_.clear();
+    refresh();
+}
+
+void VizuPlaceSection::setOpenCards(OpenCards open) {
+    openCards_ = std::move(open);
+    shownKey_.clear();
+    refresh();
+}
+
+void VizuPlaceSection::setOpenAtlas(std::function<void(const std::string&)> open) {
+    openAtlas_ = std::move(open);
+    fromAtlas_->setOpenAtlas(openAtlas_);
+}
+
+const ostrakel::VizuAtlasCatalog* VizuPlaceSection::catalog() const {
+    return atlas_->catalog ? &*atlas_->catalog : nullptr;
+}
+
+void VizuPlaceSection::setChanging(bool changing) {
+    changing_ = changing;
+    refresh();
+}
+
+void VizuPlaceSection::refresh() {
+    const auto& plan = store_.tech();
+    // Another plan opened: back to its chosen place.
+    if (planId_ != plan.id) {
+        planId_ = plan.id;
+        changing_ = false;
+    }
+    const bool shows = plan.vizu.has_value();
+    setVisible(shows);
+    if (!shows) {
+        state_ = State::none;
+        shownKey_.clear();
+        return;
+    }
+    const bool enabled = ostrakel::VizuPick::isOn(store_.defaults());
+    const auto site = store_.vizuSite();
+    const auto* cat = catalog();
+    const auto reference = ostrakel::VizuPick::reference(plan.vizu ? &*plan.vizu : nullptr);
+    const ostrakel::VizuAtlasRecord* record = nullptr;
+    if (enabled && !site && !changing_ && reference && cat) {
+        record = cat->record(*reference);
+    }
+    const State next = site && !changing_ ? State::site : record ? State::atlas : State::choosing;
+    const bool canReturn = site.has_value() || (enabled && reference.has_value());
+    std::string key = std::to_string(static_cast<int>(next)) + "|" + (enabled ? "1" : "0") + "|" +
+                      ostrakel::I18n::language();
+    switch (next) {
+    case State::site:
+        key += "|" + site->id.lowercaseText() + "|" + site->name + "|" + site->region + "|" +
+               ostrakel::DiveSites::coordinateLabel(*site) + "|" +
+               std::to_string(
+                   ostrakel::VizuProfileUI::forSite(store_.vizuProfiles(), site->id.lowercaseText())
+                       .size());
+        break;
+    case State::atlas:
+        key += "|" + record->id;
+        break;
+    case State::choosing:
+        key += canReturn ? "|back" : "|";
+        break;
+    case State::none:
+        break;
+    }
+    state_ = next;
+    if (key != shownKey_) {
+        shownKey_ = key;
+        box_->setTitle(q(text(headerText)));
+        auto* column = Rebuild::freshContent(box_, boxLayout_, content_);
+        column->setSpacing(8);
+        switch (next) {
+        case State::site:
+            siteRows(column, *site);
+            break;
+        case State::atlas:
+            atlasRows(column, *record);
+            break;
+        case State::choosing:
+            choosingRows(column, canReturn);
+            break;
+        case State::none:
+            break;
+        }
+        introButton(column);
+    }
+
+    std::optional<std::pair<ostrakel::VizuAtlasRecord, bool>> found;
+    if (enabled && !changing_) {
+        found = ostrakel::VizuPick::atlasRecord(
+            plan.vizu ? &*plan.vizu : nullptr,
+            site ? std::optional<std::string>(site->name) : std::nullopt, cat);
+    }
+    fromAtlas_->setVisible(found.has_value());
+    if (found) {
+        fromAtlas_->setRecord(found->first, found->second);
+    }
+    if (!introChecked_) {
+        introChecked_ = true;
+        store_.checkVizuIntro();
+    }
+    showIntro();
+}
+
+void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& site) {
+    std::string detail = site.region;
+    const std::string where = ostrakel::DiveSites::coordinateLabel(site);
+    if (!where.empty()) {
+        detail.append(detail.empty() ? "" : " \u00B7 ").append(where);
+    }
+    QPushButton* change = nullptr;
+    column->addWidget(
+        chosenRow(q(text(caveText, site.name)), q(detail), "vizuPlace.site", change, content_));
+    connect(change, &QPushButton::clicked, this, [this] { setChanging(true); });
+
+    const bool enabled = ostrakel::VizuPick::isOn(store_.defaults());
+    const bool noOwn =
+        ostrakel::VizuProfileUI::forSite(store_.vizuProfiles(), site.id.lowercaseText()).empty();
+    if (enabled && noOwn) {
+        std::function<void()> cards;
+        if (openCards_) {
+            cards = [this, site] { openCards_(site); };
+        }
+        column->addWidget(new VizuOwnEmptyLine(
+            q(text(importText)), q(text(drawText)), q(text(cardsText)),
+            [this, site] { importSurvey(site); }, [this, site] { draw(site); }, cards, content_));
+        return;
+    }
+    if (openCards_) {
+        auto* cards = new QPushButton(q(text(siteCardsText)), content_);
+        cards->setObjectName("vizuPlace.cards");
+        connect(cards, &QPushButton::clicked, this, [this, site] { openCards_(site); });
+        column->addWidget(cards, 0, Qt::AlignLeft);
+    }
+}
+
+void VizuPlaceSection::atlasRows(QVBoxLayout* column, const ostrakel::VizuAtlasRecord& record) {
+    const std::string lang = ostrakel::I18n::language();
+    QPushButton* change = nullptr;
+    column->addWidget(chosenRow(q(text(caveText, record.name)),
+                                q(ostrakel::VizuPick::whereLine(record, lang) + " \u00B7 " +
+                                  ostrakel::VizuAtlas::searchText(lang, "ref")),
+                                "vizuPick.chosen", change, content_));
+    connect(change, &QPushButton::clicked, this, [this] { setChanging(true); });
+}
+
+void VizuPlaceSection::choosingRows(QVBoxLayout* column, bool canReturn) {
+    const bool enabled = ostrakel::VizuPick::isOn(store_.defaults());
+    VizuPicker::OnAtlas onAtlas;
+    if (enabled) {
+        onAtlas = [this](const std::string& id) {
+            store_.pickAtlasVizu(id);
+            setChanging(false);
+        };
+    }
+    auto* picker = new VizuPicker(
+        store_, *atlas_,
+        [this](const ostrakel::DiveSite& site) {
+            store_.pickVizuSite(site);
+            setChanging(false);
+        },
+        onAtlas, makeLocator_ ? makeLocator_() : nullptr, fetch_, content_);
+    column->addWidget(picker);
+    if (canReturn) {
+        auto* cancel = new QPushButton(q(text(cancelText)), content_);
+        cancel->setObjectName("vizuPlace.cancel");
+        connect(cancel, &QPushButton::clicked, this, [this] { setChanging(false); });
+        column->addWidget(cancel, 0, Qt::AlignLeft);
+    }
+    if (openCards_) {
+        auto* cards = new QPushButton(q(text(anyCardsText)), content_);
+        cards->setObjectName("vizuPlace.cards");
+        connect(cards, &QPushButton::clicked, this, [this] { openCards_(std::nullopt); });
+        column->addWidget(cards, 0, Qt::AlignLeft);
+    }
+}
+
+void VizuPlaceSection::introButton(QVBoxLayout* column) {
+    auto* intro = new QPushButton(q(text(introText)), content_);
+    intro->setObjectName("vizuPlace.intro");
+    intro->setFlat(true);
+    intro->setCursor(Qt::PointingHandCursor);
+    intro->setIcon(symbolIcon(Symbol::infoCircle, palette().color(QPalette::Link)));
+    QPalette linkColours = intro->palette();
+    linkColours.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
+    intro->setPalette(linkColours);
+    connect(intro, &QPushButton::clicked, this, [this] { store_.setVizuIntroVisible(true); });
+    column->addWidget(intro, 0, Qt::AlignLeft);
+}
+
+void VizuPlaceSection::showIntro() {
+    const bool wanted = store_.vizuIntroVisible() && store_.tech().vizu.has_value();
+    if (wanted && !intro_) {
+        intro_ = new VizuIntroSheet(store_, this);
+        intro_->setAttribute(Qt::WA_DeleteOnClose);
+        intro_->setWindowModality(Qt::WindowModal);
+        intro_->open();
+    } else if (!wanted && intro_) {
+        intro_->accept();
+    }
+}
+
+void VizuPlaceSection::importSurvey(const ostrakel::DiveSite& site) {
+    const auto file = chooseFile_ ? chooseFile_(this) : std::nullopt;
+    if (!file) {
+        return;
+    }
+    QPointer<VizuPlaceSection> self(this);
+    store_.importVizuSurvey(
+        *file,
+        [self](const Store::SurveyDuplicate& found) {
+            if (!self) {
+                return;
+            }
+            const ostrakel::PendingSurveyDup pending{found.existing, found.next, found.message};
+            openSurveyDupDialog(
+                pending,
+                [self](const ostrakel::PendingSurveyDup& answered,
+                       ostrakel::VizuFix181::DupChoice choice) {
+                    if (!self) {
+                        return;
+                    }
+                    const auto chosen =
+                        ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
+                    if (chosen && self->store_.upsertVizuProfile(*chosen, answered.message)) {
+                        self->store_.setVizuProfileSelectedId(chosen->id);
+                    }
+                },
+                self);
+        },
+        {}, site);
+}
+
+void VizuPlaceSection::draw(const ostrakel::DiveSite& site) {
+    const auto drawn = store_.drawVizuProfile(site);
+    if (!drawn) {
+        return;
+    }
+    auto* sheet = new VizuProfileEditorSheet(store_, drawn->id, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }
 
 } // namespace trevanor

@@ -1,0 +1,112 @@
+// The cave plan's place: one of the diver's sites, or a record of the cave atlas.
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cave/vizu_pick.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/util/raw_enum.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::AnyJSON;
+
+std::optional<double> numberOf(const AnyJSON& record, std::string_view key) {
+    const auto* value = record.find(key);
+    const double* number = value ? value->asNumber() : nullptr;
+    if (!number || !std::isfinite(*number)) {
+        return std::nullopt;
+    }
+    return *number;
+}
+
+std::string textOf(const AnyJSON& record, std::string_view key) {
+    const auto* value = record.find(key);
+    const std::string* text = value ? value->asString() : nullptr;
+    return text ? *text : std::string();
+}
+
+template <class E> std::optional<E> enumOf(const AnyJSON& record, std::string_view key) {
+    return ostrakel::fromRawValue<E>(textOf(record, key));
+}
+
+/// A new site record as the site list stores it; the fields this build does not know keep
+/// their defaults on the readers' side.
+ostrakel::RecordSnapshot::Site recordOf(const ostrakel::DiveSite& site) {
+    AnyJSON::Object object;
+    object.emplace("id", site.id.text());
+    object.emplace("name", site.name);
+    object.emplace("latitude", site.latitude);
+    object.emplace("longitude", site.longitude);
+    object.emplace("region", site.region);
+    if (site.maxDepthM) {
+        object.emplace("maxDepthM", *site.maxDepthM);
+    }
+    object.emplace("difficulty", std::string(ostrakel::rawValue(site.difficulty)));
+    object.emplace("type", std::string(ostrakel::rawValue(site.type)));
+    object.emplace("entry", std::string(ostrakel::rawValue(site.entry)));
+    object.emplace("water", std::string(ostrakel::toString(site.water)));
+    object.emplace("altitudeM", site.altitudeM);
+    object.emplace("certification", site.certification);
+    object.emplace("season", site.season);
+    object.emplace("notes", site.notes);
+    object.emplace("favorite", site.favorite);
+    object.emplace("source", std::string(ostrakel::rawValue(site.source)));
+    object.emplace("createdAt", site.createdAt.secondsSince2001);
+    object.emplace("updatedAt", site.updatedAt.secondsSince2001);
+    return ostrakel::RecordSnapshot::Site{AnyJSON(std::move(object))};
+}
+
+} // namespace
+
+std::vector<ostrakel::DiveSite> Store::diveSites() const {
+    std::vector<ostrakel::DiveSite> out;
+    for (const auto& record : sites_) {
+        const auto id = ostrakel::Uuid::parse(record.id());
+        const auto latitude = numberOf(record.value, "latitude");
+        const auto longitude = numberOf(record.value, "longitude");
+        if (!id || !latitude || !longitude) {
+            continue;
+        }
+        ostrakel::DiveSite site;
+        site.id = *id;
+        site.name = textOf(record.value, "name");
+        site.region = textOf(record.value, "region");
+        site.latitude = *latitude;
+        site.longitude = *longitude;
+        site.type = enumOf<ostrakel::SiteType>(record.value, "type").value_or(site.type);
+        site.source = enumOf<ostrakel::SiteSource>(record.value, "source").value_or(site.source);
+        out.push_back(std::move(site));
+    }
+    return out;
+}
+
+void Store::pickVizuSite(const ostrakel::DiveSite& site) {
+    const auto picked = ostrakel::VizuProfileUI::pickSite(diveSites(), site);
+    if (picked.added) {
+        // Only the new record is appended: the stored records keep every field as they are.
+        sites_.push_back(recordOf(picked.site));
+        publish(Field::sites);
+        persist();
+    }
+    auto plan = tech_;
+    plan.siteId = picked.site.id.lowercaseText();
+    setTech(std::move(plan));
+}
+
+void Store::pickAtlasVizu(const std::string& recordId) {
+    if (!tech_.vizu) {
+        return;
+    }
+    auto plan = tech_;
+    plan.vizu = ostrakel::VizuPick::choosing(*plan.vizu, recordId);
+    plan.siteId.reset();
+    setTech(std::move(plan));
+}
+
+} // namespace trevanor
