@@ -45,11 +45,11 @@ void VizuMaxField::setStem(const QString& stem) {
 void VizuMaxField::setPlaceholder(const QString& text) {
     options_.placeholder = text;
     edit_->setPlaceholderText(text);
-    // Wide enough to read the placeholder whole (a cut "Automatic sp…" reads as a value),
-    // within a cap so a long translation cannot crowd out the label.
+    // Wide enough to read the placeholder whole (a cut one reads as a value), within a cap so a
+    // long translation cannot crowd out the label or widen the route table.
     const QFontMetrics metrics(edit_->font());
     const int room = metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 8;
-    const int width = std::clamp(room, 110, 240);
+    const int width = std::clamp(room, 110, 160);
     edit_->setMinimumWidth(text.isEmpty() ? 0 : width);
     edit_->setMaximumWidth(width);
 }

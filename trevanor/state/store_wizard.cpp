@@ -167,6 +167,7 @@ VizuWizardContext Store::vizuWizardContext() {
     ctx.backdrops = vizuBackdrops();
     ctx.siteName = vizuSiteName();
     ctx.entryProfile = planProfileFor(ctx.input.siteId);
+    ctx.defaults = &defaults_;
     ctx.diveLog = log_;
     ctx.planDefaults = planDefaults_;
 

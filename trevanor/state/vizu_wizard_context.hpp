@@ -18,8 +18,9 @@
 class QObject;
 
 namespace ostrakel {
+class Settings;
 struct VizuAtlasRoute;
-}
+} // namespace ostrakel
 
 namespace trevanor {
 
@@ -62,6 +63,9 @@ struct VizuWizardContext {
     ostrakel::PlanDefaults planDefaults{};
     /// Logs the cave plan as dived.
     std::function<void()> logFromPlan{};
+    /// The user defaults, which outlive the state; none when the host has none (switches then
+    /// read as absent).
+    ostrakel::Settings* defaults = nullptr;
 };
 
 } // namespace trevanor

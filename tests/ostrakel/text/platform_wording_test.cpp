@@ -2,8 +2,8 @@
 // planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
-#include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/vizu_steps.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -302,6 +302,8 @@ TEST(PlatformWording, MacHintPicksTheLineForTheSituation) {
     for (const auto& c : cases) {
         EXPECT_EQ(PlatformWording::macHint(c.situation), c.expected) << c.name;
     }
+}
+
 TEST(PlatformWording, PointLabelAndGearAtNameAPointOfTheLine) {
     ostrakel::tests::ScopedLanguage scope("en");
     ostrakel::tests::ScopedUnits units(ostrakel::UnitSystem::metric);

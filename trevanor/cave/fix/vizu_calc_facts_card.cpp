@@ -60,7 +60,7 @@ void showText(QLabel* label, const std::optional<std::string>& text) {
 
 VizuCalcFactsCard::VizuCalcFactsCard(VizuWizardContext ctx, std::function<void()> change,
                                      QWidget* parent)
-    : VizuCalcFactsCard(std::move(ctx), std::move(change), nullptr, parent) {}
+    : VizuCalcFactsCard(ctx, std::move(change), ctx.defaults, parent) {}
 
 VizuCalcFactsCard::VizuCalcFactsCard(VizuWizardContext ctx, std::function<void()> change,
                                      const ostrakel::Settings& defaults, QWidget* parent)

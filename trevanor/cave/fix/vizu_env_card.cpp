@@ -76,7 +76,7 @@ QLabel* wrapped(QWidget* parent) {
 } // namespace
 
 VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, QWidget* parent)
-    : VizuEnvCard(std::move(ctx), nullptr, parent) {}
+    : VizuEnvCard(ctx, ctx.defaults, parent) {}
 
 VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings& defaults, QWidget* parent)
     : VizuEnvCard(std::move(ctx), &defaults, parent) {}

@@ -1,6 +1,8 @@
 // The result step's button that logs the cave plan as dived.
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
 
+#include "ostrakel/cave/vizu_fix181.hpp"
+
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -31,11 +33,17 @@ VizuLogFromPlanButton::VizuLogFromPlanButton(VizuWizardContext ctx, bool enabled
             ctx_.logFromPlan();
         }
     });
+    if (ctx_.defaults) {
+        on_ = ostrakel::VizuFix181::isOn(*ctx_.defaults);
+    }
     apply();
 }
 
 void VizuLogFromPlanButton::setState(VizuWizardContext ctx, bool enabled) {
     ctx_ = std::move(ctx);
+    if (ctx_.defaults) {
+        on_ = ostrakel::VizuFix181::isOn(*ctx_.defaults);
+    }
     enabled_ = enabled;
     apply();
 }

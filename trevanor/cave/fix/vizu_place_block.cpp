@@ -1,6 +1,8 @@
 // The result step's card of what is known about the dive's place.
 #include "trevanor/cave/fix/vizu_place_block.hpp"
 
+#include "ostrakel/cave/vizu_fix181.hpp"
+
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -28,11 +30,17 @@ VizuPlaceBlock::VizuPlaceBlock(VizuWizardContext ctx, QWidget* parent)
     setObjectName("vizu.result.place");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer_->setContentsMargins(12, 12, 12, 12);
+    if (ctx_.defaults) {
+        on_ = ostrakel::VizuFix181::isOn(*ctx_.defaults);
+    }
     rebuild();
 }
 
 void VizuPlaceBlock::setContext(VizuWizardContext ctx) {
     ctx_ = std::move(ctx);
+    if (ctx_.defaults) {
+        on_ = ostrakel::VizuFix181::isOn(*ctx_.defaults);
+    }
     rebuild();
 }
 

@@ -19,7 +19,7 @@ using VizuUx::q;
 namespace Cards = ostrakel::VizuFix181Cards;
 
 VizuProposedCard::VizuProposedCard(VizuWizardContext ctx, QWidget* parent)
-    : VizuProposedCard(std::move(ctx), nullptr, parent) {}
+    : VizuProposedCard(ctx, ctx.defaults, parent) {}
 
 VizuProposedCard::VizuProposedCard(VizuWizardContext ctx, const ostrakel::Settings& defaults,
                                    QWidget* parent)

@@ -27,7 +27,7 @@ constexpr int maxPanelHeight = 320;
 } // namespace
 
 VizuRouteAsks::VizuRouteAsks(VizuWizardContext ctx, QWidget* parent)
-    : VizuRouteAsks(std::move(ctx), nullptr, parent) {}
+    : VizuRouteAsks(ctx, ctx.defaults, parent) {}
 
 VizuRouteAsks::VizuRouteAsks(VizuWizardContext ctx, const ostrakel::Settings& defaults,
                              QWidget* parent)

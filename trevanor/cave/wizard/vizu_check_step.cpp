@@ -409,6 +409,9 @@ void VizuCheckStep::setState(const VizuPageState& state) {
         // The board state outlives every page; without it there is nothing to draw on.
         return;
     }
+    if (state.ctx.defaults && state.ctx.defaults != defaults_) {
+        setDefaults(state.ctx.defaults);
+    }
     ctx_ = state.ctx;
     data_ = state.data;
     actions_ = state.actions;

@@ -317,6 +317,9 @@ bool VizuPathStep::atlasExpanded() const {
 }
 
 void VizuPathStep::setState(const VizuPageState& state) {
+    if (state.ctx.defaults && state.ctx.defaults != defaults_) {
+        setDefaults(state.ctx.defaults);
+    }
     state_ = state;
     // Without the board state there is nothing the board could show or write.
     shown_ = ui() != nullptr ? shows(*state_) : Shows::nothing;

@@ -1,6 +1,8 @@
 // The wizard's result step: the verdict, the place and the slate.
 #include "trevanor/cave/wizard/vizu_result_step.hpp"
 
+#include "ostrakel/cave/vizu_fix181.hpp"
+
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
 #include "trevanor/cave/fix/vizu_place_block.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
@@ -215,6 +217,9 @@ void VizuResultStep::setFixOn(bool on) {
 void VizuResultStep::setState(const VizuPageState& state) {
     if (!state_) {
         build(state);
+    }
+    if (state.ctx.defaults) {
+        setFixOn(ostrakel::VizuFix181::isOn(*state.ctx.defaults));
     }
     state_ = state;
     const auto& ctx = state.ctx;

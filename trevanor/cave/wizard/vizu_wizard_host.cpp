@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/vizu_results_view.hpp"
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
+#include "trevanor/cave/wizard/vizu_gas_details.hpp"
 #include "trevanor/cave/wizard/vizu_slate_page.hpp"
 #include "trevanor/cave/wizard/vizu_window_shot.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
@@ -77,6 +78,14 @@ VizuWizardHost::VizuWizardHost(Store& store, Step step, std::function<void()> li
         store_.vizuWizardContext(), step,
         {.ui = store_.vizuBoardUI(), .defaults = store_.defaults(), .pool = store_.calcPool()},
         std::move(builders), this);
+    view_->gasDetails = [](const VizuBoardData& board, VizuBoardUI& ui) -> QWidget* {
+        return new VizuGasDetails(board, ui);
+    };
+    view_->gasDetailsUpdate = [](QWidget* details, const VizuBoardData& board) {
+        if (auto* gas = qobject_cast<VizuGasDetails*>(details)) {
+            gas->setData(board);
+        }
+    };
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(view_);

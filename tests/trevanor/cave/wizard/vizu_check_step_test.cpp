@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -625,18 +626,29 @@ private slots:
         const auto& s = boardSample();
         VizuCheckPrint::Job job{s.input,      s.result,     *ostrakel::VizuTrack::of(s.result),
                                 s.input.name, s.input.name, {}};
-        const auto bare = VizuCheckPrint::pages(job);
-        QVERIFY(!bare.empty());
+        const auto bare = VizuCheckPrint::document(job);
+        QVERIFY(bare.pageCount() > 0);
         QImage picture(60, 40, QImage::Format_RGB32);
         picture.fill(Qt::blue);
         job.backdrops.plan = VizuCheckPrint::Backdrop{picture, std::nullopt, false};
         // An uncalibrated photo adds its reference page.
-        QCOMPARE(VizuCheckPrint::pages(job).size(), bare.size() + 1);
+        QCOMPARE(VizuCheckPrint::document(job).pageCount(), bare.pageCount() + 1);
         job.backdrops.plan = VizuCheckPrint::Backdrop{picture, ostrakel::VizuBackdrop::Mat{}, true};
-        const auto under = VizuCheckPrint::pages(job);
-        QCOMPARE(under.size(), bare.size());
-        // The calibrated photo lies under the plan view, which gains its caption band.
-        QVERIFY(under.front().height() > bare.front().height());
+        const auto under = VizuCheckPrint::document(job);
+        QCOMPARE(under.pageCount(), bare.pageCount());
+        // The calibrated photo lies under a map page: some page now differs from the bare one.
+        const auto render = [](const PlanPrint::VizuPrintDocument& doc, std::size_t i) {
+            QImage page(298, 421, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter(&page);
+            doc.paintPage(painter, i, QSizeF(page.size()));
+            return page;
+        };
+        bool differs = false;
+        for (std::size_t i = 0; i < bare.pageCount() && !differs; ++i) {
+            differs = render(under, i) != render(bare, i);
+        }
+        QVERIFY(differs);
     }
 
     void printFailureShowsTheAlert() {
