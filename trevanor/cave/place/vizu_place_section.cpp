@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <fmt/format.h>
+
+#include <string_view>
+
 namespace trevanor {
 
 namespace {
@@ -178,21 +182,30 @@ void VizuPlaceSection::refresh() {
     }
     const State next = site && !changing_ ? State::site : record ? State::atlas : State::choosing;
     const bool canReturn = site.has_value() || (enabled && reference.has_value());
-    std::string key = std::to_string(static_cast<int>(next)) + "|" + (enabled ? "1" : "0") + "|" +
-                      ostrakel::I18n::language();
+    // Appended piece by piece: g++ -O3 misreads chains of "x" + std::string as overlapping
+    // copies.
+    std::string key = std::to_string(static_cast<int>(next));
+    const auto part = [&key](std::string_view piece) {
+        key += '|';
+        key += piece;
+    };
+    part(enabled ? "1" : "0");
+    part(ostrakel::I18n::language());
     switch (next) {
     case State::site:
-        key += "|" + site->id.lowercaseText() + "|" + site->name + "|" + site->region + "|" +
-               ostrakel::DiveSites::coordinateLabel(*site) + "|" +
-               std::to_string(
-                   ostrakel::VizuProfileUI::forSite(store_.vizuProfiles(), site->id.lowercaseText())
-                       .size());
+        part(site->id.lowercaseText());
+        part(site->name);
+        part(site->region);
+        part(ostrakel::DiveSites::coordinateLabel(*site));
+        part(std::to_string(
+            ostrakel::VizuProfileUI::forSite(store_.vizuProfiles(), site->id.lowercaseText())
+                .size()));
         break;
     case State::atlas:
-        key += "|" + record->id;
+        part(record->id);
         break;
     case State::choosing:
-        key += canReturn ? "|back" : "|";
+        part(canReturn ? "back" : "");
         break;
     case State::none:
         break;
@@ -271,10 +284,11 @@ void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& s
 void VizuPlaceSection::atlasRows(QVBoxLayout* column, const ostrakel::VizuAtlasRecord& record) {
     const std::string lang = ostrakel::I18n::language();
     QPushButton* change = nullptr;
-    column->addWidget(chosenRow(q(text(caveText, record.name)),
-                                q(ostrakel::VizuPick::whereLine(record, lang) + " \u00B7 " +
-                                  ostrakel::VizuAtlas::searchText(lang, "ref")),
-                                "vizuPick.chosen", change, content_));
+    column->addWidget(
+        chosenRow(q(text(caveText, record.name)),
+                  q(fmt::format("{} \u00B7 {}", ostrakel::VizuPick::whereLine(record, lang),
+                                ostrakel::VizuAtlas::searchText(lang, "ref"))),
+                  "vizuPick.chosen", change, content_));
     connect(change, &QPushButton::clicked, this, [this] { setChanging(true); });
 }
 
