@@ -1,4 +1,5 @@
-// A polite end of the session (SIGTERM, SIGINT, SIGHUP) quits the event loop like a window close.
+// A polite end of the session (SIGTERM, SIGINT, SIGHUP) ends the event loop; the state is saved as
+// on a window close.
 #include "trevanor/platform/termination_signals.hpp"
 
 #include <QCoreApplication>
@@ -37,7 +38,10 @@ void quitOnTerminationSignals() {
         char byte = 0;
         while (::read(signalPair[1], &byte, 1) > 0) {
         }
-        QCoreApplication::quit();
+        // exit, not quit: quit asks every window to close and one may refuse (a sheet with a
+        // question), which would leave the session running until it is killed unsaved.
+        // The state is saved on aboutToQuit either way.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

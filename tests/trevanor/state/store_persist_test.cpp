@@ -9,11 +9,18 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+#include <QCloseEvent>
 
 #include <csignal>
 
 using namespace trevanor;
 using namespace trevanor::tests;
+
+/// Ignores every request to close.
+class Stubborn : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
 
 class StorePersistTest : public QObject {
     Q_OBJECT
@@ -106,8 +113,13 @@ private slots:
         auto plan = session->tech();
         plan.name = "Edited before the session ended";
         session->setTech(plan);
+        // A window that refuses to close (a sheet asking a question) must not keep the session
+        // alive: the fallback timer turns a refused quit into a failure instead of a hang.
+        Stubborn open;
+        open.show();
         QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-        QApplication::exec();
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QApplication::exec(), 0);
         QVERIFY(folders.read("current.json").find("Edited before the session ended") !=
                 std::string::npos);
     }
