@@ -75,9 +75,8 @@ std::unordered_set<std::string> reachable(const VizuProfile& net, const std::str
 }
 
 /// The reachable station drawn nearest the target, and the message naming its distance.
-std::pair<std::optional<VizuStation>, std::string> nearestReachable(const VizuProfile& w,
-                                                                    const std::string& entranceId,
-                                                                    std::string_view targetId) {
+std::pair<std::optional<VizuStation>, std::string>
+nearestReachable(const VizuProfile& w, const std::string& entranceId, std::string_view targetId) {
     std::optional<VizuStation> nearest;
     double best = 0;
     if (const VizuStation* t = w.station(std::string(targetId)); t && t->x && t->y) {

@@ -94,9 +94,8 @@ std::string litres(double volumeL) {
 }
 
 bool inZone(const VizuPlan& cave, double d) {
-    return std::any_of(cave.stageZones.begin(), cave.stageZones.end(), [d](const StageZone& z) {
-        return d > z.fromM - 1e-9 && d < z.toM + 1e-9;
-    });
+    return std::any_of(cave.stageZones.begin(), cave.stageZones.end(),
+                       [d](const StageZone& z) { return d > z.fromM - 1e-9 && d < z.toM + 1e-9; });
 }
 
 /// The gas the primaries get once the route is known: EAN32 down to 30 m, deeper the gas a

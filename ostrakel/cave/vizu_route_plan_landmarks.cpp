@@ -65,12 +65,11 @@ std::vector<Landmark> landmarks(const VizuProfile& net, const VizuRoutePlanner::
     return out;
 }
 
-std::pair<std::optional<double>, std::optional<double>> coordinates(
-    const VizuRoutePlanner::Route& route, double d) {
+std::pair<std::optional<double>, std::optional<double>>
+coordinates(const VizuRoutePlanner::Route& route, double d) {
     const auto& st = route.stations;
-    if (st.empty() || std::any_of(st.begin(), st.end(), [](const VizuStation& s) {
-            return !s.x || !s.y;
-        })) {
+    if (st.empty() ||
+        std::any_of(st.begin(), st.end(), [](const VizuStation& s) { return !s.x || !s.y; })) {
         return {std::nullopt, std::nullopt};
     }
     if (st.size() == 1) {

@@ -152,8 +152,8 @@ std::pair<VizuProfile, std::string> splitAt(const VizuProfile& net, const Projec
     if (A == nullptr || B == nullptr) {
         return {net, leg.from};
     }
-    const double length = A->x && A->y && B->x && B->y ? std::hypot(*A->x - *B->x, *A->y - *B->y)
-                                                       : leg.lengthM;
+    const double length =
+        A->x && A->y && B->x && B->y ? std::hypot(*A->x - *B->x, *A->y - *B->y) : leg.lengthM;
     if (p.t * length <= SNAP_M) {
         return {net, A->id};
     }
@@ -168,11 +168,11 @@ std::pair<VizuProfile, std::string> splitAt(const VizuProfile& net, const Projec
                      .x = p.x,
                      .y = p.y,
                      .depthKnown = known};
-    VizuLeg first{leg.from,  id,        oneDecimal(p.t * leg.lengthM),
-                  leg.line,  leg.kind,  leg.side,
-                  {},        leg.status, leg.proposed};
-    VizuLeg second{id,       leg.to,   oneDecimal((1 - p.t) * leg.lengthM),
-                   leg.line, leg.kind, std::nullopt,
+    VizuLeg first{leg.from, id,         oneDecimal(p.t * leg.lengthM),
+                  leg.line, leg.kind,   leg.side,
+                  {},       leg.status, leg.proposed};
+    VizuLeg second{id,           leg.to,     oneDecimal((1 - p.t) * leg.lengthM),
+                   leg.line,     leg.kind,   std::nullopt,
                    leg.features, leg.status, leg.proposed};
     out.stations.push_back(std::move(made));
     out.legs[p.leg] = std::move(first);

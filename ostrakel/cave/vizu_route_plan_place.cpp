@@ -61,11 +61,17 @@ Placed placeEntrance(const VizuProfile& net, double x, double y, const Options& 
     }
     auto [made, lineStart] = splitAt(copy, *best, "line-start");
     std::string id = freshId(made, "entrance");
-    made.stations.push_back(VizuStation{
-        .id = id, .depthM = 0, .x = x, .y = y, .entrance = true, .depthKnown = false});
+    made.stations.push_back(
+        VizuStation{.id = id, .depthM = 0, .x = x, .y = y, .entrance = true, .depthKnown = false});
     const double length = oneDecimal(std::hypot(x - best->x, y - best->y));
-    made.legs.push_back(VizuLeg{id, lineStart, length, lineOf(made, lineStart).value_or(""),
-                                VizuLegKind::line, std::nullopt, {}, VizuLineStatus::primary,
+    made.legs.push_back(VizuLeg{id,
+                                lineStart,
+                                length,
+                                lineOf(made, lineStart).value_or(""),
+                                VizuLegKind::line,
+                                std::nullopt,
+                                {},
+                                VizuLineStatus::primary,
                                 false});
     std::optional<Question> question;
     if (length > PRIMARY_ASK_M) {

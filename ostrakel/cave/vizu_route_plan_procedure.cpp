@@ -101,8 +101,14 @@ std::vector<Step> procedure(const VizuRoutePlanner::Route& route, const VizuProf
     if (!route.steps.empty() && route.steps.front().leg.status == VizuLineStatus::primary) {
         events.push_back({"primaryTie1", 0, 1, "", 1, std::nullopt, "primaryRecover"});
         const double primary = route.stations.size() >= 2 ? oneDecimal(stationX(route, 1)) : 0;
-        events.push_back(
-            {"primaryTie2", 0, 2, "", 0, std::nullopt, std::nullopt, {VizuFormat::metres(primary)}});
+        events.push_back({"primaryTie2",
+                          0,
+                          2,
+                          "",
+                          0,
+                          std::nullopt,
+                          std::nullopt,
+                          {VizuFormat::metres(primary)}});
     }
     int jumps = 0;
     int gaps = 0;
@@ -113,17 +119,18 @@ std::vector<Step> procedure(const VizuRoutePlanner::Route& route, const VizuProf
             if (arrowNear(route, d)) {
                 events.push_back({"arrowCheck", d, 4});
             } else {
-                events.push_back({"arrowPersonal", d, 4, "", 1, std::nullopt, "arrowPersonalRemove"});
+                events.push_back(
+                    {"arrowPersonal", d, 4, "", 1, std::nullopt, "arrowPersonalRemove"});
             }
         } else if (m.kind == "tee") {
             events.push_back({"teeCookie", d, 5, "", n, std::nullopt, "teeUncookie"});
             if (!arrowNear(route, d)) {
-                events.push_back({"arrowPersonal", d, 6, "", 1, std::nullopt, "arrowPersonalRemove"});
+                events.push_back(
+                    {"arrowPersonal", d, 6, "", 1, std::nullopt, "arrowPersonalRemove"});
             }
         } else if (m.kind == "jump" || m.kind == "gap") {
             const bool jump = m.kind == "jump";
-            const std::string label =
-                (jump ? "J" : "G") + std::to_string(jump ? ++jumps : ++gaps);
+            const std::string label = (jump ? "J" : "G") + std::to_string(jump ? ++jumps : ++gaps);
             std::optional<double> length;
             if (m.stepIndex >= 0 && static_cast<std::size_t>(m.stepIndex) < route.steps.size()) {
                 length = route.steps[static_cast<std::size_t>(m.stepIndex)].leg.lengthM;
@@ -162,8 +169,8 @@ std::vector<Step> procedure(const VizuRoutePlanner::Route& route, const VizuProf
             const std::ptrdiff_t at = cave.pointIndex(*drop);
             if (at > 0) {
                 events.push_back({"stageDrop", cave.points[static_cast<std::size_t>(at)].distanceM,
-                                  6, Vizu::stageLabel(input, cave, static_cast<std::int64_t>(k)),
-                                  1, std::nullopt, "stagePick"});
+                                  6, Vizu::stageLabel(input, cave, static_cast<std::int64_t>(k)), 1,
+                                  std::nullopt, "stagePick"});
             }
         }
     }

@@ -25,13 +25,13 @@ struct Step {
     std::int64_t order = 0; ///< from 1
     std::string kind{};
     std::string way{}; ///< "in" up to and with the turn, "out" after it
-    double atM = 0;  ///< to one decimal
+    double atM = 0;    ///< to one decimal
     std::optional<double> x{};
     std::optional<double> y{};
     std::string title{};
     std::string text{};
     std::int64_t count = 0;
-    std::string label{};               ///< "J1", "G2", a stage label, or empty
+    std::string label{};             ///< "J1", "G2", a stage label, or empty
     std::optional<double> lengthM{}; ///< of the jump or gap
 
     bool operator==(const Step&) const = default;

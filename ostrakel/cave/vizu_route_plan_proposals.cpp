@@ -93,8 +93,15 @@ VizuProfile withProposals(const VizuProfile& net, const Options& options) {
         const VizuLegKind kind = ownLine && !ownLine->empty() && *ownLine == splitLine
                                      ? VizuLegKind::gap
                                      : VizuLegKind::jump;
-        made.legs.push_back(VizuLeg{endId, landing, oneDecimal(length), splitLine, kind,
-                                    std::nullopt, {}, VizuLineStatus::laid, true});
+        made.legs.push_back(VizuLeg{endId,
+                                    landing,
+                                    oneDecimal(length),
+                                    splitLine,
+                                    kind,
+                                    std::nullopt,
+                                    {},
+                                    VizuLineStatus::laid,
+                                    true});
         w = std::move(made);
         proposed.insert(std::move(key));
     }

@@ -110,7 +110,8 @@ std::optional<Found> search(const VizuProfile& net, std::string_view from, std::
             const std::size_t v = other->second;
             const std::int64_t s = spools[u] + (leg.kind == VizuLegKind::line ? 0 : 1);
             const double m = metres[u] + (leg.lengthM >= 0 ? leg.lengthM : 0);
-            const bool same = std::abs(m - metres[v]) <= 1e-9 && arriving[v] != none && k < arriving[v];
+            const bool same =
+                std::abs(m - metres[v]) <= 1e-9 && arriving[v] != none && k < arriving[v];
             bool better = false;
             if (spoolCost) {
                 better = s < spools[v] || (s == spools[v] && (metres[v] - 1e-9 > m || same));
@@ -146,9 +147,8 @@ std::optional<Found> search(const VizuProfile& net, std::string_view from, std::
         at = next->second;
     }
     std::reverse(found.steps.begin(), found.steps.end());
-    found.spools = std::count_if(found.steps.begin(), found.steps.end(), [](const auto& s) {
-        return s.leg.kind != VizuLegKind::line;
-    });
+    found.spools = std::count_if(found.steps.begin(), found.steps.end(),
+                                 [](const auto& s) { return s.leg.kind != VizuLegKind::line; });
     return found;
 }
 
