@@ -137,8 +137,8 @@ VizuRouteNativeView::VizuRouteNativeView(ostrakel::VizuProfile profile, ostrakel
     hint_->setObjectName("route.hint");
     caption(hint_);
     column->addWidget(hint_);
-    which_ = new ChoiceChips({{q(text("UI_ENTRANCE")), true}, {q(text("UI_TARGET")), false}},
-                             true, this);
+    which_ = new ChoiceChips({{q(text("UI_ENTRANCE")), true}, {q(text("UI_TARGET")), false}}, true,
+                             this);
     which_->setObjectName("route.which");
     which_->setStem("route.which");
     connect(which_, &ChoiceChips::selectionWritten, this, [this](const QVariant& v) {
@@ -382,7 +382,7 @@ void VizuRouteNativeView::showTexts() {
         choosingEntrance_ = v.toBool();
         which_->setSelection(choosingEntrance_);
     });
-    layout()->replaceWidget(which_, fresh);
+    delete layout()->replaceWidget(which_, fresh);
     which_->deleteLater();
     which_ = fresh;
 
@@ -406,6 +406,8 @@ void VizuRouteNativeView::showTexts() {
                                          schedule();
                                      }},
                                 primariesLabel_->parentWidget());
+    // The stepper spreads over the row it gets; kept beside its label instead.
+    cap_->setMaximumWidth(std::max(320, cap_->sizeHint().width()));
     primariesLabel_->parentWidget()->layout()->addWidget(cap_);
     depthLabel_->setText(q(text("UI_DEPTH_COND")));
     const char* modes[] = {"OPT_DEPTH_POINTS", "OPT_DEPTH_MAX", "OPT_DEPTH_AVG"};

@@ -13,10 +13,10 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -122,8 +122,9 @@ VizuRouteResultPanel::VizuRouteResultPanel(const RP::Result& r, const RP::Option
         bold(head);
         colour(head, VizuLight::color(r.verdict->level, palette()));
         v->addWidget(head);
-        v->addWidget(line(q(ostrakel::PlatformWording::display(r.verdict->headline, ostrakel::VizuRouteKinds::table().text)), box,
-                          "route.verdict.headline"));
+        v->addWidget(line(q(ostrakel::PlatformWording::display(
+                              r.verdict->headline, ostrakel::VizuRouteKinds::table().text)),
+                          box, "route.verdict.headline"));
         column->addWidget(box);
     }
     const std::string noLine = text("Q_NO_LINE");
