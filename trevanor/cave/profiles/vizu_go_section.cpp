@@ -3,7 +3,9 @@
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 
 #include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
+#include "trevanor/cave/ux/vizu_route_native_view.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
@@ -13,10 +15,12 @@
 #include "ostrakel/cave/vizu_profile_graph.hpp"
 #include "ostrakel/cave/vizu_profile_ui.hpp"
 #include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/cave/vizu_route_text.hpp"
 #include "ostrakel/model/deferred_features.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -195,9 +199,34 @@ void VizuGoPanel::build() {
     }
 }
 
+void VizuGoPanel::showRoutePlanner(bool hasPlan) {
+    const bool shown = hasPlan && reviewSwitch_;
+    if (!shown) {
+        if (routeBox_) {
+            routeBox_->hide();
+        }
+        return;
+    }
+    if (route_) {
+        if (auto* toggle = routeBox_->findChild<QAbstractButton*>("vizuGo.route.toggle")) {
+            toggle->setText(q(ostrakel::VizuRouteText::text("UI_TITLE")));
+        }
+        route_->setInputs(profile_, input_);
+        routeBox_->show();
+        return;
+    }
+    route_ = new VizuRouteNativeView(
+        profile_, input_,
+        [this](const ostrakel::PlanInput& planned, const std::string&) { apply_(planned); });
+    routeBox_ = disclosureGroup(q(ostrakel::VizuRouteText::text("UI_TITLE")), "vizuGo.route",
+                                routeOpen_, route_, this);
+    outer_->insertWidget(outer_->indexOf(title_) + 1, routeBox_);
+}
+
 void VizuGoPanel::refresh() {
     const bool hasPlan = ostrakel::VizuProfiles::hasPlanView(profile_);
     title_->setText(q(UI::title(profile_)));
+    showRoutePlanner(hasPlan);
     viewChips_->setVisible(hasPlan);
     viewChips_->setSelection(planView_);
     VizuProfileCanvas::Input input;

@@ -23,6 +23,7 @@ namespace trevanor {
 class ChoiceChips;
 class Store;
 class VizuProfileCanvas;
+class VizuRouteNativeView;
 
 /// The choices live only here; only a build changes the plan, through `apply`.
 class VizuGoPanel : public QWidget {
@@ -44,6 +45,8 @@ public:
     const std::vector<std::string>& via() const { return via_; }
     const std::optional<std::string>& entrance() const { return entrance_; }
     const std::optional<std::string>& built() const { return built_; }
+    /// The route planner over the drawn network, once the reviewed editor is shown.
+    VizuRouteNativeView* routePlanner() const { return route_; }
     void tap(const std::string& stationId);
     bool unreviewed() const;
 
@@ -52,6 +55,7 @@ private:
     void build();
     void reset();
     void refresh();
+    void showRoutePlanner(bool hasPlan);
 
     ostrakel::VizuProfile profile_;
     std::optional<ostrakel::VizuNav> nav_;
@@ -67,6 +71,9 @@ private:
     bool planView_ = false;
     std::optional<std::string> loadedFor_;
     QLabel* title_;
+    QWidget* routeBox_ = nullptr;
+    VizuRouteNativeView* route_ = nullptr;
+    bool routeOpen_ = false;
     ChoiceChips* viewChips_;
     VizuProfileCanvas* canvas_;
     QLabel* hint_;

@@ -1,0 +1,320 @@
+// The route planner over a surveyed network: taps, typed depths, stale results never shown,
+// answers to questions, the open-plan gate, the drawing's fit, and the route panel host.
+#include "trevanor/cave/ux/vizu_route_native_view.hpp"
+
+#include "trevanor/cave/profiles/vizu_go_section.hpp"
+#include "trevanor/cave/ux/vizu_route_result_panel.hpp"
+
+#include "ostrakel/cave/vizu_route_text.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+using namespace trevanor;
+namespace RP = ostrakel::VizuRoutePlans;
+using ostrakel::VizuLeg;
+using ostrakel::VizuLegKind;
+using ostrakel::VizuLineStatus;
+using ostrakel::VizuStation;
+
+namespace {
+
+VizuLeg leg(std::string a, std::string b, double length, std::string line) {
+    return VizuLeg{std::move(a),
+                   std::move(b),
+                   length,
+                   std::move(line),
+                   VizuLegKind::line,
+                   std::nullopt,
+                   {},
+                   VizuLineStatus::laid,
+                   false};
+}
+
+VizuStation station(std::string id, double x, double y, double depth) {
+    return VizuStation{.id = std::move(id), .depthM = depth, .x = x, .y = y};
+}
+
+/// A main line with a side branch at S2 whose end lies 16 m from a separate line C.
+ostrakel::VizuProfile cave() {
+    ostrakel::VizuProfile p;
+    p.id = "cave-1";
+    p.name = "Sistema Prueba";
+    p.stations = {
+        station("E", 0, 0, 3),       station("S1", 60, -10, 12), station("S2", 140, -20, 18),
+        station("S3", 220, -10, 21), station("S4", 300, 10, 24), station("B1", 160, 40, 15),
+        station("B2", 200, 90, 20),  station("C1", 215, 95, 20), station("C2", 320, 80, 22)};
+    p.stations[0].entrance = true;
+    p.legs = {leg("E", "S1", 62, "Main"),  leg("S1", "S2", 81, "Main"), leg("S2", "S3", 81, "Main"),
+              leg("S3", "S4", 83, "Main"), leg("S2", "B1", 63, "Side"), leg("B1", "B2", 64, "Side"),
+              leg("C1", "C2", 106, "C")};
+    return p;
+}
+
+ostrakel::PlanInput plan() {
+    static const ostrakel::PlanInput p = [] {
+        auto made = ostrakel::PlanInput::sampleTech();
+        made.vizu.reset();
+        return made;
+    }();
+    return p;
+}
+
+bool settled(const VizuRouteNativeView& view) {
+    return QTest::qWaitFor([&] { return view.current() != nullptr; }, 120000);
+}
+
+void shoot(QWidget& w, const QString& name) {
+    const auto folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        w.grab().save(folder + "/" + name + ".png");
+    }
+}
+
+QPushButton* button(QWidget& root, const QString& name) {
+    return root.findChild<QPushButton*>(name);
+}
+
+} // namespace
+
+class VizuRouteNativeViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void tapsPlaceTheEntranceThenTheTarget() {
+        VizuRouteNativeView view(cave(), plan(), {});
+        QVERIFY(view.choosingEntrance());
+        view.tap({1, 1});
+        QCOMPARE(view.entrance(), (VizuRouteXY{1, 1}));
+        QVERIFY(!view.choosingEntrance());
+        view.tap({300, 83});
+        view.tap({310, 82});
+        QCOMPARE(view.target(), (VizuRouteXY{310, 82}));
+        QCOMPARE(view.entrance(), (VizuRouteXY{1, 1}));
+        view.findChild<QAbstractButton*>("route.which.0")->click();
+        QVERIFY(view.choosingEntrance());
+        view.tap({2, 0});
+        QCOMPARE(view.entrance(), (VizuRouteXY{2, 0}));
+        QVERIFY(!view.target());
+    }
+
+    void typedDepthsAreReadInMetres() {
+        struct Case {
+            const char* typed;
+            std::optional<double> depth;
+        } cases[] = {{"12,5", 12.5}, {" 40 ", 40.0}, {"0", 0.0}, {"300", 300.0}, {"301", {}},
+                     {"-1", {}},     {"abc", {}},    {"", {}},   {"1e400", {}},  {"12.5m", {}}};
+        for (const auto& c : cases) {
+            QCOMPARE(VizuRouteNativeView::depthOf(c.typed), c.depth);
+        }
+        auto unknown = cave();
+        unknown.stations[3].depthKnown = false;
+        VizuRouteNativeView view(unknown, plan(), {});
+        QVERIFY(!view.findChild<QWidget*>("route.depths")->isHidden());
+        auto* field = view.findChild<QLineEdit*>("route.depth.S3");
+        QVERIFY(field);
+        QTest::keyClicks(field, "19,5");
+        const auto request = view.request();
+        QCOMPARE(request.network.station(std::string("S3"))->depthM, 19.5);
+        QVERIFY(request.network.station(std::string("S3"))->depthKnown);
+        VizuRouteNativeView known(cave(), plan(), {});
+        QVERIFY(known.findChild<QWidget*>("route.depths")->isHidden());
+    }
+
+    void buildRefusesWhatCannotBePlaced() {
+        VizuRouteNativeView view(cave(), plan(), {});
+        auto request = view.request();
+        QVERIFY(!VizuRouteNativeView::build(request).result);
+        request.entrance = VizuRouteXY{0, 300};
+        request.target = VizuRouteXY{300, 83};
+        const auto far = VizuRouteNativeView::build(request);
+        QCOMPARE(far.error, ostrakel::VizuRouteText::text("ERR_NO_LINE_NEAR"));
+        QVERIFY(!far.result);
+        request.network.stations.resize(1);
+        QVERIFY(VizuRouteNativeView::build(request).error);
+    }
+
+    void answersReplanAndStaleResultsNeverShow() {
+        std::optional<ostrakel::PlanInput> applied;
+        VizuRouteNativeView view(
+            cave(), plan(),
+            [&](const ostrakel::PlanInput& in, const std::string&) { applied = in; });
+        view.resize(720, 1400);
+        view.show();
+        view.tap({1, 1});
+        view.tap({300, 83});
+        QVERIFY(view.findChild<QWidget*>("route.progress"));
+        QVERIFY(settled(view));
+        const auto result = *view.current()->result; // the view replaces its own
+        QVERIFY(!result.error);
+        const auto jump = std::find_if(result.questions.begin(), result.questions.end(),
+                                       [](const RP::Question& q) { return q.kind == "jump"; });
+        QVERIFY(jump != result.questions.end());
+        const RP::Question asked = *jump;
+        const QString stem = "route.q." + QString::fromStdString(asked.id);
+        QVERIFY(!button(view, "route.open")->isEnabled());
+
+        button(view, stem + ".accept")->click();
+        QCOMPARE(view.options().accepted, (std::vector<std::string>{asked.id}));
+        QVERIFY(!view.current()); // the old result belongs to other inputs now
+        QVERIFY(settled(view));
+        const auto again = std::find_if(view.current()->result->questions.begin(),
+                                        view.current()->result->questions.end(),
+                                        [&](const RP::Question& q) { return q.id == asked.id; });
+        QVERIFY(again->answered);
+        QTest::qWait(50);
+        if (auto* toggle = view.findChild<QAbstractButton*>("route.steps.toggle")) {
+            toggle->click();
+        }
+        QTest::qWait(50);
+        shoot(view, "route-planner-en");
+
+        // Removing the link empties the acceptances and rejects its key.
+        const auto key = asked.id.substr(4);
+        view.tap({300, 83});
+        QVERIFY(settled(view));
+        button(view, stem + ".remove")->click();
+        QVERIFY(view.options().accepted.empty());
+        QCOMPARE(view.options().rejected, (std::vector<std::string>{key}));
+        QVERIFY(settled(view));
+        QVERIFY(view.current()->result->error);
+        QVERIFY(!applied);
+    }
+
+    void openingNeedsAnAnsweredCompletePlan() {
+        std::optional<ostrakel::PlanInput> applied;
+        std::string summary;
+        VizuRouteNativeView view(cave(), plan(),
+                                 [&](const ostrakel::PlanInput& in, const std::string& built) {
+                                     applied = in;
+                                     summary = built;
+                                 });
+        view.tap({1, 1});
+        view.tap({250, -5});
+        QVERIFY(settled(view));
+        auto result = *view.current()->result;
+        RP::Options noStages;
+        noStages.proposeStages = false;
+        // Every question answered and the turn at the end: ready once stages are not asked for.
+        for (auto& q : result.questions) {
+            q.answered = true;
+        }
+        result.turnM = result.route->x.back() - 0.0000005;
+        result.calcError.reset();
+        QVERIFY(VizuRouteResultPanel::ready(result, noStages));
+        auto shortTurn = result;
+        shortTurn.turnM = result.route->x.back() - 0.01;
+        QVERIFY(!VizuRouteResultPanel::ready(shortTurn, noStages));
+        auto open = result;
+        open.questions.push_back({.id = "x", .kind = "k", .text = "t"});
+        QVERIFY(!VizuRouteResultPanel::ready(open, noStages));
+        auto negative = result;
+        negative.gas.front().turnBar = -1;
+        QVERIFY(!VizuRouteResultPanel::ready(negative, noStages));
+        auto noOffer = result;
+        noOffer.cylinders.reset();
+        QVERIFY(!VizuRouteResultPanel::ready(noOffer, RP::Options{}));
+
+        // Accept every question the planner asks, then open.
+        for (int round = 0; round < 4; ++round) {
+            QVERIFY(settled(view));
+            bool any = false;
+            for (const auto& q : view.current()->result->questions) {
+                if (!q.answered && !q.blocking) {
+                    if (auto* b =
+                            button(view, "route.q." + QString::fromStdString(q.id) + ".accept")) {
+                        b->click();
+                        any = true;
+                        break;
+                    }
+                }
+            }
+            if (!any) {
+                break;
+            }
+        }
+        QVERIFY(settled(view));
+        auto* openButton = button(view, "route.open");
+        const bool ready = VizuRouteResultPanel::ready(*view.current()->result, view.options());
+        QCOMPARE(openButton->isEnabled(), ready);
+        openButton->click();
+        QCOMPARE(applied.has_value(), ready);
+        if (ready) {
+            QCOMPARE(summary, view.current()->result->built.value_or(""));
+            QVERIFY(applied->vizu);
+        }
+    }
+
+    void drawingFitsAndTapsBackToTheStation() {
+        const auto net = cave();
+        const auto fit = VizuRouteNativeCanvas::fit(net, QSizeF(500, 280));
+        for (const auto& s : net.stations) {
+            const auto back = fit.toDrawing(fit.toScreen(*s.x, *s.y));
+            QVERIFY(std::abs(back.x - *s.x) < 1e-9 && std::abs(back.y - *s.y) < 1e-9);
+        }
+        QVERIFY(fit.toScreen(0, 90).y() < fit.toScreen(0, -20).y()); // north is up
+        ostrakel::VizuProfile bare;
+        bare.stations = {{.id = "a"}, {.id = "b"}};
+        const auto none = VizuRouteNativeCanvas::fit(bare, QSizeF(10, 10));
+        QCOMPARE(none.scale, 1.0);
+        QCOMPARE(none.minX, 0.0);
+        ostrakel::VizuProfile one;
+        one.stations = {station("a", 5, 5, 0)};
+        QVERIFY(std::isfinite(VizuRouteNativeCanvas::fit(one, QSizeF(400, 280)).scale));
+    }
+
+    void looksRightInGermanAndImperial() {
+        for (const auto& [language, imperial] :
+             {std::pair{"de", false}, std::pair{"ru", true}, std::pair{"en", true}}) {
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::Units::set(imperial ? ostrakel::UnitSystem::imperial
+                                          : ostrakel::UnitSystem::metric);
+            auto net = cave();
+            net.stations[4].depthKnown = false;
+            VizuRouteNativeView view(net, plan(), {});
+            view.resize(720, 1500);
+            view.show();
+            view.tap({1, 1});
+            view.tap({250, -5});
+            QVERIFY(settled(view));
+            QVERIFY(view.current()->result);
+            if (auto* toggle = view.findChild<QAbstractButton*>("route.steps.toggle")) {
+                toggle->click();
+            }
+            QTest::qWait(50);
+            shoot(view,
+                  QString("route-planner-%1%2").arg(language).arg(imperial ? "-imperial" : ""));
+        }
+    }
+
+    void routePanelHostsThePlannerWhenReviewed() {
+        ostrakel::PlanInput input = plan();
+        std::optional<ostrakel::PlanInput> applied;
+        VizuGoPanel shown(
+            cave(), std::nullopt, input, [&](const ostrakel::PlanInput& p) { applied = p; }, true);
+        QVERIFY(shown.routePlanner());
+        VizuGoPanel hidden(cave(), std::nullopt, input, {}, false);
+        QVERIFY(!hidden.routePlanner());
+    }
+};
+
+QTEST_MAIN(VizuRouteNativeViewTest)
+#include "vizu_route_native_view_test.moc"
