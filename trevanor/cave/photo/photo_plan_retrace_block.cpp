@@ -28,7 +28,8 @@ bool PhotoPlanRetraceBlock::offered(Store& store) {
 PhotoPlanRetraceBlock::PhotoPlanRetraceBlock(Store& store, QWidget* parent) : QWidget(parent) {
     setObjectName("photoPlanRetraceBlock");
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // A section of its own above the route: kept apart from the route's heading.
+    column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(4);
     auto* button = new QPushButton(q(ostrakel::VizuPhotoPlan::Text::text("AUTO_TRACE")), this);
     button->setObjectName("photoPlanRetrace");

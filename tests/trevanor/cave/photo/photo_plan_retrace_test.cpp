@@ -10,6 +10,7 @@
 #include "../../state/store_fixture.hpp"
 
 #include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/cave/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/vizu_photo_plan_text.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
@@ -121,7 +122,7 @@ private slots:
         store.saveMeta(input.id, false, calibration);
         QVERIFY(PhotoPlanRetrace::can(input, store));
         PlanInput plain = input;
-        plain.vizu->photoPlan.reset();
+        plain.vizu.mutate().photoPlan.reset();
         QVERIFY(!PhotoPlanRetrace::can(plain, store));
         QVERIFY(store.store(input.id, true, mapPicture())); // the section's picture counts not
         store.clear(input.id, false);
@@ -144,7 +145,7 @@ private slots:
         QVERIFY(std::abs(*bend.x - 13) < 0.3 && std::abs(*bend.y) < 0.3);
 
         PlanInput plain = input;
-        plain.vizu->photoPlan.reset();
+        plain.vizu.mutate().photoPlan.reset();
         QCOMPARE(PhotoPlanRetrace::run(plain, store).problem(), RetraceProblem::NO_POINTS);
         store.clearMeta(input.id, false);
         QCOMPARE(PhotoPlanRetrace::run(input, store).problem(), RetraceProblem::BAD_CALIBRATION);
@@ -182,7 +183,7 @@ private slots:
         auto store = std::make_shared<VizuBackdropStore>(dir.path().toStdString());
         PlanInput input = photoPlan(true);
         int edits = 0;
-        PlanInput edited;
+        std::optional<PlanInput> edited;
         PhotoPlanRetraceButton button(input, store,
                                       [&](const PhotoPlanRetraceButton::Transform& t) {
                                           ++edits;
@@ -201,7 +202,7 @@ private slots:
                  QString::fromStdString(PP::Text::text("AUTO_TRACE")));
         QTest::mouseClick(child<QPushButton>(button, "photoRetrace"), Qt::LeftButton);
         QTRY_COMPARE(edits, 1);
-        QCOMPARE(edited.vizu->points.size(), std::size_t{3});
+        QCOMPARE(edited->vizu->points.size(), std::size_t{3});
         QTRY_VERIFY(shown(button, "photoRetrace.note"));
         QCOMPARE(*button.note(), QString::fromStdString(PP::Text::text("BANNER")));
 
@@ -211,14 +212,15 @@ private slots:
         QTRY_COMPARE(*button.note(), QString::fromStdString(PP::Text::text("AUTO_TRACE_FAIL")));
         QCOMPARE(edits, 1);
 
-        // Too many bends for one plan.
+        // Too many bends for one plan: every leg turns the corner.
         store->saveMeta(input.id, false, calibration);
         PlanInput crowded = ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& plan) {
             plan.points.clear();
             plan.photoPlan->points.clear();
             for (int i = 0; i < 31; ++i) {
                 const std::string id = "P" + std::to_string(i);
-                plan.points.push_back(drawn(id, (i % 2 == 0 ? 0.0 : 13.0), 0.0, 5, i));
+                plan.points.push_back(
+                    drawn(id, (i % 2 == 0 ? 0.0 : 13.0), (i % 2 == 0 ? 0.0 : 11.0), 5, i));
                 plan.photoPlan->points.push_back({.pointId = id});
             }
         });
