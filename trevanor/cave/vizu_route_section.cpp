@@ -2,6 +2,7 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
+#include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
@@ -132,6 +133,9 @@ void VizuRouteSection::rebuild() {
         atlas->onRestore = [this] { store_.restoreAtlasRoute(); };
         atlas->setInput(input);
         column->addWidget(atlas);
+    }
+    if (!input.vizu->atlasRoute && PhotoPlanRetraceBlock::offered(store_)) {
+        column->addWidget(new PhotoPlanRetraceBlock(store_, content_));
     }
     auto* title = new QLabel(text(1645), content_);
     title->setObjectName("vizuRoute.title");

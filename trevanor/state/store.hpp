@@ -9,6 +9,7 @@
 #include "trevanor/state/vizu_wizard_context.hpp"
 
 #include "ostrakel/cave/vizu_history.hpp"
+#include "ostrakel/cave/vizu_photo_retrace.hpp"
 #include "ostrakel/cave/vizu_result.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/cert/cert_check.hpp"
@@ -76,6 +77,7 @@ struct DiveLogEntry;
 namespace trevanor {
 
 class TripUI;
+class PhotoRetraceRun;
 
 /// Pauses and time-outs of the state's timed work.
 struct StoreTiming {
@@ -902,6 +904,24 @@ public:
     /// Binds the cave plan's entrance to an atlas record and clears the plan's site; nothing for
     /// a plan without a cave plan.
     void pickAtlasVizu(const std::string& recordId);
+
+    // --- Photo plan retrace (store_photo_retrace.cpp) ------------------------------------------
+public:
+    /// Starts tracing the current plan's route again over its saved backdrop photo, off the
+    /// main thread; a run already going is superseded. Its outcome goes to
+    /// `finishPhotoPlanRetrace`; an edit of the plan meanwhile cancels it.
+    void retracePhotoPlanRoute();
+    void cancelPhotoPlanRetrace();
+    /// The running retrace, for the screens that show its progress.
+    PhotoRetraceRun& photoRetrace();
+    /// Applies a retrace started from `from` (undo offer, saved, photo-plan text "BANNER") or
+    /// shows its refusal ("ROUTE_NEED" for too many points, else "AUTO_TRACE_FAIL"); true when
+    /// applied. An outcome for a plan that is no longer the current one changes nothing.
+    bool finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
+                                const ostrakel::VizuPhotoPlan::Retrace& outcome);
+
+private:
+    PhotoRetraceRun* photoRetrace_ = nullptr;
 
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
 public:

@@ -151,7 +151,13 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"GATE_DEPTH_UNCONFIRMED", 1},
                     {"GATE_DISTANCE_UNCONFIRMED", 1},
                     {"GATE_POINT", 1},
-                    {"DEPTH_UNSET", 0}});
+                    {"DEPTH_UNSET", 0},
+                    {"BANNER", 0},
+                    {"AUTO_TRACE", 0},
+                    {"AUTO_TRACE_FAIL", 0},
+                    {"ROUTE_NEED", 0},
+                    {"ROUTE_HINT", 0},
+                    {"RETRACE_BUSY", 2}});
     expectComplete(VizuFix181Text::table(), "vizu-fix-181-text",
                    {{"SRC_PROFILE", 0},
                     {"SRC_DEFAULT", 0},

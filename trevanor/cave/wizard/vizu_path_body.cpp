@@ -3,6 +3,7 @@
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 
 #include "trevanor/cave/board/vizu_board_maps.hpp"
+#include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
@@ -207,6 +208,8 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     toolsRow->addWidget(listToggle_);
     toolsRow->addWidget(new HelpInfo("route", this));
     column_->addLayout(toolsRow);
+    retrace_ = new PhotoPlanRetraceButton(data_.input, actions_.backdrops, forwarded().edit, this);
+    column_->addWidget(retrace_);
 
     mapArea_ = new QWidget(this);
     mapArea_->setObjectName("vizu.path.map");
@@ -322,7 +325,9 @@ void VizuPathBody::setState(VizuWizardContext ctx, VizuBoardData board, VizuBoar
         }
     }
     // The board's time moves many times a second; only a new plan changes these views.
+    retrace_->setBackdrops(actions_.backdrops);
     if (dataChanged) {
+        retrace_->setInput(data_.input);
         jumps_->setData(data_);
         if (list_ != nullptr) {
             list_->setInput(data_.input);

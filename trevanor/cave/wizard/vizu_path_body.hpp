@@ -27,6 +27,7 @@ class Settings;
 
 namespace trevanor {
 
+class PhotoPlanRetraceButton;
 class VizuBoardMaps;
 class VizuManualJumps;
 class VizuPointListPanel;
@@ -113,6 +114,7 @@ private:
     QLabel* legend_;
     QLabel* note_;
     VizuPointListPanel* list_ = nullptr;
+    PhotoPlanRetraceButton* retrace_;
     QWidget* coachCard_;
     QLabel* coachCounter_;
     QLabel* coachText_;

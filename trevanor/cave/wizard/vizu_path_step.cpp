@@ -4,6 +4,7 @@
 
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/cave/fix/vizu_route_asks.hpp"
+#include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 #include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
@@ -132,9 +133,14 @@ public:
 
     /// `inputChanged` false keeps the hosted editors as they are; only the error line follows.
     void setState(bool inputChanged, const PlanInput& input,
-                  const std::optional<ostrakel::VizuProfile>& profile, const std::string& error) {
+                  const std::optional<ostrakel::VizuProfile>& profile, const std::string& error,
+                  std::shared_ptr<VizuBackdropStore> backdrops) {
         if (!input.vizu) {
             return;
+        }
+        backdrops_ = std::move(backdrops);
+        if (retrace_ != nullptr) {
+            retrace_->setBackdrops(backdrops_);
         }
         const auto& cave = *input.vizu;
         int branch = 3;
@@ -165,6 +171,9 @@ public:
         if (list_ != nullptr) {
             list_->setInput(input);
         }
+        if (retrace_ != nullptr) {
+            retrace_->setInput(input);
+        }
     }
 
     int branch() const { return branch_; }
@@ -180,6 +189,7 @@ private:
         depth_ = depth;
         choice_ = nullptr;
         list_ = nullptr;
+        retrace_ = nullptr;
         content_ = new QWidget(this);
         auto* column = new QVBoxLayout(content_);
         column->setContentsMargins(0, 0, 0, 0);
@@ -210,6 +220,10 @@ private:
                 choice_->setObjectName("vizu.path.repair.depth");
                 headerColumn->addWidget(choice_);
             }
+            if (branch == 1) {
+                retrace_ = new PhotoPlanRetraceButton(input, backdrops_, edit_, header);
+                headerColumn->addWidget(retrace_);
+            }
             QPointer<VizuBoardUI> ui = ui_;
             list_ = new VizuPointListPanel(
                 input, edit_,
@@ -239,6 +253,8 @@ private:
     SeverityLine* line_ = nullptr;
     VizuDepthChoiceView* choice_ = nullptr;
     VizuPointListPanel* list_ = nullptr;
+    PhotoPlanRetraceButton* retrace_ = nullptr;
+    std::shared_ptr<VizuBackdropStore> backdrops_;
 };
 
 } // namespace detail
@@ -349,7 +365,8 @@ void VizuPathStep::setState(const VizuPageState& state) {
         }
         repair_->setState(repairSeen_.fresh(state_->ctx.input, state_->ctx.profile),
                           state_->ctx.input, state_->ctx.profile,
-                          state_->shown->result().error.value_or(std::string()));
+                          state_->shown->result().error.value_or(std::string()),
+                          state_->ctx.backdrops);
         pages_->setCurrentWidget(repair_);
         break;
     case Shows::waiting:
