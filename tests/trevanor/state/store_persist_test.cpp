@@ -67,7 +67,9 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        // A folder where "current.json" belongs makes that one write fail.
+        // A folder where "current.json" belongs makes that one write fail. A start-up save may
+        // already have written the file on a slow machine.
+        fs::remove(folders.file("current.json"));
         fs::create_directories(folders.file("current.json") / "inside");
         auto plan = session->tech();
         plan.name = "Kept in memory";
