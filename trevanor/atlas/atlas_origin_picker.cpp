@@ -56,9 +56,9 @@ AtlasOriginPicker::AtlasOriginPicker(std::optional<double> value, VizuValueOrigi
     setId(id);
     segments_->setAccessibleName(key("ORIGIN"));
     column->addWidget(segments_);
-    connect(segments_, &AtlasSegments::picked, this, [this](int value) {
+    connect(segments_, &AtlasSegments::picked, this, [this](int choice) {
         if (onPick_) {
-            onPick_(static_cast<VizuValueOrigin>(value));
+            onPick_(static_cast<VizuValueOrigin>(choice));
         }
     });
     setState(value, origin, hasPlan);

@@ -181,6 +181,7 @@ void AtlasRouteActionsStep::present(const ostrakel::VizuAtlasRoute& route) {
     if (ids != ids_) {
         for (auto& row : rows_) {
             list_->removeWidget(row.box);
+            row.box->setObjectName(QString());
             row.box->hide();
             // Later: one of the row's buttons may have asked for the rebuild.
             row.box->deleteLater();

@@ -91,6 +91,10 @@ QString AtlasRouteFromCardView::title() {
     return q(Routes::text("TITLE"));
 }
 
+QMessageBox* AtlasRouteFromCardView::question() const {
+    return question_;
+}
+
 void AtlasRouteFromCardView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     start();

@@ -54,7 +54,7 @@ public:
     const std::optional<ostrakel::VizuAtlasRoute>& route() const { return route_; }
     AtlasRouteBuilderView* builder() const { return builder_; }
     /// The save-first question while it is open.
-    QMessageBox* question() const { return question_; }
+    QMessageBox* question() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>

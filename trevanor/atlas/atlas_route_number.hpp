@@ -2,17 +2,20 @@
 // reports each valid edit; text that is not a number is kept in the bad-field record instead.
 #pragma once
 
-#include "ostrakel/model/units.hpp"
-
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
+
+namespace ostrakel {
+enum class UnitQuantity;
+}
 
 namespace trevanor {
 

@@ -10,6 +10,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <QCheckBox>

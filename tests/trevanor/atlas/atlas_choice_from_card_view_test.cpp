@@ -10,6 +10,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_mode.hpp"

@@ -56,6 +56,8 @@ struct Host {
         step->present(route);
     }
     QWidget* row(int index) const {
+        // Rows replaced by a redraw go on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return step->findChild<QWidget*>(QStringLiteral("atlas-route-act-%1").arg(index));
     }
     template <class T> T* inRow(int index, const char* name) const {

@@ -11,6 +11,7 @@
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/atlas_bundle_fixture.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_schematic.hpp"
@@ -66,10 +67,10 @@ struct Host {
     std::unique_ptr<AtlasRouteBuilderView> view;
 
     explicit Host(
-        VizuAtlasRoute r, std::vector<ostrakel::VizuSchematic> schematics = {}, bool sink = false,
-        bool unfold = false,
+        VizuAtlasRoute start, std::vector<ostrakel::VizuSchematic> schematics = {},
+        bool sink = false, bool unfold = false,
         std::optional<ostrakel::VizuAtlasBundle> bundle = ostrakel::tests::atlasBundleFixture())
-        : route(std::move(r)) {
+        : route(std::move(start)) {
         AtlasRouteBuilderView::Setup setup;
         setup.route = {[this] { return route; },
                        [this](VizuAtlasRoute next) {

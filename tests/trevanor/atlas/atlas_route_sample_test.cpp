@@ -114,7 +114,7 @@ private slots:
             QCOMPARE(plan->cylinders.size(), std::size_t{1});
             QCOMPARE(plan->cylinders[0].id.lowercaseText(),
                      std::string("00000000-0000-4000-9000-000000000500"));
-            QCOMPARE(plan->env.water(), ostrakel::WaterType::fresh);
+            QVERIFY(plan->env.water() == ostrakel::WaterType::fresh);
             QCOMPARE(plan->settings.sacBottom, 16.0);
             QCOMPARE(plan->settings.reserveBar, 50.0);
             QVERIFY(plan->settings.model == ostrakel::DecoModel::buhlmannGF(50, 80));

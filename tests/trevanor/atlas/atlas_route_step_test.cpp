@@ -10,6 +10,7 @@
 #include "tests/support/atlas_bundle_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_format.hpp"
@@ -66,7 +67,7 @@ struct Host {
     template <class T> T* find(const QString& name) const { return step->findChild<T*>(name); }
     bool visible(const QString& name) const {
         auto* w = find<QWidget>(name);
-        return w && !w->isHidden();
+        return w && w->isVisibleTo(step.get());
     }
 };
 
@@ -104,6 +105,7 @@ private slots:
         auto* east = host.find<QPushButton>("atlas-route-entrance-East");
         QVERIFY(east);
         east->click();
+        flushDeletes();
         QCOMPARE(host.route.entryLabel, std::string("East"));
         QCOMPARE(host.route.entryLabelOrigin, VizuValueOrigin::source);
         QCOMPARE(host.find<QPushButton>("atlas-route-entrance-East")->text(),
@@ -118,6 +120,7 @@ private slots:
         emit label->textEdited(typed);
         QCOMPARE(host.route.entryLabel.size(), std::size_t{40});
         QCOMPARE(host.route.entryLabelOrigin, VizuValueOrigin::user);
+        flushDeletes();
         QCOMPARE(host.find<QPushButton>("atlas-route-entrance-East")->text(),
                  QStringLiteral("East"));
     }

@@ -6,6 +6,7 @@
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ struct Host {
     template <class T> T* find(const QString& name) const { return editor->findChild<T*>(name); }
     bool visible(const QString& name) const {
         auto* w = find<QWidget>(name);
-        return w && !w->isHidden();
+        return w && w->isVisibleTo(editor.get());
     }
     void type(const QString& name, const QString& text) const {
         auto* e = find<QLineEdit>(name);
