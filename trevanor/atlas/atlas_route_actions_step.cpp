@@ -213,13 +213,17 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
     auto* head = new QHBoxLayout;
     head->setSpacing(6);
     row.title = new QLabel(row.box);
-    row.title->setWordWrap(true);
     QFont bold = row.title->font();
     bold.setWeight(QFont::DemiBold);
     row.title->setFont(bold);
     head->addWidget(row.title);
     if (action.type == "entry") {
         head->addWidget(captionLabel(QStringLiteral("· ") + key("ACT_AT_ENTRY"), row.box));
+    } else if (action.section >= 0) {
+        // Rows of one kind differ only in their place: name it.
+        row.place = captionLabel(QString(), row.box);
+        row.place->setWordWrap(false);
+        head->addWidget(row.place);
     }
     head->addStretch(1);
     const std::string id = action.id;
@@ -315,6 +319,12 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
 void AtlasRouteActionsStep::showRow(Row& row, const VizuAtlasAction& action, std::size_t index) {
     row.box->setObjectName(QStringLiteral("atlas-route-act-%1").arg(index));
     row.title->setText(q(AtlasRouteActionText::title(action)));
+    if (row.place) {
+        row.place->setText(
+            QStringLiteral("· ") +
+            q(Routes::text("IN_SECTION", Routes::sectionName(synced_, action.section))) +
+            QStringLiteral(", ") + key(action.leg == "out" ? "ACT_LEG_OUT" : "ACT_LEG_IN"));
+    }
     if (row.move) {
         const auto estimate = Routes::moveMinutes(action, estimates_);
         QString text = key("ACT_MOVE_TIME");

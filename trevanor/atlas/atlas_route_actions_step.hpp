@@ -47,6 +47,7 @@ private:
     struct Row {
         QWidget* box = nullptr;
         QLabel* title = nullptr;
+        QLabel* place = nullptr;
         QLabel* move = nullptr;
         QLineEdit* minutes = nullptr;
         QLineEdit* count = nullptr;

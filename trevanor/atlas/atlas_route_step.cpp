@@ -1,6 +1,7 @@
 // The route step of the route builder.
 #include "trevanor/atlas/atlas_route_step.hpp"
 
+#include "trevanor/atlas/atlas_fold_header.hpp"
 #include "trevanor/atlas/atlas_labeled.hpp"
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
@@ -121,18 +122,10 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
     entranceList_->setSpacing(2);
     column->addWidget(entrances_);
 
-    entryDepth_ = new AtlasRouteNumber(
-        {key("ENTRY_DEPTH"), std::nullopt, ostrakel::UnitQuantity::depth, std::nullopt,
-         QStringLiteral("atlas-route-entry-depth"), std::nullopt},
-        fields_,
-        [this](std::optional<double> v) {
-            auto r = route_;
-            r.entryDepthOrigin = Routes::originFor(r, v, r.entryDepthOrigin);
-            r.entryDepthM = v;
-            commit(std::move(r));
-        },
-        this);
-    column->addWidget(entryDepth_);
+    // The depth field is made when the route is first shown, so that it shows its value.
+    entryDepthBox_ = new QVBoxLayout;
+    entryDepthBox_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(entryDepthBox_);
     entryOrigin_ = new AtlasOriginPicker(
         std::nullopt, ostrakel::VizuValueOrigin::unknown, false,
         QStringLiteral("atlas-route-entry-origin"),
@@ -186,6 +179,20 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
 void AtlasRouteStep::present(const VizuAtlasRoute& route, const ostrakel::VizuAtlasBundle* bundle,
                              bool hasPlan, const std::optional<std::string>& open) {
     route_ = route;
+    if (!entryDepth_) {
+        entryDepth_ = new AtlasRouteNumber(
+            {key("ENTRY_DEPTH"), route.entryDepthM, ostrakel::UnitQuantity::depth, std::nullopt,
+             QStringLiteral("atlas-route-entry-depth"), std::nullopt},
+            fields_,
+            [this](std::optional<double> v) {
+                auto r = route_;
+                r.entryDepthOrigin = Routes::originFor(r, v, r.entryDepthOrigin);
+                r.entryDepthM = v;
+                commit(std::move(r));
+            },
+            this);
+        entryDepthBox_->addWidget(entryDepth_);
+    }
     const QString label = q(route.entryLabel);
     if (entryLabel_->text() != label) {
         const int cursor = entryLabel_->cursorPosition();
@@ -259,13 +266,9 @@ AtlasRouteStep::Row AtlasRouteStep::makeRow(const std::string& id) {
     auto* column = new QVBoxLayout(row.box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    row.header = new QToolButton(row.box);
-    row.header->setCheckable(true);
-    row.header->setAutoRaise(true);
-    row.header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    row.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row.header = new AtlasFoldHeader(row.box);
     semibold(row.header);
-    connect(row.header, &QToolButton::clicked, this, [this, id](bool on) {
+    connect(row.header, &QAbstractButton::clicked, this, [this, id](bool on) {
         if (hooks_.open) {
             hooks_.open(on ? std::optional<std::string>(id) : std::nullopt);
         }
@@ -315,7 +318,7 @@ void AtlasRouteStep::showRows(bool hasPlan, const std::optional<std::string>& op
         row.header->setText(q(AtlasRouteStepText::rowLabel(route_, i)));
         const bool expanded = open == ids[i];
         row.header->setChecked(expanded);
-        row.header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+        row.header->setAccessibleName(row.header->text());
         const auto index = static_cast<std::int64_t>(i);
         if (expanded && !row.editor) {
             row.editor = new AtlasSectionEditor(

@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class AtlasFoldHeader;
 class AtlasOriginPicker;
 class AtlasRouteBadFields;
 class AtlasRouteNumber;
@@ -57,7 +58,7 @@ public:
 private:
     struct Row {
         QWidget* box = nullptr;
-        QToolButton* header = nullptr;
+        AtlasFoldHeader* header = nullptr;
         QVBoxLayout* body = nullptr;
         AtlasSectionEditor* editor = nullptr;
     };
@@ -76,7 +77,8 @@ private:
     QWidget* entrances_;
     QVBoxLayout* entranceList_;
     std::vector<std::string> entrancesShown_;
-    AtlasRouteNumber* entryDepth_;
+    QVBoxLayout* entryDepthBox_;
+    AtlasRouteNumber* entryDepth_ = nullptr;
     AtlasOriginPicker* entryOrigin_;
     QVBoxLayout* rows_;
     std::map<std::string, Row> rowById_;

@@ -9,6 +9,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -220,6 +221,9 @@ void drawPlan(QPainter& p, double w, double h, const VizuAtlasRoute& route,
         p.setPen(pen);
         p.drawLine(at(list[k]), at(list[k + 1]));
     }
+    // Long names are cut to the room between neighbouring points and kept on the canvas.
+    const double room = std::max(150.0 * std::cos(std::numbers::pi / 6.0) * scale - 8.0, 40.0);
+    const QFontMetricsF metrics(p.font());
     for (const auto& n : list) {
         const QPointF c = at(n);
         p.setPen(Qt::NoPen);
@@ -227,7 +231,11 @@ void drawPlan(QPainter& p, double w, double h, const VizuAtlasRoute& route,
         p.drawEllipse(c, 3, 3);
         p.setPen(palette.color(QPalette::WindowText));
         const QString name = n.name.empty() ? key("ENTRY") : q(n.name);
-        centredText(p, c + QPointF(0, -14), name + QStringLiteral(" · ") + depthText(n.depthM));
+        const QString label = metrics.elidedText(name + QStringLiteral(" · ") + depthText(n.depthM),
+                                                 Qt::ElideMiddle, room);
+        const double half = metrics.horizontalAdvance(label) / 2 + 2;
+        const double x = std::clamp(c.x(), std::min(half, w / 2), std::max(w - half, w / 2));
+        centredText(p, QPointF(x, c.y() - 14), label);
     }
     const auto last = static_cast<std::int64_t>(list.size()) - 1;
     for (std::size_t i = 0; i < frames.size(); ++i) {

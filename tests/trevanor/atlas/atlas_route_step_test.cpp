@@ -16,6 +16,7 @@
 #include "ostrakel/cave/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +131,7 @@ private slots:
         route.entryDepthOrigin = VizuValueOrigin::source; // left from a plan no longer named
         Host host(route);
         auto* depth = host.find<QLineEdit>("atlas-route-entry-depth");
+        QCOMPARE(depth->text(), QStringLiteral("5")); // the stored depth shows when it appears
         depth->setText("8");
         QCOMPARE(host.route.entryDepthM, std::optional<double>(8.0));
         QCOMPARE(host.route.entryDepthOrigin, VizuValueOrigin::user);
@@ -190,18 +192,18 @@ private slots:
 
     void rowsFoldAndUnfoldOneAtATime() {
         Host host(atlasRoute(5.0, {atlasSection("a", 10.0, 1.0), atlasSection("b", 20.0, 2.0)}));
-        auto* first = host.find<QToolButton>("atlas-route-section-0");
+        auto* first = host.find<QAbstractButton>("atlas-route-section-0");
         QVERIFY(first);
         QCOMPARE(host.step->row(0)->objectName(), QStringLiteral("atlasRouteSection-0"));
         QVERIFY(!host.step->editor("a"));
         first->click();
         QCOMPARE(host.open, std::optional<std::string>("a"));
         QVERIFY(host.step->editor("a"));
-        host.find<QToolButton>("atlas-route-section-1")->click();
+        host.find<QAbstractButton>("atlas-route-section-1")->click();
         QCOMPARE(host.open, std::optional<std::string>("b"));
         QVERIFY(!host.step->editor("a"));
         QVERIFY(host.step->editor("b"));
-        host.find<QToolButton>("atlas-route-section-1")->click();
+        host.find<QAbstractButton>("atlas-route-section-1")->click();
         QVERIFY(!host.open);
     }
 
