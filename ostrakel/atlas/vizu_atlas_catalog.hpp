@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostrakel {
@@ -66,12 +67,16 @@ public:
     }
     /// The record with identifier `id`, or nothing.
     const VizuAtlasRecord* record(std::string_view id) const;
+    /// The catalogue's own version, which every route started from it records.
+    const std::string& catalogVersion() const { return catalogVersion_; }
+    void setCatalogVersion(std::string version) { catalogVersion_ = std::move(version); }
 
 private:
     std::vector<VizuAtlasRecord> records_;
     std::vector<VizuAtlasSource> sources_;
     std::map<std::string, std::size_t, std::less<>> recordIndex_;
     std::map<std::string, std::size_t, std::less<>> sourceIndex_;
+    std::string catalogVersion_;
 };
 
 namespace VizuAtlas {

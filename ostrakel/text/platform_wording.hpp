@@ -88,6 +88,11 @@ std::string redFrom(std::string_view distance, const std::optional<std::string>&
 /// comes back unchanged.
 std::string display(std::string_view text, const VizuAtlasText& routeKinds);
 
+/// "REPLACE_BODY" for choosing the atlas place `place` for the plan: its name, the place and
+/// what the plan holds now ("NOW_EMPTY" for the empty placeholder line, else the atlas choice's
+/// description of its line).
+std::string replaceBody(const PlanInput& input, std::string_view place);
+
 /// `display` with the cave planner's route-kind table: the gas wording of a plan's texts.
 std::string gasWords(std::string_view text, const PlanInput& plan);
 /// The word of a verdict: "V_WORD_DANGER" for a red verdict held back by a gate, else the

@@ -1,6 +1,8 @@
 // The atlas route section of a cave plan.
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 
+#include "trevanor/atlas/atlas_route_sheet.hpp"
+
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -64,6 +66,10 @@ QPushButton* borderless(const QString& title, const char* name, QWidget* parent)
 AtlasRoutePlanSection::AtlasRoutePlanSection(QWidget* parent)
     : QGroupBox(parent), outer_(new QVBoxLayout(this)) {
     setObjectName("atlas-route-plan");
+    builder = [](const ostrakel::VizuAtlasRoute& route, QWidget* owner,
+                 std::function<void(const ostrakel::VizuAtlasRoute&)> done) {
+        openAtlasRouteEditSheet(route, owner, std::move(done));
+    };
     hide();
 }
 

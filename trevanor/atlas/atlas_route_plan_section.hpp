@@ -27,8 +27,9 @@ public:
     std::function<void(const ostrakel::VizuAtlasRoute&)> onEdit;
     std::function<void()> onDetach;
     std::function<void()> onRestore;
-    /// Opens the route builder on a copy of the route; "EDIT_ROUTE" is offered only with one.
-    /// The builder hands the edited route to `done` once, or never when cancelled.
+    /// Opens the route builder on a copy of the route (by default the edit sheet); "EDIT_ROUTE"
+    /// is offered only with one. The builder hands the edited route to `done` once, or never
+    /// when cancelled.
     std::function<void(const ostrakel::VizuAtlasRoute& route, QWidget* parent,
                        std::function<void(const ostrakel::VizuAtlasRoute&)> done)>
         builder;

@@ -1,6 +1,7 @@
 // The application's main window: the sidebar of panes, the detail area and the window's dialogs.
 #include "trevanor/shell/main_window.hpp"
 
+#include "trevanor/atlas/atlas_route_sheet.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
@@ -23,6 +24,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
@@ -65,7 +69,9 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
           setup.env, ostrakel::FourSectionNav::isEnabled(setup.store.defaults()),
           ostrakel::MenuThreeActions::isEnabled(setup.isolated, setup.env))),
       fourSection_(nav_.fourSection()),
-      glossaryShot_(setup.env.value("TREVANOR_SCREEN") == "glossary") {
+      glossaryShot_(setup.env.value("TREVANOR_SCREEN") == "glossary"),
+      atlasBuilderShot_(setup.env.value("TREVANOR_SAMPLE") == "atlasroutebuilder"),
+      atlasBuilderUnfold_(setup.env.value("TREVANOR_SCREEN") == "atlasroutebuilderopen") {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Trevanor"));
     setMinimumSize(900, 600);
@@ -263,6 +269,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         showNotice();
     }
     showConflict();
+    showAtlasBuilder();
     if (glossaryShot_ && !glossarySheet_) {
         auto* sheet = new HelpGlossarySheet(std::nullopt, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -271,6 +278,45 @@ void MainWindow::showEvent(QShowEvent* event) {
         glossarySheet_ = sheet;
         sheet->open();
     }
+}
+
+void MainWindow::showAtlasBuilder() {
+    if (!atlasBuilderShot_ || atlasBuilderSheet_) {
+        return;
+    }
+    std::optional<AtlasRouteBuilderView::Setup> builder;
+    if (const auto& plan = store_.tech(); plan.vizu && plan.vizu->atlasRoute) {
+        // Every commit goes straight into the current plan; should the plan lose its route, the
+        // builder keeps showing the one it started with.
+        const ostrakel::VizuAtlasRoute first = *plan.vizu->atlasRoute;
+        AtlasRouteBuilderView::Setup setup;
+        setup.route = {[this, first] {
+                           const auto& now = store_.tech();
+                           return now.vizu && now.vizu->atlasRoute ? *now.vizu->atlasRoute : first;
+                       },
+                       [this](ostrakel::VizuAtlasRoute route) { store_.editAtlasRoute(route); }};
+        setup.bundle = ostrakel::VizuAtlas::bundled();
+        setup.primary = q(ostrakel::I18n::text(TextId{420}));
+        setup.onPrimary = [this](const ostrakel::VizuAtlasRoute&) {
+            if (atlasBuilderSheet_) {
+                atlasBuilderSheet_->accept();
+            }
+        };
+        setup.onCancel = [this] {
+            if (atlasBuilderSheet_) {
+                atlasBuilderSheet_->reject();
+            }
+        };
+        setup.unfoldFirst = atlasBuilderUnfold_;
+        builder = std::move(setup);
+    }
+    auto* sheet =
+        new AtlasRouteSheet(q(ostrakel::VizuAtlasRoutes::text("TITLE")), std::move(builder), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::finished, this, [this] { atlasBuilderShot_ = false; });
+    atlasBuilderSheet_ = sheet;
+    sheet->open();
 }
 
 void MainWindow::buildMenus() {

@@ -57,6 +57,8 @@ public:
     void openGlossary();
     /// The glossary sheet asked for at launch, while it is open.
     QDialog* glossarySheet() const { return glossarySheet_; }
+    /// The atlas route builder sheet asked for at launch, while it is open.
+    QDialog* atlasBuilderSheet() const { return atlasBuilderSheet_; }
     /// Handles an application link (a "trevanor:" address or a share address).
     void openLink(const QString& link);
     /// The sheet of the first sync conflict, while one is shown.
@@ -84,6 +86,8 @@ private:
     void showAccountDefaults();
     /// Opens the log editor for a new log draft, or closes it once the draft is gone.
     void showLogDraft();
+    /// Opens the route builder on the current plan's atlas route, as the launch asked.
+    void showAtlasBuilder();
 
     Store& store_;
     bool isolated_;
@@ -109,6 +113,9 @@ private:
     QPointer<QWidget> glossary_;
     QPointer<QDialog> glossarySheet_;
     bool glossaryShot_ = false;
+    QPointer<QDialog> atlasBuilderSheet_;
+    bool atlasBuilderShot_ = false;
+    bool atlasBuilderUnfold_ = false;
     QPointer<SyncConflictView> conflictSheet_;
     QPointer<QDialog> logEditor_;
     ostrakel::Uuid logEditorDraft_;

@@ -849,6 +849,14 @@ public:
     void detachAtlasRoute();
     /// Puts the route's line back over hand-edited points.
     void restoreAtlasRoute();
+    // (store_atlas_choice.cpp)
+    /// The chosen atlas route applied to the current plan, each stage kept at its drop distance
+    /// where it can be; the plan before is offered for undo. False, and nothing changed, when
+    /// the route cannot be applied or changes nothing.
+    bool applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route);
+    /// A new open-circuit cave plan from the route, named after its place (the current plan
+    /// saved first when asked); the plan before is offered for undo.
+    void newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool saveFirst);
     using VizuCheckDone = VizuWizardContext::CheckDone;
     /// The checked cave calculation of `plan` (prepared as the recalculation prepares it) for
     /// the wizard: a cached checked result at once, else a run off the main thread with its own

@@ -3,6 +3,8 @@
 
 #include "trevanor/state/store_internal.hpp"
 
+#include "trevanor/atlas/atlas_route_sample.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/vizu_draft_list.hpp"
 #include "ostrakel/cave/vizu_entry_drop.hpp"
@@ -70,6 +72,9 @@ std::optional<PlanInput> sampleFromEnvironment(std::string_view sample,
         } catch (const ostrakel::Error&) {
             return std::nullopt;
         }
+    }
+    if (sample == "atlasroute" || sample == "atlasroutedraft" || sample == "atlasroutebuilder") {
+        return AtlasRouteSample::plan(sample == "atlasroutedraft", env);
     }
     if (sample == "ccr45") {
         auto plan = PlanInput::sampleTech();

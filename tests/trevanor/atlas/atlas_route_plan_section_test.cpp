@@ -1,7 +1,9 @@
 // The atlas route section of a cave plan: which rows and actions each state of the route shows,
 // the detach question, the builder hand-over, the state's route operations and the wizard's
 // checked run.
+#include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
+#include "trevanor/atlas/atlas_route_sheet.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
@@ -16,6 +18,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
@@ -148,8 +151,8 @@ private slots:
             if (c.note) {
                 QCOMPARE(view.findChild<QLabel*>("atlas-route-plan-note")->text(), key(c.note));
             }
-            // Without a route builder there is nothing to open.
-            QVERIFY(!view.findChild<QWidget*>("atlas-route-edit"));
+            // The route can always be edited again while the section shows.
+            QCOMPARE(shown(view, "atlas-route-edit"), c.visible);
         }
 
         // The missing row: head, colon, then the problems joined by semicolons.
@@ -207,6 +210,41 @@ private slots:
         finish(changed);
         QCOMPARE(edits.size(), std::size_t(1));
         QCOMPARE(edits[0], changed);
+    }
+
+    void editRouteOpensTheBuilderOnACopy() {
+        std::vector<ostrakel::VizuAtlasRoute> edits;
+        const auto plan = completePlan();
+        QWidget window;
+        window.resize(700, 800);
+        auto* view = new AtlasRoutePlanSection(&window);
+        view->onEdit = [&](const ostrakel::VizuAtlasRoute& r) { edits.push_back(r); };
+        view->setInput(plan);
+        window.show();
+        view->findChild<QPushButton*>("atlas-route-edit")->click();
+        AtlasRouteSheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = window.findChild<AtlasRouteSheet*>()) && sheet->isVisible());
+        QCOMPARE(sheet->windowTitle(), key("TITLE"));
+        auto* builder = sheet->builder();
+        QVERIFY(builder);
+        QCOMPARE(builder->findChild<QPushButton*>("atlas-route-calculate")->text(), key("DONE"));
+        builder->findChild<QLineEdit*>("atlas-route-entry-depth")->setText("7");
+        QVERIFY(edits.empty()); // the plan is not touched while the diver edits
+        builder->findChild<QPushButton*>("atlas-route-cancel")->click();
+        QTRY_VERIFY(!window.findChild<AtlasRouteSheet*>());
+        QVERIFY(edits.empty());
+
+        view->findChild<QPushButton*>("atlas-route-edit")->click();
+        QTRY_VERIFY((sheet = window.findChild<AtlasRouteSheet*>()) && sheet->isVisible());
+        // A fresh copy: the cancelled edit is gone.
+        QCOMPARE(sheet->builder()->findChild<QLineEdit*>("atlas-route-entry-depth")->text(),
+                 QStringLiteral("5"));
+        sheet->builder()->findChild<QLineEdit*>("atlas-route-entry-depth")->setText("7");
+        sheet->builder()->findChild<QPushButton*>("atlas-route-calculate")->click();
+        QTRY_VERIFY(!window.findChild<AtlasRouteSheet*>());
+        QCOMPARE(edits.size(), std::size_t(1));
+        QCOMPARE(edits[0].entryDepthM, std::optional<double>(7.0));
+        QVERIFY(edits[0].updatedAt);
     }
 
     void theStateEditsDetachesAndRestoresTheRoute() {

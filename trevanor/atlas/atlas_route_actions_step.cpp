@@ -1,0 +1,392 @@
+// The timed actions step of the route builder.
+#include "trevanor/atlas/atlas_route_actions_step.hpp"
+
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/text_styles.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace trevanor {
+
+using ostrakel::VizuAtlasAction;
+namespace Routes = ostrakel::VizuAtlasRoutes;
+
+namespace {
+
+/// Characters of an own action's name.
+constexpr std::size_t maxActionLabel = 60;
+constexpr double maxActionMinutes = 600;
+
+QString key(const char* name) {
+    return QString::fromStdString(Routes::text(name));
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string one(double value) {
+    return ostrakel::I18n::decimal(value, ostrakel::Digits(1));
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<double> number(std::string_view text) {
+    std::string dotted(trimmed(text));
+    for (char& c : dotted) {
+        if (c == ',') {
+            c = '.';
+        }
+    }
+    const auto value = ostrakel::parseDouble(dotted);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+QLineEdit* smallField(const QString& placeholder, const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setPlaceholderText(placeholder);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(100);
+    return e;
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    TextStyles::note(l);
+    return l;
+}
+
+} // namespace
+
+namespace AtlasRouteActionText {
+
+std::string title(const VizuAtlasAction& action) {
+    const std::string& t = action.type;
+    if (t == "entry") {
+        return Routes::text("ACT_ENTRY");
+    }
+    if (t == "line") {
+        return Routes::text("ACT_LINE");
+    }
+    if (t == "move") {
+        return Routes::text("ACT_MOVE");
+    }
+    if (t == "jump") {
+        return Routes::text("ACT_JUMP");
+    }
+    if (t == "cookie") {
+        return Routes::text("ACT_COOKIE");
+    }
+    return action.label.empty() ? Routes::text("ACT_OTHER") : action.label;
+}
+
+std::optional<std::optional<double>> minutes(std::string_view text) {
+    if (trimmed(text).empty()) {
+        return std::optional<double>();
+    }
+    const auto value = number(text);
+    if (!value || *value < 0 || *value > maxActionMinutes) {
+        return std::nullopt;
+    }
+    return std::optional<double>(*value);
+}
+
+std::optional<std::int64_t> count(std::string_view text) {
+    const auto value = number(text);
+    if (!value) {
+        return std::nullopt;
+    }
+    const auto whole = ostrakel::truncatedInt64(*value);
+    // A negative number of cookies would take time off the dive.
+    return whole && *whole >= 0 ? whole : std::nullopt;
+}
+
+} // namespace AtlasRouteActionText
+
+AtlasRouteActionsStep::AtlasRouteActionsStep(std::function<void(ostrakel::VizuAtlasRoute)> set,
+                                             QWidget* parent)
+    : QWidget(parent), set_(std::move(set)) {
+    setObjectName("atlas-route-actions");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(captionLabel(key("ACTIONS_HINT"), this));
+    auto* draft =
+        new SeverityLine(key("ACTIONS_DRAFT"), ostrakel::WarningSeverity::info, false, this);
+    draft->setObjectName("atlas-route-actions-draft");
+    column->addWidget(draft);
+    list_ = new QVBoxLayout;
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(0);
+    column->addLayout(list_);
+    none_ = captionLabel(key("ACTIONS_NONE"), this);
+    none_->setObjectName("atlas-route-actions-none");
+    column->addWidget(none_);
+    total_ = captionLabel(QString(), this);
+    total_->setObjectName("atlas-route-actions-total");
+    column->addWidget(total_);
+    add_ = new QPushButton(QStringLiteral("+ ") + key("ACT_OTHER"), this);
+    add_->setObjectName("atlas-route-actions-add");
+    add_->setFlat(true);
+    connect(add_, &QPushButton::clicked, this, [this] {
+        VizuAtlasAction own;
+        own.id = ostrakel::randomUuid(ostrakel::UuidCase::lower);
+        own.type = "other";
+        own.section = -1;
+        own.leg = "in";
+        own.distanceM = 0.0;
+        auto next = synced_;
+        if (!next.actions) {
+            next.actions.emplace();
+        }
+        next.actions->push_back(std::move(own));
+        hand(std::move(next));
+    });
+    column->addWidget(add_, 0, Qt::AlignLeft);
+}
+
+void AtlasRouteActionsStep::present(const ostrakel::VizuAtlasRoute& route) {
+    synced_ = Routes::syncActions(route);
+    estimates_ = Routes::moveEstimates(synced_);
+    const std::vector<VizuAtlasAction> empty;
+    const auto& actions = synced_.actions ? *synced_.actions : empty;
+    std::vector<std::string> ids;
+    ids.reserve(actions.size());
+    for (const auto& a : actions) {
+        ids.push_back(a.id);
+    }
+    if (ids != ids_) {
+        for (auto& row : rows_) {
+            list_->removeWidget(row.box);
+            row.box->setObjectName(QString());
+            row.box->hide();
+            // Later: one of the row's buttons may have asked for the rebuild.
+            row.box->deleteLater();
+        }
+        rows_.clear();
+        for (const auto& a : actions) {
+            rows_.push_back(makeRow(a));
+            list_->addWidget(rows_.back().box);
+        }
+        ids_ = std::move(ids);
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        showRow(rows_[i], actions[i], i);
+    }
+    none_->setVisible(actions.empty());
+    const auto total = actions.empty() ? std::nullopt : Routes::actionTotal(synced_);
+    total_->setVisible(total.has_value());
+    if (total) {
+        total_->setText(q(Routes::text("ACT_TOTAL", one(*total))));
+    }
+}
+
+AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction& action) {
+    Row row;
+    row.box = new QWidget(this);
+    auto* column = new QVBoxLayout(row.box);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(6);
+    row.title = new QLabel(row.box);
+    QFont bold = row.title->font();
+    bold.setWeight(QFont::DemiBold);
+    row.title->setFont(bold);
+    head->addWidget(row.title);
+    if (action.type == "entry") {
+        head->addWidget(captionLabel(QStringLiteral("· ") + key("ACT_AT_ENTRY"), row.box));
+    } else if (action.section >= 0) {
+        // Rows of one kind differ only in their place: name it.
+        row.place = captionLabel(QString(), row.box);
+        row.place->setWordWrap(false);
+        head->addWidget(row.place);
+    }
+    head->addStretch(1);
+    const std::string id = action.id;
+    if (action.isOther()) {
+        auto* tools = new QWidget(row.box);
+        tools->setObjectName("atlas-route-act-tools");
+        auto* toolRow = new QHBoxLayout(tools);
+        toolRow->setContentsMargins(0, 0, 0, 0);
+        toolRow->setSpacing(2);
+        row.up = new QToolButton(tools);
+        row.up->setObjectName("atlas-route-act-up");
+        row.up->setArrowType(Qt::UpArrow);
+        row.up->setAutoRaise(true);
+        row.down = new QToolButton(tools);
+        row.down->setObjectName("atlas-route-act-down");
+        row.down->setArrowType(Qt::DownArrow);
+        row.down->setAutoRaise(true);
+        auto* remove = new QToolButton(tools);
+        remove->setObjectName("atlas-route-act-remove");
+        remove->setText(QStringLiteral("✕"));
+        remove->setAutoRaise(true);
+        connect(remove, &QToolButton::clicked, this, [this, id] {
+            auto next = synced_;
+            if (next.actions) {
+                std::erase_if(*next.actions, [&](const VizuAtlasAction& a) { return a.id == id; });
+            }
+            hand(std::move(next));
+        });
+        toolRow->addWidget(row.up);
+        toolRow->addWidget(row.down);
+        toolRow->addWidget(remove);
+        head->addWidget(tools);
+    }
+    column->addLayout(head);
+
+    if (action.type == "move") {
+        row.move = captionLabel(QString(), row.box);
+        column->addWidget(row.move);
+    } else {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(captionLabel(key("ACT_MIN"), row.box));
+        row.minutes = smallField(key("ACT_SOURCE_STANDARD"), "atlas-route-act-min", row.box);
+        connect(row.minutes, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            const auto value = AtlasRouteActionText::minutes(text.toStdString());
+            if (!value) {
+                return;
+            }
+            edit(id, [&](VizuAtlasAction& a) {
+                a.minutes = *value;
+                return true;
+            });
+        });
+        line->addWidget(row.minutes);
+        line->addStretch(1);
+        column->addLayout(line);
+    }
+    if (action.type == "cookie") {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(captionLabel(key("ACT_COUNT"), row.box));
+        row.count = smallField(QString(), "atlas-route-act-count", row.box);
+        connect(row.count, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            const auto value = AtlasRouteActionText::count(text.toStdString());
+            if (!value) {
+                return;
+            }
+            edit(id, [&](VizuAtlasAction& a) {
+                a.count = *value;
+                return true;
+            });
+        });
+        line->addWidget(row.count);
+        line->addStretch(1);
+        column->addLayout(line);
+    }
+    if (action.isOther()) {
+        row.label = new QLineEdit(row.box);
+        row.label->setObjectName("atlas-route-act-label");
+        row.label->setPlaceholderText(key("ACT_OTHER"));
+        connect(row.label, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            std::string cut = ostrakel::firstGraphemes(text.toStdString(), maxActionLabel);
+            edit(id, [&](VizuAtlasAction& a) {
+                a.label = std::move(cut);
+                return true;
+            });
+        });
+        column->addWidget(row.label);
+    }
+    return row;
+}
+
+void AtlasRouteActionsStep::showRow(Row& row, const VizuAtlasAction& action, std::size_t index) {
+    row.box->setObjectName(QStringLiteral("atlas-route-act-%1").arg(index));
+    row.title->setText(q(AtlasRouteActionText::title(action)));
+    if (row.place) {
+        row.place->setText(
+            QStringLiteral("· ") +
+            q(Routes::text("IN_SECTION", Routes::sectionName(synced_, action.section))) +
+            QStringLiteral(", ") + key(action.leg == "out" ? "ACT_LEG_OUT" : "ACT_LEG_IN"));
+    }
+    if (row.move) {
+        const auto estimate = Routes::moveMinutes(action, estimates_);
+        QString text = key("ACT_MOVE_TIME");
+        if (estimate) {
+            text += QStringLiteral(" · ") + key("ACT_MOVE_ESTIMATE") + " " + q(one(*estimate)) +
+                    " " + key("ACT_MIN");
+        }
+        row.move->setText(text);
+    }
+    // A field the diver is typing in keeps the text as typed.
+    if (row.minutes && !row.minutes->hasFocus()) {
+        row.minutes->setText(action.minutes ? q(one(*action.minutes)) : QString());
+    }
+    if (row.count && !row.count->hasFocus()) {
+        const auto shown = action.count.value_or(Routes::actionStandard().cookiesPerJunction);
+        row.count->setText(QString::number(shown));
+    }
+    if (row.label && !row.label->hasFocus() && row.label->text() != q(action.label)) {
+        row.label->setText(q(action.label));
+    }
+    const std::size_t count = synced_.actions ? synced_.actions->size() : 0;
+    if (row.up) {
+        row.up->setEnabled(index > 0);
+        disconnect(row.up, &QToolButton::clicked, this, nullptr);
+        connect(row.up, &QToolButton::clicked, this, [this, index] { swap(index, index - 1); });
+    }
+    if (row.down) {
+        row.down->setEnabled(index + 1 < count);
+        disconnect(row.down, &QToolButton::clicked, this, nullptr);
+        connect(row.down, &QToolButton::clicked, this, [this, index] { swap(index, index + 1); });
+    }
+}
+
+void AtlasRouteActionsStep::edit(const std::string& id,
+                                 const std::function<bool(VizuAtlasAction&)>& change) {
+    if (!synced_.actions) {
+        return;
+    }
+    auto next = synced_;
+    for (auto& a : *next.actions) {
+        if (a.id == id) {
+            if (change(a)) {
+                hand(std::move(next));
+            }
+            return;
+        }
+    }
+}
+
+void AtlasRouteActionsStep::swap(std::size_t index, std::size_t other) {
+    if (!synced_.actions || index >= synced_.actions->size() || other >= synced_.actions->size()) {
+        return;
+    }
+    auto next = synced_;
+    std::swap((*next.actions)[index], (*next.actions)[other]);
+    hand(std::move(next));
+}
+
+void AtlasRouteActionsStep::hand(ostrakel::VizuAtlasRoute route) {
+    if (set_) {
+        set_(std::move(route));
+    }
+}
+
+} // namespace trevanor
