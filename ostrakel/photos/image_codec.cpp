@@ -462,7 +462,26 @@ bool runPng(PngDecoder& d) {
     return true;
 }
 
+/// libpng reports a side over its limit only as invalid IHDR data; the size is read here first
+/// so that such a picture is told as too large rather than damaged.
+void checkPngSides(std::string_view bytes) {
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
+        return;
+    }
+    const auto side = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return static_cast<std::int64_t>(v);
+    };
+    if (side(16) > ImageCodec::maxSide || side(20) > ImageCodec::maxSide) {
+        fail(ImageError::Kind::tooLarge, "png size");
+    }
+}
+
 void runPngOrThrow(PngDecoder& d, const CancellationToken& token) {
+    checkPngSides(d.bytes);
     d.token = &token;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, pngError, pngWarning);
     if (d.png == nullptr) {
@@ -473,9 +492,7 @@ void runPngOrThrow(PngDecoder& d, const CancellationToken& token) {
         fail(ImageError::Kind::malformed, "png reader");
     }
     if (!runPng(d)) {
-        const bool limit = std::strstr(d.message, "limit") != nullptr ||
-                           std::strstr(d.message, "too large") != nullptr;
-        fail(limit ? ImageError::Kind::tooLarge : ImageError::Kind::malformed, d.message);
+        fail(ImageError::Kind::malformed, d.message);
     }
     if (d.cancelled) {
         throw CancellationError();
