@@ -70,8 +70,11 @@ public:
         const int rows = (count() + columns - 1) / columns;
         return rows == 0 ? 0 : rows * cellSide + (rows - 1) * cellGap;
     }
-    QSize sizeHint() const override { return {cellSide * 4 + cellGap * 3, heightForWidth(360)}; }
-    QSize minimumSize() const override { return {cellSide, heightForWidth(cellSide)}; }
+    QSize sizeHint() const override {
+        const int width = geometry().width() > 0 ? geometry().width() : cellSide * 4 + cellGap * 3;
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSize() const override { return {cellSide, count() == 0 ? 0 : cellSide}; }
     void setGeometry(const QRect& rect) override {
         QLayout::setGeometry(rect);
         const int columns = columnsFor(rect.width());
@@ -133,6 +136,21 @@ private:
     bool targeted_ = false;
 };
 
+/// The photo glyph with a plus, for the add button.
+QIcon addIcon(const QColor& colour) {
+    QPixmap pixmap(36, 36);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintPhotoGlyph(painter, QRectF(0, 1, 15, 15), colour);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(15, 10), QPointF(15, 17));
+    painter.drawLine(QPointF(11.5, 13.5), QPointF(18.5, 13.5));
+    painter.end();
+    return QIcon(pixmap);
+}
+
 std::vector<std::filesystem::path> localFiles(const QMimeData* mime) {
     std::vector<std::filesystem::path> out;
     if (mime == nullptr || !mime->hasUrls()) {
@@ -170,7 +188,8 @@ PhotoGallery::PhotoGallery(TripUI& ui, ostrakel::PhotoOwnerKind kind, std::strin
 
     auto* row = new QHBoxLayout;
     row->setSpacing(10);
-    add_ = new QPushButton(q("＋ " + text(TripText::photoAdd)), this);
+    add_ = new QPushButton(q(text(TripText::photoAdd)), this);
+    add_->setIcon(addIcon(palette().color(QPalette::ButtonText)));
     add_->setObjectName("photo-add");
     add_->setAutoDefault(false);
     connect(add_, &QPushButton::clicked, this, &PhotoGallery::pick);
@@ -327,10 +346,13 @@ void PhotoGallery::dragLeaveEvent(QDragLeaveEvent* event) {
 }
 
 void PhotoGallery::dropEvent(QDropEvent* event) {
-    setDropTargeted(false);
     event->acceptProposedAction();
-    // Each file is a run of its own, so a problem is told for the file it belongs to.
-    for (auto& file : localFiles(event->mimeData())) {
+    drop(event->mimeData());
+}
+
+void PhotoGallery::drop(const QMimeData* mime) {
+    setDropTargeted(false);
+    for (auto& file : localFiles(mime)) {
         add({std::move(file)});
     }
 }

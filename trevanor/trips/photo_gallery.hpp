@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 
@@ -35,6 +36,8 @@ public:
     void add(std::vector<std::filesystem::path> files);
     /// The open panel; the chosen files are added in one run.
     void pick();
+    /// Dropped files: each is added by a run of its own, so a problem is told per file.
+    void drop(const QMimeData* mime);
     /// Opens the viewer sheet on a photo.
     void view(const ostrakel::PhotoRecord& record);
     /// Reads the owner's photos again now.
