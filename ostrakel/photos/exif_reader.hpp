@@ -9,7 +9,7 @@ namespace ostrakel {
 
 /// Fields of a photo's Exif data, each absent when the data does not hold it in a usable form.
 struct ExifFields {
-    std::optional<int> orientation; ///< 1 to 8
+    std::optional<int> orientation;                ///< 1 to 8
     std::optional<std::string> dateTimeOriginal;   ///< as written, "YYYY:MM:DD HH:MM:SS"
     std::optional<std::string> offsetTimeOriginal; ///< as written, "+HH:MM"
     std::optional<double> gpsLatitude;             ///< degrees, before the reference is applied

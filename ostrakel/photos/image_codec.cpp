@@ -95,7 +95,8 @@ private:
             const std::uint64_t count = std::uint64_t{columnCount_[x]} * bandRows_;
             for (std::size_t c = 0; c < 3; ++c) {
                 std::uint64_t& sum = sums_[3 * x + c];
-                target[3 * x + c] = count == 0 ? 0 : static_cast<std::uint8_t>((sum + count / 2) / count);
+                target[3 * x + c] =
+                    count == 0 ? 0 : static_cast<std::uint8_t>((sum + count / 2) / count);
                 sum = 0;
             }
         }
@@ -265,8 +266,7 @@ bool runJpeg(JpegDecoder& d) {
         d.refusal.emplace(ImageError::Kind::tooLarge, "jpeg pixels");
         return true;
     }
-    const bool cmyk =
-        d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+    const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     const auto target = targetSize(width, height, d.maxPixel);
     // The decoder's own scaling does the coarse part: 1/8, 1/4 or 1/2 while that still leaves
@@ -420,7 +420,8 @@ bool runPng(PngDecoder& d) {
     png_read_update_info(d.png, d.info);
     const auto channels = static_cast<std::size_t>(png_get_channels(d.png, d.info));
     const std::size_t rowBytes = png_get_rowbytes(d.png, d.info);
-    if ((channels != 3 && channels != 4) || rowBytes != static_cast<std::size_t>(width) * channels) {
+    if ((channels != 3 && channels != 4) ||
+        rowBytes != static_cast<std::size_t>(width) * channels) {
         d.refusal.emplace(ImageError::Kind::malformed, "png layout");
         return true;
     }

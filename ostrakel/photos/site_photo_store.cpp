@@ -59,9 +59,10 @@ SitePhotoStore::SitePhotoStore(fs::path directory, JSONFileStore::Clock clock)
     : directory_(std::move(directory)),
       store_(
           std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{})) {
-    auto loaded = store_->load<std::vector<SitePhoto>>(
-        indexName, std::nullopt,
-        [](const SitePhoto& photo) { return isPlainName(photo.fileName); });
+    auto loaded =
+        store_->load<std::vector<SitePhoto>>(indexName, std::nullopt, [](const SitePhoto& photo) {
+            return isPlainName(photo.fileName);
+        });
     index_ = std::move(loaded).value_or(std::vector<SitePhoto>{});
     std::erase_if(index_,
                   [this](const SitePhoto& photo) { return !isFile(directory_ / photo.fileName); });

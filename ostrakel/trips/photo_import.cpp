@@ -54,15 +54,13 @@ std::optional<std::int64_t> takenAt(const Properties& properties, std::string_vi
         return std::nullopt;
     }
     // The separators at 4, 7 and 10 are not looked at, so "YYYY-MM-DDTHH:MM:SS" reads too.
-    const std::string local =
-        text.substr(0, 4) + "-" + text.substr(5, 2) + "-" + text.substr(8, 2) + "T" +
-        text.substr(11, 5);
+    const std::string local = text.substr(0, 4) + "-" + text.substr(5, 2) + "-" +
+                              text.substr(8, 2) + "T" + text.substr(11, 5);
     const auto parsed = TripTime::parseLocal(local);
     if (!parsed) {
         return std::nullopt;
     }
-    const std::int64_t seconds =
-        text.size() >= 19 ? TripTime::digits(text, 17, 19).value_or(0) : 0;
+    const std::int64_t seconds = text.size() >= 19 ? TripTime::digits(text, 17, 19).value_or(0) : 0;
     if (const auto& offset = properties.exif.offsetTimeOriginal; offset && offset->size() == 6) {
         const auto hours = TripTime::digits(*offset, 1, 3);
         const auto minutes = TripTime::digits(*offset, 4, 6);

@@ -18,10 +18,10 @@ namespace ostrakel::PhotoImport {
 
 /// A photo ready for the trip book.
 struct Prepared {
-    std::string data;        ///< a JPEG written here, or the original JPEG or PNG
-    std::int64_t width = 0;  ///< pixels, as displayed (orientation applied)
-    std::int64_t height = 0; ///< pixels, as displayed
-    bool original = false;   ///< kept at full size
+    std::string data;                      ///< a JPEG written here, or the original JPEG or PNG
+    std::int64_t width = 0;                ///< pixels, as displayed (orientation applied)
+    std::int64_t height = 0;               ///< pixels, as displayed
+    bool original = false;                 ///< kept at full size
     std::optional<std::int64_t> takenAt{}; ///< epoch milliseconds
     std::optional<double> latitude{};      ///< degrees; with `longitude` or not at all
     std::optional<double> longitude{};

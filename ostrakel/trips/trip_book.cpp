@@ -45,7 +45,8 @@ TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, 
                  .value_or(std::vector<Trip>{});
     prefs_ = storage_.load<PhotoSync::Prefs>(prefsFileName).value_or(PhotoSync::Prefs{});
     if (sitePhotos != nullptr) {
-        photos_->copySitePhotos(sitePhotos->directory(), [sitePhotos] { return sitePhotos->all(); });
+        photos_->copySitePhotos(sitePhotos->directory(),
+                                [sitePhotos] { return sitePhotos->all(); });
     }
     photoRecords_ = photos_->all();
 }
@@ -112,8 +113,7 @@ std::vector<PhotoRecord> TripBook::photos(PhotoOwnerKind kind, std::string_view 
 }
 
 PhotoRecord TripBook::addPhoto(const PhotoImport::Prepared& prepared, PhotoOwnerKind owner,
-                               std::string_view ownerId,
-                               const std::optional<std::string>& tripId) {
+                               std::string_view ownerId, const std::optional<std::string>& tripId) {
     PhotoRecord templ;
     templ.id = PhotoRecord::freshId();
     templ.ownerKind = owner;

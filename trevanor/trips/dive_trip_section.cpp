@@ -8,9 +8,9 @@
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/util/error.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_text.hpp"
+#include "ostrakel/util/error.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -41,9 +41,7 @@ constexpr int cellGap = 6;
 /// Columns at least 84 wide sharing the width, 6 apart; every cell 84 high.
 class ThumbGridLayout : public QLayout {
 public:
-    explicit ThumbGridLayout(QWidget* parent) : QLayout(parent) {
-        setContentsMargins(0, 0, 0, 0);
-    }
+    explicit ThumbGridLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
     ~ThumbGridLayout() override {
         while (QLayoutItem* item = takeAt(0)) {
             delete item;
@@ -89,7 +87,9 @@ public:
     }
 
 private:
-    static int columnsFor(int width) { return std::max(1, (width + cellGap) / (cellSide + cellGap)); }
+    static int columnsFor(int width) {
+        return std::max(1, (width + cellGap) / (cellSide + cellGap));
+    }
 
     std::vector<QLayoutItem*> items_;
 };
@@ -217,8 +217,7 @@ PhotoGallery::PhotoGallery(TripUI& ui, ostrakel::PhotoOwnerKind kind, std::strin
     keepOriginal_ = toggle(TripText::photoKeepOriginal, "photo-keep-original");
     keepLocation_ = toggle(TripText::photoKeepLocation, "photo-keep-location");
 
-    auto* policy =
-        new QLabel(q(text(TripText::photoPolicy, ostrakel::PhotoPolicy::maxSide)), this);
+    auto* policy = new QLabel(q(text(TripText::photoPolicy, ostrakel::PhotoPolicy::maxSide)), this);
     policy->setObjectName("photo-policy");
     policy->setWordWrap(true);
     QFont small = policy->font();

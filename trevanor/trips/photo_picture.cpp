@@ -41,7 +41,8 @@ void PhotoPicture::load(std::filesystem::path file, std::int64_t maxPixel) {
             const auto picture = ostrakel::PhotoImport::thumbnail(file, maxPixel, token);
             return picture ? toImage(*picture) : QImage();
         },
-        [this](QImage image) { emit loaded(image); }, [this](std::exception_ptr) { emit loaded({}); });
+        [this](QImage image) { emit loaded(image); },
+        [this](std::exception_ptr) { emit loaded({}); });
 }
 
 } // namespace trevanor

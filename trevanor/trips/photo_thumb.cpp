@@ -54,8 +54,8 @@ void paintNotDownloadedGlyph(QPainter& painter, const QRectF& box, const QColor&
     const QPointF c = box.center();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, std::max<qreal>(1.2, side / 14), Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    painter.setPen(
+        QPen(colour, std::max<qreal>(1.2, side / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     QPainterPath cloud;
     cloud.addEllipse(QPointF(c.x() - side * 0.2, c.y() - side * 0.02), side * 0.2, side * 0.17);
@@ -118,9 +118,8 @@ std::string PhotoThumb::key() const {
 void PhotoThumb::describe() {
     fileHere_ = ui_.book().hasFile(record_);
     badge_ = !ui_.book().syncs(record_) && ui_.signedIn();
-    setAccessibleName(record_.caption.empty()
-                          ? q(ostrakel::I18n::text(ostrakel::TripText::photos))
-                          : q(record_.caption));
+    setAccessibleName(record_.caption.empty() ? q(ostrakel::I18n::text(ostrakel::TripText::photos))
+                                              : q(record_.caption));
     setToolTip(badge_ ? q(ostrakel::I18n::text(ostrakel::TripText::photoOnlyHere)) : QString());
 }
 
@@ -156,7 +155,8 @@ void PhotoThumb::paintEvent(QPaintEvent*) {
     const QColor dim = secondary(palette());
     if (!image_.isNull()) {
         // Filled and cropped to the cell, centred.
-        const QSizeF scaled = QSizeF(image_.size()).scaled(cell.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF scaled =
+            QSizeF(image_.size()).scaled(cell.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(cell.center().x() - scaled.width() / 2,
                             cell.center().y() - scaled.height() / 2, scaled.width(),
                             scaled.height());
@@ -180,7 +180,8 @@ void PhotoThumb::paintEvent(QPaintEvent*) {
         material.setAlphaF(0.8f);
         painter.setBrush(material);
         painter.drawEllipse(circle);
-        paintPhoneGlyph(painter, circle.adjusted(5, 3, -5, -3), palette().color(QPalette::WindowText));
+        paintPhoneGlyph(painter, circle.adjusted(5, 3, -5, -3),
+                        palette().color(QPalette::WindowText));
     }
     if (hasFocus()) {
         painter.setClipping(false);

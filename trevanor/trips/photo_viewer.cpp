@@ -56,9 +56,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF size = QSizeF(image_.size()).scaled(QSizeF(this->size()), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-                                 size),
-                          image_);
+        painter.drawImage(
+            QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
+            image_);
     }
 
 private:
@@ -98,7 +98,8 @@ private:
         }
         lines = std::clamp(lines, 1, 4);
         const int height = fontMetrics().lineSpacing() * lines +
-                           static_cast<int>(document()->documentMargin() * 2) + frameWidth() * 2 + 2;
+                           static_cast<int>(document()->documentMargin() * 2) + frameWidth() * 2 +
+                           2;
         if (height != this->height()) {
             setFixedHeight(height);
         }
@@ -172,15 +173,16 @@ PhotoViewer::PhotoViewer(TripUI& ui, ostrakel::PhotoRecord record, QWidget* pare
         const QDateTime taken = QDateTime::fromMSecsSinceEpoch(*record_.takenAt);
         const QLocale locale;
         const QString when = locale.toString(taken.date(), QStringLiteral("d MMM yyyy")) +
-                             QStringLiteral(" ") + locale.toString(taken.time(), QLocale::ShortFormat);
+                             QStringLiteral(" ") +
+                             locale.toString(taken.time(), QLocale::ShortFormat);
         details->addWidget(
             detail(q(text(TripText::photoTaken, when.toStdString())), "photo-taken", detailRow_));
     }
-    details->addWidget(detail(QString::number(record_.width) + QStringLiteral("×") +
-                                  QString::number(record_.height) + QStringLiteral(" · ") +
-                                  QLocale().formattedDataSize(record_.bytes, 1,
-                                                              QLocale::DataSizeSIFormat),
-                              "photo-size", detailRow_));
+    details->addWidget(
+        detail(QString::number(record_.width) + QStringLiteral("×") +
+                   QString::number(record_.height) + QStringLiteral(" · ") +
+                   QLocale().formattedDataSize(record_.bytes, 1, QLocale::DataSizeSIFormat),
+               "photo-size", detailRow_));
     if (record_.original) {
         details->addWidget(
             detail(q(text(TripText::photoKeepOriginal)), "photo-original", detailRow_));
@@ -193,7 +195,8 @@ PhotoViewer::PhotoViewer(TripUI& ui, ostrakel::PhotoRecord record, QWidget* pare
     column->addWidget(detailRow_);
 
     if (!ui_.book().syncs(record_) && ui_.signedIn()) {
-        onlyHere_ = new GlyphLabel(paintPhoneGlyph, q(text(TripText::photoOnlyHere)), 12, true, this);
+        onlyHere_ =
+            new GlyphLabel(paintPhoneGlyph, q(text(TripText::photoOnlyHere)), 12, true, this);
         onlyHere_->setObjectName("photo-only-here");
         column->addWidget(onlyHere_);
     }
@@ -292,8 +295,7 @@ void PhotoViewer::askDelete() {
     box->setText(q(text(TripText::photoDeleteConfirm)));
     auto* remove = box->addButton(q(text(TripText::photoDelete)), QMessageBox::DestructiveRole);
     remove->setObjectName("photo-delete-yes");
-    auto* cancel =
-        box->addButton(q(text(ostrakel::TextId{579})), QMessageBox::RejectRole);
+    auto* cancel = box->addButton(q(text(ostrakel::TextId{579})), QMessageBox::RejectRole);
     cancel->setObjectName("photo-delete-no");
     box->setDefaultButton(cancel);
     connect(remove, &QPushButton::clicked, this, &PhotoViewer::deletePhoto);

@@ -169,8 +169,8 @@ void TripUI::nextPhoto(const std::shared_ptr<PhotoRun>& run) {
     pool().start([self, run, file, token = stop_->token()] {
         Prepared prepared;
         try {
-            prepared = prepareFile(file, run->keepOriginal, run->keepLocation, run->deviceZone,
-                                   token);
+            prepared =
+                prepareFile(file, run->keepOriginal, run->keepLocation, run->deviceZone, token);
         } catch (const ostrakel::CancellationError&) {
             return; // the model is gone
         }
@@ -187,8 +187,8 @@ void TripUI::nextPhoto(const std::shared_ptr<PhotoRun>& run) {
                     } catch (const ostrakel::PhotoError& problem) {
                         run->note(problem.localizedDescription());
                     } catch (const ostrakel::Error& problem) {
-                        run->note(ostrakel::I18n::text(ostrakel::TextId{2},
-                                                       std::string(problem.what())));
+                        run->note(
+                            ostrakel::I18n::text(ostrakel::TextId{2}, std::string(problem.what())));
                     }
                 } else if (auto* problem = std::get_if<std::string>(&prepared)) {
                     run->note(std::move(*problem));

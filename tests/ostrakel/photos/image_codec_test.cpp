@@ -167,11 +167,16 @@ TEST(ImageCodec, RefusesForeignDamagedAndOversizedBytes) {
     const Case cases[] = {
         {"empty", "", ImageError::Kind::notImage},
         {"gif", "GIF89a\x01\x00\x01\x00", ImageError::Kind::notImage},
-        {"heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16), ImageError::Kind::notImage},
+        {"heic",
+         std::string("\0\0\0\x18"
+                     "ftypheic\0\0\0\0",
+                     16),
+         ImageError::Kind::notImage},
         {"jpeg start only", jpeg.substr(0, 3), ImageError::Kind::malformed},
         {"truncated jpeg", jpeg.substr(0, jpeg.size() / 2), ImageError::Kind::malformed},
         {"truncated png", png.substr(0, png.size() - 30), ImageError::Kind::malformed},
-        {"png bad crc", [&] {
+        {"png bad crc",
+         [&] {
              std::string bad = png;
              bad[29] ^= 0x01;
              return bad;

@@ -68,7 +68,11 @@ TEST(SitePhotoStore, RefusesBeforeWritingAnything) {
     const Case cases[] = {
         {"one byte over", exact + "x", SitePhotoError::Kind::tooLarge},
         {"FF D8 alone", "\xFF\xD8", SitePhotoError::Kind::unsupportedType},
-        {"avif", std::string("\0\0\0\x18" "ftypavif", 12), SitePhotoError::Kind::unsupportedType},
+        {"avif",
+         std::string("\0\0\0\x18"
+                     "ftypavif",
+                     12),
+         SitePhotoError::Kind::unsupportedType},
     };
     for (const auto& c : cases) {
         try {
@@ -80,7 +84,11 @@ TEST(SitePhotoStore, RefusesBeforeWritingAnything) {
         }
     }
     EXPECT_EQ(store.all().size(), 1u);
-    EXPECT_TRUE(store.add(std::string("\0\0\0\x18" "ftypmif1", 12), siteA, Date::now())
+    EXPECT_TRUE(store
+                    .add(std::string("\0\0\0\x18"
+                                     "ftypmif1",
+                                     12),
+                         siteA, Date::now())
                     .fileName.ends_with(".heic"));
 }
 

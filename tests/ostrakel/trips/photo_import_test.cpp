@@ -170,8 +170,11 @@ TEST(PhotoImport, RefusesWhatIsNoUsablePicture) {
     const Case cases[] = {
         {"text", "not a picture at all", false, PhotoError::Kind::unsupportedType},
         {"text kept", "not a picture at all", true, PhotoError::Kind::unsupportedType},
-        {"heic", std::string("\0\0\0\x18" "ftypheic\0\0\0\0", 16), true,
-         PhotoError::Kind::unsupportedType},
+        {"heic",
+         std::string("\0\0\0\x18"
+                     "ftypheic\0\0\0\0",
+                     16),
+         true, PhotoError::Kind::unsupportedType},
         {"truncated", jpeg.substr(0, jpeg.size() / 2), false, PhotoError::Kind::unsupportedType},
         {"too many pixels", huge, false, PhotoError::Kind::tooLargeToOpen},
         {"too many bytes",

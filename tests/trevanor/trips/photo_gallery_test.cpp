@@ -103,9 +103,9 @@ private slots:
         PhotoRig rig;
         PhotoGallery gallery(*rig.ui, ostrakel::PhotoOwnerKind::dive, "dive-1", std::nullopt);
         gallery.show();
-        std::unique_ptr<QMimeData> mime(filesData(
-            {rig.file("a.txt", "text"), rig.file("b.txt", "text"),
-             rig.file("c.jpg", pictureJpeg(20, 20, 1))}));
+        std::unique_ptr<QMimeData> mime(
+            filesData({rig.file("a.txt", "text"), rig.file("b.txt", "text"),
+                       rig.file("c.jpg", pictureJpeg(20, 20, 1))}));
         gallery.drop(mime.get());
         QTRY_VERIFY(!gallery.busy());
         QTRY_COMPARE(gallery.thumbs().size(), std::size_t(1));
@@ -157,8 +157,8 @@ private slots:
         {
             PhotoGallery gallery(*rig.ui, ostrakel::PhotoOwnerKind::dive, "dive-1", std::nullopt);
             QVERIFY(gallery.thumbs()[0]->badgeShown());
-            QCOMPARE(gallery.thumbs()[0]->toolTip(),
-                     QString::fromStdString(ostrakel::I18n::text(ostrakel::TripText::photoOnlyHere)));
+            QCOMPARE(gallery.thumbs()[0]->toolTip(), QString::fromStdString(ostrakel::I18n::text(
+                                                         ostrakel::TripText::photoOnlyHere)));
         }
         rig.book->setPrefs({.syncPhotos = true, .syncSitePhotos = false});
         PhotoGallery gallery(*rig.ui, ostrakel::PhotoOwnerKind::dive, "dive-1", std::nullopt);

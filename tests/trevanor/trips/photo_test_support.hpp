@@ -27,7 +27,8 @@ inline std::string pictureJpeg(int width, int height, int hue) {
             const auto at = static_cast<std::size_t>((y * width + x) * 3);
             const int band = (x + y) * 255 / (width + height);
             picture.rgb[at] = static_cast<std::uint8_t>((hue * 40 + band) % 256);
-            picture.rgb[at + 1] = static_cast<std::uint8_t>((120 + hue * 70 + y * 100 / height) % 256);
+            picture.rgb[at + 1] =
+                static_cast<std::uint8_t>((120 + hue * 70 + y * 100 / height) % 256);
             picture.rgb[at + 2] = static_cast<std::uint8_t>(255 - band / 2);
         }
     }

@@ -42,8 +42,8 @@ private slots:
         QVERIFY(parts[0].startsWith(QString::fromStdString(
             ostrakel::I18n::text(ostrakel::TripText::photoTaken, std::string()))));
         QVERIFY(parts[0].contains("2024"));
-        QCOMPARE(parts[2],
-                 QString::fromStdString(ostrakel::I18n::text(ostrakel::TripText::photoKeepOriginal)));
+        QCOMPARE(parts[2], QString::fromStdString(
+                               ostrakel::I18n::text(ostrakel::TripText::photoKeepOriginal)));
         QCOMPARE(parts[3], QString("28.50000, 34.51235"));
     }
 

@@ -32,9 +32,8 @@ private slots:
         QCOMPARE(stored[1].width, std::int64_t(30));
         QVERIFY(!stored[0].tripId);
         QCOMPARE(rig.messages.size(), std::size_t(1));
-        QCOMPARE(rig.messages[0],
-                 ostrakel::PhotoError(ostrakel::PhotoError::Kind::unsupportedType)
-                     .localizedDescription());
+        QCOMPARE(rig.messages[0], ostrakel::PhotoError(ostrakel::PhotoError::Kind::unsupportedType)
+                                      .localizedDescription());
     }
 
     void distinctProblemsOnePerLineAndUnreadableFilesSilently() {
