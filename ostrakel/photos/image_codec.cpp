@@ -463,26 +463,40 @@ bool runPng(PngDecoder& d) {
     return true;
 }
 
-/// libpng reports a side over its limit only as invalid IHDR data; the size is read here first
-/// so that such a picture is told as too large rather than damaged.
-void checkPngSides(std::string_view bytes) {
-    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
-        return;
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
     }
-    const auto side = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        }
-        return static_cast<std::int64_t>(v);
-    };
-    if (side(16) > ImageCodec::maxSide || side(20) > ImageCodec::maxSide) {
+    return v;
+}
+
+/// Walks the chunk lengths before libpng sees the bytes: libpng allocates (and clears) a
+/// buffer of the length a text chunk declares before it finds the data missing, so a chunk
+/// that runs past the end is refused here. A side over the limit is told as too large, which
+/// libpng reports only as invalid header data.
+void checkPngChunks(std::string_view bytes) {
+    constexpr std::size_t signature = 8;
+    if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR" &&
+        (bigEndian32(bytes, 16) > ImageCodec::maxSide ||
+         bigEndian32(bytes, 20) > ImageCodec::maxSide)) {
         fail(ImageError::Kind::tooLarge, "png size");
+    }
+    std::size_t at = signature;
+    while (bytes.size() - at >= 8) {
+        const std::uint64_t length = bigEndian32(bytes, at);
+        if (length + 12 > bytes.size() - at) {
+            fail(ImageError::Kind::malformed, "png chunk runs past the end");
+        }
+        if (bytes.substr(at + 4, 4) == "IEND") {
+            return;
+        }
+        at += static_cast<std::size_t>(length) + 12;
     }
 }
 
 void runPngOrThrow(PngDecoder& d, const CancellationToken& token) {
-    checkPngSides(d.bytes);
+    checkPngChunks(d.bytes);
     d.token = &token;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, pngError, pngWarning);
     if (d.png == nullptr) {
