@@ -640,43 +640,42 @@ Picture upright(Picture picture, int orientation) {
     out.width = turned ? h : w;
     out.height = turned ? w : h;
     out.rgb.resize(picture.rgb.size());
+    // The source pixel of target (dx, dy) is (x0 + xdx*dx + xdy*dy, y0 + ydx*dx + ydy*dy).
+    std::int64_t x0 = 0, xdx = 1, xdy = 0, y0 = 0, ydx = 0, ydy = 1;
+    switch (orientation) {
+    case 2:
+        x0 = w - 1, xdx = -1;
+        break;
+    case 3:
+        x0 = w - 1, xdx = -1, y0 = h - 1, ydy = -1;
+        break;
+    case 4:
+        y0 = h - 1, ydy = -1;
+        break;
+    case 5:
+        xdx = 0, xdy = 1, ydx = 1, ydy = 0;
+        break;
+    case 6:
+        xdx = 0, xdy = 1, y0 = h - 1, ydx = -1, ydy = 0;
+        break;
+    case 7:
+        x0 = w - 1, xdx = 0, xdy = -1, y0 = h - 1, ydx = -1, ydy = 0;
+        break;
+    case 8:
+        x0 = w - 1, xdx = 0, xdy = -1, ydx = 1, ydy = 0;
+        break;
+    default:
+        break;
+    }
+    const std::int64_t step = (xdx + ydx * w) * 3;
+    std::uint8_t* target = out.rgb.data();
     for (std::int64_t dy = 0; dy < out.height; ++dy) {
-        for (std::int64_t dx = 0; dx < out.width; ++dx) {
-            std::int64_t sx = dx;
-            std::int64_t sy = dy;
-            switch (orientation) {
-            case 2:
-                sx = w - 1 - dx;
-                break;
-            case 3:
-                sx = w - 1 - dx;
-                sy = h - 1 - dy;
-                break;
-            case 4:
-                sy = h - 1 - dy;
-                break;
-            case 5:
-                sx = dy;
-                sy = dx;
-                break;
-            case 6:
-                sx = dy;
-                sy = h - 1 - dx;
-                break;
-            case 7:
-                sx = w - 1 - dy;
-                sy = h - 1 - dx;
-                break;
-            case 8:
-                sx = w - 1 - dy;
-                sy = dx;
-                break;
-            default:
-                break;
-            }
-            const auto from = static_cast<std::size_t>((sy * w + sx) * 3);
-            const auto to = static_cast<std::size_t>((dy * out.width + dx) * 3);
-            std::memcpy(&out.rgb[to], &picture.rgb[from], 3);
+        std::int64_t from = ((y0 + ydy * dy) * w + (x0 + xdy * dy)) * 3;
+        for (std::int64_t dx = 0; dx < out.width; ++dx, from += step, target += 3) {
+            const std::uint8_t* source = &picture.rgb[static_cast<std::size_t>(from)];
+            target[0] = source[0];
+            target[1] = source[1];
+            target[2] = source[2];
         }
     }
     return out;
