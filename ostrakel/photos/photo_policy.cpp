@@ -101,6 +101,8 @@ std::string_view kindName(PhotoError::Kind kind) {
         return "photo id cannot name a file";
     case PhotoError::Kind::metadataKept:
         return "photo metadata could not be removed";
+    case PhotoError::Kind::tooLargeToOpen:
+        return "picture too large to open";
     }
     return "photo error";
 }
@@ -121,6 +123,9 @@ std::string PhotoError::localizedDescription() const {
         return I18n::text(PhotoText::invalidId);
     case Kind::metadataKept:
         return I18n::text(PhotoText::metadataKept);
+    case Kind::tooLargeToOpen:
+        return I18n::text(PhotoText::tooLargeToOpen, PhotoPolicy::maxOpenMegapixels,
+                          PhotoPolicy::maxOpenMB);
     }
     return {};
 }

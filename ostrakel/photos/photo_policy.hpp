@@ -24,6 +24,11 @@ inline constexpr std::int64_t maxBytes = 10'485'760;      ///< taken in, and upl
 inline constexpr std::int64_t maxMB = 10;                 ///< `maxBytes` as shown to the user
 inline constexpr std::int64_t maxLocalBytes = 26'214'400; ///< largest file a record may describe
 inline constexpr std::size_t maxIdLength = 64;
+/// The largest picture file that is opened to be taken in, and its size as shown.
+inline constexpr std::int64_t maxOpenBytes = 64 * 1'048'576;
+inline constexpr std::int64_t maxOpenMB = 64;
+/// The most pixels of a picture that is decoded, in millions.
+inline constexpr std::int64_t maxOpenMegapixels = 120;
 inline constexpr std::array<std::string_view, 2> fileTypes{"jpg", "png"};
 inline constexpr std::array<std::string_view, 3> localTypes{"jpg", "png", "heic"};
 
@@ -62,6 +67,7 @@ inline constexpr TextId originalTooLarge{2398}; ///< {0}: `maxMB`
 inline constexpr TextId unsupportedType{2399};
 inline constexpr TextId invalidId{7300};
 inline constexpr TextId metadataKept{7301};
+inline constexpr TextId tooLargeToOpen{7302}; ///< {0}: megapixels, {1}: megabytes
 } // namespace PhotoText
 
 /// A photo that cannot be taken in. `what()` is for the log; screens show
@@ -74,6 +80,7 @@ public:
         unsupportedType,  ///< neither JPEG nor PNG, or the record would not be valid
         invalidId,        ///< the id cannot name a file
         metadataKept,     ///< the photo's metadata could not be removed for certain
+        tooLargeToOpen,   ///< more pixels or bytes than a picture may have to be opened
     };
 
     explicit PhotoError(Kind kind);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/photos/photo_record.hpp"
+#include "ostrakel/photos/site_photo.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/uuid.hpp"
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace ostrakel {
-
-/// One photo of the dive sites' own photo store, as far as the one-time copy reads it.
-struct SitePhoto {
-    Uuid id;
-    Uuid siteID;
-    std::string fileName; ///< inside the site store's folder
-    Date addedAt;
-
-    friend bool operator==(const SitePhoto&, const SitePhoto&) = default;
-};
 
 /// The private photo folder: "index.json" (through a JSON file store of its own) and one file
 /// per record, named by `PhotoRecord::fileName`, mode 0600, in a folder of mode 0700. Only a

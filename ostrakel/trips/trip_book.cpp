@@ -2,8 +2,11 @@
 #include "ostrakel/trips/trip_book.hpp"
 
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/photos/photo_policy.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <algorithm>
@@ -26,7 +29,8 @@ bool nearDeparture(std::int64_t end, const std::vector<std::int64_t>& departures
 
 } // namespace
 
-TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, Settings* defaults)
+TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, Settings* defaults,
+                   const SitePhotoStore* sitePhotos)
     : storage_(directory, clock),
       photos_(std::make_unique<PrivatePhotoStore>(directory / photosFolder, clock)),
       defaults_(defaults) {
@@ -40,6 +44,10 @@ TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, 
                                           [](const Trip& trip) { return trip.isValid(); })
                  .value_or(std::vector<Trip>{});
     prefs_ = storage_.load<PhotoSync::Prefs>(prefsFileName).value_or(PhotoSync::Prefs{});
+    if (sitePhotos != nullptr) {
+        photos_->copySitePhotos(sitePhotos->directory(),
+                                [sitePhotos] { return sitePhotos->all(); });
+    }
     photoRecords_ = photos_->all();
 }
 
@@ -86,6 +94,85 @@ std::optional<std::filesystem::path> TripBook::url(const PhotoRecord& record) co
 
 bool TripBook::hasFile(const PhotoRecord& record) const {
     return photos_->hasFile(record.id);
+}
+
+std::vector<PhotoRecord> TripBook::photos(PhotoOwnerKind kind, std::string_view ownerId) const {
+    std::vector<PhotoRecord> out;
+    for (const auto& record : photoRecords_) {
+        if (record.belongsTo(kind, ownerId)) {
+            out.push_back(record);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const PhotoRecord& a, const PhotoRecord& b) {
+        if (a.addedAt != b.addedAt) {
+            return a.addedAt < b.addedAt;
+        }
+        return detail::trips::utf16Less(a.id, b.id);
+    });
+    return out;
+}
+
+PhotoRecord TripBook::addPhoto(const PhotoImport::Prepared& prepared, PhotoOwnerKind owner,
+                               std::string_view ownerId, const std::optional<std::string>& tripId) {
+    PhotoRecord templ;
+    templ.id = PhotoRecord::freshId();
+    templ.ownerKind = owner;
+    templ.ownerId = std::string(ownerId);
+    switch (owner) {
+    case PhotoOwnerKind::trip:
+    case PhotoOwnerKind::flight:
+    case PhotoOwnerKind::transfer:
+    case PhotoOwnerKind::stay:
+        templ.tripId = tripId;
+        break;
+    case PhotoOwnerKind::dive:
+    case PhotoOwnerKind::site:
+        templ.tripId.reset();
+        break;
+    }
+    templ.fileType = "jpg";
+    templ.bytes = 0;
+    templ.width = prepared.width;
+    templ.height = prepared.height;
+    templ.original = prepared.original;
+    templ.takenAt = prepared.takenAt;
+    templ.latitude = prepared.latitude;
+    templ.longitude = prepared.longitude;
+    templ.addedAt = nowMs();
+    templ.caption.clear();
+    templ.sha256.clear();
+    PhotoRecord stored = photos_->add(prepared.data, templ);
+    refreshPhotoRecords();
+    return stored;
+}
+
+void TripBook::setCaption(const PhotoRecord& record, std::string_view caption) {
+    constexpr std::size_t limit = 500;
+    PhotoRecord edited = record;
+    if (detail::trips::utf16Units(caption) <= limit) {
+        edited.caption = std::string(caption);
+    } else {
+        // Whole characters only, so an emoji or an accented letter is never split.
+        std::string kept;
+        std::size_t units = 0;
+        for (const auto& character : splitGraphemes(caption)) {
+            const std::size_t more = detail::trips::utf16Units(character);
+            if (units + more > limit) {
+                break;
+            }
+            units += more;
+            kept += character;
+        }
+        edited.caption = std::move(kept);
+    }
+    if (edited.isValid()) {
+        try {
+            photos_->upsert(edited);
+        } catch (const std::exception&) {
+            // The index keeps the old caption; what the screen shows follows the index.
+        }
+    }
+    refreshPhotoRecords();
 }
 
 void TripBook::deletePhoto(const PhotoRecord& record) {

@@ -11,6 +11,7 @@
 #include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/sync/server_photo.hpp"
 #include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/trips/photo_import.hpp"
 #include "ostrakel/trips/trip.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
 
@@ -30,6 +31,7 @@
 namespace ostrakel {
 
 class Settings;
+class SitePhotoStore;
 class SyncClient;
 
 /// One store of trips. Not thread-safe: driven from one thread. Every edit writes the whole
@@ -73,9 +75,10 @@ public:
     /// Loads "trips.json" and "photo-sync.json" from `directory` and the photo index from its
     /// "photos" folder: damaged or invalid trips are held aside by the store and reported in
     /// `issues()`; an unreadable file gives no trips or the default preferences. The quota is
-    /// read from `defaults` ("photoQuotaMb") when given, else 500.
+    /// read from `defaults` ("photoQuotaMb") when given, else 500. The photos of
+    /// `sitePhotos`, when given, are copied into the private photo store the first time.
     explicit TripBook(std::filesystem::path directory, JSONFileStore::Clock clock = Date::now,
-                      Settings* defaults = nullptr);
+                      Settings* defaults = nullptr, const SitePhotoStore* sitePhotos = nullptr);
     ~TripBook();
     TripBook(const TripBook&) = delete;
     TripBook& operator=(const TripBook&) = delete;
@@ -106,6 +109,17 @@ public:
     /// The file of a record in the photos folder; none when its id cannot name a file.
     std::optional<std::filesystem::path> url(const PhotoRecord& record) const;
     bool hasFile(const PhotoRecord& record) const;
+    /// The records of that kind whose owner id equals `ownerId` ignoring case, oldest
+    /// `addedAt` first, then by id in UTF-16 order, then in index order.
+    std::vector<PhotoRecord> photos(PhotoOwnerKind kind, std::string_view ownerId) const;
+    /// Stores a prepared photo under a new id, with the trip id only for trips and their
+    /// flights, transfers and stays. Throws `PhotoError` or `FileStoreError`; nothing is stored
+    /// then.
+    PhotoRecord addPhoto(const PhotoImport::Prepared& prepared, PhotoOwnerKind owner,
+                         std::string_view ownerId, const std::optional<std::string>& tripId);
+    /// Stores the record with the caption cut to the longest run of whole characters that fits
+    /// 500 UTF-16 units; a failed write is ignored.
+    void setCaption(const PhotoRecord& record, std::string_view caption);
     /// The record's index entry and file go; a failure is ignored.
     void deletePhoto(const PhotoRecord& record);
     /// Removes every photo of those owners of that kind (ids ignoring case), with their files.

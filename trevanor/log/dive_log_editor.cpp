@@ -10,6 +10,7 @@
 #include "trevanor/log/gas_use_section.hpp"
 #include "trevanor/log/log_undersuit_fields.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/trips/dive_trip_section.hpp"
 
 #include "ostrakel/divelog/cylinder_log_text.hpp"
 #include "ostrakel/divelog/log_fix181.hpp"
@@ -357,6 +358,9 @@ QWidget* DiveLogEditor::buildForm() {
     gasUse_ = new GasUseSection(store_, entry_, body);
     connect(gasUse_, &GasUseSection::changed, this, &DiveLogEditor::edited);
     column->addWidget(gasUse_);
+
+    auto* trip = new DiveTripSection(store_.tripUI(), entry_.id.lowercaseText(), body);
+    column->addWidget(trip);
 
     compareNote_ = new QWidget(body);
     compareNote_->setObjectName("log.compareNote");

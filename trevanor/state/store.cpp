@@ -4,6 +4,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"

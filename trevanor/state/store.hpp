@@ -70,6 +70,7 @@ class SecretStore;
 class SyncClient;
 class AutoSyncDriver;
 class Settings;
+class SitePhotoStore;
 class TripBook;
 struct DiveLogEntry;
 } // namespace ostrakel
@@ -833,6 +834,8 @@ public:
     ostrakel::TripBook& tripBook();
     /// The trip screens' model, made on first use.
     TripUI& tripUI();
+    /// The dive sites' own photo folder "sitephotos", made with the trip book.
+    ostrakel::SitePhotoStore& sitePhotos();
     /// Puts a valid plan that is not saved yet first among the saved plans and saves.
     void keepPlan(const ostrakel::PlanInput& plan);
     /// The log as the trip checks read it; entries without a usable id or date are left out.
@@ -1148,6 +1151,7 @@ private:
 
     // Trips (store_trips.cpp).
     void loadTrips();
+    std::unique_ptr<ostrakel::SitePhotoStore> sitePhotos_;
     std::unique_ptr<ostrakel::TripBook> tripBook_;
     TripUI* tripUI_ = nullptr;
 

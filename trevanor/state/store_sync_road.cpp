@@ -6,6 +6,7 @@
 #include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
@@ -421,6 +422,15 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     }
     tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
     tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
+    if (sitePhotos_ && !deletedSites.empty()) {
+        std::set<ostrakel::Uuid> sites;
+        for (const auto& id : deletedSites) {
+            if (const auto uuid = ostrakel::Uuid::parse(id)) {
+                sites.insert(*uuid);
+            }
+        }
+        sitePhotos_->removeSites(sites);
+    }
     return counts;
 }
 

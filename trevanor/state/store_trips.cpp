@@ -7,6 +7,7 @@
 #include "ostrakel/divelog/after_dive_judge.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/gas/gas.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/date_coding.hpp"
@@ -30,7 +31,10 @@ std::optional<double> numberOf(const ostrakel::AnyJSON& record, std::string_view
 } // namespace
 
 void Store::loadTrips() {
-    tripBook_ = std::make_unique<ostrakel::TripBook>(dir_, ostrakel::Date::now, &defaults_);
+    // The book copies the site photos into its own store the first time it meets them.
+    sitePhotos_ = std::make_unique<ostrakel::SitePhotoStore>(dir_ / "sitephotos");
+    tripBook_ = std::make_unique<ostrakel::TripBook>(dir_, ostrakel::Date::now, &defaults_,
+                                                     sitePhotos_.get());
     tripBook_->setOnChange([this] { publish(Field::trips); });
     seenPhotoRecords_ = tripBook_->photoRecords();
     tripBook_->setOnPhotoChange([this] { publish(Field::tripPhotos); });
@@ -41,6 +45,13 @@ ostrakel::TripBook& Store::tripBook() {
         loadTrips();
     }
     return *tripBook_;
+}
+
+ostrakel::SitePhotoStore& Store::sitePhotos() {
+    if (!sitePhotos_) {
+        loadTrips();
+    }
+    return *sitePhotos_;
 }
 
 TripUI& Store::tripUI() {
@@ -61,6 +72,7 @@ TripUI& Store::tripUI() {
         hooks.show = [this](const std::string& text) { say(text); };
         hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
         hooks.signedIn = [this] { return sync_->account().isSignedIn(); };
+        hooks.pool = &calcPool_;
         tripUI_ = new TripUI(tripBook(), std::move(hooks), this);
         connect(this, &Store::changed, tripUI_, &TripUI::changed);
     }

@@ -1,19 +1,31 @@
 // The trip screens' model.
 #include "trevanor/trips/trip_ui.hpp"
 
+#include "ostrakel/photos/photo_policy.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/trips/photo_import.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
 #include "ostrakel/trips/trip_time.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
 #include <functional>
+#include <new>
 #include <set>
+#include <system_error>
+#include <variant>
 
 namespace trevanor {
 
@@ -42,8 +54,150 @@ std::string shownDate(const std::string& text) {
 
 } // namespace
 
+/// One run of `addPhotos`: the files still to do and the problems met so far.
+struct TripUI::PhotoRun {
+    std::vector<std::filesystem::path> files;
+    std::size_t next = 0;
+    ostrakel::PhotoOwnerKind kind = ostrakel::PhotoOwnerKind::trip;
+    std::string ownerId;
+    std::optional<std::string> tripId;
+    bool keepOriginal = false;
+    bool keepLocation = false;
+    std::string deviceZone;
+    std::vector<std::string> problems;
+    std::function<void()> done;
+
+    void note(std::string problem) {
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) {
+            problems.push_back(std::move(problem));
+        }
+    }
+};
+
+namespace {
+
+struct Skipped {};
+using Prepared = std::variant<Skipped, ostrakel::PhotoImport::Prepared, std::string>;
+
+/// Reads and prepares one file; runs on a worker.
+Prepared prepareFile(const std::filesystem::path& chosen, bool keepOriginal, bool keepLocation,
+                     const std::string& deviceZone, const ostrakel::CancellationToken& token) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // The user picked this file: a link to a picture is followed like the picture itself.
+    const fs::path file = fs::canonical(chosen, error);
+    if (error || !fs::is_regular_file(file, error)) {
+        return Skipped{};
+    }
+    const auto size = fs::file_size(file, error);
+    if (error) {
+        return Skipped{};
+    }
+    try {
+        if (size > static_cast<std::uintmax_t>(ostrakel::PhotoPolicy::maxOpenBytes)) {
+            throw ostrakel::PhotoError(ostrakel::PhotoError::Kind::tooLargeToOpen);
+        }
+        std::optional<std::string> bytes;
+        try {
+            bytes = ostrakel::AtomicFile::read(
+                file, static_cast<std::uintmax_t>(ostrakel::PhotoPolicy::maxOpenBytes));
+        } catch (const ostrakel::FileError&) {
+            return Skipped{};
+        }
+        if (!bytes) {
+            return Skipped{};
+        }
+        return ostrakel::PhotoImport::prepare(*bytes, keepOriginal, keepLocation, deviceZone,
+                                              token);
+    } catch (const ostrakel::PhotoError& problem) {
+        return problem.localizedDescription();
+    } catch (const ostrakel::CancellationError&) {
+        throw;
+    } catch (const ostrakel::Error& problem) {
+        return ostrakel::I18n::text(ostrakel::TextId{2}, std::string(problem.what()));
+    } catch (const std::bad_alloc&) {
+        return ostrakel::PhotoError(ostrakel::PhotoError::Kind::tooLargeToOpen)
+            .localizedDescription();
+    }
+}
+
+} // namespace
+
 TripUI::TripUI(ostrakel::TripBook& book, Hooks hooks, QObject* parent)
-    : QObject(parent), book_(book), hooks_(std::move(hooks)) {}
+    : QObject(parent), book_(book), hooks_(std::move(hooks)),
+      stop_(std::make_shared<ostrakel::CancellationSource>()) {}
+
+TripUI::~TripUI() {
+    stop_->cancel();
+}
+
+QThreadPool& TripUI::pool() const {
+    return hooks_.pool != nullptr ? *hooks_.pool : *QThreadPool::globalInstance();
+}
+
+void TripUI::addPhotos(std::vector<std::filesystem::path> files, ostrakel::PhotoOwnerKind kind,
+                       std::string ownerId, std::optional<std::string> tripId, bool keepOriginal,
+                       bool keepLocation, std::function<void()> done) {
+    auto run = std::make_shared<PhotoRun>();
+    run->files = std::move(files);
+    run->kind = kind;
+    run->ownerId = std::move(ownerId);
+    run->tripId = std::move(tripId);
+    run->keepOriginal = keepOriginal;
+    run->keepLocation = keepLocation;
+    run->deviceZone = ostrakel::TripTime::deviceZone();
+    run->done = std::move(done);
+    nextPhoto(run);
+}
+
+void TripUI::nextPhoto(const std::shared_ptr<PhotoRun>& run) {
+    if (run->next >= run->files.size()) {
+        if (!run->problems.empty() && hooks_.show) {
+            std::string joined;
+            for (const auto& problem : run->problems) {
+                joined += (joined.empty() ? "" : "\n") + problem;
+            }
+            hooks_.show(joined);
+        }
+        if (run->done) {
+            run->done();
+        }
+        return;
+    }
+    const std::filesystem::path file = run->files[run->next++];
+    QPointer<TripUI> self(this);
+    pool().start([self, run, file, token = stop_->token()] {
+        Prepared prepared;
+        try {
+            prepared =
+                prepareFile(file, run->keepOriginal, run->keepLocation, run->deviceZone, token);
+        } catch (const ostrakel::CancellationError&) {
+            return; // the model is gone
+        }
+        // Posted to the application, which outlives the model; `self` is read on its thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, run, prepared = std::move(prepared)]() mutable {
+                if (!self) {
+                    return;
+                }
+                if (auto* photo = std::get_if<ostrakel::PhotoImport::Prepared>(&prepared)) {
+                    try {
+                        self->book_.addPhoto(*photo, run->kind, run->ownerId, run->tripId);
+                    } catch (const ostrakel::PhotoError& problem) {
+                        run->note(problem.localizedDescription());
+                    } catch (const ostrakel::Error& problem) {
+                        run->note(
+                            ostrakel::I18n::text(ostrakel::TextId{2}, std::string(problem.what())));
+                    }
+                } else if (auto* problem = std::get_if<std::string>(&prepared)) {
+                    run->note(std::move(*problem));
+                }
+                self->nextPhoto(run);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 std::vector<ostrakel::Trip> TripUI::trips() const {
     return book_.sorted(ostrakel::nowMs(), ostrakel::TripTime::deviceZone());

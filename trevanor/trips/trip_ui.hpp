@@ -5,6 +5,7 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/phone_dive.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/photos/photo_record.hpp"
 #include "ostrakel/trips/trip.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
@@ -13,11 +14,20 @@
 #include <QObject>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QThreadPool;
+
+namespace ostrakel {
+class CancellationSource;
+}
 
 namespace trevanor {
 
@@ -34,9 +44,12 @@ public:
         std::function<void(const ostrakel::PlanInput&)> keepPlan;
         /// The account holds a refresh token and a server address.
         std::function<bool()> signedIn;
+        /// Where pictures are prepared and decoded; the global pool when none.
+        QThreadPool* pool = nullptr;
     };
 
     TripUI(ostrakel::TripBook& book, Hooks hooks, QObject* parent = nullptr);
+    ~TripUI() override;
 
     ostrakel::TripBook& book() { return book_; }
     const Hooks& hooks() const { return hooks_; }
@@ -57,6 +70,16 @@ public:
     /// Too-early flights that planned dives of this plan cause, each trip once.
     std::vector<PlanWarning> planWarnings(const ostrakel::PlanInput& plan);
 
+    /// Prepares the files off the main thread, one after the other in order, and stores each
+    /// as a photo of the owner; then shows every distinct problem once, one per line, and
+    /// calls `done`. Files that cannot be read are skipped; the photos stored stay stored
+    /// whatever happens to the others.
+    void addPhotos(std::vector<std::filesystem::path> files, ostrakel::PhotoOwnerKind kind,
+                   std::string ownerId, std::optional<std::string> tripId, bool keepOriginal,
+                   bool keepLocation, std::function<void()> done = {});
+    bool signedIn() const { return hooks_.signedIn && hooks_.signedIn(); }
+    QThreadPool& pool() const;
+
     static std::string dates(const ostrakel::Trip& trip);
     static std::string title(const ostrakel::Trip& trip);
     static std::string local(std::string_view text);
@@ -76,9 +99,14 @@ private:
         std::vector<ostrakel::TripSafety::FlightCheck> checks;
     };
 
+    struct PhotoRun;
+    void nextPhoto(const std::shared_ptr<PhotoRun>& run);
+
     ostrakel::TripBook& book_;
     Hooks hooks_;
     std::map<std::string, Cached> checkCache_;
+    /// Stops the preparations still running when the model goes.
+    std::shared_ptr<ostrakel::CancellationSource> stop_;
 };
 
 } // namespace trevanor

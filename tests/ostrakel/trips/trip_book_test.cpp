@@ -1,7 +1,11 @@
 // The trip book's file: load and save round trip, held trips, editing operations.
 #include "ostrakel/trips/trip_book.hpp"
 
+#include "ostrakel/photos/photo_policy.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/store/file_store_error.hpp"
+#include "ostrakel/util/text_case.hpp"
+#include "tests/ostrakel/photos/photo_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -153,4 +157,112 @@ TEST(TripBook, FailedWriteIsPassedOnWithTheChangeInMemory) {
     std::filesystem::create_directory(dir.path() / "trips.json");
     EXPECT_THROW(book.upsert(named("b", "B")), FileStoreError);
     EXPECT_EQ(book.trips().size(), 2u);
+}
+
+namespace {
+
+PhotoImport::Prepared preparedPhoto() {
+    static const std::string jpeg = tests::makeJpeg(8, 6);
+    PhotoImport::Prepared p;
+    p.data = jpeg;
+    p.width = 8;
+    p.height = 6;
+    p.takenAt = 1'700'000'000'000;
+    p.latitude = 10.5;
+    p.longitude = -20.25;
+    return p;
+}
+
+} // namespace
+
+TEST(TripBook, AddsPhotosWithTheTripIdOnlyForTripParts) {
+    TempDir dir;
+    TripBook book(dir.path());
+    int notices = 0;
+    book.setOnPhotoChange([&] { ++notices; });
+    const auto flight =
+        book.addPhoto(preparedPhoto(), PhotoOwnerKind::flight, "F1", std::string("trip-1"));
+    EXPECT_EQ(flight.tripId, std::optional<std::string>("trip-1"));
+    EXPECT_EQ(flight.fileType, "jpg");
+    EXPECT_EQ(flight.width, 8);
+    EXPECT_EQ(flight.takenAt, 1'700'000'000'000);
+    EXPECT_EQ(flight.latitude, 10.5);
+    EXPECT_TRUE(flight.caption.empty());
+    EXPECT_EQ(flight.sha256, PhotoPolicy::sha256(preparedPhoto().data));
+    EXPECT_EQ(flight.id, lowerCased(flight.id));
+    const auto dive =
+        book.addPhoto(preparedPhoto(), PhotoOwnerKind::dive, "D1", std::string("trip-1"));
+    EXPECT_EQ(dive.tripId, std::nullopt);
+    EXPECT_EQ(notices, 2);
+    EXPECT_TRUE(book.hasFile(dive));
+
+    PhotoImport::Prepared text = preparedPhoto();
+    text.data = "not a picture";
+    EXPECT_THROW(book.addPhoto(text, PhotoOwnerKind::dive, "D1", std::nullopt), PhotoError);
+    EXPECT_EQ(book.photoRecords().size(), 2u);
+    EXPECT_EQ(notices, 2);
+}
+
+TEST(TripBook, PhotosOfAnOwnerIgnoreCaseAndComeOldestFirst) {
+    TempDir dir;
+    TripBook book(dir.path());
+    const auto put = [&](std::string id, std::string owner, std::int64_t addedAt) {
+        PhotoRecord r;
+        r.id = std::move(id);
+        r.ownerKind = PhotoOwnerKind::flight;
+        r.ownerId = std::move(owner);
+        r.addedAt = addedAt;
+        book.photoStore().add(tests::makeJpeg(4, 4), r);
+    };
+    put("c", "f1", 200);
+    put("b", "F1", 100);
+    put("a", "f1", 100);
+    put("d", "f2", 50);
+    book.refreshPhotoRecords();
+    std::vector<std::string> ids;
+    for (const auto& r : book.photos(PhotoOwnerKind::flight, "F1")) {
+        ids.push_back(r.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(book.photos(PhotoOwnerKind::stay, "f1").empty());
+}
+
+TEST(TripBook, CaptionsAreCutToWholeCharactersWithinTheLimit) {
+    TempDir dir;
+    TripBook book(dir.path());
+    const auto record = book.addPhoto(preparedPhoto(), PhotoOwnerKind::trip, "t1", std::nullopt);
+    book.setCaption(record, std::string(600, 'a'));
+    EXPECT_EQ(book.photos(PhotoOwnerKind::trip, "t1")[0].caption, std::string(500, 'a'));
+    // 499 units of letters and then an emoji of two units: the emoji does not fit whole.
+    const std::string emoji = "\xF0\x9F\x90\xA0"; // tropical fish
+    book.setCaption(record, std::string(499, 'b') + emoji + "c");
+    EXPECT_EQ(book.photos(PhotoOwnerKind::trip, "t1")[0].caption, std::string(499, 'b'));
+    // 250 emoji are exactly 500 units and stay; a 251st does not.
+    std::string fish;
+    for (int i = 0; i < 251; ++i) {
+        fish += emoji;
+    }
+    book.setCaption(record, fish);
+    EXPECT_EQ(book.photos(PhotoOwnerKind::trip, "t1")[0].caption, fish.substr(0, 250 * 4));
+    TripBook again(dir.path());
+    EXPECT_EQ(again.photos(PhotoOwnerKind::trip, "t1")[0].caption, fish.substr(0, 250 * 4));
+}
+
+TEST(TripBook, CopiesTheSitePhotosOnceAtStart) {
+    TempDir dir;
+    SitePhotoStore sites(dir.path() / "sitephotos");
+    const Uuid site = Uuid::random();
+    const auto photo = sites.add(tests::makeJpeg(8, 8), site, Date::fromSecondsSince1970(1000));
+    {
+        TripBook book(dir.path(), Date::now, nullptr, &sites);
+        const auto copied = book.photos(PhotoOwnerKind::site, site.lowercaseText());
+        ASSERT_EQ(copied.size(), 1u);
+        EXPECT_EQ(copied[0].id, photo.id.lowercaseText());
+        EXPECT_EQ(copied[0].addedAt, 1'000'000);
+        EXPECT_TRUE(copied[0].original);
+        book.deletePhoto(copied[0]);
+    }
+    // The marker keeps a photo the diver deleted from coming back.
+    TripBook again(dir.path(), Date::now, nullptr, &sites);
+    EXPECT_TRUE(again.photos(PhotoOwnerKind::site, site.lowercaseText()).empty());
 }

@@ -4,6 +4,8 @@
 
 #include "trevanor/trips/trip_ui.hpp"
 
+#include "ostrakel/photos/image_codec.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 
 using namespace trevanor;
@@ -22,6 +24,26 @@ private slots:
         QVERIFY(session->showMessage());
         QVERIFY(session->message().find("trips.json") != std::string::npos);
         QVERIFY(folders.read("trips.json").find("CET") != std::string::npos);
+    }
+
+    void sitePhotosAreCopiedIntoThePrivateStoreAtStart() {
+        Folders folders;
+        const auto site = ostrakel::Uuid::random();
+        ostrakel::ImageCodec::Picture picture;
+        picture.width = 4;
+        picture.height = 4;
+        picture.rgb.assign(48, 200);
+        {
+            ostrakel::SitePhotoStore sites(folders.dir() / "sitephotos");
+            sites.add(ostrakel::ImageCodec::encodeJpeg(picture, 80), site, ostrakel::Date::now());
+        }
+        Session session(folders);
+        QCOMPARE(session->sitePhotos().all().size(), std::size_t(1));
+        const auto copied =
+            session->tripBook().photos(ostrakel::PhotoOwnerKind::site, site.lowercaseText());
+        QCOMPARE(copied.size(), std::size_t(1));
+        QVERIFY(session->tripBook().hasFile(copied[0]));
+        QVERIFY(folders.exists("photos/sitephotos-copied"));
     }
 
     void tripChangesAnnounceTheirField() {
