@@ -1,9 +1,11 @@
-// The kinds of scanned certification and insurance documents and their size limit.
+// The kinds of scanned certification and insurance documents, their size limit and the test
+// of their first bytes.
 #pragma once
 
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace ostrakel {
@@ -24,6 +26,13 @@ namespace CertificateFiles {
 
 /// The largest scan of any type: 20 MiB.
 inline constexpr std::int64_t maxBytes = 20 * 1024 * 1024;
+
+/// "image/jpeg", "image/png" or "application/pdf".
+std::string_view mime(CertificateFileType type);
+
+/// The type by the first bytes alone: "%PDF", the PNG signature or a JPEG start of image.
+/// Fewer than 8 bytes, or any other start, have no type.
+std::optional<CertificateFileType> detect(std::string_view bytes);
 
 } // namespace CertificateFiles
 

@@ -2,6 +2,7 @@
 #include "ostrakel/cert/diver_certification.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
 
 namespace ostrakel {
 
@@ -46,6 +47,19 @@ bool DiverCertification::countsAt(Date date, bool expiredStopCounting) const {
         return true;
     }
     return !expiredStopCounting;
+}
+
+bool DiverCertification::isValid() const {
+    if (!graphemesAtMost(level, 120) || !graphemesAtMost(number, 80) ||
+        !graphemesAtMost(instructor, 120) || !graphemesAtMost(diveCenter, 120) ||
+        !graphemesAtMost(notes, 4000) || !graphemesAtMost(agencyName, 60)) {
+        return false;
+    }
+    if (levelOverride && !graphemesAtMost(*levelOverride, 40)) {
+        return false;
+    }
+    return !fileName || (fileName->find('/') == std::string::npos &&
+                         fileName->find("..") == std::string::npos);
 }
 
 } // namespace ostrakel

@@ -85,6 +85,11 @@ struct DiverCertification {
     /// Whether the card counts towards the diver's grants at `date`: unexpired, accepted after
     /// expiry, or expired while `expiredStopCounting` (the certification switch) is off.
     bool countsAt(Date date, bool expiredStopCounting) const;
+    /// The texts within their limits (user-perceived characters) and a scan name without "/"
+    /// and "..", so that it names a file directly inside the scan folder.
+    bool isValid() const;
+    /// Also true for an empty `fileName`.
+    bool hasFile() const { return fileName.has_value(); }
 
     friend bool operator==(const DiverCertification&, const DiverCertification&) = default;
 };

@@ -14,6 +14,7 @@
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/cert/cert_check.hpp"
 #include "ostrakel/cert/cert_check_switch.hpp"
+#include "ostrakel/cert/certificate_file_store.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
 #include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/deco/team_member.hpp"
@@ -33,6 +34,7 @@
 #include "ostrakel/sync/deep_link.hpp"
 #include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/sync/promo_card.hpp"
+#include "ostrakel/sync/scan_file_transfer.hpp"
 #include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_conflict.hpp"
@@ -43,6 +45,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <cstdint>
@@ -943,7 +947,30 @@ public:
     /// Makes the next sync pull every record again, and schedules a sync.
     void resetPullCursor();
 
+    // --- Scanned documents of cards and policies (store_scans.cpp) ------------------------------
+public:
+    /// The folder "certificates" of the data folder.
+    const ostrakel::CertificateFileStore& certFiles() const { return certFiles_; }
+    /// The folder "insurance" of the data folder.
+    const ostrakel::CertificateFileStore& insuranceFiles() const { return insuranceFiles_; }
+
 private:
+    /// Moves the scans of cards and policies in the background, then stores the fetched files
+    /// here; `done` runs on the main thread with the counts, or with the error that ended the
+    /// transfer (fetched files before it are stored all the same).
+    using ScanFilesDone = std::function<void(std::exception_ptr error, int sent, int received)>;
+    void syncScanFiles(ScanFilesDone done);
+    /// Stores fetched scans for the records still in their lists; the number stored.
+    int storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>& downloads);
+    /// Removes the scan of the first card or policy with this lower-case id (a pulled deletion).
+    void removeScanOf(std::string_view collection, std::string_view id);
+    /// A pulled card or policy merged with the local one so that a present local scan is kept;
+    /// false when it is not valid. A local scan that the kept record no longer names goes.
+    bool placePulledCard(const nlohmann::json& data, const std::string& id);
+    bool placePulledPolicy(ostrakel::InsurancePolicy policy);
+    /// Every card's and policy's scan file removed.
+    void removeAllScans();
+
     /// Moves the trip photo files in the background and publishes the outcome; `done` runs on
     /// the main thread with the result, or with the error that ended the transfer.
     using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
@@ -1030,6 +1057,9 @@ private:
                      std::function<void()> failed);
 
     std::filesystem::path dir_;
+    // The scans of certification cards and of insurance policies, fixed for the state's life.
+    ostrakel::CertificateFileStore certFiles_;
+    ostrakel::CertificateFileStore insuranceFiles_;
     ostrakel::Settings& defaults_;
     ostrakel::LaunchEnvironment env_;
     bool isolated_;

@@ -22,21 +22,6 @@
 
 namespace trevanor {
 
-namespace {
-
-/// Removes one scan file of a record; a name that could reach outside its folder removes
-/// nothing, and a failure is ignored (the record goes anyway).
-void removeScan(const std::filesystem::path& folder, const std::string* name) {
-    if (!name || name->empty() || name->find('/') != std::string::npos ||
-        name->find("..") != std::string::npos) {
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(folder / *name, ignored);
-}
-
-} // namespace
-
 std::string syncFailure(const std::exception_ptr& error) {
     try {
         if (error) {
@@ -190,13 +175,7 @@ void Store::resolveSwitchMerge() {
 void Store::resolveSwitchWipe() {
     dismissSwitchPrompt();
     // Scans first, so no file of a removed record is left behind.
-    for (const auto& card : certifications_) {
-        const auto* name = card.value.find("fileName");
-        removeScan(dir_ / "certificates", name ? name->asString() : nullptr);
-    }
-    for (const auto& policy : insurance_) {
-        removeScan(dir_ / "insurance", policy.fileName ? &*policy.fileName : nullptr);
-    }
+    removeAllScans();
     // The backdrop photos belong to the plans that go with the account.
     vizuBackdrops()->deleteEverything();
     setSaved({});

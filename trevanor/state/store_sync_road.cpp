@@ -299,8 +299,10 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
             } else if (collection == "diveprofiles") {
                 eraseJson(diveProfiles_, Field::diveProfiles);
             } else if (collection == "certifications") {
+                removeScanOf(collection, id);
                 eraseJson(certifications_, Field::certifications);
             } else if (collection == "insurance") {
+                removeScanOf(collection, id);
                 if (std::erase_if(insurance_,
                                   [&](const auto& p) { return p.id.lowercaseText() == id; }) > 0) {
                     ++counts.deleted;
@@ -363,16 +365,15 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
             } else if (collection == "centers") {
                 placed = jsonRecord(centers_, Field::centers, false);
             } else if (collection == "certifications") {
-                placed = jsonRecord(certifications_, Field::certifications, false);
+                placed = placePulledCard(data, id);
+                if (placed) {
+                    touched.insert(Field::certifications);
+                }
             } else if (collection == "diveprofiles") {
                 placed = jsonRecord(diveProfiles_, Field::diveProfiles, true);
             } else if (collection == "insurance") {
                 auto policy = ostrakel::insurancePolicyFromJson(data, ostrakel::DateCoding::sync);
-                if (policy.isValid()) {
-                    const auto uuid = policy.id;
-                    place(
-                        insurance_, std::move(policy), [&](const auto& p) { return p.id == uuid; },
-                        false);
+                if (policy.id.lowercaseText() == id && placePulledPolicy(std::move(policy))) {
                     touched.insert(Field::insurance);
                     placed = true;
                 }
@@ -564,15 +565,23 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
     const auto hashes =
         ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming, counts.acceptedItems);
 
-    // Attachment scans have no file store here yet; the trip photos are the files to move.
-    syncTripFiles([this, run, counts, hashes](std::exception_ptr error, int filesSent,
-                                              int filesReceived,
-                                              std::optional<ostrakel::PhotoUploadError> quota) {
+    // The scans first, then the trip photos; the status line counts both.
+    syncScanFiles([this, run, counts, hashes](std::exception_ptr error, int scansSent,
+                                              int scansReceived) {
         if (error) {
             syncFailed(run, error);
             return;
         }
-        syncFinished(run, counts, hashes, filesStatus(filesSent, filesReceived, quota));
+        syncTripFiles([this, run, counts, hashes, scansSent, scansReceived](
+                          std::exception_ptr tripError, int filesSent, int filesReceived,
+                          std::optional<ostrakel::PhotoUploadError> quota) {
+            if (tripError) {
+                syncFailed(run, tripError);
+                return;
+            }
+            syncFinished(run, counts, hashes,
+                         filesStatus(scansSent + filesSent, scansReceived + filesReceived, quota));
+        });
     });
 }
 
