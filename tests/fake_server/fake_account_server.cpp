@@ -1144,10 +1144,12 @@ std::optional<std::string> FakeAccountServer::certificateFile(const std::string&
 
 void FakeAccountServer::putCertificateFile(const std::string& email, const std::string& certId,
                                            const std::string& bytes, const std::string& contentType,
-                                           const std::string& originalName) {
+                                           const std::string& originalName,
+                                           std::optional<std::int64_t> createdAt) {
     const std::lock_guard guard(state_->mutex);
+    const std::int64_t stamp = ++state_->serverTime;
     state_->users.at(lower(email)).files[certId] =
-        StoredFile{bytes, contentType, originalName, ++state_->serverTime};
+        StoredFile{bytes, contentType, originalName, createdAt.value_or(stamp)};
 }
 
 void FakeAccountServer::putCard(const nlohmann::json& card) {

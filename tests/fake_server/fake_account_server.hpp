@@ -116,9 +116,12 @@ public:
     std::optional<std::string> certificateFile(const std::string& email,
                                                const std::string& certId) const;
     /// A certificate file as if another device had uploaded it, served with `contentType`.
+    /// Listed with `createdAt` (milliseconds since 1970) when given, else with the server's
+    /// next change counter.
     void putCertificateFile(const std::string& email, const std::string& certId,
                             const std::string& bytes, const std::string& contentType,
-                            const std::string& originalName);
+                            const std::string& originalName,
+                            std::optional<std::int64_t> createdAt = std::nullopt);
 
     /// A public cave card (a card object with its "id").
     void putCard(const nlohmann::json& card);

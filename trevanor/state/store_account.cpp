@@ -18,7 +18,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <system_error>
 
 namespace trevanor {
 

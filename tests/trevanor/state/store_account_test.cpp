@@ -356,12 +356,21 @@ private slots:
     void answerWipe() {
         Rig rig;
         fs::create_directories(rig.folders.file("certificates"));
-        rig.folders.write("certificates/C1.pdf", "scan");
+        const std::string c1 = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
+        rig.folders.write("certificates/" + c1 + ".pdf", "scan");
         // A name that reaches outside the scan folder removes nothing.
         rig.folders.write("keep.txt", "outside");
+        rig.folders.write("certifications.json",
+                          R"([{"id":")" + c1 + R"(","fileName":")" + c1 +
+                              R"(.pdf"},{"id":"1A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D",)"
+                              R"("fileName":"../keep.txt"}])");
+        fs::create_directories(rig.folders.file("insurance"));
+        ostrakel::InsurancePolicy policy;
+        policy.fileName = policy.id.text() + ".jpg";
+        rig.folders.write("insurance/" + *policy.fileName, "scan");
         rig.folders.write(
-            "certifications.json",
-            R"([{"id":"C1","fileName":"C1.pdf"},{"id":"C2","fileName":"../keep.txt"}])");
+            "insurance.json",
+            nlohmann::json::array({ostrakel::toJson(policy, ostrakel::DateCoding::store)}).dump());
         rig.folders.write("divesites.json", R"([{"id":"S1","name":"Blue"}])");
         rig.folders.write("sync-extras.json", R"({"plans/x":{"a":1}})");
         rig.start();
@@ -372,7 +381,9 @@ private slots:
 
         rig->resolveSwitchWipe();
         QVERIFY(!rig->accountSwitchPrompt());
-        QVERIFY(!rig.folders.exists("certificates/C1.pdf"));
+        QVERIFY(!rig.folders.exists("certificates/" + c1 + ".pdf"));
+        QVERIFY(!rig.folders.exists("insurance/" + *policy.fileName));
+        QVERIFY(rig->insurance().empty());
         QCOMPARE(rig.folders.read("keep.txt"), std::string("outside"));
         QVERIFY(rig->saved().empty());
         QVERIFY(rig->sites().empty());
