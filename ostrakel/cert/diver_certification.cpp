@@ -58,8 +58,8 @@ bool DiverCertification::isValid() const {
     if (levelOverride && !graphemesAtMost(*levelOverride, 40)) {
         return false;
     }
-    return !fileName || (fileName->find('/') == std::string::npos &&
-                         fileName->find("..") == std::string::npos);
+    return !fileName ||
+           (fileName->find('/') == std::string::npos && fileName->find("..") == std::string::npos);
 }
 
 } // namespace ostrakel

@@ -39,9 +39,10 @@ struct Entry {
 
 template <ScannedDocument R>
 Entry entry(const R& record, std::string serverId, const CertificateFileStore& store) {
-    return Entry{record.id,         std::move(serverId),     record.hasFile(),
-                 record.fileType,   record.fileSize,         record.fileName,
-                 record.originalFileName, record.scanRemovedAt, store.url(record)};
+    return Entry{
+        record.id,        std::move(serverId), record.hasFile(),        record.fileType,
+        record.fileSize,  record.fileName,     record.originalFileName, record.scanRemovedAt,
+        store.url(record)};
 }
 
 /// One kind of record: its folder and its records in list order.

@@ -18,7 +18,6 @@
 #include <QString>
 #include <QUrl>
 
-
 namespace trevanor {
 
 std::string syncFailure(const std::exception_ptr& error) {

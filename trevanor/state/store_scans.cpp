@@ -79,8 +79,7 @@ void putScanFields(AnyJSON& value, const DiverCertification& card) {
     putField(*object, "fileSize",
              card.fileSize ? std::optional<AnyJSON>(*card.fileSize) : std::nullopt);
     putField(*object, "originalFileName",
-             card.originalFileName ? std::optional<AnyJSON>(*card.originalFileName)
-                                   : std::nullopt);
+             card.originalFileName ? std::optional<AnyJSON>(*card.originalFileName) : std::nullopt);
     putField(*object, "updatedAt", date(card.updatedAt));
     putField(*object, "scanRemovedAt", date(card.scanRemovedAt));
 }
@@ -138,8 +137,9 @@ int Store::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>&
         const std::string id = download.id.lowercaseText();
         try {
             if (download.kind == certKind) {
-                const auto at = std::find_if(certifications_.begin(), certifications_.end(),
-                                             [&](const JsonRecord& r) { return r.matchId() == id; });
+                const auto at =
+                    std::find_if(certifications_.begin(), certifications_.end(),
+                                 [&](const JsonRecord& r) { return r.matchId() == id; });
                 const auto card = at == certifications_.end() ? std::nullopt : scanCard(at->value);
                 if (!card) {
                     continue;
@@ -155,8 +155,9 @@ int Store::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>&
                     sync.applying = false;
                 }
             } else {
-                const auto at = std::find_if(insurance_.begin(), insurance_.end(),
-                                             [&](const InsurancePolicy& p) { return p.id == download.id; });
+                const auto at =
+                    std::find_if(insurance_.begin(), insurance_.end(),
+                                 [&](const InsurancePolicy& p) { return p.id == download.id; });
                 if (at == insurance_.end()) {
                     continue;
                 }
@@ -190,9 +191,8 @@ void Store::removeScanOf(std::string_view collection, std::string_view id) {
             }
         }
     } else if (collection == "insurance") {
-        const auto at = std::find_if(insurance_.begin(), insurance_.end(), [&](const auto& p) {
-            return p.id.lowercaseText() == id;
-        });
+        const auto at = std::find_if(insurance_.begin(), insurance_.end(),
+                                     [&](const auto& p) { return p.id.lowercaseText() == id; });
         if (at != insurance_.end()) {
             insuranceFiles_.remove(*at);
         }

@@ -4,8 +4,8 @@
 
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/profile/insurance_policy.hpp"
-#include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/atomic_file.hpp"
 #include "tests/support/scoped_globals.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -39,7 +39,7 @@ std::string slurp(const fs::path& path) {
 }
 
 unsigned mode(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 0777u;
 }

@@ -51,12 +51,11 @@ TEST(CertificateScanSync, Actions) {
         {"stray local file", DiverCertification{}, true, {}, {}, Action::none},
         {"created at the removal", removedAt(1'700'000'000.0004), false, 10, 1'700'000'000'000,
          Action::deleteRemote},
-        {"created after the removal", removedAt(1'700'000'000.0004), false, 10,
-         1'700'000'000'001, Action::download},
+        {"created after the removal", removedAt(1'700'000'000.0004), false, 10, 1'700'000'000'001,
+         Action::download},
         {"no creation time", removedAt(1'700'000'000.0004), false, 10, {}, Action::download},
         {"creation time zero", removedAt(1'700'000'000.0004), false, 10, 0, Action::download},
-        {"negative creation time", removedAt(1'700'000'000.0004), false, 10, -4,
-         Action::download},
+        {"negative creation time", removedAt(1'700'000'000.0004), false, 10, -4, Action::download},
         {"quarter second", removedAt(1'700'000'000.25), false, 10, 1'700'000'000'250,
          Action::deleteRemote},
         {"removal time not a number", removedAt(std::numeric_limits<double>::quiet_NaN()), false,
@@ -133,11 +132,8 @@ TEST(DiverCertification, ScanNameValidity) {
         bool valid;
     };
     const Case cases[] = {
-        {"none", std::nullopt, true},
-        {"empty", "", true},
-        {"plain", "A.jpg", true},
-        {"slash", "a/b.jpg", false},
-        {"dots", "a..jpg", false},
+        {"none", std::nullopt, true}, {"empty", "", true},       {"plain", "A.jpg", true},
+        {"slash", "a/b.jpg", false},  {"dots", "a..jpg", false},
     };
     for (const auto& c : cases) {
         DiverCertification card;

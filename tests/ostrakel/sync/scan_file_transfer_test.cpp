@@ -120,7 +120,7 @@ TEST(ScanFileTransfer, RemovalsDeleteOlderServerFilesAndFetchNewerOnes) {
     DiverCertification newer;
     newer.scanRemovedAt = older.scanRemovedAt;
     DiverCertification missing = run.cards.attach(jpeg(64), "m.jpg", DiverCertification{});
-    fs::remove(*run.cards.url(missing) );
+    fs::remove(*run.cards.url(missing));
     InsurancePolicy fresh;
     auto& server = run.rig.server;
     server.putCertificateFile(SyncRig::email, older.id.lowercaseText(), jpeg(10), "image/jpeg",
@@ -162,8 +162,8 @@ TEST(ScanFileTransfer, AFailureStopsTheRunAndKeepsWhatWasDone) {
     DiverCertification b = run.cards.attach(jpeg(31), "b.jpg", DiverCertification{});
     DiverCertification c;
     DiverCertification d = run.cards.attach(jpeg(33), "d.jpg", DiverCertification{});
-    run.rig.server.putCertificateFile(SyncRig::email, c.id.lowercaseText(), jpeg(20),
-                                      "image/jpeg", "c.jpg");
+    run.rig.server.putCertificateFile(SyncRig::email, c.id.lowercaseText(), jpeg(20), "image/jpeg",
+                                      "c.jpg");
     run.rig.server.script("GET", "/v1/certifications/" + c.id.lowercaseText() + "/file",
                           {.status = 500, .body = R"({"detail":"boom"})"});
     run.cardList = {a, b, c, d};
