@@ -97,11 +97,13 @@ std::string filesPart(int sent, int received) {
     return " \u00B7 " + ostrakel::I18n::text(725, sent, received);
 }
 
-void pushCard(FakeAccountServer& server, json data) {
+/// Another device's version of the card; an old stamp, so that this device's own later push
+/// of the merged card is no conflict.
+void pushCard(FakeAccountServer& server, json data, std::int64_t updatedAt) {
     server.putRecord(email, json{{"collection", "certifications"},
                                  {"id", cardKey},
                                  {"data", std::move(data)},
-                                 {"updatedAt", std::int64_t{4'000'000'000'000}},
+                                 {"updatedAt", updatedAt},
                                  {"deleted", false}});
 }
 
@@ -190,17 +192,20 @@ private slots:
             edited.erase(key);
         }
         edited["level"] = "Advanced";
-        pushCard(server, edited);
+        pushCard(server, edited, 1000);
         QVERIFY(a.sync());
         QCOMPARE(a.card().value("level", ""), std::string("Advanced"));
         QCOMPARE(a.card().value("fileName", ""), std::string(cardId) + ".jpg");
         QVERIFY(a.folders.exists(scan));
         QVERIFY(server.certificateFile(email, cardKey));
+        // The merged card, which names the scan again, goes back to the server.
+        QVERIFY(a.sync());
+        QVERIFY(!a->hasUnsyncedChanges());
 
         // A removal there removes the file here and, being later, the server's copy.
         auto removed = edited;
         removed["scanRemovedAt"] = std::int64_t{1'900'000'000'000};
-        pushCard(server, removed);
+        pushCard(server, removed, 2000);
         QVERIFY(a.sync());
         QVERIFY(!a.card().contains("fileName"));
         QVERIFY(!a.folders.exists(scan));
