@@ -3,35 +3,27 @@
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 namespace ostrakel::detail {
 
 std::string trimmedWhite(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
+    const auto u = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     std::int32_t begin = 0;
-    while (begin < length) {
-        std::int32_t next = begin;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
-            break;
-        }
-        begin = next;
+    while (begin < u.length() && u_isUWhiteSpace(u.char32At(begin))) {
+        begin = u.moveIndex32(begin, 1);
     }
-    std::int32_t end = length;
+    std::int32_t end = u.length();
     while (end > begin) {
-        std::int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
+        const std::int32_t previous = u.moveIndex32(end, -1);
+        if (!u_isUWhiteSpace(u.char32At(previous))) {
             break;
         }
         end = previous;
     }
-    return std::string(text.substr(static_cast<std::size_t>(begin),
-                                   static_cast<std::size_t>(end - begin)));
+    std::string out;
+    u.tempSubStringBetween(begin, end).toUTF8String(out);
+    return out;
 }
 
 std::vector<std::string> splitAll(std::string_view text, char separator) {
