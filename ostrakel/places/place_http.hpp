@@ -81,10 +81,9 @@ struct PlaceHttpReply {
 /// Sends one request; throws what the transport throws (classified by `errorOf`).
 class PlaceHttp {
 public:
-    using Send = std::function<PlaceHttpReply(const std::string& method, const std::string& url,
-                                              const std::optional<std::string>& body,
-                                              const std::optional<std::string>& accept,
-                                              const CancellationToken& cancel)>;
+    using Send = std::function<PlaceHttpReply(
+        const std::string& method, const std::string& url, const std::optional<std::string>& body,
+        const std::optional<std::string>& accept, const CancellationToken& cancel)>;
 
     explicit PlaceHttp(Send send) : send_(std::move(send)) {}
 

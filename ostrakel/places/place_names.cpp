@@ -22,8 +22,8 @@ constexpr std::size_t maxAliasLength = 120;
 
 /// Latin spelling of the lower-case Russian letters U+0430 to U+044F, then ё.
 constexpr std::array<std::string_view, 32> cyrillicLatin{
-    "a", "b", "v", "g", "d", "e", "zh", "z", "i", "i", "k",  "l",   "m", "n", "o", "p",
-    "r", "s", "t", "u", "f", "h", "c",  "ch", "sh", "sch", "", "y", "", "e", "yu", "ya"};
+    "a", "b", "v", "g", "d", "e", "zh", "z",  "i",  "i",   "k", "l", "m", "n", "o",  "p",
+    "r", "s", "t", "u", "f", "h", "c",  "ch", "sh", "sch", "",  "y", "",  "e", "yu", "ya"};
 
 std::optional<std::string_view> latinOf(UChar32 c) {
     if (c >= 0x0430 && c <= 0x044F) {
@@ -36,18 +36,28 @@ std::optional<std::string_view> latinOf(UChar32 c) {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 13> looseSteps{{
-    {"sch", "s"}, {"sh", "s"}, {"ch", "c"}, {"zh", "z"}, {"kh", "h"}, {"ts", "c"}, {"ya", "a"},
-    {"ia", "a"}, {"yu", "u"}, {"iu", "u"}, {"yo", "o"}, {"ye", "e"}, {"iy", "ii"},
+    {"sch", "s"},
+    {"sh", "s"},
+    {"ch", "c"},
+    {"zh", "z"},
+    {"kh", "h"},
+    {"ts", "c"},
+    {"ya", "a"},
+    {"ia", "a"},
+    {"yu", "u"},
+    {"iu", "u"},
+    {"yo", "o"},
+    {"ye", "e"},
+    {"iy", "ii"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 38> latinCyrillic{{
-    {"shch", "щ"}, {"sch", "щ"}, {"iy", "ий"}, {"yy", "ый"}, {"zh", "ж"}, {"kh", "х"},
-    {"ts", "ц"},   {"ch", "ч"},  {"sh", "ш"},  {"yu", "ю"},  {"ya", "я"}, {"yo", "ё"},
-    {"a", "а"},    {"b", "б"},   {"c", "к"},   {"d", "д"},   {"e", "е"},  {"f", "ф"},
-    {"g", "г"},    {"h", "х"},   {"i", "и"},   {"j", "й"},   {"k", "к"},  {"l", "л"},
-    {"m", "м"},    {"n", "н"},   {"o", "о"},   {"p", "п"},   {"q", "к"},  {"r", "р"},
-    {"s", "с"},    {"t", "т"},   {"u", "у"},   {"v", "в"},   {"w", "в"},  {"x", "кс"},
-    {"y", "ы"},    {"z", "з"},
+    {"shch", "щ"}, {"sch", "щ"}, {"iy", "ий"}, {"yy", "ый"}, {"zh", "ж"}, {"kh", "х"}, {"ts", "ц"},
+    {"ch", "ч"},   {"sh", "ш"},  {"yu", "ю"},  {"ya", "я"},  {"yo", "ё"}, {"a", "а"},  {"b", "б"},
+    {"c", "к"},    {"d", "д"},   {"e", "е"},   {"f", "ф"},   {"g", "г"},  {"h", "х"},  {"i", "и"},
+    {"j", "й"},    {"k", "к"},   {"l", "л"},   {"m", "м"},   {"n", "н"},  {"o", "о"},  {"p", "п"},
+    {"q", "к"},    {"r", "р"},   {"s", "с"},   {"t", "т"},   {"u", "у"},  {"v", "в"},  {"w", "в"},
+    {"x", "кс"},   {"y", "ы"},   {"z", "з"},
 }};
 
 icu::UnicodeString unicodeOf(std::string_view text) {

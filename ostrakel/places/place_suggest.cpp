@@ -115,8 +115,9 @@ std::optional<Request> Engine::input(const std::string& text, std::vector<PlaceS
     }
     if (auto cached = cache_.get(cacheKey(q), now)) {
         const bool any = !cached->empty() || !local.empty();
-        state_ = State{text, std::move(local), std::move(*cached),
-                       any ? Status::ready : Status::empty, std::nullopt, selected};
+        state_ = State{
+            text,         std::move(local), std::move(*cached), any ? Status::ready : Status::empty,
+            std::nullopt, selected};
         return std::nullopt;
     }
     if (now >= pausedUntil_) {
@@ -128,8 +129,8 @@ std::optional<Request> Engine::input(const std::string& text, std::vector<PlaceS
     return std::nullopt;
 }
 
-bool Engine::answer(const Request& request,
-                    const PlaceResult<std::vector<PlaceSuggestion>>& result, std::int64_t now) {
+bool Engine::answer(const Request& request, const PlaceResult<std::vector<PlaceSuggestion>>& result,
+                    std::int64_t now) {
     if (!current_ || current_->seq != request.seq) {
         return false;
     }
@@ -191,8 +192,7 @@ std::vector<PlaceSuggestion> localMatches(const std::vector<DiveSite>& sites,
     return out;
 }
 
-std::vector<VizuAtlasRecord> atlasMatches(const VizuAtlasCatalog* catalog,
-                                          std::string_view query) {
+std::vector<VizuAtlasRecord> atlasMatches(const VizuAtlasCatalog* catalog, std::string_view query) {
     if (!catalog || graphemeCount(compact(query)) < 2) {
         return {};
     }
@@ -262,9 +262,8 @@ std::string sparql(std::string_view query, std::string_view language, std::strin
     return "SELECT ?item ?label ?labelEn ?coord ?regionLabel ?regionEn ?countryLabel ?countryEn "
            "(GROUP_CONCAT(DISTINCT ?n; separator=\"|\") AS ?names) WHERE {\n"
            "  SERVICE wikibase:mwapi { bd:serviceParam wikibase:endpoint \"" +
-           std::string(apiHost) +
-           "\"; wikibase:api \"EntitySearch\"; mwapi:search \"" + literal(query) +
-           "\"; mwapi:language " + l +
+           std::string(apiHost) + "\"; wikibase:api \"EntitySearch\"; mwapi:search \"" +
+           literal(query) + "\"; mwapi:language " + l +
            "; mwapi:limit \"20\". ?item wikibase:apiOutputItem mwapi:item. ?ord "
            "wikibase:apiOrdinal true. }\n"
            "  VALUES ?cls { wd:Q35509 wd:Q334743 wd:Q12807180 wd:Q7180402 } ?item wdt:P31 ?cls "
@@ -337,8 +336,8 @@ std::vector<PlaceSuggestion> parse(std::string_view body, std::string_view query
             continue;
         }
         taken.insert(qid);
-        PlaceSuggestion s{PlaceRef{"wikidata", qid}, firstGraphemes(*label, maxName),
-                          point->first, point->second};
+        PlaceSuggestion s{PlaceRef{"wikidata", qid}, firstGraphemes(*label, maxName), point->first,
+                          point->second};
         s.aliases = PlaceNames::aliasesOf(*label, names);
         s.region = PlaceJSON::value(row, "regionLabel")
                        .value_or(PlaceJSON::value(row, "regionEn").value_or(std::string()));
@@ -353,8 +352,8 @@ std::vector<PlaceSuggestion> parse(std::string_view body, std::string_view query
 }
 
 PlaceResult<std::vector<PlaceSuggestion>> fetch(const PlaceServices& services,
-                                                std::string_view query,
-                                                std::string_view language, const PlaceHttp& http,
+                                                std::string_view query, std::string_view language,
+                                                const PlaceHttp& http,
                                                 const CancellationToken& cancel) {
     const std::string q(query);
     const auto ask = [&](std::string_view text) {

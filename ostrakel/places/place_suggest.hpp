@@ -102,8 +102,8 @@ std::string sparqlUrl(const PlaceServices& services, std::string_view query,
 std::vector<PlaceSuggestion> parse(std::string_view body, std::string_view query);
 /// The Wikidata name search, retried once in Cyrillic letters when the first answer is empty.
 PlaceResult<std::vector<PlaceSuggestion>> fetch(const PlaceServices& services,
-                                                std::string_view query,
-                                                std::string_view language, const PlaceHttp& http,
+                                                std::string_view query, std::string_view language,
+                                                const PlaceHttp& http,
                                                 const CancellationToken& cancel = {});
 
 } // namespace ostrakel::PlaceSuggest

@@ -125,9 +125,8 @@ DiveSite PlaceSuggestion::toSite() const {
     out.source = ref.provider == PlaceRef::wikidata ? SiteSource::wikidata : SiteSource::osm;
     if (!aliases.empty()) {
         out.aliases = std::vector<std::string>(
-            aliases.begin(),
-            aliases.begin() + static_cast<std::ptrdiff_t>(
-                                  std::min(aliases.size(), PlaceNames::maxAliases)));
+            aliases.begin(), aliases.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                   aliases.size(), PlaceNames::maxAliases)));
     }
     return out;
 }

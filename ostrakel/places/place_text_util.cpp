@@ -42,7 +42,8 @@ std::vector<std::string> splitAll(std::string_view text, char separator) {
 
 std::string validUtf8(std::string_view bytes) {
     std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), static_cast<std::int32_t>(bytes.size())))
+    icu::UnicodeString::fromUTF8(
+        icu::StringPiece(bytes.data(), static_cast<std::int32_t>(bytes.size())))
         .toUTF8String(out);
     return out;
 }

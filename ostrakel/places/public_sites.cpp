@@ -34,13 +34,14 @@ constexpr int metresText = 131;
 constexpr int kilometresText = 666;
 
 constexpr std::array<std::string_view, 18> settlementTypes{
-    "city",    "town",    "village",  "hamlet", "municipality", "administrative",
-    "suburb",  "island",  "locality", "county", "state",        "region",
+    "city",     "town",    "village",       "hamlet",  "municipality",  "administrative",
+    "suburb",   "island",  "locality",      "county",  "state",         "region",
     "province", "quarter", "neighbourhood", "borough", "city_district", "isolated_dwelling"};
 // The geocoder's own words for cave-like features.
 constexpr std::array<std::string_view, 3> vizuTypes{"cave_entrance", "sinkhole", "cenote"};
 
-template <std::size_t N> bool among(const std::array<std::string_view, N>& set, std::string_view v) {
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& set, std::string_view v) {
     return std::find(set.begin(), set.end(), v) != set.end();
 }
 
@@ -221,12 +222,11 @@ std::vector<Place> parseGeocode(std::string_view bytes, std::string_view query) 
     }
 }
 
-PlaceResult<std::vector<Place>> geocodeResult(const PlaceServices& services,
-                                              std::string_view query, std::string_view language,
-                                              const PlaceHttp& http, Gate& gate, std::int64_t now,
+PlaceResult<std::vector<Place>> geocodeResult(const PlaceServices& services, std::string_view query,
+                                              std::string_view language, const PlaceHttp& http,
+                                              Gate& gate, std::int64_t now,
                                               const CancellationToken& cancel) {
-    const std::string key =
-        std::string(language) + "|" + lowerCased(detail::trimmedWhite(query));
+    const std::string key = std::string(language) + "|" + lowerCased(detail::trimmedWhite(query));
     auto& shared = cache();
     {
         const std::lock_guard hold(shared.lock);
@@ -259,8 +259,8 @@ void clearGeocodeCache() {
     shared.entries.clear();
 }
 
-std::optional<Place> pickPlace(const std::vector<Place>& places, double latitude,
-                               double longitude, double localKm) {
+std::optional<Place> pickPlace(const std::vector<Place>& places, double latitude, double longitude,
+                               double localKm) {
     if (places.empty()) {
         return std::nullopt;
     }

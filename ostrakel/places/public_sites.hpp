@@ -69,14 +69,14 @@ std::vector<Place> parseGeocodeStrict(std::string_view text, std::string_view qu
 std::vector<Place> parseGeocode(std::string_view bytes, std::string_view query);
 /// Answers from a ten-minute cache (32 entries, shared) or asks through the gate; never
 /// throws. Failures are not cached.
-PlaceResult<std::vector<Place>> geocodeResult(const PlaceServices& services,
-                                              std::string_view query, std::string_view language,
-                                              const PlaceHttp& http, Gate& gate, std::int64_t now,
+PlaceResult<std::vector<Place>> geocodeResult(const PlaceServices& services, std::string_view query,
+                                              std::string_view language, const PlaceHttp& http,
+                                              Gate& gate, std::int64_t now,
                                               const CancellationToken& cancel = {});
 void clearGeocodeCache();
 /// The nearest place of the best kind within `localKm`, else the first place of that kind.
-std::optional<Place> pickPlace(const std::vector<Place>& places, double latitude,
-                               double longitude, double localKm);
+std::optional<Place> pickPlace(const std::vector<Place>& places, double latitude, double longitude,
+                               double localKm);
 /// "350 m", "2.5 km", "12 km" from the catalogue.
 std::string distanceLabel(double km);
 

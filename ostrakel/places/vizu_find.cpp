@@ -84,8 +84,8 @@ Found search(const PlaceServices& services, std::string_view query, std::string_
     const std::string q = detail::trimmedWhite(query);
     const std::string lang(language);
     if (const auto point = Geo::parseCoordinates(q)) {
-        auto f = VizuSites::fetchResult(services, point->first, point->second, radiusKm, lang,
-                                        http, cancel);
+        auto f = VizuSites::fetchResult(services, point->first, point->second, radiusKm, lang, http,
+                                        cancel);
         Found out;
         for (auto& [s, km] : f.caves) {
             s.distanceKm = km;
@@ -123,8 +123,8 @@ Found search(const PlaceServices& services, std::string_view query, std::string_
         report();
     });
     auto geoTask = std::async(std::launch::async, [&] {
-        auto r = PublicSites::geocodeResult(services, q, lang, http, gate, PublicSites::nowMs(),
-                                            cancel);
+        auto r =
+            PublicSites::geocodeResult(services, q, lang, http, gate, PublicSites::nowMs(), cancel);
         const std::lock_guard hold(lock);
         geo = std::move(r);
         report();
@@ -138,7 +138,8 @@ Found search(const PlaceServices& services, std::string_view query, std::string_
     if (const auto* f = geo->failure()) {
         out.failures.push_back(Failure{"nominatim", f->error, f->status});
     }
-    std::vector<PlaceSuggestion> matches = wiki->value() ? *wiki->value() : std::vector<PlaceSuggestion>{};
+    std::vector<PlaceSuggestion> matches =
+        wiki->value() ? *wiki->value() : std::vector<PlaceSuggestion>{};
     const std::vector<PublicSites::Place> places =
         geo->value() ? *geo->value() : std::vector<PublicSites::Place>{};
     const auto caves = vizuSuggestions(places);
@@ -157,8 +158,8 @@ Found search(const PlaceServices& services, std::string_view query, std::string_
     if (!p) {
         return out;
     }
-    auto f = VizuSites::fetchResult(services, p->latitude, p->longitude, radiusKm, lang, http,
-                                    cancel);
+    auto f =
+        VizuSites::fetchResult(services, p->latitude, p->longitude, radiusKm, lang, http, cancel);
     out.failures.insert(out.failures.end(), f.failures.begin(), f.failures.end());
     std::vector<PlaceSuggestion> nameHits;
     std::vector<PlaceSuggestion> others;

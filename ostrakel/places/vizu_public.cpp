@@ -41,8 +41,8 @@ bool isNameKey(std::string_view key) {
         return true;
     }
     for (const auto name : nameKeys) {
-        if (key == name || (startsWith(key, name) && key.size() > name.size() &&
-                            key[name.size()] == ':')) {
+        if (key == name ||
+            (startsWith(key, name) && key.size() > name.size() && key[name.size()] == ':')) {
             return true;
         }
     }
@@ -74,8 +74,8 @@ int radiusMetres(double radiusKm) {
     if (!(radiusKm > 1)) {
         return 1000;
     }
-    return static_cast<int>(roundedInt64(std::floor(std::min(radiusKm, 100.0) * 1000 + 0.5))
-                                .value_or(100000));
+    return static_cast<int>(
+        roundedInt64(std::floor(std::min(radiusKm, 100.0) * 1000 + 0.5)).value_or(100000));
 }
 
 std::optional<double> depthOf(const std::map<std::string, std::string>& tags) {
@@ -171,8 +171,7 @@ std::string wikidataQuery(double latitude, double longitude, double radiusKm,
            "?countryEn (GROUP_CONCAT(DISTINCT ?n; separator=\"|\") AS ?names) WHERE {\n"
            "  SERVICE wikibase:around { ?item wdt:P625 ?coord . bd:serviceParam "
            "wikibase:center \"Point(" +
-           lon + " " + lat +
-           ")\"^^geo:wktLiteral . bd:serviceParam wikibase:radius \"" + r +
+           lon + " " + lat + ")\"^^geo:wktLiteral . bd:serviceParam wikibase:radius \"" + r +
            "\" . bd:serviceParam wikibase:distance ?dist . }\n"
            "  VALUES ?cls { " +
            std::string(wikidataClasses) +
@@ -220,8 +219,8 @@ std::vector<PlaceSuggestion> parseSuggestions(std::string_view text, std::string
         }
         const auto lat = coordinate(element, "lat");
         const auto lon = coordinate(element, "lon");
-        if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon) ||
-            std::fabs(*lat) > 90 || std::fabs(*lon) > 180 || (*lat == 0 && *lon == 0)) {
+        if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon) || std::fabs(*lat) > 90 ||
+            std::fabs(*lon) > 180 || (*lat == 0 && *lon == 0)) {
             continue;
         }
         const auto type = element.find("type");
@@ -234,8 +233,9 @@ std::vector<PlaceSuggestion> parseSuggestions(std::string_view text, std::string
             const auto found = tags.find(key);
             return found == tags.end() ? std::optional<std::string>() : found->second;
         };
-        std::string name = tag("name:" + lang).value_or(
-            tag("name").value_or(tag("name:en").value_or(std::string())));
+        std::string name =
+            tag("name:" + lang)
+                .value_or(tag("name").value_or(tag("name:en").value_or(std::string())));
         name = detail::trimmedWhite(name);
         if (name.empty()) {
             continue;
@@ -311,8 +311,8 @@ std::vector<PlaceSuggestion> parseWikidataSuggestions(std::string_view text) {
         if (const auto n = PlaceJSON::value(row, "names")) {
             names = detail::splitAll(*n, '|');
         }
-        PlaceSuggestion s{PlaceRef{"wikidata", *qid}, firstGraphemes(*label, maxName),
-                          point->first, point->second};
+        PlaceSuggestion s{PlaceRef{"wikidata", *qid}, firstGraphemes(*label, maxName), point->first,
+                          point->second};
         s.region = PlaceJSON::value(row, "regionLabel")
                        .value_or(PlaceJSON::value(row, "regionEn").value_or(std::string()));
         s.country = PlaceJSON::value(row, "countryLabel")
@@ -368,8 +368,8 @@ Fetched fetchResult(const PlaceServices& services, double latitude, double longi
             overpassFailure.reset();
             break;
         }
-        overpassFailure = VizuFind::Failure{"overpass", result.failure()->error,
-                                            result.failure()->status};
+        overpassFailure =
+            VizuFind::Failure{"overpass", result.failure()->error, result.failure()->status};
     }
     if (overpassFailure) {
         out.failures.push_back(*overpassFailure);
