@@ -226,6 +226,11 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
         contentType != nullptr) {
         reply.contentType = contentType;
     }
+    curl_header* retryAfter = nullptr;
+    if (curl_easy_header(h, "Retry-After", 0, CURLH_HEADER, -1, &retryAfter) == CURLHE_OK &&
+        retryAfter != nullptr && retryAfter->value != nullptr) {
+        reply.retryAfter = retryAfter->value;
+    }
     return reply;
 }
 

@@ -45,6 +45,8 @@ struct HttpReply {
     std::string body;
     /// The reply's "Content-Type" header, when it has one.
     std::optional<std::string> contentType{};
+    /// The reply's "Retry-After" header, when it has one.
+    std::optional<std::string> retryAfter{};
 };
 
 /// Takes the body of a reply with status 200 piece by piece as it arrives.

@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/place/vizu_pick_country_rows.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
+#include "trevanor/cave/place/vizu_position_locator.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -126,7 +127,7 @@ VizuPicker::VizuPicker(Store& store, const ostrakel::VizuAtlasBundle& atlas, Pic
       onAtlas_(std::move(onAtlas)), locator_(std::move(locator)), fetch_(std::move(fetch)) {
     setObjectName("vizuPick.picker");
     if (!locator_) {
-        locator_ = std::make_unique<VizuLocator>();
+        locator_ = std::make_unique<VizuPositionLocator>(desktopPositionSource());
     }
     outer_ = new QVBoxLayout(this);
     outer_->setContentsMargins(0, 0, 0, 0);

@@ -37,8 +37,9 @@ enum class VizuPickMode { search, near, manual };
 std::vector<std::pair<std::string, VizuPickWay>> vizuPickWays(const ostrakel::Settings& defaults,
                                                               const std::string& lang);
 
-/// The computer's location. This desktop build has no location source: a request ends at once
-/// with an error, and the near rows offer another try.
+/// The computer's location. This base has no location source: a request ends at once with an
+/// error, and the near rows offer another try; the picker's default reads the desktop's
+/// positioning service.
 class VizuLocator : public QObject {
     Q_OBJECT
 public:
