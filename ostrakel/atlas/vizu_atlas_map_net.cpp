@@ -4,6 +4,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_map_uri_internal.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
+#include "ostrakel/util/http_url.hpp"
 #include "ostrakel/util/network_error.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -13,6 +14,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -32,6 +34,19 @@ bool publicV4(const std::array<std::uint8_t, 4>& x) {
         return false;
     }
     return true;
+}
+
+std::string bareLower(std::string_view host) {
+    std::string out(host);
+    while (!out.empty() && out.back() == '.') {
+        out.pop_back();
+    }
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
 }
 
 VizuAtlasMap::Reason reasonOf(const NetworkError& error) {
@@ -129,6 +144,17 @@ VizuAtlasMap::Reply VizuAtlasMapNet::get(const std::string& url, const Cancellat
     std::string host = uri->host;
     while (!host.empty() && host.back() == '.') {
         host.pop_back();
+    }
+    // Only plain host names, read the same by the transport: a name it read differently would
+    // escape the pin and be resolved unchecked.
+    const bool plainName = std::ranges::all_of(host, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '.';
+    });
+    const auto transportView = HttpUrl::parse(url);
+    if (!plainName || !transportView || transportView->hasUserInfo ||
+        bareLower(transportView->origin.host) != bareLower(host)) {
+        throw NetError(Reason::badUrl);
     }
     const std::vector<std::string> addresses = resolve_(host);
     if (addresses.empty()) {

@@ -201,9 +201,22 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
             line += (i == 0 ? "" : ",");
             line += address.find(':') != std::string::npos ? "[" + address + "]" : address;
         }
-        pins.reset(curl_slist_append(nullptr, line.c_str()));
-        if (!pins) {
-            throw Error("HTTP client set-up failed");
+        const auto pin = [&pins](const std::string& entry) {
+            curl_slist* next = curl_slist_append(pins.get(), entry.c_str());
+            if (next == nullptr) {
+                throw Error("HTTP client set-up failed");
+            }
+            (void)pins.release();
+            pins.reset(next);
+        };
+        pin(line);
+        // A name written with its root dot is the same host; pin that spelling too.
+        if (host.ends_with('.')) {
+            std::string bare = host;
+            while (!bare.empty() && bare.back() == '.') {
+                bare.pop_back();
+            }
+            pin(bare + line.substr(host.size()));
         }
         setOrThrow(curl_easy_setopt(h, CURLOPT_RESOLVE, pins.get()));
         // A cached connection made before the pin must not carry this request.

@@ -89,6 +89,8 @@ TEST(VizuAtlasMapNet, RefusesBeforeAnyRequest) {
     VizuAtlasMapNet fine(resolvesTo({"203.0.113.5"}), 5, transport);
     EXPECT_EQ(reasonOf(fine, "http://maps.example.org/a.pdf"), Reason::badUrl);
     EXPECT_EQ(reasonOf(fine, "https://127.0.0.1/a.pdf"), Reason::badUrl);
+    // Allowed by the policy's text rules, but not a plain host name the transport reads alike.
+    EXPECT_EQ(reasonOf(fine, "https://ma$ps.example.org/a.pdf"), Reason::badUrl);
     EXPECT_EQ(transport->calls, 0);
     EXPECT_TRUE(server.requests().empty());
 }
@@ -133,6 +135,9 @@ TEST(VizuAtlasMapNet, OneRequestToThePinnedAddressWithFixedHeaders) {
     ASSERT_TRUE(pdf.body);
     EXPECT_EQ(pdf.body(10), "%PDF-1.4 x");
     EXPECT_FALSE(pdf.body(9));
+
+    const auto rooted = net.get("https://maps.example.org./a.pdf", {});
+    EXPECT_EQ(rooted.status, 200);
 
     const auto stream = net.get("https://maps.example.org/stream", {});
     EXPECT_EQ(stream.contentLength, -1);
