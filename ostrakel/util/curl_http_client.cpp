@@ -176,7 +176,52 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
     setOrThrow(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
     setOrThrow(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
     setOrThrow(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds));
-    setOrThrow(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, longestExchangeMs)));
+    const long totalMs =
+        request.totalTimeout
+            ? std::max<long>(1, static_cast<long>(std::min<std::chrono::milliseconds::rep>(
+                                    request.totalTimeout->count(), longestExchangeMs)))
+            : std::max(timeoutMs, longestExchangeMs);
+    setOrThrow(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs));
+    std::unique_ptr<curl_slist, ListDeleter> pins;
+    if (!request.pinnedAddresses.empty()) {
+        const auto target = HttpUrl::parse(attempt.url);
+        if (!target) {
+            throw Error("HTTP client set-up failed: no host to pin");
+        }
+        std::string host = target->origin.host;
+        if (host.starts_with('[') && host.ends_with(']')) {
+            host = host.substr(1, host.size() - 2);
+        }
+        std::string line = host + ":" + std::to_string(target->origin.port) + ":";
+        for (std::size_t i = 0; i < request.pinnedAddresses.size(); ++i) {
+            const auto& address = request.pinnedAddresses[i];
+            if (address.find_first_of(",\r\n") != std::string::npos) {
+                throw Error("HTTP client set-up failed: not a numeric address");
+            }
+            line += (i == 0 ? "" : ",");
+            line += address.find(':') != std::string::npos ? "[" + address + "]" : address;
+        }
+        const auto pin = [&pins](const std::string& entry) {
+            curl_slist* next = curl_slist_append(pins.get(), entry.c_str());
+            if (next == nullptr) {
+                throw Error("HTTP client set-up failed");
+            }
+            (void)pins.release();
+            pins.reset(next);
+        };
+        pin(line);
+        // A name written with its root dot is the same host; pin that spelling too.
+        if (host.ends_with('.')) {
+            std::string bare = host;
+            while (!bare.empty() && bare.back() == '.') {
+                bare.pop_back();
+            }
+            pin(bare + line.substr(host.size()));
+        }
+        setOrThrow(curl_easy_setopt(h, CURLOPT_RESOLVE, pins.get()));
+        // A cached connection made before the pin must not carry this request.
+        setOrThrow(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L));
+    }
     setOrThrow(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
                                 static_cast<curl_off_t>(request.maxReplyBytes)));
     setOrThrow(curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""));
@@ -221,6 +266,15 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
         }
     }
     HttpReply reply{static_cast<int>(status), std::move(transfer.body)};
+    curl_header* location = nullptr;
+    if (curl_easy_header(h, "Location", 0, CURLH_HEADER, -1, &location) == CURLHE_OK &&
+        location != nullptr && location->value != nullptr) {
+        reply.location = location->value;
+    }
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        reply.contentLength = length;
+    }
     char* contentType = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
         contentType != nullptr) {
@@ -263,7 +317,8 @@ HttpReply CurlHttpClient::exchange(const HttpRequest& request, HttpBodySink* sin
     Attempt attempt{request.method, request.url, request.body};
     for (int hop = 0;; ++hop) {
         std::string target;
-        HttpReply reply = perform(request, attempt, hop < maxRedirects ? &target : nullptr, sink);
+        const bool follow = request.followRedirects && hop < maxRedirects;
+        HttpReply reply = perform(request, attempt, follow ? &target : nullptr, sink);
         if (target.empty()) {
             return reply;
         }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ struct HttpRequest {
     /// Replies longer than this fail with `NetworkError::Code::replyTooLarge`.
     std::size_t maxReplyBytes = 64u * 1024u * 1024u;
     CancellationToken cancellation{};
+    /// False: a redirect comes back as the reply it is, whatever its target.
+    bool followRedirects = true;
+    /// When not empty, the only addresses the host of `url` is reached at (numeric texts), so
+    /// that a host checked before the request cannot resolve elsewhere for it.
+    std::vector<std::string> pinnedAddresses{};
+    /// How long the whole exchange may last; the client's own bound when absent.
+    std::optional<std::chrono::milliseconds> totalTimeout{};
 
     /// The value of the first header named `name`, or nothing.
     std::optional<std::string> header(std::string_view name) const;
@@ -47,6 +55,10 @@ struct HttpReply {
     std::optional<std::string> contentType{};
     /// The reply's "Retry-After" header, when it has one.
     std::optional<std::string> retryAfter{};
+    /// The reply's "Location" header as sent, when it has one.
+    std::optional<std::string> location{};
+    /// The length the reply announced; negative when it announced none.
+    std::int64_t contentLength = -1;
 };
 
 /// Takes the body of a reply with status 200 piece by piece as it arrives.
