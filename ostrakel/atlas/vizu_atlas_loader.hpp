@@ -16,7 +16,11 @@ inline constexpr std::string_view atlasVersion = "0.20.5";
 /// The overview map images the catalogue may carry, by file name, with their pinned digests.
 const ImagePins& allowedImages();
 
-/// Reads the text table, then the catalogue, then (only with a catalogue) the visit layer.
+/// The plan images shipped in the bundle, by file name, with their digests.
+const ImagePins& planImages();
+
+/// Reads the text table, then the catalogue, then (only with a catalogue) the visit and plans
+/// layers.
 /// Never throws: each failure is kept in the bundle.
 VizuAtlasBundle loadBundle(const ResourceBundle& resources);
 

@@ -26,6 +26,7 @@ struct Folder {
     Folder() {
         dir.write("vizu-atlas-catalog.json", readFile(shipped / "vizu-atlas-catalog.json"));
         dir.write("vizu-atlas-visit.json", readFile(shipped / "vizu-atlas-visit.json"));
+        dir.write("vizu-atlas-plans.json", readFile(shipped / "vizu-atlas-plans.json"));
     }
     VizuAtlasBundle load() const { return VizuAtlas::loadBundle(ResourceBundle(dir.path())); }
 };
@@ -35,6 +36,10 @@ TEST(VizuAtlasLoader, ShippedAtlasLoadsCompletely) {
     ASSERT_TRUE(bundle.catalog) << (bundle.error ? bundle.error->description() : "");
     EXPECT_FALSE(bundle.error);
     ASSERT_TRUE(bundle.visit) << bundle.visitError.value_or("");
+    ASSERT_TRUE(bundle.plans) << bundle.plansError.value_or("");
+    for (const auto& record : bundle.plans->records()) {
+        EXPECT_TRUE(bundle.catalog->record(record.recordId)) << record.recordId;
+    }
     EXPECT_FALSE(bundle.table.table().empty());
     // Ids the samples and the search rely on.
     for (const char* id : {"vizu-orda", "sistema-sac-actun", "cenote-dos-ojos"}) {
@@ -68,6 +73,8 @@ TEST(VizuAtlasLoader, KeepsEachFailureInItsPlace) {
         EXPECT_EQ(*bundle.error, VizuAtlasError("missing", "vizu-atlas-catalog.json"));
         EXPECT_FALSE(bundle.visit);
         EXPECT_FALSE(bundle.visitError);
+        EXPECT_FALSE(bundle.plans);
+        EXPECT_FALSE(bundle.plansError);
     }
     struct Case {
         const char* name;
@@ -75,14 +82,26 @@ TEST(VizuAtlasLoader, KeepsEachFailureInItsPlace) {
         std::string bytes;
         std::optional<std::string> error;
         std::optional<std::string> visitError;
+        std::optional<std::string> plansError;
     } cases[] = {
-        {"catalogue not UTF-8", "vizu-atlas-catalog.json", "\xFF", "invalid-json", std::nullopt},
-        {"catalogue not JSON", "vizu-atlas-catalog.json", "{", "invalid-json", std::nullopt},
-        {"catalogue fails", "vizu-atlas-catalog.json", "[]", "wrong-format", std::nullopt},
-        {"visit of another version", "vizu-atlas-visit.json",
-         R"({"schemaVersion": "vizu-atlas-visit/3.0"})", std::nullopt, "unsupported-version"},
-        {"visit not UTF-8", "vizu-atlas-visit.json", "\xFF\xFE", std::nullopt, "missing"},
-        {"visit not JSON", "vizu-atlas-visit.json", "{", std::nullopt, "invalid-json"},
+        {"catalogue not UTF-8", "vizu-atlas-catalog.json", "\xFF", "invalid-json", {}, {}},
+        {"catalogue not JSON", "vizu-atlas-catalog.json", "{", "invalid-json", {}, {}},
+        {"catalogue fails", "vizu-atlas-catalog.json", "[]", "wrong-format", {}, {}},
+        {"visit of another version",
+         "vizu-atlas-visit.json",
+         R"({"schemaVersion": "vizu-atlas-visit/3.0"})",
+         {},
+         "unsupported-version",
+         {}},
+        {"visit not UTF-8", "vizu-atlas-visit.json", "\xFF\xFE", {}, "missing", {}},
+        {"visit not JSON", "vizu-atlas-visit.json", "{", {}, "invalid-json", {}},
+        {"plans not UTF-8", "vizu-atlas-plans.json", "\xFF", {}, {}, "missing"},
+        {"plans of a visit layer",
+         "vizu-atlas-plans.json",
+         R"({"schemaVersion": "vizu-atlas-visit/1.0"})",
+         {},
+         {},
+         "wrong-format"},
     };
     for (const Case& c : cases) {
         const Folder folder;
@@ -93,11 +112,15 @@ TEST(VizuAtlasLoader, KeepsEachFailureInItsPlace) {
         EXPECT_EQ(bundle.catalog.has_value(), !c.error) << c.name;
         EXPECT_EQ(bundle.visitError, c.visitError) << c.name;
         EXPECT_EQ(bundle.visit.has_value(), !c.error && !c.visitError) << c.name;
+        EXPECT_EQ(bundle.plansError, c.plansError) << c.name;
+        EXPECT_EQ(bundle.plans.has_value(), !c.error && !c.plansError) << c.name;
     }
     {
         const Folder folder;
         std::filesystem::remove(folder.dir.path() / "vizu-atlas-visit.json");
+        std::filesystem::remove(folder.dir.path() / "vizu-atlas-plans.json");
         EXPECT_EQ(folder.load().visitError, "missing");
+        EXPECT_EQ(folder.load().plansError, "missing");
     }
     const Folder folder;
     EXPECT_EQ(folder.load().catalog->records(), folder.load().catalog->records());
