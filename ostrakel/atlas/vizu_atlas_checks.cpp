@@ -313,7 +313,8 @@ const nlohmann::json& closedIn(std::string_view code, const nlohmann::json* valu
             throw fail(std::string(code), path + ": missing " + std::string(key));
         }
     }
-    for (const auto& [key, ignored] : value->items()) {
+    for (const auto& item : value->items()) {
+        const std::string& key = item.key();
         const auto listed = [&](std::initializer_list<std::string_view> keys) {
             return std::find(keys.begin(), keys.end(), key) != keys.end();
         };
