@@ -16,15 +16,11 @@ namespace {
 using Json = nlohmann::json;
 using detail::Index;
 
-constexpr std::array<std::string_view, 4> placeTypes{"system", "cenote", "vizu", "mine"};
-constexpr std::array<std::string_view, 4> verificationValues{"source-referenced", "metadata-only",
-                                                             "field-verified", "research-partial"};
-constexpr std::array<std::string_view, 7> noteTopics{
-    "history", "geology", "hydrology", "protection", "location", "identity", "biology"};
-constexpr std::array<std::string_view, 4> membershipKinds{"text", "region-label", "unverified",
-                                                          "map"};
-constexpr std::array<std::string_view, 2> aliasRelationships{"region-label", "context-unverified"};
-constexpr std::array<std::string_view, 4> accessStatuses{"unknown", "restricted", "open", "closed"};
+constexpr const auto& placeTypes = types;
+constexpr const auto& verificationValues = verifications;
+constexpr const auto& noteTopics = topics;
+constexpr const auto& membershipKinds = memberships;
+constexpr const auto& aliasRelationships = relationships;
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& values, const std::optional<std::string>& v) {

@@ -6,11 +6,25 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace ostrakel::VizuAtlas {
+
+/// The value lists of the catalogue file, in their fixed order.
+inline constexpr std::array<std::string_view, 4> types{"system", "cenote", "vizu", "mine"};
+inline constexpr std::array<std::string_view, 4> verifications{
+    "source-referenced", "metadata-only", "field-verified", "research-partial"};
+inline constexpr std::array<std::string_view, 7> topics{
+    "history", "geology", "hydrology", "protection", "location", "identity", "biology"};
+inline constexpr std::array<std::string_view, 4> memberships{"text", "region-label", "unverified",
+                                                             "map"};
+inline constexpr std::array<std::string_view, 2> relationships{"region-label",
+                                                               "context-unverified"};
+inline constexpr std::array<std::string_view, 4> accessStatuses{"unknown", "restricted", "open",
+                                                                "closed"};
 
 /// Image file name → expected SHA-256 of the file as 64 lower-case hexadecimal digits.
 using ImagePins = std::map<std::string, std::string, std::less<>>;
