@@ -23,6 +23,32 @@ VizuAtlasCatalog::VizuAtlasCatalog(std::vector<VizuAtlasRecord> records,
     }
 }
 
+VizuAtlasCatalog::VizuAtlasCatalog(std::string schemaVersion, std::string catalogVersion,
+                                   bool completeCoverage, std::string sourceCheckedAt,
+                                   std::vector<VizuAtlasRecord> records,
+                                   std::vector<VizuAtlasSource> sources,
+                                   std::vector<VizuAtlasScheme> maps)
+    : VizuAtlasCatalog(std::move(records), std::move(sources)) {
+    maps_ = std::move(maps);
+    for (std::size_t i = 0; i < maps_.size(); ++i) {
+        mapIndex_.emplace(maps_[i].id, i);
+    }
+    catalogVersion_ = std::move(catalogVersion);
+    schemaVersion_ = std::move(schemaVersion);
+    completeCoverage_ = completeCoverage;
+    sourceCheckedAt_ = std::move(sourceCheckedAt);
+}
+
+const VizuAtlasSource* VizuAtlasCatalog::source(std::string_view id) const {
+    const auto found = sourceIndex_.find(id);
+    return found == sourceIndex_.end() ? nullptr : &sources_[found->second];
+}
+
+const VizuAtlasScheme* VizuAtlasCatalog::map(std::string_view id) const {
+    const auto found = mapIndex_.find(id);
+    return found == mapIndex_.end() ? nullptr : &maps_[found->second];
+}
+
 const VizuAtlasRecord* VizuAtlasCatalog::record(std::string_view id) const {
     const auto found = recordIndex_.find(id);
     return found == recordIndex_.end() ? nullptr : &records_[found->second];

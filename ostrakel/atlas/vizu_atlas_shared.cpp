@@ -2,11 +2,13 @@
 // texts.
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_loader.hpp"
+#include "ostrakel/util/resource_bundle.hpp"
+
 namespace ostrakel::VizuAtlas {
 
 const VizuAtlasBundle& bundled() {
-    static const VizuAtlasBundle bundle{std::nullopt, VizuAtlasText::load("vizu-atlas-text"),
-                                        std::nullopt};
+    static const VizuAtlasBundle bundle = loadBundle(ResourceBundle::shared());
     return bundle;
 }
 

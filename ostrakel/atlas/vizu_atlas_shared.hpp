@@ -9,8 +9,8 @@
 
 namespace ostrakel::VizuAtlas {
 
-/// Loaded on first use. The program ships the atlas text table; a catalogue or plans layer
-/// the resources do not hold stays missing.
+/// Loaded once on first use from the process's resource bundle; concurrent first callers wait
+/// for the one load.
 const VizuAtlasBundle& bundled();
 
 /// The atlas search text of `key` ("label", "hint", "ref") in `lang`, else English, else the
