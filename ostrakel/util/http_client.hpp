@@ -45,6 +45,9 @@ struct HttpReply {
     std::string body;
     /// The reply's "Content-Type" header, when it has one.
     std::optional<std::string> contentType{};
+    /// The values of the reply's "Set-Cookie" headers, in order (of the last response when
+    /// redirects were followed).
+    std::vector<std::string> setCookies{};
 };
 
 /// Takes the body of a reply with status 200 piece by piece as it arrives.
