@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { client.login("a@b.c", "pw", std::nullopt); });
     attempt([&] { client.login("a@b.c", "pw", std::string("1")); });
     if (!client.isSignedIn()) {
-        client.adopt(GarminTokens{.accessToken = "h.eyJleHAiOjF9.s", .refreshToken = "r",
-                                  .clientId = "c"});
+        client.adopt(
+            GarminTokens{.accessToken = "h.eyJleHAiOjF9.s", .refreshToken = "r", .clientId = "c"});
     }
     attempt([&] { (void)client.profileName(); });
     attempt([&] { (void)client.fetchDives(250); });

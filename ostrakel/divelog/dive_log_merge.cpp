@@ -122,8 +122,7 @@ MergeResult merge(std::vector<DiveLogEntry> log, const std::vector<GarminDive>& 
     return out;
 }
 
-DedupeResult dedupeGarmin(const std::vector<DiveLogEntry>& log,
-                          const std::set<Uuid>& profileIDs) {
+DedupeResult dedupeGarmin(const std::vector<DiveLogEntry>& log, const std::set<Uuid>& profileIDs) {
     std::map<std::int64_t, std::vector<const DiveLogEntry*>> groups;
     for (const auto& e : log) {
         if (e.garminActivityId) {

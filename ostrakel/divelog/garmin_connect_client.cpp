@@ -42,7 +42,9 @@ std::string checkedBase(const std::string& address) {
     return base;
 }
 
-std::string formValue(std::string_view text) { return HttpUrl::percentEncoded(text, "-._~"); }
+std::string formValue(std::string_view text) {
+    return HttpUrl::percentEncoded(text, "-._~");
+}
 
 std::string queryText(const std::vector<std::pair<std::string, std::string>>& pairs) {
     std::string out;
@@ -103,7 +105,9 @@ std::optional<std::string> textAt(const nlohmann::json& object, const char* key)
     return it->get<std::string>();
 }
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
 
 // A FIT file opens with a 12- or 14-byte header naming ".FIT" and the length of its records.
 bool looksLikeFit(std::string_view bytes) {
@@ -402,12 +406,11 @@ void GarminConnectClient::exchange(const std::string& ticket) {
     const auto& s = options_.services;
     int lastStatus = 0;
     for (const auto& id : clientIds()) {
-        const auto reply =
-            tokenRequest(id, {{"client_id", id},
-                              {"service_ticket", ticket},
-                              {"grant_type", s.connectApi +
-                                                 "/di-oauth2-service/oauth/grant/service_ticket"},
-                              {"service_url", s.mobile + "/gcm/ios"}});
+        const auto reply = tokenRequest(
+            id, {{"client_id", id},
+                 {"service_ticket", ticket},
+                 {"grant_type", s.connectApi + "/di-oauth2-service/oauth/grant/service_ticket"},
+                 {"service_url", s.mobile + "/gcm/ios"}});
         lastStatus = reply.status;
         if (reply.status == 429) {
             throw GarminError::rateLimited();
@@ -460,10 +463,10 @@ void GarminConnectClient::refreshIfNeeded(bool force) {
     if (!force) {
         const auto expires = current->expiresAt();
         const double now =
-            options_.now ? options_.now()
-                         : std::chrono::duration<double>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+            options_.now
+                ? options_.now()
+                : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                      .count();
         if (!expires || !(now + 120.0 > *expires)) {
             return;
         }
@@ -498,9 +501,9 @@ std::string GarminConnectClient::getData(const std::string& path,
             throw GarminError::notSignedIn();
         }
         HttpRequest request;
-        request.url = options_.services.connectApi + path +
-                      queryText(std::vector<std::pair<std::string, std::string>>(query.begin(),
-                                                                                 query.end()));
+        request.url =
+            options_.services.connectApi + path +
+            queryText(std::vector<std::pair<std::string, std::string>>(query.begin(), query.end()));
         request.timeout = requestTimeout;
         for (auto& [name, value] : nativeHeaders()) {
             request.headers.push_back({name, value});
@@ -558,8 +561,8 @@ std::vector<GarminDive> GarminConnectClient::fetchDives(int limit) {
                                {"start", std::to_string(start)},
                                {"limit", std::to_string(wanted)}});
         std::size_t entries = 0;
-        if (page.is_array() && std::all_of(page.begin(), page.end(),
-                                           [](const auto& e) { return e.is_object(); })) {
+        if (page.is_array() &&
+            std::all_of(page.begin(), page.end(), [](const auto& e) { return e.is_object(); })) {
             entries = page.size();
             for (auto& d : GarminParser::dives(page)) {
                 if (static_cast<int>(dives.size()) >= limit) {
@@ -581,8 +584,8 @@ std::vector<GarminDive> GarminConnectClient::fetchDives(int limit) {
 
 std::string GarminConnectClient::activityFIT(std::int64_t activityId) {
     // The id is written as digits only, so it stays one path segment.
-    auto bytes = getData("/download-service/files/activity/" + std::to_string(activityId), {},
-                         "*/*");
+    auto bytes =
+        getData("/download-service/files/activity/" + std::to_string(activityId), {}, "*/*");
     if (looksLikeFit(bytes)) {
         return bytes;
     }

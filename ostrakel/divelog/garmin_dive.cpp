@@ -6,13 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ostrakel {
 
-bool GarminDive::isCCR() const { return typeKey.find("ccr") != std::string::npos; }
+bool GarminDive::isCCR() const {
+    return typeKey.find("ccr") != std::string::npos;
+}
 
 namespace GarminParser {
 
@@ -57,7 +59,9 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 std::vector<Gas> gasesOf(const nlohmann::json& item) {
     std::vector<Gas> gases;
@@ -171,9 +175,9 @@ std::optional<GarminDive> dive(const nlohmann::json& item) {
     out.locationName = string(item, "locationName");
     if (const auto n = number(item, "diveNumber")) {
         // A number no int holds is no dive number.
-        if (const auto whole = truncatedInt64(*n);
-            whole && *whole >= std::numeric_limits<int>::min() &&
-            *whole <= std::numeric_limits<int>::max()) {
+        if (const auto whole = truncatedInt64(*n); whole &&
+                                                   *whole >= std::numeric_limits<int>::min() &&
+                                                   *whole <= std::numeric_limits<int>::max()) {
             out.diveNumber = static_cast<int>(*whole);
         }
     }

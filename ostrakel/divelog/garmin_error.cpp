@@ -40,11 +40,21 @@ GarminError::GarminError(Kind kind, int status, std::string method)
 GarminError GarminError::mfaRequired(std::string method) {
     return {Kind::mfaRequired, 0, std::move(method)};
 }
-GarminError GarminError::http(int status) { return {Kind::http, status, {}}; }
-GarminError GarminError::notSignedIn() { return {Kind::notSignedIn, 0, {}}; }
-GarminError GarminError::invalidCredentials() { return {Kind::invalidCredentials, 0, {}}; }
-GarminError GarminError::rateLimited() { return {Kind::rateLimited, 0, {}}; }
-GarminError GarminError::parse() { return {Kind::parse, 0, {}}; }
+GarminError GarminError::http(int status) {
+    return {Kind::http, status, {}};
+}
+GarminError GarminError::notSignedIn() {
+    return {Kind::notSignedIn, 0, {}};
+}
+GarminError GarminError::invalidCredentials() {
+    return {Kind::invalidCredentials, 0, {}};
+}
+GarminError GarminError::rateLimited() {
+    return {Kind::rateLimited, 0, {}};
+}
+GarminError GarminError::parse() {
+    return {Kind::parse, 0, {}};
+}
 
 std::string GarminError::errorDescription() const {
     switch (kind_) {

@@ -31,7 +31,9 @@ std::string b64url(const std::string& in) {
     return out;
 }
 
-nlohmann::json status(const std::string& type) { return {{"responseStatus", {{"type", type}}}}; }
+nlohmann::json status(const std::string& type) {
+    return {{"responseStatus", {{"type", type}}}};
+}
 
 } // namespace
 
@@ -78,9 +80,9 @@ struct FakeGarminServer::State {
             if (mfaCode) {
                 const auto session = "s" + std::to_string(++counter);
                 mfaSessions.insert(session);
-                Reply reply = json(200, nlohmann::json{{"responseStatus", {{"type", "MFA_REQUIRED"}}},
-                                                       {"customerMfaInfo",
-                                                        {{"mfaLastMethodUsed", "email"}}}});
+                Reply reply = json(
+                    200, nlohmann::json{{"responseStatus", {{"type", "MFA_REQUIRED"}}},
+                                        {"customerMfaInfo", {{"mfaLastMethodUsed", "email"}}}});
                 reply.contentType = "set-cookie:" + session;
                 return reply;
             }
@@ -112,7 +114,8 @@ struct FakeGarminServer::State {
             const auto f = r.form();
             const auto grant = f.contains("grant_type") ? f.at("grant_type") : "";
             if (grant == "refresh_token") {
-                if (!f.contains("refresh_token") || !refreshTokens.contains(f.at("refresh_token"))) {
+                if (!f.contains("refresh_token") ||
+                    !refreshTokens.contains(f.at("refresh_token"))) {
                     return json(401, {{"error", "invalid_grant"}});
                 }
                 nlohmann::json out;

@@ -33,8 +33,8 @@ TEST(GarminAutoImport, BackgroundInterval) {
         std::optional<std::int64_t> end;
         std::int64_t minutes;
     } const cases[] = {
-        {"no dive", std::nullopt, 60},       {"23 h ago", now - 23 * hour, 15},
-        {"24 h ago", now - 24 * hour, 60},   {"30 min ahead", now + hour / 2, 15},
+        {"no dive", std::nullopt, 60},      {"23 h ago", now - 23 * hour, 15},
+        {"24 h ago", now - 24 * hour, 60},  {"30 min ahead", now + hour / 2, 15},
         {"one hour ahead", now + hour, 15}, {"two hours ahead", now + 2 * hour, 60},
     };
     for (const auto& c : cases) {

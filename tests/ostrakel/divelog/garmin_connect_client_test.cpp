@@ -21,7 +21,8 @@ constexpr double now = 1'700'000'000.0;
 struct Rig {
     FakeGarminServer server;
     tests::TempDir dir;
-    std::shared_ptr<tests::MemorySecretStore> secrets = std::make_shared<tests::MemorySecretStore>();
+    std::shared_ptr<tests::MemorySecretStore> secrets =
+        std::make_shared<tests::MemorySecretStore>();
     std::unique_ptr<GarminConnectClient> client;
 
     Rig() {
@@ -139,7 +140,8 @@ TEST(GarminConnectClient, SignInWithCodeKeepsSessionAndSavesSecretly) {
     EXPECT_EQ(verify[0].query.at("clientId"), "GCM_IOS_DARK");
     // The password never leaves in the second step and is never stored.
     EXPECT_EQ(verify[0].body.find("pw"), std::string::npos);
-    const auto saved = rig.secrets->read(GarminConnectClient::secretKey(rig.dir.path() / "garmin.json"));
+    const auto saved =
+        rig.secrets->read(GarminConnectClient::secretKey(rig.dir.path() / "garmin.json"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->find("\"pw\""), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(rig.dir.path() / "garmin.json"));
@@ -153,11 +155,13 @@ TEST(GarminConnectClient, SignInFailures) {
         FakeGarminServer::Reply reply;
         GarminError error;
     } const cases[] = {
-        {"rate limit", {429, R"({"responseStatus":{"type":"SUCCESSFUL"}})"},
+        {"rate limit",
+         {429, R"({"responseStatus":{"type":"SUCCESSFUL"}})"},
          GarminError::rateLimited()},
         {"html page", {403, "<html>no</html>", "text/html"}, GarminError::http(403)},
         {"no ticket", {200, R"({"responseStatus":{"type":"SUCCESSFUL"}})"}, GarminError::parse()},
-        {"wrong password", {401, R"({"responseStatus":{"type":"INVALID_USERNAME_PASSWORD"}})"},
+        {"wrong password",
+         {401, R"({"responseStatus":{"type":"INVALID_USERNAME_PASSWORD"}})"},
          GarminError::invalidCredentials()},
         {"other type", {200, R"({"responseStatus":{"type":"LOCKED"}})"}, GarminError::http(200)},
     };
@@ -263,8 +267,8 @@ TEST(GarminConnectClient, ActivityPaging) {
     EXPECT_EQ(rig.client->fetchDives(250).size(), 250u);
     const auto pages = rig.server.requests("/activitylist-service/activities/search/activities");
     ASSERT_EQ(pages.size(), 3u);
-    const std::pair<const char*, const char*> expected[] = {{"0", "100"}, {"100", "100"},
-                                                             {"200", "50"}};
+    const std::pair<const char*, const char*> expected[] = {
+        {"0", "100"}, {"100", "100"}, {"200", "50"}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(pages[i].query.at("start"), expected[i].first);
         EXPECT_EQ(pages[i].query.at("limit"), expected[i].second);
@@ -306,8 +310,8 @@ TEST(GarminConnectClient, StorageAndIsolation) {
     EXPECT_TRUE(rig.server.requests().empty());
     EXPECT_EQ(garminError([&] { rig.client->fetchDives(1); }), GarminError::notSignedIn());
 
-    EXPECT_THROW(GarminConnectClient(rig.dir.path() / "g.json", nullptr, rig.secrets,
-                                     {.services = {"http://example.org", "https://a",
-                                                   "https://a", "https://a"}}),
+    EXPECT_THROW(GarminConnectClient(
+                     rig.dir.path() / "g.json", nullptr, rig.secrets,
+                     {.services = {"http://example.org", "https://a", "https://a", "https://a"}}),
                  Error);
 }

@@ -95,18 +95,20 @@ TEST(GarminTokens, ExpiryFromTokenPayload) {
     const auto payload = Base64Url::encode(R"({"exp":1700000000.5})");
     EXPECT_EQ((GarminTokens{.accessToken = "h." + payload + ".s", .clientId = "c"}.expiresAt()),
               1700000000.5);
-    for (const std::string token :
-         {std::string("nodots"), "h.!!!.s", "h." + Base64Url::encode(R"({"x":1})") + ".s",
-          "h." + Base64Url::encode("[1]") + ".s"}) {
+    const std::vector<std::string> bad{"nodots", "h.!!!.s",
+                                       "h." + Base64Url::encode(R"({"x":1})") + ".s",
+                                       "h." + Base64Url::encode("[1]") + ".s"};
+    for (const auto& token : bad) {
         EXPECT_FALSE((GarminTokens{.accessToken = token, .clientId = "c"}.expiresAt())) << token;
     }
 }
 
 TEST(GarminTokens, JsonRoundTripAndStrictRead) {
-    const GarminTokens t{.accessToken = "a", .refreshToken = "r", .clientId = "c",
-                         .displayName = "Ann"};
+    const GarminTokens t{
+        .accessToken = "a", .refreshToken = "r", .clientId = "c", .displayName = "Ann"};
     EXPECT_EQ(garminTokensFromJson(toJson(t)), t);
-    EXPECT_FALSE(toJson(GarminTokens{.accessToken = "a", .clientId = "c"}).contains("refreshToken"));
+    EXPECT_FALSE(
+        toJson(GarminTokens{.accessToken = "a", .clientId = "c"}).contains("refreshToken"));
     EXPECT_THROW(garminTokensFromJson(json{{"accessToken", "a"}}), DecodingError);
     EXPECT_THROW(garminTokensFromJson(json{{"accessToken", "a"}, {"clientId", 3}}), DecodingError);
 }
