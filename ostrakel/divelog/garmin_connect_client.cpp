@@ -1,6 +1,7 @@
 // Signs in to Garmin Connect, keeps and renews its tokens, and reads the dive activities.
 #include "ostrakel/divelog/garmin_connect_client.hpp"
 
+#include "ostrakel/divefile/fit_reader.hpp"
 #include "ostrakel/divefile/zip_reader.hpp"
 #include "ostrakel/divelog/garmin_error.hpp"
 #include "ostrakel/util/atomic_file.hpp"
@@ -107,25 +108,6 @@ std::optional<std::string> textAt(const nlohmann::json& object, const char* key)
 
 bool isSuccess(int status) {
     return status >= 200 && status <= 299;
-}
-
-// A FIT file opens with a 12- or 14-byte header naming ".FIT" and the length of its records.
-bool looksLikeFit(std::string_view bytes) {
-    if (bytes.size() < 12) {
-        return false;
-    }
-    const auto headerSize = static_cast<unsigned char>(bytes[0]);
-    if ((headerSize != 12 && headerSize != 14) || bytes.size() < headerSize) {
-        return false;
-    }
-    if (bytes.substr(8, 4) != ".FIT") {
-        return false;
-    }
-    std::uint32_t dataSize = 0;
-    for (int i = 0; i < 4; ++i) {
-        dataSize |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 + i])) << (8 * i);
-    }
-    return dataSize > 0 && headerSize + static_cast<std::uint64_t>(dataSize) <= bytes.size();
 }
 
 bool endsWithFit(const std::string& name) {
@@ -586,10 +568,13 @@ std::string GarminConnectClient::activityFIT(std::int64_t activityId) {
     // The id is written as digits only, so it stays one path segment.
     auto bytes =
         getData("/download-service/files/activity/" + std::to_string(activityId), {}, "*/*");
-    if (looksLikeFit(bytes)) {
-        return bytes;
-    }
     const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    try {
+        (void)FIT::samples(data);
+        return bytes;
+    } catch (const FITError&) {
+        // Not a FIT file of its own: perhaps an archive holding one.
+    }
     for (auto& entry : ZipReader::files(data, maxReplyBytes)) {
         if (endsWithFit(entry.name)) {
             return std::string(entry.data.begin(), entry.data.end());

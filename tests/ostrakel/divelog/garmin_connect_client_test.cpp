@@ -54,12 +54,14 @@ template <class F> GarminError garminError(F&& f) {
     return GarminError::parse();
 }
 
+// A FIT file with one definition and no records.
 std::string fitBytes() {
+    const std::string records("\x40\x00\x00\x14\x00\x00", 6);
     std::string fit(14, '\0');
     fit[0] = 14;
-    fit[4] = 2;
+    fit[4] = static_cast<char>(records.size());
     fit.replace(8, 4, ".FIT");
-    return fit + "ab";
+    return fit + records + std::string(2, '\0');
 }
 
 // A ZIP archive of stored entries.
@@ -288,9 +290,11 @@ TEST(GarminConnectClient, FitDownloadForms) {
     rig.server.setFile("1", fitBytes());
     rig.server.setFile("2", zip({{"readme.txt", "x"}, {"ACT.FIT", fitBytes()}}));
     rig.server.setFile("3", zip({{"readme.txt", "x"}}));
+    rig.server.setFile("5", fitBytes().substr(0, 18)); // a FIT file cut short
     EXPECT_EQ(rig.client->activityFIT(1), fitBytes());
     EXPECT_EQ(rig.client->activityFIT(2), fitBytes());
     EXPECT_EQ(garminError([&] { rig.client->activityFIT(3); }), GarminError::parse());
+    EXPECT_EQ(garminError([&] { rig.client->activityFIT(5); }), GarminError::parse());
     EXPECT_EQ(garminError([&] { rig.client->activityFIT(4); }), GarminError::http(404));
 }
 
