@@ -26,6 +26,7 @@ namespace trevanor {
 namespace {
 
 using ostrakel::I18n::text;
+using Rebuild::q;
 
 QLabel* secondary(const QString& words, QWidget* parent, const char* name = nullptr) {
     auto* label = new QLabel(words, parent);

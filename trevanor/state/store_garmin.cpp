@@ -12,10 +12,12 @@
 #include "ostrakel/util/network_error.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/secret_store.hpp"
+#include "ostrakel/util/settings.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace trevanor {

@@ -183,9 +183,10 @@ private slots:
         // Ten minutes: it fetches; nothing new is not saved but the time is recorded.
         rig.defaults->setDouble(Store::garminLastImportKey, now - 600);
         rig.start();
+        const auto logBefore = rig.folders.read("divelog.json");
         rig.autoImport();
         QCOMPARE(rig.listRequests(), std::size_t(1));
-        QVERIFY(!rig.folders.exists("log.json"));
+        QCOMPARE(rig.folders.read("divelog.json"), logBefore);
         QVERIFY(rig->garminLastAutoImport()->secondsSince1970() >= now);
         // A last import in the future counts as due; a dive that ended 23 h ago shortens the
         // period.
