@@ -153,6 +153,8 @@ GarminSheet::GarminSheet(Store& store, QWidget* parent) : QDialog(parent), store
     busy->addStretch(1);
     column->addWidget(busyRow_);
 
+    // Spare height, if the window manager gives any, goes above the close button.
+    column->addStretch(1);
     auto* closeRow = new QHBoxLayout();
     closeRow->addStretch(1);
     auto* close = new QPushButton(q(text(579)), this);
@@ -202,6 +204,12 @@ void GarminSheet::refresh() {
     adoptButton_->setVisible(store_.hasLocalGarminLogin());
     adoptButton_->setEnabled(!busy);
     busyRow_->setVisible(busy);
+    adjustSize();
+}
+
+void GarminSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Wrapped texts know their height only once the sheet has its width.
     adjustSize();
 }
 

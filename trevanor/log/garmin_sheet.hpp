@@ -29,6 +29,9 @@ public:
     double limit() const { return limit_; }
     const std::optional<std::string>& mfaMethod() const { return mfaMethod_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
     void signIn();
