@@ -285,6 +285,14 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
         retryAfter != nullptr && retryAfter->value != nullptr) {
         reply.retryAfter = retryAfter->value;
     }
+    curl_header* previous = nullptr;
+    while (curl_header* header = curl_easy_nextheader(h, CURLH_HEADER, -1, previous)) {
+        if (header->name != nullptr && header->value != nullptr &&
+            curl_strequal(header->name, "Set-Cookie") != 0) {
+            reply.setCookies.emplace_back(header->value);
+        }
+        previous = header;
+    }
     return reply;
 }
 

@@ -59,6 +59,9 @@ struct HttpReply {
     std::optional<std::string> location{};
     /// The length the reply announced; negative when it announced none.
     std::int64_t contentLength = -1;
+    /// The values of the reply's "Set-Cookie" headers, in order (of the last response when
+    /// redirects were followed).
+    std::vector<std::string> setCookies{};
 };
 
 /// Takes the body of a reply with status 200 piece by piece as it arrives.

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_route_sheet.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/log/garmin_sheet.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
           ostrakel::MenuThreeActions::isEnabled(setup.isolated, setup.env))),
       fourSection_(nav_.fourSection()),
       glossaryShot_(setup.env.value("TREVANOR_SCREEN") == "glossary"),
+      garminShot_(setup.env.value("TREVANOR_SCREEN") == "garmin"),
       atlasBuilderShot_(setup.env.value("TREVANOR_SAMPLE") == "atlasroutebuilder"),
       atlasBuilderUnfold_(setup.env.value("TREVANOR_SCREEN") == "atlasroutebuilderopen") {
     setObjectName(QStringLiteral("main"));
@@ -255,6 +257,18 @@ void MainWindow::showLogDraft() {
     sheet->open();
 }
 
+void MainWindow::showGarminSheet() {
+    if (garminSheet_) {
+        garminSheet_->raise();
+        return;
+    }
+    auto* sheet = new GarminSheet(store_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    garminSheet_ = sheet;
+    sheet->open();
+}
+
 MainWindow::~MainWindow() = default;
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -270,6 +284,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
     showConflict();
     showAtlasBuilder();
+    if (garminShot_) {
+        garminShot_ = false;
+        showGarminSheet();
+    }
     if (glossaryShot_ && !glossarySheet_) {
         auto* sheet = new HelpGlossarySheet(std::nullopt, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -42,6 +42,8 @@ public:
     };
 
     explicit MainWindow(Setup setup, QWidget* parent = nullptr);
+    /// Opens the Garmin Connect sheet, or raises the one already open.
+    void showGarminSheet();
     ~MainWindow() override;
 
     const Navigation& navigation() const { return nav_; }
@@ -90,6 +92,7 @@ private:
     void showAtlasBuilder();
 
     Store& store_;
+    QPointer<QDialog> garminSheet_;
     bool isolated_;
     Navigation nav_;
     bool fourSection_;
@@ -113,6 +116,7 @@ private:
     QPointer<QWidget> glossary_;
     QPointer<QDialog> glossarySheet_;
     bool glossaryShot_ = false;
+    bool garminShot_ = false;
     QPointer<QDialog> atlasBuilderSheet_;
     bool atlasBuilderShot_ = false;
     bool atlasBuilderUnfold_ = false;

@@ -49,7 +49,9 @@ Store::Store(Setup setup, QObject* parent)
     readUserDefaults();
     storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
     loadTrips();
+    auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
+    startGarmin(std::move(garminSecrets), std::move(setup.garminServices));
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
@@ -83,6 +85,7 @@ Store::Store(Setup setup, QObject* parent)
 
 Store::~Store() {
     saveTimer_.stop();
+    garminTimer_.stop();
     netStop_.request_stop();
     netPool_.waitForDone();
     for (auto* run : findChildren<OffMainRun*>()) {

@@ -20,6 +20,7 @@
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/divelog/garmin_connect_client.hpp"
 #include "ostrakel/docs/account_defaults.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -181,6 +182,7 @@ public:
         vizuHistory,
         tripPhotos, ///< photo records, photo sync preferences, usage, quota error or quota
         logDraft,
+        garmin, ///< the Garmin busy flag, account name or last import time
     };
     Q_ENUM(Field)
 
@@ -194,6 +196,8 @@ public:
         std::shared_ptr<ostrakel::HttpClient> http{};
         /// Where the account's tokens live; the desktop's secret service when none is given.
         std::shared_ptr<ostrakel::SecretStore> secrets{};
+        /// The Garmin services; Garmin's own when none are given.
+        std::optional<ostrakel::GarminServices> garminServices{};
     };
 
     /// Loads the data folder (start-up); never fails: what cannot be read takes its default and
@@ -920,6 +924,37 @@ public:
     /// a plan without a cave plan.
     void pickAtlasVizu(const std::string& recordId);
 
+    // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
+
+    /// The user-default key of the last successful Garmin import (seconds since 1970).
+    static constexpr std::string_view garminLastImportKey = "garminLastImportAt";
+    ostrakel::GarminConnectClient& garmin() { return *garmin_; }
+    bool garminBusy() const { return garminBusy_; }
+    const std::optional<std::string>& garminName() const { return garminName_; }
+    void setGarminName(std::optional<std::string> name);
+    const std::optional<ostrakel::Date>& garminLastAutoImport() const {
+        return garminLastAutoImport_;
+    }
+    /// The pending one-shot timer of the automatic import; inactive until the first run.
+    const QTimer& garminTimer() const { return garminTimer_; }
+    using GarminLoginDone =
+        std::function<void(std::optional<ostrakel::GarminConnectClient::LoginResult>)>;
+    /// Signs in off the main thread (an empty code is no code); says catalogue text 565 with the
+    /// name, or 568 with the failure; `done` gets the result, none on failure.
+    void garminLogin(std::string email, std::string password, std::optional<std::string> mfaCode,
+                     GarminLoginDone done = {});
+    /// The sign-in another Garmin tool keeps in the home folder exists (never in the isolated
+    /// build).
+    bool hasLocalGarminLogin() const;
+    /// Takes over that sign-in; says 570 when there is none usable, 565 or 568.
+    void adoptLocalGarminLogin(std::function<void()> done = {});
+    /// Fetches the newest `limit` dives, merges and saves them; says 582, 567 or 568.
+    void importFromGarmin(int limit, std::function<void()> done = {});
+    /// Runs an automatic import when due (or `force`), then sets the timer again; silent.
+    void autoImportGarmin(bool force, std::function<void()> done = {});
+    /// The home token file of another Garmin tool.
+    std::filesystem::path localGarminTokenFile() const;
+
     // --- Photo plan retrace (store_photo_retrace.cpp) ------------------------------------------
 public:
     /// Starts tracing the current plan's route again over its saved backdrop photo, off the
@@ -1087,6 +1122,19 @@ private:
     OffMainRun vizuRun_;
     OffMainRun proposalRun_;
     QTimer saveTimer_;
+    std::unique_ptr<ostrakel::GarminConnectClient> garmin_;
+    bool garminBusy_ = false;
+    std::optional<std::string> garminName_;
+    std::optional<ostrakel::Date> garminLastAutoImport_;
+    QTimer garminTimer_;
+    void startGarmin(std::shared_ptr<ostrakel::SecretStore> secrets,
+                     std::optional<ostrakel::GarminServices> services);
+    void setGarminBusy(bool busy);
+    void scheduleGarminTimer();
+    void markGarminImported();
+    /// Merges Garmin dives into `log_`, keeping the records of unchanged entries as they are;
+    /// gives the numbers added and updated.
+    std::pair<int, int> mergeGarmin(const std::vector<ostrakel::GarminDive>& dives, bool always);
 
     // Technical planner and gas set.
     std::string language_;

@@ -191,6 +191,7 @@ void Store::watchSyncedData() {
 
 void Store::appBecameActive() {
     autoSync().foreground();
+    QTimer::singleShot(0, this, [this] { autoImportGarmin(false); });
 }
 
 bool Store::hasUnsyncedChanges() {

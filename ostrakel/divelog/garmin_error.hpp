@@ -1,0 +1,42 @@
+// The failures of the Garmin Connect client, with the texts shown to the user.
+#pragma once
+
+#include "ostrakel/util/error.hpp"
+
+#include <string>
+
+namespace ostrakel {
+
+class GarminError : public Error {
+public:
+    enum class Kind { mfaRequired, http, notSignedIn, invalidCredentials, rateLimited, parse };
+
+    static GarminError mfaRequired(std::string method);
+    static GarminError http(int status);
+    static GarminError notSignedIn();
+    static GarminError invalidCredentials();
+    static GarminError rateLimited();
+    static GarminError parse();
+
+    Kind kind() const { return kind_; }
+    /// The status code of `http`, else 0.
+    int status() const { return status_; }
+    /// The method of `mfaRequired`, else empty.
+    const std::string& method() const { return method_; }
+
+    /// The text for the user in the current language; "HTTP <code>" and "JSON" in every one.
+    std::string errorDescription() const;
+
+    friend bool operator==(const GarminError& a, const GarminError& b) {
+        return a.kind_ == b.kind_ && a.status_ == b.status_ && a.method_ == b.method_;
+    }
+
+private:
+    GarminError(Kind kind, int status, std::string method);
+
+    Kind kind_;
+    int status_ = 0;
+    std::string method_;
+};
+
+} // namespace ostrakel

@@ -1,0 +1,304 @@
+// Garmin Connect in the state: sign-in, taking over a stored sign-in, and the manual and
+// automatic imports of recent dives.
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_internal.hpp"
+
+#include "ostrakel/divelog/dive_log_merge.hpp"
+#include "ostrakel/divelog/garmin_auto_import.hpp"
+#include "ostrakel/divelog/garmin_error.hpp"
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/network_error.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/secret_store.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace trevanor {
+
+namespace {
+
+constexpr int signedInText = 565;
+constexpr int importedText = 567;
+constexpr int failedText = 568;
+constexpr int noLocalLoginText = 570;
+constexpr int notSignedInText = 582;
+
+std::string garminFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ostrakel::GarminError& e) {
+        return e.errorDescription();
+    } catch (const ostrakel::NetworkError& e) {
+        return e.localizedDescription();
+    } catch (...) {
+    }
+    return syncFailure(error);
+}
+
+std::int64_t nowMs() {
+    return ostrakel::Date::now().roundedMillisecondsSince1970().value_or(0);
+}
+
+} // namespace
+
+void Store::startGarmin(std::shared_ptr<ostrakel::SecretStore> secrets,
+                        std::optional<ostrakel::GarminServices> services) {
+    if (!secrets) {
+        secrets = ostrakel::SecretStores::forDesktop(dir_ / ostrakel::SyncClient::secretFileName);
+    }
+    ostrakel::GarminConnectClient::Options options;
+    if (services) {
+        options.services = std::move(*services);
+    }
+    options.isolated = isolated_;
+    garmin_ = std::make_unique<ostrakel::GarminConnectClient>(dir_ / "garmin.json", http_,
+                                                              std::move(secrets), options);
+    garminName_ = garmin_->displayName();
+    if (const auto at = defaults_.doubleValue(garminLastImportKey); at && std::isfinite(*at)) {
+        garminLastAutoImport_ = ostrakel::Date::fromSecondsSince1970(*at);
+    }
+    garminTimer_.setSingleShot(true);
+    // The timer is the state's own: it dies with the state, so its action never outlives it.
+    connect(&garminTimer_, &QTimer::timeout, this, [this] { autoImportGarmin(false); });
+}
+
+void Store::setGarminBusy(bool busy) {
+    garminBusy_ = busy;
+    publish(Field::garmin);
+}
+
+void Store::setGarminName(std::optional<std::string> name) {
+    garminName_ = std::move(name);
+    publish(Field::garmin);
+}
+
+std::filesystem::path Store::localGarminTokenFile() const {
+    const auto home = env_.value("HOME");
+    if (!home || home->empty()) {
+        return {};
+    }
+    return std::filesystem::path(*home) / ".garminconnect" / "garmin_tokens.json";
+}
+
+bool Store::hasLocalGarminLogin() const {
+    if (isolated_) {
+        return false;
+    }
+    const auto file = localGarminTokenFile();
+    std::error_code ignored;
+    return !file.empty() && std::filesystem::exists(file, ignored);
+}
+
+void Store::garminLogin(std::string email, std::string password, std::optional<std::string> mfaCode,
+                        GarminLoginDone done) {
+    setGarminBusy(true);
+    if (mfaCode && mfaCode->empty()) {
+        mfaCode.reset();
+    }
+    auto result = std::make_shared<ostrakel::GarminConnectClient::LoginResult>();
+    auto* client = garmin_.get();
+    inBackground(
+        [client, result, email = std::move(email), password = std::move(password),
+         mfaCode = std::move(mfaCode)] { *result = client->login(email, password, mfaCode); },
+        [this, result, done = std::move(done)](std::exception_ptr error) {
+            std::optional<ostrakel::GarminConnectClient::LoginResult> out;
+            if (error) {
+                say(ostrakel::I18n::text(failedText, garminFailure(error)));
+            } else {
+                out = *result;
+                if (result->kind == ostrakel::GarminConnectClient::LoginResult::Kind::signedIn) {
+                    setGarminName(result->value);
+                    say(ostrakel::I18n::text(signedInText, result->value));
+                }
+            }
+            setGarminBusy(false);
+            if (done) {
+                done(out);
+            }
+        });
+}
+
+void Store::adoptLocalGarminLogin(std::function<void()> done) {
+    if (isolated_) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    const auto file = localGarminTokenFile();
+    auto tokens =
+        file.empty() ? std::nullopt : ostrakel::GarminTokens::fromGarminconnectStore(file);
+    if (!tokens) {
+        say(ostrakel::I18n::text(noLocalLoginText));
+        if (done) {
+            done();
+        }
+        return;
+    }
+    setGarminBusy(true);
+    auto* client = garmin_.get();
+    auto name = std::make_shared<std::string>();
+    inBackground(
+        [client, name, tokens = std::move(*tokens)]() mutable {
+            client->adopt(tokens);
+            *name = client->profileName();
+            tokens.displayName = *name;
+            client->adopt(tokens);
+        },
+        [this, client, name, done = std::move(done)](std::exception_ptr error) {
+            if (error) {
+                client->signOut();
+                setGarminName(std::nullopt);
+                say(ostrakel::I18n::text(failedText, garminFailure(error)));
+            } else {
+                setGarminName(*name);
+                say(ostrakel::I18n::text(signedInText, *name));
+            }
+            setGarminBusy(false);
+            if (done) {
+                done();
+            }
+        });
+}
+
+std::pair<int, int> Store::mergeGarmin(const std::vector<ostrakel::GarminDive>& dives,
+                                       bool always) {
+    // Records that do not read as entries here (written by another build) stay untouched.
+    std::vector<ostrakel::DiveLogEntry> entries;
+    std::vector<ostrakel::RecordSnapshot::LogEntry> unreadable;
+    std::unordered_map<std::string, std::pair<ostrakel::DiveLogEntry, std::size_t>> originals;
+    for (std::size_t i = 0; i < log_.size(); ++i) {
+        nlohmann::json json;
+        ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(log_[i], json);
+        try {
+            auto entry = ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store);
+            originals.insert_or_assign(entry.id.lowercaseText(), std::pair{entry, i});
+            entries.push_back(std::move(entry));
+        } catch (const ostrakel::Error&) {
+            unreadable.push_back(log_[i]);
+        }
+    }
+    auto merged = ostrakel::DiveLog::merge(std::move(entries), dives, tech_.settings);
+    if (!always && merged.added == 0 && merged.updated == 0) {
+        return {0, 0};
+    }
+    std::vector<ostrakel::RecordSnapshot::LogEntry> next;
+    next.reserve(merged.entries.size() + unreadable.size());
+    for (const auto& entry : merged.entries) {
+        const auto original = originals.find(entry.id.lowercaseText());
+        if (original != originals.end() && original->second.first == entry) {
+            // Unchanged: the stored record keeps any keys this build does not know.
+            next.push_back(log_[original->second.second]);
+            continue;
+        }
+        try {
+            const nlohmann::json json = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+            next.push_back(ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json));
+        } catch (const ostrakel::Error&) {
+            // A figure JSON cannot hold is left out rather than stored damaged.
+        }
+    }
+    for (auto& record : unreadable) {
+        next.push_back(std::move(record));
+    }
+    log_ = std::move(next);
+    publish(Field::log);
+    return {merged.added, merged.updated};
+}
+
+void Store::importFromGarmin(int limit, std::function<void()> done) {
+    if (!garmin_->isSignedIn()) {
+        say(ostrakel::I18n::text(notSignedInText));
+        if (done) {
+            done();
+        }
+        return;
+    }
+    setGarminBusy(true);
+    auto* client = garmin_.get();
+    auto dives = std::make_shared<std::vector<ostrakel::GarminDive>>();
+    inBackground([client, dives, limit] { *dives = client->fetchDives(limit); },
+                 [this, dives, done = std::move(done)](std::exception_ptr error) {
+                     if (error) {
+                         say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                     } else {
+                         const auto [added, updated] = mergeGarmin(*dives, true);
+                         if (persist()) {
+                             const auto text = ostrakel::I18n::text(importedText, added, updated);
+                             say(text);
+                             markGarminImported();
+                         }
+                     }
+                     setGarminBusy(false);
+                     if (done) {
+                         done();
+                     }
+                 });
+}
+
+void Store::autoImportGarmin(bool force, std::function<void()> done) {
+    auto finish = [done = std::move(done)] {
+        if (done) {
+            done();
+        }
+    };
+    if (isolated_ || !garmin_->isSignedIn()) {
+        finish();
+        return;
+    }
+    const auto now = nowMs();
+    const std::int64_t last =
+        garminLastAutoImport_ ? garminLastAutoImport_->roundedMillisecondsSince1970().value_or(0)
+                              : 0;
+    if (!force && !ostrakel::GarminAutoImport::due(true, garminBusy_, last, now)) {
+        scheduleGarminTimer();
+        finish();
+        return;
+    }
+    setGarminBusy(true);
+    auto* client = garmin_.get();
+    auto dives = std::make_shared<std::vector<ostrakel::GarminDive>>();
+    inBackground(
+        [client, dives] { *dives = client->fetchDives(ostrakel::GarminAutoImport::limit); },
+        [this, dives, finish = std::move(finish)](std::exception_ptr error) {
+            if (!error) {
+                const auto [added, updated] = mergeGarmin(*dives, false);
+                if (added > 0 || updated > 0) {
+                    persist();
+                }
+                markGarminImported();
+            }
+            setGarminBusy(false);
+            scheduleGarminTimer();
+            finish();
+        });
+}
+
+void Store::markGarminImported() {
+    garminLastAutoImport_ = ostrakel::Date::now();
+    defaults_.setDouble(garminLastImportKey, garminLastAutoImport_->secondsSince1970());
+    publish(Field::garmin);
+}
+
+void Store::scheduleGarminTimer() {
+    std::optional<std::int64_t> lastEnd;
+    for (const auto& entry : logEntries()) {
+        const auto end = ostrakel::Date::fromSecondsSince1970(entry.date.secondsSince1970() +
+                                                              entry.durationMin * 60.0)
+                             .roundedMillisecondsSince1970();
+        if (end && (!lastEnd || *end > *lastEnd)) {
+            lastEnd = end;
+        }
+    }
+    const auto minutes = ostrakel::GarminAutoImport::backgroundIntervalMin(lastEnd, nowMs());
+    garminTimer_.start(std::chrono::minutes(minutes));
+}
+
+} // namespace trevanor
