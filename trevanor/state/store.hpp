@@ -68,6 +68,7 @@ class JSONFileStore;
 class HttpClient;
 class SecretStore;
 class SyncClient;
+struct VizuCard;
 class AutoSyncDriver;
 class Settings;
 class SitePhotoStore;
@@ -915,6 +916,19 @@ public:
     /// Binds the cave plan's entrance to an atlas record and clears the plan's site; nothing for
     /// a plan without a cave plan.
     void pickAtlasVizu(const std::string& recordId);
+
+    // --- Community cave cards (store_cards.cpp) -----------------------------------------------
+public:
+    /// The account server client of every server feature; an empty server address is first
+    /// set to the default one (outside the isolated build) and the account published.
+    ostrakel::SyncClient& cardClient();
+    /// Signed in to a server, outside the isolated build: contributions are offered.
+    bool cardContributions() const;
+    /// One of the diver's cave profiles belongs to the given site or to the card's place.
+    bool hasPrivateProfile(const ostrakel::VizuCard& card,
+                           const std::optional<ostrakel::DiveSite>& site) const;
+    /// The plan calculated from a card becomes the planner's plan, with the site as its site.
+    bool openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site);
 
     // --- Photo plan retrace (store_photo_retrace.cpp) ------------------------------------------
 public:
