@@ -117,6 +117,7 @@ private slots:
     }
 
     void summaryRowLines() {
+        ostrakel::I18n::setLanguage("en");
         ostrakel::VizuCardSummary summary;
         summary.id = "Card01abc";
         summary.name = "Dos Ojos";
