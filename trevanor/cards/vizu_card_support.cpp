@@ -2,13 +2,35 @@
 #include "trevanor/cards/vizu_card_support.hpp"
 
 #include "ostrakel/community/vizu_card_check.hpp"
+#include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/text_case.hpp"
 
 namespace trevanor {
+
+std::optional<ostrakel::DiveSite>
+VizuCardSites::known(const ostrakel::VizuCard& card, const std::vector<ostrakel::DiveSite>& sites) {
+    std::vector<std::string> keys;
+    if (card.site.siteId) {
+        keys.push_back(ostrakel::lowerCased(*card.site.siteId));
+    }
+    if (auto key = ostrakel::VizuCards::siteId(card)) {
+        keys.push_back(ostrakel::lowerCased(*key));
+    }
+    for (const auto& site : sites) {
+        const std::string id = site.id.lowercaseText();
+        for (const auto& key : keys) {
+            if (id == key) {
+                return site;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 ostrakel::DiveSite VizuCardSites::site(const ostrakel::VizuCard& card,
                                        const std::optional<ostrakel::DiveSite>& known) {

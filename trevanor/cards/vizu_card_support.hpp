@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace trevanor {
 
@@ -19,6 +20,10 @@ namespace VizuCardSites {
 /// card site's UUID, else by its OpenStreetMap key, else its Wikidata key, else at random.
 ostrakel::DiveSite site(const ostrakel::VizuCard& card,
                         const std::optional<ostrakel::DiveSite>& known);
+/// The first of the diver's sites whose id is the card site's key or the card's place key,
+/// letter case ignored.
+std::optional<ostrakel::DiveSite> known(const ostrakel::VizuCard& card,
+                                        const std::vector<ostrakel::DiveSite>& sites);
 } // namespace VizuCardSites
 
 namespace VizuCardErrors {

@@ -2,7 +2,10 @@
 // card's place and opening a plan calculated from a card.
 #include "trevanor/state/store.hpp"
 
+#include "trevanor/state/store_internal.hpp"
+
 #include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -42,6 +45,29 @@ bool Store::hasPrivateProfile(const ostrakel::VizuCard& card,
         }
     }
     return false;
+}
+
+void Store::calculateCard(const ostrakel::VizuCard& card,
+                          const std::optional<std::string>& targetId, bool withStages,
+                          QObject* receiver, CardCalculated done) {
+    QPointer<QObject> target(receiver);
+    // A run of its own: a card calculation must not cancel the planner's recalculation.
+    runDetached(
+        timing_.cardTimeout,
+        [base = tech_, card, targetId, withStages](const ostrakel::CancellationToken&) {
+            return ostrakel::VizuCards::calculate(base, card, targetId, withStages, true,
+                                                  vizuEngineHooks());
+        },
+        [target, done](std::optional<ostrakel::VizuCards::Calculation> calculation) {
+            if (target) {
+                done(std::move(calculation));
+            }
+        },
+        [target, done] {
+            if (target) {
+                done(std::nullopt);
+            }
+        });
 }
 
 bool Store::openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site) {
