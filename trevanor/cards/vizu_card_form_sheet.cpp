@@ -15,6 +15,7 @@
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,9 +69,19 @@ QPlainTextEdit* longField(const QString& placeholder, const std::string& value, 
     field->setObjectName(name);
     field->setPlaceholderText(placeholder);
     field->setTabChangesFocus(true);
-    const int line = field->fontMetrics().lineSpacing();
-    field->setMinimumHeight(line * minLines + 12);
-    field->setMaximumHeight(line * maxLines + 12);
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Grows with the wrapped text: as many lines as it holds, within the bounds.
+    const auto fit = [field, minLines, maxLines] {
+        const int lines =
+            std::clamp(static_cast<int>(field->document()->size().height()), minLines, maxLines);
+        const QMargins margins = field->contentsMargins();
+        field->setFixedHeight(field->fontMetrics().lineSpacing() * lines +
+                              static_cast<int>(2 * field->document()->documentMargin()) +
+                              margins.top() + margins.bottom() + 2);
+    };
+    fit();
+    QObject::connect(field->document()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged, field, fit);
     QObject::connect(field, &QPlainTextEdit::textChanged, field,
                      [field, set = std::move(set)] { set(field->toPlainText().toStdString()); });
     return field;
@@ -79,7 +91,7 @@ QHBoxLayout* labelled(const QString& label, QWidget* field, QWidget* parent) {
     auto* row = new QHBoxLayout;
     auto* text = new QLabel(label, parent);
     text->setMinimumWidth(150);
-    row->addWidget(text);
+    row->addWidget(text, 0, Qt::AlignTop);
     row->addWidget(field, 1);
     return row;
 }

@@ -36,7 +36,6 @@ QVBoxLayout* box(QWidget* page, QVBoxLayout* column, const QString& title, const
     group->setObjectName(name);
     auto* rows = new QVBoxLayout(group);
     rows->setSpacing(spacing);
-    rows->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(group);
     return rows;
 }

@@ -239,7 +239,7 @@ void VizuCardScreen::cardSections(QVBoxLayout* column, const ostrakel::VizuCard&
         auto* text = new QLabel(q(value), page);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(text, row, 1, Qt::AlignTop | Qt::AlignLeft);
+        grid->addWidget(text, row, 1);
         ++row;
     }
     grid->setColumnStretch(1, 1);

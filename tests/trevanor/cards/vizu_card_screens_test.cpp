@@ -713,6 +713,8 @@ private slots:
         QVERIFY(same(sheet.card().sources.back().accessed,
                      std::optional<std::string>(VizuCardDates::string(QDate::currentDate()))));
         QVERIFY(same(sheet.card().sources.back().type, ostrakel::VizuSourceType::openPublication));
+        sheet.resize(740, 2400);
+        QTest::qWait(50);
         tests::keepShot(&sheet, "vizu_card_form");
     }
 
