@@ -52,12 +52,14 @@ QLabel* fixedDigits(const QString& text, QWidget* parent, const char* name) {
     return label;
 }
 
-// Only addresses of the web: a source may carry anything in its link.
+// Only addresses of the web that the browser may be handed: a source may carry anything in its
+// link, and plain http to another machine is never opened from here.
 bool webLink(const std::string& url) {
     const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
     const QString scheme = parsed.scheme();
     return parsed.isValid() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           isSafeExternalAddress(parsed);
 }
 
 } // namespace

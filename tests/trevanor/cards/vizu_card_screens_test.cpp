@@ -382,6 +382,26 @@ private slots:
             !find<QLabel>(&bare, "vizuCard.subtitle") ||
             !find<QLabel>(&bare, "vizuCard.subtitle")->text().contains(QString::fromUtf8(" · ")));
 
+        // Only web addresses the browser may be handed become links.
+        auto card = fixtureCards()[1];
+        card["id"] = "Card03lnk";
+        card["sources"] = nlohmann::json::array();
+        for (const char* url : {"", "not a url", "ftp://example.org/a", "javascript:alert(1)",
+                                "http://example.org/plain", "https://example.org/ok", "HTTPS:"}) {
+            card["sources"].push_back({{"type", "openPublication"}, {"title", "T"}, {"url", url}});
+        }
+        session->server.putCard(card);
+        std::vector<std::string> opened;
+        session->store->setWebOpener([&](const std::string& url) { opened.push_back(url); });
+        VizuCardScreen links(*session->store, "Card03lnk", std::nullopt, {});
+        links.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&links, "vizuCard.name"), 10000);
+        QVERIFY(same(texts(&links, "vizuCard.source").size(), 7));
+        const auto buttons = links.findChildren<QPushButton*>("vizuCard.source.link");
+        QVERIFY(same(buttons.size(), 1));
+        buttons[0]->click();
+        QVERIFY(same(opened, std::vector<std::string>{"https://example.org/ok"}));
+
         VizuCardScreen missing(*session->store, "Missing01", std::nullopt, {});
         missing.show();
         QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&missing, "vizuCard.retry"), 10000);
