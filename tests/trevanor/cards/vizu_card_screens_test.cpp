@@ -609,6 +609,36 @@ private slots:
         tests::keepShot(&browser, "vizu_card_browser_search");
     }
 
+    void browserFailuresAndRetry() {
+        // Without a site a retry repeats the text search.
+        VizuCardBrowser free(*session->store, std::nullopt, {});
+        session->server.script("GET", "/v1/cavecards", {.status = 500, .body = "{}"});
+        find<QLineEdit>(&free, "vizuCard.browser.query")->setText("Dos");
+        free.search();
+        QTRY_VERIFY_WITH_TIMEOUT(free.phase() == VizuCardBrowser::Phase::failed, 10000);
+        QVERIFY(free.items().empty());
+        QVERIFY(same(find<QLabel>(&free, "vizuCard.browser.failed")->text().toStdString(),
+                     t(Text::offline)));
+        find<QPushButton>(&free, "vizuCard.browser.retry")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(free.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QVERIFY(same(free.items().size(), std::size_t(1)));
+        const auto asked = session->server.requests("GET", "/v1/cavecards");
+        QVERIFY(asked.back().target.find("q=Dos") != std::string::npos);
+
+        // With a site a retry reloads the site's cards, and the propose hint shows once failed.
+        const auto site =
+            siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::osm);
+        session->server.script("GET", "/v1/cavecards", {.status = 503, .body = "{}"});
+        VizuCardBrowser browser(*session->store, site, {});
+        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::failed, 10000);
+        QVERIFY(find<QLabel>(&browser, "vizuCard.browser.signIn"));
+        find<QPushButton>(&browser, "vizuCard.browser.retry")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QVERIFY(same(browser.items().size(), std::size_t(1)));
+        QVERIFY(session->server.requests("GET", "/v1/cavecards").back().target.find("site=") !=
+                std::string::npos);
+    }
+
     void browserOpensAPlanWithTheDiversSite() {
         auto store = session->store.get();
         const auto mine =
