@@ -12,6 +12,7 @@
 #include "trevanor/cards/vizu_card_summary_row.hpp"
 #include "trevanor/cards/vizu_card_support.hpp"
 
+#include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/model/units.hpp"
@@ -368,6 +369,23 @@ private slots:
         screen.show(); // coming back does not load again
         QTest::qWait(50);
         QVERIFY(same(session->server.count("GET", "/v1/cavecards/Card01abc"), loads));
+
+        // A private profile of the card's place comes first.
+        ostrakel::VizuProfile own;
+        own.id = "prof-1";
+        own.name = "Surveyed";
+        own.siteId = "3F0A7C7E-2B7C-4C41-9A53-8F5F3B1F2D10";
+        own.stations = {
+            ostrakel::VizuStation{.id = "0", .depthM = 5, .distanceM = 0, .entrance = true},
+            ostrakel::VizuStation{.id = "1", .depthM = 10, .distanceM = 100}};
+        own.legs = {ostrakel::VizuLeg{.from = "0", .to = "1", .lengthM = 100}};
+        QVERIFY(session->store->upsertVizuProfile(own));
+        VizuCardScreen mine(*session->store, "Card01abc", std::nullopt, {});
+        mine.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&mine, "vizuCard.name"), 10000);
+        QVERIFY(same(find<QLabel>(&mine, "vizuCard.heading.header")->text().toStdString(),
+                     t(Text::cardSecondary)));
+        QVERIFY(find<QWidget>(&mine, "vizuCard.privateFirst"));
     }
 
     void cardScreenWithoutLineOrCard() {
