@@ -11,6 +11,7 @@
 #include "trevanor/cards/vizu_card_sheets.hpp"
 #include "trevanor/cards/vizu_card_summary_row.hpp"
 #include "trevanor/cards/vizu_card_support.hpp"
+#include "trevanor/controls/severity_line.hpp"
 
 #include "ostrakel/cave/vizu_profile.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
@@ -492,6 +493,41 @@ private slots:
         QVERIFY(same(opened[0], results[0].plan));
         QTest::qWait(200);
         tests::keepShot(&result, "vizu_card_result");
+    }
+
+    void resultScreenMarksTheTurnAndEmptyParts() {
+        auto card = session->store->cardClient().vizuCard("Card01abc");
+        card.requiredLevel.reset();
+        card.guideRequired = false;
+        auto calc =
+            ostrakel::VizuCards::calculate(session->store->tech(), card, "p2", false, false);
+        QVERIFY(calc);
+        QVERIFY(calc->notes.empty());
+        calc->gasSet.clear();
+        calc->sheet.source.reset();
+        calc->sheet.routeWords = "Words";
+        calc->sheet.turn = {"Turn A"};
+        calc->sheet.turnOk = false;
+        calc->scheme = {"Words", "Turn A", "Other"};
+        VizuCardResultScreen result(*session->store, card, *calc, {});
+        QVERIFY(
+            same(find<QLabel>(&result, "vizuCard.result.noGas")->text(), QString::fromUtf8("—")));
+        QVERIFY(!find<QWidget>(&result, "vizuCard.result.notes"));
+        QVERIFY(same(find<SeverityLine>(&result, "vizuCard.result.source")->text().toStdString(),
+                     t(Text::sheetNote)));
+        const auto lines = result.findChildren<QLabel*>("vizuCard.result.schemeLine");
+        QVERIFY(same(lines.size(), 3));
+        QVERIFY(lines[0]->font().weight() == QFont::DemiBold);
+        QVERIFY(lines[1]->font().weight() != QFont::DemiBold);
+        QVERIFY(lines[1]->property("danger").toBool());
+        QVERIFY(!lines[2]->property("danger").toBool());
+
+        calc->sheet.routeWords.reset();
+        calc->sheet.turnOk = true;
+        VizuCardResultScreen calm(*session->store, card, *calc, {});
+        const auto plain = calm.findChildren<QLabel*>("vizuCard.result.schemeLine");
+        QVERIFY(plain[0]->font().weight() != QFont::DemiBold);
+        QVERIFY(!plain[1]->property("danger").toBool());
     }
 
     void calculationThatTimesOut() {
