@@ -113,6 +113,15 @@ NumField* numField(const QString& label, double value, double step, double lower
     return field;
 }
 
+// Between the rows of a list, so that one point or source reads as one.
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
 } // namespace
 
 ostrakel::VizuCardPoint VizuCardFormSheet::nextPoint(const ostrakel::VizuCard& card) {
@@ -465,6 +474,9 @@ void VizuCardFormSheet::pointRow(QVBoxLayout* column, std::size_t at) {
     });
     third->addWidget(remove);
     lines->addLayout(third);
+    if (at > 0) {
+        column->addWidget(divider(page));
+    }
     column->addWidget(row);
 }
 
@@ -510,6 +522,9 @@ void VizuCardFormSheet::sumpRow(QVBoxLayout* column, std::size_t at) {
     });
     third->addWidget(remove);
     lines->addLayout(third);
+    if (at > 0) {
+        column->addWidget(divider(page));
+    }
     column->addWidget(row);
 }
 
@@ -572,6 +587,9 @@ void VizuCardFormSheet::sourceRow(QVBoxLayout* column, std::size_t at) {
     });
     last->addWidget(remove);
     lines->addLayout(last);
+    if (at > 0) {
+        column->addWidget(divider(page));
+    }
     column->addWidget(row);
 }
 
