@@ -1,6 +1,7 @@
 // The technical plan form: its sections in a fixed order, shown by the kind of plan.
 #include "trevanor/planner/tech_editor.hpp"
 
+#include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/profiles/vizu_profiles_section.hpp"
@@ -85,7 +86,11 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     column->addWidget(env_);
     // Cave place slot: the place section goes first here, then the profiles and the route to a
     // target; each hides itself when the plan has no cave plan or what it needs.
-    column->addWidget(new VizuPlaceSection(store_, this));
+    auto* place = new VizuPlaceSection(store_, this);
+    place->setOpenCards([this](const std::optional<ostrakel::DiveSite>& site) {
+        VizuCardBrowser::present(store_, site, this);
+    });
+    column->addWidget(place);
     column->addWidget(new VizuProfilesSection(store_, this));
     column->addWidget(new VizuGoSection(store_, this));
     loop_ = section("plan.section.loop", TextId{782}, new RebreatherSection(store_), this);

@@ -73,6 +73,10 @@ class JSONFileStore;
 class HttpClient;
 class SecretStore;
 class SyncClient;
+struct VizuCard;
+namespace VizuCards {
+struct Calculation;
+}
 class AutoSyncDriver;
 class Settings;
 class SitePhotoStore;
@@ -92,6 +96,7 @@ struct StoreTiming {
     std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
     std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)};    ///< checking cave run
     std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)}; ///< the wizard's check
+    std::chrono::nanoseconds cardTimeout{std::chrono::seconds(120)};     ///< a plan from a card
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
 };
 
@@ -954,6 +959,26 @@ public:
     void autoImportGarmin(bool force, std::function<void()> done = {});
     /// The home token file of another Garmin tool.
     std::filesystem::path localGarminTokenFile() const;
+
+    // --- Community cave cards (store_cards.cpp) -----------------------------------------------
+public:
+    /// The account server client of every server feature; an empty server address is first
+    /// set to the default one (outside the isolated build) and the account published.
+    ostrakel::SyncClient& cardClient();
+    /// Signed in to a server, outside the isolated build: contributions are offered.
+    bool cardContributions() const;
+    /// One of the diver's cave profiles belongs to the given site or to the card's place.
+    bool hasPrivateProfile(const ostrakel::VizuCard& card,
+                           const std::optional<ostrakel::DiveSite>& site) const;
+    using CardCalculated = std::function<void(std::optional<ostrakel::VizuCards::Calculation>)>;
+    /// The planner's plan as it is now, routed over the card to the target and calculated off
+    /// the main thread with its own time-out. `done` runs on the main thread while `receiver`
+    /// lives, with none when no route leads there, the plan follows an atlas route, or the run
+    /// failed or timed out. Nothing published changes.
+    void calculateCard(const ostrakel::VizuCard& card, const std::optional<std::string>& targetId,
+                       bool withStages, QObject* receiver, CardCalculated done);
+    /// The plan calculated from a card becomes the planner's plan, with the site as its site.
+    bool openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site);
 
     // --- Photo plan retrace (store_photo_retrace.cpp) ------------------------------------------
 public:

@@ -1,5 +1,6 @@
 // The technical planner's form over the state: level and model edits reach the plan and
 // its recomputed result; the layout follows the pane's width.
+#include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -8,6 +9,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/cave/vizu_mode.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -337,6 +339,30 @@ private slots:
         QCOMPARE(view.findChild<QTabWidget*>("plan.tabs")->count(), 2);
         view.resize(1000, 700);
         QTRY_VERIFY(view.sideBySide());
+    }
+
+    void thePlaceSectionOpensTheCardsOfItsSite() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        ostrakel::DiveSite site;
+        site.name = "Dos Ojos";
+        session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+        session->pickVizuSite(site);
+        TechPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        QPushButton* cards = view.findChild<QPushButton*>("vizuPlace.cards");
+        if (!cards) {
+            cards = view.findChild<QPushButton*>("vizuPick.empty.card");
+        }
+        QVERIFY(cards);
+        cards->click();
+        auto* browser = view.findChild<VizuCardBrowser*>("vizuCard.browser");
+        QVERIFY(browser);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(browser->title().toStdString(), ostrakel::I18n::text(2112, "Dos Ojos"));
+        browser->close();
     }
 };
 

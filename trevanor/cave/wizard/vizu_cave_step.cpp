@@ -2,6 +2,7 @@
 // dive takes place and how its route is found.
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
 
+#include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/profiles/vizu_profiles_section.hpp"
@@ -124,7 +125,11 @@ void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {
     auto* column = new QVBoxLayout(caveBox_);
     column->setContentsMargins(0, 0, 0, 0);
 
-    column->addWidget(framed("vizu.caveStep.place", new VizuPlaceSection(store_), caveBox_));
+    auto* place = new VizuPlaceSection(store_);
+    place->setOpenCards([this](const std::optional<ostrakel::DiveSite>& site) {
+        VizuCardBrowser::present(store_, site, this);
+    });
+    column->addWidget(framed("vizu.caveStep.place", place, caveBox_));
     const auto openPath = openPath_;
     entry_ = new VizuEntrySection(ctx, [openPath] {
         if (openPath) {

@@ -1,0 +1,892 @@
+// The community cave card helpers, proposals screen and contribution sheets against the
+// stand-in account server.
+#include "tests/trevanor/shell/online_store_fixture.hpp"
+
+#include "trevanor/cards/vizu_card_browser.hpp"
+#include "trevanor/cards/vizu_card_form_sheet.hpp"
+#include "trevanor/cards/vizu_card_optional_number.hpp"
+#include "trevanor/cards/vizu_card_proposals_screen.hpp"
+#include "trevanor/cards/vizu_card_result_screen.hpp"
+#include "trevanor/cards/vizu_card_screen.hpp"
+#include "trevanor/cards/vizu_card_sheets.hpp"
+#include "trevanor/cards/vizu_card_summary_row.hpp"
+#include "trevanor/cards/vizu_card_support.hpp"
+#include "trevanor/controls/severity_line.hpp"
+
+#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/community/vizu_card_calc.hpp"
+#include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/places/public_sites.hpp"
+#include "ostrakel/sync/sync_error.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "trevanor/cave/place/vizu_picker.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <fstream>
+
+using namespace trevanor;
+namespace Text = ostrakel::VizuCardText;
+
+namespace {
+
+std::string t(int id) {
+    return ostrakel::I18n::text(id);
+}
+
+nlohmann::json fixtureCards() {
+    std::ifstream in(TREVANOR_CARD_FIXTURE);
+    return nlohmann::json::parse(in);
+}
+
+template <class A, class B> bool same(const A& a, const B& b) {
+    return a == b;
+}
+
+// The newest of its name: rebuilt rows replace older ones that are only deleted later.
+template <class W> W* find(QWidget* root, const char* name) {
+    const auto all = root->findChildren<W*>(QString::fromLatin1(name));
+    return all.isEmpty() ? nullptr : all.back();
+}
+
+/// A position that arrives as soon as it is asked for.
+class FixedLocator : public VizuLocator {
+public:
+    FixedLocator(double latitude, double longitude) : latitude_(latitude), longitude_(longitude) {}
+    void request() override {
+        begin();
+        deliver(latitude_, longitude_);
+    }
+
+private:
+    double latitude_;
+    double longitude_;
+};
+
+ostrakel::DiveSite siteWithId(const std::string& id, ostrakel::SiteSource source) {
+    ostrakel::DiveSite site;
+    site.id = *ostrakel::Uuid::parse(id);
+    site.name = "Dos Ojos";
+    site.latitude = 20.3266;
+    site.longitude = -87.3914;
+    site.source = source;
+    return site;
+}
+
+QStringList texts(QWidget* root, const char* name) {
+    QStringList out;
+    for (auto* label : root->findChildren<QLabel*>(QString::fromLatin1(name))) {
+        out << label->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class VizuCardScreensTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<tests::OnlineSession> session;
+
+    void signIn() {
+        session->server.addUser("ann@example.org", "ann-password", "Ann");
+        bool finished = false;
+        session->store->syncLogin("ann@example.org", "ann-password", false, {},
+                                  [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!session->store->syncBusy(), 10000);
+        QVERIFY(session->store->cardContributions());
+    }
+
+private slots:
+    void init() {
+        ostrakel::I18n::setLanguage(qEnvironmentVariable("TREVANOR_TEST_LANG", "en").toStdString());
+        session = std::make_unique<tests::OnlineSession>();
+        for (const auto& card : fixtureCards()) {
+            session->server.putCard(card);
+        }
+    }
+    void cleanup() { session.reset(); }
+
+    void siteOfACard() {
+        ostrakel::VizuCard card;
+        card.name = "Card name";
+        card.maxDepthM = 40;
+        card.water = ostrakel::VizuWater::halocline;
+        card.site.region = std::string(130, 'r');
+        card.site.siteId = "3F0A7C7E-2B7C-4C41-9A53-8F5F3B1F2D10";
+        card.site.osmId = "node:1";
+        auto site = VizuCardSites::site(card, std::nullopt);
+        QVERIFY(same(site.name, std::string("Card name")));
+        QVERIFY(same(site.id.lowercaseText(), std::string("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10")));
+        QVERIFY(same(site.source, ostrakel::SiteSource::user));
+        QVERIFY(site.notes.empty());
+        QVERIFY(same(site.region.size(), std::size_t(120)));
+        QVERIFY(same(site.water, ostrakel::WaterType::fresh));
+        QVERIFY(same(site.type, ostrakel::SiteType::vizu));
+
+        card.site.siteId = "not-a-uuid";
+        card.site.wikidataId = "Q42";
+        site = VizuCardSites::site(card, std::nullopt);
+        QVERIFY(same(site.id, ostrakel::PublicSites::stableID("osm:node:1")));
+        QVERIFY(same(site.source, ostrakel::SiteSource::osm));
+        QVERIFY(same(site.notes, std::string("osm:node:1")));
+
+        ostrakel::DiveSite known;
+        known.name = "Mine";
+        known.maxDepthM = 5;
+        QVERIFY(same(VizuCardSites::site(card, known), known));
+    }
+
+    void errorTextsAndDays() {
+        using ostrakel::SyncError;
+        const auto of = [](auto error) {
+            return VizuCardErrors::text(std::make_exception_ptr(error));
+        };
+        QVERIFY(same(of(SyncError::http(401, "invalid_token")), t(Text::signIn)));
+        QVERIFY(same(of(SyncError(SyncError::Kind::notSignedIn)), t(Text::signIn)));
+        QVERIFY(same(of(SyncError(SyncError::Kind::decoding)), t(Text::offline)));
+        QVERIFY(same(of(SyncError::http(503, "")), ostrakel::I18n::text(Text::errServer, "503")));
+        QVERIFY(same(of(SyncError::http(422, "no_changes")), t(Text::errNoChanges)));
+        QVERIFY(same(of(std::runtime_error("timeout")), t(Text::offline)));
+        QVERIFY(same(VizuCardDates::string(QDate(987, 3, 4)), std::string("0987-03-04")));
+        QVERIFY(same(VizuCardDates::string(QDate(2025, 11, 30)), std::string("2025-11-30")));
+    }
+
+    void summaryRowLines() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::VizuCardSummary summary;
+        summary.id = "Card01abc";
+        summary.name = "Dos Ojos";
+        summary.siteName = "Dos Ojos";
+        VizuCardSummaryRow plain(summary);
+        QVERIFY(!find<QLabel>(&plain, "vizuCard.row.site"));
+        QVERIFY(!find<QLabel>(&plain, "vizuCard.row.attribution"));
+        QVERIFY(::same(
+            find<QLabel>(&plain, "vizuCard.row.facts")->text().count(QString::fromUtf8("·")), 1));
+        summary.siteName = "Cenote Dos Ojos";
+        summary.distanceKm = 2;
+        summary.attribution = "OSM";
+        VizuCardSummaryRow full(summary);
+        QVERIFY(find<QLabel>(&full, "vizuCard.row.site"));
+        QVERIFY(find<QLabel>(&full, "vizuCard.row.attribution"));
+        QVERIFY(find<QLabel>(&full, "vizuCard.row.facts")->text().contains("2.0"));
+        ostrakel::I18n::setLanguage("de");
+        QVERIFY(QString::fromStdString(VizuCardSummaryRow::factsLine(summary)).contains("2,0"));
+    }
+
+    void proposalsNeedASignIn() {
+        VizuCardProposalsScreen screen(*session->store);
+        QVERIFY(find<QLabel>(&screen, "vizuCard.proposals.signIn"));
+        QVERIFY(!find<QLabel>(&screen, "vizuCard.proposals.loading"));
+    }
+
+    void proposalsListedAfterAnEdit() {
+        signIn();
+        {
+            VizuCardProposalsScreen screen(*session->store);
+            QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.proposals.empty"), 10000);
+        }
+        auto& client = session->store->cardClient();
+        client.proposeVizuCardEdit("Card01abc", 4, {{"hazards", ostrakel::AnyJSON("Silt")}}, false,
+                                   "");
+        VizuCardProposalsScreen screen(*session->store);
+        screen.resize(600, 300);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.proposal.title"), 10000);
+        QVERIFY(same(find<QLabel>(&screen, "vizuCard.proposal.state")->text().toStdString(),
+                     t(Text::pPending)));
+        QVERIFY(
+            same(find<QLabel>(&screen, "vizuCard.proposal.fields")->text(), QString("hazards")));
+        QVERIFY(!find<QLabel>(&screen, "vizuCard.proposal.date")->text().isEmpty());
+        tests::keepShot(&screen, "vizu_card_proposals");
+    }
+
+    void confirmSendsTodayAndClosesFirst() {
+        signIn();
+        ostrakel::VizuCard card;
+        card.id = "Card01abc";
+        card.name = "Dos Ojos";
+        std::vector<std::string> notices;
+        bool closedBeforeNotice = false;
+        auto* sheet = new VizuCardConfirmSheet(
+            *session->store, card, [&](const std::string& text) { notices.push_back(text); });
+        connect(sheet, &QDialog::accepted, this, [&] { closedBeforeNotice = notices.empty(); });
+        sheet->show();
+        tests::keepShot(sheet, "vizu_card_confirm");
+        QVERIFY(same(find<QDateEdit>(sheet, "vizuCard.confirm.date")->maximumDate(),
+                     QDate::currentDate()));
+        auto* send = find<QPushButton>(sheet, "vizuCard.confirm.send");
+        send->click();
+        QVERIFY(same(send->text().toStdString(), t(Text::sending)));
+        QVERIFY(!send->isEnabled());
+        sheet->send(); // a second press while the request runs is ignored
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), std::size_t(1), 10000);
+        QVERIFY(same(notices[0], t(Text::confirmed)));
+        QVERIFY(closedBeforeNotice);
+        const auto stored = session->store->cardClient().vizuCard("Card01abc");
+        QVERIFY(same(stored.lastConfirmed, VizuCardDates::string(QDate::currentDate())));
+        QVERIFY(same(stored.confirmations, std::int64_t(13)));
+        delete sheet;
+    }
+
+    void failuresStayInTheSheet() {
+        ostrakel::VizuCard card;
+        card.id = "Missing01";
+        std::vector<std::string> notices;
+        signIn();
+        VizuCardReportSheet sheet(*session->store, card,
+                                  [&](const std::string& text) { notices.push_back(text); });
+        sheet.show();
+        auto* send = find<QPushButton>(&sheet, "vizuCard.report.send");
+        auto* reason = find<QPlainTextEdit>(&sheet, "vizuCard.report.reason");
+        reason->setPlainText("  \n\t ");
+        QVERIFY(!send->isEnabled());
+        reason->setPlainText("  wrong depth \n");
+        QVERIFY(send->isEnabled());
+        send->click();
+        auto* error = find<QLabel>(&sheet, "vizuCard.report.error");
+        QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
+        QVERIFY(
+            same(error->text().toStdString(), ostrakel::I18n::text(Text::errServer, "not_found")));
+        QVERIFY(same(send->text().toStdString(), t(Text::report)));
+        QVERIFY(send->isEnabled());
+        QVERIFY(sheet.isVisible());
+        QVERIFY(notices.empty());
+        QVERIFY(same(reason->toPlainText(), QString("  wrong depth \n")));
+        tests::keepShot(&sheet, "vizu_card_report_failed");
+    }
+
+    void optionalNumberReading() {
+        using ostrakel::UnitQuantity;
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        struct Case {
+            const char* typed;
+            std::optional<std::optional<double>> stored;
+        } cases[] = {
+            {" 12,5", 12.5},
+            {"12.34", 12.3},
+            {"12.35", 12.4},
+            {"-0.05", -0.1},
+            {"\t30\t", 30.0},
+            {"", std::optional<double>{}},
+            {"  ", std::optional<double>{}},
+            {"12a", std::nullopt},
+            {"inf", std::nullopt},
+            {"nan", std::nullopt},
+            {"1e400", std::nullopt},
+        };
+        for (const auto& c : cases) {
+            QVERIFY2(same(VizuCardOptionalNumber::read(c.typed, UnitQuantity::depth), c.stored),
+                     c.typed);
+        }
+        QVERIFY(same(VizuCardOptionalNumber::format(30.0, UnitQuantity::depth), std::string("30")));
+        QVERIFY(
+            same(VizuCardOptionalNumber::format(30.5, UnitQuantity::depth), std::string("30.5")));
+        QVERIFY(VizuCardOptionalNumber::format(std::nullopt, UnitQuantity::depth).empty());
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        QVERIFY(same(VizuCardOptionalNumber::read("40", UnitQuantity::depth),
+                     std::optional<std::optional<double>>(12.2)));
+        QVERIFY(
+            same(VizuCardOptionalNumber::format(12.2, UnitQuantity::depth), std::string("40.0")));
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void optionalNumberKeepsTypingUntilFocusLeaves() {
+        std::vector<std::optional<double>> stored;
+        QWidget window;
+        auto* field = new VizuCardOptionalNumber(
+            "Depth", 20.0, ostrakel::UnitQuantity::depth,
+            [&](std::optional<double> v) { stored.push_back(v); }, &window);
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLineEdit* edit = field->lineEdit();
+        QVERIFY(same(edit->text(), QString("20")));
+        QVERIFY(same(edit->placeholderText(), QString::fromUtf8("—")));
+        window.activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        edit->setText("12a"); // pasted at once
+        emit edit->textEdited("12a");
+        QVERIFY(same(field->value(), std::optional<double>(20.0)));
+        field->setValue(25.0); // from elsewhere: the typed text stays
+        QVERIFY(same(edit->text(), QString("12a")));
+        other->setFocus();
+        QTRY_VERIFY(!edit->hasFocus());
+        QVERIFY(same(edit->text(), QString("25")));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY(same(field->value(), std::optional<double>()));
+        QVERIFY(!stored.empty() && !stored.back());
+    }
+
+    void cardScreenShowsALoadedCard() {
+        VizuCardScreen screen(*session->store, "Card01abc", std::nullopt, {});
+        screen.resize(720, 1400);
+        screen.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.name"), 10000);
+        QVERIFY(same(find<QLabel>(&screen, "vizuCard.name")->text(), QString("Dos Ojos")));
+        QVERIFY(same(find<QLabel>(&screen, "vizuCard.subtitle")->text(),
+                     QString::fromUtf8("Cenote Dos Ojos · Quintana Roo")));
+        QVERIFY(same(find<QLabel>(&screen, "vizuCard.heading.header")->text().toStdString(),
+                     t(Text::cardTitle)));
+        QVERIFY(!find<QWidget>(&screen, "vizuCard.privateFirst"));
+        QVERIFY(same(texts(&screen, "vizuCard.sump").size(), 1));
+        QVERIFY(same(texts(&screen, "vizuCard.point").size(), 3));
+        // Only the source with a web address offers a link.
+        QVERIFY(same(screen.findChildren<QPushButton*>("vizuCard.source.link").size(), 1));
+        QVERIFY(find<QLabel>(&screen, "vizuCard.attribution"));
+        QVERIFY(find<QLabel>(&screen, "vizuCard.version")->text().contains("4"));
+        // Signed out: no contributions, and the default target is picked.
+        QVERIFY(find<QLabel>(&screen, "vizuCard.signIn"));
+        QVERIFY(!find<QPushButton>(&screen, "vizuCard.edit"));
+        QVERIFY(same(screen.targetId(), std::optional<std::string>("p4")));
+        auto* picker = find<QComboBox>(&screen, "vizuCard.target");
+        QVERIFY(same(picker->count(), 4));
+        QVERIFY(same(picker->currentData().toString(), QString("p4")));
+        tests::keepShot(&screen, "vizu_card_screen");
+
+        const auto loads = session->server.count("GET", "/v1/cavecards/Card01abc");
+        screen.hide();
+        screen.show(); // coming back does not load again
+        QTest::qWait(50);
+        QVERIFY(same(session->server.count("GET", "/v1/cavecards/Card01abc"), loads));
+
+        // A private profile of the card's place comes first.
+        ostrakel::VizuProfile own;
+        own.id = "prof-1";
+        own.name = "Surveyed";
+        own.siteId = "3F0A7C7E-2B7C-4C41-9A53-8F5F3B1F2D10";
+        own.stations = {
+            ostrakel::VizuStation{.id = "0", .depthM = 5, .distanceM = 0, .entrance = true},
+            ostrakel::VizuStation{.id = "1", .depthM = 10, .distanceM = 100}};
+        own.legs = {ostrakel::VizuLeg{.from = "0", .to = "1", .lengthM = 100}};
+        QVERIFY(session->store->upsertVizuProfile(own));
+        VizuCardScreen mine(*session->store, "Card01abc", std::nullopt, {});
+        mine.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&mine, "vizuCard.name"), 10000);
+        QVERIFY(same(find<QLabel>(&mine, "vizuCard.heading.header")->text().toStdString(),
+                     t(Text::cardSecondary)));
+        QVERIFY(find<QWidget>(&mine, "vizuCard.privateFirst"));
+    }
+
+    void cardScreenWithoutLineOrCard() {
+        VizuCardScreen bare(*session->store, "Card02xyz", std::nullopt, {});
+        bare.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&bare, "vizuCard.name"), 10000);
+        QVERIFY(find<QLabel>(&bare, "vizuCard.noPoints"));
+        QVERIFY(find<QLabel>(&bare, "vizuCard.noTargets"));
+        QVERIFY(!find<QComboBox>(&bare, "vizuCard.target"));
+        QVERIFY(!find<QWidget>(&bare, "vizuCard.sumps"));
+        QVERIFY(
+            !find<QLabel>(&bare, "vizuCard.subtitle") ||
+            !find<QLabel>(&bare, "vizuCard.subtitle")->text().contains(QString::fromUtf8(" · ")));
+
+        // Only web addresses the browser may be handed become links.
+        auto card = fixtureCards()[1];
+        card["id"] = "Card03lnk";
+        card["sources"] = nlohmann::json::array();
+        for (const char* url : {"", "not a url", "ftp://example.org/a", "javascript:alert(1)",
+                                "http://example.org/plain", "https://example.org/ok", "HTTPS:"}) {
+            card["sources"].push_back({{"type", "openPublication"}, {"title", "T"}, {"url", url}});
+        }
+        session->server.putCard(card);
+        std::vector<std::string> opened;
+        session->store->setWebOpener([&](const std::string& url) { opened.push_back(url); });
+        VizuCardScreen links(*session->store, "Card03lnk", std::nullopt, {});
+        links.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&links, "vizuCard.name"), 10000);
+        QVERIFY(same(texts(&links, "vizuCard.source").size(), 7));
+        const auto buttons = links.findChildren<QPushButton*>("vizuCard.source.link");
+        QVERIFY(same(buttons.size(), 1));
+        buttons[0]->click();
+        QVERIFY(same(opened, std::vector<std::string>{"https://example.org/ok"}));
+
+        VizuCardScreen missing(*session->store, "Missing01", std::nullopt, {});
+        missing.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&missing, "vizuCard.retry"), 10000);
+        QVERIFY(same(find<QLabel>(&missing, "vizuCard.failed")->text().toStdString(),
+                     t(Text::offline)));
+        find<QPushButton>(&missing, "vizuCard.retry")->click();
+        QVERIFY(find<QLabel>(&missing, "vizuCard.loading"));
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&missing, "vizuCard.retry"), 10000);
+    }
+
+    void cardScreenOffersContributionsWhenSignedIn() {
+        signIn();
+        VizuCardScreen screen(*session->store, "Card01abc", std::nullopt, {});
+        screen.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&screen, "vizuCard.edit"), 10000);
+        QVERIFY(find<QPushButton>(&screen, "vizuCard.confirm"));
+        QVERIFY(find<QPushButton>(&screen, "vizuCard.report"));
+        find<QPushButton>(&screen, "vizuCard.edit")->click();
+        auto* form = find<VizuCardFormSheet>(&screen, "vizuCard.form");
+        QVERIFY(form);
+        QVERIFY(same(find<QLabel>(form, "vizuCard.form.title")->text().toStdString(),
+                     t(Text::proposeEdit)));
+        form->close();
+        screen.showNotice("Thanks");
+        auto* notice = find<QMessageBox>(&screen, "vizuCard.notice");
+        QVERIFY(notice && same(notice->text(), QString("Thanks")));
+        notice->reject();
+    }
+
+    void calculationFromACard() {
+        std::vector<ostrakel::VizuCards::Calculation> results;
+        VizuCardScreen screen(
+            *session->store, "Card01abc", std::nullopt,
+            [&](const ostrakel::VizuCard&, const ostrakel::VizuCards::Calculation& calc) {
+                results.push_back(calc);
+            });
+        screen.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&screen, "vizuCard.calculate"), 10000);
+        find<QComboBox>(&screen, "vizuCard.target")->setCurrentIndex(1);
+        emit find<QComboBox>(&screen, "vizuCard.target")->activated(1);
+        QVERIFY(same(screen.targetId(), std::optional<std::string>("p2")));
+        const auto before = session->store->tech();
+        find<QPushButton>(&screen, "vizuCard.calculate")->click();
+        QVERIFY(!find<QPushButton>(&screen, "vizuCard.calculate")->isEnabled());
+        QVERIFY(find<QProgressBar>(&screen, "vizuCard.calculating"));
+        screen.calculate(); // a second press while one runs is ignored
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.calculating(), 60000);
+        QVERIFY(same(results.size(), std::size_t(1)));
+        QVERIFY(!find<QLabel>(&screen, "vizuCard.calcError"));
+        QVERIFY(find<QPushButton>(&screen, "vizuCard.calculate")->isEnabled());
+        QVERIFY(same(results[0].plan.vizu->points.back().distanceM, 120.0));
+        QVERIFY(same(session->store->tech(), before));
+
+        std::vector<ostrakel::PlanInput> opened;
+        VizuCardResultScreen result(
+            *session->store, *screen.card(), results[0],
+            [&](const ostrakel::PlanInput& plan) { opened.push_back(plan); });
+        result.resize(760, 1400);
+        result.show();
+        QVERIFY(find<QWidget>(&result, "vizuCard.result.gasSet"));
+        QVERIFY(!texts(&result, "vizuCard.result.gasLine").isEmpty() ||
+                find<QLabel>(&result, "vizuCard.result.noGas"));
+        QVERIFY(!texts(&result, "vizuCard.result.schemeLine").isEmpty());
+        // The card asks for a level and a guide: both come as notes.
+        QVERIFY(find<QWidget>(&result, "vizuCard.result.notes"));
+        QVERIFY(same(find<QWidget>(&result, "vizuCard.result.error") != nullptr,
+                     results[0].result.error.has_value()));
+        find<QPushButton>(&result, "vizuCard.result.open")->click();
+        QVERIFY(same(opened.size(), std::size_t(1)));
+        QVERIFY(same(opened[0], results[0].plan));
+        QTest::qWait(200);
+        tests::keepShot(&result, "vizu_card_result");
+    }
+
+    void resultScreenMarksTheTurnAndEmptyParts() {
+        auto card = session->store->cardClient().vizuCard("Card01abc");
+        card.requiredLevel.reset();
+        card.guideRequired = false;
+        auto calc =
+            ostrakel::VizuCards::calculate(session->store->tech(), card, "p2", false, false);
+        QVERIFY(calc);
+        QVERIFY(calc->notes.empty());
+        calc->gasSet.clear();
+        calc->sheet.source.reset();
+        calc->sheet.routeWords = "Words";
+        calc->sheet.turn = {"Turn A"};
+        calc->sheet.turnOk = false;
+        calc->scheme = {"Words", "Turn A", "Other"};
+        VizuCardResultScreen result(*session->store, card, *calc, {});
+        QVERIFY(
+            same(find<QLabel>(&result, "vizuCard.result.noGas")->text(), QString::fromUtf8("—")));
+        QVERIFY(!find<QWidget>(&result, "vizuCard.result.notes"));
+        QVERIFY(same(find<SeverityLine>(&result, "vizuCard.result.source")->text().toStdString(),
+                     t(Text::sheetNote)));
+        const auto lines = result.findChildren<QLabel*>("vizuCard.result.schemeLine");
+        QVERIFY(same(lines.size(), 3));
+        QVERIFY(lines[0]->font().weight() == QFont::DemiBold);
+        QVERIFY(lines[1]->font().weight() != QFont::DemiBold);
+        QVERIFY(lines[1]->property("danger").toBool());
+        QVERIFY(!lines[2]->property("danger").toBool());
+
+        calc->sheet.routeWords.reset();
+        calc->sheet.turnOk = true;
+        VizuCardResultScreen calm(*session->store, card, *calc, {});
+        const auto plain = calm.findChildren<QLabel*>("vizuCard.result.schemeLine");
+        QVERIFY(plain[0]->font().weight() != QFont::DemiBold);
+        QVERIFY(!plain[1]->property("danger").toBool());
+    }
+
+    void calculationThatTimesOut() {
+        StoreTiming timing;
+        timing.cardTimeout = std::chrono::nanoseconds(1);
+        session = std::make_unique<tests::OnlineSession>(timing);
+        for (const auto& card : fixtureCards()) {
+            session->server.putCard(card);
+        }
+        int shown = 0;
+        VizuCardScreen screen(*session->store, "Card01abc", std::nullopt,
+                              [&](const auto&, const auto&) { ++shown; });
+        screen.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&screen, "vizuCard.calculate"), 10000);
+        screen.calculate();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.calcError"), 60000);
+        QVERIFY(same(find<QLabel>(&screen, "vizuCard.calcError")->text().toStdString(),
+                     t(Text::noPoints)));
+        QVERIFY(find<QPushButton>(&screen, "vizuCard.calculate")->isEnabled());
+        QVERIFY(same(shown, 0));
+    }
+
+    void browserAsksBySiteKeyThenAround() {
+        struct Case {
+            const char* name;
+            std::string id;
+            ostrakel::SiteSource source;
+            std::size_t questions;
+            int rows;
+        } cases[] = {
+            {"card under the key", "3F0A7C7E-2B7C-4C41-9A53-8F5F3B1F2D10",
+             ostrakel::SiteSource::user, 1, 1},
+            {"own site asks around", "11111111-2222-4333-8444-555555555555",
+             ostrakel::SiteSource::user, 2, 1},
+            {"osm site does not", "11111111-2222-4333-8444-555555555555", ostrakel::SiteSource::osm,
+             1, 0},
+        };
+        for (const auto& c : cases) {
+            session->server.clearRequests();
+            VizuCardBrowser browser(*session->store, siteWithId(c.id, c.source), {});
+            QTRY_VERIFY2_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, c.name,
+                                      10000);
+            const auto asked = session->server.requests("GET", "/v1/cavecards");
+            QVERIFY2(same(asked.size(), c.questions), c.name);
+            QVERIFY2(asked[0].target.find("3f0a7c7e") != std::string::npos ||
+                         asked[0].target.find("11111111") != std::string::npos,
+                     c.name);
+            QVERIFY2(asked[0].target.find("3F0A7C7E") == std::string::npos, c.name);
+            QVERIFY2(same(static_cast<int>(browser.items().size()), c.rows), c.name);
+            QVERIFY2(same(find<QLabel>(&browser, "vizuCard.browser.empty") != nullptr, c.rows == 0),
+                     c.name);
+            // Signed out: the hint stands where the propose button would.
+            QVERIFY2(find<QLabel>(&browser, "vizuCard.browser.signIn"), c.name);
+            QVERIFY2(!find<QPushButton>(&browser, "vizuCard.browser.propose"), c.name);
+        }
+    }
+
+    void browserStackAndTitles() {
+        signIn();
+        const auto site =
+            siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::user);
+        VizuCardBrowser browser(*session->store, site, {});
+        browser.show();
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&browser, "vizuCard.browser.row.Card01abc"),
+                                 10000);
+        QVERIFY(find<QPushButton>(&browser, "vizuCard.browser.propose"));
+        QVERIFY(!find<QPushButton>(&browser, "vizuCard.browser.back")->isVisible());
+        QVERIFY(
+            same(browser.title().toStdString(), ostrakel::I18n::text(Text::cardOf, "Dos Ojos")));
+        tests::keepShot(&browser, "vizu_card_browser");
+        find<QPushButton>(&browser, "vizuCard.browser.row.Card01abc")->click();
+        QVERIFY(same(browser.stack(), std::vector{VizuCardBrowser::ScreenKind::card}));
+        QVERIFY(find<QPushButton>(&browser, "vizuCard.browser.back")->isVisible());
+        QVERIFY(
+            same(browser.title().toStdString(), ostrakel::I18n::text(Text::cardOf, "Dos Ojos")));
+        auto* screen = find<VizuCardScreen>(&browser, "vizuCard.screen");
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(screen, "vizuCard.calculate"), 10000);
+        tests::keepShot(&browser, "vizu_card_browser_card");
+        screen->calculate();
+        QTRY_VERIFY_WITH_TIMEOUT(browser.stack().size() == 2, 60000);
+        QVERIFY(same(browser.title().toStdString(), t(Text::resultTitle)));
+        QTest::qWait(300);
+        tests::keepShot(&browser, "vizu_card_browser_result");
+        find<QPushButton>(&browser, "vizuCard.browser.back")->click();
+        QVERIFY(same(browser.stack(), std::vector{VizuCardBrowser::ScreenKind::card}));
+        find<QPushButton>(&browser, "vizuCard.browser.back")->click();
+        QVERIFY(browser.stack().empty());
+        find<QPushButton>(&browser, "vizuCard.browser.proposals")->click();
+        QVERIFY(same(browser.title().toStdString(), t(Text::myProposals)));
+        find<QPushButton>(&browser, "vizuCard.browser.propose");
+    }
+
+    void browserWithoutASite() {
+        VizuCardBrowser browser(*session->store, std::nullopt, {},
+                                std::make_unique<FixedLocator>(20.3266, -87.3914));
+        browser.show();
+        QVERIFY(same(browser.phase(), VizuCardBrowser::Phase::idle));
+        QVERIFY(same(browser.title().toStdString(), t(Text::cardTitle)));
+        QVERIFY(find<QLabel>(&browser, "vizuCard.browser.hint"));
+        QVERIFY(same(find<QLabel>(&browser, "vizuCard.browser.cards.header")->text(),
+                     find<QLabel>(&browser, "vizuCard.browser.search.header")->text()));
+        QVERIFY(!find<QLabel>(&browser, "vizuCard.browser.signIn"));
+        browser.reload(); // no earlier text search: nothing happens
+        QVERIFY(same(browser.phase(), VizuCardBrowser::Phase::idle));
+
+        auto* query = find<QLineEdit>(&browser, "vizuCard.browser.query");
+        auto* go = find<QPushButton>(&browser, "vizuCard.browser.searchButton");
+        query->setText(" b \t");
+        QVERIFY(!go->isEnabled());
+        browser.search();
+        QVERIFY(same(browser.phase(), VizuCardBrowser::Phase::idle));
+        query->setText("  Blau  ");
+        QVERIFY(go->isEnabled());
+        go->click();
+        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QVERIFY(same(browser.items().size(), std::size_t(1)));
+        QVERIFY(same(browser.items()[0].id, std::string("Card02xyz")));
+        const auto asked = session->server.requests("GET", "/v1/cavecards");
+        QVERIFY(asked.back().target.find("q=Blau&") != std::string::npos ||
+                asked.back().target.find("q=Blau") != std::string::npos);
+
+        // A fix while a card is on top empties the stack and lists the cards around it.
+        browser.openCard("Card02xyz");
+        QVERIFY(same(browser.stack().size(), std::size_t(1)));
+        find<QPushButton>(&browser, "vizuCard.browser.near")->click();
+        QVERIFY(browser.stack().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded &&
+                                     !browser.items().empty() &&
+                                     browser.items()[0].id == "Card01abc",
+                                 10000);
+        QVERIFY(session->server.requests("GET", "/v1/cavecards").back().target.find("km=25") !=
+                std::string::npos);
+        tests::keepShot(&browser, "vizu_card_browser_search");
+    }
+
+    void browserFailuresAndRetry() {
+        // Without a site a retry repeats the text search.
+        VizuCardBrowser free(*session->store, std::nullopt, {});
+        session->server.script("GET", "/v1/cavecards", {.status = 500, .body = "{}"});
+        find<QLineEdit>(&free, "vizuCard.browser.query")->setText("Dos");
+        free.search();
+        QTRY_VERIFY_WITH_TIMEOUT(free.phase() == VizuCardBrowser::Phase::failed, 10000);
+        QVERIFY(free.items().empty());
+        QVERIFY(same(find<QLabel>(&free, "vizuCard.browser.failed")->text().toStdString(),
+                     t(Text::offline)));
+        find<QPushButton>(&free, "vizuCard.browser.retry")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(free.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QVERIFY(same(free.items().size(), std::size_t(1)));
+        const auto asked = session->server.requests("GET", "/v1/cavecards");
+        QVERIFY(asked.back().target.find("q=Dos") != std::string::npos);
+
+        // With a site a retry reloads the site's cards, and the propose hint shows once failed.
+        const auto site =
+            siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::osm);
+        session->server.script("GET", "/v1/cavecards", {.status = 503, .body = "{}"});
+        VizuCardBrowser browser(*session->store, site, {});
+        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::failed, 10000);
+        QVERIFY(find<QLabel>(&browser, "vizuCard.browser.signIn"));
+        find<QPushButton>(&browser, "vizuCard.browser.retry")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QVERIFY(same(browser.items().size(), std::size_t(1)));
+        QVERIFY(session->server.requests("GET", "/v1/cavecards").back().target.find("site=") !=
+                std::string::npos);
+    }
+
+    void browserOpensAPlanWithTheDiversSite() {
+        auto store = session->store.get();
+        const auto mine =
+            siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::user);
+        store->pickVizuSite(mine);
+        const auto sitesBefore = store->diveSites().size();
+        int planners = 0;
+        VizuCardBrowser browser(*store, std::nullopt, [&] { ++planners; });
+        auto card = store->cardClient().vizuCard("Card01abc");
+        card.site.siteId = "3F0A7C7E-2B7C-4C41-9A53-8F5F3B1F2D10";
+        const auto calc = ostrakel::VizuCards::calculate(store->tech(), card, "p2", false, false);
+        QVERIFY(calc);
+        browser.openPlan(calc->plan, card);
+        QVERIFY(same(planners, 1));
+        QVERIFY(same(store->diveSites().size(), sitesBefore));
+        QVERIFY(same(store->vizuSite()->id, mine.id));
+        QVERIFY(same(store->vizuSite()->name, mine.name));
+    }
+
+    void entryButtonClosesTheBrowserThenTellsTheHost() {
+        int planners = 0;
+        QWidget host;
+        auto* button = new VizuCardEntryButton(
+            *session->store, std::nullopt, "Cards", [&] { ++planners; }, &host);
+        host.show();
+        button->click();
+        QPointer<VizuCardBrowser> browser = button->browser();
+        QVERIFY(browser && browser->isVisible());
+        button->click(); // one browser at a time
+        QVERIFY(same(button->browser(), browser.data()));
+        auto card = session->store->cardClient().vizuCard("Card02xyz");
+        card.points = {ostrakel::VizuCardPoint{.name = "End", .distanceM = 100, .depthM = 10}};
+        const auto calc = ostrakel::VizuCards::calculate(session->store->tech(), card, std::nullopt,
+                                                         false, false);
+        QVERIFY(calc);
+        browser->openPlan(calc->plan, card);
+        QVERIFY(same(planners, 1));
+        QTRY_VERIFY(!browser);
+    }
+
+    void formSheetRows() {
+        struct Case {
+            const char* name;
+            std::vector<ostrakel::VizuCardPoint> points;
+            std::optional<double> entryDepthM;
+            double distanceM;
+            double depthM;
+        } cases[] = {
+            {"no points, no entry depth", {}, std::nullopt, 100, 0},
+            {"no points, entry depth", {}, 12.0, 100, 12},
+            {"farthest plus 100, depth of the last",
+             {ostrakel::VizuCardPoint{.distanceM = 150, .depthM = 20},
+              ostrakel::VizuCardPoint{.distanceM = 80, .depthM = 9}},
+             3.0,
+             250,
+             9},
+        };
+        for (const auto& c : cases) {
+            ostrakel::VizuCard card;
+            card.points = c.points;
+            card.entryDepthM = c.entryDepthM;
+            const auto next = VizuCardFormSheet::nextPoint(card);
+            QVERIFY2(same(next.distanceM, c.distanceM) && same(next.depthM, c.depthM), c.name);
+            QVERIFY2(same(next.kind, ostrakel::VizuCardPointKind::other), c.name);
+        }
+
+        ostrakel::VizuCard card;
+        card.site.name = "Blue Hole";
+        card.water = ostrakel::VizuWater::halocline;
+        card.haloclineDepthM = 8;
+        card.points.resize(39);
+        for (std::size_t i = 0; i < card.points.size(); ++i) {
+            card.points[i].name = "P" + std::to_string(i);
+        }
+        card.sources = {ostrakel::VizuCardSource{.title = "t", .accessed = "2024-01-02"}};
+        VizuCardFormSheet sheet(*session->store, VizuCardFormRequest{.card = card});
+        sheet.show();
+        QVERIFY(same(find<QLabel>(&sheet, "vizuCard.form.title")->text().toStdString(),
+                     ostrakel::I18n::text(Text::newCardFor, "Blue Hole")));
+        auto* siteName = find<QLineEdit>(&sheet, "vizuCard.form.siteName");
+        siteName->setText("Renamed");
+        emit siteName->textEdited("Renamed");
+        QVERIFY(same(sheet.card().site.name, std::string("Renamed")));
+        QVERIFY(same(find<QLabel>(&sheet, "vizuCard.form.title")->text().toStdString(),
+                     ostrakel::I18n::text(Text::newCardFor, "Blue Hole")));
+
+        auto* add = find<QPushButton>(&sheet, "vizuCard.form.addPoint");
+        QVERIFY(add->isEnabled());
+        add->click();
+        add = find<QPushButton>(&sheet, "vizuCard.form.addPoint");
+        QVERIFY(same(sheet.card().points.size(), std::size_t(40)));
+        QVERIFY(!add->isEnabled());
+        find<QWidget>(&sheet, "vizuCard.form.point.0")
+            ->findChild<QPushButton*>("vizuCard.form.pointRemove")
+            ->click();
+        QVERIFY(same(sheet.card().points.front().name, std::string("P1")));
+        QVERIFY(find<QPushButton>(&sheet, "vizuCard.form.addPoint")->isEnabled());
+        QVERIFY(same(find<QWidget>(&sheet, "vizuCard.form.point.0")
+                         ->findChild<QLineEdit*>("vizuCard.form.pointName")
+                         ->text(),
+                     QString("P1")));
+
+        // Fresh water takes the halocline depth away and hides its field.
+        auto* water = find<QComboBox>(&sheet, "vizuCard.form.water");
+        auto* halocline = find<VizuCardOptionalNumber>(&sheet, "vizuCard.form.halocline");
+        QVERIFY(halocline->isVisible());
+        water->setCurrentIndex(0);
+        emit water->activated(0);
+        QVERIFY(!sheet.card().haloclineDepthM);
+        QVERIFY(!halocline->isVisible());
+        water->setCurrentIndex(2);
+        emit water->activated(2);
+        QVERIFY(halocline->isVisible());
+        QVERIFY(halocline->lineEdit()->text().isEmpty());
+
+        auto* date = find<QWidget>(&sheet, "vizuCard.form.source.0")
+                         ->findChild<QLineEdit*>("vizuCard.form.sourceDate");
+        date->setText("");
+        emit date->textEdited("");
+        QVERIFY(!sheet.card().sources[0].accessed);
+        find<QPushButton>(&sheet, "vizuCard.form.addSource")->click();
+        QVERIFY(same(sheet.card().sources.back().accessed,
+                     std::optional<std::string>(VizuCardDates::string(QDate::currentDate()))));
+        QVERIFY(same(sheet.card().sources.back().type, ostrakel::VizuSourceType::openPublication));
+        sheet.resize(740, 2400);
+        QTest::qWait(50);
+        tests::keepShot(&sheet, "vizu_card_form");
+    }
+
+    void formSheetSending() {
+        signIn();
+        auto original = session->store->cardClient().vizuCard("Card01abc");
+        VizuCardFormSheet edit(*session->store,
+                               VizuCardFormRequest{.original = original, .card = original});
+        edit.show();
+        auto* send = find<QPushButton>(&edit, "vizuCard.form.send");
+        QVERIFY(!send->isEnabled());
+        find<QCheckBox>(&edit, "vizuCard.form.consent")->setChecked(true);
+        QVERIFY(send->isEnabled());
+        auto* hazards = find<QPlainTextEdit>(&edit, "vizuCard.form.hazards");
+        hazards->setPlainText("Changed");
+        hazards->setPlainText(QString::fromStdString(original.hazards));
+        session->server.clearRequests();
+        send->click();
+        QVERIFY(same(edit.error(), std::optional<std::string>(t(Text::errNoChanges))));
+        QVERIFY(!edit.busy());
+        QVERIFY(session->server.requests().empty());
+
+        // A card that fails the check is never sent.
+        auto* name = find<QLineEdit>(&edit, "vizuCard.form.name");
+        name->setText(QString(130, 'x'));
+        emit name->textEdited(name->text());
+        send->click();
+        QVERIFY(edit.error() && !edit.error()->empty());
+        QVERIFY(edit.error() != std::optional<std::string>(t(Text::errNoChanges)));
+        QVERIFY(session->server.requests().empty());
+
+        name->setText("Dos Ojos system");
+        emit name->textEdited(name->text());
+        send->click();
+        QVERIFY(edit.busy());
+        QVERIFY(!send->isEnabled());
+        QVERIFY(!edit.error());
+        edit.send(); // ignored while busy
+        QTRY_VERIFY_WITH_TIMEOUT(find<QMessageBox>(&edit, "vizuCard.form.sent"), 10000);
+        QVERIFY(!edit.busy());
+        const auto posted = session->server.requests("POST", "/v1/cavecards/Card01abc/edits");
+        QVERIFY(same(posted.size(), std::size_t(1)));
+        const auto changes = posted[0].json();
+        QVERIFY(changes.dump().find("Dos Ojos system") != std::string::npos);
+        QVERIFY(changes.dump().find("hazards") == std::string::npos);
+        tests::keepShot(&edit, "vizu_card_form_sent");
+        find<QMessageBox>(&edit, "vizuCard.form.sent")->accept();
+        QTRY_VERIFY(!edit.isVisible());
+    }
+
+    void formSheetFailureKeepsEdits() {
+        ostrakel::VizuCard card;
+        card.name = "New cave";
+        card.site.name = "Somewhere";
+        card.site.latitude = 10;
+        card.site.longitude = 10;
+        card.sources = {ostrakel::VizuCardSource{}};
+        VizuCardFormSheet sheet(*session->store, VizuCardFormRequest{.card = card});
+        sheet.show();
+        find<QCheckBox>(&sheet, "vizuCard.form.consent")->setChecked(true);
+        find<QPushButton>(&sheet, "vizuCard.form.send")->click(); // not signed in
+        QTRY_VERIFY_WITH_TIMEOUT(sheet.error().has_value() && !sheet.busy(), 10000);
+        QVERIFY2(same(*sheet.error(), t(Text::signIn)), sheet.error()->c_str());
+        QVERIFY(same(sheet.card().name, std::string("New cave")));
+        QVERIFY(find<QLabel>(&sheet, "vizuCard.form.error")->isVisible());
+        QVERIFY(find<QPushButton>(&sheet, "vizuCard.form.send")->isEnabled());
+    }
+};
+
+QTEST_MAIN(VizuCardScreensTest)
+#include "vizu_card_screens_test.moc"
