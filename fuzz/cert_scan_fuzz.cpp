@@ -131,7 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The store refuses with its own errors only; a write into a fresh folder never fails.
         std::abort();
     }
-    if (!intact(root() / "keep.jpg", "outside") || !intact(folder / neighbour, "neighbour")) {
+    // A card that carries the neighbour's own id may replace or remove that file.
+    const bool neighbourIsOwn = neighbour.starts_with(card.id.text() + ".");
+    if (!intact(root() / "keep.jpg", "outside") ||
+        (!neighbourIsOwn && !intact(folder / neighbour, "neighbour"))) {
         std::abort();
     }
     return 0;
