@@ -89,9 +89,14 @@ bool matches(const VizuAtlasRecord& record, std::string_view query) {
     if (q.empty()) {
         return true;
     }
-    const std::u32string needle = scalars(" " + q);
+    // Built by appending: g++ 12 at -O3 warns falsely on a literal plus a temporary string.
+    std::string spaced = " ";
+    spaced += q;
+    const std::u32string needle = scalars(spaced);
     const auto holds = [&](const std::string& candidate) {
-        return scalars(" " + normalize(candidate)).find(needle) != std::u32string::npos;
+        std::string text = " ";
+        text += normalize(candidate);
+        return scalars(text).find(needle) != std::u32string::npos;
     };
     return holds(record.name) ||
            std::any_of(record.aliases.begin(), record.aliases.end(),

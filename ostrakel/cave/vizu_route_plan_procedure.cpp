@@ -130,7 +130,8 @@ std::vector<Step> procedure(const VizuRoutePlanner::Route& route, const VizuProf
             }
         } else if (m.kind == "jump" || m.kind == "gap") {
             const bool jump = m.kind == "jump";
-            const std::string label = (jump ? "J" : "G") + std::to_string(jump ? ++jumps : ++gaps);
+            std::string label = jump ? "J" : "G";
+            label += std::to_string(jump ? ++jumps : ++gaps);
             std::optional<double> length;
             if (m.stepIndex >= 0 && static_cast<std::size_t>(m.stepIndex) < route.steps.size()) {
                 length = route.steps[static_cast<std::size_t>(m.stepIndex)].leg.lengthM;
