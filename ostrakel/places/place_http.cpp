@@ -288,7 +288,8 @@ std::string fixed(double value, int digits) {
             }
         }
         if (keep == 0) {
-            allDigits = "1";
+            // Character assignments: g++ 12 at -O3 warns falsely on assigning a literal here.
+            allDigits.assign(1, '1');
             ++pointAt;
         }
     }
@@ -298,7 +299,7 @@ std::string fixed(double value, int digits) {
         intPart.erase(0, 1);
     }
     if (intPart.empty()) {
-        intPart = "0";
+        intPart.assign(1, '0');
     }
     const bool zero = intPart.find_first_not_of('0') == std::string::npos &&
                       fracPart.find_first_not_of('0') == std::string::npos;
