@@ -111,7 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             stored = store.storeDownloaded(body, "fetched", card);
             const auto file = store.url(stored);
-            if (!file || file->parent_path() != folder || fs::file_size(*file) != body.size()) {
+            // An invalid record keeps its file but is never shown it.
+            if ((!file && stored.isValid()) ||
+                (file && (file->parent_path() != folder || fs::file_size(*file) != body.size()))) {
                 std::abort();
             }
         } catch (const CertificateError&) {
