@@ -398,7 +398,7 @@ private slots:
             auto* picker = find<VizuPicker>(section, "vizuPick.picker");
             QVERIFY(picker->fourWays());
             QCOMPARE(picker->way(), VizuPickWay::name);
-            QVERIFY(find<QLineEdit>(section, "vizuPick.search"));
+            QVERIFY(find<QLineEdit>(section, "placeSearchField"));
             click(section, "vizuPick.ways.1");
             QVERIFY(find<VizuPickCountryRows>(section, "vizuPick.countryRows"));
             // Near and manual leave the stored way alone; the first visit locates once.
@@ -424,15 +424,17 @@ private slots:
         session->setTech(cavePlan(std::nullopt));
         VizuPlaceSection section(*session.store);
         section.setAtlas(atlas());
-        auto* field = find<QLineEdit>(section, "vizuPick.search");
-        field->setText("o");
+        auto* field = find<QLineEdit>(section, "placeSearchField");
+        field->setText("prueba");
         emit field->textEdited("prueba");
-        QCOMPARE(count<QAbstractButton>(section, "vizuPick.found-"), 1);
+        QCOMPARE(count<QAbstractButton>(section, "placeSuggestion-"), 1);
+        field->setText("reef");
         emit field->textEdited("reef");
         // The reef is not a cave.
-        QCOMPARE(count<QAbstractButton>(section, "vizuPick.found-"), 0);
+        QCOMPARE(count<QAbstractButton>(section, "placeSuggestion-"), 0);
+        field->setText("dos");
         emit field->textEdited("dos");
-        click(section, "vizuPick.foundAtlas-dos-ojos");
+        click(section, "placeAtlas-dos-ojos");
         QCOMPARE(*ostrakel::VizuPick::reference(&*session->tech().vizu), std::string("dos-ojos"));
         QCOMPARE(section.state(), VizuPlaceSection::State::atlas);
     }
