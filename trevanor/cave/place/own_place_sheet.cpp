@@ -40,6 +40,16 @@ constexpr TextId cancelText{579};
 constexpr std::size_t maxNameLength = 120;
 constexpr std::size_t maxCoordsLength = 80;
 
+// Rows are widgets of their own: rebuilding removes the widgets of the layout, not those of
+// layouts nested in it.
+QWidget* rowOf(QWidget* host, QBoxLayout*& line, bool vertical = false) {
+    auto* row = new QWidget(host);
+    line = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(row))
+                    : static_cast<QBoxLayout*>(new QHBoxLayout(row));
+    line->setContentsMargins(0, 0, 0, 0);
+    return row;
+}
+
 QLabel* heading(const std::string& words, QWidget* parent) {
     auto* label = new QLabel(q(words), parent);
     TextStyles::headline(label);
@@ -192,21 +202,22 @@ void OwnPlaceSheet::refresh() {
         neutral->setObjectName("ownPlaceNeutral");
         dynamic_->addWidget(neutral);
     }
-    auto* row = new QHBoxLayout;
+    QBoxLayout* row = nullptr;
+    auto* locateRow = rowOf(host, row);
     row->addStretch();
-    locate_->setParent(host);
+    locate_->setParent(locateRow);
     locate_->setEnabled(!waiting);
     row->addWidget(locate_);
     if (waiting) {
-        auto* bar = new QProgressBar(host);
+        auto* bar = new QProgressBar(locateRow);
         bar->setRange(0, 0);
         bar->setTextVisible(false);
         bar->setFixedSize(48, 6);
         row->addWidget(bar);
-        row->addWidget(Parts::caption(q(text(PT::phoneLocating)), host));
+        row->addWidget(Parts::caption(q(text(PT::phoneLocating)), locateRow));
     }
     row->addStretch();
-    dynamic_->addLayout(row);
+    dynamic_->addWidget(locateRow);
     if (draft_.phoneNote()) {
         dynamic_->addWidget(redCaption(*draft_.phoneNote(), host, "ownPlaceNote"));
     }
@@ -240,9 +251,10 @@ void OwnPlaceSheet::refresh() {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const auto& candidate = candidates[i];
         const bool chosen = draft_.chosen() == candidate.fix;
-        auto* line = new QHBoxLayout;
+        QBoxLayout* line = nullptr;
+        auto* candidateRow = rowOf(host, line);
         line->setSpacing(8);
-        auto* radio = new QRadioButton(host);
+        auto* radio = new QRadioButton(candidateRow);
         radio->setObjectName(q("ownPlaceCandidate-" + std::to_string(i)));
         radio->setChecked(chosen);
         radio->setAutoExclusive(false);
@@ -252,15 +264,16 @@ void OwnPlaceSheet::refresh() {
         line->addWidget(radio, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(Parts::strong(q(ostrakel::PlaceUIText::sourceLabel(candidate.fix)), host));
-        auto* detail =
-            Parts::caption(q(ostrakel::PlaceUIText::detail(candidate)), host, candidate.old);
+        texts->addWidget(
+            Parts::strong(q(ostrakel::PlaceUIText::sourceLabel(candidate.fix)), candidateRow));
+        auto* detail = Parts::caption(q(ostrakel::PlaceUIText::detail(candidate)), candidateRow,
+                                      candidate.old);
         if (candidate.old) {
             detail->setStyleSheet("color: #c62828;");
         }
         texts->addWidget(detail);
         line->addLayout(texts, 1);
-        review_->addLayout(line);
+        review_->addWidget(candidateRow);
     }
     if (const auto differing = draft_.differing()) {
         auto* warn = new QLabel(

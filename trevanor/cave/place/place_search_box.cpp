@@ -383,10 +383,7 @@ void PlaceSearchBox::refresh() {
             onCreate_(ostrakel::detail::trimmedWhite(model_->text()));
         }
     });
-    auto* createRow = new QHBoxLayout;
-    createRow->addWidget(create);
-    createRow->addStretch();
-    below_->addLayout(createRow);
+    below_->addWidget(create, 0, Qt::AlignLeft);
 }
 
 } // namespace trevanor
