@@ -137,6 +137,7 @@ PlaceSearchBox::PlaceSearchBox(Store& store, const ostrakel::VizuAtlasCatalog* a
     below_ = new QVBoxLayout;
     below_->setSpacing(6);
     column->addLayout(below_);
+    column->addStretch();
 
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& typed) { model_->typed(typed.toStdString()); });
