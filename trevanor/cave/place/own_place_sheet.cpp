@@ -319,11 +319,13 @@ void OwnPlaceSheet::save() {
         return;
     }
     store_.saveOwnPlace(*site);
-    if (onSaved_) {
-        onSaved_(*site);
-    }
     fix_->stop();
+    // The receiver may close the screen that owns this sheet: nothing of it is touched after.
+    auto onSaved = onSaved_;
     accept();
+    if (onSaved) {
+        onSaved(*site);
+    }
 }
 
 void OwnPlaceSheet::reject() {

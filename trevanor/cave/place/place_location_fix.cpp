@@ -120,8 +120,9 @@ void PlaceLocationFix::readings(const std::vector<LocationReading>& list) {
         if (!(r.accuracyM >= 0) || !std::isfinite(r.latitude) || !std::isfinite(r.longitude)) {
             continue;
         }
-        const std::int64_t age = now > r.timeMs ? now - r.timeMs : r.timeMs - now;
-        if (age >= maxAgeMs) {
+        // A time stamp far off either way is not recent; the difference must not overflow.
+        std::int64_t age = 0;
+        if (__builtin_sub_overflow(now, r.timeMs, &age) || age <= -maxAgeMs || age >= maxAgeMs) {
             continue;
         }
         if (!best_ || r.accuracyM < best_->accuracyM) {

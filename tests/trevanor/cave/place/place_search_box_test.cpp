@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <memory>
 
 using namespace trevanor;
@@ -290,7 +291,11 @@ private slots:
         fix.start();
         QCOMPARE(fix.state(), PlaceLocationFix::State::waiting);
         feed->readings({{1, 1, 65, now}});
-        feed->readings({{2, 2, 25, now}, {3, 3, 25, now}, {4, 4, -1, now}, {5, 5, 1, now - 45000}});
+        feed->readings({{2, 2, 25, now},
+                        {3, 3, 25, now},
+                        {4, 4, -1, now},
+                        {5, 5, 1, now - 45000},
+                        {6, 6, 1, std::numeric_limits<std::int64_t>::min()}});
         QCOMPARE(fix.best()->latitude, 2.0);
         feed->failed(false); // not found yet: goes on
         QCOMPARE(fix.state(), PlaceLocationFix::State::waiting);
