@@ -219,7 +219,7 @@ namespace PlaceCapture {
 
 std::optional<PlaceFix> typed(std::string_view text) {
     const auto position = Geo::parseCoordinates(text);
-    if (!position) {
+    if (!position || !PlaceFix::isPoint(position->first, position->second)) {
         return std::nullopt;
     }
     PlaceFix fix;

@@ -21,6 +21,11 @@ struct PlaceFix {
     std::optional<double> accuracyM{};    ///< horizontal accuracy radius
     std::optional<std::string> entryId{}; ///< the dive log entry the reading came from
 
+    /// A real point (in range, not 0, 0), a believable accuracy and short labels.
+    bool isValid() const;
+    /// Both present, finite, in range and not both exactly 0 (which stands for no position).
+    static bool isPoint(std::optional<double> latitude, std::optional<double> longitude);
+
     bool operator==(const PlaceFix&) const = default;
 };
 

@@ -73,9 +73,11 @@ public:
     const State& state() const { return state_; }
     const std::optional<Request>& current() const { return current_; }
     const std::string& language() const { return language_; }
+    Cache& cache() const { return cache_; }
+    /// The language, "|" and the key tokens of the text joined by single spaces.
+    std::string cacheKey(std::string_view text) const;
 
 private:
-    std::string cacheKey(std::string_view text) const;
     std::string language_;
     Cache& cache_;
     State state_;

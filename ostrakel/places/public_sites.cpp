@@ -30,8 +30,8 @@ namespace {
 constexpr std::int64_t cacheAgeMs = 600'000;
 constexpr std::size_t cacheEntries = 32;
 constexpr std::size_t maxName = 120;
-constexpr int metresText = 131;
-constexpr int kilometresText = 666;
+constexpr TextId metresText{131};
+constexpr TextId kilometresText{666};
 
 constexpr std::array<std::string_view, 18> settlementTypes{
     "city",     "town",    "village",       "hamlet",  "municipality",  "administrative",

@@ -80,7 +80,8 @@ std::vector<PlaceSuggestion> merge(const std::vector<PlaceSuggestion>& list) {
 
 Found search(const PlaceServices& services, std::string_view query, std::string_view language,
              const PlaceHttp& http, double radiusKm, PublicSites::Gate& gate,
-             const Progress& onProgress, const CancellationToken& cancel) {
+             const Progress& onProgress, const CancellationToken& cancel,
+             const std::optional<std::vector<PlaceSuggestion>>& suggestions) {
     const std::string q = detail::trimmedWhite(query);
     const std::string lang(language);
     if (const auto point = Geo::parseCoordinates(q)) {
@@ -117,7 +118,8 @@ Found search(const PlaceServices& services, std::string_view query, std::string_
         }
     };
     auto wikiTask = std::async(std::launch::async, [&] {
-        auto r = PlaceSuggest::fetch(services, q, lang, http, cancel);
+        auto r = suggestions ? Names::ok(*suggestions)
+                             : PlaceSuggest::fetch(services, q, lang, http, cancel);
         const std::lock_guard hold(lock);
         wiki = std::move(r);
         report();

@@ -35,9 +35,11 @@ using Progress = std::function<void(const Found&)>;
 
 /// Coordinates: the caves around them. Otherwise Wikidata names and the geocoder at once; when
 /// no cave came back by name, the caves around the best settlement the geocoder knows. Failed
-/// services are listed beside what was found. Never throws.
+/// services are listed beside what was found. Given `suggestions` (the names already looked up
+/// for this query) stand for the Wikidata name search. Never throws.
 Found search(const PlaceServices& services, std::string_view query, std::string_view language,
              const PlaceHttp& http, double radiusKm, PublicSites::Gate& gate,
-             const Progress& onProgress = {}, const CancellationToken& cancel = {});
+             const Progress& onProgress = {}, const CancellationToken& cancel = {},
+             const std::optional<std::vector<PlaceSuggestion>>& suggestions = std::nullopt);
 
 } // namespace ostrakel::VizuFind

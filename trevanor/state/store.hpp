@@ -68,6 +68,8 @@
 
 namespace ostrakel {
 struct DiveSite;
+class PlaceHttp;
+struct PlaceServices;
 struct PlanShareLink;
 class JSONFileStore;
 class HttpClient;
@@ -928,6 +930,13 @@ public:
     /// Binds the cave plan's entrance to an atlas record and clears the plan's site; nothing for
     /// a plan without a cave plan.
     void pickAtlasVizu(const std::string& recordId);
+    /// The public map services over the state's HTTP client; every request fails as offline in
+    /// the isolated build.
+    ostrakel::PlaceHttp placeHttp(const ostrakel::PlaceServices& services) const;
+    /// A recorded own place at the top of the site list (replacing the record of the same id);
+    /// the dive it was read from gets its name when it has none. An invalid site is refused
+    /// with a message.
+    void saveOwnPlace(const ostrakel::DiveSite& site);
 
     // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
 

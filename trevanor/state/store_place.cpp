@@ -5,6 +5,12 @@
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_profile_ui.hpp"
 #include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/place_http.hpp"
+#include "ostrakel/places/place_text.hpp"
+#include "ostrakel/places/place_text_util.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
 
@@ -59,7 +65,39 @@ ostrakel::RecordSnapshot::Site recordOf(const ostrakel::DiveSite& site) {
     object.emplace("source", std::string(ostrakel::rawValue(site.source)));
     object.emplace("createdAt", site.createdAt.secondsSince2001);
     object.emplace("updatedAt", site.updatedAt.secondsSince2001);
+    if (site.aliases) {
+        AnyJSON::Array aliases(site.aliases->begin(), site.aliases->end());
+        object.emplace("aliases", std::move(aliases));
+    }
+    // The captured readings are what makes an own place checkable later: keep them.
+    if (site.fix) {
+        object.emplace("fix", AnyJSON::fromJson(ostrakel::toJson(*site.fix)));
+    }
+    if (site.otherFixes) {
+        AnyJSON::Array fixes;
+        for (const auto& fix : *site.otherFixes) {
+            fixes.push_back(AnyJSON::fromJson(ostrakel::toJson(fix)));
+        }
+        object.emplace("otherFixes", std::move(fixes));
+    }
     return ostrakel::RecordSnapshot::Site{AnyJSON(std::move(object))};
+}
+
+/// Gives a log record without a site name the site's name and the coordinates it lacks; false
+/// when the record stays as it is.
+bool attachSite(AnyJSON& record, const ostrakel::DiveSite& site) {
+    auto* object = record.asObject();
+    if (!object || !ostrakel::detail::trimmedWhite(textOf(record, "site")).empty()) {
+        return false;
+    }
+    (*object)["site"] = ostrakel::firstGraphemes(site.name, 120);
+    if (!numberOf(record, "latitude")) {
+        (*object)["latitude"] = site.latitude;
+    }
+    if (!numberOf(record, "longitude")) {
+        (*object)["longitude"] = site.longitude;
+    }
+    return true;
 }
 
 } // namespace
@@ -97,6 +135,40 @@ void Store::pickVizuSite(const ostrakel::DiveSite& site) {
     auto plan = tech_;
     plan.siteId = picked.site.id.lowercaseText();
     setTech(std::move(plan));
+}
+
+ostrakel::PlaceHttp Store::placeHttp(const ostrakel::PlaceServices& services) const {
+    return ostrakel::PlaceHttp::network(http_, services, isolated_);
+}
+
+void Store::saveOwnPlace(const ostrakel::DiveSite& site) {
+    if (!ostrakel::DiveSites::isValid(site) ||
+        !ostrakel::PlaceFix::isPoint(site.latitude, site.longitude)) {
+        say(ostrakel::I18n::text(ostrakel::PlaceText::invalidPoint));
+        return;
+    }
+    const std::string id = site.id.lowercaseText();
+    std::vector<ostrakel::RecordSnapshot::Site> sites{recordOf(site)};
+    for (auto& record : sites_) {
+        if (record.matchId() != id) {
+            sites.push_back(std::move(record));
+        }
+    }
+    sites_ = std::move(sites);
+    publish(Field::sites);
+    if (site.fix && site.fix->entryId) {
+        for (auto& entry : log_) {
+            if (entry.matchId() == *site.fix->entryId) {
+                if (attachSite(entry.value, site)) {
+                    publish(Field::log);
+                }
+                break;
+            }
+        }
+    }
+    if (persist()) {
+        say(ostrakel::I18n::text(ostrakel::PlaceText::saved, site.name));
+    }
 }
 
 void Store::pickAtlasVizu(const std::string& recordId) {

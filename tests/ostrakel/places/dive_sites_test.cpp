@@ -108,6 +108,8 @@ TEST(Geo, TypedCoordinates) {
         {"45\u00B030\u2032 N 13\u00B015\u2032 E", true, 45.5, 13.25},
         {"45.5 N 13.25 N", false, 0, 0},
         {"45 70 13 10", false, 0, 0},
+        {"0, 0", false, 0, 0},
+        {"0.0 N 0.0 E", false, 0, 0},
     };
     for (const auto& c : cases) {
         const auto fix = PlaceCapture::typed(c.text);

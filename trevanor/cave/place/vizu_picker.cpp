@@ -2,6 +2,9 @@
 // region, near the current location, or typed in by hand.
 #include "trevanor/cave/place/vizu_picker.hpp"
 
+#include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/cave/place/place_choice_dialog.hpp"
+#include "trevanor/cave/place/place_search_box.hpp"
 #include "trevanor/cave/place/vizu_pick_country_rows.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
 #include "trevanor/cave/place/vizu_position_locator.hpp"
@@ -42,7 +45,6 @@ namespace Parts = VizuPlaceParts;
 
 constexpr double nearRadiusKm = 25;
 constexpr std::size_t nearShown = 30;
-constexpr std::size_t searchShown = 20;
 constexpr std::size_t maxNameLength = 120;
 constexpr std::size_t maxCoordsLength = 80;
 constexpr int searchText = 1884;
@@ -71,14 +73,6 @@ QWidget* busyRow(const QString& words, const char* name, QWidget* parent) {
     line->addWidget(spinner);
     line->addWidget(Parts::secondary(words, row), 1);
     return row;
-}
-
-bool contains(const std::string& haystack, const std::string& needle) {
-    return haystack.find(needle) != std::string::npos;
-}
-
-std::string sourceName(ostrakel::SiteSource source) {
-    return source == ostrakel::SiteSource::wikidata ? "Wikidata" : "OpenStreetMap";
 }
 
 } // namespace
@@ -215,8 +209,6 @@ void VizuPicker::selectMode(VizuPickMode mode) {
 
 void VizuPicker::showRows() {
     auto* column = Rebuild::freshContent(this, outer_, content_);
-    results_ = nullptr;
-    resultsBox_ = nullptr;
     coordsLine_ = nullptr;
     add_ = nullptr;
     if (!fourWays_) {
@@ -251,77 +243,33 @@ void VizuPicker::showRows() {
 }
 
 void VizuPicker::nameRows(QVBoxLayout* column, bool withAtlas) {
-    auto* field = new QLineEdit(q(query_), content_);
-    field->setObjectName("vizuPick.search");
-    field->setPlaceholderText(q(text(nameText)));
-    field->setClearButtonEnabled(true);
-    column->addWidget(field);
-    resultsBox_ = new QWidget(content_);
-    results_ = new QVBoxLayout(resultsBox_);
-    results_->setContentsMargins(0, 0, 0, 0);
-    results_->setSpacing(2);
-    resultsBox_->setProperty("withAtlas", withAtlas);
-    column->addWidget(resultsBox_);
-    connect(field, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        query_ = typed.toStdString();
-        fillSearch();
-    });
-    fillSearch();
+    QPointer<VizuPicker> self(this);
+    auto* box = new PlaceSearchBox(
+        store_, atlas_.catalog ? &*atlas_.catalog : nullptr,
+        PlaceSearchBox::Options{.caves = true, .planChoice = true}, pick_,
+        [self](const std::string& name) {
+            if (self) {
+                self->createOwn(name);
+            }
+        },
+        withAtlas ? onAtlas_ : OnAtlas{}, std::nullopt, content_);
+    box->setObjectName("vizuPick.searchBox");
+    column->addWidget(box);
 }
 
-void VizuPicker::fillSearch() {
-    if (!results_) {
-        return;
-    }
-    Rebuild::clear(results_);
-    const std::string wanted = ostrakel::VizuAtlas::normalize(query_);
-    if (wanted.empty()) {
-        return;
-    }
-    std::size_t shown = 0;
-    for (const auto& site : store_.diveSites()) {
-        if (shown == searchShown) {
-            break;
-        }
-        if (!ostrakel::VizuSites::isVizu(site) ||
-            !contains(ostrakel::VizuAtlas::normalize(site.name), wanted)) {
-            continue;
-        }
-        auto* row = new VizuRowButton(
-            q(site.name), q(ostrakel::VizuProfileUI::siteSubtitle(site, std::nullopt, true)),
-            resultsBox_);
-        row->setObjectName(q("vizuPick.found-" + site.id.lowercaseText()));
-        connect(row, &QAbstractButton::clicked, this, [this, site] { pick_(site); });
-        results_->addWidget(row);
-        ++shown;
-    }
-    const bool withAtlas = resultsBox_->property("withAtlas").toBool();
-    if (!withAtlas || !onAtlas_ || !atlas_.catalog) {
-        return;
-    }
-    const std::string lang = ostrakel::I18n::language();
-    const std::string ref = ostrakel::VizuAtlas::searchText(lang, "ref");
-    shown = 0;
-    for (const auto& record : atlas_.catalog->records()) {
-        if (shown == searchShown) {
-            break;
-        }
-        bool matches = contains(ostrakel::VizuAtlas::normalize(record.name), wanted);
-        for (const auto& alias : record.aliases) {
-            matches = matches || contains(ostrakel::VizuAtlas::normalize(alias.name), wanted);
-        }
-        if (!matches) {
-            continue;
-        }
-        auto* row = new VizuRowButton(
-            q(ostrakel::VizuPick::rowTitle(record)),
-            q(ostrakel::VizuPick::whereLine(record, lang) + " \u00B7 " + ref), resultsBox_);
-        row->setObjectName(q("vizuPick.foundAtlas-" + record.id));
-        const std::string id = record.id;
-        connect(row, &QAbstractButton::clicked, this, [this, id] { onAtlas_(id); });
-        results_->addWidget(row);
-        ++shown;
-    }
+void VizuPicker::createOwn(const std::string& name) {
+    QPointer<VizuPicker> self(this);
+    auto* sheet = new OwnPlaceSheet(
+        store_, ostrakel::PlaceCapture::Kind::vizu, name, store_.logEntries(),
+        [self](const ostrakel::DiveSite& site) {
+            if (self) {
+                self->pick_(site);
+            }
+        },
+        nullptr, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 void VizuPicker::nearRows(QVBoxLayout* column) {
@@ -408,43 +356,19 @@ void VizuPicker::chooseNear(const ostrakel::VizuSites::NearResult& result) {
     if (ostrakel::VizuPick::isOn(store_.defaults()) && onAtlas_ && atlas_.catalog) {
         match = ostrakel::VizuPick::forPlace(result.site, &*atlas_.catalog);
     }
-    namespace Fix = ostrakel::VizuFix181;
-    auto* box = new QMessageBox(this);
-    box->setObjectName("vizuPick.placeChoice");
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(q(Fix::text("SAVE_PLACE_TITLE")));
-    box->setText(q(Fix::text("SAVE_PLACE_TITLE")));
-    const std::string source = sourceName(result.site.source);
-    const ostrakel::TextArg args[] = {ostrakel::TextArg(result.site.name),
-                                      ostrakel::TextArg(source)};
-    box->setInformativeText(
-        q(Fix::text(match ? "SAVE_ATLAS_TEXT" : "SAVE_PLACE_TEXT", ostrakel::TextArgs(args))));
-    QAbstractButton* useAtlas = nullptr;
-    if (match) {
-        useAtlas = box->addButton(q(Fix::text("SAVE_ATLAS_USE")), QMessageBox::AcceptRole);
-        useAtlas->setObjectName("vizuPick.placeChoice.atlas");
-    }
-    auto* save = box->addButton(q(Fix::text("SAVE_PLACE_YES")), QMessageBox::AcceptRole);
-    save->setObjectName("vizuPick.placeChoice.save");
-    auto* cancel = box->addButton(q(Fix::text("CANCEL")), QMessageBox::RejectRole);
-    cancel->setObjectName("vizuPick.placeChoice.cancel");
-    box->setEscapeButton(cancel);
-    const auto site = result.site;
-    const std::string recordId = match ? match->id : std::string();
     QPointer<VizuPicker> self(this);
-    connect(box, &QMessageBox::buttonClicked, this,
-            [self, save, useAtlas, site, recordId](QAbstractButton* button) {
-                if (!self) {
-                    return;
-                }
-                if (button == save) {
-                    self->pick_(site);
-                } else if (useAtlas && button == useAtlas && self->onAtlas_) {
-                    self->onAtlas_(recordId);
-                }
-            });
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    openPlaceChoice(
+        this, result.site, match,
+        [self](const ostrakel::DiveSite& site) {
+            if (self) {
+                self->pick_(site);
+            }
+        },
+        [self](const std::string& id) {
+            if (self && self->onAtlas_) {
+                self->onAtlas_(id);
+            }
+        });
 }
 
 void VizuPicker::manualRows(QVBoxLayout* column) {

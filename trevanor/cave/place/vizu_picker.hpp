@@ -96,7 +96,8 @@ private:
     /// The rows of the way or mode now selected.
     void showRows();
     void nameRows(QVBoxLayout* column, bool withAtlas);
-    void fillSearch();
+    /// The own-place sheet for a cave the search did not find; the saved place is picked.
+    void createOwn(const std::string& name);
     void nearRows(QVBoxLayout* column);
     void manualRows(QVBoxLayout* column);
     void refreshManual();
@@ -116,14 +117,11 @@ private:
     std::optional<std::vector<ostrakel::VizuSites::NearResult>> near_;
     bool searchingNear_ = false;
     int nearSearch_ = 0;
-    std::string query_;
     std::string name_;
     std::string coords_;
     ChoiceChips* chips_ = nullptr;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
-    QVBoxLayout* results_ = nullptr;
-    QWidget* resultsBox_ = nullptr;
     QLabel* coordsLine_ = nullptr;
     QPushButton* add_ = nullptr;
 };

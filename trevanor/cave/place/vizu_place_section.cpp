@@ -1,10 +1,12 @@
 // Where a cave plan's dive takes place: the chosen site or atlas cave, or the cave picker.
 #include "trevanor/cave/place/vizu_place_section.hpp"
 
+#include "trevanor/cave/place/place_runner.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
 #include "trevanor/cave/place/vizu_own_empty_line.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
+#include "trevanor/cave/place/vizu_public_fetch.hpp"
 #include "trevanor/cave/profiles/survey_dup_dialog.hpp"
 #include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -90,6 +92,9 @@ VizuPlaceSection::VizuPlaceSection(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), atlas_(&ostrakel::VizuAtlas::bundled()),
       chooseFile_(askForSurvey) {
     setObjectName("vizuPlace");
+    // The public maps are asked for real; the isolated test build refuses every request.
+    const ostrakel::PlaceServices services;
+    fetch_ = vizuPublicFetch(store_.placeHttp(services), services, placePool());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     box_ = new QGroupBox(this);

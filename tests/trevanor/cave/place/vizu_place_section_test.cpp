@@ -1,5 +1,6 @@
 // The cave place of a plan: the chosen site or atlas cave, the picker with its ways, the rows
 // by country and region, the atlas section, the gap notices and the introduction sheet.
+#include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
 #include "trevanor/cave/place/vizu_own_empty_line.hpp"
@@ -398,7 +399,7 @@ private slots:
             auto* picker = find<VizuPicker>(section, "vizuPick.picker");
             QVERIFY(picker->fourWays());
             QCOMPARE(picker->way(), VizuPickWay::name);
-            QVERIFY(find<QLineEdit>(section, "vizuPick.search"));
+            QVERIFY(find<QLineEdit>(section, "placeSearchField"));
             click(section, "vizuPick.ways.1");
             QVERIFY(find<VizuPickCountryRows>(section, "vizuPick.countryRows"));
             // Near and manual leave the stored way alone; the first visit locates once.
@@ -424,17 +425,44 @@ private slots:
         session->setTech(cavePlan(std::nullopt));
         VizuPlaceSection section(*session.store);
         section.setAtlas(atlas());
-        auto* field = find<QLineEdit>(section, "vizuPick.search");
-        field->setText("o");
+        auto* field = find<QLineEdit>(section, "placeSearchField");
+        field->setText("prueba");
         emit field->textEdited("prueba");
-        QCOMPARE(count<QAbstractButton>(section, "vizuPick.found-"), 1);
+        QCOMPARE(count<QAbstractButton>(section, "placeSuggestion-"), 1);
+        field->setText("reef");
         emit field->textEdited("reef");
         // The reef is not a cave.
-        QCOMPARE(count<QAbstractButton>(section, "vizuPick.found-"), 0);
+        QCOMPARE(count<QAbstractButton>(section, "placeSuggestion-"), 0);
+        field->setText("dos");
         emit field->textEdited("dos");
-        click(section, "vizuPick.foundAtlas-dos-ojos");
+        click(section, "placeAtlas-dos-ojos");
         QCOMPARE(*ostrakel::VizuPick::reference(&*session->tech().vizu), std::string("dos-ojos"));
         QCOMPARE(section.state(), VizuPlaceSection::State::atlas);
+    }
+
+    void searchOffersAnOwnCaveSheetThatPicksTheSavedPlace() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        introSeen(session);
+        session->setTech(cavePlan(std::nullopt));
+        VizuPlaceSection section(*session.store);
+        section.setAtlas(atlas());
+        auto* field = find<QLineEdit>(section, "placeSearchField");
+        field->setText(" Hidden hole ");
+        emit field->textEdited(" Hidden hole ");
+        emit field->returnPressed();
+        // The isolated build refuses the network: nothing found, the own cave is offered.
+        QTRY_VERIFY(find<QAbstractButton>(section, "placeCreateOwn"));
+        find<QAbstractButton>(section, "placeCreateOwn")->click();
+        auto* sheet = section.findChild<OwnPlaceSheet*>("ownPlaceSheet");
+        QVERIFY(sheet);
+        QCOMPARE(sheet->draft().name(), std::string("Hidden hole"));
+        sheet->draft().pick(20.4, -87.4);
+        sheet->save();
+        QVERIFY(session->tech().siteId);
+        QCOMPARE(session->diveSites().front().name, std::string("Hidden hole"));
+        QCOMPARE(*session->tech().siteId, session->diveSites().front().id.lowercaseText());
     }
 
     void countryRows() {
