@@ -383,6 +383,10 @@ void VizuAtlasListScreen::refreshRows() {
     count_->setText(q(tx("COUNT", items.size())));
     while (auto* child = rowsLayout_->takeAt(0)) {
         if (auto* widget = child->widget()) {
+            // A row may be the sender of the click that led here: it goes only once the event
+            // loop is back, but out of the screen at once.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete child;

@@ -21,6 +21,7 @@ VizuAtlasSheet::VizuAtlasSheet(Setup setup, QWidget* parent)
       start_(std::move(setup.start)), values_(std::move(setup.values)),
       destinations_(std::move(setup.destinations)) {
     setObjectName(QStringLiteral("atlas-sheet"));
+    setWindowTitle(QString::fromStdString(setup.bundle.text(ostrakel::I18n::language())("MENU")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

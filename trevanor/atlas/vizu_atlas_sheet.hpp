@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class QMessageBox;
 class QStackedWidget;
 
 namespace ostrakel {
