@@ -321,6 +321,52 @@ private slots:
         QVERIFY(!sheet.model().alert());
     }
 
+    void theHeaderFollowsLanguageAndHost() {
+        ostrakel::MemorySettings settings;
+        {
+            VizuAtlasSheet sheet({.bundle = atlas(), .defaults = settings, .embedded = true});
+            QVERIFY(sheet.findChild<QLabel*>("atlas-lang"));
+            QVERIFY(sheet.findChild<QLabel*>("atlas-disclaimer"));
+            QVERIFY(!sheet.findChild<QLabel*>("atlas-pick-hint"));
+            // Without a plans layer there is no plan picker.
+            QVERIFY(sheet.findChild<QComboBox*>("atlas-plan"));
+        }
+        ostrakel::I18n::setLanguage("ru");
+        trevanor::VizuAtlasScreenValues values;
+        values.cardAction = trevanor::VizuAtlasCardAction{"Route", "Build a route", {}};
+        VizuAtlasSheet sheet(
+            {.bundle = atlas(), .defaults = settings, .embedded = true, .values = values});
+        QVERIFY(!sheet.findChild<QLabel*>("atlas-lang"));
+        QVERIFY(!sheet.findChild<QLabel*>("atlas-disclaimer"));
+        QVERIFY(sheet.findChild<QLabel*>("atlas-pick-hint"));
+        ostrakel::VizuAtlasBundle noPlans{.catalog = atlas().catalog, .table = atlas().table};
+        VizuAtlasSheet bare({.bundle = noPlans, .defaults = settings, .embedded = true});
+        QVERIFY(!bare.findChild<QComboBox*>("atlas-plan"));
+        QCOMPARE(bare.findChild<QLabel*>("atlas-plans-count")->text(),
+                 QString::fromStdString(noPlans.text("ru")("PLANS_UNAVAILABLE", "?")));
+    }
+
+    void onlyPassageTiersCarryABadge() {
+        ostrakel::MemorySettings settings;
+        ostrakel::VizuAtlasBundle bundle{.catalog = atlas().catalog, .table = atlas().table};
+        bundle.plans.emplace(atlas().catalog->catalogVersion(), "2026-06-01",
+                             std::vector<ostrakel::VizuAtlasPlansRecord>{
+                                 {.recordId = "pozo-azul", .tier = "scaled-plan"},
+                                 {.recordId = "hranice-abyss", .tier = "overview-only"}},
+                             std::vector<ostrakel::VizuAtlasPlan>{});
+        VizuAtlasSheet sheet({.bundle = bundle, .defaults = settings, .embedded = true});
+        auto* badge = sheet.findChild<QLabel*>("atlas-plan-badge-pozo-azul");
+        QVERIFY(badge);
+        QCOMPARE(badge->text(),
+                 QString::fromStdString(bundle.text("en")(
+                     "PLAN_BADGE", bundle.text("en")("PLAN_TIER_SHORT_SCALED_PLAN"))));
+        QVERIFY(!sheet.findChild<QLabel*>("atlas-plan-badge-hranice-abyss"));
+        // The badge stays in every view.
+        sheet.model().toggleTrip("pozo-azul");
+        sheet.model().setView(VizuAtlasListView::trip);
+        QVERIFY(sheet.findChild<QLabel*>("atlas-plan-badge-pozo-azul"));
+    }
+
     void aFailedCatalogueShowsOnlyItsLine() {
         ostrakel::MemorySettings settings;
         const ostrakel::VizuAtlasBundle broken{.table = atlas().table};
