@@ -447,10 +447,14 @@ void VizuAtlasListScreen::refreshRows() {
                 column->addWidget(badge);
             }
         }
+        // Row lines stay on one line: a wrapping label's height guess, taken before the row
+        // knows its width, would leave uneven gaps between the rows.
         for (auto* label : row->findChildren<QLabel*>()) {
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setWordWrap(false);
         }
-        row->setMinimumHeight(column->sizeHint().height());
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        row->setFixedHeight(column->sizeHint().height());
         const std::string recordId = record->id;
         connect(row, &QPushButton::clicked, this,
                 [this, recordId] { model_.push(VizuAtlasRoute::toRecord(recordId)); });

@@ -268,6 +268,33 @@ private slots:
         QCOMPARE(model.message(), atlas().text("en")("IMPORT_DONE", 0, 2));
     }
 
+    void cancelledAndFailedExports() {
+        QTemporaryDir dir;
+        ostrakel::MemorySettings settings;
+        VizuAtlasSheet sheet({.bundle = atlas(),
+                              .defaults = settings,
+                              .embedded = true,
+                              .dialogs = dialogs(std::nullopt, true)});
+        sheet.show();
+        sheet.model().toggleTrip("pozo-azul");
+        sheet.findChild<QPushButton*>("atlas-export-trip")->click();
+        QVERIFY(!sheet.model().alert());
+        // A folder that does not exist: the failure is told and nothing is written.
+        const std::filesystem::path nowhere = dir.filePath("missing/trip.json").toStdString();
+        sheet.listScreen()->setFileDialogs(dialogs(nowhere));
+        sheet.findChild<QPushButton*>("atlas-export-trip")->click();
+        QVERIFY(sheet.model().alert());
+        QVERIFY(sheet.model().alert()->starts_with(
+            atlas().text("en")("EXPORT_FAILED", "").substr(0, 10)));
+        QVERIFY(!std::filesystem::exists(nowhere));
+        sheet.model().setAlert(std::nullopt);
+        // The next export starts at once.
+        const std::filesystem::path good = dir.filePath("trip.json").toStdString();
+        sheet.listScreen()->setFileDialogs(dialogs(good));
+        sheet.findChild<QPushButton*>("atlas-export-trip")->click();
+        QVERIFY(std::filesystem::exists(good));
+    }
+
     void refusedFilesOnlyRaiseTheAlert() {
         QTemporaryDir dir;
         const auto path = [&](const char* name, const std::string& bytes) {
