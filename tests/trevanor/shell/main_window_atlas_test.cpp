@@ -8,11 +8,13 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -90,6 +92,25 @@ private slots:
         QCOMPARE(builder->open(), std::optional<std::string>("s1"));
         builder->findChild<QPushButton*>("atlas-route-cancel")->click();
         QTRY_VERIFY(!window.atlasBuilderSheet());
+    }
+
+    void theAtlasSectionEmbedsTheBrowser() {
+        Folders folders;
+        Session session(folders);
+        const ostrakel::LaunchEnvironment env{{"TREVANOR_PANE", "atlas"}};
+        MainWindow window({.store = *session.store, .env = env, .isolated = true});
+        window.show();
+        QTRY_VERIFY(window.findChild<trevanor::VizuAtlasSheet*>());
+        auto* sheet = window.findChild<trevanor::VizuAtlasSheet*>();
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!sheet->findChild<QPushButton*>("atlas-close"));
+        QVERIFY(sheet->findChild<QLabel*>("atlas-title"));
+        // Its favourites go to the application's own settings.
+        auto* row = sheet->findChild<QPushButton*>("atlas-item-pozo-azul");
+        QVERIFY(row && row->isVisible());
+        sheet->model().toggleFavorite("pozo-azul");
+        const auto stored = session.store->defaults().textValue("vizuAtlas.v1");
+        QVERIFY(stored && stored->find("pozo-azul") != std::string::npos);
     }
 };
 
