@@ -3,6 +3,8 @@
 // photo-to-plan wizard.
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 
+#include "trevanor/state/off_main_run.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -10,15 +12,18 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -73,6 +78,22 @@ QImage toImage(const ostrakel::ImageCodec::Picture& picture) {
     }
     QImage image(picture.rgb.data(), w, h, w * 3, QImage::Format_RGB888);
     return image.copy(); // the picture's bytes belong to the model
+}
+
+// An empty ring, or a ring around a dot for the chosen one.
+QIcon circleIcon(bool chosen, const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2.5));
+    painter.drawEllipse(QRectF(3, 3, 26, 26));
+    if (chosen) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(9, 9, 14, 14));
+    }
+    return QIcon(pixmap);
 }
 
 QString fetchDate(const std::optional<std::int64_t>& at) {
@@ -166,8 +187,10 @@ VizuAtlasMapPageView::VizuAtlasMapPageView(ostrakel::VizuAtlasMapModel& model,
                                            ostrakel::VizuAtlasMap::Sheet sheet, Wizard wizard,
                                            std::function<void()> closeAtlas, QWidget* parent)
     : QWidget(parent), model_(model), mapSheet_(std::move(sheet)), makeWizard_(std::move(wizard)),
-      closeAtlas_(std::move(closeAtlas)), column_(new QVBoxLayout(this)) {
+      closeAtlas_(std::move(closeAtlas)), column_(new QVBoxLayout(this)),
+      run_(std::make_unique<OffMainRun>(pool_)) {
     setObjectName("atlasMapPageView");
+    pool_.setMaxThreadCount(1);
     column_->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
@@ -267,8 +290,7 @@ void VizuAtlasMapPageView::rebuild() {
         button->setFlat(true);
         button->setCheckable(true);
         button->setChecked(model_.purpose == purpose);
-        button->setIcon(style()->standardIcon(
-            model_.purpose == purpose ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogNoButton));
+        button->setIcon(circleIcon(model_.purpose == purpose, palette().color(QPalette::Text)));
         connect(button, &QPushButton::clicked, this, [this, purpose] { choosePurpose(purpose); });
         column->addWidget(button, 0, Qt::AlignLeading);
     }
@@ -312,13 +334,11 @@ void VizuAtlasMapPageView::changed() {
 }
 
 void VizuAtlasMapPageView::previousPage() {
-    model_.draw(model_.page() - 1);
-    changed();
+    drawPage(model_.page() - 1);
 }
 
 void VizuAtlasMapPageView::nextPage() {
-    model_.draw(model_.page() + 1);
-    changed();
+    drawPage(model_.page() + 1);
 }
 
 void VizuAtlasMapPageView::tapAt(ostrakel::VizuPhotoPlan::Px px) {

@@ -10,9 +10,11 @@
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace trevanor {
+
+class OffMainRun;
 
 /// A start for the photo-to-plan wizard taken from a map page.
 struct VizuPhotoPlanPreset {
@@ -59,8 +63,9 @@ private:
     std::optional<ostrakel::VizuPhotoPlan::Px> b_;
 };
 
-/// Works on the screen's model; draws pages with it and reads every value from it on
-/// `refresh`. Object names: "atlasMapPrev", "atlasMapPage", "atlasMapNext",
+/// Works on the screen's model and reads every value from it on `refresh`. Pages are rendered
+/// off the main thread, one at a time; the newest page asked for wins and the shown page stays
+/// until it is there. Object names: "atlasMapPrev", "atlasMapPage", "atlasMapNext",
 /// "atlasMapPurpose-<purpose>", "atlasMapReferenceOnly", "atlasMapConfirm", "atlasMapUse", plus
 /// "atlasMapCached", "atlasMapDiffers", "atlasMapCanvas" and "atlasMapCropClear".
 class VizuAtlasMapPageView : public QWidget {
@@ -74,10 +79,14 @@ public:
     VizuAtlasMapPageView(ostrakel::VizuAtlasMapModel& model, ostrakel::VizuAtlasMap::Sheet sheet,
                          Wizard wizard, std::function<void()> closeAtlas,
                          QWidget* parent = nullptr);
+    ~VizuAtlasMapPageView() override;
 
     /// Shows the model's state again.
     void refresh();
 
+    /// Renders page `page` (clamped) and shows it.
+    void drawPage(std::int64_t page);
+    bool drawing() const;
     void previousPage();
     void nextPage();
     void tapAt(ostrakel::VizuPhotoPlan::Px px);
@@ -122,6 +131,9 @@ private:
 
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    // One worker: renders of one file must not overlap.
+    QThreadPool pool_;
+    std::unique_ptr<OffMainRun> run_;
     VizuAtlasMapPageCanvas* canvas_ = nullptr;
 };
 

@@ -123,20 +123,25 @@ private slots:
                  Map::Text::text("PAGE", "1", "3"));
         view.tapAt({1, 1});
         view.tapAt({20, 20});
-        const QImage* first = view.shownImage();
+        const qint64 first = view.shownImage()->cacheKey();
         child<QPushButton>(&view, "atlasMapNext")->click();
+        QTRY_COMPARE(f.model.page(), std::int64_t(2));
         settle();
-        QCOMPARE(f.model.page(), std::int64_t(2));
         QVERIFY(!f.model.cropA && !f.model.cropB); // a new page starts without a crop
         QVERIFY(view.shownImage() != nullptr);
         child<QPushButton>(&view, "atlasMapNext")->click();
+        QTRY_COMPARE(f.model.page(), std::int64_t(3));
         settle();
         QVERIFY(!child<QPushButton>(&view, "atlasMapNext")->isEnabled());
         QVERIFY(child<QPushButton>(&view, "atlasMapPrev")->isEnabled());
         child<QPushButton>(&view, "atlasMapPrev")->click();
-        settle();
-        QCOMPARE(f.model.page(), std::int64_t(2));
-        Q_UNUSED(first);
+        QTRY_COMPARE(f.model.page(), std::int64_t(2));
+        QVERIFY(view.shownImage()->cacheKey() != first);
+        // Only the newest of quick page changes is shown.
+        view.drawPage(1);
+        view.drawPage(3);
+        QTRY_VERIFY(!view.drawing());
+        QCOMPARE(f.model.page(), std::int64_t(3));
     }
 
     void onePageFromDiskShowsNoRowAndNoCachedLine() {
@@ -199,7 +204,7 @@ private slots:
         view.resize(400, 600);
         view.show();
         QVERIFY(!child<QPushButton>(&view, "atlasMapCropClear"));
-        const QImage* before = view.shownImage();
+        const qint64 before = view.shownImage()->cacheKey();
         // A tap on the canvas lands on the image pixel under it.
         auto* canvas = view.canvas();
         const QPointF at = canvas->pointOf({25, 20});
@@ -208,7 +213,7 @@ private slots:
         QVERIFY(f.model.cropA && !f.model.cropB);
         QVERIFY(std::abs(f.model.cropA->x - 25) < 1.5 && std::abs(f.model.cropA->y - 20) < 1.5);
         QVERIFY(child<QPushButton>(&view, "atlasMapCropClear"));
-        QCOMPARE(view.shownImage(), before); // the same page is not converted again
+        QCOMPARE(view.shownImage()->cacheKey(), before); // the same page is not converted again
         view.tapAt({75, 60});
         settle();
         QVERIFY(f.model.cropA && f.model.cropB);
@@ -330,7 +335,7 @@ private slots:
         QVERIFY(view.canvas());
     }
 
-    void aPageThatFailsHidesTheCanvasButKeepsThePageRow() {
+    void languageChangeRedraws() {
         Fixture f;
         f.open(sheetFor({Map::Purpose::plan}), pdfBytes(2), "two.pdf");
         VizuAtlasMapPageView view(f.model, sheetFor({Map::Purpose::plan}), {}, {});
@@ -343,6 +348,26 @@ private slots:
         QCoreApplication::sendEvent(&view, &change);
         QCOMPARE(child<QPushButton>(&view, "atlasMapNext")->text().toStdString(),
                  Map::Text::text("PAGE_NEXT"));
+    }
+
+    void aPageThatFailsHidesTheCanvasButKeepsThePageRow() {
+        Fixture f;
+        const Map::Sheet sheet = sheetFor({Map::Purpose::plan});
+        f.open(sheet, pdfBytes(2), "two.pdf");
+        f.model.setPurpose(Map::Purpose::plan);
+        auto draw = f.model.beginDraw(2);
+        QVERIFY(draw);
+        f.model.finishDraw(*draw, std::nullopt);
+        VizuAtlasMapPageView view(f.model, sheet, {}, {});
+        QVERIFY(!view.canvas());
+        QVERIFY(child<QPushButton>(&view, "atlasMapNext"));
+        QVERIFY(!child<QPushButton>(&view, "atlasMapUse")->isEnabled());
+        view.usePage();
+        QVERIFY(!view.wizard());
+        child<QPushButton>(&view, "atlasMapNext")->click();
+        QTRY_VERIFY(f.model.shown().has_value());
+        settle();
+        QVERIFY(view.canvas());
     }
 
     void snapshots() {
