@@ -126,10 +126,10 @@ void VizuAtlasMapModel::show(std::int64_t page, std::uint64_t token) {
 }
 
 std::optional<VizuAtlasMapModel::Draw> VizuAtlasMapModel::beginDraw(std::int64_t page) {
-    const std::uint64_t token = nextGeneration();
     if (!pages_) {
-        return std::nullopt;
+        return std::nullopt; // nothing to turn; a load underway goes on
     }
+    const std::uint64_t token = nextGeneration();
     return Draw{token, VizuAtlasMap::pageIn(page, pages_->count()), pages_};
 }
 

@@ -195,6 +195,34 @@ VizuAtlasMapPageView::VizuAtlasMapPageView(ostrakel::VizuAtlasMapModel& model,
     rebuild();
 }
 
+VizuAtlasMapPageView::~VizuAtlasMapPageView() {
+    run_.reset();
+    pool_.waitForDone(); // a render still holds the model's pages
+}
+
+bool VizuAtlasMapPageView::drawing() const {
+    return run_->pending();
+}
+
+void VizuAtlasMapPageView::drawPage(std::int64_t page) {
+    auto draw = model_.beginDraw(page);
+    if (!draw) {
+        run_->cancel();
+        return;
+    }
+    run_->start(
+        std::chrono::milliseconds(0), std::chrono::seconds(60),
+        [draw = *draw](const ostrakel::CancellationToken&) { return draw.run(); },
+        [this, draw = *draw](std::optional<ostrakel::ImageCodec::Picture> picture) {
+            model_.finishDraw(draw, std::move(picture));
+            changed();
+        },
+        [this, draw = *draw](const std::exception_ptr&) {
+            model_.finishDraw(draw, std::nullopt);
+            changed();
+        });
+}
+
 void VizuAtlasMapPageView::refresh() {
     rebuild();
 }

@@ -76,8 +76,8 @@ private slots:
     void noInformationShowsOnlyTheWarning() {
         AtlasSchemeProfileView view(profileOf(std::nullopt, std::nullopt), {});
         QVERIFY(child<SeverityLine>(&view, "atlasSchemeProfileNoInfo"));
-        QCOMPARE(child<SeverityLine>(&view, "atlasSchemeProfileNoInfo")->severity(),
-                 ostrakel::WarningSeverity::warning);
+        QVERIFY(child<SeverityLine>(&view, "atlasSchemeProfileNoInfo")->severity() ==
+                ostrakel::WarningSeverity::warning);
         QVERIFY(!child<QLabel>(&view, "atlasSchemeLine"));
         QVERIFY(!child<QLabel>(&view, "atlasSchemeProfileNote"));
         QVERIFY(view.findChildren<QPushButton*>().isEmpty());
@@ -133,7 +133,7 @@ private slots:
             [&](const QUrl& u) { urls.push_back(u); });
         child<QPushButton>(&view, "atlasSchemeOpen")->click();
         child<QPushButton>(&view, "atlasProfileOpen")->click();
-        QCOMPARE(inApp, std::vector<std::string>{"s"});
+        QVERIFY(inApp == std::vector<std::string>{"s"});
         QCOMPARE(urls.size(), std::size_t(1));
         QCOMPARE(urls[0].toString(), QString("https://example.org/p.pdf"));
         // Not web addresses, or not valid ones: nothing opens.

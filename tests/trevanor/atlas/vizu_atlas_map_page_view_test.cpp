@@ -203,6 +203,7 @@ private slots:
         VizuAtlasMapPageView view(f.model, sheetFor({Map::Purpose::plan}), {}, {});
         view.resize(400, 600);
         view.show();
+        settle();
         QVERIFY(!child<QPushButton>(&view, "atlasMapCropClear"));
         const qint64 before = view.shownImage()->cacheKey();
         // A tap on the canvas lands on the image pixel under it.
