@@ -316,8 +316,8 @@ void VizuAtlasMapPageView::rebuild() {
         auto* button = new QPushButton(mapText("PURPOSE_" + upper(name)), content_);
         button->setObjectName(QString::fromStdString("atlasMapPurpose-" + name));
         button->setFlat(true);
-        button->setCheckable(true);
-        button->setChecked(model_.purpose == purpose);
+        button->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 2px;"));
+        button->setProperty("chosen", model_.purpose == purpose);
         button->setIcon(circleIcon(model_.purpose == purpose, palette().color(QPalette::Text)));
         connect(button, &QPushButton::clicked, this, [this, purpose] { choosePurpose(purpose); });
         column->addWidget(button, 0, Qt::AlignLeading);

@@ -246,7 +246,8 @@ private slots:
         QVERIFY(!child<QPushButton>(&view, "atlasMapUse"));
         child<QPushButton>(&view, "atlasMapPurpose-plan")->click();
         settle();
-        QVERIFY(child<QPushButton>(&view, "atlasMapPurpose-plan")->isChecked());
+        QVERIFY(child<QPushButton>(&view, "atlasMapPurpose-plan")->property("chosen").toBool());
+        QVERIFY(!child<QPushButton>(&view, "atlasMapPurpose-profile")->property("chosen").toBool());
         QVERIFY(!child<QPushButton>(&view, "atlasMapUse")->isEnabled());
         child<QCheckBox>(&view, "atlasMapConfirm")->setChecked(true);
         settle();
