@@ -31,11 +31,11 @@ std::string atlasStart(const Sheet& sheet, const std::string& recordId) {
     return recordId + "/" + sheet.planId;
 }
 
-bool opens(const std::optional<Sheet>& sheet) {
+bool opens(const std::optional<Sheet>& sheet, bool inApp) {
     if (!sheet) {
         return false;
     }
-    if (sheet->inApp()) {
+    if (inApp && sheet->inApp()) {
         return true;
     }
     return sheet->url && sheet->url->find_first_not_of(" \t") != std::string::npos;
@@ -104,7 +104,7 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
         text->setObjectName(lineNames[i]);
         row->addWidget(text, 1, Qt::AlignTop);
         spoken += ". " + line;
-        if (AtlasSchemeProfile::opens(sheets[i])) {
+        if (AtlasSchemeProfile::opens(sheets[i], static_cast<bool>(openInApp_))) {
             auto* button = new QPushButton(routeText("SP_OPEN"), this);
             button->setObjectName(openNames[i]);
             button->setMinimumHeight(44);
@@ -126,10 +126,8 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
 }
 
 void AtlasSchemeProfileView::open(const Sheet& sheet) {
-    if (sheet.inApp()) {
-        if (openInApp_) {
-            openInApp_(sheet);
-        }
+    if (sheet.inApp() && openInApp_) {
+        openInApp_(sheet);
         return;
     }
     if (!sheet.url) {
@@ -203,12 +201,14 @@ void AtlasSchemeProfileFor::show(const ostrakel::VizuAtlasSchemeProfile::SchemeP
     sp_ = sp;
     shownKey_ = key;
     delete view_;
-    view_ = new AtlasSchemeProfileView(
-        sp,
-        [this](const AtlasSchemeProfileView::Sheet& sheet) {
+    // Without an atlas viewer a sheet can open only at its address.
+    std::function<void(const AtlasSchemeProfileView::Sheet&)> inApp;
+    if (options_.viewer) {
+        inApp = [this](const AtlasSchemeProfileView::Sheet& sheet) {
             openViewer(AtlasSchemeProfile::atlasStart(sheet, recordId_));
-        },
-        options_.openUrl, this);
+        };
+    }
+    view_ = new AtlasSchemeProfileView(sp, std::move(inApp), options_.openUrl, this);
     column_->addWidget(view_);
 }
 

@@ -27,9 +27,9 @@ using Sheet = ostrakel::VizuAtlasSchemeProfile::Sheet;
 /// Where the atlas viewer opens for the sheet: "<record>/map:<catalogue map id>" when it has
 /// one, else "<record>/<plan id>".
 std::string atlasStart(const Sheet& sheet, const std::string& recordId);
-/// Whether the sheet's row offers an open button: in the program, or a web address that is not
-/// blank.
-bool opens(const std::optional<Sheet>& sheet);
+/// Whether the sheet's row offers an open button: in the program (when `inApp`), or a web
+/// address that is not blank.
+bool opens(const std::optional<Sheet>& sheet, bool inApp = true);
 } // namespace AtlasSchemeProfile
 
 /// The layout of a loaded scheme profile. Object names: "atlasSchemeProfile" on the card,
@@ -41,7 +41,8 @@ public:
     using Sheet = AtlasSchemeProfile::Sheet;
     using OpenUrl = std::function<void(const QUrl&)>;
 
-    /// `openUrl` defaults to the desktop's browser.
+    /// `openUrl` defaults to the desktop's browser. Without `openInApp` every sheet opens only
+    /// at its address, and one without an address offers no button.
     AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile::SchemeProfile sp,
                            std::function<void(const Sheet&)> openInApp, OpenUrl openUrl = {},
                            QWidget* parent = nullptr);
@@ -79,7 +80,7 @@ public:
 
     struct Options {
         /// Defaults: the plans layer of the bundled atlas, the loaded schematics of the record,
-        /// no viewer (opening in the program then only records the place).
+        /// no viewer (sheets then open only at their addresses).
         Compute compute;
         std::function<std::int64_t(const std::string& recordId)> loadedCount;
         Viewer viewer;

@@ -386,6 +386,9 @@ void VizuAtlasMapPageView::choosePurpose(Map::Purpose purpose) {
 }
 
 void VizuAtlasMapPageView::usePage() {
+    if (!makeWizard_) {
+        return; // a host without the wizard has nowhere to hand the page
+    }
     auto selection = model_.selection(mapSheet_, Map::Purpose::plan);
     if (!selection) {
         return;
@@ -406,20 +409,18 @@ void VizuAtlasMapPageView::openWizard(VizuPhotoPlanPreset preset) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<VizuAtlasMapPageView> self(this);
-    if (makeWizard_) {
-        layout->addWidget(makeWizard_(
-            *wizard_,
-            [self] {
-                if (!self) {
-                    return;
-                }
-                self->dismissWizard();
-                if (self->closeAtlas_) {
-                    self->closeAtlas_();
-                }
-            },
-            dialog));
-    }
+    layout->addWidget(makeWizard_(
+        *wizard_,
+        [self] {
+            if (!self) {
+                return;
+            }
+            self->dismissWizard();
+            if (self->closeAtlas_) {
+                self->closeAtlas_();
+            }
+        },
+        dialog));
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (sheet_ == dialog) {
             wizard_.reset();

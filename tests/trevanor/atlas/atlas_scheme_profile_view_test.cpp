@@ -102,7 +102,7 @@ private slots:
         QFETCH(SP, sp);
         QFETCH(bool, schemeOpen);
         QFETCH(bool, profileOpen);
-        AtlasSchemeProfileView view(sp, {});
+        AtlasSchemeProfileView view(sp, [](const Sheet&) {});
         auto* line = child<QLabel>(&view, "atlasSchemeLine");
         QVERIFY(line);
         QCOMPARE(line->text().toStdString(), sp.lines().at(0));
@@ -121,6 +121,17 @@ private slots:
             QCOMPARE(line->text().toStdString(),
                      ostrakel::VizuAtlasRoutes::text("SP_SCHEME_LOADED"));
         }
+    }
+
+    void withoutAViewerInAppSheetsOpenAtTheirAddressOnly() {
+        std::vector<QUrl> urls;
+        AtlasSchemeProfileView view(
+            profileOf(sheet("s", "s.pdf", std::nullopt, std::nullopt),
+                      sheet("p", "p.pdf", std::nullopt, "https://example.org/p")),
+            {}, [&](const QUrl& u) { urls.push_back(u); });
+        QVERIFY(!child<QPushButton>(&view, "atlasSchemeOpen"));
+        child<QPushButton>(&view, "atlasProfileOpen")->click();
+        QCOMPARE(urls.size(), std::size_t(1));
     }
 
     void openingGoesInAppOrToAValidAddress() {
@@ -222,7 +233,7 @@ private slots:
             AtlasSchemeProfileView full(
                 profileOf(sheet("s", "s.pdf", std::nullopt, std::nullopt),
                           sheet("p", std::nullopt, std::nullopt, "https://example.org/p.pdf")),
-                {});
+                [](const Sheet&) {});
             snapshot(full, QString("scheme-profile-%1").arg(lang));
             AtlasSchemeProfileView none(profileOf(std::nullopt, std::nullopt), {});
             snapshot(none, QString("scheme-profile-none-%1").arg(lang));
