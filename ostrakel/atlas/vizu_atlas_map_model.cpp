@@ -122,7 +122,25 @@ void VizuAtlasMapModel::show(std::int64_t page, std::uint64_t token) {
         return;
     }
     const std::int64_t p = VizuAtlasMap::pageIn(page, pages_->count());
-    auto bitmap = pages_->render(static_cast<int>(p - 1));
+    present(p, pages_->render(static_cast<int>(p - 1)));
+}
+
+std::optional<VizuAtlasMapModel::Draw> VizuAtlasMapModel::beginDraw(std::int64_t page) {
+    if (!pages_) {
+        return std::nullopt; // nothing to turn; a load underway goes on
+    }
+    const std::uint64_t token = nextGeneration();
+    return Draw{token, VizuAtlasMap::pageIn(page, pages_->count()), pages_};
+}
+
+void VizuAtlasMapModel::finishDraw(const Draw& draw, std::optional<ImageCodec::Picture> picture) {
+    if (draw.token != generation_ || draw.pages != pages_) {
+        return;
+    }
+    present(draw.page, std::move(picture));
+}
+
+void VizuAtlasMapModel::present(std::int64_t p, std::optional<ImageCodec::Picture> bitmap) {
     if (bitmap) {
         failure_.reset();
         shown_ = std::move(bitmap);

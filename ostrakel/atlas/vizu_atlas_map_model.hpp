@@ -33,6 +33,19 @@ public:
         VizuAtlasMapLoaded run() const { return repo->load(sheet, force, cancel); }
     };
 
+    /// A page change whose rendering runs off the main thread; hand its result to
+    /// `finishDraw` on the main thread. Renders of one file must not overlap: run them on one
+    /// worker.
+    struct Draw {
+        std::uint64_t token = 0;
+        std::int64_t page = 1; ///< already clamped
+        std::shared_ptr<const VizuAtlasMapPages> pages{};
+
+        std::optional<ImageCodec::Picture> run() const {
+            return pages->render(static_cast<int>(page - 1));
+        }
+    };
+
     struct Selection {
         ImageCodec::Picture image;
         VizuAtlasMap::SourceRef source;
@@ -70,6 +83,10 @@ public:
     void pick(const VizuAtlasMapLoaded& result);
     /// Shows page `page` (from 1), clamped to the pages there are.
     void draw(std::int64_t page);
+    /// The same as `draw` in two halves; nothing without pages. The shown page stays until
+    /// `finishDraw`, which drops a result that a newer action overtook.
+    std::optional<Draw> beginDraw(std::int64_t page);
+    void finishDraw(const Draw& draw, std::optional<ImageCodec::Picture> picture);
     /// The shown page, cut to the crop when one is set and valid, with its citation; nothing
     /// unless `sheet` is the chosen one and a page is shown. Changes nothing.
     std::optional<Selection> selection(const VizuAtlasMap::Sheet& sheet,
@@ -80,6 +97,7 @@ private:
     std::uint64_t nextGeneration();
     void accept(const VizuAtlasMapLoaded& result, std::uint64_t token);
     void show(std::int64_t page, std::uint64_t token);
+    void present(std::int64_t page, std::optional<ImageCodec::Picture> bitmap);
 
     std::shared_ptr<const VizuAtlasMapRepo> repo_;
     std::optional<VizuAtlasMap::Sheet> chosen_{};

@@ -2,6 +2,7 @@
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
@@ -77,10 +78,22 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     auto* column = Rebuild::freshContent(this, outer_, content_);
     const auto display = ostrakel::VizuAtlasRoutes::display(input, nullptr);
     if (!display || !input.vizu || !input.vizu->atlasRoute) {
+        delete schemeProfile_;
+        schemeProfile_ = nullptr;
         hide();
         return;
     }
     const ostrakel::VizuAtlasRoute& route = *input.vizu->atlasRoute;
+    if (!schemeProfile_ || schemeProfile_->recordId() != route.source.recordId) {
+        delete schemeProfile_;
+        schemeProfile_ =
+            new AtlasSchemeProfileFor(route.source.recordId, route.source.placeName, {}, this);
+    } else {
+        schemeProfile_->refresh();
+    }
+    // Below the fresh content, which the layout takes last.
+    outer_->removeWidget(schemeProfile_);
+    outer_->addWidget(schemeProfile_);
     const bool detachable = ostrakel::VizuAtlasRoutes::canDetach(input);
     const bool conflict = route.conflictPoints.has_value();
     setTitle(key("RESULT_HEAD"));

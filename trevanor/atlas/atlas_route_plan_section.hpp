@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class AtlasSchemeProfileFor;
+
 class AtlasRoutePlanSection : public QGroupBox {
     Q_OBJECT
 public:
@@ -36,12 +38,15 @@ public:
 
     /// The detach question while it is open.
     QMessageBox* detachQuestion() const { return ask_; }
+    /// The scheme and profile card of the route's place; kept while the place stays the same.
+    AtlasSchemeProfileFor* schemeProfile() const { return schemeProfile_; }
 
 private:
     void askDetach();
 
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
+    AtlasSchemeProfileFor* schemeProfile_ = nullptr;
     QPointer<QMessageBox> ask_;
 };
 

@@ -168,3 +168,43 @@ TEST(VizuAtlasMapModel, PickedFileStandsForTheChosenSheet) {
 }
 
 } // namespace
+
+TEST(VizuAtlasMapModel, PageDrawnOffTheMainThreadIsDroppedWhenOvertaken) {
+    VizuAtlasMapModel model(repoWith({{"three.pdf", trevanor_test::makePdf(3)}}));
+    EXPECT_FALSE(model.beginDraw(2)); // no file yet
+    model.choose(bundledSheet("p", "three.pdf"));
+    loadNow(model);
+    ASSERT_TRUE(model.shown());
+    model.tap({1, 1});
+
+    auto older = model.beginDraw(2);
+    auto newer = model.beginDraw(9);
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(newer->page, 3);  // clamped
+    EXPECT_EQ(model.page(), 1); // the shown page stays until the render is back
+    EXPECT_TRUE(model.cropA.has_value());
+    std::optional<ImageCodec::Picture> a, b;
+    std::thread([&] {
+        a = older->run();
+        b = newer->run();
+    }).join();
+    model.finishDraw(*older, a);
+    EXPECT_EQ(model.page(), 1);
+    model.finishDraw(*newer, b);
+    EXPECT_EQ(model.page(), 3);
+    EXPECT_FALSE(model.cropA);
+    EXPECT_EQ(model.shown(), b);
+
+    // A render that fails says so and shows nothing.
+    auto failing = model.beginDraw(1);
+    model.finishDraw(*failing, std::nullopt);
+    EXPECT_FALSE(model.shown());
+    EXPECT_EQ(model.failure(), VizuAtlasMap::Text::text("PAGE_FAIL"));
+
+    // A render of a file that has since been replaced is dropped too.
+    auto stale = model.beginDraw(2);
+    model.choose(bundledSheet("p", "three.pdf"));
+    loadNow(model);
+    model.finishDraw(*stale, b);
+    EXPECT_EQ(model.page(), 1);
+}

@@ -4,6 +4,7 @@
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace trevanor;
@@ -167,6 +169,24 @@ private slots:
         const QString missing =
             QString::fromStdString(*display->missingHead) + ": " + problems.join("; ");
         QVERIFY(labels(view).contains(missing));
+    }
+
+    void theSchemeCardOfTheRoutesPlaceSitsBelowAndStays() {
+        AtlasRoutePlanSection view;
+        view.setInput(completePlan());
+        auto* card = view.schemeProfile();
+        QVERIFY(card);
+        QCOMPARE(card->recordId(), std::string("rec"));
+        QTRY_VERIFY(card->view());
+        QVERIFY(card->view()->objectName() == "atlasSchemeProfile");
+        view.setInput(conflictPlan()); // the same place keeps its card
+        QCOMPARE(view.schemeProfile(), card);
+        auto* outer = static_cast<QVBoxLayout*>(view.layout());
+        QCOMPARE(outer->indexOf(card), outer->count() - 1);
+        auto plain = ostrakel::PlanInput::sampleTech();
+        plain.vizu.reset();
+        view.setInput(plain);
+        QVERIFY(!view.schemeProfile());
     }
 
     void restoreDetachAndEditCallTheirActionsOnce() {
