@@ -189,12 +189,20 @@ VizuAtlasVisitSection::VizuAtlasVisitSection(const ostrakel::VizuAtlasText& tx,
     stack->setContentsMargins(18, 0, 0, 0);
     stack->setSpacing(4);
     for (const auto& source : view.sources) {
-        auto* title = linkOrText("[" + number(source.n) + "] " + source.title, source.url, sources);
+        // Built by appending: g++ 12 at -O3 warns falsely on a literal plus a temporary string.
+        std::string label = "[";
+        label += number(source.n);
+        label += "] ";
+        label += source.title;
+        auto* title = linkOrText(label, source.url, sources);
         title->setFont(small);
         stack->addWidget(title);
         std::string detail = source.publisher.value_or("");
         if (source.pageDate) {
-            detail += (detail.empty() ? "" : " \u00B7 ") + tx("VISIT_PAGE_DATE", *source.pageDate);
+            if (!detail.empty()) {
+                detail += " \u00B7 ";
+            }
+            detail += tx("VISIT_PAGE_DATE", *source.pageDate);
         }
         if (!detail.empty()) {
             stack->addWidget(new AtlasCaption(q(detail), sources));
