@@ -7,16 +7,16 @@
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
+#include <QDialog>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
 #include <string>
 
-class QDialog;
 class QLabel;
-class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
 
