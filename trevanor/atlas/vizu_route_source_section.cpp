@@ -98,7 +98,13 @@ VizuRouteSourceSection::VizuRouteSourceSection(ostrakel::PlanInput input,
     hint->setObjectName("vizuRouteSourceHint");
     hint->setWordWrap(true);
     TextStyles::caption(hint);
-    column_->addWidget(helped(hint, "route"));
+    auto* hintRow = helped(hint, "route");
+    // The hint takes the row's width so it wraps at the section's edge, not at its own width.
+    if (auto* rowLayout = qobject_cast<QBoxLayout*>(hintRow->layout())) {
+        rowLayout->setStretch(0, 1);
+        rowLayout->setStretch(rowLayout->count() - 1, 0);
+    }
+    column_->addWidget(hintRow);
 
     auto* now = new QLabel(qs(nowText(input_)), this);
     now->setObjectName("vizuRouteSourceNow");

@@ -101,7 +101,8 @@ VizuCaveStep::VizuCaveStep(Store& store, VizuBoardUI& ui, VizuPageCallbacks call
     connect(&store_, &Store::languageChanged, this, [this] {
         retitle();
         if (sourceInput_) {
-            rebuildSource(*sourceInput_);
+            const ostrakel::PlanInput input = *sourceInput_;
+            rebuildSource(input);
         }
     });
     retitle();
