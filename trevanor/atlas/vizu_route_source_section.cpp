@@ -176,6 +176,7 @@ void VizuRouteSourceSection::showNote() {
     note_->setWordWrap(true);
     TextStyles::caption(note_);
     column_->addWidget(note_);
+    note_->show(); // at once, not with the layout's deferred show
 }
 
 void VizuRouteSourceSection::atlasPressed() {
