@@ -2,6 +2,7 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
+#include "trevanor/atlas/vizu_route_source_section.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
@@ -123,6 +124,14 @@ void VizuRouteSection::rebuild() {
     const auto& input = store_.tech();
     if (!input.vizu) {
         return;
+    }
+    if (withSource_) {
+        column->addWidget(new VizuRouteSourceSection(
+            input, std::nullopt,
+            [this](const ostrakel::VizuAtlasRoute& route) {
+                return store_.applyAtlasRouteToCurrent(route);
+            },
+            [this] { store_.detachAtlasRoute(); }, store_.defaults(), content_));
     }
     if (input.vizu->atlasRoute) {
         auto* atlas = new AtlasRoutePlanSection(content_);

@@ -2,6 +2,7 @@
 // dive takes place and how its route is found.
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
 
+#include "trevanor/atlas/vizu_route_source_section.hpp"
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
@@ -97,7 +98,13 @@ VizuCaveStep::VizuCaveStep(Store& store, VizuBoardUI& ui, VizuPageCallbacks call
     column_->addWidget(framed("vizu.caveStep.mode", new VizuModeSection(store_), this));
     column_->addStretch(1);
 
-    connect(&store_, &Store::languageChanged, this, &VizuCaveStep::retitle);
+    connect(&store_, &Store::languageChanged, this, [this] {
+        retitle();
+        if (sourceInput_) {
+            const ostrakel::PlanInput input = *sourceInput_;
+            rebuildSource(input);
+        }
+    });
     retitle();
 }
 
@@ -117,6 +124,28 @@ void VizuCaveStep::setState(const VizuPageState& state) {
     if (entry_) {
         entry_->setContext(state.ctx);
     }
+    if (sourceFrame_ && (!sourceInput_ || *sourceInput_ != state.ctx.input)) {
+        rebuildSource(state.ctx.input);
+    }
+}
+
+void VizuCaveStep::rebuildSource(const ostrakel::PlanInput& input) {
+    if (!sourceFrame_) {
+        return;
+    }
+    // Deleted later: the section's own atlas sheet may be the caller, applying a route.
+    if (source_) {
+        source_->hide();
+        source_->deleteLater();
+    }
+    sourceInput_ = input;
+    source_ = new VizuRouteSourceSection(
+        input, std::nullopt,
+        [this](const ostrakel::VizuAtlasRoute& route) {
+            return store_.applyAtlasRouteToCurrent(route);
+        },
+        [this] { store_.detachAtlasRoute(); }, store_.defaults(), sourceFrame_);
+    sourceFrame_->layout()->addWidget(source_);
 }
 
 void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {
@@ -137,6 +166,12 @@ void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {
         }
     });
     column->addWidget(framed("vizu.caveStep.entry", entry_, caveBox_));
+    sourceFrame_ = new QWidget(caveBox_);
+    sourceFrame_->setObjectName("vizu.caveStep.source");
+    new QVBoxLayout(sourceFrame_);
+    sourceFrame_->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sourceFrame_);
+    rebuildSource(ctx.input);
 
     auto* moreRow = group("vizu.caveStep.moreRow", caveBox_);
     moreButton_ = new QPushButton(moreRow);

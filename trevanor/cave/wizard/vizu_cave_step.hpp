@@ -4,7 +4,10 @@
 
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
+#include "ostrakel/model/plan_input.hpp"
+
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -16,6 +19,7 @@ namespace trevanor {
 
 class Store;
 class VizuEntrySection;
+class VizuRouteSourceSection;
 
 /// The sections that follow the state read it themselves; `more` starts closed each time the
 /// page is made.
@@ -33,6 +37,8 @@ public:
 private:
     void buildCaveSections(const VizuWizardContext& ctx);
     void retitle();
+    /// The source section follows the plan and the language by being made anew.
+    void rebuildSource(const ostrakel::PlanInput& input);
 
     Store& store_;
     std::function<void()> openPath_;
@@ -42,6 +48,9 @@ private:
     QLineEdit* name_;
     QWidget* caveBox_ = nullptr;
     VizuEntrySection* entry_ = nullptr;
+    QWidget* sourceFrame_ = nullptr;
+    VizuRouteSourceSection* source_ = nullptr;
+    std::optional<ostrakel::PlanInput> sourceInput_;
     QPushButton* moreButton_ = nullptr;
     QWidget* moreBox_ = nullptr;
 };

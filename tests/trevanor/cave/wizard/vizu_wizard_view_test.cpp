@@ -15,6 +15,7 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
+#include "ostrakel/cave/vizu_edit.hpp"
 #include "ostrakel/cave/vizu_max_demo.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -106,6 +107,20 @@ private slots:
         // The place and entry sections decide themselves whether they are drawn.
         QVERIFY(host.findChild<QWidget*>("vizu.caveStep.place"));
         QVERIFY(host.findChild<QWidget*>("vizu.caveStep.entry"));
+        // The step tells where the line comes from and follows the plan.
+        QVERIFY(showing(host.findChild<QWidget*>("vizuRouteSourceNow")));
+        const QString before = host.findChild<QLabel*>("vizuRouteSourceNow")->text();
+        session->setTech(ostrakel::VizuEdit::enable([] {
+            auto plan = ostrakel::PlanInput::sampleTech();
+            plan.vizu.reset();
+            return plan;
+        }()));
+        QVERIFY(session.settled());
+        host.redrawNow();
+        QTRY_VERIFY(host.findChildren<QLabel*>("vizuRouteSourceNow").size() == 1);
+        QVERIFY(host.findChild<QLabel*>("vizuRouteSourceNow")->text() != before);
+        caveIn(session);
+        host.redrawNow();
         QVERIFY(showing(host.findChild<QPushButton*>("vizu.more")));
         QVERIFY(!showing(host.findChild<QWidget*>("vizu.caveStep.more")));
     }
