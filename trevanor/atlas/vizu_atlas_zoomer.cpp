@@ -231,7 +231,7 @@ VizuAtlasZoomer::VizuAtlasZoomer(ostrakel::VizuAtlasText tx, int width, int heig
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* inset = new QVBoxLayout(viewer_);
     inset->setContentsMargins(16, 16, 16, 16);
-    inset->addWidget(caption_, 0, Qt::AlignCenter);
+    inset->addWidget(caption_); // full width, so it wraps only when the viewer is narrow
 
     auto* row = new QHBoxLayout();
     row->setSpacing(10);

@@ -1,0 +1,76 @@
+// One catalogue scheme of an atlas place.
+#include "trevanor/atlas/vizu_atlas_scheme_screen.hpp"
+
+#include "trevanor/atlas/vizu_atlas_model.hpp"
+#include "trevanor/atlas/vizu_atlas_screen_values.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_facts.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string placeName(const ostrakel::VizuAtlasBundle& bundle, const std::string& recordId) {
+    const auto* record = bundle.catalog ? bundle.catalog->record(recordId) : nullptr;
+    return record ? record->name : std::string();
+}
+
+ostrakel::VizuAtlasScheme schemeOrStandIn(const ostrakel::VizuAtlasBundle& bundle,
+                                          const std::string& mapId) {
+    if (const auto* map = bundle.catalog ? bundle.catalog->map(mapId) : nullptr) {
+        return *map;
+    }
+    ostrakel::VizuAtlasScheme standIn;
+    standIn.id = mapId;
+    return standIn;
+}
+
+int pixels(std::int64_t size) {
+    return static_cast<int>(std::clamp<std::int64_t>(size, -1, 1 << 20));
+}
+
+std::string caption(const ostrakel::VizuAtlasText& tx, const ostrakel::VizuAtlasScheme& scheme) {
+    return tx("SCHEME_CAPTION", scheme.authorsShort, scheme.year, scheme.figure);
+}
+
+} // namespace
+
+VizuAtlasSchemeScreen::VizuAtlasSchemeScreen(VizuAtlasModel& model, const VizuAtlasScreenValues&,
+                                             const std::string& recordId, const std::string& mapId,
+                                             QWidget* parent, VizuAtlasImageSource images)
+    : VizuAtlasSchemeScreen(model.bundle().text(ostrakel::I18n::language()),
+                            placeName(model.bundle(), recordId),
+                            schemeOrStandIn(model.bundle(), mapId), std::move(images), parent) {}
+
+VizuAtlasSchemeScreen::VizuAtlasSchemeScreen(const ostrakel::VizuAtlasText& tx, std::string place,
+                                             ostrakel::VizuAtlasScheme scheme,
+                                             VizuAtlasImageSource images, QWidget* parent)
+    : VizuAtlasImagePage(
+          tx,
+          {q(caption(tx, scheme)), q(place), QString(), pixels(scheme.width), pixels(scheme.height),
+           q(caption(tx, scheme))},
+          [scheme, images = std::move(images)] { return images.schemeImage(scheme); }, parent),
+      scheme_(std::move(scheme)) {
+    setObjectName(QStringLiteral("atlas-scheme-screen"));
+    addLine(tx("ATTRIBUTION"), Style::headline);
+    auto* who = addLine(scheme_.attribution, Style::plain, "atlas-attribution");
+    who->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addLine(tx("LICENCE", scheme_.licence), Style::bold, "atlas-licence-line");
+    addLine(atlasKeyText(tx, ostrakel::VizuAtlas::changesArgs(scheme_)), Style::plain,
+            "atlas-changes");
+    addLinks({{"atlas-licence", scheme_.licenceUrl}, {"atlas-article", scheme_.sourceUrl}},
+             {tx("LICENCE_OPEN"), tx("ARTICLE")});
+    addLine(tx("SCALE_NOTE", scheme_.scaleBarOnSource), Style::caption, "atlas-scale");
+    addLine(tx("DISCLAIMER"), Style::caption, "atlas-disclaimer");
+}
+
+} // namespace trevanor
