@@ -85,7 +85,15 @@ AtlasCommunityModel& AtlasCommunityModel::shared() {
 
 AtlasCommunityModel& AtlasCommunityModel::install(Setup setup) {
     if (!instance()) {
-        instance() = new AtlasCommunityModel(std::move(setup), QCoreApplication::instance());
+        auto* model = new AtlasCommunityModel(std::move(setup), QCoreApplication::instance());
+        // The client a refresh borrows belongs to the state, which goes before the application
+        // object: a pull under way must end first.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, model,
+                         [model] {
+                             model->run_->cancel();
+                             model->pool_.waitForDone();
+                         });
+        instance() = model;
     }
     return *instance();
 }

@@ -208,6 +208,17 @@ private slots:
         QVERIFY(!m->client());
     }
 
+    void oneApplicationInstance() {
+        Rig rig;
+        AtlasCommunityModel& first =
+            AtlasCommunityModel::install({.dir = rig.dir, .defaults = rig.defaults});
+        QCOMPARE(&AtlasCommunityModel::shared(), &first);
+        QCOMPARE(&AtlasCommunityModel::install({.dir = "/elsewhere", .defaults = rig.defaults}),
+                 &first);
+        QCOMPARE(first.parent(), QCoreApplication::instance());
+        delete &first; // the test's data folder goes with the rig
+    }
+
     void aRefreshUnderWayIsNotJoined() {
         Rig rig;
         rig.defaults.setBool("atlasCommunity.debugOn", true);
