@@ -67,6 +67,31 @@ TEST(SyncAtlasTransport, PlainGetCarriesNothingExtra) {
     EXPECT_TRUE(puts[0].header("authorization").value_or("").starts_with("Bearer "));
 }
 
+TEST(SyncAtlasTransport, UploadReturnsEveryStatus) {
+    SyncRig rig;
+    SyncAtlasTransport transport(rig.signedIn());
+    rig.server.script("POST", "/v1/atlas/contributions/c1/files",
+                      FakeAccountServer::Reply{.status = 413, .body = R"({"error":"too_large"})"});
+    const AtlasHttp reply = transport.upload("/v1/atlas/contributions/c1/files", "PNGDATA", "a.png",
+                                             "image/png", {{"kind", "photo"}});
+    EXPECT_EQ(reply.status, 413);
+    EXPECT_EQ(reply.code(), "too_large");
+    const auto sent = rig.server.requests("POST", "/v1/atlas/contributions/c1/files");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].parts.size(), 2u);
+    for (const auto& part : sent[0].parts) {
+        if (part.name == "file") {
+            EXPECT_EQ(part.fileName, "a.png");
+            EXPECT_EQ(part.contentType, "image/png");
+            EXPECT_EQ(part.content, "PNGDATA");
+        } else {
+            EXPECT_EQ(part.name, "kind");
+            EXPECT_EQ(part.content, "photo");
+        }
+    }
+    EXPECT_TRUE(sent[0].header("authorization").value_or("").starts_with("Bearer "));
+}
+
 TEST(SyncAtlasTransport, FailuresBeforeAReplyAreThrown) {
     SyncRig rig;
     SyncClient& client = rig.open(); // no server address
