@@ -208,6 +208,20 @@ private slots:
         QVERIFY(!m->client());
     }
 
+    void goingAwayWaitsForThePull() {
+        Rig rig;
+        rig.defaults.setBool("atlasCommunity.debugOn", true);
+        auto m = rig.model();
+        rig.server.script(
+            "GET", feedPath,
+            Server::Reply{.body = page(0, 1, false), .delay = std::chrono::milliseconds(300)});
+        m->refresh();
+        QTRY_COMPARE(rig.server.count("GET", feedPath), std::size_t{1});
+        m.reset(); // the pull ends before the model does; nothing is delivered or written
+        QTest::qWait(50);
+        QVERIFY(!rig.file());
+    }
+
     void oneApplicationInstance() {
         Rig rig;
         AtlasCommunityModel& first =
