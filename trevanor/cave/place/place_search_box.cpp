@@ -9,7 +9,6 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/vizu_fix181.hpp"
 #include "ostrakel/cave/vizu_pick.hpp"
 #include "ostrakel/places/place_text.hpp"
