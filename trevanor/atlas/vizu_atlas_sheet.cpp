@@ -2,8 +2,10 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "trevanor/atlas/atlas_back_bar.hpp"
+#include "trevanor/cave/fix/atlas_choosing_banner.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
+#include "ostrakel/cave/vizu_fix181.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>
@@ -38,6 +40,10 @@ VizuAtlasSheet::VizuAtlasSheet(Setup setup, QWidget* parent)
         // A sheet is sized for the list's two-line rows and the exchange buttons.
         setMinimumSize(640, 560);
         resize(760, 760);
+    }
+    if (setup.choosingFor && ostrakel::VizuFix181::isOn(setup.defaults)) {
+        column->addWidget(new AtlasChoosingBanner(
+            *setup.choosingFor, [this] { values_.closeAtlas(); }, this));
     }
     stack_ = new QStackedWidget(this);
     list_ = new VizuAtlasListScreen(*model_, values_, std::move(setup.dialogs), stack_);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
         VizuAtlasScreenValues values{};
         VizuAtlasDestinations destinations{};
         VizuAtlasFileDialogs dialogs = VizuAtlasFileDialogs::system();
+        /// The plan a cave is being chosen for: a banner names it, its button calls
+        /// `values.close`. Absent outside a choice.
+        std::optional<std::string> choosingFor{};
     };
 
     explicit VizuAtlasSheet(Setup setup, QWidget* parent = nullptr);

@@ -208,7 +208,8 @@ void VizuRouteSourceSection::atlasPressed() {
                                       .defaults = defaults_,
                                       .start = {},
                                       .embedded = false,
-                                      .values = std::move(values)},
+                                      .values = std::move(values),
+                                      .choosingFor = choosingFor(input_)},
                                      dialog);
     connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
     column->addWidget(sheet);

@@ -202,6 +202,8 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"SAVE_PLACE_YES", 0},
                     {"SAVE_ATLAS_USE", 0}});
     expectComplete(VizuUi181Text::table(), "vizu-ui-181-text", {{"alsoAtlas", 0}});
+    expectComplete(VizuFix181Text::table(), "vizu-fix-181-text",
+                   {{"CHOOSE_FOR", 1}, {"CHOOSE_HOW", 0}, {"BACK_TO_PLAN", 0}});
     expectComplete(VizuKeyedTable::load("vizu-atlas-text"), "vizu-atlas-text",
                    {{"MENU", 0},
                     {"MENU_SUB", 0},

@@ -259,6 +259,31 @@ private slots:
         }
     }
 
+    void theChoosingSheetNamesThePlanAndGoesBackToIt() {
+        for (const bool fixOn : {true, false}) {
+            auto input = manualPlan();
+            input.name = "  Blue hole \t";
+            Rig rig(input);
+            rig.settings.setBool("vizuFix181", fixOn);
+            rig.button("vizuModeAtlas")->click();
+            QDialog* dialog = rig.view->sheet();
+            QVERIFY(dialog);
+            auto* banner = dialog->findChild<QWidget*>("atlasChoosing");
+            QCOMPARE(banner != nullptr, fixOn);
+            if (!banner) {
+                dialog->reject();
+                QTRY_VERIFY(!rig.view->chooser());
+                continue;
+            }
+            auto* title = banner->findChild<QLabel*>("atlasChoosingTitle");
+            QVERIFY(title->text().contains("Blue hole"));
+            QVERIFY(!title->text().contains("Blue hole \t"));
+            banner->findChild<QPushButton*>("atlasBackToPlan")->click();
+            QTRY_VERIFY(!rig.view->chooser());
+            QVERIFY(rig.applied.empty());
+        }
+    }
+
     void theAtlasChoosesForTheTrimmedNameOrTheNewPlanName() {
         const std::string fresh =
             QString::fromStdString(VizuUxText::text("NEW_PLAN_NAME")).trimmed().toStdString();

@@ -1,6 +1,7 @@
 // The field with which the diver finds a cave or a place by name and picks it.
 #include "trevanor/cave/place/place_search_box.hpp"
 
+#include "trevanor/atlas/place_atlas_rows.hpp"
 #include "trevanor/cave/place/place_choice_dialog.hpp"
 #include "trevanor/cave/place/place_runner.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
@@ -8,7 +9,6 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/vizu_fix181.hpp"
 #include "ostrakel/cave/vizu_pick.hpp"
 #include "ostrakel/places/place_text.hpp"
@@ -138,6 +138,10 @@ PlaceSearchBox::PlaceSearchBox(Store& store, const ostrakel::VizuAtlasCatalog* a
     below_->setSpacing(6);
     column->addLayout(below_);
     column->addStretch();
+    if (options_.caves) {
+        // Without an atlas action the rows open the atlas at the place.
+        atlasRows_ = new PlaceAtlasRows(atlas_, store_.defaults(), onAtlas_, this);
+    }
 
     connect(field_, &QLineEdit::textEdited, this,
             [this](const QString& typed) { model_->typed(typed.toStdString()); });
@@ -231,6 +235,9 @@ void PlaceSearchBox::refresh() {
     if (search_) {
         search_->setEnabled(enabledButton());
     }
+    if (atlasRows_) {
+        below_->removeWidget(atlasRows_);
+    }
     Rebuild::clear(below_);
     QWidget* host = this;
 
@@ -312,22 +319,8 @@ void PlaceSearchBox::refresh() {
                 }
             }
         }
-        if (onAtlas_) {
-            const std::string lang = ostrakel::I18n::language();
-            const std::string ref = ostrakel::VizuAtlas::searchText(lang, "ref");
-            for (const auto& record : ostrakel::PlaceSuggest::atlasMatches(atlas_, typed)) {
-                if (merged.contains(record.id)) {
-                    continue;
-                }
-                auto* row = new VizuRowButton(
-                    q(ostrakel::VizuPick::rowTitle(record)),
-                    q(ostrakel::VizuPick::whereLine(record, lang) + " \u00B7 " + ref), host);
-                row->setObjectName(q("placeAtlas-" + record.id));
-                const std::string id = record.id;
-                connect(row, &QAbstractButton::clicked, this, [this, id] { onAtlas_(id); });
-                below_->addWidget(row);
-            }
-        }
+        atlasRows_->update(typed, merged);
+        below_->addWidget(atlasRows_);
         if (typed.empty()) {
             below_->addWidget(plainCaption(text(PT::suggestHint), host, "placeSearchHint"));
         }

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class PlaceAtlasRows;
 class Store;
 
 /// A view over the search model: the box keeps only the short-text hint. Choosing the place of
@@ -72,6 +73,7 @@ private:
     QToolButton* clear_ = nullptr;
     QToolButton* search_ = nullptr;
     QVBoxLayout* below_ = nullptr;
+    PlaceAtlasRows* atlasRows_ = nullptr; ///< kept across redraws: it carries the atlas sheet
 };
 
 } // namespace trevanor

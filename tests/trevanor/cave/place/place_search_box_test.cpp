@@ -1,5 +1,6 @@
 // The place search box over the loopback stand-ins of the public services, the own place sheet
 // with a hand-fed location, the best-accuracy fix, and saving an own place in the state.
+#include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/cave/place/place_location_fix.hpp"
 #include "trevanor/cave/place/place_runner.hpp"
@@ -8,6 +9,7 @@
 
 #include "../../state/store_fixture.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/vizu_fix181.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/places/place_text.hpp"
@@ -17,6 +19,7 @@
 #include "tests/fake_server/fake_place_services.hpp"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +36,7 @@
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::tests::FakePlaceServices;
+using trevanor::VizuAtlasRoute;
 namespace PT = ostrakel::PlaceText;
 
 namespace {
@@ -194,6 +198,55 @@ private slots:
         snapshot(box, "place-search-box-en");
         find<VizuRowButton>(box, "placeSuggestion-0")->click();
         QCOMPARE(picked, std::vector<std::string>{"Orda Mine"});
+    }
+
+    void atlasRowsOpenTheAtlasOrHandThePlaceBack() {
+        Folders folders;
+        Session session(folders);
+        Stand stand;
+        const auto& atlas = ostrakel::VizuAtlas::bundled();
+        {
+            // The caves page gives no atlas action: a row opens the atlas at the place.
+            PlaceSearchBox box(*session.store, &*atlas.catalog, {.caves = true}, {}, {}, {},
+                               stand.network());
+            box.show();
+            type(box, "dos ojos");
+            QVERIFY(find<QLabel>(box, "placeAtlasHeader"));
+            auto* row = find<VizuRowButton>(box, "placeAtlas-cenote-dos-ojos");
+            QVERIFY(row);
+            QCOMPARE(row->subtitle(), QString("Quintana Roo, Mexico"));
+            row->click();
+            auto* dialog = box.findChild<QDialog*>("placeAtlasSheet");
+            QTRY_VERIFY(dialog && dialog->isVisible());
+            // Suggestions arriving redraw the box; the sheet stays open at its place.
+            type(box, "dos ojos");
+            QTRY_VERIFY(!box.model().searching());
+            QTest::qWait(50);
+            flush();
+            QVERIFY(box.findChild<QDialog*>("placeAtlasSheet") == dialog);
+            QCOMPARE(dialog->findChild<VizuAtlasSheet*>()->model().path(),
+                     std::vector<VizuAtlasRoute>{VizuAtlasRoute::toRecord("cenote-dos-ojos")});
+            // Rows the own suggestions already cover are not merged outside a plan choice.
+            QVERIFY(find<VizuRowButton>(box, "placeAtlas-cenote-dos-ojos"));
+            dialog->reject();
+            QTRY_VERIFY(!box.findChild<QDialog*>("placeAtlasSheet"));
+        }
+        // The picker's own list hands the record back and opens nothing.
+        std::vector<std::string> chosen;
+        PlaceSearchBox box(
+            *session.store, &*atlas.catalog, {.caves = true, .planChoice = true}, {}, {},
+            [&chosen](const std::string& id) { chosen.push_back(id); }, stand.network());
+        box.show();
+        type(box, "dos ojos");
+        find<VizuRowButton>(box, "placeAtlas-cenote-dos-ojos")->click();
+        QCOMPARE(chosen, std::vector<std::string>{"cenote-dos-ojos"});
+        QVERIFY(!box.findChild<QDialog*>("placeAtlasSheet"));
+        // Without caves mode there are no atlas rows.
+        PlaceSearchBox sites(*session.store, &*atlas.catalog, {.caves = false}, {}, {}, {},
+                             stand.network());
+        type(sites, "dos ojos");
+        QVERIFY(!find<QWidget>(sites, "placeAtlasHeader"));
+        QCOMPARE(count<QAbstractButton>(sites, "placeAtlas-"), 0);
     }
 
     void nearbyCavesAreCappedAndFailuresShown() {
