@@ -164,14 +164,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (underMouse() || hasFocus() || isDown()) {
-            QPainter p(this);
-            QColor tint = palette().color(QPalette::Highlight);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = palette().color(QPalette::Highlight);
+        if (underMouse() || isDown()) {
             tint.setAlphaF(isDown() ? 0.16f : 0.08f);
-            p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
             p.setBrush(tint);
             p.drawRoundedRect(rect(), 6, 6);
+        } else if (hasFocus()) {
+            tint.setAlphaF(0.5f);
+            p.setPen(QPen(tint, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         }
     }
     void enterEvent(QEnterEvent* event) override {
@@ -298,6 +303,168 @@ void planLink(const VizuAtlasText& tx, const std::optional<std::string>& address
     rows->addWidget(named(linkLabel(label, *url, parent), name));
 }
 
+void summarySection(const VizuAtlasText& tx, const ostrakel::VizuAtlasPlansView& view,
+                    QWidget* parent, QVBoxLayout* column) {
+    auto s = section(tx("PLANS"), parent, column);
+    s.box->setObjectName(QStringLiteral("atlas-plans-summary"));
+    QWidget* box = s.box;
+    s.rows->addWidget(
+        named(notice(tx("PLANS_NOTICE", view.checkedDate), box), "atlas-plans-notice"));
+    s.rows->addWidget(named(fact(tx("PLANS_BEST"), tx(view.tier), box), "atlas-plans-tier"));
+    s.rows->addWidget(
+        named(fact(tx("PLANS_COVERAGE"), tx(view.coverage), box), "atlas-plans-coverage"));
+    s.rows->addWidget(fact(tx("PLANS_LISTED"), std::to_string(view.count), box));
+    if (view.partialTier) {
+        s.rows->addWidget(fact(tx("PLANS_PARTIAL"), tx(*view.partialTier), box));
+    }
+    if (!view.missing.empty()) {
+        std::vector<std::string> lines;
+        for (const auto& line : view.missing) {
+            lines.push_back("\u2022 " + line);
+        }
+        s.rows->addWidget(named(foldGroup(tx("PLANS_MISSING"), false, lines, false, false, box),
+                                "atlas-plans-missing"));
+    }
+}
+
+void planRows(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog,
+              const ostrakel::VizuAtlasRecord& record, const VizuAtlasPlanItem& item,
+              VizuAtlasModel& model, QWidget* parent, QVBoxLayout* column) {
+    const QString id = q(item.id);
+    auto s = section(eyebrow(tx, item), parent, column);
+    s.header->setObjectName(QStringLiteral("atlas-plan-eyebrow-") + id);
+    QWidget* box = s.box;
+
+    auto* facts = named(new QWidget(box), QStringLiteral("atlas-plan-") + id);
+    auto* lines = new QVBoxLayout(facts);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto* title = wrapping(item.title, facts);
+    semibold(title);
+    scaleFont(title, 1.06);
+    lines->addWidget(title);
+    if (!item.by.empty()) {
+        lines->addWidget(new AtlasCaption(q(item.by), facts));
+    }
+    std::string covers = tx(item.covers);
+    if (item.sector) {
+        covers += ": " + *item.sector;
+    }
+    lines->addWidget(
+        named(fact(tx("PLAN_COVERS"), covers, facts), QStringLiteral("atlas-plan-covers-") + id));
+    if (!item.entrances.empty()) {
+        lines->addWidget(fact(tx("PLAN_ENTRANCES"), joined(item.entrances, ", "), facts));
+    }
+    lines->addWidget(fact(tx("PLAN_SCALE"),
+                          item.scale && !item.scale->empty() ? *item.scale : tx("PLAN_SCALE_NONE"),
+                          facts));
+    std::string depths;
+    for (const auto& key : item.depths) {
+        depths += tx(key);
+    }
+    lines->addWidget(
+        named(fact(tx("PLAN_DEPTHS"), depths, facts), QStringLiteral("atlas-plan-depths-") + id));
+    if (item.north) {
+        lines->addWidget(fact(tx("PLAN_NORTH"), tx(*item.north), facts));
+    }
+    if (item.profileOnly) {
+        lines->addWidget(fact(tx("PLAN_VIEW"), tx("PLAN_PROFILE_ONLY"), facts));
+    }
+    if (item.legend && !item.legend->empty()) {
+        lines->addWidget(fact(tx("PLAN_LEGEND"), *item.legend, facts));
+    }
+    lines->addWidget(
+        named(fact(tx("PLAN_RIGHTS"), tx(item.mode) + " \u00B7 " + licenceText(tx, item), facts),
+              QStringLiteral("atlas-plan-rights-") + id));
+    QStringList spoken;
+    for (auto* label : facts->findChildren<QLabel*>()) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        spoken << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
+    }
+    facts->setAccessibleName(spoken.join(QStringLiteral("\n")));
+    s.rows->addWidget(facts);
+
+    if (item.note) {
+        s.rows->addWidget(named(notice(*item.note, box), QStringLiteral("atlas-plan-note-") + id));
+    }
+
+    if (item.file) {
+        auto* link = named(new LinkRow(box), QStringLiteral("atlas-plan-figure-") + id);
+        link->setAccessibleName(q(tx("PLAN_OPEN", item.title)));
+        auto* row = new QHBoxLayout(link);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->setSpacing(10);
+        auto* thumb = new VizuAtlasPlanThumb(*item.file, link);
+        thumb->setFixedSize(96, 72);
+        row->addWidget(thumb, 0, Qt::AlignVCenter);
+        auto* words = new QWidget(link);
+        auto* text = new QVBoxLayout(words);
+        text->setContentsMargins(0, 0, 0, 0);
+        text->setSpacing(2);
+        auto* embedded = wrapping(tx("PLAN_EMBEDDED"), words);
+        semibold(embedded);
+        text->addWidget(embedded);
+        text->addWidget(new AtlasCaption(
+            q(item.attribution.value_or("") + " \u00B7 " + licenceText(tx, item)), words));
+        row->addWidget(words, 1, Qt::AlignVCenter);
+        passClicks(link);
+        const std::string recordId = record.id;
+        const std::string planId = item.id;
+        QObject::connect(link, &QAbstractButton::clicked, link, [&model, recordId, planId] {
+            model.push(VizuAtlasRoute::toPlan(recordId, planId));
+        });
+        s.rows->addWidget(link);
+    } else if (item.catalogMapId) {
+        if (const auto* owner = figureOwner(catalog, record, *item.catalogMapId)) {
+            auto* link = named(new LinkRow(box),
+                               QStringLiteral("atlas-plan-scheme-") + q(*item.catalogMapId));
+            auto* row = new QHBoxLayout(link);
+            row->setContentsMargins(0, 4, 4, 4);
+            auto* label = wrapping(tx("PLAN_CATALOG_FIGURE_OPEN"), link);
+            semibold(label);
+            label->setForegroundRole(QPalette::Link);
+            row->addWidget(label);
+            link->setAccessibleName(label->text());
+            passClicks(link);
+            const std::string ownerId = owner->id;
+            const std::string mapId = *item.catalogMapId;
+            QObject::connect(link, &QAbstractButton::clicked, link, [&model, ownerId, mapId] {
+                model.push(VizuAtlasRoute::toScheme(ownerId, mapId));
+            });
+            s.rows->addWidget(link);
+        }
+    }
+
+    planLink(tx, item.landingUrl, "PLAN_SOURCE_PAGE", QStringLiteral("atlas-plan-landing-") + id,
+             box, s.rows);
+    planLink(tx, item.directUrl, "PLAN_FILE_LINK", QStringLiteral("atlas-plan-direct-") + id, box,
+             s.rows);
+
+    if (const auto provenance = origin(tx, item); !provenance.empty()) {
+        s.rows->addWidget(named(foldGroup(tx("PLAN_ORIGIN"), true, provenance, true, true, box),
+                                QStringLiteral("atlas-plan-origin-") + id));
+    }
+}
+
+void sheets(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog,
+            const ostrakel::VizuAtlasRecord& record, const ostrakel::VizuAtlasPlans& plans,
+            const std::optional<ostrakel::VizuAtlasPlansView>& view, VizuAtlasModel& model,
+            QWidget* parent, QVBoxLayout* column) {
+    auto head = section(tx("PLANS"), parent, column);
+    head.box->setObjectName(QStringLiteral("atlas-plans"));
+    if (!view) {
+        head.rows->addWidget(
+            named(new AtlasCaption(q(tx("PLANS_NOT_STUDIED", plans.checkedDate())), head.box),
+                  "atlas-plans-none"));
+        return;
+    }
+    head.rows->addWidget(
+        named(notice(tx("PLANS_NOTICE_SHORT"), head.box), "atlas-plans-notice-short"));
+    for (const auto& item : view->plans) {
+        planRows(tx, catalog, record, item, model, parent, column);
+    }
+}
+
 } // namespace
 
 VizuAtlasPlansSection::VizuAtlasPlansSection(ostrakel::VizuAtlasText tx,
@@ -317,156 +484,12 @@ VizuAtlasPlansSection::VizuAtlasPlansSection(ostrakel::VizuAtlasText tx,
     }
 
     if (summary) {
-        auto s = section(tx("PLANS"), this, column);
-        s.box->setObjectName(QStringLiteral("atlas-plans-summary"));
-        QWidget* box = s.box;
-        s.rows->addWidget(
-            named(notice(tx("PLANS_NOTICE", view->checkedDate), box), "atlas-plans-notice"));
-        s.rows->addWidget(named(fact(tx("PLANS_BEST"), tx(view->tier), box), "atlas-plans-tier"));
-        s.rows->addWidget(
-            named(fact(tx("PLANS_COVERAGE"), tx(view->coverage), box), "atlas-plans-coverage"));
-        s.rows->addWidget(fact(tx("PLANS_LISTED"), std::to_string(view->count), box));
-        if (view->partialTier) {
-            s.rows->addWidget(fact(tx("PLANS_PARTIAL"), tx(*view->partialTier), box));
-        }
-        if (!view->missing.empty()) {
-            std::vector<std::string> lines;
-            for (const auto& line : view->missing) {
-                lines.push_back("\u2022 " + line);
-            }
-            s.rows->addWidget(named(foldGroup(tx("PLANS_MISSING"), false, lines, false, false, box),
-                                    "atlas-plans-missing"));
-        }
-        return;
-    }
-
-    auto head = section(tx("PLANS"), this, column);
-    head.box->setObjectName(QStringLiteral("atlas-plans"));
-    if (view) {
-        head.rows->addWidget(
-            named(notice(tx("PLANS_NOTICE_SHORT"), head.box), "atlas-plans-notice-short"));
+        summarySection(tx, *view, this, column);
     } else {
-        head.rows->addWidget(
-            named(new AtlasCaption(q(tx("PLANS_NOT_STUDIED", plans.checkedDate())), head.box),
-                  "atlas-plans-none"));
-        return;
+        sheets(tx, catalog, record, plans, view, model, this, column);
     }
-
-    for (const auto& item : view->plans) {
-        const QString id = q(item.id);
-        auto s = section(eyebrow(tx, item), this, column);
-        s.header->setObjectName(QStringLiteral("atlas-plan-eyebrow-") + id);
-        QWidget* box = s.box;
-
-        auto* facts = named(new QWidget(box), QStringLiteral("atlas-plan-") + id);
-        auto* lines = new QVBoxLayout(facts);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(4);
-        auto* title = wrapping(item.title, facts);
-        semibold(title);
-        scaleFont(title, 1.06);
-        lines->addWidget(title);
-        if (!item.by.empty()) {
-            lines->addWidget(new AtlasCaption(q(item.by), facts));
-        }
-        std::string covers = tx(item.covers);
-        if (item.sector) {
-            covers += ": " + *item.sector;
-        }
-        lines->addWidget(named(fact(tx("PLAN_COVERS"), covers, facts),
-                               QStringLiteral("atlas-plan-covers-") + id));
-        if (!item.entrances.empty()) {
-            lines->addWidget(fact(tx("PLAN_ENTRANCES"), joined(item.entrances, ", "), facts));
-        }
-        lines->addWidget(
-            fact(tx("PLAN_SCALE"),
-                 item.scale && !item.scale->empty() ? *item.scale : tx("PLAN_SCALE_NONE"), facts));
-        std::string depths;
-        for (const auto& key : item.depths) {
-            depths += tx(key);
-        }
-        lines->addWidget(named(fact(tx("PLAN_DEPTHS"), depths, facts),
-                               QStringLiteral("atlas-plan-depths-") + id));
-        if (item.north) {
-            lines->addWidget(fact(tx("PLAN_NORTH"), tx(*item.north), facts));
-        }
-        if (item.profileOnly) {
-            lines->addWidget(fact(tx("PLAN_VIEW"), tx("PLAN_PROFILE_ONLY"), facts));
-        }
-        if (item.legend && !item.legend->empty()) {
-            lines->addWidget(fact(tx("PLAN_LEGEND"), *item.legend, facts));
-        }
-        lines->addWidget(named(
-            fact(tx("PLAN_RIGHTS"), tx(item.mode) + " \u00B7 " + licenceText(tx, item), facts),
-            QStringLiteral("atlas-plan-rights-") + id));
-        QStringList spoken;
-        for (auto* label : facts->findChildren<QLabel*>()) {
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            spoken << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName());
-        }
-        facts->setAccessibleName(spoken.join(QStringLiteral("\n")));
-        s.rows->addWidget(facts);
-
-        if (item.note) {
-            s.rows->addWidget(
-                named(notice(*item.note, box), QStringLiteral("atlas-plan-note-") + id));
-        }
-
-        if (item.file) {
-            auto* link = named(new LinkRow(box), QStringLiteral("atlas-plan-figure-") + id);
-            link->setAccessibleName(q(tx("PLAN_OPEN", item.title)));
-            auto* row = new QHBoxLayout(link);
-            row->setContentsMargins(4, 4, 4, 4);
-            row->setSpacing(10);
-            auto* thumb = new VizuAtlasPlanThumb(*item.file, link);
-            thumb->setFixedSize(96, 72);
-            row->addWidget(thumb, 0, Qt::AlignVCenter);
-            auto* text = new QVBoxLayout;
-            text->setSpacing(2);
-            auto* embedded = wrapping(tx("PLAN_EMBEDDED"), link);
-            semibold(embedded);
-            text->addWidget(embedded);
-            text->addWidget(new AtlasCaption(
-                q(item.attribution.value_or("") + " \u00B7 " + licenceText(tx, item)), link));
-            row->addLayout(text, 1);
-            passClicks(link);
-            const std::string recordId = record.id;
-            const std::string planId = item.id;
-            connect(link, &QAbstractButton::clicked, this, [&model, recordId, planId] {
-                model.push(VizuAtlasRoute::toPlan(recordId, planId));
-            });
-            s.rows->addWidget(link);
-        } else if (item.catalogMapId) {
-            if (const auto* owner = figureOwner(catalog, record, *item.catalogMapId)) {
-                auto* link = named(new LinkRow(box),
-                                   QStringLiteral("atlas-plan-scheme-") + q(*item.catalogMapId));
-                auto* row = new QHBoxLayout(link);
-                row->setContentsMargins(4, 4, 4, 4);
-                auto* label = wrapping(tx("PLAN_CATALOG_FIGURE_OPEN"), link);
-                semibold(label);
-                label->setForegroundRole(QPalette::Link);
-                row->addWidget(label);
-                link->setAccessibleName(label->text());
-                passClicks(link);
-                const std::string ownerId = owner->id;
-                const std::string mapId = *item.catalogMapId;
-                connect(link, &QAbstractButton::clicked, this, [&model, ownerId, mapId] {
-                    model.push(VizuAtlasRoute::toScheme(ownerId, mapId));
-                });
-                s.rows->addWidget(link);
-            }
-        }
-
-        planLink(tx, item.landingUrl, "PLAN_SOURCE_PAGE",
-                 QStringLiteral("atlas-plan-landing-") + id, box, s.rows);
-        planLink(tx, item.directUrl, "PLAN_FILE_LINK", QStringLiteral("atlas-plan-direct-") + id,
-                 box, s.rows);
-
-        if (const auto provenance = origin(tx, item); !provenance.empty()) {
-            s.rows->addWidget(named(foldGroup(tx("PLAN_ORIGIN"), true, provenance, true, true, box),
-                                    QStringLiteral("atlas-plan-origin-") + id));
-        }
-    }
+    // Extra height goes below the sections, not between their rows.
+    column->addStretch(1);
 }
 
 VizuAtlasSourceRow::VizuAtlasSourceRow(const ostrakel::VizuAtlasText& tx,
@@ -499,6 +522,7 @@ VizuAtlasSourceRow::VizuAtlasSourceRow(const ostrakel::VizuAtlasText& tx,
         }
         column->addWidget(foldGroup(tx("SOURCE_DETAILS"), true, lines, true, false, this));
     }
+    column->addStretch(1);
 }
 
 } // namespace trevanor

@@ -188,9 +188,8 @@ void shoot(QWidget& widget, const QString& name) {
     frame.setWidget(&widget);
     frame.resize(460, 1600);
     frame.show();
-    widget.adjustSize();
-    frame.resize(460, widget.heightForWidth(440) > 0 ? widget.heightForWidth(440) + 20
-                                                     : widget.sizeHint().height() + 20);
+    QCoreApplication::processEvents();
+    frame.resize(460, widget.sizeHint().height() + 40);
     QCoreApplication::processEvents();
     QVERIFY(frame.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name)));
     frame.takeWidget();
