@@ -196,30 +196,26 @@ void passClicks(QWidget* row) {
     }
 }
 
-/// One list section: its header above a framed column of rows.
+/// One list section: a framed column of rows under its header, like the card's other parts.
 struct Section {
-    QWidget* box;
+    QFrame* box;
     QLabel* header;
     QVBoxLayout* rows;
 };
 
-Section section(const std::string& header, QWidget* parent, QVBoxLayout* into) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+Section section(const std::string& header, bool small, QWidget* parent, QVBoxLayout* into) {
+    auto* box = new QFrame(parent);
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* rows = new QVBoxLayout(box);
+    rows->setContentsMargins(12, 10, 12, 10);
+    rows->setSpacing(6);
     auto* title = wrapping(header, box);
     semibold(title);
-    scaleFont(title, 0.88);
-    title->setForegroundRole(QPalette::PlaceholderText);
-    title->setContentsMargins(4, 0, 4, 0);
-    column->addWidget(title);
-    auto* frame = new QFrame(box);
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* rows = new QVBoxLayout(frame);
-    rows->setContentsMargins(12, 10, 12, 10);
-    rows->setSpacing(8);
-    column->addWidget(frame);
+    if (small) {
+        scaleFont(title, 0.82);
+        title->setForegroundRole(QPalette::PlaceholderText);
+    }
+    rows->addWidget(title);
     into->addWidget(box);
     return {box, title, rows};
 }
@@ -305,7 +301,7 @@ void planLink(const VizuAtlasText& tx, const std::optional<std::string>& address
 
 void summarySection(const VizuAtlasText& tx, const ostrakel::VizuAtlasPlansView& view,
                     QWidget* parent, QVBoxLayout* column) {
-    auto s = section(tx("PLANS"), parent, column);
+    auto s = section(tx("PLANS"), false, parent, column);
     s.box->setObjectName(QStringLiteral("atlas-plans-summary"));
     QWidget* box = s.box;
     s.rows->addWidget(
@@ -331,7 +327,7 @@ void planRows(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog
               const ostrakel::VizuAtlasRecord& record, const VizuAtlasPlanItem& item,
               VizuAtlasModel& model, QWidget* parent, QVBoxLayout* column) {
     const QString id = q(item.id);
-    auto s = section(eyebrow(tx, item), parent, column);
+    auto s = section(eyebrow(tx, item), true, parent, column);
     s.header->setObjectName(QStringLiteral("atlas-plan-eyebrow-") + id);
     QWidget* box = s.box;
 
@@ -450,7 +446,7 @@ void sheets(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog,
             const ostrakel::VizuAtlasRecord& record, const ostrakel::VizuAtlasPlans& plans,
             const std::optional<ostrakel::VizuAtlasPlansView>& view, VizuAtlasModel& model,
             QWidget* parent, QVBoxLayout* column) {
-    auto head = section(tx("PLANS"), parent, column);
+    auto head = section(tx("PLANS"), false, parent, column);
     head.box->setObjectName(QStringLiteral("atlas-plans"));
     if (!view) {
         head.rows->addWidget(

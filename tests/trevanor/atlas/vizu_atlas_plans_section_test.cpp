@@ -5,7 +5,7 @@
 
 #include "trevanor/atlas/atlas_fold_header.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
-#include "trevanor/atlas/vizu_atlas_screen_values.hpp"
+#include "trevanor/atlas/vizu_atlas_thumb.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -361,6 +361,9 @@ private slots:
         auto* figure = find<QAbstractButton>(*section, "atlas-plan-figure-p-best");
         QVERIFY(figure);
         QCOMPARE(figure->accessibleName(), rendered(tx()("PLAN_OPEN", "Plan p-best")));
+        auto* thumb = figure->findChild<trevanor::VizuAtlasPlanThumb*>();
+        QVERIFY(thumb);
+        QCOMPARE(thumb->size(), QSize(96, 72));
         QVERIFY(holdsLine(*figure, rendered(tx()("PLAN_EMBEDDED"))));
         QVERIFY(holdsLine(*figure, QString("Survey club \u00B7 CC BY 4.0")));
         QCOMPARE(section->findChildren<QAbstractButton*>("atlas-plan-scheme-map-a").size(), 1);
