@@ -105,7 +105,7 @@ struct Fixture {
 
         auto part = plan("p-part", "profile");
         part.profileOnly = true;
-        part.legend = "Blue: flooded";
+        part.legend = "Blue: <b>flooded</b> & dry"; // markup stays text
         part.noteRu = "Only the upstream branch.";
         part.catalogMapId = "map-s";
         part.landingUrl = "HTTP://EXAMPLE.ORG/page";
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(factOf(*section, "atlas-plan-covers-p-part"),
                  rendered(t("PLAN_COVERS") + ": " + t("PLAN_COVERS_PARTIAL") + ": North"));
         QVERIFY(partFacts.contains(rendered(t("PLAN_VIEW") + ": " + t("PLAN_PROFILE_ONLY"))));
-        QVERIFY(partFacts.contains(rendered(t("PLAN_LEGEND") + ": Blue: flooded")));
+        QVERIFY(partFacts.contains(rendered(t("PLAN_LEGEND") + ": Blue: <b>flooded</b> & dry")));
         QCOMPARE(factOf(*section, "atlas-plan-rights-p-part"),
                  rendered(t("PLAN_RIGHTS") + ": " + t("PLAN_MODE_LINK_ONLY") + " \u00B7 " +
                           t("PLAN_LICENCE_NONE")));
