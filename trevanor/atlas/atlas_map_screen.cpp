@@ -350,7 +350,7 @@ void AtlasMapScreen::startLoad(bool force) {
             result = load.run();
         } catch (const ostrakel::CancellationError&) {
             return; // a newer action took over
-        } catch (const std::exception&) {
+        } catch (...) {
             result = ostrakel::VizuAtlasMapFailed{Map::Reason::offline, std::nullopt};
         }
         QMetaObject::invokeMethod(
@@ -404,11 +404,12 @@ AtlasMapLink::AtlasMapLink(ostrakel::VizuAtlasRecord record, VizuAtlasMapHost ho
 QWidget* AtlasMapLink::make(const ostrakel::VizuAtlasRecord& record, const VizuAtlasMapHost& host,
                             QWidget* parent) {
     const auto& plans = ostrakel::VizuAtlas::bundled().plans;
-    return make(record, host, plans ? &*plans : nullptr, parent);
+    return makeFrom(plans ? &*plans : nullptr, record, host, parent);
 }
 
-QWidget* AtlasMapLink::make(const ostrakel::VizuAtlasRecord& record, const VizuAtlasMapHost& host,
-                            const ostrakel::VizuAtlasPlans* plans, QWidget* parent) {
+QWidget* AtlasMapLink::makeFrom(const ostrakel::VizuAtlasPlans* plans,
+                                const ostrakel::VizuAtlasRecord& record,
+                                const VizuAtlasMapHost& host, QWidget* parent) {
     if (!host.repo) {
         return nullptr;
     }

@@ -98,8 +98,9 @@ public:
     static QWidget* make(const ostrakel::VizuAtlasRecord& record, const VizuAtlasMapHost& host,
                          QWidget* parent);
     /// The same against another plans layer.
-    static QWidget* make(const ostrakel::VizuAtlasRecord& record, const VizuAtlasMapHost& host,
-                         const ostrakel::VizuAtlasPlans* plans, QWidget* parent);
+    static QWidget* makeFrom(const ostrakel::VizuAtlasPlans* plans,
+                             const ostrakel::VizuAtlasRecord& record, const VizuAtlasMapHost& host,
+                             QWidget* parent);
 
     /// Pushes the screen onto the enclosing atlas sheet; nothing outside one.
     void open();

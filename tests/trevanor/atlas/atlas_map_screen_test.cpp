@@ -289,9 +289,15 @@ private slots:
             .repo = std::make_shared<ostrakel::VizuAtlasMapRepo>(dir.path().toStdString())};
         ostrakel::VizuAtlasRecord none = record();
         none.id = "elsewhere";
-        QVERIFY(!AtlasMapLink::make(none, host, &layer, nullptr));
-        QVERIFY(!AtlasMapLink::make(record(), VizuAtlasMapHost{}, &layer, nullptr));
-        QVERIFY(!AtlasMapLink::make(record(), host, nullptr, nullptr));
+        QVERIFY(!AtlasMapLink::makeFrom(&layer, none, host, nullptr));
+        QVERIFY(!AtlasMapLink::makeFrom(&layer, record(), VizuAtlasMapHost{}, nullptr));
+        QVERIFY(!AtlasMapLink::makeFrom(nullptr, record(), host, nullptr));
+
+        // The record screen takes the row through a hook of this shape.
+        const std::function<QWidget*(const ostrakel::VizuAtlasRecord&, const VizuAtlasMapHost&,
+                                     QWidget*)>
+            hook = &AtlasMapLink::make;
+        QVERIFY(!hook(record(), host, nullptr)); // the bundled layer lists no sheet for it
 
         ostrakel::MemorySettings settings;
         int closed = 0;
@@ -303,7 +309,7 @@ private slots:
                         .close = [&closed] { ++closed; },
                         .mapHost = host},
              .dialogs = mapDialog([] { return VizuAtlasFileDialogs::Choice{.cancelled = true}; })});
-        std::unique_ptr<QWidget> made(AtlasMapLink::make(record(), host, &layer, nullptr));
+        std::unique_ptr<QWidget> made(AtlasMapLink::makeFrom(&layer, record(), host, nullptr));
         auto* link = qobject_cast<AtlasMapLink*>(made.get());
         QVERIFY(link);
         QCOMPARE(link->objectName(), QString("atlasMapOpen"));
