@@ -111,6 +111,13 @@ VizuAtlasFileDialogs VizuAtlasFileDialogs::system() {
         return path.isEmpty() ? Choice{.cancelled = true}
                               : Choice{.file = std::filesystem::path(path.toStdString())};
     };
+    dialogs.chooseMap = [](QWidget* parent) {
+        const QString path = QFileDialog::getOpenFileName(
+            parent, QString(), QString(),
+            QStringLiteral("PDF, PNG, JPEG, GIF, WebP (*.pdf *.png *.jpg *.jpeg *.gif *.webp)"));
+        return path.isEmpty() ? Choice{.cancelled = true}
+                              : Choice{.file = std::filesystem::path(path.toStdString())};
+    };
     return dialogs;
 }
 

@@ -31,8 +31,10 @@ struct VizuAtlasFileDialogs {
     };
     std::function<Choice(QWidget* parent, const QString& defaultName)> chooseExport;
     std::function<Choice(QWidget* parent)> chooseImport;
+    /// One map file: a PDF document or an image.
+    std::function<Choice(QWidget* parent)> chooseMap;
 
-    /// The desktop's own save and open dialogs for JSON files.
+    /// The desktop's own save and open dialogs: JSON files, and map files.
     static VizuAtlasFileDialogs system();
 };
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace trevanor {
 VizuAtlasSheet::VizuAtlasSheet(Setup setup, QWidget* parent)
     : QWidget(parent), model_(new VizuAtlasModel(setup.bundle, setup.defaults, this)),
       start_(std::move(setup.start)), values_(std::move(setup.values)),
-      destinations_(std::move(setup.destinations)) {
+      destinations_(std::move(setup.destinations)), dialogs_(std::move(setup.dialogs)) {
     setObjectName(QStringLiteral("atlas-sheet"));
     setWindowTitle(QString::fromStdString(setup.bundle.text(ostrakel::I18n::language())("MENU")));
     auto* column = new QVBoxLayout(this);
@@ -46,7 +47,7 @@ VizuAtlasSheet::VizuAtlasSheet(Setup setup, QWidget* parent)
             *setup.choosingFor, [this] { values_.closeAtlas(); }, this));
     }
     stack_ = new QStackedWidget(this);
-    list_ = new VizuAtlasListScreen(*model_, values_, std::move(setup.dialogs), stack_);
+    list_ = new VizuAtlasListScreen(*model_, values_, dialogs_, stack_);
     stack_->addWidget(list_);
     column->addWidget(stack_, 1);
     connect(model_, &VizuAtlasModel::changed, this, [this] {
@@ -105,6 +106,9 @@ void VizuAtlasSheet::syncPath() {
     if (keep == path.size() && keep == shownPath_.size()) {
         return;
     }
+    while (!pushed_.empty()) {
+        popPage();
+    }
     while (pages_.size() > keep) {
         if (QWidget* page = pages_.back()) {
             stack_->removeWidget(page);
@@ -131,13 +135,58 @@ void VizuAtlasSheet::syncPath() {
         pages_.emplace_back(page);
         shownPath_.push_back(path[i]);
     }
+    showTop();
+}
+
+void VizuAtlasSheet::showTop() {
     QWidget* top = list_;
     for (const auto& page : pages_) {
         if (page) {
             top = page;
         }
     }
+    for (const auto& page : pushed_) {
+        if (page) {
+            top = page;
+        }
+    }
     stack_->setCurrentWidget(top);
+}
+
+void VizuAtlasSheet::pushPage(QWidget* screen) {
+    auto* page = new QWidget(stack_);
+    page->setObjectName(QStringLiteral("atlas-pushed-page"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(8, 6, 8, 0);
+    auto* bar = new QHBoxLayout();
+    auto* back = new QPushButton(
+        style()->standardIcon(QStyle::SP_ArrowBack),
+        QString::fromStdString(model_->bundle().text(ostrakel::I18n::language())("BACK")), page);
+    back->setObjectName(QStringLiteral("atlas-page-back"));
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, &VizuAtlasSheet::popPage);
+    bar->addWidget(back);
+    bar->addStretch(1);
+    column->addLayout(bar);
+    screen->setParent(page);
+    column->addWidget(screen, 1);
+    stack_->addWidget(page);
+    pushed_.emplace_back(page);
+    showTop();
+}
+
+void VizuAtlasSheet::popPage() {
+    if (pushed_.empty()) {
+        return;
+    }
+    if (QWidget* page = pushed_.back()) {
+        // Out of the tree at once, deleted later: the back button itself may be the caller.
+        stack_->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+    }
+    pushed_.pop_back();
+    showTop();
 }
 
 void VizuAtlasSheet::syncAlert() {

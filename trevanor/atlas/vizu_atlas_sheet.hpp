@@ -52,6 +52,14 @@ public:
     /// The page on top: the list, or the screen of the top destination that has one.
     QWidget* currentPage() const;
     QMessageBox* alertBox() const { return alertBox_; }
+    const VizuAtlasScreenValues& values() const { return values_; }
+    const VizuAtlasFileDialogs& fileDialogs() const { return dialogs_; }
+
+    /// Shows a screen that is no destination above the top page, with a back button that
+    /// removes it; the sheet owns it. A change of the path removes such pages first.
+    void pushPage(QWidget* screen);
+    /// Removes the top pushed page; nothing without one.
+    void popPage();
 
     /// What a destination shows, looked up in the catalogue: a missing map or plan falls back
     /// to the record; nothing for an unknown record or without a catalogue.
@@ -68,15 +76,18 @@ protected:
 private:
     void syncPath();
     void syncAlert();
+    void showTop();
 
     VizuAtlasModel* model_;
     std::string start_;
     VizuAtlasScreenValues values_;
     VizuAtlasDestinations destinations_;
+    VizuAtlasFileDialogs dialogs_;
     QStackedWidget* stack_ = nullptr;
     VizuAtlasListScreen* list_ = nullptr;
     std::vector<VizuAtlasRoute> shownPath_;
     std::vector<QPointer<QWidget>> pages_; ///< one per shown destination; null for none
+    std::vector<QPointer<QWidget>> pushed_;
     QPointer<QMessageBox> alertBox_;
 };
 

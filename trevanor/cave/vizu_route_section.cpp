@@ -2,6 +2,7 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
+#include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
@@ -127,7 +128,7 @@ void VizuRouteSection::rebuild() {
     }
     if (withSource_) {
         column->addWidget(new VizuRouteSourceSection(
-            input, std::nullopt,
+            input, vizuAtlasMapHost(store_.dir()),
             [this](const ostrakel::VizuAtlasRoute& route) {
                 return store_.applyAtlasRouteToCurrent(route);
             },

@@ -2,6 +2,7 @@
 #include "trevanor/shell/main_window.hpp"
 
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
@@ -541,10 +542,12 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
     case MacPane::Kind::profile:
         return new SectionPage(pane, store_.language(), detail_);
     case MacPane::Kind::atlas:
-        return new VizuAtlasSheet({.bundle = ostrakel::VizuAtlas::bundled(),
-                                   .defaults = store_.defaults(),
-                                   .embedded = true},
-                                  detail_);
+        return new VizuAtlasSheet(
+            {.bundle = ostrakel::VizuAtlas::bundled(),
+             .defaults = store_.defaults(),
+             .embedded = true,
+             .values = {.cardAction = std::nullopt, .mapHost = vizuAtlasMapHost(store_.dir())}},
+            detail_);
     }
     return new QWidget(detail_);
 }

@@ -9,6 +9,7 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
+#include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
@@ -318,6 +319,15 @@ private slots:
         QVERIFY(now);
         QCOMPARE(now->text(),
                  QString::fromStdString(ostrakel::VizuAtlasChoice::text("NOW_ATLAS", "Spring", 2)));
+        // The atlas it opens can show map sheets, kept in the data folder.
+        form.findChild<QPushButton*>("vizuModeAtlas")->click();
+        QDialog* atlas = form.findChild<VizuRouteSourceSection*>()->sheet();
+        QVERIFY(atlas && atlas->findChild<VizuAtlasSheet*>());
+        const auto& host = atlas->findChild<VizuAtlasSheet*>()->values().mapHost;
+        QVERIFY(host && host->repo);
+        QCOMPARE(host->repo->dir(), store.dir() / "atlas-maps");
+        atlas->reject();
+        QTRY_VERIFY(!form.findChild<VizuRouteSourceSection*>()->chooser());
         form.findChild<QPushButton*>("vizuModeManual")->click();
         auto* source = form.findChild<VizuRouteSourceSection*>();
         QVERIFY(source && source->question());

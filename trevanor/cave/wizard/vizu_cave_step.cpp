@@ -2,6 +2,7 @@
 // dive takes place and how its route is found.
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
 
+#include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
@@ -140,7 +141,7 @@ void VizuCaveStep::rebuildSource(const ostrakel::PlanInput& input) {
     }
     sourceInput_ = input;
     source_ = new VizuRouteSourceSection(
-        input, std::nullopt,
+        input, vizuAtlasMapHost(store_.dir()),
         [this](const ostrakel::VizuAtlasRoute& route) {
             return store_.applyAtlasRouteToCurrent(route);
         },

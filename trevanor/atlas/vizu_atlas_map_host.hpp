@@ -1,0 +1,15 @@
+// What the application hands the atlas screens for opening map sheets.
+#pragma once
+
+#include "trevanor/atlas/vizu_atlas_screen_values.hpp"
+
+#include <filesystem>
+
+namespace trevanor {
+
+/// The map-sheet repository over "atlas-maps" in `dataFolder` (made when missing), with the
+/// map web client and the plan files of the resources. No photo-to-plan host: the application
+/// has no photo-to-plan wizard to hand pages to.
+VizuAtlasMapHost vizuAtlasMapHost(const std::filesystem::path& dataFolder);
+
+} // namespace trevanor
