@@ -318,6 +318,29 @@ private slots:
         }
     }
 
+    void mapLinkOnlyWithAMapHost() {
+        std::vector<std::string> asked;
+        VizuAtlasRecordParts parts;
+        parts.mapLink = [&](const VizuAtlasRecord& record, const trevanor::VizuAtlasMapHost&,
+                            QWidget* parent) {
+            asked.push_back(record.id);
+            auto* link = new QPushButton("maps", parent);
+            link->setObjectName("map-link");
+            return link;
+        };
+        Fixture f(bundle());
+        VizuAtlasScreenValues values;
+        values.mapHost = trevanor::VizuAtlasMapHost{};
+        auto screen = f.screen("member", values, parts);
+        QCOMPARE(asked, std::vector<std::string>{"member"});
+        QVERIFY(child(*screen, "map-link"));
+        QVERIFY(!child(*screen, "atlas-route-create"));
+        // Neither an action nor a map host: the actions part draws nothing.
+        auto bare = f.screen("member", {}, parts);
+        QCOMPARE(asked.size(), std::size_t(1));
+        QVERIFY(!child(*bare, "map-link"));
+    }
+
     void hostActionShowsItsScreenUntilItGoesBack() {
         int closes = 0;
         Fixture f(bundle());
