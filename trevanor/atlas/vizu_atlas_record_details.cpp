@@ -19,73 +19,9 @@
 
 namespace trevanor {
 
-namespace detail {
+namespace card = detail::record;
 
-QFrame* recordSection(QWidget* parent, const QString& title) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(12, 10, 12, 10);
-    column->setSpacing(6);
-    if (!title.isEmpty()) {
-        auto* heading = wrapping(title, frame);
-        semibold(heading);
-        column->addWidget(heading);
-    }
-    return frame;
-}
-
-QVBoxLayout* columnOf(QFrame* section) {
-    return static_cast<QVBoxLayout*>(section->layout());
-}
-
-QLabel* wrapping(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void semibold(QWidget* widget) {
-    QFont font = widget->font();
-    font.setWeight(QFont::DemiBold);
-    widget->setFont(font);
-}
-
-QPushButton* linkButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setForegroundRole(QPalette::Link);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; "
-                                         "padding: 0; color: palette(link); }"));
-    button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return button;
-}
-
-QPushButton* rowButton(QWidget* parent) {
-    auto* row = new QPushButton(parent);
-    row->setFlat(true);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; }"
-                                      "QPushButton:hover { background: palette(midlight); }"));
-    return row;
-}
-
-void fitRow(QPushButton* row) {
-    // Row lines stay on one line: a wrapping label's height guess, taken before the row knows
-    // its width, would leave uneven gaps between the rows.
-    for (auto* label : row->findChildren<QLabel*>()) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setWordWrap(false);
-    }
-    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    row->setFixedHeight(row->layout()->sizeHint().height());
-}
-
-} // namespace detail
-
-using detail::q;
+using card::q;
 
 namespace {
 
@@ -208,13 +144,13 @@ QWidget* VizuAtlasRecordDetails::about(QWidget* parent) const {
         for (const auto& alias : others) {
             names.push_back(otherName(alias));
         }
-        column->addWidget(named(detail::wrapping(q(tx_("ALSO", "") + joined(names, ", ")), box),
+        column->addWidget(named(card::wrapping(q(tx_("ALSO", "") + joined(names, ", ")), box),
                                 QStringLiteral("atlas-aliases")));
     }
     if (const auto* system = record_.systemId ? catalog_.record(*record_.systemId) : nullptr) {
         QVBoxLayout* lines = nullptr;
         auto* holder = stack(box, QStringLiteral("atlas-system"), &lines);
-        auto* link = detail::linkButton(q(tx_("IN_SYSTEM", system->name)), holder);
+        auto* link = card::linkButton(q(tx_("IN_SYSTEM", system->name)), holder);
         link->setObjectName(QStringLiteral("atlas-system-link"));
         const std::string id = system->id;
         QObject::connect(link, &QPushButton::clicked, box,
@@ -233,7 +169,7 @@ QWidget* VizuAtlasRecordDetails::about(QWidget* parent) const {
     if (const auto* of = record_.status ? catalog_.record(record_.status->systemId) : nullptr) {
         QVBoxLayout* lines = nullptr;
         auto* holder = stack(box, QStringLiteral("atlas-status"), &lines);
-        auto* link = detail::linkButton(q(tx_("STATUS_HISTORICAL", of->name)), holder);
+        auto* link = card::linkButton(q(tx_("STATUS_HISTORICAL", of->name)), holder);
         link->setObjectName(QStringLiteral("atlas-status-link"));
         const std::string id = of->id;
         QObject::connect(link, &QPushButton::clicked, box,
@@ -256,7 +192,7 @@ QWidget* VizuAtlasRecordDetails::about(QWidget* parent) const {
         named(new AtlasCaption(
                   q(view ? tx_("VISIT_ACCESS", view->checkedDate) : tx_("ACCESS_UNKNOWN")), box),
               QStringLiteral("atlas-access")));
-    auto* description = detail::wrapping(q(record_.description), box);
+    auto* description = card::wrapping(q(record_.description), box);
     description->setObjectName(QStringLiteral("atlas-description"));
     description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(description);
@@ -271,21 +207,21 @@ QWidget* VizuAtlasRecordDetails::members(QWidget* parent) const {
     if (list.empty()) {
         return nullptr;
     }
-    auto* section = detail::recordSection(parent, q(tx_("MEMBERS", list.size())));
+    auto* section = card::recordSection(parent, q(tx_("MEMBERS", list.size())));
     section->setObjectName(QStringLiteral("atlas-members"));
-    auto* column = detail::columnOf(section);
+    auto* column = card::columnOf(section);
     for (const auto* member : list) {
-        auto* row = detail::rowButton(section);
+        auto* row = card::rowButton(section);
         row->setObjectName(QStringLiteral("atlas-member-") + q(member->id));
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(6, 4, 6, 4);
         lines->setSpacing(2);
-        auto* name = detail::wrapping(q(member->name), row);
-        detail::semibold(name);
+        auto* name = card::wrapping(q(member->name), row);
+        card::semibold(name);
         lines->addWidget(name);
         lines->addWidget(
             new AtlasCaption(q(tx_(ostrakel::VizuAtlas::membershipKey(member->membership))), row));
-        detail::fitRow(row);
+        card::fitRow(row);
         const std::string id = member->id;
         QObject::connect(row, &QPushButton::clicked, section,
                          [this, id] { model_.push(VizuAtlasRoute::toRecord(id)); });
@@ -300,12 +236,12 @@ QWidget* VizuAtlasRecordDetails::notes(QWidget* parent) const {
     if (groups.empty() && record_.unknowns.empty()) {
         return nullptr;
     }
-    auto* section = detail::recordSection(parent, q(tx_("NOTES")));
+    auto* section = card::recordSection(parent, q(tx_("NOTES")));
     section->setObjectName(QStringLiteral("atlas-notes"));
-    auto* column = detail::columnOf(section);
+    auto* column = card::columnOf(section);
     column->addWidget(new AtlasCaption(q(tx_("NOTES_HINT")), section));
     auto headline = [section](const std::string& text) {
-        auto* label = detail::wrapping(q(text), section);
+        auto* label = card::wrapping(q(text), section);
         QFont font = label->font();
         font.setPointSizeF(font.pointSizeF() * 1.1);
         font.setWeight(QFont::DemiBold);
@@ -327,7 +263,7 @@ QWidget* VizuAtlasRecordDetails::notes(QWidget* parent) const {
         QVBoxLayout* lines = nullptr;
         auto* list = stack(section, QStringLiteral("atlas-unknowns"), &lines);
         for (const auto& text : record_.unknowns) {
-            lines->addWidget(detail::wrapping(q(text), list));
+            lines->addWidget(card::wrapping(q(text), list));
         }
         column->addWidget(list);
     }
@@ -337,13 +273,13 @@ QWidget* VizuAtlasRecordDetails::notes(QWidget* parent) const {
 QWidget* VizuAtlasRecordDetails::note(const ostrakel::VizuAtlasNote& entry, QWidget* parent) const {
     QVBoxLayout* lines = nullptr;
     auto* holder = stack(parent, QString(), &lines);
-    auto* asOf = detail::wrapping(q(entry.asOf), holder);
+    auto* asOf = card::wrapping(q(entry.asOf), holder);
     QFont bold = asOf->font();
     bold.setBold(true);
     asOf->setFont(bold);
     asOf->setObjectName(QStringLiteral("atlas-note-date"));
     lines->addWidget(asOf);
-    auto* text = detail::wrapping(q(entry.text), holder);
+    auto* text = card::wrapping(q(entry.text), holder);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lines->addWidget(text);
     const QString line = q(noteSourceLine(entry));
@@ -365,9 +301,9 @@ QWidget* VizuAtlasRecordDetails::note(const ostrakel::VizuAtlasNote& entry, QWid
 }
 
 QWidget* VizuAtlasRecordDetails::sources(QWidget* parent) const {
-    auto* section = detail::recordSection(parent, q(tx_("SOURCES")));
+    auto* section = card::recordSection(parent, q(tx_("SOURCES")));
     section->setObjectName(QStringLiteral("atlas-sources"));
-    auto* column = detail::columnOf(section);
+    auto* column = card::columnOf(section);
     std::set<std::string, std::less<>> shown;
     for (const auto& id : record_.sourceIds) {
         const auto* source = catalog_.source(id);

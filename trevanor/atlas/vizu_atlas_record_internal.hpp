@@ -11,7 +11,7 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-namespace trevanor::detail {
+namespace trevanor::detail::record {
 
 inline QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -29,4 +29,4 @@ QPushButton* rowButton(QWidget* parent);
 /// Fixes the row's height to its layout's and lets clicks on its labels reach it.
 void fitRow(QPushButton* row);
 
-} // namespace trevanor::detail
+} // namespace trevanor::detail::record

@@ -26,7 +26,8 @@
 
 namespace trevanor {
 
-using detail::q;
+namespace card = detail::record;
+using card::q;
 
 namespace {
 
@@ -101,9 +102,9 @@ void VizuAtlasRecordScreen::build() {
     form->setSpacing(12);
 
     // Heading.
-    auto* heading = detail::recordSection(card_);
-    auto* headingColumn = detail::columnOf(heading);
-    auto* title = detail::wrapping(q(record_.name), heading);
+    auto* heading = card::recordSection(card_);
+    auto* headingColumn = card::columnOf(heading);
+    auto* title = card::wrapping(q(record_.name), heading);
     title->setObjectName(QStringLiteral("atlas-title"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.35);
@@ -138,33 +139,33 @@ void VizuAtlasRecordScreen::build() {
     for (const auto part : ostrakel::VizuAtlas::cardParts(plans, record_)) {
         switch (part) {
         case ostrakel::VizuAtlas::CardPart::noPlans: {
-            auto* section = detail::recordSection(card_);
+            auto* section = card::recordSection(card_);
             auto* box = notice(section, QStringLiteral("atlas-no-plans"));
-            auto* text = detail::wrapping(q(tx_("CARD_NO_PLANS")), box);
-            detail::semibold(text);
-            detail::columnOf(box)->addWidget(text);
-            detail::columnOf(section)->addWidget(box);
+            auto* text = card::wrapping(q(tx_("CARD_NO_PLANS")), box);
+            card::semibold(text);
+            card::columnOf(box)->addWidget(text);
+            card::columnOf(section)->addWidget(box);
             form->addWidget(section);
             break;
         }
         case ostrakel::VizuAtlas::CardPart::actions:
             if (values_.cardAction) {
-                auto* section = detail::recordSection(card_);
-                auto* link = detail::linkButton(values_.cardAction->title, section);
+                auto* section = card::recordSection(card_);
+                auto* link = card::linkButton(values_.cardAction->title, section);
                 link->setObjectName(QStringLiteral("atlas-route-create"));
-                detail::semibold(link);
+                card::semibold(link);
                 connect(link, &QPushButton::clicked, this, [this] { openDestination(); });
-                detail::columnOf(section)->addWidget(link);
+                card::columnOf(section)->addWidget(link);
                 auto* hint = new AtlasCaption(values_.cardAction->hint, section);
                 hint->setObjectName(QStringLiteral("atlas-route-hint"));
-                detail::columnOf(section)->addWidget(hint);
+                card::columnOf(section)->addWidget(hint);
                 form->addWidget(section);
             }
             if (values_.mapHost && parts_.mapLink) {
                 if (QWidget* link = parts_.mapLink(record_, *values_.mapHost, card_)) {
-                    auto* section = detail::recordSection(card_);
+                    auto* section = card::recordSection(card_);
                     link->setParent(section);
-                    detail::columnOf(section)->addWidget(link);
+                    card::columnOf(section)->addWidget(link);
                     form->addWidget(section);
                 }
             }
@@ -177,9 +178,9 @@ void VizuAtlasRecordScreen::build() {
             }
             break;
         case ostrakel::VizuAtlas::CardPart::schemes: {
-            auto* section = detail::recordSection(card_, q(tx_("SCHEMES")));
+            auto* section = card::recordSection(card_, q(tx_("SCHEMES")));
             section->setObjectName(QStringLiteral("atlas-schemes"));
-            auto* column = detail::columnOf(section);
+            auto* column = card::columnOf(section);
             std::vector<const ostrakel::VizuAtlasScheme*> schemes;
             for (const auto& id : record_.maps) {
                 if (const auto* scheme = catalog.map(id)) {
@@ -195,7 +196,7 @@ void VizuAtlasRecordScreen::build() {
                 column->addWidget(none);
             }
             for (const auto* scheme : schemes) {
-                auto* row = detail::rowButton(section);
+                auto* row = card::rowButton(section);
                 row->setObjectName(QStringLiteral("atlas-scheme-") + q(scheme->id));
                 auto* line = new QHBoxLayout(row);
                 line->setContentsMargins(6, 4, 6, 4);
@@ -208,8 +209,8 @@ void VizuAtlasRecordScreen::build() {
                 texts->addStretch(1);
                 const std::string caption =
                     tx_("SCHEME_CAPTION", scheme->authorsShort, scheme->year, scheme->figure);
-                auto* name = detail::wrapping(q(caption), row);
-                detail::semibold(name);
+                auto* name = card::wrapping(q(caption), row);
+                card::semibold(name);
                 texts->addWidget(name);
                 texts->addWidget(new AtlasCaption(
                     q(tx_("LICENCE", scheme->licence) + " \u00B7 " +
@@ -217,7 +218,7 @@ void VizuAtlasRecordScreen::build() {
                     row));
                 texts->addStretch(1);
                 line->addLayout(texts, 1);
-                detail::fitRow(row);
+                card::fitRow(row);
                 row->setAccessibleName(q(tx_("OPEN_SCHEME", caption)));
                 const auto target = VizuAtlasRoute::toScheme(record_.id, scheme->id);
                 connect(row, &QPushButton::clicked, this, [this, target] { model_.push(target); });
@@ -228,15 +229,15 @@ void VizuAtlasRecordScreen::build() {
         }
         case ostrakel::VizuAtlas::CardPart::reference:
             if (!values_.cardAction) {
-                auto* section = detail::recordSection(card_);
+                auto* section = card::recordSection(card_);
                 auto* box = notice(section, QStringLiteral("atlas-reference"));
-                auto* column = detail::columnOf(box);
-                auto* head = detail::wrapping(q(tx_("REFERENCE")), box);
+                auto* column = card::columnOf(box);
+                auto* head = card::wrapping(q(tx_("REFERENCE")), box);
                 QFont bold = head->font();
                 bold.setBold(true);
                 head->setFont(bold);
                 column->addWidget(head);
-                auto* physical = detail::wrapping(q(tx_("NO_PHYSICAL")), box);
+                auto* physical = card::wrapping(q(tx_("NO_PHYSICAL")), box);
                 physical->setObjectName(QStringLiteral("atlas-nophysical"));
                 column->addWidget(physical);
                 if (!russian) {
@@ -244,12 +245,12 @@ void VizuAtlasRecordScreen::build() {
                     lang->setObjectName(QStringLiteral("atlas-lang"));
                     column->addWidget(lang);
                 }
-                detail::columnOf(section)->addWidget(box);
+                card::columnOf(section)->addWidget(box);
                 form->addWidget(section);
             }
             break;
         case ostrakel::VizuAtlas::CardPart::saved: {
-            auto* section = detail::recordSection(card_);
+            auto* section = card::recordSection(card_);
             auto* row = new QHBoxLayout();
             row->setSpacing(8);
             favorite_ = new QPushButton(section);
@@ -262,7 +263,7 @@ void VizuAtlasRecordScreen::build() {
                 row->addWidget(button);
             }
             row->addStretch(1);
-            detail::columnOf(section)->addLayout(row);
+            card::columnOf(section)->addLayout(row);
             connect(favorite_, &QPushButton::clicked, this,
                     [this] { model_.toggleFavorite(record_.id); });
             connect(trip_, &QPushButton::clicked, this, [this] { model_.toggleTrip(record_.id); });
@@ -270,15 +271,15 @@ void VizuAtlasRecordScreen::build() {
             break;
         }
         case ostrakel::VizuAtlas::CardPart::more: {
-            auto* section = detail::recordSection(card_);
+            auto* section = card::recordSection(card_);
             fold_ = new QToolButton(section);
             fold_->setObjectName(QStringLiteral("atlas-more"));
             fold_->setText(q(tx_("CARD_MORE")));
             fold_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             fold_->setAutoRaise(true);
-            detail::semibold(fold_);
+            card::semibold(fold_);
             connect(fold_, &QToolButton::clicked, this, [this] { setMore(!more_); });
-            detail::columnOf(section)->addWidget(fold_);
+            card::columnOf(section)->addWidget(fold_);
             form->addWidget(section);
             break;
         }
@@ -320,8 +321,8 @@ void VizuAtlasRecordScreen::buildDetails() {
             }
             break;
         case ostrakel::VizuAtlas::CardFolded::about: {
-            auto* section = detail::recordSection(detailsBox_);
-            detail::columnOf(section)->addWidget(details_->about(section));
+            auto* section = card::recordSection(detailsBox_);
+            card::columnOf(section)->addWidget(details_->about(section));
             built = section;
             break;
         }
