@@ -102,7 +102,10 @@ std::string VizuAtlasRecordDetails::refs(const Numbers& numbers,
     for (const auto& id : ids) {
         const auto found = numbers.find(id);
         if (found != numbers.end() && taken.insert(found->second).second) {
-            marks += "[" + std::to_string(found->second) + "]";
+            // Appended piece by piece: g++ 12's optimiser warns falsely about "[" + text.
+            marks += '[';
+            marks += std::to_string(found->second);
+            marks += ']';
         }
     }
     return marks;
