@@ -196,13 +196,21 @@ private slots:
         rig.loadProfiles({});
         QCOMPARE(rig->message(), text(582));
         rig.signIn();
-        rig.server.setActivities(nlohmann::json::array(
-            {activity(5, 1.7e12), activity(6, 1.7e12 + 1e7), activity(7, 1.7e12 + 2e7)}));
+        rig.server.setActivities(
+            nlohmann::json::array({activity(5, 1.7e12), activity(6, 1.7e12 + 1e7),
+                                   activity(7, 1.7e12 + 2e7), activity(8, 1.7e12 + 3e7)}));
         bool imported = false;
         rig->importFromGarmin(10, [&] { imported = true; });
         QTRY_VERIFY_WITH_TIMEOUT(imported, 10000);
+        // 8 already has a profile this build cannot read: it is kept, never downloaded over.
+        const nlohmann::json held = nlohmann::json::array(
+            {{{"id", ostrakel::DiveLog::garminEntryID(8).text()}, {"t", "newer form"}}});
+        rig.folders.write("diveprofiles.json", held.dump());
+        rig.start();
+        rig.signIn();
         auto log = rig->logEntries();
-        QCOMPARE(log.size(), std::size_t(3));
+        QCOMPARE(log.size(), std::size_t(4));
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
         // 5: a dive every second for 12 s; 6: no file; 7: a file with a single sample.
         std::vector<std::pair<double, int>> dive;
         for (int i = 0; i <= 12; ++i) {
@@ -216,7 +224,9 @@ private slots:
         rig.loadProfiles(log);
         QCOMPARE(rig->message(), text(902, 1, 0, 2));
         QVERIFY(!rig->garminBusy());
-        QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
+        QCOMPARE(rig.fileRequests(8), std::size_t(0));
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(2));
+        QVERIFY(rig.folders.read("diveprofiles.json").find("newer form") != std::string::npos);
         const auto entry5 = *std::find_if(log.begin(), log.end(), [](const auto& e) {
             return e.garminActivityId == std::int64_t(5);
         });
@@ -236,7 +246,7 @@ private slots:
         QCOMPARE(rig->diveProfileFor(entry5), profile);
 
         // Again: 5 has its profile now and is not fetched; a rate limit on 7 ends the run
-        // before 6 is tried.
+        // before 6 is tried (the log runs newest first: 8, 7, 6, 5).
         rig.signIn();
         rig.server.script("/download-service/files/activity/7", {429, "{}"});
         rig.loadProfiles(rig->logEntries());
@@ -244,7 +254,7 @@ private slots:
         QCOMPARE(rig.fileRequests(5), std::size_t(0));
         QCOMPARE(rig.fileRequests(7), std::size_t(1));
         QCOMPARE(rig.fileRequests(6), std::size_t(0));
-        QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(2));
     }
 
     void automaticImportDueRuleAndTimer() {
