@@ -29,12 +29,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (profile.t.size() > 2400 || profile.d.size() > 2400) {
                 std::abort();
             }
-            for (const auto& tank : profile.tanks) {
+            for (const auto& tank : profile.tanks.value_or(std::vector<DiveTank>{})) {
                 if (!tank.isValid()) {
                     std::abort();
                 }
             }
         } catch (const DecodingError&) {
+        }
+        try {
+            // The strict record: whatever reads must write again and read back the same.
+            const auto profile = diveProfileFromJson(element, DateCoding::store);
+            (void)profile.isValid();
+            (void)profile.averageDepthM();
+            const nlohmann::json again = toJson(profile, DateCoding::store);
+            if (!(diveProfileFromJson(again, DateCoding::store) == profile)) {
+                std::abort();
+            }
+        } catch (const DecodingError&) {
+        } catch (const EncodingError&) {
         }
     }
     return 0;

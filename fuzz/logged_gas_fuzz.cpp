@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             cylinders.push_back(std::move(*cylinder));
         }
     }
-    const DiveProfile profile{series(doc, "t"), series(doc, "d")};
+    const DiveProfile profile{.t = series(doc, "t"), .d = series(doc, "d")};
     const DiveEnvironment env(number(doc, "altitudeM", 0), WaterType::salt);
     const double duration = number(doc, "durationMin", 40);
     const double maxDepth = number(doc, "maxDepthM", 30);

@@ -95,7 +95,7 @@ Track track(const DiveProfile& profile) {
     for (const auto v : profile.d) {
         out.d.push_back(static_cast<double>(v) / 100);
     }
-    for (const auto& tank : profile.tanks) {
+    for (const auto& tank : profile.tanks.value_or(std::vector<DiveTank>{})) {
         TankTrack tt{tank.name, {}, {}};
         for (const auto v : tank.t) {
             tt.t.push_back(static_cast<double>(v));

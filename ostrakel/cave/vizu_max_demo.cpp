@@ -256,7 +256,7 @@ std::optional<LoggedDive> dive(const PlanInput& plan) {
         tank.p.push_back(*tenths);
     }
     if (!tank.t.empty() && tank.isValid()) {
-        profile.tanks.push_back(std::move(tank));
+        profile.tanks = std::vector<DiveTank>{std::move(tank)};
     }
 
     std::int64_t deepestCm = 0;

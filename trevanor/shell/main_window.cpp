@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
+#include "trevanor/log/import_page.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
@@ -526,6 +527,10 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::gasSet) {
             return buildGasSetPage();
+        }
+        if (pane.section == AppSection::importDives) {
+            return new ImportPage(
+                store_, [goSection] { goSection(AppSection::log); }, detail_);
         }
         return new SectionPage(pane.section, detail_);
     case MacPane::Kind::plan: {

@@ -190,6 +190,7 @@ public:
         tripPhotos, ///< photo records, photo sync preferences, usage, quota error or quota
         logDraft,
         garmin, ///< the Garmin busy flag, account name or last import time
+        lastImport,
     };
     Q_ENUM(Field)
 
@@ -836,6 +837,25 @@ public:
     /// The stored profile of a logged dive (same id, ignoring letter case), or none when there is
     /// none or it does not read.
     std::optional<ostrakel::DiveProfile> diveProfileFor(const ostrakel::DiveLogEntry& entry) const;
+    /// A profile record of that id is stored, readable or not: an unreadable one (another
+    /// build's) is never replaced by a download.
+    bool hasDiveProfile(const ostrakel::Uuid& id) const;
+
+    // --- Import report (store_import.cpp) --------------------------------------------------------
+
+    struct LastImport {
+        ostrakel::Date at;
+        std::string text;
+
+        friend bool operator==(const LastImport&, const LastImport&) = default;
+    };
+    static constexpr std::string_view lastImportTextKey = "lastImportText";
+    /// Seconds since 1970.
+    static constexpr std::string_view lastImportAtKey = "lastImportAt";
+    /// When the last import of dives finished and its summary; kept across launches.
+    const std::optional<LastImport>& lastImport() const { return lastImport_; }
+    /// Records `text` as the last import, now; publishes `Field::lastImport`.
+    void noteImport(std::string text);
 
     // --- Plan and logged dive link (store_vizu_compare.cpp) ----------------------------------
 
@@ -966,6 +986,11 @@ public:
     void importFromGarmin(int limit, std::function<void()> done = {});
     /// Runs an automatic import when due (or `force`), then sets the timer again; silent.
     void autoImportGarmin(bool force, std::function<void()> done = {});
+    /// Downloads, one at a time off the main thread, the FIT files of those entries that come
+    /// from a Garmin activity and have no profile, attaches the profiles and saves; a rate limit
+    /// ends the run. Says 582 when signed out, else 902 with the numbers loaded, 0 and failed.
+    void loadGarminProfiles(std::vector<ostrakel::DiveLogEntry> entries,
+                            std::function<void()> done = {});
     /// The home token file of another Garmin tool.
     std::filesystem::path localGarminTokenFile() const;
 
@@ -1189,6 +1214,13 @@ private:
     std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
     std::optional<LogDraft> logDraft_;
     std::vector<ostrakel::RecordSnapshot::DiveProfile> diveProfiles_;
+    std::optional<LastImport> lastImport_;
+    void readLastImport();
+    /// Links `profile` to `log_[index]` (a valid index): it takes the entry's id, replaces the
+    /// entry's earlier profile, and fills the entry's average depth and lowest temperature when
+    /// the entry has none. Publishes; the caller saves. False when the entry or the profile cannot
+    /// be read or written.
+    bool attach(ostrakel::DiveProfile profile, std::size_t index);
     std::vector<ostrakel::VizuProfile> vizuProfiles_;
     std::optional<ostrakel::VizuProfile> vizuProfileInUse_;
     std::optional<std::string> vizuProfileSelectedId_;

@@ -1,4 +1,5 @@
-// Dive log entries made from the technical planner's current plan.
+// Dive log entries made from the technical planner's current plan, and the profiles of logged
+// dives.
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/vizu_place_card.hpp"
@@ -7,9 +8,12 @@
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace trevanor {
 
@@ -92,12 +96,80 @@ Store::diveProfileFor(const ostrakel::DiveLogEntry& entry) const {
         nlohmann::json json;
         ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
         try {
+            auto profile = ostrakel::diveProfileFromJson(json, ostrakel::DateCoding::store);
+            if (profile.isValid()) {
+                return profile;
+            }
+        } catch (const ostrakel::Error&) {
+        }
+        // Records missing keys or out of bounds still give their series, as far as they hold.
+        try {
             return ostrakel::storedDiveProfile(json);
         } catch (const ostrakel::Error&) {
             return std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+bool Store::hasDiveProfile(const ostrakel::Uuid& id) const {
+    return std::any_of(diveProfiles_.begin(), diveProfiles_.end(), [&](const auto& record) {
+        return ostrakel::Uuid::parse(record.id()) == id;
+    });
+}
+
+bool Store::attach(ostrakel::DiveProfile profile, std::size_t index) {
+    nlohmann::json entryJson;
+    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(log_[index], entryJson);
+    std::optional<ostrakel::DiveLogEntry> entry;
+    try {
+        entry = ostrakel::diveLogEntryFromJson(entryJson, ostrakel::DateCoding::store);
+    } catch (const ostrakel::Error&) {
+        return false; // another build's entry: nothing of ours can belong to it
+    }
+    profile.id = entry->id;
+    profile.updatedAt = ostrakel::Date::now();
+    std::optional<ostrakel::JsonRecord> record;
+    try {
+        const nlohmann::json json = ostrakel::toJson(profile, ostrakel::DateCoding::store);
+        record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+    } catch (const ostrakel::Error&) {
+        return false;
+    }
+    const auto same = std::find_if(diveProfiles_.begin(), diveProfiles_.end(), [&](const auto& r) {
+        return ostrakel::Uuid::parse(r.id()) == profile.id;
+    });
+    if (same != diveProfiles_.end()) {
+        *same = std::move(*record);
+    } else {
+        diveProfiles_.push_back(std::move(*record));
+    }
+    publish(Field::diveProfiles);
+
+    auto filled = *entry;
+    if (!filled.avgDepthM) {
+        filled.avgDepthM = ostrakel::roundHalfAway(profile.averageDepthM() * 10) / 10;
+    }
+    if (!filled.minTempC) {
+        filled.minTempC = profile.minTempC();
+    }
+    if (filled == *entry) {
+        return true;
+    }
+    // Only the two keys change, so keys this build does not know stay in the stored entry.
+    try {
+        const nlohmann::json written = ostrakel::toJson(filled, ostrakel::DateCoding::store);
+        for (const char* key : {"avgDepthM", "minTempC"}) {
+            if (const auto found = written.find(key); found != written.end()) {
+                entryJson[key] = *found;
+            }
+        }
+        log_[index] = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(entryJson);
+    } catch (const ostrakel::Error&) {
+        return true; // the profile is attached; the entry keeps its figures
+    }
+    publish(Field::log);
+    return true;
 }
 
 } // namespace trevanor

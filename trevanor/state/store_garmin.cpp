@@ -1,9 +1,11 @@
-// Garmin Connect in the state: sign-in, taking over a stored sign-in, and the manual and
-// automatic imports of recent dives.
+// Garmin Connect in the state: sign-in, taking over a stored sign-in, the manual and automatic
+// imports of recent dives, and the download of their profiles.
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
 
+#include "ostrakel/divefile/fit_reader.hpp"
 #include "ostrakel/divelog/dive_log_merge.hpp"
+#include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/divelog/garmin_auto_import.hpp"
 #include "ostrakel/divelog/garmin_error.hpp"
 #include "ostrakel/store/record_coding.hpp"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 
 namespace trevanor {
 
@@ -29,6 +32,8 @@ constexpr int importedText = 567;
 constexpr int failedText = 568;
 constexpr int noLocalLoginText = 570;
 constexpr int notSignedInText = 582;
+constexpr int profilesText = 902;
+constexpr std::int64_t profileStepS = 4;
 
 std::string garminFailure(const std::exception_ptr& error) {
     try {
@@ -233,6 +238,7 @@ void Store::importFromGarmin(int limit, std::function<void()> done) {
                          if (persist()) {
                              const auto text = ostrakel::I18n::text(importedText, added, updated);
                              say(text);
+                             noteImport(text);
                              markGarminImported();
                          }
                      }
@@ -278,6 +284,80 @@ void Store::autoImportGarmin(bool force, std::function<void()> done) {
             setGarminBusy(false);
             scheduleGarminTimer();
             finish();
+        });
+}
+
+void Store::loadGarminProfiles(std::vector<ostrakel::DiveLogEntry> entries,
+                               std::function<void()> done) {
+    if (!garmin_->isSignedIn()) {
+        say(ostrakel::I18n::text(notSignedInText));
+        if (done) {
+            done();
+        }
+        return;
+    }
+    struct Wanted {
+        ostrakel::Uuid id;
+        std::int64_t activityId;
+    };
+    std::vector<Wanted> wanted;
+    for (const auto& entry : entries) {
+        if (entry.garminActivityId && !hasDiveProfile(entry.id)) {
+            wanted.push_back({entry.id, *entry.garminActivityId});
+        }
+    }
+    setGarminBusy(true);
+    auto* client = garmin_.get();
+    auto built = std::make_shared<std::vector<ostrakel::DiveProfile>>();
+    auto failed = std::make_shared<int>(0);
+    inBackground(
+        [client, wanted = std::move(wanted), built, failed, stop = netStop_.get_token()] {
+            for (const auto& w : wanted) {
+                if (stop.stop_requested()) {
+                    return;
+                }
+                try {
+                    const auto fit = client->activityFIT(w.activityId);
+                    const auto samples = ostrakel::FIT::samples(
+                        std::span(reinterpret_cast<const std::uint8_t*>(fit.data()), fit.size()));
+                    if (auto profile = ostrakel::DiveProfile::from(samples, w.id, profileStepS)) {
+                        built->push_back(std::move(*profile));
+                    } else {
+                        ++*failed;
+                    }
+                } catch (const ostrakel::GarminError& e) {
+                    ++*failed;
+                    // Further requests would only prolong the service's refusal.
+                    if (e.kind() == ostrakel::GarminError::Kind::rateLimited) {
+                        return;
+                    }
+                } catch (const std::exception&) {
+                    ++*failed;
+                }
+            }
+        },
+        [this, built, failed, done = std::move(done)](std::exception_ptr) {
+            int loaded = 0;
+            for (auto& profile : *built) {
+                const auto at = std::find_if(log_.begin(), log_.end(), [&](const auto& record) {
+                    return ostrakel::Uuid::parse(record.id()) == profile.id;
+                });
+                if (at == log_.end()) {
+                    ++*failed; // deleted while its file was on the way
+                    continue;
+                }
+                if (attach(std::move(profile), static_cast<std::size_t>(at - log_.begin()))) {
+                    ++loaded;
+                } else {
+                    ++*failed;
+                }
+            }
+            persist();
+            say(ostrakel::I18n::text(profilesText, loaded, 0, *failed));
+            setGarminBusy(false);
+            if (done) {
+                done();
+            }
         });
 }
 

@@ -99,6 +99,7 @@ void Store::readUserDefaults() {
     scrollToPlanDefaults_ =
         env_.value("TREVANOR_SCREEN") == std::optional<std::string_view>("defaults");
     rec_ = RecState::first(defaults_);
+    readLastImport();
 }
 
 void Store::loadVizuDrafts() {

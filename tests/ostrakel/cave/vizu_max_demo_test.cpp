@@ -121,8 +121,9 @@ TEST(VizuMaxDemo, LoggedDiveReplaysThePlanStretched) {
     EXPECT_DOUBLE_EQ(logged->entry.durationMin, double(profile.t.back()) / 60);
     EXPECT_NEAR(logged->entry.maxDepthM, 15, 0.5);
 
-    ASSERT_EQ(profile.tanks.size(), 1u);
-    const DiveTank& tank = profile.tanks[0];
+    ASSERT_TRUE(profile.tanks);
+    ASSERT_EQ(profile.tanks->size(), 1u);
+    const DiveTank& tank = (*profile.tanks)[0];
     EXPECT_EQ(tank.name, "T1");
     EXPECT_TRUE(tank.isValid());
     // The first sample is the entry's inbound pressure; the way out reads 12 bar lower.
@@ -139,8 +140,9 @@ TEST(VizuMaxDemo, ShortGasNeverLogsAPressureBelowEmpty) {
     // The plan runs its back gas below empty on the way out.
     const auto logged = VizuMaxDemo::dive(Vizu::withCompiledLevels(fx::ocLine()));
     ASSERT_TRUE(logged);
-    ASSERT_EQ(logged->profile.tanks.size(), 1u);
-    const DiveTank& tank = logged->profile.tanks[0];
+    ASSERT_TRUE(logged->profile.tanks);
+    ASSERT_EQ(logged->profile.tanks->size(), 1u);
+    const DiveTank& tank = (*logged->profile.tanks)[0];
     EXPECT_TRUE(tank.isValid());
     EXPECT_TRUE(std::all_of(tank.p.begin(), tank.p.end(), [](std::int64_t p) { return p >= 0; }));
     EXPECT_TRUE(std::is_sorted(tank.t.begin(), tank.t.end()));

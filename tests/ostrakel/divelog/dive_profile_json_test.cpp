@@ -23,8 +23,9 @@ TEST(StoredDiveProfile, ReadsTheSeriesAndKeepsOnlyValidTanks) {
     const auto profile = storedDiveProfile(record());
     EXPECT_EQ(profile.t, (std::vector<std::int64_t>{0, 60, 120}));
     EXPECT_EQ(profile.d, (std::vector<std::int64_t>{0, 1500, 0}));
-    ASSERT_EQ(profile.tanks.size(), 1U);
-    EXPECT_EQ(profile.tanks[0].name, "Back");
+    ASSERT_TRUE(profile.tanks);
+    ASSERT_EQ(profile.tanks->size(), 1U);
+    EXPECT_EQ((*profile.tanks)[0].name, "Back");
 }
 
 TEST(StoredDiveProfile, RefusesRecordsThatDoNotRead) {
@@ -52,9 +53,9 @@ TEST(StoredDiveProfile, RefusesRecordsThatDoNotRead) {
 TEST(StoredDiveProfile, TanksAreOptional) {
     auto json = record();
     json.erase("tanks");
-    EXPECT_TRUE(storedDiveProfile(json).tanks.empty());
+    EXPECT_FALSE(storedDiveProfile(json).tanks);
     json["tanks"] = 3;
-    EXPECT_TRUE(storedDiveProfile(json).tanks.empty());
+    EXPECT_FALSE(storedDiveProfile(json).tanks);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ LoggedCylinder used(const char* gas, CylinderUse use, double volumeL, double sta
 
 /// 10 min at 30 m, a minute up to 21 m, 5 min there, a minute up to 6 m, 5 min there.
 DiveProfile decoDive() {
-    return DiveProfile{{0, 600, 660, 960, 1020, 1320}, {3000, 3000, 2100, 2100, 600, 600}};
+    return DiveProfile{.t = {0, 600, 660, 960, 1020, 1320},
+                       .d = {3000, 3000, 2100, 2100, 600, 600}};
 }
 
 } // namespace
@@ -143,13 +144,13 @@ TEST(GasUseSplit, SwitchDepthIsTheModOnAThreeMetreStop) {
         used("Air", CylinderUse::bottom, 12, 200, 100),
         used("EAN50", CylinderUse::deco, 7, 200, 100),
     };
-    const DiveProfile justDeeper{{0, 60, 600, 660, 720}, {1000, 4000, 2106, 2105, 0}};
+    const DiveProfile justDeeper{.t = {0, 60, 600, 660, 720}, .d = {1000, 4000, 2106, 2105, 0}};
     const auto s = GasUse::split(cylinders, justDeeper, 1.6, sea);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->deco.size(), 1u);
     EXPECT_DOUBLE_EQ(s->deco[0].minutes, 1) << "from the sample at 21.05 m to the end";
     // Shallow samples before the deepest one do not count.
-    const DiveProfile shallowFirst{{0, 60, 600, 660}, {500, 4000, 4000, 0}};
+    const DiveProfile shallowFirst{.t = {0, 60, 600, 660}, .d = {500, 4000, 4000, 0}};
     EXPECT_DOUBLE_EQ(GasUse::split(cylinders, shallowFirst, 1.6, sea)->deco[0].minutes, 0);
 }
 
@@ -166,7 +167,7 @@ TEST(GasUseSplit, SharedSwitchesAndGasesNeverReached) {
     EXPECT_TRUE(same->deco[1].rmvLpm);
 
     // The dive ends at 21 m: oxygen is never reached and counts nowhere.
-    const DiveProfile noShallow{{0, 600, 660, 960}, {3000, 3000, 2100, 2100}};
+    const DiveProfile noShallow{.t = {0, 600, 660, 960}, .d = {3000, 3000, 2100, 2100}};
     const auto oxygen = used("O2", CylinderUse::deco, 7, 200, 150);
     const auto partial = GasUse::split({bottom, oxygen, first}, noShallow, 1.6, sea);
     ASSERT_TRUE(partial);
@@ -184,14 +185,14 @@ TEST(GasUseSplit, SharedSwitchesAndGasesNeverReached) {
 
 TEST(GasUseSplit, NothingToSplit) {
     const auto bottom = used("Air", CylinderUse::bottom, 12, 200, 100);
-    EXPECT_FALSE(GasUse::split({bottom}, DiveProfile{{0}, {1000}}, 1.6, sea));
+    EXPECT_FALSE(GasUse::split({bottom}, DiveProfile{.t = {0}, .d = {1000}}, 1.6, sea));
     EXPECT_FALSE(GasUse::split({bottom}, DiveProfile{}, 1.6, sea));
     const auto unusable = used("Air", CylinderUse::bottom, 12, 100, 200);
     EXPECT_FALSE(GasUse::split({unusable, used("EAN50", CylinderUse::deco, 7, 200, 100)},
                                decoDive(), 1.6, sea));
     // A switch at the first sample leaves no bottom phase to rate.
     const auto atOnce = GasUse::split({bottom, used("EAN50", CylinderUse::deco, 7, 200, 100)},
-                                      DiveProfile{{0, 600}, {2000, 0}}, 1.6, sea);
+                                      DiveProfile{.t = {0, 600}, .d = {2000, 0}}, 1.6, sea);
     ASSERT_TRUE(atOnce);
     EXPECT_FALSE(atOnce->bottomRmvLpm);
     EXPECT_FALSE(atOnce->bottomSacBarPerMin);
@@ -228,7 +229,8 @@ TEST(GasUseSplit, ExtremeSamplesDoNotOverflow) {
                                                    used("EAN50", CylinderUse::deco, 7, 200, 100)};
     const auto max = std::numeric_limits<std::int64_t>::max();
     const auto min = std::numeric_limits<std::int64_t>::min();
-    const auto s = GasUse::split(cylinders, DiveProfile{{min, max, min}, {max, min, 0}}, 1.6, sea);
+    const auto s =
+        GasUse::split(cylinders, DiveProfile{.t = {min, max, min}, .d = {max, min, 0}}, 1.6, sea);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->bottomLitres, 1200);
     ASSERT_EQ(s->deco.size(), 1u);

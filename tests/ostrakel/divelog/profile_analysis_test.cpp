@@ -41,7 +41,7 @@ DiveProfile square(double depthM, int bottomMin, int ascentMin) {
 } // namespace
 
 TEST(ProfileAnalysis, SurfaceOnlyHasNoCeiling) {
-    const DiveProfile flat{{0, 600}, {0, 0}};
+    const DiveProfile flat{.t = {0, 600}, .d = {0, 0}};
     const auto a = ProfileAnalysis::run(flat, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
     ASSERT_EQ(a.points.size(), 2u);
     EXPECT_EQ(a.points[1].timeMin, 10);
@@ -71,7 +71,7 @@ TEST(ProfileAnalysis, DeepDiveCeilingsFollowTheGradientFactors) {
 TEST(ProfileAnalysis, TimesThatDoNotFitAnIntegerDifference) {
     constexpr auto lo = std::numeric_limits<std::int64_t>::min();
     constexpr auto hi = std::numeric_limits<std::int64_t>::max();
-    const DiveProfile odd{{hi, lo, 0}, {0, 1000}};
+    const DiveProfile odd{.t = {hi, lo, 0}, .d = {0, 1000}};
     const auto a = ProfileAnalysis::run(odd, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
     EXPECT_EQ(a.points.size(), 2u); // read only as far as both series reach
 }
@@ -99,7 +99,7 @@ TEST(AfterDiveJudge, ProfileOrSquareTest) {
     ASSERT_TRUE(shallow.second);
 
     // Without a usable profile: depth and time as a square profile, no clear time.
-    const DiveProfile single{{0}, {500}};
+    const DiveProfile single{.t = {0}, .d = {500}};
     for (const auto& profile : {std::optional<DiveProfile>{}, std::optional(single)}) {
         const auto judged = AfterDiveSnapshot::judge(entry, profile, 30, 70, settings);
         EXPECT_EQ(judged.first, std::optional<bool>(true));

@@ -81,6 +81,18 @@ private slots:
         QCOMPARE(window.navigation().section(), std::nullopt);
     }
 
+    void importSectionIsTheImportPageAndLeadsToTheLog() {
+        Folders folders;
+        Session session(folders);
+        session->noteImport("2 dives found");
+        MainWindow window(
+            {.store = *session.store, .env = {{"TREVANOR_SECTION", "import"}}, .isolated = true});
+        window.show();
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.importDives"));
+        click(window, "import.openLog");
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::log));
+    }
+
     void gasSetSectionHandsTheSetToThePlanner() {
         Folders folders;
         Session session(folders);

@@ -1,7 +1,9 @@
 // Garmin Connect in the state: sign-in with a code, taking over another tool's sign-in, the
-// manual import and the automatic import's due rule and timer, against a stand-in service.
+// manual import and the automatic import's due rule and timer, and the profile download,
+// against a stand-in service.
 #include "store_fixture.hpp"
 #include "tests/fake_server/fake_garmin_server.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -22,6 +24,19 @@ nlohmann::json activity(std::int64_t id, double startMs) {
             {"beginTimestamp", startMs},
             {"duration", 2700},
             {"maxDepth", 2500}};
+}
+
+/// A FIT file of depth records every second from `startMs`: (depth m, temperature °C) each.
+std::string fitDive(double startMs, const std::vector<std::pair<double, int>>& samples) {
+    divefile_fixtures::FitWriter fit;
+    fit.define(0, 20, {{253, 4}, {92, 4}, {13, 1}});
+    const auto ts = static_cast<std::uint64_t>(startMs / 1000 - 631065600.0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        fit.data(0, {ts + i, static_cast<std::uint64_t>(samples[i].first * 1000),
+                     static_cast<std::uint64_t>(samples[i].second)});
+    }
+    const auto bytes = fit.file();
+    return {bytes.begin(), bytes.end()};
 }
 
 struct Rig {
@@ -59,6 +74,14 @@ struct Rig {
         bool finished = false;
         store->autoImportGarmin(force, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    }
+    void loadProfiles(std::vector<ostrakel::DiveLogEntry> entries) {
+        bool finished = false;
+        store->loadGarminProfiles(std::move(entries), [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    }
+    std::size_t fileRequests(std::int64_t id) const {
+        return server.requests("/download-service/files/activity/" + std::to_string(id)).size();
     }
     std::size_t listRequests() const {
         return server.requests("/activitylist-service/activities/search/activities").size();
@@ -163,6 +186,75 @@ private slots:
         QVERIFY(rig->garminLastAutoImport());
         QVERIFY(rig.defaults->doubleValue(Store::garminLastImportKey));
         QVERIFY(!rig->garminBusy());
+        QVERIFY(rig->lastImport());
+        QCOMPARE(rig->lastImport()->text, text(567, 2, 0));
+    }
+
+    void profileDownloadAttachesSkipsAndStopsAtRateLimit() {
+        Rig rig;
+        rig.start();
+        rig.loadProfiles({});
+        QCOMPARE(rig->message(), text(582));
+        rig.signIn();
+        rig.server.setActivities(
+            nlohmann::json::array({activity(5, 1.7e12), activity(6, 1.7e12 + 1e7),
+                                   activity(7, 1.7e12 + 2e7), activity(8, 1.7e12 + 3e7)}));
+        bool imported = false;
+        rig->importFromGarmin(10, [&] { imported = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(imported, 10000);
+        // 8 already has a profile this build cannot read: it is kept, never downloaded over.
+        const nlohmann::json held = nlohmann::json::array(
+            {{{"id", ostrakel::DiveLog::garminEntryID(8).text()}, {"t", "newer form"}}});
+        rig.folders.write("diveprofiles.json", held.dump());
+        rig.start();
+        rig.signIn();
+        auto log = rig->logEntries();
+        QCOMPARE(log.size(), std::size_t(4));
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
+        // 5: a dive every second for 12 s; 6: no file; 7: a file with a single sample.
+        std::vector<std::pair<double, int>> dive;
+        for (int i = 0; i <= 12; ++i) {
+            dive.emplace_back(i <= 6 ? 2.0 * i : 24.0 - 2.0 * i, i < 6 ? 20 : 18);
+        }
+        rig.server.setFile("5", fitDive(1.7e12, dive));
+        rig.server.setFile("7", fitDive(1.7e12 + 2e7, {{3.0, 20}}));
+        ostrakel::DiveLogEntry byHand;
+        log.push_back(byHand); // no activity: skipped, not counted
+        rig.server.clearRequests();
+        rig.loadProfiles(log);
+        QCOMPARE(rig->message(), text(902, 1, 0, 2));
+        QVERIFY(!rig->garminBusy());
+        QCOMPARE(rig.fileRequests(8), std::size_t(0));
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(2));
+        QVERIFY(rig.folders.read("diveprofiles.json").find("newer form") != std::string::npos);
+        const auto entry5 = *std::find_if(log.begin(), log.end(), [](const auto& e) {
+            return e.garminActivityId == std::int64_t(5);
+        });
+        const auto profile = rig->diveProfileFor(entry5);
+        QVERIFY(profile);
+        QCOMPARE(profile->id, entry5.id);
+        QCOMPARE(profile->t, (std::vector<std::int64_t>{0, 4, 8, 12}));
+        QCOMPARE(profile->d, (std::vector<std::int64_t>{0, 800, 800, 0}));
+        // The entry takes the profile's average depth and lowest temperature.
+        const auto entries = rig->logEntries();
+        const auto filled = *std::find_if(entries.begin(), entries.end(),
+                                          [&](const auto& e) { return e.id == entry5.id; });
+        QCOMPARE(filled.avgDepthM.value_or(-1), 5.3);
+        QCOMPARE(filled.minTempC.value_or(-1), 18.0);
+        // Saved at once: a relaunch reads the profile back.
+        rig.start();
+        QCOMPARE(rig->diveProfileFor(entry5), profile);
+
+        // Again: 5 has its profile now and is not fetched; a rate limit on 7 ends the run
+        // before 6 is tried (the log runs newest first: 8, 7, 6, 5).
+        rig.signIn();
+        rig.server.script("/download-service/files/activity/7", {429, "{}"});
+        rig.loadProfiles(rig->logEntries());
+        QCOMPARE(rig->message(), text(902, 0, 0, 1));
+        QCOMPARE(rig.fileRequests(5), std::size_t(0));
+        QCOMPARE(rig.fileRequests(7), std::size_t(1));
+        QCOMPARE(rig.fileRequests(6), std::size_t(0));
+        QCOMPARE(rig->diveProfiles().size(), std::size_t(2));
     }
 
     void automaticImportDueRuleAndTimer() {

@@ -1,0 +1,225 @@
+// The import page against the state and a stand-in Garmin service: the Garmin row signed out,
+// signed in, busy and after the profiles arrived; the file rows; the last import report.
+#include "trevanor/log/import_page.hpp"
+
+#include "trevanor/log/garmin_sheet.hpp"
+#include "trevanor/state/defaults.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "tests/fake_server/fake_garmin_server.hpp"
+#include "tests/ostrakel/divefile/divefile_fixtures.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/secret_store.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace trevanor;
+using ostrakel::I18n::text;
+
+namespace {
+
+constexpr double diveStartMs = 1.7e12;
+
+/// Saves a picture into the folder named by TREVANOR_TEST_SHOTS, when set.
+void keepShot(QWidget* widget, const std::string& name) {
+    const auto folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS");
+    if (!folder.isEmpty()) {
+        widget->grab().save(folder + QLatin1Char('/') + QString::fromStdString(name) + ".png");
+    }
+}
+
+std::string fitDive() {
+    divefile_fixtures::FitWriter fit;
+    fit.define(0, 20, {{253, 4}, {92, 4}, {13, 1}});
+    const auto ts = static_cast<std::uint64_t>(diveStartMs / 1000 - 631065600.0);
+    for (std::uint64_t i = 0; i < 20; ++i) {
+        fit.data(0, {ts + i, i < 10 ? 1000 * i : 1000 * (20 - i), 21});
+    }
+    const auto bytes = fit.file();
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Rig {
+    QTemporaryDir data{QDir::tempPath() + "/trevanor-uitest-XXXXXX"};
+    QTemporaryDir config{QDir::tempPath() + "/trevanor-config-XXXXXX"};
+    QTemporaryDir home{QDir::tempPath() + "/trevanor-home-XXXXXX"};
+    ostrakel::tests::FakeGarminServer server;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<Store> store;
+    int logOpened = 0;
+    std::unique_ptr<ImportPage> page;
+
+    Rig() {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        server.setAccount("ann@example.org", "pw", std::nullopt, "Ann Diver");
+        defaults = std::make_unique<Defaults>(Defaults::configFolder());
+        const auto base = server.baseUrl();
+        const std::filesystem::path dir(data.path().toStdString());
+        store = std::make_unique<Store>(Store::Setup{
+            .dir = dir,
+            .defaults = *defaults,
+            .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"},
+                                               {"HOME", home.path().toStdString()}},
+            .isolated = false,
+            .timing = {},
+            .secrets = std::make_shared<ostrakel::FileSecretStore>(dir / "test.secret"),
+            .garminServices = ostrakel::GarminServices{base, base, base, base}});
+        page = std::make_unique<ImportPage>(*store, [this] { ++logOpened; });
+        page->resize(720, 640);
+        page->show();
+    }
+    ~Rig() { page.reset(); }
+
+    template <class T> T* child(const char* name) const {
+        auto* w = page->findChild<T*>(QString::fromLatin1(name));
+        if (!w) {
+            qFatal("no child %s", name);
+        }
+        return w;
+    }
+    bool shown(const char* name) const { return child<QWidget>(name)->isVisible(); }
+    QString subtitle() const { return child<QLabel>("import.garmin.subtitle")->text(); }
+
+    /// Signed in with one logged Garmin dive that has no profile yet.
+    void signedInWithDive() {
+        bool finished = false;
+        store->garminLogin("ann@example.org", "pw", std::nullopt,
+                           [&](const auto&) { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        server.setActivities(
+            nlohmann::json::array({{{"activityId", 5},
+                                    {"activityName", "Reef"},
+                                    {"activityType", {{"typeKey", "single_gas_diving"}}},
+                                    {"beginTimestamp", diveStartMs},
+                                    {"duration", 1200},
+                                    {"maxDepth", 1000}}}));
+        finished = false;
+        store->importFromGarmin(10, [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QCOMPARE(store->logEntries().size(), std::size_t(1));
+    }
+};
+
+} // namespace
+
+class ImportPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void signedOutShowsOneGarminButtonAndNoReport() {
+        Rig rig;
+        QCOMPARE(rig.subtitle(), QString::fromStdString(text(570)));
+        auto* open = rig.child<QPushButton>("import.garmin.open");
+        QCOMPARE(open->text(), QString::fromStdString(text(1009)));
+        QVERIFY(open->isEnabled());
+        QVERIFY(!rig.shown("import.garmin.loadProfiles"));
+        QVERIFY(!rig.shown("import.garmin.signOut"));
+        QVERIFY(!rig.shown("import.garmin.busy"));
+        QVERIFY(!rig.shown("import.last"));
+        // The state reads no dive files yet: both file buttons are there, switched off.
+        for (const char* name : {"import.shearwater.files", "import.other.files"}) {
+            auto* files = rig.child<QPushButton>(name);
+            QVERIFY2(files->isVisible() && !files->isEnabled(), name);
+            QCOMPARE(files->text(), QString::fromStdString(text(998)));
+        }
+        // Only the Suunto row is dimmed, and it has no controls.
+        for (const char* name :
+             {"import.garminRow", "import.shearwaterRow", "import.suuntoRow", "import.otherRow"}) {
+            auto* effect =
+                qobject_cast<QGraphicsOpacityEffect*>(rig.child<QWidget>(name)->graphicsEffect());
+            const bool suunto = std::string_view(name) == "import.suuntoRow";
+            QCOMPARE(effect != nullptr, suunto);
+            if (effect) {
+                QCOMPARE(effect->opacity(), 0.55);
+            }
+        }
+        QVERIFY(rig.child<QWidget>("import.suuntoRow")->findChildren<QPushButton*>().isEmpty());
+    }
+
+    void garminButtonOpensTheSheetOnce() {
+        Rig rig;
+        rig.child<QPushButton>("import.garmin.open")->click();
+        QPointer<GarminSheet> sheet = rig.page->garminSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        rig.child<QPushButton>("import.garmin.open")->click();
+        QCOMPARE(rig.page->garminSheet(), sheet.data());
+        sheet->reject();
+        QTRY_VERIFY(!rig.page->garminSheet());
+    }
+
+    void signedInLoadsMissingProfilesWhileBusy() {
+        Rig rig;
+        rig.signedInWithDive();
+        QCOMPARE(rig.subtitle(), QString::fromStdString(text(1010, "Ann Diver")));
+        QCOMPARE(rig.child<QPushButton>("import.garmin.open")->text(),
+                 QString::fromStdString(text(1008)));
+        auto* load = rig.child<QPushButton>("import.garmin.loadProfiles");
+        QVERIFY(load->isVisible());
+        QVERIFY(rig.shown("import.garmin.signOut"));
+
+        rig.server.setFile("5", fitDive());
+        load->click();
+        // While the state works: the progress shows, the first two buttons wait.
+        QVERIFY(rig.store->garminBusy());
+        QVERIFY(rig.shown("import.garmin.busy"));
+        QVERIFY(!rig.child<QPushButton>("import.garmin.open")->isEnabled());
+        QVERIFY(!load->isEnabled());
+        QVERIFY(rig.child<QPushButton>("import.garmin.signOut")->isEnabled());
+        QVERIFY(!rig.child<QPushButton>("import.other.files")->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garminBusy(), 10000);
+        QCOMPARE(rig.store->message(), text(902, 1, 0, 0));
+        // Every Garmin dive has its profile now.
+        QVERIFY(!load->isVisible());
+        QVERIFY(!rig.shown("import.garmin.busy"));
+    }
+
+    void signOutClearsTheAccount() {
+        Rig rig;
+        rig.signedInWithDive();
+        rig.child<QPushButton>("import.garmin.signOut")->click();
+        QVERIFY(!rig.store->garmin().isSignedIn());
+        QVERIFY(!rig.store->garminName());
+        QCOMPARE(rig.subtitle(), QString::fromStdString(text(570)));
+        QVERIFY(!rig.shown("import.garmin.signOut"));
+        QVERIFY(!rig.shown("import.garmin.loadProfiles"));
+    }
+
+    void lastImportReportAndOpenLog() {
+        Rig rig;
+        rig.signedInWithDive(); // the Garmin import records its report
+        QVERIFY(rig.shown("import.last"));
+        QCOMPARE(rig.child<QLabel>("import.last.text")->text(),
+                 QString::fromStdString(text(567, 1, 0)));
+        QVERIFY(!rig.child<QLabel>("import.last.at")->text().isEmpty());
+        rig.store->noteImport("2 dives found");
+        QCOMPARE(rig.child<QLabel>("import.last.text")->text(), QStringLiteral("2 dives found"));
+        rig.child<QPushButton>("import.openLog")->click();
+        QCOMPARE(rig.logOpened, 1);
+    }
+
+    /// Pictures for looking at by eye (TREVANOR_TEST_SHOTS), in English and German.
+    void screens() {
+        for (const char* language : {"en", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            Rig rig;
+            keepShot(rig.page.get(), std::string("import-signed-out-") + language);
+            rig.signedInWithDive();
+            keepShot(rig.page.get(), std::string("import-signed-in-") + language);
+        }
+    }
+};
+
+QTEST_MAIN(ImportPageTest)
+#include "import_page_test.moc"

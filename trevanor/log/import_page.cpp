@@ -1,0 +1,321 @@
+// The import page: the sources dives come from (Garmin Connect, Shearwater, dive files) and the
+// report of the last import.
+#include "trevanor/log/import_page.hpp"
+
+#include "trevanor/controls/fit_scroll_area.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/log/garmin_sheet.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::I18n::text;
+using Rebuild::q;
+
+constexpr int formMaxWidth = 760;
+
+QLabel* wrapped(const QString& words, QWidget* parent, const char* name = nullptr) {
+    auto* label = new QLabel(words, parent);
+    label->setWordWrap(true);
+    if (name) {
+        label->setObjectName(QString::fromLatin1(name));
+    }
+    return label;
+}
+
+QLabel* note(const QString& words, QWidget* parent, const char* name = nullptr) {
+    auto* label = wrapped(words, parent, name);
+    TextStyles::note(label);
+    return label;
+}
+
+QLabel* sectionHeader(const QString& words, QWidget* parent) {
+    auto* label = new QLabel(words, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+/// The rounded box a grouped section draws its rows in.
+QFrame* sectionBox(QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setObjectName(QStringLiteral("import.box"));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#import\\.box { background: palette(base); border: 1px "
+                       "solid palette(midlight); border-radius: 10px; }"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(14, 8, 14, 8);
+    column->setSpacing(0);
+    return box;
+}
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: palette(midlight);"));
+    return line;
+}
+
+/// One source: a lettered tile, the title with its badge, the subtitle and the source's own
+/// controls. `enabled` only tints the tile and dims the row; controls are switched by callers.
+QWidget* sourceRow(const QString& mark, const QString& title, QLabel* subtitle,
+                   const QString& badge, bool enabled, QWidget* content, const char* name,
+                   QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(name));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(12);
+    line->setAlignment(Qt::AlignTop);
+
+    auto* tile = new QLabel(mark, row);
+    tile->setObjectName(QStringLiteral("import.tile"));
+    tile->setFixedSize(32, 32);
+    tile->setAlignment(Qt::AlignCenter);
+    TextStyles::headline(tile);
+    tile->setStyleSheet(
+        QStringLiteral("color: white; border-radius: 7px; background: %1;")
+            .arg(enabled ? QStringLiteral("palette(highlight)") : QStringLiteral("palette(mid)")));
+    line->addWidget(tile, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto* titleLabel = new QLabel(title, row);
+    TextStyles::headline(titleLabel);
+    head->addWidget(titleLabel);
+    if (!badge.isEmpty()) {
+        auto* badgeLabel = new QLabel(badge, row);
+        badgeLabel->setObjectName(QStringLiteral("import.badge"));
+        badgeLabel->setStyleSheet(QStringLiteral(
+            "border: 1px solid palette(mid); border-radius: 4px; padding: 0px 5px;"));
+        TextStyles::caption(badgeLabel);
+        head->addWidget(badgeLabel, 0, Qt::AlignVCenter);
+    }
+    head->addStretch(1);
+    column->addLayout(head);
+    subtitle->setParent(row);
+    subtitle->setWordWrap(true);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(subtitle);
+    if (content) {
+        content->setParent(row);
+        column->addWidget(content);
+    }
+    line->addLayout(column, 1);
+
+    if (!enabled) {
+        auto* dim = new QGraphicsOpacityEffect(row);
+        dim->setOpacity(0.55);
+        row->setGraphicsEffect(dim);
+    }
+    return row;
+}
+
+QPushButton* button(const QString& title, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(title, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+/// The file rows' controls. The state does not read dive files yet, so the button is shown
+/// switched off rather than offering a choice that would lead nowhere.
+QPushButton* filesButton(const char* name, QWidget* parent) {
+    auto* b = button(q(text(998)), name, parent);
+    b->setEnabled(false);
+    return b;
+}
+
+} // namespace
+
+ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* parent)
+    : QWidget(parent), store_(store), openLog_(std::move(openLog)) {
+    setObjectName(QStringLiteral("page.importDives"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* content = new QWidget;
+    auto* centre = new QHBoxLayout(content);
+    centre->setContentsMargins(16, 12, 16, 16);
+    auto* form = new QWidget(content);
+    form->setMaximumWidth(formMaxWidth);
+    centre->addStretch(0);
+    centre->addWidget(form, 1);
+    centre->addStretch(0);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    // Sources.
+    column->addWidget(sectionHeader(q(text(1006)), form));
+    auto* sources = sectionBox(form);
+    auto* sourceRows = static_cast<QVBoxLayout*>(sources->layout());
+
+    auto* garminControls = new QWidget;
+    auto* garminLine = new QHBoxLayout(garminControls);
+    garminLine->setContentsMargins(0, 0, 0, 0);
+    garminLine->setSpacing(8);
+    garminOpen_ = button({}, "import.garmin.open", garminControls);
+    connect(garminOpen_, &QPushButton::clicked, this, &ImportPage::openGarmin);
+    garminLine->addWidget(garminOpen_);
+    loadProfiles_ = button(q(text(900)), "import.garmin.loadProfiles", garminControls);
+    connect(loadProfiles_, &QPushButton::clicked, this,
+            [this] { store_.loadGarminProfiles(store_.logEntries()); });
+    garminLine->addWidget(loadProfiles_);
+    signOut_ = button(q(text(564)), "import.garmin.signOut", garminControls);
+    signOut_->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    connect(signOut_, &QPushButton::clicked, this, [this] {
+        store_.garmin().signOut();
+        store_.setGarminName(std::nullopt);
+    });
+    garminLine->addWidget(signOut_);
+    busy_ = new QProgressBar(garminControls);
+    busy_->setObjectName(QStringLiteral("import.garmin.busy"));
+    busy_->setRange(0, 0);
+    busy_->setTextVisible(false);
+    busy_->setFixedSize(48, 12);
+    garminLine->addWidget(busy_);
+    garminLine->addStretch(1);
+    garminSubtitle_ = new QLabel;
+    garminSubtitle_->setObjectName(QStringLiteral("import.garmin.subtitle"));
+    sourceRows->addWidget(sourceRow(QStringLiteral("G"), QStringLiteral("Garmin"), garminSubtitle_,
+                                    q(text(1007)), true, garminControls, "import.garminRow",
+                                    sources));
+    sourceRows->addWidget(divider(sources));
+
+    auto* shearwaterControls = new QWidget;
+    auto* shearwaterColumn = new QVBoxLayout(shearwaterControls);
+    shearwaterColumn->setContentsMargins(0, 0, 0, 0);
+    shearwaterColumn->setSpacing(6);
+    shearwaterColumn->addWidget(note(q(text(997)), shearwaterControls));
+    auto* shearwaterLine = new QHBoxLayout;
+    shearwaterLine->addWidget(filesButton("import.shearwater.files", shearwaterControls));
+    shearwaterLine->addStretch(1);
+    shearwaterColumn->addLayout(shearwaterLine);
+    sourceRows->addWidget(sourceRow(QStringLiteral("S"), QStringLiteral("Shearwater"),
+                                    new QLabel(q(text(996))), {}, true, shearwaterControls,
+                                    "import.shearwaterRow", sources));
+    sourceRows->addWidget(divider(sources));
+
+    sourceRows->addWidget(sourceRow(QStringLiteral("S"), QStringLiteral("Suunto"),
+                                    new QLabel(QStringLiteral("Suunto app")), q(text(999)), false,
+                                    nullptr, "import.suuntoRow", sources));
+    sourceRows->addWidget(divider(sources));
+
+    auto* otherControls = new QWidget;
+    auto* otherLine = new QHBoxLayout(otherControls);
+    otherLine->setContentsMargins(0, 0, 0, 0);
+    otherLine->addWidget(filesButton("import.other.files", otherControls));
+    otherLine->addStretch(1);
+    sourceRows->addWidget(sourceRow(QString(QChar(0x2026)), q(text(1000)),
+                                    new QLabel(q(text(1001))), {}, true, otherControls,
+                                    "import.otherRow", sources));
+    column->addWidget(sources);
+    column->addWidget(note(q(text(1002)), form, "import.footer"));
+
+    // The last import.
+    lastSection_ = new QWidget(form);
+    lastSection_->setObjectName(QStringLiteral("import.last"));
+    auto* lastColumn = new QVBoxLayout(lastSection_);
+    lastColumn->setContentsMargins(0, 12, 0, 0);
+    lastColumn->setSpacing(8);
+    lastColumn->addWidget(sectionHeader(q(text(1003)), lastSection_));
+    auto* lastBox = sectionBox(lastSection_);
+    auto* lastRows = static_cast<QVBoxLayout*>(lastBox->layout());
+    lastRows->setSpacing(6);
+    lastAt_ = note({}, lastBox, "import.last.at");
+    lastRows->addWidget(lastAt_);
+    lastText_ = wrapped({}, lastBox, "import.last.text");
+    lastRows->addWidget(lastText_);
+    auto* openLine = new QHBoxLayout;
+    auto* openLogButton = button(q(text(1004)), "import.openLog", lastBox);
+    connect(openLogButton, &QPushButton::clicked, this, [this] {
+        if (openLog_) {
+            openLog_();
+        }
+    });
+    openLine->addWidget(openLogButton);
+    openLine->addStretch(1);
+    lastRows->addLayout(openLine);
+    lastColumn->addWidget(lastBox);
+    column->addWidget(lastSection_);
+    column->addStretch(1);
+
+    outer->addWidget(new FitScrollArea(content, 4, this), 1);
+
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::garmin || field == Store::Field::log ||
+            field == Store::Field::diveProfiles || field == Store::Field::lastImport) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+bool ImportPage::profilesMissing() const {
+    for (const auto& entry : store_.logEntries()) {
+        if (entry.garminActivityId && !store_.hasDiveProfile(entry.id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ImportPage::refresh() {
+    const bool signedIn = store_.garmin().isSignedIn();
+    const bool busy = store_.garminBusy();
+    const auto& name = store_.garminName();
+    garminSubtitle_->setText(name ? q(text(1010, *name)) : q(text(570)));
+    garminOpen_->setText(q(text(signedIn ? 1008 : 1009)));
+    garminOpen_->setEnabled(!busy);
+    loadProfiles_->setVisible(signedIn && profilesMissing());
+    loadProfiles_->setEnabled(!busy);
+    signOut_->setVisible(signedIn);
+    busy_->setVisible(busy);
+
+    const auto& last = store_.lastImport();
+    lastSection_->setVisible(last.has_value());
+    if (last) {
+        const auto when = QDateTime::fromMSecsSinceEpoch(
+            ostrakel::clampedInt64(last->at.secondsSince1970() * 1000.0, 0, INT64_MAX / 2, 0));
+        const QLocale locale(QString::fromStdString(ostrakel::I18n::language()));
+        lastAt_->setText(locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+                         locale.toString(when.time(), QLocale::ShortFormat));
+        lastText_->setText(q(last->text));
+    }
+}
+
+void ImportPage::openGarmin() {
+    if (garminSheet_) {
+        garminSheet_->raise();
+        return;
+    }
+    auto* sheet = new GarminSheet(store_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    garminSheet_ = sheet;
+    sheet->open();
+}
+
+} // namespace trevanor
