@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
@@ -12,7 +13,6 @@
 #include "ostrakel/util/cancellation.hpp"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +88,8 @@ std::optional<QUrl> webLink(const std::optional<std::string>& address) {
         return std::nullopt;
     }
     const QUrl url(q(*address), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) {
+    // Catalogue addresses leave the application only over https (http only to this machine).
+    if (!url.isValid() || url.host().isEmpty() || !isSafeExternalAddress(url)) {
         return std::nullopt;
     }
     return url;
@@ -116,7 +117,7 @@ AtlasMapScreen::AtlasMapScreen(Setup setup, QWidget* parent)
       outer_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("atlasMapScreen"));
     if (!setup_.openUrl) {
-        setup_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        setup_.openUrl = [](const QUrl& url) { openExternal(url); };
     }
     outer_->setContentsMargins(0, 0, 0, 0);
     auto* title = line(mapText("TITLE"), this, 1.25, true);

@@ -1,5 +1,6 @@
 // The atlas places that match the text of the place search, listed under its own suggestions.
 #include "trevanor/atlas/place_atlas_rows.hpp"
+#include "trevanor/atlas/vizu_atlas_destinations.hpp"
 
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
@@ -114,7 +115,8 @@ void PlaceAtlasRows::openSheet(const std::string& id) {
     auto* sheet = new VizuAtlasSheet({.bundle = ostrakel::VizuAtlas::bundled(),
                                       .defaults = defaults_,
                                       .start = id,
-                                      .embedded = false},
+                                      .embedded = false,
+                                      .destinations = vizuAtlasDestinations()},
                                      dialog);
     connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
     column->addWidget(sheet);

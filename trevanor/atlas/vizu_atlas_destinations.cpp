@@ -1,7 +1,10 @@
-// The plan and scheme screens the atlas sheet pushes for its destinations.
+// The screens the atlas sheet pushes for its destinations: records, plans and schemes.
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 
+#include "trevanor/atlas/atlas_map_screen.hpp"
 #include "trevanor/atlas/vizu_atlas_plan_screen.hpp"
+#include "trevanor/atlas/vizu_atlas_plans_section.hpp"
+#include "trevanor/atlas/vizu_atlas_record_screen.hpp"
 #include "trevanor/atlas/vizu_atlas_scheme_screen.hpp"
 
 namespace trevanor {
@@ -26,6 +29,34 @@ QWidget* vizuAtlasPlanOrSchemeScreen(const VizuAtlasRoute& route, VizuAtlasModel
         return new VizuAtlasPlanScreen(model, values, route.record, route.item, parent);
     }
     return nullptr;
+}
+
+VizuAtlasDestinations vizuAtlasDestinations() {
+    VizuAtlasRecordParts parts;
+    parts.plansSection = [](const ostrakel::VizuAtlasText& tx,
+                            const ostrakel::VizuAtlasRecord& record, bool summary,
+                            VizuAtlasModel& model, QWidget* parent) -> QWidget* {
+        const auto& bundle = model.bundle();
+        if (!bundle.catalog || !bundle.plans) {
+            return nullptr;
+        }
+        return new VizuAtlasPlansSection(tx, *bundle.catalog, record, *bundle.plans,
+                                         ostrakel::VizuAtlas::plansView(&*bundle.plans, record.id),
+                                         summary, model, parent);
+    };
+    parts.mapLink = &AtlasMapLink::make;
+    parts.sourceRow = [](const ostrakel::VizuAtlasText& tx, const ostrakel::VizuAtlasSource& source,
+                         int number, QWidget* parent) -> QWidget* {
+        return new VizuAtlasSourceRow(tx, source, number, parent);
+    };
+    return [parts = std::move(parts)](const VizuAtlasRoute& route, VizuAtlasModel& model,
+                                      const VizuAtlasScreenValues& values,
+                                      QWidget* parent) -> QWidget* {
+        if (route.kind == VizuAtlasRoute::Kind::record) {
+            return vizuAtlasRecordDestination(route, model, values, parts, parent);
+        }
+        return vizuAtlasPlanOrSchemeScreen(route, model, values, parent);
+    };
 }
 
 } // namespace trevanor

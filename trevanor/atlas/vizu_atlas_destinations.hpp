@@ -1,8 +1,9 @@
-// The plan and scheme screens the atlas sheet pushes for its destinations.
+// The screens the atlas sheet pushes for its destinations: records, plans and schemes.
 #pragma once
 
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
+#include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 class QWidget;
 
@@ -12,5 +13,9 @@ namespace trevanor {
 /// nothing for a record, or for a plan or scheme the model's catalogue does not hold.
 QWidget* vizuAtlasPlanOrSchemeScreen(const VizuAtlasRoute& route, VizuAtlasModel& model,
                                      const VizuAtlasScreenValues& values, QWidget* parent);
+
+/// Every destination with its screen: the record card with its plans section, map-sheet link,
+/// numbered sources and community block, and the plan and scheme screens.
+VizuAtlasDestinations vizuAtlasDestinations();
 
 } // namespace trevanor

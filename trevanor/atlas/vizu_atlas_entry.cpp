@@ -1,6 +1,7 @@
 // The menu row that opens the atlas as a sheet.
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
 
+#include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -85,7 +86,8 @@ void VizuAtlasEntry::open() {
                                       .defaults = defaults_,
                                       .start = startOf(screen_),
                                       .embedded = false,
-                                      .values = std::move(values)},
+                                      .values = std::move(values),
+                                      .destinations = vizuAtlasDestinations()},
                                      dialog);
     connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
     column->addWidget(sheet);

@@ -4,6 +4,7 @@
 
 #include "trevanor/atlas/atlas_choice_from_card_view.hpp"
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
+#include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -209,6 +210,7 @@ void VizuRouteSourceSection::atlasPressed() {
                                       .start = {},
                                       .embedded = false,
                                       .values = std::move(values),
+                                      .destinations = vizuAtlasDestinations(),
                                       .choosingFor = choosingFor(input_)},
                                      dialog);
     connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);

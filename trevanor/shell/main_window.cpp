@@ -2,6 +2,7 @@
 #include "trevanor/shell/main_window.hpp"
 
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
@@ -551,7 +552,8 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             {.bundle = ostrakel::VizuAtlas::bundled(),
              .defaults = store_.defaults(),
              .embedded = true,
-             .values = {.cardAction = std::nullopt, .mapHost = vizuAtlasMapHost(store_.dir())}},
+             .values = {.cardAction = std::nullopt, .mapHost = vizuAtlasMapHost(store_.dir())},
+             .destinations = vizuAtlasDestinations()},
             detail_);
     }
     return new QWidget(detail_);

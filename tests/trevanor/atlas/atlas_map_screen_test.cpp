@@ -398,6 +398,12 @@ private slots:
                  QString::fromStdString(Map::Text::text("SOURCE", *pageOnly.landingUrl)));
         rig.screen->choose(bare);
         QVERIFY(!child<QPushButton>(s, "atlasMapOpenSource"));
+        // A source page over plain http to another machine is not offered.
+        Map::Sheet plain = pageOnly;
+        plain.planId = "plain";
+        plain.landingUrl = "http://maps.example.org/page";
+        rig.screen->choose(plain);
+        QVERIFY(!child<QPushButton>(s, "atlasMapOpenSource"));
         QVERIFY(child<QPushButton>(s, "atlasMapPick"));
     }
 
