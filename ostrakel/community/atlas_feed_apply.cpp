@@ -97,11 +97,13 @@ AtlasCache applyBatch(const std::optional<AtlasCache>& given, const AnyJSON::Obj
         const std::string& key = *keyMember->asString();
         const std::string& op = *opMember->asString();
         const auto held = values.find(key);
-        const std::optional<std::int64_t> heldSeq =
-            held == values.end() ? std::nullopt : std::optional(held->second.seq);
+        // A plain flag and value, not an optional: g++ 12's optimiser warns falsely on the
+        // optional's comparison.
+        const bool isHeld = held != values.end();
+        const std::int64_t heldSeq = isHeld ? held->second.seq : 0;
         if (op == "revert") {
             const auto target = AtlasJ::integer(memberOf(*item, "target"));
-            if (!heldSeq || !target || *target != *heldSeq) {
+            if (!isHeld || !target || *target != heldSeq) {
                 refuse(base, "conflict");
             }
             const AnyJSON* absence = memberOf(*item, "restoresAbsence");
@@ -110,9 +112,10 @@ AtlasCache applyBatch(const std::optional<AtlasCache>& given, const AnyJSON::Obj
             } else {
                 held->second = datumOf(*item, *s, held->second.cls);
             }
-            reverted.push_back(*heldSeq);
+            reverted.push_back(heldSeq);
         } else if (op == "set" || op == "remove" || op == "redirect") {
-            if (AtlasJ::integer(memberOf(*item, "prev")) != heldSeq) {
+            const auto prev = AtlasJ::integer(memberOf(*item, "prev"));
+            if (prev.has_value() != isHeld || (prev && *prev != heldSeq)) {
                 refuse(base, "conflict");
             }
             if (op == "remove") {
