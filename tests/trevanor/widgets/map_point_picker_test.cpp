@@ -377,6 +377,14 @@ private slots:
         QVERIFY(sheet.findChild<QPushButton*>("ownPlaceSave")->isEnabled());
         QCOMPARE(sheet.startPoint(),
                  (std::pair<double, double>{chosen->latitude, chosen->longitude}));
+        sheet.show();
+        snapshot(sheet, "own-place-sheet-map-en");
+        ostrakel::I18n::setLanguage("de");
+        OwnPlaceSheet german(store, ostrakel::PlaceCapture::Kind::vizu, "", {}, {},
+                             std::make_unique<NoLocationFeed>());
+        german.show();
+        snapshot(german, "own-place-sheet-map-de");
+        ostrakel::I18n::setLanguage("en");
     }
 
     void pickerSnapshots() {
@@ -393,6 +401,7 @@ private slots:
             snapshot(picker, QString("map-point-picker-%1").arg(language));
             MapPointPicker empty(cache, {47.55, 13.63}, {});
             empty.show();
+            QTRY_VERIFY(empty.map().loadedTiles() >= 4);
             QTRY_COMPARE(empty.map().pendingTiles(), 0);
             snapshot(empty, QString("map-point-picker-empty-%1").arg(language));
         }
