@@ -70,13 +70,13 @@ std::int64_t jsonInteger(const nlohmann::json& json, const char* name) {
     return found->get<std::int64_t>();
 }
 
-std::string trimmedBlanks(std::string_view text) {
+std::string_view trimmedBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
         return {};
     }
     const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
 }
 
 } // namespace
@@ -200,11 +200,18 @@ Coordinate corner(const TileKey& key) {
 }
 
 std::string userAgent(std::string_view appVersion) {
-    std::string version = trimmedBlanks(appVersion);
+    std::string_view version = trimmedBlanks(appVersion);
     if (version.empty()) {
         version = "1";
     }
-    return "Trevanor/" + version + " (+" + std::string(siteURL) + ")";
+    // Appended piece by piece from views: g++ 12's optimiser sees a false overflow in the
+    // chained form.
+    std::string out = "Trevanor/";
+    out += version;
+    out += " (+";
+    out += siteURL;
+    out += ')';
+    return out;
 }
 
 std::optional<HttpRequest> request(const TileKey& key, const TileMeta* cached,
