@@ -60,7 +60,7 @@ void makeFoldersBelow(const fs::path& root, const fs::path& folder) {
 
 } // namespace
 
-void DownloadSlots::acquire() {
+void AsyncLimiter::acquire() {
     std::unique_lock hold(mutex_);
     if (running_ < limit_) {
         ++running_;
@@ -71,7 +71,7 @@ void DownloadSlots::acquire() {
     wake_.wait(hold, [&] { return *turn; });
 }
 
-void DownloadSlots::release() {
+void AsyncLimiter::release() {
     const std::lock_guard hold(mutex_);
     if (!waiters_.empty()) {
         *waiters_.front() = true; // the slot passes straight to the first waiter

@@ -24,10 +24,11 @@
 
 namespace ostrakel {
 
-/// A counting gate: at most `limit` holders; waiters are let in first come, first served.
-class DownloadSlots {
+/// A counting gate: at most `limit` holders; callers block in `acquire` and are let in first
+/// come, first served.
+class AsyncLimiter {
 public:
-    explicit DownloadSlots(std::int64_t limit) : limit_(limit) {}
+    explicit AsyncLimiter(std::int64_t limit) : limit_(limit) {}
     void acquire();
     void release();
 
@@ -108,7 +109,7 @@ private:
     const std::string appVersion_;
     const Fetch fetch_;
     const std::string base_;
-    DownloadSlots slots_{OSMTiles::maxConcurrentDownloads};
+    AsyncLimiter slots_{OSMTiles::maxConcurrentDownloads};
 
     mutable std::mutex lock_;
     std::map<std::string, TileMeta, std::less<>> index_;

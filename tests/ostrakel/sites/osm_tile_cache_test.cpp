@@ -440,6 +440,20 @@ TEST(OSMTileCache, IndexIsWrittenEveryTwentyFiveChanges) {
     EXPECT_TRUE(fs::exists(dir.path() / "tiles.json"));
 }
 
+TEST(OSMTileCache, IndexWithAnUnencodableTagIsStillWritten) {
+    // A tag that is not UTF-8 must not stop every later index write.
+    TempDir dir;
+    Script script;
+    OSMTileCache cache(dir.path(), OSMTiles::defaultCapBytes, "1", script.fetch());
+    script.replies = {answer(200, png, {{"ETag", "\"\xff\xfe\""}})};
+    ASSERT_EQ(cache.data({4, 0, 0}, t0), png);
+    cache.flush();
+    ASSERT_TRUE(fs::exists(dir.path() / "tiles.json"));
+    const OSMTileCache again(dir.path(), OSMTiles::defaultCapBytes, "1", script.fetch());
+    EXPECT_EQ(again.tileCount(), 1);
+    EXPECT_TRUE(again.meta({4, 0, 0})->etag);
+}
+
 void writeTile(const fs::path& folder, const std::string& rel, const std::string& bytes) {
     fs::create_directories((folder / rel).parent_path());
     std::ofstream(folder / rel, std::ios::binary) << bytes;
