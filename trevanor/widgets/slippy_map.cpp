@@ -189,8 +189,12 @@ void SlippyMap::startLoads() {
             } catch (const std::exception&) {
                 // an empty tile: the map shows its grid there
             }
+            auto* app = QCoreApplication::instance();
+            if (app == nullptr) {
+                return;
+            }
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+                app,
                 [self, key, image] {
                     if (self) {
                         self->arrived(key, image);
@@ -234,6 +238,8 @@ void SlippyMap::paintEvent(QPaintEvent*) {
     const auto firstY = std::max<std::int64_t>(0, column(top));
     const auto lastY = std::min<std::int64_t>(n - 1, column(top + height()));
     painter.setPen(QColor(0xd4, 0xd1, 0xca));
+    // Only tiles still in view wait for a load: the loop below asks for them again.
+    queued_.clear();
     for (std::int64_t ty = firstY; ty <= lastY; ++ty) {
         for (std::int64_t tx = firstX; tx <= lastX; ++tx) {
             const ostrakel::TileKey key{zoom_, wrappedColumn(tx, n), ty};
