@@ -287,9 +287,11 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
     }
     curl_header* previous = nullptr;
     while (curl_header* header = curl_easy_nextheader(h, CURLH_HEADER, -1, previous)) {
-        if (header->name != nullptr && header->value != nullptr &&
-            curl_strequal(header->name, "Set-Cookie") != 0) {
-            reply.setCookies.emplace_back(header->value);
+        if (header->name != nullptr && header->value != nullptr) {
+            if (curl_strequal(header->name, "Set-Cookie") != 0) {
+                reply.setCookies.emplace_back(header->value);
+            }
+            reply.headers.push_back(HttpHeader{header->name, header->value});
         }
         previous = header;
     }

@@ -62,6 +62,9 @@ struct HttpReply {
     /// The values of the reply's "Set-Cookie" headers, in order (of the last response when
     /// redirects were followed).
     std::vector<std::string> setCookies{};
+    /// Every header of the reply as sent, in order (of the last response when redirects were
+    /// followed).
+    std::vector<HttpHeader> headers{};
 };
 
 /// Takes the body of a reply with status 200 piece by piece as it arrives.

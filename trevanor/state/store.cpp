@@ -5,6 +5,7 @@
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
+#include "ostrakel/sites/site_maps.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -52,6 +53,9 @@ Store::Store(Setup setup, QObject* parent)
     auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
     startGarmin(std::move(garminSecrets), std::move(setup.garminServices));
+    tiles_ = ostrakel::SiteMaps::makeTileCache(
+        dir_, setup.tileFetch ? std::move(setup.tileFetch)
+                              : ostrakel::OSMTileCache::defaultFetcher(http_, isolated_));
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();

@@ -31,6 +31,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/photo_record.hpp"
 #include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/sites/osm_tile_cache.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
 #include "ostrakel/sync/deep_link.hpp"
 #include "ostrakel/sync/photo_upload_error.hpp"
@@ -206,6 +207,8 @@ public:
         std::shared_ptr<ostrakel::SecretStore> secrets{};
         /// The Garmin services; Garmin's own when none are given.
         std::optional<ostrakel::GarminServices> garminServices{};
+        /// How map tiles are fetched; over `http` (refused while isolated) when not given.
+        ostrakel::OSMTileCache::Fetch tileFetch{};
     };
 
     /// Loads the data folder (start-up); never fails: what cannot be read takes its default and
@@ -944,6 +947,9 @@ private:
 public:
     /// The diver's sites with a readable id and position, in list order.
     std::vector<ostrakel::DiveSite> diveSites() const;
+    /// The offline map tiles in the data folder's "sitemaps/tiles"; made at start, shared with
+    /// the map views' tile loads.
+    const std::shared_ptr<ostrakel::OSMTileCache>& tileCache() const { return tiles_; }
     /// Makes the site (the matching one of the diver's sites, else the site added and saved) the
     /// plan's site.
     void pickVizuSite(const ostrakel::DiveSite& site);
@@ -1297,6 +1303,7 @@ private:
     void loadTrips();
     std::unique_ptr<ostrakel::SitePhotoStore> sitePhotos_;
     std::unique_ptr<ostrakel::TripBook> tripBook_;
+    std::shared_ptr<ostrakel::OSMTileCache> tiles_;
     TripUI* tripUI_ = nullptr;
 
     // Plan sharing (store_share.cpp).

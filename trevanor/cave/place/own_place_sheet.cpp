@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/map_point_picker.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/place_text.hpp"
@@ -23,6 +24,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace trevanor {
 
@@ -129,6 +132,10 @@ OwnPlaceSheet::OwnPlaceSheet(Store& store, ostrakel::PlaceCapture::Kind kind,
         draft_.setPhoneNote(std::nullopt);
         fix_->start();
     });
+    pickMap_ = new QPushButton(q(text(PT::pickOnMap)), content);
+    pickMap_->setObjectName("ownPlacePickMap");
+    pickMap_->setAutoDefault(false);
+    connect(pickMap_, &QPushButton::clicked, this, &OwnPlaceSheet::openMapPicker);
     review_ = new QVBoxLayout;
     review_->setSpacing(8);
     column->addLayout(review_);
@@ -193,6 +200,7 @@ void OwnPlaceSheet::refresh() {
     // The fields live outside the rebuilt parts so that typing keeps its focus.
     coords_->setParent(nullptr);
     locate_->setParent(nullptr);
+    pickMap_->setParent(nullptr);
     Rebuild::clear(dynamic_);
     Rebuild::clear(review_);
     QWidget* host = dynamic_->parentWidget();
@@ -208,6 +216,8 @@ void OwnPlaceSheet::refresh() {
     locate_->setParent(locateRow);
     locate_->setEnabled(!waiting);
     row->addWidget(locate_);
+    pickMap_->setParent(locateRow);
+    row->addWidget(pickMap_);
     if (waiting) {
         auto* bar = new QProgressBar(locateRow);
         bar->setRange(0, 0);
@@ -225,6 +235,7 @@ void OwnPlaceSheet::refresh() {
     dynamic_->addWidget(coords_);
     coords_->show();
     locate_->show();
+    pickMap_->show();
 
     if (draft_.typedInvalid()) {
         review_->addWidget(redCaption(text(PT::invalidPoint), host, "ownPlaceTypedInvalid"));
@@ -326,6 +337,39 @@ void OwnPlaceSheet::save() {
     if (onSaved) {
         onSaved(*site);
     }
+}
+
+std::pair<double, double> OwnPlaceSheet::startPoint() const {
+    if (const auto& chosen = draft_.chosen()) {
+        return {chosen->latitude, chosen->longitude};
+    }
+    if (const auto candidates = draft_.candidates(); !candidates.empty()) {
+        return {candidates.front().fix.latitude, candidates.front().fix.longitude};
+    }
+    for (const auto& site : store_.diveSites()) {
+        if (std::isfinite(site.latitude) && std::isfinite(site.longitude) &&
+            std::abs(site.latitude) <= 90 && std::abs(site.longitude) <= 180 &&
+            !(site.latitude == 0 && site.longitude == 0)) {
+            return {site.latitude, site.longitude};
+        }
+    }
+    return {36.2, 29.63};
+}
+
+MapPointPicker* OwnPlaceSheet::mapPicker() const {
+    return picker_.data();
+}
+
+void OwnPlaceSheet::openMapPicker() {
+    if (picker_) {
+        return;
+    }
+    const auto [latitude, longitude] = startPoint();
+    picker_ = new MapPointPicker(
+        store_.tileCache(), {latitude, longitude},
+        [this](double lat, double lon) { draft_.pick(lat, lon); }, this);
+    picker_->setAttribute(Qt::WA_DeleteOnClose);
+    picker_->open();
 }
 
 void OwnPlaceSheet::reject() {

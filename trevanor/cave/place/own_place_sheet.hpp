@@ -8,9 +8,11 @@
 #include "ostrakel/places/own_place_draft.hpp"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLineEdit;
 class QPushButton;
@@ -18,6 +20,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class MapPointPicker;
 class Store;
 
 class OwnPlaceSheet : public QDialog {
@@ -34,6 +37,13 @@ public:
     ostrakel::OwnPlaceDraft& draft() { return draft_; }
     PlaceLocationFix& fix() { return *fix_; }
     void save();
+    /// Opens the map picker at `startPoint`; its point becomes the draft's picked one.
+    void openMapPicker();
+    /// The open map picker, or none.
+    MapPointPicker* mapPicker() const;
+    /// The chosen position, else the first candidate, else the first site with a position,
+    /// else 36.2, 29.63.
+    std::pair<double, double> startPoint() const;
 
 protected:
     void reject() override;
@@ -49,6 +59,8 @@ private:
     QLineEdit* name_ = nullptr;
     QLineEdit* coords_ = nullptr;
     QPushButton* locate_ = nullptr;
+    QPushButton* pickMap_ = nullptr;
+    QPointer<MapPointPicker> picker_;
     QPushButton* save_ = nullptr;
     QVBoxLayout* dynamic_ = nullptr;
     QVBoxLayout* review_ = nullptr;

@@ -1,0 +1,103 @@
+// The sheet in which the diver clicks a point on the map to give a place's position by hand.
+#include "trevanor/widgets/map_point_picker.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/text_styles.hpp"
+
+#include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/place_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::I18n::text;
+using Rebuild::q;
+namespace PT = ostrakel::PlaceText;
+
+constexpr ostrakel::TextId cancelText{579};
+constexpr double regionSpanM = 20'000;
+
+} // namespace
+
+MapPointPicker::MapPointPicker(std::shared_ptr<ostrakel::OSMTileCache> cache, Coordinate start,
+                               OnPick onPick, QWidget* parent)
+    : QDialog(parent), onPick_(std::move(onPick)) {
+    setObjectName("mapPointPicker");
+    setWindowTitle(q(text(PT::pickOnMap)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+
+    auto* title = new QLabel(q(text(PT::pickOnMap)), this);
+    title->setObjectName("mapPickTitle");
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.25);
+    title->setFont(big);
+    column->addWidget(title);
+    auto* hint = new QLabel(q(text(PT::pickOnMapHint)), this);
+    hint->setObjectName("mapPickHint");
+    TextStyles::note(hint);
+    column->addWidget(hint);
+
+    map_ = new SlippyMap(std::move(cache), this);
+    map_->setMinimumSize(520, 360);
+    map_->showRegion(start, regionSpanM);
+    connect(map_, &SlippyMap::clicked, this, [this](double latitude, double longitude) {
+        setPoint({latitude, longitude});
+    });
+    column->addWidget(map_, 1);
+
+    line_ = new QLabel(q(text(PT::noPoint)), this);
+    line_->setObjectName("mapPickPoint");
+    line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(line_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new QPushButton(q(text(cancelText)), this);
+    cancel->setObjectName("mapPickCancel");
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &MapPointPicker::reject);
+    buttons->addWidget(cancel);
+    confirm_ = new QPushButton(q(text(PT::pickOnMap)), this);
+    confirm_->setObjectName("mapPickConfirm");
+    confirm_->setDefault(true);
+    confirm_->setEnabled(false);
+    connect(confirm_, &QPushButton::clicked, this, &MapPointPicker::confirm);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+}
+
+double MapPointPicker::rounded(double degrees) {
+    return ostrakel::roundHalfAway(degrees * 1'000'000.0) / 1'000'000.0;
+}
+
+void MapPointPicker::setPoint(Coordinate point) {
+    point_ = point;
+    map_->setMarker(point);
+    line_->setText(q(ostrakel::Geo::format(point.latitude, point.longitude)));
+    confirm_->setEnabled(true);
+}
+
+void MapPointPicker::confirm() {
+    if (!point_) {
+        return;
+    }
+    const double latitude = rounded(point_->latitude);
+    const double longitude = rounded(point_->longitude);
+    if (onPick_) {
+        onPick_(latitude, longitude);
+    }
+    accept();
+}
+
+} // namespace trevanor
