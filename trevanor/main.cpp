@@ -1,4 +1,5 @@
 // Entry point of the Trevanor application.
+#include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/shell/session_owner.hpp"
@@ -100,6 +101,8 @@ int main(int argc, char* argv[]) {
     }
 
     trevanor::Store store({.dir = dir, .defaults = defaults, .env = env, .isolated = isolated});
+    trevanor::AtlasCommunityModel::install(
+        {.dir = dir, .defaults = defaults, .isolated = isolated});
     trevanor::persistOnQuit(store);
     trevanor::quitOnTerminationSignals();
 
