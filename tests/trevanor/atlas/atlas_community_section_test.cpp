@@ -193,7 +193,7 @@ private slots:
         };
         const Case cases[] = {
             {"k1",
-             {"Text · Photo · Link", topic, "Gate opens at nine.", "Entrance pool",
+             {"Text · Photo · Link", topic, "Gate opens at <b>nine</b>.", "Entrance pool",
               "Photo — The file is not redistributed — link to the source only",
               "https://example.org/c1", "Contributed by: Anna",
               "Survey/plan authors: B. Diver, C. Diver", "Source: Cave Guide (2020)",
@@ -208,6 +208,10 @@ private slots:
             const auto* row = block->findChild<QWidget*>(QStringLiteral("atlas-published-") + c.id);
             QVERIFY2(row, c.id);
             QCOMPARE(labelsOf(row), c.lines);
+            // Texts from the feed are shown as they are, never read as markup.
+            for (const auto* label : row->findChildren<QLabel*>()) {
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+            }
         }
         saveShot(host.window, "atlas-community-en");
         ostrakel::I18n::setLanguage("ru");
