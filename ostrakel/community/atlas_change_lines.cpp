@@ -3,11 +3,12 @@
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_key_internal.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
-#include "ostrakel/community/atlas_pin_text_internal.hpp"
 #include "ostrakel/community/atlas_pin_values_internal.hpp"
+#include "ostrakel/community/atlas_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -36,19 +37,18 @@ std::string sectionSubject(std::string_view entity, const AtlasCache& cache,
 std::string subjectOf(std::string_view entity, const AtlasCache& cache,
                       const VizuAtlasRoute* route) {
     if (detail::isAtlasSectionEntity(entity)) {
-        return detail::atlasText("SECTION", sectionSubject(entity, cache, route));
+        return AtlasText::t("SECTION", sectionSubject(entity, cache, route));
     }
     if (entity.find(detail::atlasRouteMark) != std::string_view::npos) {
-        return detail::atlasText("ROUTE",
-                                 detail::atlasTailAfterLast(entity, detail::atlasRouteMark));
+        return AtlasText::t("ROUTE", detail::atlasTailAfterLast(entity, detail::atlasRouteMark));
     }
-    return detail::atlasText("VIZU");
+    return AtlasText::t("VIZU");
 }
 
 std::string valueText(const AtlasChange& change, std::string_view field, const AtlasDatum* datum,
                       const AtlasCache& cache) {
     if (datum == nullptr) {
-        return detail::atlasText("CHANGE_REMOVED");
+        return AtlasText::t("CHANGE_REMOVED");
     }
     if (field == "section.depthM" || field == "section.lengthM") {
         if (const auto metres = detail::atlasMetres(*datum)) {
@@ -62,7 +62,14 @@ std::string valueText(const AtlasChange& change, std::string_view field, const A
         }
         return "—";
     }
-    return detail::atlasText("CHANGE_" + detail::atlasUpperCased(change.change));
+    // Change kinds are lower snake case words of the feed.
+    std::string kind = change.change;
+    for (char& c : kind) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return AtlasText::t("CHANGE_" + kind);
 }
 
 bool qualifiedReview(const AtlasDatum& datum) {
@@ -82,24 +89,23 @@ bool qualifiedReview(const AtlasDatum& datum) {
 
 std::string describe(const AtlasChange& change, const AtlasCache& cache,
                      const VizuAtlasRoute* route) {
-    const auto entity = detail::atlasEntityOf(change.key);
-    const auto field = detail::atlasFieldOf(change.key);
+    const auto entity = AtlasSync::entityOf(change.key);
+    const auto field = AtlasSync::fieldOf(change.key);
     const auto found = cache.values.find(change.key);
     const AtlasDatum* datum = found == cache.values.end() ? nullptr : &found->second;
 
     std::string line;
     if (change.isAlert()) {
-        line += detail::atlasText("REVERTED_ALERT") + std::string(separator);
+        line += AtlasText::t("REVERTED_ALERT") + std::string(separator);
     }
     line += subjectOf(entity, cache, route);
     line += separator;
-    line += detail::atlasFieldName(field);
+    line += AtlasText::fieldName(field);
     line += ": ";
     line += valueText(change, field, datum, cache);
     if (change.isNavigation() && datum != nullptr) {
         line += separator;
-        line += detail::atlasText(qualifiedReview(*datum) ? "REVIEWED_QUALIFIED"
-                                                          : "REVIEWED_MODERATOR");
+        line += AtlasText::t(qualifiedReview(*datum) ? "REVIEWED_QUALIFIED" : "REVIEWED_MODERATOR");
     }
     return line;
 }

@@ -1,29 +1,9 @@
-// Splitting atlas keys ("entity#field") and the parts of section and route entities.
+// The parts of atlas route and section entities ("cave/r/route", "cave/r/route/s/section").
 #pragma once
 
 #include <string_view>
 
 namespace ostrakel::detail {
-
-/// The text before the first "#"; the whole key without one.
-inline std::string_view atlasEntityOf(std::string_view key) {
-    return key.substr(0, key.find('#'));
-}
-
-/// The text after the first "#"; empty without one.
-inline std::string_view atlasFieldOf(std::string_view key) {
-    const auto at = key.find('#');
-    return at == std::string_view::npos ? std::string_view{} : key.substr(at + 1);
-}
-
-inline bool isAtlasNavigationField(std::string_view field) {
-    return field == "section.depthM" || field == "section.lengthM" || field == "section.connectsTo";
-}
-
-/// "navigation" or "reference", by the key's field alone.
-inline std::string_view atlasClassOf(std::string_view key) {
-    return isAtlasNavigationField(atlasFieldOf(key)) ? "navigation" : "reference";
-}
 
 inline constexpr std::string_view atlasSectionMark = "/s/";
 inline constexpr std::string_view atlasRouteMark = "/r/";

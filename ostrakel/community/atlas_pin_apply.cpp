@@ -4,11 +4,12 @@
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_key_internal.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/community/atlas_pin_review.hpp"
-#include "ostrakel/community/atlas_pin_text_internal.hpp"
+#include "ostrakel/community/atlas_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/patterns.hpp"
 
@@ -42,13 +43,14 @@ void fillSourceFromAtlas(VizuAtlasRef& source, std::string_view key, std::string
     if (source.planId && !source.planId->empty()) {
         return;
     }
-    const auto route = detail::atlasRouteOfSection(detail::atlasEntityOf(key));
+    const auto entity = AtlasSync::entityOf(key);
+    const auto route = detail::atlasRouteOfSection(entity);
     const auto tail = route.rfind(detail::atlasRouteMark) == std::string_view::npos
                           ? route
                           : detail::atlasTailAfterLast(route, detail::atlasRouteMark);
     source.planId = std::string(route);
-    source.planTitle = detail::atlasText("ATLAS_ROUTE_PLAN", tail);
-    source.planBy = detail::atlasText("ATLAS_COMMUNITY");
+    source.planTitle = AtlasText::t("ATLAS_ROUTE_PLAN", tail);
+    source.planBy = AtlasText::t("ATLAS_COMMUNITY");
     source.planCheckedDate = std::string(today);
     source.planRightsKey = std::nullopt;
 }
@@ -168,8 +170,8 @@ Revision apply(const PlanInput& plan, const Review& review,
 
 std::string revisionName(std::string_view name, std::int64_t cacheSeq) {
     std::string base(name);
-    const auto previous = std::string(separator) +
-                          escapedForPattern(detail::atlasText("REVISION_SUFFIX", "")) + "\\d+$";
+    const auto previous =
+        std::string(separator) + escapedForPattern(AtlasText::t("REVISION_SUFFIX", "")) + "\\d+$";
     // A name the engine cannot decide within its step limit keeps its ending; the new suffix
     // is still appended.
     try {
@@ -179,7 +181,7 @@ std::string revisionName(std::string_view name, std::int64_t cacheSeq) {
     } catch (const PatternTimeoutError&) {
     }
     base = withoutTrailingWhiteSpace(base);
-    base += std::string(separator) + detail::atlasText("REVISION_SUFFIX", cacheSeq);
+    base += std::string(separator) + AtlasText::t("REVISION_SUFFIX", cacheSeq);
     return firstGraphemes(base, maxNameCharacters);
 }
 

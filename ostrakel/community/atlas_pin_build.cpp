@@ -4,6 +4,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_key_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -41,7 +42,7 @@ std::vector<std::string> atlasRoutes(const AtlasCache& cache, std::string_view v
         if (!startsWith(key, prefix) || !endsWith(key, suffix)) {
             continue;
         }
-        const auto entity = detail::atlasEntityOf(key);
+        const auto entity = AtlasSync::entityOf(key);
         if (!detail::isAtlasSectionEntity(entity)) {
             routes.emplace_back(entity);
         }
@@ -97,10 +98,10 @@ AtlasPin build(const VizuAtlasRoute& route, const AtlasCache& cache,
     pin.vizuId = vizuId;
     pin.seq = cache.seq;
     for (const auto& [key, datum] : cache.values) {
-        const auto entity = detail::atlasEntityOf(key);
+        const auto entity = AtlasSync::entityOf(key);
         const bool pinnedHere =
-            entity == vizuId || linked.contains(std::string(entity)) ||
-            (linkedRoutes.contains(entity) && detail::atlasFieldOf(key) == routeSectionsField);
+            entity == vizuId || linked.contains(entity) ||
+            (linkedRoutes.contains(entity) && AtlasSync::fieldOf(key) == routeSectionsField);
         if (pinnedHere) {
             pin.keys.emplace(key, datum.seq);
         }
@@ -139,7 +140,7 @@ std::vector<AtlasChange> diff(const AtlasPin& pin, const AtlasCache& cache) {
             change.cls = datum->cls;
             change.toSeq = datum->seq;
         } else {
-            change.cls = std::string(detail::atlasClassOf(key));
+            change.cls = AtlasSync::classOf(key);
         }
         change.change = reverted.contains(pinnedSeq) ? "reverted"
                         : datum != nullptr           ? "changed"

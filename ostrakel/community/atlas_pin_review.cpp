@@ -5,11 +5,11 @@
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
-#include "ostrakel/community/atlas_key_internal.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
-#include "ostrakel/community/atlas_pin_text_internal.hpp"
 #include "ostrakel/community/atlas_pin_values_internal.hpp"
+#include "ostrakel/community/atlas_published.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/hash.hpp"
 
@@ -20,12 +20,12 @@ namespace ostrakel::AtlasPins {
 namespace {
 
 std::string fieldOfItem(std::string_view key) {
-    auto field = detail::atlasFieldOf(key);
+    auto field = AtlasSync::fieldOf(key);
     constexpr std::string_view prefix = "section.";
-    if (field.substr(0, prefix.size()) == prefix) {
-        field.remove_prefix(prefix.size());
+    if (field.starts_with(prefix)) {
+        field.erase(0, prefix.size());
     }
-    return std::string(field);
+    return field;
 }
 
 std::optional<std::string> reasonOf(const ReviewItem& item, const AtlasDatum* datum) {
@@ -93,7 +93,7 @@ std::optional<Review> review(const PlanInput& plan, const AtlasCache& cache) {
             continue;
         }
         ReviewItem item{.field = fieldOfItem(change.key)};
-        const auto entity = std::string(detail::atlasEntityOf(change.key));
+        const auto entity = AtlasSync::entityOf(change.key);
         std::optional<std::size_t> position;
         if (const auto link = pin.sections.find(entity); link != pin.sections.end()) {
             if (const auto at = positions.find(link->second); at != positions.end()) {
@@ -120,7 +120,7 @@ std::optional<Review> review(const PlanInput& plan, const AtlasCache& cache) {
         }
         item.reasonKey = reasonOf(item, datum);
         item.adoptable = !item.reasonKey.has_value();
-        item.citation = datum != nullptr ? detail::atlasCitation(datum) : std::string{};
+        item.citation = datum != nullptr ? citation(datum) : std::string{};
         item.change = std::move(change);
         result.navigation.push_back(std::move(item));
     }

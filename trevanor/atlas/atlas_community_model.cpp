@@ -83,6 +83,10 @@ AtlasCommunityModel& AtlasCommunityModel::shared() {
     return *instance();
 }
 
+AtlasCommunityModel* AtlasCommunityModel::installed() {
+    return instance();
+}
+
 AtlasCommunityModel& AtlasCommunityModel::install(Setup setup) {
     if (!instance()) {
         auto* model = new AtlasCommunityModel(std::move(setup), QCoreApplication::instance());

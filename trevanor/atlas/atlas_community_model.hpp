@@ -57,6 +57,8 @@ public:
     static AtlasCommunityModel& shared();
     /// Makes the application's instance once, at start-up; later calls return it unchanged.
     static AtlasCommunityModel& install(Setup setup);
+    /// The application's instance, or none before `install` (screens built in tests).
+    static AtlasCommunityModel* installed();
 
     const ostrakel::AtlasCache& cache() const { return cache_; }
     const std::optional<std::string>& note() const { return note_; }
@@ -72,6 +74,8 @@ public:
     /// Whether any community screen shows: the process switch, or the testers' switch in a
     /// tester or isolated test build.
     bool communityOn() const;
+    /// A tester or isolated test build, where the testers' switch counts.
+    bool testersBuild() const { return testerBuild_ || isolated_; }
 
     /// Pulls newer changes off the main thread and ends in `note`; returns at once while the
     /// community switch is off or a refresh runs. Never fails to its caller.

@@ -1,6 +1,8 @@
 // The route of the cave plan in the plan form.
 #include "trevanor/cave/vizu_route_section.hpp"
 
+#include "trevanor/atlas/atlas_community_model.hpp"
+#include "trevanor/atlas/atlas_pin_banner.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
@@ -20,6 +22,7 @@
 #include "ostrakel/cave/vizu_formatter.hpp"
 #include "ostrakel/cave/vizu_plan.hpp"
 #include "ostrakel/cave/vizu_route_rows.hpp"
+#include "ostrakel/community/atlas_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -135,6 +138,16 @@ void VizuRouteSection::rebuild() {
             [this] { store_.detachAtlasRoute(); }, store_.defaults(), content_));
     }
     if (input.vizu->atlasRoute) {
+        if (auto* community = AtlasCommunityModel::installed()) {
+            column->addWidget(new AtlasPinBanner(
+                input, &store_.sync(),
+                [this](const ostrakel::VizuAtlasRoute& route) { store_.editAtlasRoute(route); },
+                [this](const ostrakel::AtlasPins::Revision& revision) {
+                    store_.load(revision.input);
+                    store_.say(ostrakel::AtlasText::t("REVIEW_DONE", revision.input.name));
+                },
+                *community, content_));
+        }
         auto* atlas = new AtlasRoutePlanSection(content_);
         atlas->onEdit = [this](const ostrakel::VizuAtlasRoute& route) {
             store_.editAtlasRoute(route);
