@@ -1,11 +1,10 @@
 // A cave's published community contributions, grouped from the feed cache, and value citations.
 #include "ostrakel/community/atlas_published.hpp"
 
+#include "ostrakel/community/atlas_change_lines.hpp"
 #include "ostrakel/community/atlas_feed_apply.hpp"
+#include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/community/atlas_text.hpp"
-#include "ostrakel/model/units.hpp"
-#include "ostrakel/text/i18n.hpp"
-#include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>
 
@@ -103,25 +102,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
-/// The section's label when it has a text one (even empty), else its short name.
-std::string sectionName(const AtlasCache& cache, std::string_view entity) {
-    const auto it = cache.values.find(std::string(entity) + "#section.label");
-    if (it != cache.values.end()) {
-        if (const std::string* label = it->second.value.asString()) {
-            return *label;
-        }
-    }
-    constexpr std::string_view mark = "/s/";
-    const auto at = entity.rfind(mark);
-    return std::string(at == std::string_view::npos ? entity : entity.substr(at + mark.size()));
-}
-
-/// A length in the current unit system, one decimal, with the depth unit label.
-std::string lengthText(double metres) {
-    const double shown = Units::isImperial() ? metres * Units::feetPerMetre : metres;
-    return I18n::number(roundHalfAway(shown * 10) / 10) + " " + Units::label(UnitQuantity::depth);
-}
-
 bool isNumberValue(const AtlasDatum& d, std::string_view field) {
     return d.isNavigation() || field == "section.label";
 }
@@ -130,14 +110,14 @@ std::string numberLine(const AtlasCache& cache, const std::string& key, const At
     const std::string field = AtlasSync::fieldOf(key);
     std::string value;
     if (const std::string* text = d.value.asString()) {
-        value = field == "section.connectsTo" ? sectionName(cache, *text) : *text;
+        value = field == "section.connectsTo" ? AtlasPins::atlasSectionName(cache, *text) : *text;
     } else if (const double* n = d.value.asNumber()) {
-        value = lengthText(d.unit == "ft" ? *n * metresPerFoot : *n);
+        value = AtlasPins::metresText(d.unit == "ft" ? *n * metresPerFoot : *n);
     } else {
         value = emDash;
     }
-    return sectionName(cache, AtlasSync::entityOf(key)) + " · " + AtlasText::fieldName(field) +
-           ": " + value;
+    return AtlasPins::atlasSectionName(cache, AtlasSync::entityOf(key)) + " · " +
+           AtlasText::fieldName(field) + ": " + value;
 }
 
 std::string kindOf(const AtlasDatum& d, std::string_view field) {

@@ -86,8 +86,10 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     const ostrakel::VizuAtlasRoute& route = *input.vizu->atlasRoute;
     if (!schemeProfile_ || schemeProfile_->recordId() != route.source.recordId) {
         delete schemeProfile_;
-        schemeProfile_ =
-            new AtlasSchemeProfileFor(route.source.recordId, route.source.placeName, {}, this);
+        AtlasSchemeProfileFor::Options options;
+        options.viewer = viewer;
+        schemeProfile_ = new AtlasSchemeProfileFor(route.source.recordId, route.source.placeName,
+                                                   std::move(options), this);
     } else {
         schemeProfile_->refresh();
     }

@@ -3,6 +3,8 @@
 // actions that edit, restore or detach it.
 #pragma once
 
+#include "trevanor/atlas/atlas_scheme_profile_view.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
@@ -27,6 +29,9 @@ public:
     void setInput(const ostrakel::PlanInput& input);
 
     std::function<void(const ostrakel::VizuAtlasRoute&)> onEdit;
+    /// Where the scheme-and-profile card opens the atlas; none: its sheets open only at their
+    /// addresses.
+    AtlasSchemeProfileFor::Viewer viewer;
     std::function<void()> onDetach;
     std::function<void()> onRestore;
     /// Opens the route builder on a copy of the route (by default the edit sheet); "EDIT_ROUTE"

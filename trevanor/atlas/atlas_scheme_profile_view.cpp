@@ -221,20 +221,27 @@ void AtlasSchemeProfileFor::openViewer(const std::string& start) {
         sheet_->deleteLater();
     }
     auto* dialog = new QDialog(this);
-    dialog->setObjectName("atlasSchemeProfileViewer");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setMinimumSize(640, 640);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
     QPointer<AtlasSchemeProfileFor> self(this);
-    layout->addWidget(options_.viewer(
+    QWidget* content = options_.viewer(
         start,
         [self] {
             if (self) {
                 self->closeViewer();
             }
         },
-        dialog));
+        dialog);
+    // A host that cannot build the atlas now leaves the sheet at its address only.
+    if (content == nullptr) {
+        delete dialog;
+        viewer_.reset();
+        return;
+    }
+    dialog->setObjectName("atlasSchemeProfileViewer");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMinimumSize(640, 640);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (sheet_ == dialog) {
             viewer_.reset();

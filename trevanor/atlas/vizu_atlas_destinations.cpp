@@ -1,11 +1,15 @@
 // The screens the atlas sheet pushes for its destinations: records, plans and schemes.
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 
+#include "trevanor/atlas/atlas_community_model.hpp"
+#include "trevanor/atlas/atlas_community_section.hpp"
 #include "trevanor/atlas/atlas_map_screen.hpp"
 #include "trevanor/atlas/vizu_atlas_plan_screen.hpp"
 #include "trevanor/atlas/vizu_atlas_plans_section.hpp"
 #include "trevanor/atlas/vizu_atlas_record_screen.hpp"
 #include "trevanor/atlas/vizu_atlas_scheme_screen.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_shared.hpp"
 
 namespace trevanor {
 
@@ -49,6 +53,10 @@ VizuAtlasDestinations vizuAtlasDestinations() {
                          int number, QWidget* parent) -> QWidget* {
         return new VizuAtlasSourceRow(tx, source, number, parent);
     };
+    // The community block shows only where the application made the feed model.
+    if (AtlasCommunityModel* community = AtlasCommunityModel::installed()) {
+        parts.communitySection = atlasCommunitySectionFactory(*community);
+    }
     return [parts = std::move(parts)](const VizuAtlasRoute& route, VizuAtlasModel& model,
                                       const VizuAtlasScreenValues& values,
                                       QWidget* parent) -> QWidget* {
@@ -56,6 +64,26 @@ VizuAtlasDestinations vizuAtlasDestinations() {
             return vizuAtlasRecordDestination(route, model, values, parts, parent);
         }
         return vizuAtlasPlanOrSchemeScreen(route, model, values, parent);
+    };
+}
+
+AtlasSchemeProfileFor::Viewer vizuAtlasViewer(ostrakel::Settings& defaults) {
+    return [&defaults](const std::string& start, std::function<void()> close,
+                       QWidget* parent) -> QWidget* {
+        auto* sheet = new VizuAtlasSheet(
+            {.bundle = ostrakel::VizuAtlas::bundled(),
+             .defaults = defaults,
+             .start = start,
+             .embedded = false,
+             .values = {.cardAction = std::nullopt, .close = close, .mapHost = std::nullopt},
+             .destinations = vizuAtlasDestinations()},
+            parent);
+        QObject::connect(sheet, &VizuAtlasSheet::closeRequested, sheet, [close = std::move(close)] {
+            if (close) {
+                close();
+            }
+        });
+        return sheet;
     };
 }
 

@@ -1,6 +1,7 @@
 // The screens the atlas sheet pushes for its destinations: records, plans and schemes.
 #pragma once
 
+#include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
@@ -17,5 +18,9 @@ QWidget* vizuAtlasPlanOrSchemeScreen(const VizuAtlasRoute& route, VizuAtlasModel
 /// Every destination with its screen: the record card with its plans section, map-sheet link,
 /// numbered sources and community block, and the plan and scheme screens.
 VizuAtlasDestinations vizuAtlasDestinations();
+
+/// The atlas opened at a start place as the scheme-and-profile card's viewer, with every
+/// destination screen; its close button and its screens' close call `close`.
+AtlasSchemeProfileFor::Viewer vizuAtlasViewer(ostrakel::Settings& defaults);
 
 } // namespace trevanor

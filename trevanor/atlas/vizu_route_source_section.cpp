@@ -114,7 +114,10 @@ VizuRouteSourceSection::VizuRouteSourceSection(ostrakel::PlanInput input,
 
     if (atlas_ && input_.vizu && input_.vizu->atlasRoute) {
         const auto& source = input_.vizu->atlasRoute->source;
-        column_->addWidget(new AtlasSchemeProfileFor(source.recordId, source.placeName, {}, this));
+        AtlasSchemeProfileFor::Options options;
+        options.viewer = vizuAtlasViewer(defaults_);
+        column_->addWidget(
+            new AtlasSchemeProfileFor(source.recordId, source.placeName, std::move(options), this));
     }
 
     auto* row = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/atlas/atlas_pin_banner.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
+#include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
@@ -153,6 +154,7 @@ void VizuRouteSection::rebuild() {
             store_.editAtlasRoute(route);
         };
         atlas->onDetach = [this] { store_.detachAtlasRoute(); };
+        atlas->viewer = vizuAtlasViewer(store_.defaults());
         atlas->onRestore = [this] { store_.restoreAtlasRoute(); };
         atlas->setInput(input);
         column->addWidget(atlas);

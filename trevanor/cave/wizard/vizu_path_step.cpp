@@ -3,6 +3,7 @@
 #include "trevanor/cave/wizard/vizu_path_step.hpp"
 
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
+#include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/cave/fix/vizu_route_asks.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
@@ -93,6 +94,14 @@ public:
             if (const auto* c = context(); c != nullptr && c->atlasRestore) {
                 c->atlasRestore();
             }
+        };
+        section_->viewer = [context](const std::string& start, std::function<void()> close,
+                                     QWidget* parent) -> QWidget* {
+            const auto* c = context();
+            if (c == nullptr || c->defaults == nullptr) {
+                return nullptr;
+            }
+            return vizuAtlasViewer(*c->defaults)(start, std::move(close), parent);
         };
     }
 
