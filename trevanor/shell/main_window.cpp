@@ -547,14 +547,16 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
     case MacPane::Kind::log:
     case MacPane::Kind::profile:
         return new SectionPage(pane, store_.language(), detail_);
-    case MacPane::Kind::atlas:
-        return new VizuAtlasSheet(
-            {.bundle = ostrakel::VizuAtlas::bundled(),
-             .defaults = store_.defaults(),
-             .embedded = true,
-             .values = {.cardAction = std::nullopt, .mapHost = vizuAtlasMapHost(store_.dir())},
-             .destinations = vizuAtlasDestinations()},
-            detail_);
+    case MacPane::Kind::atlas: {
+        // Filled member by member: g++ 12's optimiser warns falsely on the nested optional of a
+        // designated initializer here.
+        VizuAtlasSheet::Setup setup{.bundle = ostrakel::VizuAtlas::bundled(),
+                                    .defaults = store_.defaults(),
+                                    .embedded = true};
+        setup.values.mapHost = vizuAtlasMapHost(store_.dir());
+        setup.destinations = vizuAtlasDestinations();
+        return new VizuAtlasSheet(std::move(setup), detail_);
+    }
     }
     return new QWidget(detail_);
 }
