@@ -2,6 +2,7 @@
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 
 #include "ostrakel/util/http_url.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <algorithm>
 
@@ -11,17 +12,6 @@ namespace {
 
 bool filled(const std::optional<std::string>& text) {
     return text && !text->empty();
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
 }
 
 bool hasAuthors(const VizuAtlasSource& source) {
@@ -98,7 +88,7 @@ CheckDates checkDates(const VizuAtlasCatalog& catalog) {
 std::string sourceLine(const VizuAtlasSource& source) {
     std::optional<std::string> who;
     if (hasAuthors(source)) {
-        who = joined(*source.authors, ", ");
+        who = joinText(*source.authors, ", ");
     } else if (filled(source.author)) {
         who = source.author;
     } else {
@@ -112,7 +102,7 @@ std::string sourceLine(const VizuAtlasSource& source) {
             parts.push_back(*part);
         }
     }
-    return joined(parts, " \u00B7 ");
+    return joinText(parts, " \u00B7 ");
 }
 
 std::string sourceShort(const VizuAtlasSource& source) {
@@ -180,7 +170,7 @@ std::vector<std::string> changesArgs(const VizuAtlasScheme& map) {
     if (!map.changes) {
         return {"CHANGES_NONE"};
     }
-    return {"CHANGES_CROP", map.changes->keptPanel, joined(map.changes->removedPanels, ", ")};
+    return {"CHANGES_CROP", map.changes->keptPanel, joinText(map.changes->removedPanels, ", ")};
 }
 
 } // namespace ostrakel::VizuAtlas

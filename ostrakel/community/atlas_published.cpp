@@ -5,6 +5,7 @@
 #include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/community/atlas_text.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <fmt/format.h>
 
@@ -89,17 +90,6 @@ std::string leadingChars(std::string_view text, std::size_t count) {
         }
     }
     return std::string(text.substr(0, at));
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const std::string& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
 }
 
 bool isNumberValue(const AtlasDatum& d, std::string_view field) {
@@ -275,7 +265,7 @@ std::string sourceLine(const std::optional<AnyJSON::Object>& provenance) {
     }
     std::vector<std::string> candidates;
     if (const auto authors = AtlasJ::strList(memberOf(source, "authors")); !authors.empty()) {
-        candidates.push_back(joined(authors, ", "));
+        candidates.push_back(joinText(authors, ", "));
     }
     if (const auto year = AtlasJ::integer(memberOf(source, "year"))) {
         candidates.push_back(fmt::format("{}", *year));
@@ -294,7 +284,7 @@ std::string sourceLine(const std::optional<AnyJSON::Object>& provenance) {
     }
     std::string line = AtlasText::t("SOURCE", *title);
     if (!parts.empty()) {
-        line += " (" + joined(parts, ", ") + ")";
+        line += " (" + joinText(parts, ", ") + ")";
     }
     return line;
 }
@@ -315,7 +305,7 @@ std::string citation(const AtlasDatum* datum) {
     }
     std::string survey;
     if (const auto authors = AtlasJ::strList(memberOf(prov, "surveyAuthors")); !authors.empty()) {
-        survey = AtlasText::t("SURVEY_AUTHORS", joined(authors, ", "));
+        survey = AtlasText::t("SURVEY_AUTHORS", joinText(authors, ", "));
     }
     std::string licence;
     if (const std::string* l = textOf(prov, "licence")) {
@@ -330,7 +320,7 @@ std::string citation(const AtlasDatum* datum) {
             parts.push_back(std::move(part));
         }
     }
-    return joined(parts, " · ");
+    return joinText(parts, " · ");
 }
 
 } // namespace AtlasPins

@@ -19,6 +19,7 @@
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <algorithm>
 
@@ -77,17 +78,6 @@ VizuStageAdvisor::StageAdvice stageAdvice(const PlanInput& input) {
         return VizuStageAdvisor::adviseCcr(input, cave, std::nullopt, std::nullopt);
     }
     return VizuStageAdvisor::adviseOc(input, cave, std::nullopt, std::nullopt, std::nullopt);
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
 }
 
 } // namespace
@@ -149,7 +139,7 @@ std::vector<std::string> notes(const VizuCard& card, const std::optional<PlanInp
         for (const auto& sump : unplaced) {
             names.push_back(blank(sump.name) ? I18n::text(VizuCardText::pointSump) : sump.name);
         }
-        out.push_back(I18n::text(VizuCardText::noteSumpsOff, joined(names, ", ")));
+        out.push_back(I18n::text(VizuCardText::noteSumpsOff, joinText(names, ", ")));
     }
     return out;
 }
@@ -212,7 +202,7 @@ std::optional<Calculation> calculate(const PlanInput& base, const VizuCard& card
                 cells.push_back(cell);
             }
         }
-        out.gasSet.push_back(joined(cells, dot));
+        out.gasSet.push_back(joinText(cells, dot));
     }
     if (out.sheet.deco) {
         out.gasSet.push_back(*out.sheet.deco);

@@ -8,6 +8,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -37,17 +38,6 @@ std::string depthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
-}
-
 std::string joinedNotBlank(std::initializer_list<std::string> parts, std::string_view separator) {
     std::vector<std::string> kept;
     for (const auto& part : parts) {
@@ -55,7 +45,7 @@ std::string joinedNotBlank(std::initializer_list<std::string> parts, std::string
             kept.push_back(part);
         }
     }
-    return joined(kept, separator);
+    return joinText(kept, separator);
 }
 
 std::string typicalBound(double metres) {
@@ -136,7 +126,8 @@ std::vector<std::pair<std::string, std::string>> factRows(const VizuCard& card) 
                 bounds.push_back(typicalBound(*bound));
             }
         }
-        add(VizuCardText::fTypical, joined(bounds, "–") + " " + Units::label(UnitQuantity::depth));
+        add(VizuCardText::fTypical,
+            joinText(bounds, "–") + " " + Units::label(UnitQuantity::depth));
     }
     if (card.entryDepthM) {
         add(VizuCardText::fEntryDepth, depthText(*card.entryDepthM));
@@ -224,7 +215,7 @@ std::optional<std::string> contributorsLine(const VizuCard& card) {
     if (names.empty()) {
         return std::nullopt;
     }
-    return I18n::text(VizuCardText::contributors, joined(names, ", "));
+    return I18n::text(VizuCardText::contributors, joinText(names, ", "));
 }
 
 } // namespace ostrakel::VizuCards

@@ -8,6 +8,7 @@
 #include "ostrakel/community/atlas_feed_client.hpp"
 #include "ostrakel/community/atlas_published.hpp"
 #include "ostrakel/community/atlas_text.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -68,17 +69,6 @@ QFrame* formSection(const char* name, const std::string& title, QWidget* parent)
     return frame;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
-}
-
 std::string mediaLine(const ostrakel::AnyJSON::Object& media) {
     std::string line;
     if (const auto it = media.find("caption"); it != media.end()) {
@@ -110,7 +100,7 @@ QWidget* publishedRow(const ostrakel::AtlasPublished& p, QWidget* parent) {
     for (const auto& kind : p.kinds) {
         kinds.push_back(t(kind));
     }
-    auto* kindLine = wrapping(joined(kinds, " \u00B7 "), row);
+    auto* kindLine = wrapping(ostrakel::joinText(kinds, " \u00B7 "), row);
     semibold(kindLine);
     column->addWidget(kindLine);
 
@@ -141,7 +131,7 @@ QWidget* publishedRow(const ostrakel::AtlasPublished& p, QWidget* parent) {
 
     std::vector<std::string> footer{t("CONTRIBUTOR", p.contributor)};
     if (!p.surveyAuthors.empty()) {
-        footer.push_back(t("SURVEY_AUTHORS", joined(p.surveyAuthors, ", ")));
+        footer.push_back(t("SURVEY_AUTHORS", ostrakel::joinText(p.surveyAuthors, ", ")));
     }
     if (!p.source.empty()) {
         footer.push_back(p.source);
@@ -151,7 +141,7 @@ QWidget* publishedRow(const ostrakel::AtlasPublished& p, QWidget* parent) {
         terms.push_back(t("LICENCE", *p.licence));
     }
     terms.push_back(p.basis);
-    footer.push_back(joined(terms, " \u00B7 "));
+    footer.push_back(ostrakel::joinText(terms, " \u00B7 "));
     footer.push_back(t("STATUS_MODERATED"));
     for (const auto& line : footer) {
         auto* label = secondaryCaption(line, row);

@@ -9,6 +9,7 @@
 #include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -220,17 +221,6 @@ Section section(const std::string& header, bool small, QWidget* parent, QVBoxLay
     return {box, title, rows};
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
-}
-
 std::string eyebrow(const VizuAtlasText& tx, const VizuAtlasPlanItem& item) {
     std::vector<std::string> parts;
     if (item.role == "best") {
@@ -243,7 +233,7 @@ std::string eyebrow(const VizuAtlasText& tx, const VizuAtlasPlanItem& item) {
         parts.push_back(tx(*item.tier));
     }
     // Unicode-aware, so Cyrillic and Greek letters change too.
-    return q(joined(parts, " \u00B7 ")).toUpper().toStdString();
+    return q(ostrakel::joinText(parts, " \u00B7 ")).toUpper().toStdString();
 }
 
 std::vector<std::string> origin(const VizuAtlasText& tx, const VizuAtlasPlanItem& item) {
@@ -349,7 +339,8 @@ void planRows(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog
     lines->addWidget(
         named(fact(tx("PLAN_COVERS"), covers, facts), QStringLiteral("atlas-plan-covers-") + id));
     if (!item.entrances.empty()) {
-        lines->addWidget(fact(tx("PLAN_ENTRANCES"), joined(item.entrances, ", "), facts));
+        lines->addWidget(
+            fact(tx("PLAN_ENTRANCES"), ostrakel::joinText(item.entrances, ", "), facts));
     }
     lines->addWidget(fact(tx("PLAN_SCALE"),
                           item.scale && !item.scale->empty() ? *item.scale : tx("PLAN_SCALE_NONE"),

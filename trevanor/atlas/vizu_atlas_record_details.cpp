@@ -8,6 +8,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,17 +25,6 @@ namespace card = detail::record;
 using card::q;
 
 namespace {
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += separator;
-        }
-        out += part;
-    }
-    return out;
-}
 
 std::string upper(std::string text) {
     for (char& c : text) {
@@ -119,7 +109,7 @@ std::string VizuAtlasRecordDetails::otherName(const ostrakel::VizuAtlasAlias& al
         for (const auto& key : keys) {
             rendered.push_back(tx_(key));
         }
-        text += " (" + joined(rendered, "; ") + ")";
+        text += " (" + ostrakel::joinText(rendered, "; ") + ")";
     }
     return text + " " + refs({alias.sourceId});
 }
@@ -147,8 +137,9 @@ QWidget* VizuAtlasRecordDetails::about(QWidget* parent) const {
         for (const auto& alias : others) {
             names.push_back(otherName(alias));
         }
-        column->addWidget(named(card::wrapping(q(tx_("ALSO", "") + joined(names, ", ")), box),
-                                QStringLiteral("atlas-aliases")));
+        column->addWidget(
+            named(card::wrapping(q(tx_("ALSO", "") + ostrakel::joinText(names, ", ")), box),
+                  QStringLiteral("atlas-aliases")));
     }
     if (const auto* system = record_.systemId ? catalog_.record(*record_.systemId) : nullptr) {
         QVBoxLayout* lines = nullptr;
