@@ -1,7 +1,7 @@
 // Tracing the drawn line of a cave map photo the size the backdrop store keeps (2000 × 1500),
 // leg by leg and as a whole retrace of a plan over it.
-#include "ostrakel/cave/vizu_photo_retrace.hpp"
-#include "ostrakel/cave/vizu_photo_trace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 
 #include <benchmark/benchmark.h>
 

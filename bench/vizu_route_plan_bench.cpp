@@ -1,8 +1,8 @@
 // Route search, proposed links and one whole route plan over a surveyed network of about
 // four hundred stations.
-#include "ostrakel/cave/vizu_route_plan.hpp"
-#include "ostrakel/cave/vizu_route_plan_proposals.hpp"
-#include "ostrakel/cave/vizu_route_plan_search.hpp"
+#include "ostrakel/cave/network/vizu_route_plan.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_proposals.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_search.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 // Importing a large Survex file, and shortest paths over a large surveyed network.
-#include "ostrakel/cave/vizu_profile_graph.hpp"
-#include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/cave/survey/vizu_survey.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

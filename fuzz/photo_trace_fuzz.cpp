@@ -1,6 +1,6 @@
 // Fuzz target: the line tracer and the retrace over arbitrary small gray images.
-#include "ostrakel/cave/vizu_photo_retrace.hpp"
-#include "ostrakel/cave/vizu_photo_trace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Shared check of the survey import fuzz targets: any input gives a consistent, storable answer.
 #pragma once
 
-#include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/cave/survey/vizu_survey.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 // Fuzz target: the cave profile reader over outside JSON, and the stability of a written profile.
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/util/json_reader.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // Fuzz target: the stored forms of route-plan options, questions, procedure steps and cylinder
 // summaries; a record that reads writes back and reads back the same.
-#include "ostrakel/cave/vizu_route_plan_options.hpp"
-#include "ostrakel/cave/vizu_route_plan_procedure.hpp"
-#include "ostrakel/cave/vizu_route_plan_records.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_options.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_procedure.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_records.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>

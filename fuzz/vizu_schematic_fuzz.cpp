@@ -1,5 +1,5 @@
 // Fuzz target: the schematic document reader, route checks, and the view of every route.
-#include "ostrakel/cave/vizu_schematic_view.hpp"
+#include "ostrakel/cave/network/vizu_schematic_view.hpp"
 #include "ostrakel/util/json_reader.hpp"
 
 #include <cstddef>

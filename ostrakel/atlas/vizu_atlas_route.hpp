@@ -1,9 +1,9 @@
 // The stored atlas route of a cave plan: source, entry, sections, target and timed actions.
 #pragma once
 
-#include "ostrakel/cave/vizu_enums.hpp"
-#include "ostrakel/cave/vizu_point.hpp"
-#include "ostrakel/cave/vizu_schematic_ref.hpp"
+#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/cave/plan/vizu_point.hpp"
+#include "ostrakel/cave/survey/vizu_schematic_ref.hpp"
 #include "ostrakel/community/atlas_pin.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"

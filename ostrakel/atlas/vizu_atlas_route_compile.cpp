@@ -3,8 +3,8 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_internal.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_ids_internal.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/common/vizu_ids_internal.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <cmath>

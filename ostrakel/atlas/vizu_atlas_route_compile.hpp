@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/cave/vizu_point.hpp"
+#include "ostrakel/cave/plan/vizu_point.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_depths.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 namespace ostrakel::VizuAtlasRoutes {

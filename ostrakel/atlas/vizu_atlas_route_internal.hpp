@@ -1,7 +1,7 @@
 // Small text and number rules shared by the atlas route operations.
 #pragma once
 
-#include "ostrakel/cave/vizu_point.hpp"
+#include "ostrakel/cave/plan/vizu_point.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_internal.hpp"
-#include "ostrakel/cave/vizu_ids_internal.hpp"
+#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 #include "ostrakel/util/grapheme.hpp"

@@ -3,7 +3,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_times.hpp"
+#include "ostrakel/cave/engine/vizu_times.hpp"
 
 #include <cstdint>
 #include <optional>

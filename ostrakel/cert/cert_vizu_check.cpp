@@ -1,7 +1,7 @@
 // The cave side of the certification check, and the stage limit offered to the cave planner.
 #include "ostrakel/cert/cert_check.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cert/cert_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

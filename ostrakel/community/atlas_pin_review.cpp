@@ -4,7 +4,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"

@@ -2,10 +2,10 @@
 // notes and the whole calculation from the planner's plan.
 #pragma once
 
-#include "ostrakel/cave/vizu_engine_hooks.hpp"
-#include "ostrakel/cave/vizu_result.hpp"
-#include "ostrakel/cave/vizu_sheet.hpp"
-#include "ostrakel/cave/vizu_stage_advice.hpp"
+#include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_stage_advice.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/community/vizu_card.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

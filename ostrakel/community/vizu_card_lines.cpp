@@ -1,8 +1,8 @@
 // Ready-made display lines of a community cave card.
 #include "ostrakel/community/vizu_card_lines.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_rule_presets.hpp"
+#include "ostrakel/cave/nav/vizu_rule_presets.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/units.hpp"

@@ -2,7 +2,7 @@
 // default target and the route to a target.
 #pragma once
 
-#include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/cave/network/vizu_route_planner.hpp"
 #include "ostrakel/community/vizu_card.hpp"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // deco gas for open circuit, sized by running the planner on probe plans.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/cave/vizu_ccr_checks.hpp"
+#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
 
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"

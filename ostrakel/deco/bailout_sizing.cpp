@@ -2,7 +2,7 @@
 // sentence on which one fixed the amount.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"

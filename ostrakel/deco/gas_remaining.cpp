@@ -1,8 +1,8 @@
 // The gas each cylinder still holds after a calculated plan, against its reserve.
 #include "ostrakel/deco/gas_remaining.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/gas/gas_words.hpp"

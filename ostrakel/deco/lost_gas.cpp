@@ -1,7 +1,7 @@
 // Planning a dive without one of its cylinders, and what losing a decompression gas costs.
 #include "ostrakel/deco/lost_gas.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,8 +1,8 @@
 // The planner record: building it for one input, its error result and shared helpers.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/model/units_planning.hpp"

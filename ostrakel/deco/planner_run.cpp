@@ -1,7 +1,7 @@
 // The planner run: bottom levels, the ascent, row checks, gas use, exposure and the result.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/cave/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/plan_rows.hpp"

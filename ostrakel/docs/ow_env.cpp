@@ -1,7 +1,7 @@
 // The question about a plan's water and altitude in the open-water flow.
 #include "ostrakel/docs/ow_env.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"

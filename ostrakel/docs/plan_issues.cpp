@@ -2,7 +2,7 @@
 // by category and sorted by severity.
 #include "ostrakel/docs/plan_issues.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"

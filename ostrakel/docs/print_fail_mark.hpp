@@ -2,7 +2,7 @@
 // share texts, a banner across the top of drawings, and a banner on every page of a PDF.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 #include <functional>
 #include <optional>

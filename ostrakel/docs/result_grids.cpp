@@ -1,7 +1,7 @@
 // The texts of the result grids: models, contingencies and the two-plan table.
 #include "ostrakel/docs/result_grids.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"

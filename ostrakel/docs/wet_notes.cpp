@@ -1,8 +1,8 @@
 // The wet notes of a computed plan and its four total lines.
 #include "ostrakel/docs/wet_notes.hpp"
 
-#include "ostrakel/cave/vizu_result.hpp"
-#include "ostrakel/cave/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/schedule_display.hpp"

@@ -2,7 +2,7 @@
 // general label placer runs.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 namespace ostrakel::VizuBoardLabels {
 

@@ -1,7 +1,7 @@
 // Building drawing items on the hundredths grid, and the two fixed colour palettes.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 #include <string>
 #include <string_view>

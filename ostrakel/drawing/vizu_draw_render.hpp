@@ -1,7 +1,7 @@
 // Drawings rendered into cairo contexts, PDF documents and PNG images.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 #include <optional>
 #include <string>

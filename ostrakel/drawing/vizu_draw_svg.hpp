@@ -1,7 +1,7 @@
 // The SVG text of a drawing: one line, fixed attribute order, palette colours.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Which text items of a drawing are shown at a zoom and pan, and a free place for a box.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 #include <array>
 #include <cstddef>

@@ -2,9 +2,9 @@
 // boxes and time-track layers.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
-#include "ostrakel/cave/vizu_hit.hpp"
-#include "ostrakel/cave/vizu_nav.hpp"
+#include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_nav.hpp"
 
 #include <array>
 #include <cstdint>

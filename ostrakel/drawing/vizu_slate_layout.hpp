@@ -1,8 +1,8 @@
 // Slate text lines wrapped, split into pages and columns, and drawn with rules and a footer.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
-#include "ostrakel/cave/vizu_team.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_team.hpp"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // The compared results of a cave plan, from the full cave calculation.
 #include "ostrakel/help/help_impact_internal.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
-#include "ostrakel/cave/vizu_ccr_checks.hpp"
-#include "ostrakel/cave/vizu_preparation.hpp"
-#include "ostrakel/cave/vizu_track.hpp"
-#include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
 #include <algorithm>
 

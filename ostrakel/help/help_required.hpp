@@ -1,7 +1,7 @@
 // The inputs a plan or a cave plan still lacks before it can be calculated.
 #pragma once
 
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 
 #include <optional>
 #include <string>

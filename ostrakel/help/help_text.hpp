@@ -1,7 +1,7 @@
 // The in-application help: parameter cards, glossary, tours, help screens and help texts.
 #pragma once
 
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -1,7 +1,7 @@
 // Why-chains: the ranked reasons behind a plan result.
 #include "ostrakel/help/help_why.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"

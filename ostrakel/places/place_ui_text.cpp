@@ -1,7 +1,7 @@
 // Display texts of the place search and capture screens.
 #include "ostrakel/places/place_ui_text.hpp"
 
-#include "ostrakel/cave/vizu_profile_text.hpp"
+#include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,7 +1,7 @@
 // How the JSON file store turns the typed records of the core into JSON and back.
 #include "ostrakel/store/record_coding.hpp"
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"

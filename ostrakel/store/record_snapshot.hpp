@@ -1,7 +1,7 @@
 // One copy of all ten synced record collections, written to the data folder in a fixed order.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/profile/diver_profile.hpp"

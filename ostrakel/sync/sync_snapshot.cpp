@@ -1,7 +1,7 @@
 // The local records as record sync sees them.
 #include "ostrakel/sync/sync_snapshot.hpp"
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_snapshot.hpp"

@@ -1,8 +1,8 @@
 // The wording's lines about one point of a cave line: its label and an item left there.
 #include "ostrakel/text/platform_wording.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/units.hpp"
 
 namespace ostrakel::PlatformWording {

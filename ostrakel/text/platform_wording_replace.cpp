@@ -2,8 +2,8 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 namespace ostrakel::PlatformWording {

@@ -5,7 +5,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/cave/vizu_schematic.hpp"
+#include "ostrakel/cave/survey/vizu_schematic.hpp"
 
 #include <QScrollArea>
 #include <QTimer>

@@ -13,7 +13,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

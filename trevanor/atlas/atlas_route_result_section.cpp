@@ -10,7 +10,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 
 #include <QLabel>
 #include <QToolButton>

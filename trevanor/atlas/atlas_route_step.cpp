@@ -14,7 +14,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/uuid.hpp"

@@ -7,7 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/vizu_pick.hpp"
+#include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/places/place_suggest.hpp"
 #include "ostrakel/text/i18n.hpp"
 

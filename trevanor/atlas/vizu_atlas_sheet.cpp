@@ -5,7 +5,7 @@
 #include "trevanor/cave/fix/atlas_choosing_banner.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

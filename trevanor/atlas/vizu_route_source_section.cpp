@@ -14,9 +14,9 @@
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_rule_presets.hpp"
+#include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"

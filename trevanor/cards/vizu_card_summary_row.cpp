@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_rule_presets.hpp"
+#include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"

@@ -13,9 +13,9 @@
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_formatter.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cert/cert_check.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

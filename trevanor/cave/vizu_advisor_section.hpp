@@ -5,8 +5,8 @@
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/planner/results/calculated_view.hpp"
 
-#include "ostrakel/cave/vizu_stage.hpp"
-#include "ostrakel/cave/vizu_stage_advice.hpp"
+#include "ostrakel/cave/engine/vizu_stage_advice.hpp"
+#include "ostrakel/cave/plan/vizu_stage.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

@@ -4,7 +4,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_results_rows.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // sampled profile off the main thread, and the comparison shown with its two tables.
 #pragma once
 
-#include "ostrakel/cave/vizu_compare.hpp"
+#include "ostrakel/cave/team/vizu_compare.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

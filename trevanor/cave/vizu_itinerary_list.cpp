@@ -3,7 +3,7 @@
 
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/cave/vizu_results_rows.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 
 #include <QFrame>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_rule_presets.hpp"
+#include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/raw_enum.hpp"

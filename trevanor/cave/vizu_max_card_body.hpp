@@ -1,7 +1,7 @@
 // One report table and one report card body of the extended cave analysis, drawn as they come.
 #pragma once
 
-#include "ostrakel/cave/vizu_max_report.hpp"
+#include "ostrakel/cave/team/vizu_max_report.hpp"
 
 #include <QWidget>
 

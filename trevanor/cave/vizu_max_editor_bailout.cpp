@@ -6,12 +6,12 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 
-#include "ostrakel/cave/vizu_max_edit.hpp"
-#include "ostrakel/cave/vizu_max_slate.hpp"
-#include "ostrakel/cave/vizu_max_text.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route.hpp"
-#include "ostrakel/cave/vizu_scrubber.hpp"
+#include "ostrakel/cave/common/vizu_max_text.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/sheet/vizu_max_slate.hpp"
+#include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

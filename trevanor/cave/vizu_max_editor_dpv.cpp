@@ -5,11 +5,11 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_max_edit.hpp"
-#include "ostrakel/cave/vizu_max_text.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_scrubber.hpp"
+#include "ostrakel/cave/common/vizu_max_text.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

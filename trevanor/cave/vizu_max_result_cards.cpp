@@ -11,8 +11,8 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_max_report.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/team/vizu_max_report.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -5,8 +5,8 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/vizu_release.hpp"

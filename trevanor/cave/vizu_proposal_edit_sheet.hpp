@@ -2,8 +2,8 @@
 // fill and drop distance.
 #pragma once
 
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_stage_advice.hpp"
+#include "ostrakel/cave/engine/vizu_stage_advice.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 
 #include <QDialog>
 

@@ -20,10 +20,10 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_formatter.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_results_rows.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 

@@ -5,7 +5,7 @@
 #include "trevanor/planner/results/profile_chart.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/docs/result_charts.hpp"
 #include "ostrakel/model/units.hpp"
 

@@ -2,7 +2,7 @@
 // with merged labels, and a legend of what is drawn.
 #pragma once
 
-#include "ostrakel/cave/vizu_section_chart.hpp"
+#include "ostrakel/cave/edit/vizu_section_chart.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

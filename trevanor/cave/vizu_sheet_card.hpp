@@ -2,8 +2,8 @@
 // language and units it is shown for, with its quick fixes and its share and copy actions.
 #pragma once
 
-#include "ostrakel/cave/vizu_result.hpp"
-#include "ostrakel/cave/vizu_sheet.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

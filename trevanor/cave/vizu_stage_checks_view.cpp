@@ -4,7 +4,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/cave/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

@@ -9,9 +9,9 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_stage_edit.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -3,8 +3,8 @@
 
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/symbols.hpp"
 
-#include "ostrakel/cave/vizu_emergency.hpp"
+#include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

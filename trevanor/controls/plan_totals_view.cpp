@@ -5,7 +5,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 

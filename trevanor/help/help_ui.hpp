@@ -1,7 +1,7 @@
 // What the help content says about screens: parameters shown, editor screens, impact, headings.
 #pragma once
 
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/help/help_text.hpp"
 
 #include <QLabel>

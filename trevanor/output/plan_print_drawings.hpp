@@ -1,7 +1,7 @@
 // Printing drawn pages (a cave plan's slate) through the system's print dialog.
 #pragma once
 
-#include "ostrakel/cave/vizu_draw.hpp"
+#include "ostrakel/cave/plan/vizu_draw.hpp"
 
 #include <stdexcept>
 #include <string>

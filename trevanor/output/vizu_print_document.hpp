@@ -4,8 +4,8 @@
 
 #include "trevanor/output/plan_print_drawings.hpp"
 
-#include "ostrakel/cave/vizu_result.hpp"
-#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/drawing/vizu_backdrop.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

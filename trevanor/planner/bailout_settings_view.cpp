@@ -8,7 +8,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/bailout_settings_rows.hpp"
+#include "ostrakel/cave/team/bailout_settings_rows.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_handed.hpp"

@@ -7,7 +7,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/units.hpp"

@@ -10,8 +10,8 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_formatter.hpp"
-#include "ostrakel/cave/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"

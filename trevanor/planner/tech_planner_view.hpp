@@ -2,7 +2,7 @@
 // plan in the cave wizard unless the classic form is chosen.
 #pragma once
 
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <QPointer>

@@ -8,9 +8,9 @@
 #include "trevanor/state/vizu_key.hpp"
 #include "trevanor/state/vizu_wizard_context.hpp"
 
-#include "ostrakel/cave/vizu_history.hpp"
-#include "ostrakel/cave/vizu_photo_retrace.hpp"
-#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/edit/vizu_history.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/cert/cert_check.hpp"
 #include "ostrakel/cert/cert_check_switch.hpp"

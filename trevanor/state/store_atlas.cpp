@@ -4,8 +4,8 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 
 #include <QPointer>
 

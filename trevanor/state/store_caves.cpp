@@ -3,12 +3,12 @@
 
 #include "trevanor/state/store_internal.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_nav.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_profile_edit.hpp"
-#include "ostrakel/cave/vizu_profile_ui.hpp"
-#include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/survey/vizu_profile_edit.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
+#include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/atomic_file.hpp"

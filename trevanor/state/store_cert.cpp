@@ -2,7 +2,7 @@
 // of the current plan, the confirmation and equipment prompts, and the server's default.
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_kits.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/cert/cert_confirmations.hpp"
 #include "ostrakel/deco/typical_equipment.hpp"

@@ -2,7 +2,7 @@
 // dives.
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_place_card.hpp"
+#include "ostrakel/cave/route/vizu_place_card.hpp"
 
 #include "ostrakel/divelog/dive_profile_json.hpp"
 #include "ostrakel/store/record_coding.hpp"

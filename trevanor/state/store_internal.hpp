@@ -3,7 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 
 #include <exception>
 #include <string>

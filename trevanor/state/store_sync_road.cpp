@@ -3,7 +3,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"

@@ -3,10 +3,10 @@
 
 #include "trevanor/state/store_internal.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
-#include "ostrakel/cave/vizu_max.hpp"
-#include "ostrakel/cave/vizu_rock_bottom.hpp"
-#include "ostrakel/cave/vizu_through.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/team/vizu_max.hpp"
+#include "ostrakel/cave/timeline/vizu_through.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCoreApplication>

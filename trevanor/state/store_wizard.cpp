@@ -3,12 +3,12 @@
 
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/vizu_draft_list.hpp"
-#include "ostrakel/cave/vizu_entry.hpp"
-#include "ostrakel/cave/vizu_fail_mark.hpp"
-#include "ostrakel/cave/vizu_inventory.hpp"
-#include "ostrakel/cave/vizu_kits.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_draft_list.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/network/vizu_entry.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
+#include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -1,9 +1,9 @@
 // What the cave wizard's screens show besides the plan: selection, tools, zoom, backdrops.
 #pragma once
 
-#include "ostrakel/cave/vizu_cursor.hpp"
-#include "ostrakel/cave/vizu_hit.hpp"
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/edit/vizu_cursor.hpp"
+#include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/drawing/vizu_backdrop.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/util/uuid.hpp"

@@ -3,8 +3,8 @@
 
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/vizu_profile.hpp"
-#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/record_snapshot.hpp"

@@ -3,7 +3,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Cave plans for the engine tests: open circuit with a stage, sidemount, a rebreather line.
 #pragma once
 
-#include "ostrakel/cave/vizu_calc.hpp"
-#include "ostrakel/cave/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 
 #include <vector>

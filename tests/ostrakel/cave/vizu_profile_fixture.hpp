@@ -1,7 +1,7 @@
 // Small surveyed caves for the route planner and entry tests.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Shared helpers of the survey and schematic tests: fixture files and shot lists.
 #pragma once
 
-#include "ostrakel/cave/vizu_survey.hpp"
+#include "ostrakel/cave/survey/vizu_survey.hpp"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 // Plans checked against cards: which issues, with which covering levels, and the cave check.
 #include "ostrakel/cert/cert_check.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"

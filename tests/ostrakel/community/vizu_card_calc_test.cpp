@@ -1,8 +1,8 @@
 // A cave plan from a community card: targets, the card's notes and the calculation.
 #include "ostrakel/community/vizu_card_calc.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_rule_presets.hpp"
+#include "ostrakel/cave/nav/vizu_rule_presets.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/model/units.hpp"

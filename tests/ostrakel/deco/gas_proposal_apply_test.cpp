@@ -1,7 +1,7 @@
 // Carrying an accepted gas set into plans.
 #include "ostrakel/deco/gas_proposal.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/scr_settings.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 

@@ -1,7 +1,7 @@
 // How a stored gas-set acceptance stands against the plan, and the origin and state texts.
 #include "ostrakel/deco/gas_set_review.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_set_acceptance.hpp"
 #include "ostrakel/text/i18n.hpp"

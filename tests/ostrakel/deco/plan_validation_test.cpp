@@ -5,7 +5,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/gas/gas_rule.hpp"

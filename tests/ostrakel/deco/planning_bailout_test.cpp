@@ -3,7 +3,7 @@
 
 #include "planner_test_support.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/scr_settings.hpp"

@@ -1,7 +1,7 @@
 // Typical equipment for undescribed plans, its summary line and the equipment prompt.
 #include "ostrakel/deco/typical_equipment.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
 #include "ostrakel/deco/rebreather_models.hpp"
 #include "ostrakel/model/plan_input.hpp"

@@ -7,7 +7,7 @@
 #include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/scr_settings.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,9 +1,9 @@
 // The wet notes, the four total lines and the plan explainer.
 #include "ostrakel/docs/wet_notes.hpp"
 
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_result.hpp"
-#include "ostrakel/cave/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"

@@ -2,7 +2,7 @@
 // stage-drop labels with their pressures, the red stretch, the turn diamond and the diver.
 #include "ostrakel/drawing/vizu_map.hpp"
 
-#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/drawing/vizu_draw_items.hpp"
 #include "ostrakel/model/units.hpp"
 

@@ -1,5 +1,5 @@
 // Repeated sites, merging, typed coordinates, caves near a point and a cave typed by hand.
-#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 

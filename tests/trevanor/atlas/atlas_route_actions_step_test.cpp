@@ -8,7 +8,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QImage>

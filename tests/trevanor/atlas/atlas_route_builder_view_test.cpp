@@ -14,7 +14,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_schematic.hpp"
+#include "ostrakel/cave/survey/vizu_schematic.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

@@ -13,7 +13,7 @@
 #include "trevanor/cards/vizu_card_support.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/model/units.hpp"

@@ -11,10 +11,10 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_profile_graph.hpp"
-#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>

@@ -17,14 +17,14 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/cave/bailout_settings_rows.hpp"
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_formatter.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_rows.hpp"
-#include "ostrakel/cave/vizu_section_chart.hpp"
-#include "ostrakel/cave/vizu_stage_edit.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_section_chart.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/route/vizu_route_rows.hpp"
+#include "ostrakel/cave/team/bailout_settings_rows.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

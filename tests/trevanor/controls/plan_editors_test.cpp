@@ -9,7 +9,7 @@
 #include "../state/store_fixture.hpp"
 #include "controls_gallery.hpp"
 
-#include "ostrakel/cave/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

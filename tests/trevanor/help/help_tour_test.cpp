@@ -8,8 +8,8 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/help_tours.hpp"
 #include "ostrakel/model/plan_input.hpp"

@@ -9,7 +9,7 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -19,7 +19,7 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"

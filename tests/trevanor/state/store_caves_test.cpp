@@ -2,9 +2,9 @@
 // are read, parsed off the main thread), duplicates, selection, saving and deleting.
 #include "store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_nav.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 

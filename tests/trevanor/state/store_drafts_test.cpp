@@ -2,8 +2,8 @@
 // guided planner reads and adds.
 #include "store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
 #include "ostrakel/text/i18n.hpp"
 

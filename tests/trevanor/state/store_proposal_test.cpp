@@ -2,7 +2,7 @@
 // a proposal or review is applied only to the plan it was made for.
 #include "store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/text/i18n.hpp"
 

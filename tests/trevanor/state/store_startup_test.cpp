@@ -2,8 +2,8 @@
 // is written, and that nothing the user stored is lost.
 #include "store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 

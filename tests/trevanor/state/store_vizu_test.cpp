@@ -2,8 +2,8 @@
 // run alone reporting, and the cache of twelve results.
 #include "store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -2,9 +2,9 @@
 // snapshot and actions, and the profile of a plan's site.
 #include "store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <cmath>

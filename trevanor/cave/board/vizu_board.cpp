@@ -1,7 +1,7 @@
 // The board's point selection and its backdrop photos.
 #include "trevanor/cave/board/vizu_board.hpp"
 
-#include "ostrakel/cave/vizu_free.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/drawing/vizu_backdrop.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -6,10 +6,10 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/vizu_cursor.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_free.hpp"
-#include "ostrakel/cave/vizu_hit.hpp"
+#include "ostrakel/cave/edit/vizu_cursor.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/text/text_arg.hpp"
 
 #include <QLabel>

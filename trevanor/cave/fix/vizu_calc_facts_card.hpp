@@ -4,7 +4,7 @@
 #include "trevanor/cave/fix/vizu_fix_card_frame.hpp"
 #include "trevanor/state/vizu_wizard_context.hpp"
 
-#include "ostrakel/cave/vizu_back_gas.hpp"
+#include "ostrakel/cave/engine/vizu_back_gas.hpp"
 #include "ostrakel/model/deco_model.hpp"
 
 #include <QThreadPool>

@@ -4,9 +4,9 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_fix181_cards.hpp"
-#include "ostrakel/cave/vizu_point_list.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

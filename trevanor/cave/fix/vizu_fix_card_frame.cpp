@@ -3,7 +3,7 @@
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/util/settings.hpp"
 

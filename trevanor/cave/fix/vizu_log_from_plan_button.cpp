@@ -1,7 +1,7 @@
 // The result step's button that logs the cave plan as dived.
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 

@@ -1,13 +1,13 @@
 // The result step's card of what is known about the dive's place.
 #include "trevanor/cave/fix/vizu_place_block.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_place_card.hpp"
+#include "ostrakel/cave/route/vizu_place_card.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 

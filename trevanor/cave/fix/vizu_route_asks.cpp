@@ -7,8 +7,8 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/fit_scroll_area.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_fix181_cards.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/plan_slate.hpp"
 #include "ostrakel/model/units.hpp"

@@ -3,7 +3,7 @@
 
 #include "trevanor/state/vizu_wizard_context.hpp"
 
-#include "ostrakel/cave/vizu_enums.hpp"
+#include "ostrakel/cave/common/vizu_enums.hpp"
 #include "ostrakel/model/units.hpp"
 
 #include <QFrame>

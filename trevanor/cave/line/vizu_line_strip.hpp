@@ -1,7 +1,7 @@
 // The guided line flow's strip of steps above the wizard.
 #pragma once
 
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QFrame>

@@ -5,8 +5,8 @@
 #include "trevanor/cave/photo/photo_gray.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_photo_trace.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // edit that applies its result.
 #pragma once
 
-#include "ostrakel/cave/vizu_photo_retrace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <functional>

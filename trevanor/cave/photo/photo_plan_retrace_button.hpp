@@ -1,7 +1,7 @@
 // The wizard's offer to trace a photo plan's route again over its saved map photo.
 #pragma once
 
-#include "ostrakel/cave/vizu_photo_retrace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

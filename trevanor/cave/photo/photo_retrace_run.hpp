@@ -1,7 +1,7 @@
 // One retrace of a photo plan at a time, off the main thread, with its progress.
 #pragma once
 
-#include "ostrakel/cave/vizu_photo_retrace.hpp"
+#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QObject>

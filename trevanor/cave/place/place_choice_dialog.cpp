@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 
 #include <QAbstractButton>
 #include <QMessageBox>

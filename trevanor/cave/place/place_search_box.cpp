@@ -9,8 +9,8 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_pick.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/places/place_text.hpp"
 #include "ostrakel/places/place_text_util.hpp"
 #include "ostrakel/places/place_ui_text.hpp"

@@ -7,7 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_pick.hpp"
+#include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
-#include "ostrakel/cave/vizu_pick.hpp"
+#include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/places/dive_site.hpp"
 
 #include <QWidget>

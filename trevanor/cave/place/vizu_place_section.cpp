@@ -14,9 +14,9 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_pick.hpp"
-#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/route/vizu_pick.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 

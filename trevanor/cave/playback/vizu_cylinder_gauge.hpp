@@ -1,7 +1,7 @@
 // One cylinder at the playback time: a vertical gauge, its pressure now and start, its status.
 #pragma once
 
-#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // The alerts of the played-back dive at the current time, one red row each.
 #pragma once
 
-#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // Plays a computed cave dive in time by moving the board's time cursor, and steps it by minutes.
 #pragma once
 
-#include "ostrakel/cave/vizu_playback.hpp"
+#include "ostrakel/cave/timeline/vizu_playback.hpp"
 
 #include <QElapsedTimer>
 #include <QObject>

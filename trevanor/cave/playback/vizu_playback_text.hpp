@@ -1,7 +1,7 @@
 // The words of the dive playback and of printed cave plans and slates, in English and Russian.
 #pragma once
 
-#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 // The control strip of the dive playback: play or step, reset, speeds, depth note, alerts.
 #include "trevanor/cave/playback/vizu_playback_transport.hpp"
 
-#include "ostrakel/cave/vizu_playback.hpp"
+#include "ostrakel/cave/timeline/vizu_playback.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"

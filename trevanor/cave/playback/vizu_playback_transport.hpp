@@ -1,7 +1,7 @@
 // The control strip of the dive playback: play or step, reset, speeds, depth note, alerts.
 #pragma once
 
-#include "ostrakel/cave/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

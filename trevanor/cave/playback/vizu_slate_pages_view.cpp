@@ -1,10 +1,10 @@
 // The underwater slate of a cave plan as its printed pages: format, emergency part, exports.
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 
-#include "ostrakel/cave/vizu_fail_mark.hpp"
-#include "ostrakel/cave/vizu_inventory.hpp"
-#include "ostrakel/cave/vizu_max_edit.hpp"
-#include "ostrakel/cave/vizu_max_slate.hpp"
+#include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/sheet/vizu_max_slate.hpp"
+#include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -1,7 +1,7 @@
 // The question asked when an imported cave survey repeats a profile the diver already has.
 #pragma once
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 
 #include <functional>
 

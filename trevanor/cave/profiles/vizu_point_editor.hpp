@@ -2,7 +2,7 @@
 // branch from it and its removal.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
 
-#include "ostrakel/cave/vizu_profile_graph.hpp"
-#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 

@@ -1,7 +1,7 @@
 // The drawing of a surveyed cave: side or plan view, route highlight and station picking.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <QPointF>
 #include <QSizeF>

@@ -1,7 +1,7 @@
 // The sheet that edits one own cave profile: its name and its stations line by line.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <QDialog>
 

@@ -8,9 +8,9 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_profile_ui.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 

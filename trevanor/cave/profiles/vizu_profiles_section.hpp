@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/sync/shared_vizu.hpp"
 
 #include <QGroupBox>

@@ -4,8 +4,8 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_profile_edit.hpp"
-#include "ostrakel/cave/vizu_profile_ui.hpp"
+#include "ostrakel/cave/survey/vizu_profile_edit.hpp"
+#include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"

@@ -1,7 +1,7 @@
 // The sheet that publishes one own cave profile to the community under a chosen licence.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <QDialog>
 

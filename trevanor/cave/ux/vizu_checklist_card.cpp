@@ -7,8 +7,8 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_checklist.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/nav/vizu_checklist.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>

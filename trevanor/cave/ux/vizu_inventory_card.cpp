@@ -8,8 +8,8 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_inventory.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -9,11 +9,11 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
-#include "ostrakel/cave/vizu_route_planner.hpp"
-#include "ostrakel/cave/vizu_stage_edit.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/network/vizu_route_planner.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 
 #include <QLabel>
 #include <QPushButton>

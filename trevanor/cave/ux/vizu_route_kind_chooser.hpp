@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 
-#include "ostrakel/cave/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <QWidget>
 

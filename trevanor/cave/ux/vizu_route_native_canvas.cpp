@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 
-#include "ostrakel/cave/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_route_text.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>

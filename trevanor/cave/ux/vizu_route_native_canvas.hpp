@@ -2,9 +2,9 @@
 // and target; a click hands back the drawing point under it.
 #pragma once
 
-#include "ostrakel/cave/vizu_profile.hpp"
-#include "ostrakel/cave/vizu_route_plan_procedure.hpp"
-#include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_procedure.hpp"
+#include "ostrakel/cave/network/vizu_route_planner.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
 
 #include <QPointF>
 #include <QWidget>

@@ -10,10 +10,10 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
-#include "ostrakel/cave/vizu_depths.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_plan_place.hpp"
-#include "ostrakel/cave/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/cave/network/vizu_route_plan_place.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -6,10 +6,10 @@
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 
-#include "ostrakel/cave/vizu_depths.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
-#include "ostrakel/cave/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 

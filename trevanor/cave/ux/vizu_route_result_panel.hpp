@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/ux/vizu_route_native_canvas.hpp"
 
-#include "ostrakel/cave/vizu_route_plan.hpp"
+#include "ostrakel/cave/network/vizu_route_plan.hpp"
 
 #include <QWidget>
 

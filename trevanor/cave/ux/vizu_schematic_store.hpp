@@ -1,7 +1,7 @@
 // The cave schematics the application has loaded, looked up by identifier or atlas record.
 #pragma once
 
-#include "ostrakel/cave/vizu_schematic.hpp"
+#include "ostrakel/cave/survey/vizu_schematic.hpp"
 
 #include <filesystem>
 #include <optional>

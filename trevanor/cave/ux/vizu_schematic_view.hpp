@@ -2,7 +2,7 @@
 // and below it the turn text, the route's points, the legend and the source.
 #pragma once
 
-#include "ostrakel/cave/vizu_schematic_view.hpp"
+#include "ostrakel/cave/network/vizu_schematic_view.hpp"
 
 #include <QColor>
 #include <QPointF>

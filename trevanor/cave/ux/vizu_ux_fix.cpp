@@ -3,9 +3,9 @@
 
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_gas_text.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

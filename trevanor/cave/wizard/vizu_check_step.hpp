@@ -4,7 +4,7 @@
 #include "trevanor/cave/wizard/vizu_check_print.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
-#include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
 #include <QSizeF>
 

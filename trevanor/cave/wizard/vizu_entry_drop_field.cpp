@@ -5,7 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/vizu_point_list.hpp"
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

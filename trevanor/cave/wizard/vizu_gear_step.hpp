@@ -3,7 +3,7 @@
 
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
-#include "ostrakel/cave/vizu_kits.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 

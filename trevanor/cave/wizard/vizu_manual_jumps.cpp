@@ -6,11 +6,11 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_free.hpp"
-#include "ostrakel/cave/vizu_route.hpp"
-#include "ostrakel/cave/vizu_wizard_format.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_wizard_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>

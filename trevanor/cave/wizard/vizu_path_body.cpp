@@ -14,9 +14,9 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_free.hpp"
-#include "ostrakel/cave/vizu_inventory.hpp"
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/settings.hpp"

@@ -17,10 +17,10 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/vizu_depths.hpp"
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_photo_plan_check.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QEvent>

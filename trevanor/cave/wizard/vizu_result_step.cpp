@@ -1,7 +1,7 @@
 // The wizard's result step: the verdict, the place and the slate.
 #include "trevanor/cave/wizard/vizu_result_step.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
 #include "trevanor/cave/fix/vizu_place_block.hpp"
@@ -17,8 +17,8 @@
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 #include "trevanor/shell/centred_column.hpp"
 
-#include "ostrakel/cave/vizu_depths.hpp"
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

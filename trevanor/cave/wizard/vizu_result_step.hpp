@@ -3,7 +3,7 @@
 
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
-#include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
 #include <functional>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/vizu_fail_mark.hpp"
-#include "ostrakel/cave/vizu_inventory.hpp"
+#include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/text_id.hpp"

@@ -3,10 +3,10 @@
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 
-#include "ostrakel/cave/vizu_nav.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
-#include "ostrakel/cave/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QEvent>

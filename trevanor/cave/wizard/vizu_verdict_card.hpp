@@ -1,7 +1,7 @@
 // The verdict of a cave plan as a tinted card, and the warning of a plan without a guideline.
 #pragma once
 
-#include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 

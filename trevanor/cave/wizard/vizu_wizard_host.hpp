@@ -2,7 +2,7 @@
 // application state, with this desktop's cave page, editor, details and slate.
 #pragma once
 
-#include "ostrakel/cave/vizu_steps.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
 
 #include <QWidget>
 

@@ -30,9 +30,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 
-#include "ostrakel/cave/vizu_result.hpp"
-#include "ostrakel/cave/vizu_route_kinds.hpp"
-#include "ostrakel/cave/vizu_time_presentation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"

@@ -3,10 +3,10 @@
 
 #include "trevanor/cave/board/vizu_board_data.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
-#include "ostrakel/cave/vizu_free.hpp"
-#include "ostrakel/cave/vizu_hit.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 
 #include <QtGlobal>
 

@@ -7,9 +7,9 @@
 
 #include "board_fixture.hpp"
 
-#include "ostrakel/cave/vizu_format.hpp"
-#include "ostrakel/cave/vizu_free.hpp"
-#include "ostrakel/cave/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/drawing/vizu_draw_items.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"

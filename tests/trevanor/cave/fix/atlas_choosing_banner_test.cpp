@@ -5,7 +5,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 

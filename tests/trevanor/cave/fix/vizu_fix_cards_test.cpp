@@ -9,8 +9,8 @@
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
-#include "ostrakel/cave/vizu_fix181.hpp"
-#include "ostrakel/cave/vizu_fix181_cards.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"

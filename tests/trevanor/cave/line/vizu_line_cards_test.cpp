@@ -6,8 +6,8 @@
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
-#include "ostrakel/cave/vizu_calc.hpp"
-#include "ostrakel/cave/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 
 #include <QFile>
 #include <QLabel>

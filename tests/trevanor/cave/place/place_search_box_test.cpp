@@ -10,7 +10,7 @@
 #include "../../state/store_fixture.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/vizu_fix181.hpp"
+#include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/places/place_text.hpp"
 #include "ostrakel/places/public_sites.hpp"

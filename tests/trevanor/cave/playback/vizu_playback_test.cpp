@@ -11,8 +11,8 @@
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
-#include "ostrakel/cave/vizu_track.hpp"
-#include "ostrakel/cave/vizu_track_text.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/util/settings.hpp"
 

@@ -6,8 +6,8 @@
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
-#include "ostrakel/cave/vizu_fail_mark.hpp"
-#include "ostrakel/cave/vizu_max_slate.hpp"
+#include "ostrakel/cave/sheet/vizu_max_slate.hpp"
+#include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/docs/print_fail_mark.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -5,9 +5,9 @@
 #include "trevanor/help/help_titled_infos.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_point_list.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

@@ -5,7 +5,7 @@
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
 
-#include "ostrakel/cave/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 

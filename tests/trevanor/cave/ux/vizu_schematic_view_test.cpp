@@ -5,9 +5,9 @@
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_schematic_route.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/survey/vizu_schematic_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
-#include "ostrakel/cave/vizu_route_kinds.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"

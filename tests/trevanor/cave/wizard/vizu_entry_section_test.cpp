@@ -6,9 +6,9 @@
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_profile_fixture.hpp"
 
-#include "ostrakel/cave/vizu_free.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
-#include "ostrakel/cave/vizu_route_planner.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/network/vizu_route_planner.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QDir>

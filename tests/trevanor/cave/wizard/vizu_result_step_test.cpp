@@ -10,8 +10,8 @@
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
-#include "ostrakel/cave/vizu_place_card.hpp"
-#include "ostrakel/cave/vizu_verdict.hpp"
+#include "ostrakel/cave/route/vizu_place_card.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 

@@ -9,7 +9,7 @@
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
-#include "ostrakel/cave/vizu_track_text.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"

@@ -15,8 +15,8 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
-#include "ostrakel/cave/vizu_edit.hpp"
-#include "ostrakel/cave/vizu_max_demo.hpp"
+#include "ostrakel/cave/demo/vizu_max_demo.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/launch_environment.hpp"

@@ -5,9 +5,9 @@
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 
-#include "ostrakel/cave/vizu_mode.hpp"
-#include "ostrakel/cave/vizu_nav.hpp"
-#include "ostrakel/cave/vizu_plan.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 

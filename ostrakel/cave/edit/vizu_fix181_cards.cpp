@@ -1,0 +1,241 @@
+// The environment, proposed-parameter and calculation-facts cards of the cave plan form.
+#include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
+
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/model/deco_model.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/vizu_fix181_text.hpp"
+
+#include <cmath>
+
+namespace ostrakel::VizuFix181Cards {
+
+namespace {
+
+constexpr TextId airName{95};
+constexpr double typicalBottomRmv = 20;
+constexpr double typicalDecoRmv = 15;
+constexpr double currentThreshold = 1.000000001;
+
+std::string quantity(double value, UnitQuantity q, std::optional<int> digits = std::nullopt) {
+    return Units::format(value, q, digits);
+}
+
+bool paramsAccepted(const VizuPlan& cave) {
+    return cave.envAnswer && cave.envAnswer->params;
+}
+
+/// The stated density when it is valid, rounded to three decimals.
+std::optional<double> validStated(const DiveEnvironment& env) {
+    const auto stated = env.waterDensity();
+    if (!WaterDensity::isValid(stated)) {
+        return std::nullopt;
+    }
+    return WaterDensity::rounded(*stated);
+}
+
+/// Stores `answer` and marks the environment stated once water and altitude are answered.
+PlanInput answered(PlanInput input, VizuEnvAnswer answer) {
+    if (answer.water && answer.altitude) {
+        input.env.setStated(true);
+    }
+    input.vizu.mutate().envAnswer = answer;
+    return input;
+}
+
+} // namespace
+
+double density(VizuWater water) {
+    switch (water) {
+    case VizuWater::fresh:
+        return 1.00;
+    case VizuWater::salt:
+    case VizuWater::halocline:
+        return 1.03;
+    }
+    return 1.03;
+}
+
+std::optional<EnvState> envState(const PlanInput& input, const PlanDefaults& defaults) {
+    if (!input.vizu) {
+        return std::nullopt;
+    }
+    EnvState state;
+    state.answer = input.vizu->envAnswer.value_or(VizuEnvAnswer{});
+    state.density = input.env.shownDensity();
+    state.altitudeM = input.env.altitudeM();
+    const auto stated = validStated(input.env);
+    const bool fromProfile =
+        defaults.waterDensity && stated && WaterDensity::rounded(*defaults.waterDensity) == *stated;
+    state.sourceKey = fromProfile ? "SRC_PROFILE" : "SRC_DEFAULT";
+    return state;
+}
+
+PlanInput setWater(const PlanInput& input, VizuWater water) {
+    PlanInput result = input;
+    result.env.setWaterDensity(density(water));
+    if (!result.vizu) {
+        return result;
+    }
+    VizuEnvAnswer answer = result.vizu->envAnswer.value_or(VizuEnvAnswer{});
+    answer.water = water;
+    return answered(std::move(result), answer);
+}
+
+std::optional<PlanInput> setAltitude(const PlanInput& input, double metres) {
+    if (!std::isfinite(metres) || metres < altitudeRange.first || metres > altitudeRange.second) {
+        return std::nullopt;
+    }
+    PlanInput result = input;
+    result.env.setAltitudeM(metres);
+    if (!result.vizu) {
+        return result;
+    }
+    return acceptAltitude(result);
+}
+
+PlanInput acceptAltitude(const PlanInput& input) {
+    if (!input.vizu) {
+        return input;
+    }
+    VizuEnvAnswer answer = input.vizu->envAnswer.value_or(VizuEnvAnswer{});
+    answer.altitude = true;
+    return answered(input, answer);
+}
+
+PlanInput acceptParams(const PlanInput& input) {
+    if (!input.vizu) {
+        return input;
+    }
+    VizuEnvAnswer answer = input.vizu->envAnswer.value_or(VizuEnvAnswer{});
+    answer.params = true;
+    return answered(input, answer);
+}
+
+bool rmvTypical(const PlanInput& input, const PlanDefaults& defaults) {
+    const PlanSettings& s = input.settings;
+    const bool accepted = input.vizu && paramsAccepted(*input.vizu);
+    return s.sacBottom == defaults.sacBottom && s.sacDeco == defaults.sacDeco &&
+           s.sacBottom == typicalBottomRmv && s.sacDeco == typicalDecoRmv && !accepted;
+}
+
+std::vector<std::string> proposedLines(const PlanInput& input) {
+    std::vector<std::string> lines;
+    if (!input.vizu || paramsAccepted(*input.vizu)) {
+        return lines;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const PlanSettings& s = input.settings;
+    const bool openCircuit = s.mode != BreathingMode::ccr;
+    if (openCircuit && s.sacBottom == typicalBottomRmv && s.sacDeco == typicalDecoRmv) {
+        lines.push_back(VizuFix181Text::text("P_RMV",
+                                             quantity(typicalBottomRmv, UnitQuantity::gasRate),
+                                             quantity(typicalDecoRmv, UnitQuantity::gasRate)));
+    }
+    lines.push_back(
+        VizuFix181Text::text("P_SPEED", quantity(cave.swimSpeedMpm, UnitQuantity::speed)));
+    lines.push_back(
+        VizuFix181Text::text("P_HOLD", WaterDensity::decimalText(cave.targetHoldMin, 0)));
+    if (openCircuit) {
+        lines.push_back(VizuFix181Text::text(
+            "P_RESERVE", quantity(cave.turnReserveBar, UnitQuantity::pressure)));
+        if (cave.outOfGas.enabled && (!cave.team || cave.team->empty())) {
+            lines.push_back(VizuFix181Text::text("P_TEAM", 2));
+        }
+    }
+    bool current = false;
+    for (std::size_t i = 1; i < cave.points.size(); ++i) {
+        current = current || cave.points[i].inFactor > currentThreshold ||
+                  cave.points[i].outFactor > currentThreshold;
+    }
+    if (!current) {
+        lines.push_back(VizuFix181Text::text("P_CURRENT"));
+    }
+    return lines;
+}
+
+std::string modelLine(const DecoModel& model) {
+    return model.label();
+}
+
+DecoModel profileModel(const PlanDefaults& defaults) {
+    return DecoModel::buhlmannGF(defaults.gfLow, defaults.gfHigh);
+}
+
+PlanInput takeProfileModel(const PlanInput& input, const PlanDefaults& defaults) {
+    PlanInput result = input;
+    result.settings.model = profileModel(defaults);
+    return result;
+}
+
+std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& defaults) {
+    if (!input.vizu) {
+        return std::nullopt;
+    }
+    const PlanSettings& s = input.settings;
+    const bool rebreather = s.mode == BreathingMode::ccr;
+    GearFacts facts;
+    if (!rebreather) {
+        // Without a stored rule the plan's rates are used as they stand.
+        const bool rule = s.sacRuleStored && *s.sacRuleStored > 0;
+        const double bottomFactor = s.sacBottomFactor.value_or(rule ? 1.5 : 1.0);
+        const double decoFactor = s.sacDecoFactor.value_or(rule ? 2.0 : 1.0);
+        const auto factorText = [](double factor, const std::optional<double>& calc) {
+            return calc ? std::string("—") : WaterDensity::decimalText(factor, 1);
+        };
+        facts.rmv = VizuFix181Text::text(
+            rmvTypical(input, defaults) ? "RMV_CHAIN_TYPICAL" : "RMV_CHAIN",
+            quantity(s.sacBottom, UnitQuantity::gasRate),
+            quantity(s.sacDeco, UnitQuantity::gasRate), factorText(bottomFactor, s.sacBottomCalc),
+            factorText(decoFactor, s.sacDecoCalc),
+            quantity(s.sacBottomCalc.value_or(s.sacBottom * bottomFactor), UnitQuantity::gasRate),
+            quantity(s.sacDecoCalc.value_or(s.sacDeco * decoFactor), UnitQuantity::gasRate));
+    }
+    const std::string planModel = modelLine(s.model);
+    facts.model = VizuFix181Text::text("MODEL_LINE", planModel);
+    const std::string ownModel = modelLine(profileModel(defaults));
+    if (ownModel != planModel) {
+        facts.modelProfile = ownModel;
+    }
+    if (rebreather) {
+        std::string setpoints =
+            VizuFix181Text::text("SP_LINE", WaterDensity::decimalText(s.bottomSetpoint, 2),
+                                 WaterDensity::decimalText(s.decoSetpoint, 2));
+        if (s.setpointByDepth) {
+            setpoints += " " + VizuFix181Text::text(
+                                   "SP_LOW", WaterDensity::decimalText(s.descentLowSetpoint, 2));
+        }
+        facts.setpoints = std::move(setpoints);
+        facts.o2 =
+            VizuFix181Text::text("O2_PROPOSED", quantity(s.ccrO2CylinderL, UnitQuantity::gasVolume),
+                                 quantity(s.ccrO2CylinderBar, UnitQuantity::pressure),
+                                 quantity(s.ccrO2Lpm, UnitQuantity::gasRate, 2));
+    }
+    if (s.gasSetProposed.value_or(true)) {
+        std::string list;
+        for (const auto& c : input.cylinders) {
+            if (!c.enabled || c.role != GasRole::deco) {
+                continue;
+            }
+            std::string name = c.gas.name();
+            if (name == "Air") {
+                name = I18n::text(airName);
+            }
+            if (!list.empty()) {
+                list += ", ";
+            }
+            list += name + " " + quantity(c.volumeL, UnitQuantity::gasVolume);
+        }
+        if (!list.empty()) {
+            facts.decoProposed = VizuFix181Text::text("DECO_PROPOSED", list);
+        }
+    }
+    return facts;
+}
+
+} // namespace ostrakel::VizuFix181Cards

@@ -1,0 +1,50 @@
+// The section chart of a cave plan in display units: the line, stage zone bands, the marks of
+// the calculation with merged labels, the axis extents and what the legend lists.
+#pragma once
+
+#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/cave/edit/vizu_section.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+
+struct VizuPlan;
+
+namespace VizuSectionChart {
+
+struct Band {
+    double fromX = 0; ///< display units
+    double toX = 0;
+    StageZoneKind kind = StageZoneKind::noPass;
+
+    bool operator==(const Band&) const = default;
+};
+
+struct Chart {
+    std::vector<std::pair<double, double>> line; ///< (x, y) per point, display units
+    std::vector<Band> bands;
+    std::vector<VizuEdit::Mark> marks; ///< metres, as the section or the points give them
+    std::vector<std::string> labels;   ///< one per mark; empty: merged into another mark's label
+    double xMax = 1.05;
+    double yTop = 11.2;
+    std::vector<VizuEdit::MarkKind> markKinds; ///< present kinds, in the legend's order
+    std::vector<StageZoneKind> zoneKinds;      ///< present kinds, noPass before noDrop
+    bool worstNote = false;                    ///< a worst-case mark is on the chart
+
+    bool operator==(const Chart&) const = default;
+};
+
+/// The restriction and sump points of a plan, labelled with their names.
+std::vector<VizuEdit::Mark> pointMarks(const VizuPlan& plan);
+
+/// Absent without a cave plan. Without a result, with a failed one, or when it gives no
+/// section, the marks are the plan's own restrictions and sumps.
+std::optional<Chart> chart(const PlanInput& input, const Vizu::VizuResult* result);
+
+} // namespace VizuSectionChart
+
+} // namespace ostrakel

@@ -1,0 +1,564 @@
+// The front door of the cave engine and the pipeline behind it.
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+
+#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_turn.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/keyed_text.hpp"
+#include "ostrakel/util/cancellation.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace ostrakel::Vizu {
+
+namespace detail {
+
+void Context::tick() {
+    ++ticks;
+    if (options.progress) {
+        options.progress(ticks, 2 * last - 1);
+    }
+}
+
+Sides Context::sides() const {
+    if (!pair) {
+        return std::nullopt;
+    }
+    const Cylinder& a = input.cylinders[static_cast<std::size_t>(pair->first)];
+    const Cylinder& b = input.cylinders[static_cast<std::size_t>(pair->second)];
+    return std::vector<std::pair<double, double>>{{a.volumeL, a.startPressureBar},
+                                                  {b.volumeL, b.startPressureBar}};
+}
+
+bool Context::mixedPair() const {
+    return pair &&
+           VizuItinerary::mixKey(input.cylinders[static_cast<std::size_t>(pair->first)].gas) !=
+               VizuItinerary::mixKey(input.cylinders[static_cast<std::size_t>(pair->second)].gas);
+}
+
+bool Context::droppedPastEntrance(std::size_t stage) const {
+    return VizuRoute::dropIndex(cave, cave.stages[stage]) >= 1;
+}
+
+std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>& turn) {
+    if (!ctx.pair) {
+        return std::nullopt;
+    }
+    const VizuPlan& cave = ctx.cave;
+    const double pa =
+        ctx.input.cylinders[static_cast<std::size_t>(ctx.pair->first)].startPressureBar;
+    const double pb =
+        ctx.input.cylinders[static_cast<std::size_t>(ctx.pair->second)].startPressureBar;
+    double ta = cave.turnPressure(pa);
+    double tb = cave.turnPressure(pb);
+    if (turn && turn->cylinders.size() >= 2) {
+        ta = turn->cylinders[0].turnBar;
+        tb = turn->cylinders[1].turnBar;
+    } else if (turn && turn->cylinders.size() == 1) {
+        ta = turn->cylinders[0].turnBar;
+    }
+    Sidemount out = balance(cave, *ctx.pair, {pa, pb}, {ta, tb});
+    if (out.coarse) {
+        const double step = cave.sidemountBalanceBar;
+        ctx.add(WarningSeverity::info,
+                I18n::text(VizuText::a4, ostrakel::detail::vizu::pressureText(step),
+                           VizuFormat::ruleName(cave),
+                           ostrakel::detail::vizu::pressureText((pa - cave.turnReserveBar) *
+                                                                cave.turnShare().value_or(0.5))));
+    }
+    return out;
+}
+
+Sidemount balance(const VizuPlan& cave, std::pair<std::int64_t, std::int64_t> pair,
+                  std::pair<double, double> startBar, std::pair<double, double> turns) {
+    const auto [pa, pb] = startBar;
+    const double step = cave.sidemountBalanceBar;
+    const double reserve = cave.turnReserveBar;
+    std::vector<double> ladder;
+    // A step of zero or less would never leave the loop; 40 entries bound it either way.
+    double x = std::max(pa, pb) - step;
+    const double w = std::max(turns.first, turns.second) + 1e-9;
+    while (x > w && ladder.size() < 40) {
+        ladder.push_back(x);
+        x -= step;
+    }
+    double q = 1.0 / 3.0;
+    switch (cave.turnRule) {
+    case TurnRule::thirds:
+        q = 1.0 / 3.0;
+        break;
+    case TurnRule::quarter:
+        q = 0.25;
+        break;
+    case TurnRule::sixth:
+        q = 1.0 / 6.0;
+        break;
+    case TurnRule::fifth:
+        q = 0.2;
+        break;
+    case TurnRule::custom:
+        q = cave.turnFraction.value_or(1.0 / 3.0);
+        break;
+    case TurnRule::halfPlus15:
+        q = 0.5;
+        break;
+    }
+    const bool coarse =
+        step > (pa - reserve) * q * 0.5 + 1e-9 || step > (pb - reserve) * q * 0.5 + 1e-9;
+    return Sidemount{pair, turns, std::move(ladder), coarse};
+}
+
+double caveStepMinutes(const Run& run) {
+    double minutes = 0;
+    for (const auto& step : run.steps) {
+        if (step.inVizu && step.kind != StepKind::gasSwitch) {
+            minutes += step.durationMin;
+        }
+    }
+    return minutes;
+}
+
+std::optional<std::string> stopNote(const Run& run, std::int64_t level,
+                                    const std::string& pointName) {
+    if (level < 0 || level >= static_cast<std::int64_t>(run.input.levels.size())) {
+        return std::nullopt;
+    }
+    const double s = level > 0 ? run.levelEndAt(level - 1) : 0.0;
+    const double e = run.levelEndAt(level);
+    double minutes = 0;
+    double deepest = 0;
+    const PlanStep* first = nullptr;
+    for (const auto& step : run.steps) {
+        if (step.inVizu && step.kind == StepKind::stop && step.runtimeMin > s + 1e-9 &&
+            step.runtimeMin <= e + 1e-9) {
+            if (!first) {
+                first = &step;
+                deepest = step.startDepth;
+            }
+            minutes += step.durationMin;
+            deepest = std::max(deepest, step.startDepth);
+        }
+    }
+    if (!first) {
+        return std::nullopt;
+    }
+    return I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
+                      ostrakel::detail::vizu::depthText(deepest), pointName,
+                      gasOnly(first->gasName));
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::Context;
+using ostrakel::detail::vizu::pressureText;
+
+VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
+    VizuResult result{.plan = std::move(plan), .input = input};
+    result.warnings.emplace_back(WarningSeverity::danger, message);
+    result.error = message;
+    result.checked = true;
+    return result;
+}
+
+VizuResult throughResult(const PlanInput& input, const PlanInput& prepared,
+                         const CalcOptions& options, const EngineHooks& hooks) {
+    if (!hooks.throughPlan) {
+        const std::string message = I18n::text(VizuText::errThroughUnavailable);
+        return failureResult(input, message, Planning::failure(input, message));
+    }
+    return hooks.throughPlan(ThroughQuery{input, prepared, options.checks,
+                                          options.rockBottom.value_or(options.checks),
+                                          options.progress});
+}
+
+void lineWarnings(Context& ctx) {
+    if (!ctx.cave.nav) {
+        return;
+    }
+    if (ctx.cave.nav->noGuideline) {
+        ctx.add(WarningSeverity::warning, VizuRouteText::text("Q_NO_LINE"));
+    }
+    if (ctx.cave.nav->provenance && ctx.cave.nav->provenance->kind == "photo") {
+        ctx.add(WarningSeverity::warning, VizuRouteText::text("W_PHOTO"));
+    }
+}
+
+void pointRows(Context& ctx) {
+    const Run& run = *ctx.run;
+    for (std::int64_t p = 0; p <= ctx.last; ++p) {
+        const VizuPoint& point = ctx.cave.points[static_cast<std::size_t>(p)];
+        PointRow row{p,
+                     ctx.cave.pointName(p),
+                     point.kind,
+                     point.distanceM,
+                     point.depthM,
+                     run.rtIn(p),
+                     run.rtOut(p, ctx.last),
+                     {},
+                     {},
+                     {}};
+        row.barIn = barsAt(ctx.input, ctx.prepared, ctx.pair, run, row.rtIn);
+        row.barOut = barsAt(ctx.input, ctx.prepared, ctx.pair, run, row.rtOut);
+        for (std::size_t i = 0; i < ctx.cave.stages.size(); ++i) {
+            const VizuStage& stage = ctx.cave.stages[i];
+            if (stage.dropPointId && ctx.cave.pointIndex(*stage.dropPointId) == p &&
+                !stage.externalCacheDepthM) {
+                row.events.push_back(Event{EventKind::drop, static_cast<std::int64_t>(i)});
+                row.events.push_back(Event{EventKind::pickup, static_cast<std::int64_t>(i)});
+            }
+        }
+        if (p == ctx.last) {
+            row.events.push_back(Event{EventKind::turn, -1});
+        }
+        ctx.result.points.push_back(std::move(row));
+    }
+}
+
+void caveStops(Context& ctx) {
+    const Run& run = *ctx.run;
+    for (std::int64_t p = ctx.last; p >= 1; --p) {
+        if (const auto k = run.compiled.legLevel.find(-p)) {
+            if (auto note = detail::stopNote(run, *k, ctx.cave.pointName(p - 1))) {
+                ctx.add(WarningSeverity::info, std::move(*note));
+            }
+        }
+    }
+}
+
+void turnStep(Context& ctx) {
+    if (ctx.ccr || ctx.bottom < 0) {
+        return;
+    }
+    const VizuPlan& cave = ctx.cave;
+    const Cylinder& back = ctx.prepared.cylinders[static_cast<std::size_t>(ctx.bottom)];
+    const double volume = back.volumeL;
+    const double start = back.startPressureBar;
+    double usable = start - cave.turnPressure(start);
+    if (ctx.pair) {
+        const double pa =
+            ctx.input.cylinders[static_cast<std::size_t>(ctx.pair->first)].startPressureBar;
+        const double pb =
+            ctx.input.cylinders[static_cast<std::size_t>(ctx.pair->second)].startPressureBar;
+        usable = std::min(pa - cave.turnPressure(pa), pb - cave.turnPressure(pb));
+    }
+    double allowed = volume * usable;
+    if (ctx.team && !ctx.team->empty()) {
+        auto [limit, rows] = matchTeam(cave, *ctx.team);
+        ctx.result.matching = std::move(rows);
+        if (limit && *limit < allowed) {
+            allowed = *limit;
+        }
+    }
+    const double used = ctx.run->cylinderUntil(ctx.inMin, ctx.bottom);
+    std::vector<std::int64_t> turnCylinders{ctx.bottom};
+    if (ctx.pair) {
+        turnCylinders = {ctx.pair->first, ctx.pair->second};
+    }
+    std::vector<CylinderTurn> cylinders;
+    for (const auto c : turnCylinders) {
+        const double f = ctx.input.cylinders[static_cast<std::size_t>(c)].startPressureBar;
+        // Preparation refuses a back cylinder without volume, so these divisions are safe.
+        const double turnBar = ctx.result.matching ? f - allowed / volume : cave.turnPressure(f);
+        cylinders.push_back(CylinderTurn::make(c, turnBar, f - used / volume));
+    }
+    const Penetration pen = penetration(*ctx.run, cave, ctx.prepared.settings, ctx.bottom, allowed);
+    const bool beforeTarget = ctx.target - 1e-6 > pen.distanceM;
+    if (beforeTarget) {
+        ctx.add(WarningSeverity::danger,
+                I18n::text(VizuText::r1, VizuFormat::ruleName(cave),
+                           VizuFormat::metres(pen.distanceM), VizuFormat::metres(ctx.target)));
+    }
+    if (!cave.turnShare()) {
+        bool carriedOut = false;
+        for (std::size_t i = 0; i < cave.stages.size(); ++i) {
+            carriedOut = carriedOut || (ctx.droppedPastEntrance(i) && cave.stages[i].breatheOut);
+        }
+        if (!carriedOut) {
+            ctx.add(WarningSeverity::danger, I18n::text(VizuText::r6));
+        }
+    }
+    if (cave.turnRule == TurnRule::thirds) {
+        for (std::size_t p = 1; p < cave.points.size(); ++p) {
+            if (cave.points[p].outFactor > cave.points[p].inFactor + 1e-9) {
+                ctx.add(WarningSeverity::info, I18n::text(VizuText::a3));
+                break;
+            }
+        }
+    }
+    TurnInfo turn;
+    turn.rule = cave.turnRule;
+    turn.cylinders = std::move(cylinders);
+    turn.allowedL = allowed;
+    turn.usedL = used;
+    turn.maxPenetrationM = turn.ruleM = pen.distanceM;
+    turn.maxPenetrationRt = turn.ruleRt = pen.rt;
+    turn.beforeTarget = beforeTarget;
+    turn.extraM = std::max(0.0, pen.distanceM - ctx.target);
+    turn.extraMin = pen.extraMin;
+    ctx.result.turn = std::move(turn);
+}
+
+void stageTable(Context& ctx) {
+    const VizuPlan& cave = ctx.cave;
+    const Run& run = *ctx.run;
+    for (std::size_t i = 0; i < cave.stages.size(); ++i) {
+        const VizuStage& stage = cave.stages[i];
+        const std::int64_t v = ctx.stageCyl[i];
+        const std::int64_t d = VizuRoute::dropIndex(cave, stage);
+        const Cylinder& cyl = ctx.prepared.cylinders[static_cast<std::size_t>(v)];
+        const double s = cyl.startPressureBar;
+        const double volume = cyl.volumeL; // preparation refuses a stage without volume
+        StageInfo info;
+        info.stage = static_cast<std::int64_t>(i);
+        info.cylinderIndex = v;
+        info.dropPoint = d;
+        info.ruleBar = cave.dropPressure(s, stage.rule, stage.dropFraction);
+        info.dropRt = d >= 0 ? run.rtIn(d) : ctx.inMin;
+        info.pickupRt = d >= 0 ? run.rtOut(d, ctx.last) : ctx.inMin;
+        const double usedDrop = run.cylinderUntil(info.dropRt, v);
+        const double usedExit = run.cylinderUntil(ctx.rtExit, v);
+        const double usedPickup = run.cylinderUntil(info.pickupRt, v);
+        const StageRule rule = stage.rule.value_or(cave.stageRule);
+        const bool shared = rule == StageRule::half || rule == StageRule::halfPlus7;
+        info.actualBar = s - usedDrop / volume;
+        const double after = usedExit - usedPickup;
+        info.pairNeedL = after * cave.outOfGas.pairFactor / (shared ? 2.0 : 1.0);
+        info.pairLeftBar = (s * volume - usedDrop - info.pairNeedL) / volume;
+        if (!ctx.ccr && d >= 1 && stage.breatheIn && info.ruleBar + 1e-9 < info.actualBar) {
+            info.carryToM = carryTo(run, cave, ctx.prepared.settings, v,
+                                    (s - info.ruleBar) * volume, ctx.bottom, ctx.stageCyl);
+        }
+        if (!ctx.ccr && d >= 1) {
+            const std::string label = stageLabel(ctx.input, cave, info.stage);
+            if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
+                const auto used = GasWords::usedOf(s - info.actualBar, cyl);
+                ctx.add(WarningSeverity::danger,
+                        I18n::text(
+                            VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
+                            VizuFormat::shareName(cave, stage),
+                            ostrakel::detail::vizu::pressureText(std::ceil(info.ruleBar - 1e-9))));
+            } else if (info.carryToM &&
+                       cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
+                ctx.add(WarningSeverity::info,
+                        I18n::text(VizuText::infoCarry, label, VizuFormat::metres(*info.carryToM)));
+            }
+            if (shared && cave.outOfGas.oneStageForTwo) {
+                ctx.add(WarningSeverity::danger,
+                        I18n::text(VizuText::r7, VizuFormat::stageRuleName(rule), label));
+            }
+            if (stage.breatheOut && after > 0) {
+                if (info.pairLeftBar < 0) {
+                    ctx.add(WarningSeverity::danger,
+                            I18n::text(VizuText::r3Stage, cave.pointName(d), label,
+                                       GasWords::left(info.pairLeftBar, s)));
+                } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
+                    ctx.add(WarningSeverity::info,
+                            I18n::text(VizuText::a10, label, pressureText(info.pairLeftBar)));
+                }
+            }
+        }
+        ctx.result.stages.push_back(std::move(info));
+    }
+}
+
+void lineNotes(Context& ctx) {
+    const VizuPlan& cave = ctx.cave;
+    for (std::size_t p = 1; p < cave.points.size(); ++p) {
+        if (cave.points[p].outFactor < 0.999999999) {
+            ctx.add(WarningSeverity::info, I18n::text(VizuText::a2));
+            break;
+        }
+    }
+    if (cave.swimSpeedMpm < 7.999999999 || cave.swimSpeedMpm > 25.000000001) {
+        ctx.add(WarningSeverity::info,
+                I18n::text(VizuText::a7, VizuFormat::speed(cave.swimSpeedMpm)));
+    }
+}
+
+/// The planner's reserve warnings stay only for stages dropped in the cave and breathed.
+std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
+    const PlanResult& plan = ctx.run->result;
+    if (ctx.ccr) {
+        return plan.warnings;
+    }
+    std::set<std::string, std::less<>> remove;
+    std::set<std::string, std::less<>> keep;
+    for (const auto& usage : plan.gasUsage) {
+        if (usage.cylinderIndex < 0 || !(usage.barRemaining < ctx.prepared.settings.reserveBar)) {
+            continue;
+        }
+        bool dropped = false;
+        for (std::size_t i = 0; i < ctx.stageCyl.size(); ++i) {
+            if (ctx.stageCyl[i] == usage.cylinderIndex) {
+                const VizuStage& stage = ctx.cave.stages[i];
+                dropped = ctx.droppedPastEntrance(i) && (stage.breatheIn || stage.breatheOut);
+                break;
+            }
+        }
+        std::string text = GasWords::reserveText(
+            usage.gasName, usage.barUsed,
+            ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)],
+            ctx.prepared.settings.reserveBar);
+        (dropped ? keep : remove).insert(std::move(text));
+    }
+    std::vector<PlanWarning> stay;
+    for (const auto& warning : plan.warnings) {
+        if (!remove.contains(warning.text) || keep.contains(warning.text)) {
+            stay.push_back(warning);
+        }
+    }
+    return stay;
+}
+
+} // namespace
+
+VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
+                          const EngineHooks& hooks) {
+    const std::size_t inputHash = std::hash<PlanInput>{}(input);
+    VizuResult result = [&] {
+        CancellationToken::current().throwIfCancelled();
+        // 1, 2. The team and the prepared input.
+        std::optional<std::vector<TeamMember>> team = options.team ? options.team : planTeam(input);
+        Prepared ready = prepared(input);
+        if (!ready.input || !input.vizu) {
+            const std::string message = ready.error.value_or(I18n::text(VizuText::errPoints));
+            return failureResult(input, message, Planning::failure(input, message));
+        }
+        const VizuPlan& cave = *input.vizu;
+        // 3. Through-trips have their own planner.
+        if (cave.through()) {
+            return throughResult(input, *ready.input, options, hooks);
+        }
+        Context ctx(input, options, hooks, std::move(team), std::move(*ready.input), cave,
+                    Planning::failure(input, ""));
+        lineWarnings(ctx);
+        // 5. The main run.
+        const auto compiled = VizuRoute::compile(ctx.prepared, cave);
+        ctx.run = run(ctx.prepared, compiled, {.ndl = options.ndl});
+        if (ctx.run->result.error) {
+            return failureResult(input, *ctx.run->result.error, ctx.run->result);
+        }
+        // 6. Stored levels that no longer match the line.
+        if (!input.levels.empty() &&
+            !sameLevels(input.levels, VizuRoute::compile(input, cave).levels)) {
+            ctx.add(WarningSeverity::info, I18n::text(VizuText::a6));
+        }
+        // 7. The context.
+        ctx.stageCyl = VizuRoute::stageCylinders(ctx.prepared, cave);
+        ctx.bottom = VizuRoute::bottomCylinder(ctx.prepared, cave);
+        ctx.pair = VizuRoute::sidemountPair(input, cave);
+        ctx.ccr = ctx.prepared.isCCR();
+        ctx.last = static_cast<std::int64_t>(cave.points.size()) - 1;
+        ctx.target = cave.points.back().distanceM;
+        ctx.inMin = compiled.exitStart >= 1 ? ctx.run->levelEndAt(compiled.exitStart - 1) : 0.0;
+        ctx.rtExit = ctx.run->rtOut(0, ctx.last);
+        // 8 to 15.
+        pointRows(ctx);
+        ctx.result.times.totalMin = ctx.run->result.runtimeMin;
+        ctx.result.times.vizuStopMin = detail::caveStepMinutes(*ctx.run);
+        caveStops(ctx);
+        turnStep(ctx);
+        ctx.result.times.inMin = ctx.inMin;
+        ctx.result.times.outMin = ctx.rtExit - ctx.inMin;
+        ctx.result.times.decoMin = ctx.result.times.totalMin - ctx.rtExit;
+        stageTable(ctx);
+        ctx.result.sidemount = detail::sidemountOf(ctx, ctx.result.turn);
+        lineNotes(ctx);
+        // 16 to 18. The checks.
+        if (options.checks) {
+            if (!ctx.ccr && cave.outOfGas.enabled) {
+                detail::ocChecks(ctx);
+                for (std::size_t i = 0; i < cave.stages.size(); ++i) {
+                    if (ctx.droppedPastEntrance(i)) {
+                        ctx.add(WarningSeverity::info, I18n::text(VizuText::infoCombined));
+                        break;
+                    }
+                }
+            } else if (ctx.ccr) {
+                detail::ccrChecks(ctx);
+            }
+        }
+        if (!ctx.ccr) {
+            detail::rockBottomStep(ctx);
+            if (options.checks) {
+                detail::itineraryStep(ctx);
+            }
+        }
+        // 19, 20. Assembly.
+        VizuResult& partial = ctx.result;
+        partial.plan = ctx.run->result;
+        partial.input = ctx.run->input;
+        partial.checked = true;
+        partial.itinerary = VizuItinerary::rows(input, partial);
+        std::vector<PlanWarning> all = plannerWarnings(ctx);
+        all.insert(all.end(), ctx.warnings.begin(), ctx.warnings.end());
+        if (hooks.maxAnalyze) {
+            partial.max = hooks.maxAnalyze(MaxQuery{input, ctx.prepared, partial, *ctx.run,
+                                                    ctx.team, options.checks, ctx.rowsByMode});
+            all.insert(all.end(), partial.max->warnings.begin(), partial.max->warnings.end());
+        }
+        std::set<std::string, std::less<>> seen;
+        for (auto& warning : all) {
+            if (seen.insert(warning.text).second) {
+                partial.warnings.push_back(std::move(warning));
+            }
+        }
+        partial.checked = options.checks;
+        partial.mainRun = ctx.run;
+        partial.source = input;
+        return std::move(ctx.result);
+    }();
+    result.inputHash = inputHash;
+    return result;
+}
+
+VizuResult plan(const PlanInput& input, const CalcOptions& options, const EngineHooks& hooks) {
+    std::vector<PlanWarning> before = retiredRuleWarnings(input);
+    if (input.vizu) {
+        auto depth = VizuDepths::warnings(*input.vizu);
+        before.insert(before.end(), depth.begin(), depth.end());
+    }
+    auto entry = VizuEntryDrop::warnings(input);
+    before.insert(before.end(), entry.begin(), entry.end());
+
+    PlanInput filled = input;
+    if (!VizuRoute::externalCacheError(input) && input.vizu) {
+        VizuPlan applied = VizuDepths::appliedVizu(*input.vizu);
+        if (!(applied == *input.vizu)) {
+            filled.vizu = std::move(applied);
+        }
+    }
+    CalcOptions withTeam = options;
+    if (!withTeam.team) {
+        withTeam.team = planTeam(input);
+    }
+    VizuResult result = planCalculated(filled, withTeam, hooks);
+    if (!before.empty()) {
+        before.insert(before.end(), result.warnings.begin(), result.warnings.end());
+        result.warnings = std::move(before);
+    }
+    // The identity of the input as the caller holds it, not of the copy with filled depths.
+    result.inputHash = std::hash<PlanInput>{}(input);
+    return result;
+}
+
+} // namespace ostrakel::Vizu

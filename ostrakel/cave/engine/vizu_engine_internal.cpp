@@ -1,0 +1,64 @@
+// Number forms shared by the cave engine's texts.
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace ostrakel::detail::vizu {
+
+namespace {
+constexpr TextId airName{95};
+} // namespace
+
+std::string pressureFigure(double bar) {
+    if (!std::isfinite(bar)) {
+        return "—";
+    }
+    return Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure);
+}
+
+std::string pressureWithUnit(double bar) {
+    return pressureFigure(bar) + " " + Units::label(UnitQuantity::pressure);
+}
+
+std::string plainPressure(double bar) {
+    return Units::number(bar, UnitQuantity::pressure);
+}
+
+std::string pressureText(double bar) {
+    return Units::format(bar, UnitQuantity::pressure);
+}
+
+std::string depthFigure(double metres) {
+    return Units::number(metres, UnitQuantity::depth);
+}
+
+std::string depthText(double metres) {
+    return Units::format(metres, UnitQuantity::depth);
+}
+
+std::string slateMinutes(double minutes) {
+    if (!std::isfinite(minutes)) {
+        return "—";
+    }
+    return std::to_string(clampedInt64(std::ceil(minutes - 0.01),
+                                       std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max(), 0));
+}
+
+std::string gasShown(std::string_view name) {
+    if (name.empty()) {
+        return "—";
+    }
+    if (name == "Air") {
+        return I18n::text(airName);
+    }
+    return std::string(name);
+}
+
+} // namespace ostrakel::detail::vizu

@@ -1,0 +1,108 @@
+// The texts of a cave result: labels, pressure phrasings, tables, summary lines and the slate.
+#pragma once
+
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_stage_advice.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct VizuPlan;
+
+/// Pure functions in the current unit system and interface language. A pressure figure is
+/// whole bar (or psi) rounded up after taking off 1e-9; a pressure below -0.5 bar is written as
+/// a shortfall. Inputs without a cave plan give no rows and no lines, and so does a result
+/// computed for another input (`VizuResult::isFor`): the slate then holds only its banner.
+namespace VizuFormatter {
+
+/// "—" for a negative index; a stage's label; the back-gas word for the back cylinder of an
+/// open-circuit plan; else the gas name.
+std::string cylinderLabel(const PlanInput& input, const VizuPlan& plan, std::int64_t index);
+/// The cylinder the first level of cave leg `leg` names (a travel level unless leg 0); -1.
+std::int64_t levelCylinder(const Vizu::VizuResult& result, std::int64_t leg);
+/// The start pressure of a cylinder, 0 outside the list.
+double fill(const PlanInput& input, std::int64_t index);
+/// The larger fill of a sidemount pair, else the back cylinder's fill.
+double backFill(const PlanInput& input, const VizuPlan& plan);
+/// The fill of the cylinder a scenario row is about (its short cylinder, else its stage's).
+double scenarioFill(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row);
+std::string donorText(double bar, double fillBar);
+/// The pressure figure, or the shortfall sentence below -0.5 bar.
+std::string barL(double bar, const PlanInput& input, std::int64_t index);
+/// The planned pressure sentence, or the plan's shortfall below -0.5 bar.
+std::string planL(double bar, const PlanInput& input, std::int64_t index);
+/// A whole percentage with U+2212 when negative and " %".
+std::string signedPercent(double fraction);
+/// The route's error as shown: the empty-route text itself, any other wrapped.
+std::string routeErrorText(const std::string& error);
+
+/// The point table: seven titles; one row of seven cells per point.
+std::vector<std::string> header();
+std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
+                                                 const Vizu::VizuResult& result);
+std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result,
+                    const Vizu::PointRow& row);
+std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
+                         const Vizu::VizuResult& result, const Vizu::PointRow& row);
+/// The stage table: one row of seven cells per stage, then the back-gas row.
+std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
+                                                 const Vizu::VizuResult& result);
+/// The scenario table: five cells per out-of-gas or bailout row.
+std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
+                                                    const std::vector<Vizu::ScenarioRow>& rows);
+
+/// One-line summaries; each stands alone on a result card.
+std::string title(const PlanInput& input, const Vizu::VizuResult& result);
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result);
+std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result);
+std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::VizuResult& result);
+std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
+                    bool ok);
+std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result);
+std::string timesLine(const Vizu::VizuResult& result);
+std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::VizuResult& result);
+std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResult& result);
+std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResult& result);
+std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuResult& result);
+std::vector<std::string> entryPickupLines(const PlanInput& input);
+
+/// The sections of the slate that other areas write.
+struct SlateParts {
+    /// The schedule lines of a plan result (steps chosen by the slate, warnings of the cave
+    /// result); absent: the slate leaves the schedule out.
+    std::function<std::vector<std::string>(const PlanResult&, const PlanInput&)> schedule{};
+    /// The through-trip line of a traverse or circuit result.
+    std::function<std::optional<std::string>(const Vizu::VizuResult&)> throughLine{};
+    /// Scooter, scrubber, team and current notes.
+    std::function<std::vector<std::string>(const PlanInput&, const Vizu::VizuResult&)> extraLines{};
+    /// The emergency checklists.
+    std::function<std::vector<std::string>()> emergencyLines{};
+};
+
+/// The schedule steps the slate shows: those inside the cave, those after the diver is back
+/// at the entry (after the time in the cave on a through-trip) other than descents and
+/// levels, and a gas switch at that moment.
+std::vector<PlanStep> slateSteps(const PlanInput& input, const Vizu::VizuResult& result);
+
+/// The whole dive as plain text lines joined by line feeds.
+std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool banner,
+                  const SlateParts& parts = {});
+
+/// The text of one proposed stage, with a note when it replaces a different cylinder.
+std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& proposal);
+/// One line per step of the rebreather advice.
+std::vector<std::string> gainLines(const VizuStageAdvisor::StageAdvice& advice);
+/// The reach with the diver's fixed stage sizes and the number of stages needed.
+std::vector<std::string> fixedLines(const PlanInput& input,
+                                    const VizuStageAdvisor::StageAdvice& advice,
+                                    const std::vector<StageSize>& sizes);
+
+} // namespace VizuFormatter
+
+} // namespace ostrakel

@@ -1,0 +1,506 @@
+// The one-line summaries of a cave result and the slate that strings them together.
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+
+#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
+#include "ostrakel/cave/engine/vizu_oog.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::VizuFormatter {
+
+using detail::vizu::plainPressure;
+using detail::vizu::pressureFigure;
+using detail::vizu::pressureWithUnit;
+
+namespace {
+
+constexpr TextId errorLine{292};
+
+std::string pressureUnit() {
+    return Units::label(UnitQuantity::pressure);
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const auto& part : parts) {
+        if (!text.empty()) {
+            text += separator;
+        }
+        text += part;
+    }
+    return text;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\n\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t\n\r");
+    return s.substr(first, last - first + 1);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+        if (at == std::string::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+/// `sentence` with `more` before its final full stop, or appended without one.
+std::string insertMore(std::string sentence, const std::string& more) {
+    if (more.empty()) {
+        return sentence;
+    }
+    if (sentence.ends_with(".")) {
+        sentence.pop_back();
+        return sentence + more + ".";
+    }
+    return sentence + more;
+}
+
+/// Characters, not bytes, so that "—" and Cyrillic names pad like any other.
+std::size_t widthOf(const std::string& cell) {
+    return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(const std::string& cell, std::size_t width, bool right) {
+    const std::size_t w = widthOf(cell);
+    const std::string pad(width > w ? width - w : 0, ' ');
+    return right ? pad + cell : cell + pad;
+}
+
+} // namespace
+
+std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu) {
+        return input.name;
+    }
+    return I18n::text(VizuText::slateTitle, input.name, result.plan.modelLabel,
+                      VizuFormat::ruleName(*input.vizu));
+}
+
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !result.isFor(input)) {
+        return std::nullopt;
+    }
+    const VizuPlan& plan = *input.vizu;
+    std::vector<std::string> parts;
+    if (result.turn) {
+        std::vector<std::string> cylinders;
+        for (const auto& t : result.turn->cylinders) {
+            cylinders.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
+                                pressureFigure(t.turnBar) + " " + pressureUnit());
+        }
+        parts.push_back(joined(cylinders, " / "));
+    }
+    if (!input.isCCR()) {
+        for (const auto& info : result.stages) {
+            if (info.dropPoint <= 0) {
+                continue;
+            }
+            const std::string rule =
+                info.ruleBar < -0.5
+                    ? GasWords::shortBy(std::ceil(-info.ruleBar - 1e-9), GasWords::capBar(input))
+                    : pressureFigure(info.ruleBar);
+            parts.push_back(I18n::text(VizuText::stageDropLine,
+                                       Vizu::stageLabel(input, plan, info.stage), rule));
+        }
+    }
+    if (parts.empty()) {
+        return std::nullopt;
+    }
+    return I18n::text(VizuText::turnLine, joined(parts, " · "));
+}
+
+std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
+    if (!result.turn) {
+        return std::nullopt;
+    }
+    const Vizu::TurnInfo& turn = *result.turn;
+    const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+    if (turn.limit == Vizu::TurnLimit::rockBottom) {
+        const std::string rule = result.input.vizu ? VizuFormat::ruleName(*result.input.vizu) : "";
+        return VizuRouteKinds::text("MAX_PEN_RB", VizuFormat::metres(turn.maxPenetrationM), time,
+                                    rule, VizuFormat::metres(turn.ruleM));
+    }
+    return I18n::text(VizuText::maxPen, VizuFormat::metres(turn.maxPenetrationM), time);
+}
+
+std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
+                    bool ok) {
+    const double d = row.donorBar.value_or(0);
+    const std::string name = Vizu::scenarioName(plan, row);
+    const std::string floorText = plainPressure(plan.outOfGas.floorBar) + " " + pressureUnit();
+    std::string main;
+    if (d < -0.5) {
+        main =
+            GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
+                               -d, backFill(input, plan));
+    } else {
+        main = I18n::text(VizuText::r3, name,
+                          plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);
+    }
+    std::optional<std::string> stageText;
+    if (row.stageBar && *row.stageBar < 0) {
+        const std::string label = row.stage >= 0 ? Vizu::stageLabel(input, plan, row.stage)
+                                                 : cylinderLabel(input, plan, row.shortCylinder);
+        stageText = I18n::text(VizuText::r3Stage, name, label,
+                               GasWords::left(*row.stageBar, scenarioFill(input, plan, row)));
+    }
+    if (!ok && stageText && d >= plan.outOfGas.floorBar - 1e-9) {
+        return *stageText + " ✗";
+    }
+    std::string text = main;
+    if (!ok && stageText) {
+        std::string next = *stageText;
+        if (text.find(": ") != std::string::npos) {
+            const auto colon = next.find(": ");
+            if (colon != std::string::npos) {
+                const std::string head = next.substr(0, colon + 2);
+                if (text.starts_with(head)) {
+                    next = next.substr(colon + 2);
+                }
+            }
+        }
+        text += "; " + next;
+    }
+    return text + (ok ? " ✓" : " ✗");
+}
+
+std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !result.isFor(input) || !result.outOfGas || result.outOfGas->empty()) {
+        return std::nullopt;
+    }
+    const auto& rows = *result.outOfGas;
+    const auto w = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.worst; });
+    if (w == rows.end()) {
+        return std::nullopt;
+    }
+    if (w->error) {
+        return *w->error;
+    }
+    const bool allOk = std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.ok; });
+    if (allOk && w->margin >= 0.1) {
+        return I18n::text(VizuText::oogOk) + " · " + oogText(input, *input.vizu, *w, true);
+    }
+    return oogText(input, *input.vizu, *w, w->ok);
+}
+
+std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    std::vector<std::string> lines;
+    if (!input.vizu || !result.isFor(input)) {
+        return lines;
+    }
+    if (result.bailoutRange) {
+        const Vizu::RangeInfo& s = result.bailoutRange->single;
+        std::string line =
+            s.reachesTarget
+                ? I18n::text(VizuText::bailoutRangeFull, VizuFormat::metres(s.distanceM))
+                : I18n::text(VizuText::bailoutRange, VizuFormat::metres(s.distanceM),
+                             PlanFormatter::clock(s.rt));
+        if (const auto& u = result.bailoutRange->team) {
+            line += " · " +
+                    I18n::text(VizuText::bailoutRangeTeam,
+                               VizuFormat::metres(u->distanceM) + (u->reachesTarget ? " ✓" : ""));
+        }
+        lines.push_back(std::move(line));
+    }
+    if (result.bailout) {
+        const auto& rows = *result.bailout;
+        const auto w =
+            std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.worst; });
+        if (w != rows.end()) {
+            std::string where = Vizu::scenarioName(*input.vizu, *w);
+            if (w->gas) {
+                where += " · " + *w->gas;
+            }
+            lines.push_back(I18n::text(VizuText::bailoutWorst, where, signedPercent(w->margin)));
+        }
+    }
+    return lines;
+}
+
+std::string timesLine(const Vizu::VizuResult& result) {
+    const Vizu::Times& t = result.times;
+    return I18n::text(VizuText::times, PlanFormatter::clock(t.inMin),
+                      PlanFormatter::clock(t.outMin), PlanFormatter::clock(t.decoMin),
+                      PlanFormatter::clock(t.totalMin));
+}
+
+std::optional<std::string> sidemountLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!result.sidemount || !result.isFor(input)) {
+        return std::nullopt;
+    }
+    const auto& sm = *result.sidemount;
+    const double fillBar =
+        std::max(fill(input, sm.cylinders.first), fill(input, sm.cylinders.second));
+    std::vector<std::string> steps;
+    for (const double x : sm.ladder) {
+        const std::string v = plainPressure(x);
+        steps.push_back(v + " " + I18n::text(VizuText::left) + ", " + v + " " +
+                        I18n::text(VizuText::right));
+    }
+    return I18n::text(VizuText::sidemountLadder,
+                      plainPressure(fillBar) + " → " + joined(steps, ", "),
+                      pressureFigure(sm.turns.first) + "/" + pressureFigure(sm.turns.second));
+}
+
+std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    std::vector<std::string> lines;
+    if (!input.vizu || input.isCCR() || !result.isFor(input)) {
+        return lines;
+    }
+    for (const auto& info : result.stages) {
+        if (info.dropPoint <= 0 || !(info.pairNeedL > 0)) {
+            continue;
+        }
+        const std::string label = Vizu::stageLabel(input, *input.vizu, info.stage);
+        if (info.pairLeftBar < -0.5) {
+            const double s = -info.pairLeftBar;
+            lines.push_back(insertMore(GasWords::text("PAIR_SHORT_BAR", label, pressureWithUnit(s)),
+                                       GasWords::more(s, fill(input, info.cylinderIndex))));
+        } else {
+            lines.push_back(I18n::text(VizuText::pairRow, label,
+                                       plainPressure(info.pairLeftBar) + " " + pressureUnit()));
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    std::vector<std::string> lines;
+    if (!input.vizu || !result.isFor(input)) {
+        return lines;
+    }
+    for (const auto& ls : result.lostStages) {
+        std::string x;
+        if (!ls.entryBar && !ls.range) {
+            x = I18n::text(VizuText::marginText, signedPercent(ls.margin));
+        } else if (!ls.entryBar) {
+            x = I18n::text(VizuText::rangeLimit) + " " + VizuFormat::metres(ls.range->distanceM);
+        } else if (*ls.entryBar < -0.5) {
+            const double s = -*ls.entryBar;
+            x = GasWords::withMore(GasWords::text("ENTRY_BACK_SHORT", pressureWithUnit(s)), s,
+                                   backFill(input, *input.vizu));
+        } else {
+            x = I18n::text(VizuText::entryBack,
+                           plainPressure(std::max(*ls.entryBar, 0.0)) + " " + pressureUnit());
+        }
+        lines.push_back(
+            I18n::text(VizuText::lostRow, Vizu::stageLabel(input, *input.vizu, ls.stage), x) +
+            (ls.ok ? " ✓" : " ✗"));
+    }
+    return lines;
+}
+
+std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuResult& result) {
+    std::vector<std::string> lines;
+    if (!input.vizu || !result.isFor(input) || !result.matching || result.matching->empty()) {
+        return lines;
+    }
+    const VizuPlan& plan = *input.vizu;
+    for (const auto& m : *result.matching) {
+        std::vector<std::string> parts;
+        if (m.turnBar) {
+            parts.push_back(pressureFigure(*m.turnBar));
+        }
+        for (std::size_t i = 0; i < m.stageDropBars.size(); ++i) {
+            const auto& v = m.stageDropBars[i];
+            if (!v || i >= plan.stages.size() || !plan.stages[i].dropPointId) {
+                continue;
+            }
+            if (plan.pointIndex(*plan.stages[i].dropPointId) == 0 ||
+                plan.pointIndex(*plan.stages[i].dropPointId) < 0) {
+                continue;
+            }
+            parts.push_back(Vizu::stageLabel(input, plan, static_cast<std::int64_t>(i)) + " " +
+                            pressureFigure(*v));
+        }
+        const std::string name = trimmed(m.name).empty() ? m.memberId : m.name;
+        lines.push_back(I18n::text(VizuText::teamTurn, name, joined(parts, " · ")));
+    }
+    return lines;
+}
+
+std::vector<std::string> entryPickupLines(const PlanInput& input) {
+    std::vector<std::string> lines;
+    if (!input.vizu || input.isCCR()) {
+        return lines;
+    }
+    const VizuPlan& plan = *input.vizu;
+    if (plan.points.empty() || VizuDepths::unknownIds(plan).contains(plan.points.front().id)) {
+        return lines;
+    }
+    for (const auto& stage : plan.stages) {
+        if (!stage.externalCacheDepthM) {
+            continue;
+        }
+        const auto cylinder = VizuEntryDrop::cylinder(input, stage);
+        if (!cylinder || !cylinder->enabled) {
+            continue;
+        }
+        const double c = *stage.externalCacheDepthM;
+        const std::string gas = cylinder->gas.name();
+        const std::string pressure =
+            plainPressure(cylinder->startPressureBar) + " " + pressureUnit();
+        const double m = std::min(VizuEntryDrop::exitDepth(plan), c);
+        const std::string text =
+            std::abs(m - c) < 1e-9
+                ? VizuExtraText::text("ED_SLATE_OUT", gas, detail::vizu::depthText(c), pressure)
+                : VizuExtraText::text("ED_SLATE_OUT2", gas, detail::vizu::depthText(c),
+                                      detail::vizu::depthText(m), pressure);
+        lines.push_back("⬆ " + text);
+    }
+    return lines;
+}
+
+std::vector<PlanStep> slateSteps(const PlanInput& input, const Vizu::VizuResult& result) {
+    double cutOff = 0;
+    if (input.vizu && input.vizu->through()) {
+        cutOff = result.times.inMin;
+    } else if (!result.points.empty()) {
+        cutOff = result.points.front().rtOut;
+    }
+    std::vector<PlanStep> steps;
+    for (const auto& step : ScheduleDisplay::steps(result.plan)) {
+        const bool travel = step.kind == StepKind::descent || step.kind == StepKind::level;
+        if (step.inVizu || (step.runtimeMin > cutOff + 1e-6 && !travel) ||
+            (step.kind == StepKind::gasSwitch && step.runtimeMin > cutOff - 1e-6)) {
+            steps.push_back(step);
+        }
+    }
+    return steps;
+}
+
+std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool banner,
+                  const SlateParts& parts) {
+    std::vector<std::string> lines;
+    if (banner) {
+        lines.push_back(I18n::text(VizuText::betaBanner));
+    }
+    // An older result beside the current plan would print numbers of a dive nobody planned.
+    if (!result.isFor(input)) {
+        return joined(lines, "\n");
+    }
+    if (result.error) {
+        lines.push_back(I18n::text(errorLine, *result.error));
+        return joined(lines, "\n");
+    }
+    const auto addAll = [&lines](const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
+    lines.push_back(title(input, result));
+    if (input.vizu && input.vizu->nav) {
+        if (input.vizu->nav->noGuideline) {
+            lines.push_back(VizuRouteText::text("Q_NO_LINE"));
+        }
+        if (input.vizu->nav->provenance && input.vizu->nav->provenance->kind == "photo") {
+            lines.push_back(VizuRouteText::text("W_PHOTO"));
+        }
+    }
+    // The point table, columns padded: numbers right-aligned, words left-aligned.
+    std::vector<std::vector<std::string>> table{header()};
+    for (auto& row : pointCells(input, result)) {
+        table.push_back(std::move(row));
+    }
+    std::vector<std::size_t> widths(7, 0);
+    for (const auto& row : table) {
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            widths[c] = std::max(widths[c], widthOf(row[c]));
+        }
+    }
+    for (const auto& row : table) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            if (c > 0) {
+                line += "  ";
+            }
+            line += padded(row[c], widths[c], c >= 1 && c <= 4);
+        }
+        while (line.ends_with(' ')) {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    if (auto line = turnLine(input, result)) {
+        lines.push_back(std::move(*line));
+    }
+    if (result.turn) {
+        if (auto line = maxPenetrationLine(result)) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    if (parts.throughLine) {
+        if (auto line = parts.throughLine(result)) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    if (auto line = sidemountLine(input, result)) {
+        lines.push_back(std::move(*line));
+    }
+    const auto stageRows = stageCells(input, result);
+    if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
+        lines.push_back(joined(split(I18n::text(VizuText::stageHead), '|'), " | "));
+        for (const auto& row : stageRows) {
+            std::vector<std::string> cells;
+            for (const auto& cell : row) {
+                if (!cell.empty()) {
+                    cells.push_back(cell);
+                }
+            }
+            lines.push_back(joined(cells, " | "));
+        }
+    }
+    addAll(entryPickupLines(input));
+    if (auto line = outOfGasLine(input, result)) {
+        lines.push_back(std::move(*line));
+    }
+    addAll(bailoutLines(input, result));
+    addAll(pairLines(input, result));
+    addAll(lostLines(input, result));
+    addAll(matchingLines(input, result));
+    if (parts.extraLines) {
+        addAll(parts.extraLines(input, result));
+    }
+    lines.push_back(timesLine(result));
+    lines.push_back("—");
+    if (parts.schedule) {
+        PlanResult schedule = result.plan;
+        schedule.steps = slateSteps(input, result);
+        schedule.warnings = result.warnings;
+        schedule.exactSteps.clear();
+        schedule.segments.clear();
+        addAll(parts.schedule(schedule, input));
+    }
+    const bool emergency = !input.vizu || !input.vizu->slate || input.vizu->slate->emergency;
+    if (emergency && parts.emergencyLines) {
+        lines.push_back("—");
+        addAll(parts.emergencyLines());
+    }
+    return joined(lines, "\n");
+}
+
+} // namespace ostrakel::VizuFormatter

@@ -1,0 +1,360 @@
+// Cylinder labels, pressure phrasings and the point, stage and scenario tables of a cave result.
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::VizuFormatter {
+
+using detail::vizu::pressureFigure;
+using detail::vizu::pressureWithUnit;
+
+namespace {
+
+bool validCylinder(const PlanInput& input, std::int64_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < input.cylinders.size();
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+        if (at == std::string::npos) {
+            return parts;
+        }
+        start = at + 1;
+    }
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\n\r");
+    return text.substr(first, last - first + 1);
+}
+
+/// The rule pressure after "≥": a shortfall sentence for a rule below -0.5 bar.
+std::string rulePressure(const PlanInput& input, double ruleBar) {
+    if (ruleBar < -0.5) {
+        return GasWords::shortBy(std::ceil(-ruleBar - 1e-9), GasWords::capBar(input));
+    }
+    return pressureFigure(ruleBar);
+}
+
+std::vector<std::int64_t> droppedStages(const Vizu::PointRow& row) {
+    std::vector<std::int64_t> stages;
+    if (row.index < 1) {
+        return stages;
+    }
+    for (const auto& event : row.events) {
+        if (event.kind == Vizu::EventKind::drop) {
+            stages.push_back(event.stage);
+        }
+    }
+    return stages;
+}
+
+} // namespace
+
+std::string cylinderLabel(const PlanInput& input, const VizuPlan& plan, std::int64_t index) {
+    if (index < 0) {
+        return "—";
+    }
+    const auto stages = VizuRoute::stageCylinders(input, plan);
+    if (const auto at = std::find(stages.begin(), stages.end(), index); at != stages.end()) {
+        return Vizu::stageLabel(input, plan, at - stages.begin());
+    }
+    if (index == VizuRoute::bottomCylinder(input, plan) && !input.isCCR()) {
+        return I18n::text(VizuText::bottomName);
+    }
+    if (validCylinder(input, index)) {
+        return input.cylinders[static_cast<std::size_t>(index)].gas.name();
+    }
+    return "—";
+}
+
+std::int64_t levelCylinder(const Vizu::VizuResult& result, std::int64_t leg) {
+    for (const auto& level : result.input.levels) {
+        if (level.vizuLeg == leg && (leg == 0 || level.travelRateMpm)) {
+            return level.cylinderIndex;
+        }
+    }
+    return -1;
+}
+
+double fill(const PlanInput& input, std::int64_t index) {
+    return validCylinder(input, index)
+               ? input.cylinders[static_cast<std::size_t>(index)].startPressureBar
+               : 0.0;
+}
+
+double backFill(const PlanInput& input, const VizuPlan& plan) {
+    if (const auto pair = VizuRoute::sidemountPair(input, plan)) {
+        return std::max(fill(input, pair->first), fill(input, pair->second));
+    }
+    return fill(input, VizuRoute::bottomCylinder(input, plan));
+}
+
+double scenarioFill(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row) {
+    if (row.shortCylinder >= 0) {
+        return fill(input, row.shortCylinder);
+    }
+    const auto stages = VizuRoute::stageCylinders(input, plan);
+    if (row.stage >= 0 && static_cast<std::size_t>(row.stage) < stages.size()) {
+        return fill(input, stages[static_cast<std::size_t>(row.stage)]);
+    }
+    return 0;
+}
+
+std::string donorText(double bar, double fillBar) {
+    return GasWords::left(bar, fillBar);
+}
+
+std::string barL(double bar, const PlanInput& input, std::int64_t index) {
+    if (bar >= -0.5 || std::isnan(bar)) {
+        return pressureFigure(bar);
+    }
+    const double shortfall = -bar;
+    return GasWords::withMore(I18n::text(VizuText::shortBy, pressureWithUnit(shortfall)), shortfall,
+                              fill(input, index));
+}
+
+std::string planL(double bar, const PlanInput& input, std::int64_t index) {
+    if (bar < -0.5) {
+        const double shortfall = -bar;
+        return GasWords::withMore(GasWords::text("PLAN_SHORT", pressureWithUnit(shortfall)),
+                                  shortfall, fill(input, index));
+    }
+    return I18n::text(VizuText::planBar, pressureFigure(bar));
+}
+
+std::string signedPercent(double fraction) {
+    const std::string sign = fraction < 0 ? "\u2212" : "";
+    return sign + std::to_string(VizuFormat::toInt(std::floor(std::abs(fraction) * 100 + 0.5))) +
+           " %";
+}
+
+std::string routeErrorText(const std::string& error) {
+    if (error == VizuDepths::Text::text("ROUTE_EMPTY")) {
+        return error;
+    }
+    return I18n::text(VizuText::routeInvalid, error);
+}
+
+std::vector<std::string> header() {
+    return split(I18n::text(VizuText::slateHead), '|');
+}
+
+std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
+                                                 const Vizu::VizuResult& result) {
+    std::vector<std::vector<std::string>> rows;
+    if (!input.vizu || result.points.empty() || !result.isFor(input)) {
+        return rows;
+    }
+    const VizuPlan& plan = *input.vizu;
+    const bool outAndBack = plan.kind() == VizuRouteKind::outAndBack;
+    for (const auto& row : result.points) {
+        rows.push_back({
+            row.name,
+            VizuFormat::group(Units::display(row.distanceM, UnitQuantity::depth)),
+            detail::vizu::depthFigure(row.depthM),
+            detail::vizu::slateMinutes(row.rtIn),
+            outAndBack ? detail::vizu::slateMinutes(row.rtOut) : std::string("—"),
+            gasCell(input, plan, result, row),
+            pressureCell(input, plan, result, row),
+        });
+    }
+    return rows;
+}
+
+std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result,
+                    const Vizu::PointRow& row) {
+    const std::int64_t c = levelCylinder(result, row.index);
+    std::string name;
+    if (input.isCCR()) {
+        name = validCylinder(input, c) ? input.cylinders[static_cast<std::size_t>(c)].gas.name()
+                                       : std::string("—");
+    } else {
+        name = cylinderLabel(input, plan, c);
+    }
+    std::vector<std::string> labels;
+    for (const auto stage : droppedStages(row)) {
+        labels.push_back(Vizu::stageLabel(input, plan, stage));
+    }
+    std::vector<std::string> parts;
+    if (std::find(labels.begin(), labels.end(), name) == labels.end()) {
+        parts.push_back(name);
+    }
+    for (const auto& label : labels) {
+        parts.push_back(I18n::text(VizuText::evDropPick, label));
+    }
+    if (std::any_of(row.events.begin(), row.events.end(),
+                    [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
+        parts.push_back(I18n::text(VizuText::evTurn));
+    }
+    std::string text;
+    for (const auto& part : parts) {
+        text += (text.empty() ? "" : " ") + part;
+    }
+    return text;
+}
+
+std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
+                         const Vizu::VizuResult& result, const Vizu::PointRow& row) {
+    const auto stageCylinders = VizuRoute::stageCylinders(input, plan);
+    const auto dropped = droppedStages(row);
+    std::vector<std::string> pieces;
+    for (const auto s : dropped) {
+        if (s < 0 || static_cast<std::size_t>(s) >= result.stages.size()) {
+            continue;
+        }
+        const Vizu::StageInfo& info = result.stages[static_cast<std::size_t>(s)];
+        const std::string label = Vizu::stageLabel(input, plan, s);
+        const std::int64_t k = static_cast<std::size_t>(s) < stageCylinders.size()
+                                   ? stageCylinders[static_cast<std::size_t>(s)]
+                                   : -1;
+        if (input.isCCR()) {
+            pieces.push_back(label + " " + barL(info.actualBar, input, k));
+        } else {
+            pieces.push_back(label + " ≥" + rulePressure(input, info.ruleBar) + " (" +
+                             planL(info.actualBar, input, k) + ")");
+        }
+    }
+    if (!input.isCCR()) {
+        const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
+        if (last && result.turn) {
+            if (!result.turn->cylinders.empty()) {
+                const auto& t = result.turn->cylinders.front();
+                pieces.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
+                                 pressureFigure(t.turnBar) + " (" +
+                                 planL(t.actualBar, input, t.cylinderIndex) + ")");
+            }
+        } else {
+            const std::int64_t leg = dropped.empty() ? row.index : row.index + 1;
+            const std::int64_t c = levelCylinder(result, leg);
+            if (c >= 0 && static_cast<std::size_t>(c) < row.barIn.size()) {
+                pieces.push_back(cylinderLabel(input, plan, c) + " " +
+                                 barL(row.barIn[static_cast<std::size_t>(c)], input, c));
+            }
+        }
+    }
+    std::string text;
+    for (const auto& piece : pieces) {
+        text += (text.empty() ? "" : " · ") + piece;
+    }
+    return text;
+}
+
+std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
+                                                 const Vizu::VizuResult& result) {
+    std::vector<std::vector<std::string>> rows;
+    if (!input.vizu || !result.isFor(input)) {
+        return rows;
+    }
+    const VizuPlan& plan = *input.vizu;
+    for (const auto& info : result.stages) {
+        if (!validCylinder(input, info.cylinderIndex)) {
+            continue;
+        }
+        const Cylinder& cyl = input.cylinders[static_cast<std::size_t>(info.cylinderIndex)];
+        const VizuStage* stage =
+            info.stage >= 0 && static_cast<std::size_t>(info.stage) < plan.stages.size()
+                ? &plan.stages[static_cast<std::size_t>(info.stage)]
+                : nullptr;
+        std::optional<std::string> entryLabel;
+        if (stage) {
+            entryLabel = VizuEntryDrop::label(input, *stage);
+        }
+        std::string place = "—";
+        if (info.dropPoint >= 0 && static_cast<std::size_t>(info.dropPoint) < plan.points.size()) {
+            const VizuPoint& p = plan.points[static_cast<std::size_t>(info.dropPoint)];
+            const double depth =
+                stage && stage->externalCacheDepthM ? *stage->externalCacheDepthM : p.depthM;
+            place = VizuFormat::metres(p.distanceM) + " / " + detail::vizu::depthText(depth);
+        }
+        std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
+        if (info.dropPoint > 0 && !input.isCCR()) {
+            pressure = "≥" + rulePressure(input, info.ruleBar) + " (" + pressure + ")";
+        }
+        std::string pickup = "—";
+        const bool passes = plan.kind() == VizuRouteKind::outAndBack ||
+                            VizuRoute::returnIndex(plan, info.dropPoint) >= 0;
+        if (info.dropPoint >= 0 && passes && std::isfinite(info.pickupRt)) {
+            pickup = detail::vizu::slateMinutes(info.pickupRt);
+        }
+        rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
+                        cyl.gas.name(), VizuFormat::cylinder(cyl),
+                        detail::vizu::plainPressure(cyl.startPressureBar), place, pressure,
+                        pickup});
+    }
+    if (result.turn && !result.turn->cylinders.empty()) {
+        const auto& t = result.turn->cylinders.front();
+        const std::int64_t b = VizuRoute::bottomCylinder(input, plan);
+        if (validCylinder(input, b)) {
+            const Cylinder& cyl = input.cylinders[static_cast<std::size_t>(b)];
+            std::string size = VizuFormat::cylinder(cyl);
+            if (VizuRoute::sidemountPair(input, plan)) {
+                size = "2×" + size;
+            }
+            std::string turnText;
+            if (t.actualBar < -0.5) {
+                const double s = -t.actualBar;
+                // One key cannot read right with one argument (the lost-stage lines) and with
+                // three (this row), so the row has its own.
+                turnText = GasWords::text("ENTRY_BACK_SHORT_TURN", pressureFigure(t.turnBar),
+                                          pressureWithUnit(s) +
+                                              GasWords::more(s, fill(input, t.cylinderIndex)),
+                                          detail::vizu::slateMinutes(result.times.inMin));
+            } else {
+                turnText = I18n::text(VizuText::stageTurnRow, pressureFigure(t.turnBar),
+                                      barL(t.actualBar, input, t.cylinderIndex),
+                                      detail::vizu::slateMinutes(result.times.inMin));
+            }
+            rows.push_back({I18n::text(VizuText::bottomName), cyl.gas.name(), size,
+                            detail::vizu::plainPressure(cyl.startPressureBar), turnText, "", ""});
+        }
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
+                                                    const std::vector<Vizu::ScenarioRow>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    if (!input.vizu || rows.empty()) {
+        return cells;
+    }
+    const VizuPlan& plan = *input.vizu;
+    for (const auto& row : rows) {
+        std::string third;
+        if (row.error) {
+            third = *row.error;
+        } else if (!row.donorBar) {
+            third = trimmed(row.gas.value_or("") + " " + signedPercent(row.margin));
+        } else {
+            third = donorText(*row.donorBar, backFill(input, plan));
+        }
+        cells.push_back({plan.pointName(row.point) + " " +
+                             I18n::text(row.inbound ? VizuText::in : VizuText::out),
+                         detail::vizu::slateMinutes(row.rt), third, row.ok ? "✓" : "✗",
+                         row.worst ? I18n::text(VizuText::worstPoint) : std::string()});
+    }
+    return cells;
+}
+
+} // namespace ostrakel::VizuFormatter

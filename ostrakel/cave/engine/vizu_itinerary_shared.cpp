@@ -1,0 +1,102 @@
+// Mix keys, the hazard on the way out of a run, and cylinder labels of the itinerary texts.
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace ostrakel::VizuItinerary {
+
+namespace {
+
+std::int64_t millionths(double fraction) {
+    // Half away from zero, like the mix keys of the through-trip and what-if rows.
+    return clampedInt64(std::round(fraction * 1'000'000), std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max(), 0);
+}
+
+} // namespace
+
+std::array<std::int64_t, 2> mixKey(const Gas& gas) {
+    return {millionths(gas.fO2), millionths(gas.fHe)};
+}
+
+std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const PlanInput& input) {
+    const double limit =
+        std::max(input.settings.bottomPpO2Max, input.settings.decoSwitchPpO2) + 0.05 + 1e-9;
+    for (const auto& step : run.steps) {
+        if (step.isLoop || step.cylinderIndex < 0 || !(step.runtimeMin > t + 1e-9) ||
+            static_cast<std::size_t>(step.cylinderIndex) >= run.input.cylinders.size()) {
+            continue;
+        }
+        const Gas& gas = run.input.cylinders[static_cast<std::size_t>(step.cylinderIndex)].gas;
+        for (const double depth : {step.startDepth, step.endDepth}) {
+            const double ppO2 = input.env.pressureAtDepth(depth) * gas.fO2;
+            if (ppO2 < 0.179999999 || ppO2 > limit) {
+                return VizuAtlasRoutes::text("CHK_SEGMENT", gas.name(),
+                                             I18n::decimal(ppO2, Digits{2}),
+                                             detail::vizu::depthText(depth));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> wayOutHazard(const Vizu::Run& run, const PlanInput& input) {
+    std::set<std::string, std::less<>> reserve;
+    for (const auto& usage : run.result.gasUsage) {
+        if (usage.cylinderIndex >= 0 &&
+            static_cast<std::size_t>(usage.cylinderIndex) < input.cylinders.size()) {
+            reserve.insert(GasWords::reserveText(
+                usage.gasName, usage.barUsed,
+                input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)],
+                input.settings.reserveBar));
+        }
+    }
+    if (auto segment = unsafeSegment(run, run.turnTime(), input)) {
+        return segment;
+    }
+    for (const auto& warning : run.result.warnings) {
+        if (warning.severity == WarningSeverity::danger && !reserve.contains(warning.text)) {
+            return warning.text;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder) {
+    if (const auto pair = VizuRoute::sidemountPair(input, cave)) {
+        if (cylinder == pair->first || cylinder == pair->second) {
+            return I18n::text(VizuText::bottomName) + " " +
+                   I18n::text(cylinder == pair->first ? VizuText::left : VizuText::right);
+        }
+    }
+    return VizuFormatter::cylinderLabel(input, cave, cylinder);
+}
+
+std::string barC(double bar, const PlanInput& input, std::int64_t cylinder) {
+    if (bar < -0.5) {
+        const double shortfall = -bar;
+        return GasWords::withMore(
+            I18n::text(VizuText::shortBy, detail::vizu::pressureWithUnit(shortfall)), shortfall,
+            VizuFormatter::fill(input, cylinder));
+    }
+    if (!std::isfinite(bar)) {
+        return detail::vizu::pressureWithUnit(bar);
+    }
+    return detail::vizu::pressureWithUnit(std::max(0.0, std::ceil(bar - 1e-9)));
+}
+
+} // namespace ostrakel::VizuItinerary

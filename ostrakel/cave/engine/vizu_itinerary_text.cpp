@@ -1,0 +1,431 @@
+// The words of the itinerary and of its gas-loss checks.
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace ostrakel::VizuItinerary {
+
+namespace {
+
+using VizuAtlasRoutes::text;
+
+const Cylinder* cylinderOf(const PlanInput& input, std::int64_t c) {
+    if (c < 0 || static_cast<std::size_t>(c) >= input.cylinders.size()) {
+        return nullptr;
+    }
+    return &input.cylinders[static_cast<std::size_t>(c)];
+}
+
+/// The side name of a sidemount cylinder, else nothing.
+std::optional<std::string> sideName(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
+    if (const auto pair = VizuRoute::sidemountPair(input, cave)) {
+        if (c == pair->first || c == pair->second) {
+            return label(input, cave, c);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string shortLabel(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
+    if (auto side = sideName(input, cave, c)) {
+        return *side;
+    }
+    if (c < 0) {
+        return "—";
+    }
+    const auto stageCyl = VizuRoute::stageCylinders(input, cave);
+    if (const auto at = std::find(stageCyl.begin(), stageCyl.end(), c); at != stageCyl.end()) {
+        return Vizu::stageLabel(input, cave, at - stageCyl.begin());
+    }
+    if (c == VizuRoute::bottomCylinder(input, cave) && !input.isCCR()) {
+        return I18n::text(VizuText::bottomName);
+    }
+    const Cylinder* cyl = cylinderOf(input, c);
+    return cyl ? cyl->gas.name() : std::string("—");
+}
+
+std::string nameOf(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
+    if (auto side = sideName(input, cave, c)) {
+        return *side;
+    }
+    return VizuFormatter::cylinderLabel(input, cave, c);
+}
+
+std::string shownGas(const std::optional<std::string>& name) {
+    return name ? detail::vizu::gasShown(*name) : std::string("—");
+}
+
+std::string needBar(double litres, double volume) {
+    return GasWords::litresAsBar(litres, volume, true);
+}
+std::string haveBar(double litres, double volume) {
+    return GasWords::litresAsBar(litres, volume, false);
+}
+
+std::string place(const VizuPlan& cave, const PrimaryLoss& row) {
+    const auto p = static_cast<std::ptrdiff_t>(row.point);
+    std::string where;
+    const double own = p >= 0 && static_cast<std::size_t>(p) < cave.points.size()
+                           ? cave.points[static_cast<std::size_t>(p)].distanceM
+                           : row.distanceM;
+    if (VizuFormat::metres(own) == VizuFormat::metres(row.distanceM)) {
+        where = cave.pointAt(p);
+    } else {
+        where = cave.pointName(p) + " · " + VizuFormat::metres(row.distanceM);
+    }
+    if (!row.inbound) {
+        where += " (" + text("IT_OUT") + ")";
+    }
+    return where;
+}
+
+std::string upper(std::string_view raw) {
+    std::string out(raw);
+    for (char& c : out) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\n\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = s.find_last_not_of(" \t\n\r");
+    return s.substr(first, last - first + 1);
+}
+
+std::string cacheText(const PlanInput& input, const VizuPlan& cave, const Ev& ev, bool inbound) {
+    const auto stageCyl = VizuRoute::stageCylinders(input, cave);
+    const auto at = std::find(stageCyl.begin(), stageCyl.end(), ev.cylinder);
+    if (at == stageCyl.end()) {
+        return {};
+    }
+    const VizuStage& stage = cave.stages[static_cast<std::size_t>(at - stageCyl.begin())];
+    const Cylinder* cyl = cylinderOf(input, ev.cylinder);
+    if (!stage.externalCacheDepthM || !cyl) {
+        return {};
+    }
+    const std::string gas = cyl->gas.name();
+    const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
+    if (inbound) {
+        return VizuExtraText::text("ED_SLATE_IN", gas,
+                                   detail::vizu::depthText(*stage.externalCacheDepthM), bar);
+    }
+    return VizuEntryDrop::pickupText(cave, gas, *stage.externalCacheDepthM, bar);
+}
+
+} // namespace
+
+std::optional<std::string> cacheLabel(const PlanInput& input, const VizuPlan& cave,
+                                      std::int64_t cylinder) {
+    const auto stageCyl = VizuRoute::stageCylinders(input, cave);
+    const auto at = std::find(stageCyl.begin(), stageCyl.end(), cylinder);
+    if (at == stageCyl.end()) {
+        return std::nullopt;
+    }
+    return VizuEntryDrop::label(input,
+                                cave.stages[static_cast<std::size_t>(at - stageCyl.begin())]);
+}
+
+std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check>& check) {
+    std::vector<PlanWarning> out;
+    if (!input.vizu || !check) {
+        return out;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const auto stageCyl = VizuRoute::stageCylinders(input, cave);
+    const std::int64_t back = VizuRoute::bottomCylinder(input, cave);
+    const auto pair = VizuRoute::sidemountPair(input, cave);
+    const double floorBar = cave.outOfGas.floorBar;
+    const auto volumeOf = [&](std::int64_t c) {
+        const Cylinder* cyl = cylinderOf(input, c);
+        return cyl ? cyl->volumeL : 0.0;
+    };
+
+    if (check->inboundShare) {
+        const double s = *check->inboundShare;
+        const std::string percent =
+            std::to_string(VizuFormat::toInt(std::floor(100 * s + 0.5))) + " %";
+        out.emplace_back(s > 0.3333343333333333 ? WarningSeverity::warning : WarningSeverity::info,
+                         text(check->halfStages ? "CHK_SHARE_HALF" : "CHK_SHARE", percent));
+    }
+    if (const auto& row = check->primaryLoss) {
+        const std::string where = place(cave, *row);
+        if (check->primaryMixed && pair) {
+            out.emplace_back(
+                WarningSeverity::danger,
+                text("CHK_PRIMARY_MIX",
+                     detail::vizu::gasShown(
+                         input.cylinders[static_cast<std::size_t>(pair->first)].gas.name()),
+                     detail::vizu::gasShown(
+                         input.cylinders[static_cast<std::size_t>(pair->second)].gas.name())));
+        } else if (std::isnan(row->needL)) {
+            out.emplace_back(WarningSeverity::danger, text("CHK_PRIMARY_ERR", where));
+        } else if (row->hazard) {
+            out.emplace_back(WarningSeverity::danger,
+                             text("CHK_PRIMARY_HAZARD", where, *row->hazard));
+        } else if (!check->twinset) {
+            const double v = pair ? volumeOf(pair->second) : volumeOf(back);
+            out.emplace_back(row->ok ? WarningSeverity::info : WarningSeverity::danger,
+                             text(row->ok ? "CHK_PRIMARY_OK" : "CHK_PRIMARY_SHORT", where,
+                                  needBar(row->needL, v), haveBar(std::max(row->haveL, 0.0), v)));
+        } else {
+            const double v = volumeOf(back) / 2;
+            out.emplace_back(row->ok ? WarningSeverity::info : WarningSeverity::danger,
+                             text(row->ok ? "CHK_TWIN_OK" : "CHK_TWIN_SHORT", where,
+                                  needBar(row->needL, v), haveBar(std::max(row->haveL, 0.0), v)) +
+                                 " " + text("CHK_TWIN_" + upper(rawValue(*check->twinset))));
+        }
+    }
+    for (const auto& loss : check->decoLoss) {
+        const std::string m = shortLabel(input, cave, loss.cylinder);
+        if (loss.error) {
+            out.emplace_back(WarningSeverity::danger, text("CHK_DECO_ERR", m, *loss.error));
+        } else if (loss.hazard) {
+            out.emplace_back(WarningSeverity::danger, text("CHK_DECO_HAZARD", m, *loss.hazard));
+        } else if (loss.ok && loss.shortCylinder < 0 && !loss.ascentGas &&
+                   loss.ascentNeedL <= 1e-9) {
+            continue;
+        } else if (loss.shortCylinder < 0 &&
+                   (!loss.backAtExit || *loss.backAtExit >= floorBar - 1e-9)) {
+            out.emplace_back(loss.ok ? WarningSeverity::info : WarningSeverity::danger,
+                             text(loss.ok ? "CHK_DECO_OK" : "CHK_DECO_SHORT", m,
+                                  PlanFormatter::clock(loss.runtimeMin.value_or(0)),
+                                  PlanFormatter::clock(loss.normalRuntimeMin),
+                                  shownGas(loss.ascentGas),
+                                  needBar(loss.ascentNeedL, loss.ascentVolumeL),
+                                  haveBar(loss.ascentHaveL, loss.ascentVolumeL)));
+        } else if (loss.shortCylinder < 0) {
+            out.emplace_back(WarningSeverity::danger,
+                             text("CHK_DECO_BACK_FLOOR", m, barC(*loss.backAtExit, input, back),
+                                  detail::vizu::pressureText(floorBar)));
+        } else {
+            out.emplace_back(WarningSeverity::danger,
+                             text("CHK_DECO_SHORT_CYL", m, nameOf(input, cave, loss.shortCylinder),
+                                  barC(loss.shortBar.value_or(0), input, loss.shortCylinder)));
+        }
+    }
+    for (const auto& entry : check->stageFloor) {
+        if (entry.size() < 2) {
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(entry[0]);
+        const std::int64_t c = i < stageCyl.size() ? stageCyl[i] : -1;
+        const double p = entry[1];
+        if (p < -0.5) {
+            out.emplace_back(WarningSeverity::danger,
+                             text("CHK_STAGE_EMPTY", label(input, cave, c), barC(p, input, c)));
+        } else {
+            out.emplace_back(WarningSeverity::warning,
+                             text("CHK_STAGE_FLOOR", label(input, cave, c), barC(p, input, c),
+                                  detail::vizu::pressureText(floorBar)));
+        }
+    }
+    for (const auto& issue : check->decoIssues) {
+        if (issue.size() < 2 || issue[0] < 0 ||
+            static_cast<std::size_t>(issue[0]) >= cave.stages.size()) {
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(issue[0]);
+        const std::int64_t c = i < stageCyl.size() ? stageCyl[i] : -1;
+        const std::string name = nameOf(input, cave, c);
+        if (issue[1] == 1) {
+            out.emplace_back(WarningSeverity::warning, text("CHK_DECO_IN", name));
+            continue;
+        }
+        const VizuStage& stage = cave.stages[i];
+        const std::int64_t d = VizuRoute::dropIndex(cave, stage);
+        double depth = 0;
+        if (stage.externalCacheDepthM) {
+            depth = *stage.externalCacheDepthM;
+        } else if (d >= 0) {
+            depth = cave.points[static_cast<std::size_t>(d)].depthM;
+        }
+        double maxDepth = 0;
+        if (const Cylinder* cyl = cylinderOf(input, c); cyl && cyl->gas.fO2 > 0) {
+            maxDepth = input.env.depthAtPressure(
+                cyl->switchPpO2.value_or(input.settings.decoSwitchPpO2) / cyl->gas.fO2);
+        }
+        std::string line = text("CHK_DECO_DEEP", name, detail::vizu::depthText(depth),
+                                detail::vizu::depthText(maxDepth));
+        if (d == 0 && !stage.externalCacheDepthM && VizuEntryDrop::field(input, stage)) {
+            line.append(" ").append(VizuExtraText::text("ED_FIELD_POINT"));
+        }
+        out.emplace_back(WarningSeverity::danger, std::move(line));
+    }
+    return out;
+}
+
+std::string reason(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss) {
+    if (loss.error) {
+        return *loss.error;
+    }
+    if (loss.hazard) {
+        return *loss.hazard;
+    }
+    if (loss.shortCylinder >= 0) {
+        return text("CHK_REASON_SHORT", label(input, cave, loss.shortCylinder),
+                    barC(loss.shortBar.value_or(0), input, loss.shortCylinder));
+    }
+    if (loss.backAtExit && *loss.backAtExit < cave.outOfGas.floorBar - 1e-9) {
+        return text("CHK_REASON_BACK",
+                    barC(*loss.backAtExit, input, VizuRoute::bottomCylinder(input, cave)),
+                    detail::vizu::pressureText(cave.outOfGas.floorBar));
+    }
+    return text("CHK_REASON_ASCENT", shownGas(loss.ascentGas),
+                needBar(loss.ascentNeedL, loss.ascentVolumeL),
+                haveBar(loss.ascentHaveL, loss.ascentVolumeL));
+}
+
+std::string assumption(const PlanInput& input, const std::optional<Check>& check) {
+    if (!input.vizu) {
+        return {};
+    }
+    const double imbalance = check ? check->imbalanceBar : input.vizu->sidemountBalanceBar / 2;
+    return text("CHK_ASSUME", detail::vizu::pressureText(input.vizu->outOfGas.floorBar),
+                detail::vizu::pressureText(imbalance));
+}
+
+std::vector<std::string> header() {
+    const std::string all = text("IT_HEAD");
+    std::vector<std::string> titles;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = all.find('|', start);
+        titles.push_back(all.substr(start, at == std::string::npos ? at : at - start));
+        if (at == std::string::npos) {
+            return titles;
+        }
+        start = at + 1;
+    }
+}
+
+std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::vector<Row>& rows) {
+    std::vector<std::vector<std::string>> out;
+    if (!input.vizu) {
+        return out;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const auto pair = VizuRoute::sidemountPair(input, cave);
+    const auto group = [&](std::int64_t c) {
+        if (pair && c == pair->first) {
+            return shortLabel(input, cave, c) + "/" + shortLabel(input, cave, pair->second);
+        }
+        return shortLabel(input, cave, c);
+    };
+    const auto rule = [](const std::optional<double>& r) {
+        return r ? detail::vizu::pressureWithUnit(*r) : std::string("—");
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> cellRow;
+        if (row.leg == 3) {
+            cellRow.push_back(text("IT_SURFACE"));
+        } else {
+            std::string phase;
+            if (row.leg == 0) {
+                phase = text("IT_IN");
+            } else if (row.leg == 1) {
+                phase = text("IT_TURN_LEG");
+            } else if (row.leg == 2) {
+                phase = text("IT_OUT");
+            }
+            cellRow.push_back(trimmed(phase + " " + row.name + " · " +
+                                      VizuFormat::metres(row.distanceM) + " / " +
+                                      detail::vizu::depthText(row.depthM)));
+        }
+        cellRow.push_back(detail::vizu::slateMinutes(row.rt));
+        std::string events;
+        for (const Ev& ev : row.events) {
+            const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
+            const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
+            std::string t;
+            switch (ev.kind) {
+            case Kind::deposit:
+                t = text(cave.kind() == VizuRouteKind::traverse ? "IT_DEPOSIT_ENTRY" : "IT_DEPOSIT",
+                         name, bar);
+                break;
+            case Kind::start:
+                t = text("IT_START", name, bar);
+                break;
+            case Kind::drop:
+                t = text("IT_DROP", name, bar, rule(ev.ruleBar));
+                break;
+            case Kind::switchTo:
+                t = text("IT_SWITCH", name, bar);
+                break;
+            case Kind::turn:
+                t = text("IT_TURN", name, bar, rule(ev.ruleBar));
+                break;
+            case Kind::pickup:
+                t = text("IT_PICKUP", name, bar);
+                break;
+            case Kind::available:
+                t = text("IT_AVAILABLE", name, bar, detail::vizu::depthText(row.depthM));
+                break;
+            case Kind::surface:
+                t = text("IT_END");
+                break;
+            case Kind::cache:
+                t = cacheText(input, cave, ev, row.leg == 0);
+                break;
+            }
+            events += (events.empty() ? "" : "; ") + t;
+        }
+        cellRow.push_back(events);
+        if (row.breathing >= 0) {
+            cellRow.push_back(group(row.breathing));
+        } else if (row.then.empty()) {
+            cellRow.push_back("—");
+        } else {
+            std::string then;
+            for (const auto c : row.then) {
+                then += (then.empty() ? "" : " → ") + group(c);
+            }
+            cellRow.push_back(then);
+        }
+        std::string carried;
+        for (const auto& c : row.carried) {
+            carried += (carried.empty() ? "" : " · ") + nameOf(input, cave, c.cylinder) + " " +
+                       barC(c.bar, input, c.cylinder);
+        }
+        cellRow.push_back(carried);
+        std::string left;
+        for (const auto& l : row.left) {
+            std::string piece;
+            if (auto cache = cacheLabel(input, cave, l.cylinder)) {
+                piece = *cache + " " + barC(l.bar, input, l.cylinder);
+            } else {
+                const double at =
+                    l.point >= 0 && static_cast<std::size_t>(l.point) < cave.points.size()
+                        ? cave.points[static_cast<std::size_t>(l.point)].distanceM
+                        : 0.0;
+                piece = label(input, cave, l.cylinder) + " " + barC(l.bar, input, l.cylinder) +
+                        " — " + VizuFormat::metres(at);
+            }
+            left += (left.empty() ? "" : " · ") + piece;
+        }
+        cellRow.push_back(left.empty() ? std::string("—") : left);
+        out.push_back(std::move(cellRow));
+    }
+    return out;
+}
+
+} // namespace ostrakel::VizuItinerary

@@ -1,0 +1,230 @@
+// The buddy out-of-gas scenarios at every point of the line, and the names of scenario rows.
+#include "ostrakel/cave/engine/vizu_oog.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <cmath>
+
+namespace ostrakel::Vizu {
+
+namespace {
+
+ScenarioRow scenario(const PlanInput& prepared, const VizuPlan& cave, std::int64_t bottom,
+                     const std::vector<std::int64_t>& stageCyl, const Sides& sides, std::int64_t p,
+                     bool inbound) {
+    const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+    const VizuPoint& point = cave.points[static_cast<std::size_t>(p)];
+    const VizuPlan line = inbound && p != last ? VizuRoute::truncate(cave, point.distanceM) : cave;
+    const auto lineLast = static_cast<std::int64_t>(line.points.size()) - 1;
+    return scenarioOn(prepared, line, bottom, stageCyl, sides, inbound ? lineLast : -p, point, p,
+                      inbound);
+}
+
+} // namespace
+
+ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int64_t bottom,
+                       const std::vector<std::int64_t>& stageCyl, const Sides& sides,
+                       std::int64_t problemAt, const VizuPoint& point, std::int64_t p,
+                       bool inbound) {
+    const VizuOutOfGas& oog = line.outOfGas;
+    PlanInput input = prepared;
+    input.vizu = line;
+
+    std::set<std::int64_t> donors{bottom};
+    if (oog.oneStageForTwo) {
+        const auto shared = VizuRoute::sharedStages(line, stageCyl);
+        donors.insert(shared.begin(), shared.end());
+    }
+    const auto compiled =
+        VizuRoute::compile(input, line, oog.speedFactor, problemAt, oog.problemMin, {}, {});
+    RunOptions options;
+    options.ndl = true;
+    options.factor = SacFactor{compiled.holdLevel, oog.pairFactor, donors};
+    const RunPtr r = run(input, compiled, options);
+    const double tP = compiled.holdLevel >= 1 ? r->levelEndAt(compiled.holdLevel - 1) : 0.0;
+
+    ScenarioRow row;
+    row.point = p;
+    row.inbound = inbound;
+    row.distanceM = point.distanceM;
+    row.depthM = point.depthM;
+    row.rt = tP;
+    if (r->result.error) {
+        row.margin = -1;
+        row.error = r->result.error;
+        return row;
+    }
+    const Cylinder& back = prepared.cylinders[static_cast<std::size_t>(bottom)];
+    // Preparation refuses a back cylinder without volume; the floor keeps a division safe.
+    const double volume = std::max(back.volumeL, 0.1);
+    const double usedP = r->cylinderUntil(tP, bottom);
+    const double usedAll = r->cylinderUntil(endOfDive, bottom);
+    double donor = back.startPressureBar - usedAll / volume;
+    if (sides && !sides->empty()) {
+        donor = std::numeric_limits<double>::max();
+        for (const auto& side : *sides) {
+            donor = std::min(donor, side.second - usedAll / volume);
+        }
+    }
+    row.donorBar = donor;
+    row.haveL = back.startPressureBar * back.volumeL - usedP - back.volumeL * oog.floorBar;
+    row.needL = usedAll - usedP;
+    row.margin = row.needL > 1e-9 ? (row.haveL - row.needL) / row.needL : 1.0;
+
+    if (oog.oneStageForTwo) {
+        for (std::size_t i = 0; i < stageCyl.size(); ++i) {
+            const std::int64_t c = stageCyl[i];
+            if (c < 0 || !donors.contains(c)) {
+                continue;
+            }
+            const double total = r->cylinderUntil(endOfDive, c);
+            if (total - r->cylinderUntil(tP, c) <= 1e-9) {
+                continue;
+            }
+            const Cylinder& cyl = prepared.cylinders[static_cast<std::size_t>(c)];
+            const double end = cyl.startPressureBar - total / std::max(cyl.volumeL, 0.1);
+            if (!row.stageBar || end < *row.stageBar) {
+                row.stageBar = end;
+                row.stage = static_cast<std::int64_t>(i);
+            }
+        }
+    }
+    for (std::size_t c = 0; c < prepared.cylinders.size(); ++c) {
+        const Cylinder& cyl = prepared.cylinders[c];
+        const auto index = static_cast<std::int64_t>(c);
+        if (!cyl.enabled || index == bottom) {
+            continue;
+        }
+        const double total = r->cylinderUntil(endOfDive, index);
+        if (total <= 1e-9) {
+            continue;
+        }
+        const double end = cyl.startPressureBar - total / std::max(0.1, cyl.volumeL);
+        if (end < -1e-9 && (!row.stageBar || end < *row.stageBar)) {
+            row.stageBar = end;
+            row.shortCylinder = index;
+            row.stage = -1;
+            for (std::size_t i = 0; i < stageCyl.size(); ++i) {
+                if (stageCyl[i] == index) {
+                    row.stage = static_cast<std::int64_t>(i);
+                    break;
+                }
+            }
+        }
+    }
+    row.hazard = VizuItinerary::wayOutHazard(*r, input);
+    row.ok =
+        donor >= oog.floorBar - 1e-9 && !row.hazard && (!row.stageBar || *row.stageBar >= -1e-9);
+    return row;
+}
+
+std::vector<ScenarioRow> outOfGas(const PlanInput& prepared, const VizuPlan& cave,
+                                  std::int64_t bottom, const std::vector<std::int64_t>& stageCyl,
+                                  const std::function<void()>& tick, const Sides& sides) {
+    std::vector<ScenarioRow> rows;
+    const auto n = static_cast<std::int64_t>(cave.points.size());
+    const auto add = [&](std::int64_t p, bool inbound) {
+        rows.push_back(scenario(prepared, cave, bottom, stageCyl, sides, p, inbound));
+        if (tick) {
+            tick();
+        }
+    };
+    for (std::int64_t p = 1; p < n; ++p) {
+        add(p, true);
+    }
+    for (std::int64_t p = n - 2; p >= 1; --p) {
+        add(p, false);
+    }
+    return rows;
+}
+
+std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows) {
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    const auto rank = [](const ScenarioRow& row) { return row.error ? 0 : row.ok ? 2 : 1; };
+    std::size_t worst = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const int a = rank(rows[i]);
+        const int b = rank(rows[worst]);
+        if (a < b || (a == b && rows[i].donorBar.value_or(0) < rows[worst].donorBar.value_or(0))) {
+            worst = i;
+        }
+    }
+    return worst;
+}
+
+std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row) {
+    if (row.point == static_cast<std::int64_t>(cave.points.size()) - 1) {
+        return I18n::text(VizuText::atTarget);
+    }
+    std::string name = I18n::text(VizuText::scenarioRow, cave.pointName(row.point));
+    if (!row.inbound) {
+        name.append(" ").append(I18n::text(VizuText::outSuffix));
+    }
+    return name;
+}
+
+std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
+    if (row.stage < 0) {
+        return VizuFormatter::cylinderLabel(input, cave, row.shortCylinder);
+    }
+    return stageLabel(input, cave, row.stage);
+}
+
+std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
+    std::vector<const Cylinder*> candidates;
+    for (const auto& c : input.cylinders) {
+        if (c.enabled && (c.role == GasRole::deco || c.role == GasRole::bailout)) {
+            candidates.push_back(&c);
+        }
+    }
+    std::vector<const Cylinder*> chosen;
+    for (const Cylinder* c : candidates) {
+        if (row.gas && c->gas.name() == *row.gas) {
+            chosen.push_back(c);
+        }
+    }
+    if (chosen.empty() && !candidates.empty()) {
+        const Cylinder* largest = candidates.front();
+        for (const Cylinder* c : candidates) {
+            if (c->volumeL > largest->volumeL) {
+                largest = c;
+            }
+        }
+        chosen.push_back(largest);
+    }
+    double volume = 0;
+    double fillBar = 0;
+    for (const Cylinder* c : chosen) {
+        volume += c->volumeL;
+        fillBar = std::max(fillBar, c->startPressureBar);
+    }
+    const std::string name = scenarioName(cave, row);
+    const std::string gas = row.gas.value_or("");
+    const std::string factor = VizuFormat::factor(cave.bailout.margin);
+    const double reserve = input.settings.reserveBar;
+    if (volume > 1e-9) {
+        const double need = std::ceil(row.needL / volume + reserve - 1e-9);
+        const double have = std::floor(row.haveL / volume + reserve + 1e-9);
+        const std::string text =
+            I18n::text(VizuText::r4, name, gas, detail::vizu::pressureText(need), factor,
+                       detail::vizu::pressureText(have));
+        return GasWords::withMore(text, need - have, fillBar);
+    }
+    return I18n::text(VizuText::r4, name, gas, Units::format(row.needL, UnitQuantity::gasVolume),
+                      factor, Units::format(row.haveL, UnitQuantity::gasVolume));
+}
+
+} // namespace ostrakel::Vizu

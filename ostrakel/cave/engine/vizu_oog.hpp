@@ -1,0 +1,45 @@
+// The buddy out-of-gas scenarios at every point of the line, and the names of scenario rows.
+#pragma once
+
+#include "ostrakel/cave/engine/vizu_result.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct VizuPlan;
+struct VizuPoint;
+
+namespace Vizu {
+
+/// The volume and fill of each side of a sidemount pair as the user entered them.
+using Sides = std::optional<std::vector<std::pair<double, double>>>;
+
+/// One planner run per scenario: the inbound rows for points 1 to n-1, then the outbound rows
+/// for points n-2 down to 1. `tick` follows every row. A run that fails gives a failed row and
+/// the next scenario still runs.
+std::vector<ScenarioRow> outOfGas(const PlanInput& prepared, const VizuPlan& cave,
+                                  std::int64_t bottom, const std::vector<std::int64_t>& stageCyl,
+                                  const std::function<void()>& tick, const Sides& sides);
+/// One scenario on `line` with the problem hold at `problemAt` (as `VizuRoute::compile` takes
+/// it), reported as point `p` at `point`: the pair shares the donor's gas from the hold on.
+ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int64_t bottom,
+                       const std::vector<std::int64_t>& stageCyl, const Sides& sides,
+                       std::int64_t problemAt, const VizuPoint& point, std::int64_t p,
+                       bool inbound);
+/// Failed rows first, then failing rows, then the lowest donor pressure; the earliest on ties.
+std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows);
+std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);
+std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
+/// The shortfall sentence of a rebreather bailout row, in bar of its gas's cylinders.
+std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
+
+} // namespace Vizu
+
+} // namespace ostrakel

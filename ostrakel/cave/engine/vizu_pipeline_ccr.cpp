@@ -1,0 +1,121 @@
+// The rebreather checks of the cave pipeline: bailout rows, ranges, stress and lost stages.
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/cancellation.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace ostrakel::Vizu::detail {
+
+void ccrChecks(Context& ctx) {
+    const VizuPlan& cave = ctx.cave;
+    const VizuBailoutMode m0 = cave.bailout.effectiveMode();
+    CcrChecks checks(ctx.prepared, cave, ctx.team ? *ctx.team : defaultTeam(ctx.input),
+                     ctx.stageCyl, {}, ctx.last, cave.bailout, ctx.prepared.settings.reserveBar,
+                     std::make_shared<CcrChecks::Cache>());
+    std::vector<ScenarioRow> rows = checks.pointRows(m0, [&ctx] { ctx.tick(); });
+
+    // The worst row: the smallest margin among rows that ran, else the first.
+    std::optional<std::size_t> worst;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].error && (!worst || rows[i].margin < rows[*worst].margin)) {
+            worst = i;
+        }
+    }
+    if (!worst && !rows.empty()) {
+        worst = 0;
+    }
+    if (worst) {
+        ScenarioRow& w = rows[*worst];
+        w.worst = true;
+        if (!w.ok) {
+            ctx.add(WarningSeverity::danger,
+                    w.error ? *w.error : bailoutShortText(ctx.input, cave, w));
+        }
+        if (w.point != ctx.last) {
+            ctx.add(WarningSeverity::info, I18n::text(VizuText::a9, scenarioName(cave, w)));
+        }
+    }
+
+    CancellationToken::current().throwIfCancelled();
+    BailoutRange ranges{checks.range(VizuBailoutMode::self), checks.range(VizuBailoutMode::team),
+                        checks.range(VizuBailoutMode::hybrid)};
+    RowsByMode byMode;
+    for (const auto mode :
+         {VizuBailoutMode::self, VizuBailoutMode::team, VizuBailoutMode::hybrid}) {
+        byMode[mode] = mode == m0 ? rows : checks.pointRows(mode);
+    }
+    const RangeInfo& r = ranges.of(m0);
+    if (!r.reachesTarget) {
+        ctx.add(WarningSeverity::danger,
+                I18n::text(VizuText::r4Range, VizuFormat::metres(r.distanceM),
+                           PlanFormatter::clock(r.rt), VizuFormat::metres(ctx.target)));
+    }
+    if (checks.stressShort()) {
+        ctx.add(WarningSeverity::info,
+                I18n::text(VizuText::a8, PlanFormatter::clock(cave.bailout.stressMin)));
+    }
+
+    // Own bailout gases outside the stages: a stage of such a gas shares the runs' cache.
+    std::set<std::string> ownGases;
+    for (std::size_t i = 0; i < ctx.prepared.cylinders.size(); ++i) {
+        const Cylinder& c = ctx.prepared.cylinders[i];
+        if (c.enabled && (c.role == GasRole::deco || c.role == GasRole::bailout) &&
+            std::find(ctx.stageCyl.begin(), ctx.stageCyl.end(), static_cast<std::int64_t>(i)) ==
+                ctx.stageCyl.end()) {
+            ownGases.insert(c.gas.name());
+        }
+    }
+    for (std::size_t j = 0; j < cave.stages.size(); ++j) {
+        if (!ctx.droppedPastEntrance(j)) {
+            continue;
+        }
+        CancellationToken::current().throwIfCancelled();
+        const auto stage = static_cast<std::int64_t>(j);
+        const std::string gas =
+            ctx.prepared.cylinders[static_cast<std::size_t>(ctx.stageCyl[j])].gas.name();
+        const CcrChecks lostChecks =
+            ownGases.contains(gas)
+                ? checks.sharing({stage})
+                : CcrChecks(checks.p, checks.vizu, checks.team, checks.stageCyl, {stage}, checks.n,
+                            checks.b, checks.reserve, std::make_shared<CcrChecks::Cache>());
+        const auto lostRows = lostChecks.pointRows(lostChecks.b.effectiveMode());
+        double margin = 1;
+        if (!lostRows.empty()) {
+            margin = lostRows.front().error ? -1.0 : lostRows.front().margin;
+            for (const auto& row : lostRows) {
+                margin = std::min(margin, row.error ? -1.0 : row.margin);
+            }
+        }
+        std::optional<RangeInfo> range;
+        if (margin < 0) {
+            range = lostChecks.range(m0);
+        }
+        ctx.result.lostStages.push_back(
+            LostStage{stage, std::nullopt, margin, range, margin >= -1e-9});
+        const std::string label = stageLabel(ctx.input, cave, stage);
+        if (margin < -1e-9) {
+            ctx.add(WarningSeverity::danger,
+                    I18n::text(VizuText::r8Ccr, label,
+                               VizuFormat::metres(range ? range->distanceM : 0.0),
+                               VizuFormat::metres(ctx.target)));
+        } else if (margin < 0.1) {
+            ctx.add(WarningSeverity::info,
+                    I18n::text(VizuText::a11, label,
+                               I18n::text(VizuText::marginText, VizuFormat::percent(margin))));
+        }
+    }
+    ctx.result.bailout = rows;
+    ctx.result.bailoutRange = ranges;
+    ctx.rowsByMode = std::move(byMode);
+}
+
+} // namespace ostrakel::Vizu::detail

@@ -1,0 +1,105 @@
+// What the cave results column shows for a plan and its cave result.
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
+
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace ostrakel::VizuResultsRows {
+
+std::optional<TurnCard> turnCard(const PlanInput& input, const Vizu::VizuResult& result) {
+    TurnCard card;
+    for (auto line :
+         {VizuFormatter::turnLine(input, result), VizuFormatter::maxPenetrationLine(result),
+          VizuFormatter::sidemountLine(input, result)}) {
+        if (line) {
+            card.turnLines.push_back(std::move(*line));
+        }
+    }
+    card.matchingLines = VizuFormatter::matchingLines(input, result);
+    if (card.turnLines.empty() && card.matchingLines.empty()) {
+        return std::nullopt;
+    }
+    if (result.turn && result.turn->beforeTarget) {
+        card.targetM = result.turn->maxPenetrationM;
+    }
+    return card;
+}
+
+bool showsStages(const PlanInput& input, const Vizu::VizuResult& result) {
+    return !input.isCCR() || !result.stages.empty();
+}
+
+bool showsOutOfGas(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (input.isCCR() || !input.vizu) {
+        return false;
+    }
+    return input.vizu->outOfGas.enabled || result.outOfGas.has_value();
+}
+
+std::optional<double> rangeTargetM(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!result.bailoutRange || !input.vizu) {
+        return std::nullopt;
+    }
+    const auto& range = result.bailoutRange->of(input.vizu->bailout.effectiveMode());
+    if (range.reachesTarget) {
+        return std::nullopt;
+    }
+    return range.distanceM;
+}
+
+bool lostLineFails(const std::string& line) {
+    return line.ends_with("✗");
+}
+
+std::vector<RowMark> scenarioMarks(const std::vector<Vizu::ScenarioRow>& rows) {
+    std::vector<RowMark> marks;
+    marks.reserve(rows.size());
+    for (const auto& row : rows) {
+        marks.push_back({.strong = row.worst, .danger = !row.ok});
+    }
+    return marks;
+}
+
+int runtimeTableHeight(std::size_t steps) {
+    return 24 * int(std::clamp<std::size_t>(steps, 3, 30)) + 36;
+}
+
+std::vector<ItineraryBlock> itineraryBlocks(const PlanInput& input,
+                                            const Vizu::VizuResult& result) {
+    const auto header = VizuItinerary::header();
+    const auto title = [&header](std::size_t i) {
+        return i < header.size() ? header[i] : std::string();
+    };
+    std::vector<ItineraryBlock> blocks;
+    for (auto cells : VizuItinerary::cells(input, result.itinerary)) {
+        cells.resize(6);
+        ItineraryBlock block;
+        block.head = cells[0] + " · RT " + cells[1];
+        if (cells[2].find_first_not_of(" \t") != std::string::npos) {
+            block.events = cells[2];
+        }
+        block.details.push_back(title(3) + ": " + cells[3]);
+        block.details.push_back(title(4) + ": " + cells[4]);
+        if (cells[5] != "—") {
+            block.details.push_back(title(5) + ": " + cells[5]);
+            block.lastIsNote = true;
+        }
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+std::string checkingText(const std::optional<std::pair<std::int64_t, std::int64_t>>& progress) {
+    if (!progress) {
+        return I18n::text(1718);
+    }
+    return I18n::text(1642, progress->first, progress->second);
+}
+
+} // namespace ostrakel::VizuResultsRows

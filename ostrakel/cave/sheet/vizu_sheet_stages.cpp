@@ -1,0 +1,379 @@
+#include "ostrakel/cave/common/vizu_ids_internal.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/nav/vizu_rule_presets.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
+#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace ostrakel::VizuSheet::detail {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, std::string_view glue) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        out += (i ? std::string(glue) : std::string()) + parts[i];
+    }
+    return out;
+}
+
+std::string pressure(double bar) {
+    return Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
+/// Index of the first point named by `id`, ignoring case; -1 when none.
+std::ptrdiff_t pointOf(const VizuPlan& cave, const std::optional<std::string>& id) {
+    if (!id) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < cave.points.size(); ++i) {
+        if (ostrakel::detail::sameIdText(cave.points[i].id, *id)) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
+}
+
+std::vector<TeamMember> teamFor(const PlanInput& plan, const std::vector<TeamMember>* team) {
+    return team ? *team : Vizu::defaultTeam(plan);
+}
+
+std::string proposalText(const PlanInput& input, const VizuPlan& pc,
+                         const VizuStageAdvisor::Proposal& p) {
+    const auto [place, at] = locate(pc, p.distanceM);
+    (void)at;
+    const std::string size = decWhole(p.size.volumeL);
+    if (input.isCCR()) {
+        return I18n::text(Id::stageProposalCcr, size, p.gas.name(), place,
+                          VizuFormat::metres(p.distanceM));
+    }
+    return I18n::text(Id::stageProposal, size, p.gas.name(), place, VizuFormat::metres(p.distanceM),
+                      pressure(p.ruleBar));
+}
+
+void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
+                const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
+                const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team) {
+    for (const auto& row : VizuFormatter::stageCells(input, result)) {
+        std::vector<std::string> cells;
+        for (const auto& cell : row) {
+            if (!cell.empty()) {
+                cells.push_back(cell);
+            }
+        }
+        sheet.stages.push_back(joined(cells, " · "));
+    }
+    for (auto& line : VizuFormatter::entryPickupLines(input)) {
+        sheet.stages.push_back(std::move(line));
+    }
+    const std::optional<double> defaultFarthest = sheet.turnOk ? std::nullopt : sheet.turnM;
+    sheet.farthestM = defaultFarthest;
+    if (limits && limits->noStages) {
+        std::optional<double> m =
+            result.turn ? std::optional(result.turn->maxPenetrationM) : sheet.turnM;
+        if (limits->maxPenetrationM && (!m || *limits->maxPenetrationM < *m)) {
+            m = limits->maxPenetrationM;
+        }
+        if (m && *m < lineM - 1e-6 && pc.level) {
+            sheet.stages.push_back(I18n::text(Id::levelNoStages, VizuRules::levelName(*pc.level),
+                                              VizuFormat::metres(*m)));
+            sheet.farthestM = m;
+        }
+        return;
+    }
+    const bool applies = !result.turn || result.turn->beforeTarget ||
+                         result.turn->usedL <= result.turn->allowedL + 1e-6;
+    if (!applies || !advice || advice->error) {
+        return;
+    }
+    std::vector<const VizuStageAdvisor::Proposal*> proposals;
+    for (const auto& p : advice->proposals) {
+        if (p.distanceM > 1e-6) {
+            proposals.push_back(&p);
+        }
+    }
+    const auto n = static_cast<std::int64_t>(proposals.size());
+    const auto notes = [&] {
+        for (const auto& note : advice->notes) {
+            sheet.stages.push_back(note.text);
+        }
+    };
+    if (n > 0) {
+        const bool allReplace = std::all_of(proposals.begin(), proposals.end(), [](const auto* p) {
+            return p->replacesCylinderId.has_value();
+        });
+        if (allReplace && advice->reachesTarget) {
+            sheet.stages.push_back(I18n::text(Id::stagesOk));
+        } else {
+            std::vector<std::string> texts;
+            for (const auto* p : proposals) {
+                texts.push_back(proposalText(input, pc, *p));
+            }
+            sheet.stages.push_back(I18n::text(Id::stagesNeed, n, joined(texts, "; ")));
+        }
+    } else if (advice->reachesTarget) {
+        const bool droppedInside =
+            std::any_of(pc.stages.begin(), pc.stages.end(),
+                        [&](const auto& s) { return pointOf(pc, s.dropPointId) > 0; });
+        sheet.stages.push_back(I18n::text(droppedInside ? Id::stagesOk : Id::stagesNone));
+        return;
+    }
+    if (advice->reachesTarget) {
+        notes();
+        return;
+    }
+    std::optional<double> e;
+    if (n > 0) {
+        const PlanInput applied = VizuStageAdvisor::applyAll(*advice, input);
+        if (input.isCCR()) {
+            if (const auto r = Vizu::bailoutRange(applied, teamFor(applied, team),
+                                                  pc.bailout.effectiveMode())) {
+                e = r->distanceM;
+            }
+        }
+        if (!e) {
+            Vizu::CalcOptions options;
+            if (team) {
+                options.team = *team;
+            }
+            options.rockBottom = true;
+            const Vizu::VizuResult run = Vizu::plan(applied, options);
+            if (!run.error && run.turn) {
+                e = run.turn->maxPenetrationM;
+            }
+        }
+        if (!e) {
+            e = advice->fixedReachM;
+        }
+    } else {
+        e = sheet.turnM;
+    }
+    if (e && *e < lineM - 1e-6) {
+        sheet.stages.push_back(n > 0 ? I18n::text(Id::stagesShort, n, VizuFormat::metres(*e))
+                                     : I18n::text(Id::reachMax, VizuFormat::metres(*e)));
+        notes();
+        sheet.farthestM = e;
+    } else {
+        if (n > 0) {
+            sheet.stages.push_back(I18n::text(Id::stagesShortUnknown, n));
+        }
+        notes();
+    }
+}
+
+void decoLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {
+    std::set<std::string> carried;
+    for (const auto& stage : pc.stages) {
+        if (pointOf(pc, stage.dropPointId) != 0) {
+            std::string id = stage.cylinderId;
+            std::transform(id.begin(), id.end(), id.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            carried.insert(id);
+        }
+    }
+    std::vector<const Cylinder*> deco;
+    for (const auto& cylinder : input.cylinders) {
+        if (cylinder.enabled && cylinder.role == GasRole::deco &&
+            !carried.contains(cylinder.id.lowercaseText())) {
+            deco.push_back(&cylinder);
+        }
+    }
+    if (deco.empty()) {
+        return;
+    }
+    std::vector<std::string> atEntry;
+    for (const auto* cylinder : deco) {
+        for (const auto& stage : pc.stages) {
+            if (VizuRoute::sameId(cylinder->id, stage.cylinderId) && stage.dropPointId &&
+                pointOf(pc, stage.dropPointId) == 0) {
+                atEntry.push_back(cylinder->gas.name());
+                break;
+            }
+        }
+    }
+    std::vector<std::string> carriedNames;
+    for (const auto* cylinder : deco) {
+        const std::string name = cylinder->gas.name();
+        if (std::find(atEntry.begin(), atEntry.end(), name) == atEntry.end()) {
+            carriedNames.push_back(name);
+        }
+    }
+    std::vector<std::string> parts;
+    if (!atEntry.empty()) {
+        parts.push_back(I18n::text(Id::decoAtEntry, joined(atEntry, " + ")));
+    }
+    if (!carriedNames.empty()) {
+        parts.push_back(I18n::text(Id::decoCarried, joined(carriedNames, " + ")));
+    }
+    if (!parts.empty()) {
+        sheet.deco = joined(parts, "; ");
+    }
+}
+
+double turnOf(const VizuPlan& pc, double b) {
+    const double r = pc.turnReserveBar;
+    switch (pc.turnRule) {
+    case TurnRule::thirds:
+        break;
+    case TurnRule::quarter:
+        return b - (b - r) / 4;
+    case TurnRule::fifth:
+        return b - (b - r) / 5;
+    case TurnRule::sixth:
+        return b - (b - r) / 6;
+    case TurnRule::custom:
+        if (pc.turnFraction) {
+            return b - (b - r) * *pc.turnFraction;
+        }
+        break;
+    case TurnRule::halfPlus15:
+        return b / 2 + 15;
+    }
+    return b - (b - r) / 3;
+}
+
+double allowance(const VizuPlan& pc, const std::vector<TeamCylinder>& cylinders) {
+    double litres = 0;
+    for (const auto& c : cylinders) {
+        if (!c.stage) {
+            litres += c.volumeL * (c.startBar - turnOf(pc, c.startBar));
+        }
+    }
+    return litres;
+}
+
+void limitingDiver(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
+                   const VizuPlan& pc, const std::vector<TeamMember>* team) {
+    if (!team || input.isCCR() || team->size() < 2) {
+        return;
+    }
+    const TeamMember* least = nullptr;
+    double leastL = 0;
+    for (const auto& member : *team) {
+        const double litres = allowance(pc, member.cylinders);
+        if (!least || litres < leastL) {
+            least = &member;
+            leastL = litres;
+        }
+    }
+    std::optional<double> turnBar;
+    if (result.matching) {
+        for (const auto& row : *result.matching) {
+            if (row.memberId == least->id) {
+                turnBar = row.turnBar;
+                break;
+            }
+        }
+    }
+    const bool blankName = least->name.find_first_not_of(" \t\n\r") == std::string::npos;
+    sheet.limitingDiver = I18n::text(Id::teamLimit, blankName ? std::string("—") : least->name,
+                                     turnBar ? pressure(*turnBar) : std::string("—"));
+}
+
+void assumptionLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {
+    const auto& s = input.settings;
+    if (input.isCCR()) {
+        const double swim = pc.bailout.swimRmv.value_or(s.bailoutSAC.value_or(s.calcSacBottom()));
+        sheet.assumptions.push_back(
+            I18n::text(Id::assumeCcr, whole(pc.bailout.stressRmv), whole(pc.bailout.stressMin),
+                       dec(swim), VizuFormat::factor(pc.bailout.margin),
+                       VizuFormat::speed(pc.swimSpeedMpm), dec(s.ccrO2Lpm), dec(s.ccrDiluentLpm)));
+        return;
+    }
+    const std::string rate = !s.sacBottomCalc && s.bottomSacFactor() != 1
+                                 ? dec(s.sacBottom) + " × " +
+                                       VizuFormat::factor(s.bottomSacFactor()) + " = " +
+                                       dec(s.calcSacBottom())
+                                 : dec(s.calcSacBottom());
+    sheet.assumptions.push_back(
+        I18n::text(Id::assumeOc, rate, VizuFormat::speed(pc.swimSpeedMpm),
+                   VizuFormat::factor(pc.outOfGas.pairFactor), whole(pc.outOfGas.problemMin),
+                   VizuFormat::percent(pc.outOfGas.speedFactor), VizuFormat::ruleName(pc)));
+}
+
+std::string limitOf(const PlanInput& input, const PlanInput& v,
+                    const std::vector<TeamMember>* team) {
+    if (input.isCCR()) {
+        const auto r = Vizu::bailoutRange(v, teamFor(v, team), v.vizu->bailout.effectiveMode());
+        if (r && !r->reachesTarget) {
+            return VizuFormat::metres(r->distanceM);
+        }
+    } else {
+        PlanInput shown = v;
+        if (v.vizu && !VizuRoute::externalCacheError(v)) {
+            VizuPlan applied = VizuDepths::appliedVizu(*v.vizu);
+            if (!(applied == *v.vizu)) {
+                shown.vizu = std::move(applied);
+            }
+        }
+        Vizu::CalcOptions options;
+        options.team = team ? std::optional(*team) : Vizu::planTeam(v);
+        options.rockBottom = true;
+        const Vizu::VizuResult res = Vizu::planCalculated(shown, options);
+        if (res.turn && res.turn->beforeTarget) {
+            return VizuFormat::metres(res.turn->maxPenetrationM);
+        }
+    }
+    return I18n::text(Id::toTarget);
+}
+
+void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
+                     const std::vector<TeamMember>* team) {
+    if (pc.through()) {
+        return;
+    }
+    PlanInput harder = input;
+    auto& s = harder.settings;
+    s.sacBottom *= 1.3;
+    if (s.sacBottomCalc) {
+        *s.sacBottomCalc *= 1.3;
+    }
+    if (s.bailoutSAC) {
+        *s.bailoutSAC *= 1.3;
+    }
+    VizuPlan harderCave = pc;
+    if (harderCave.bailout.swimRmv) {
+        *harderCave.bailout.swimRmv *= 1.3;
+    }
+    harderCave.bailout.stressRmv *= 1.3;
+    harder.vizu = std::move(harderCave);
+    PlanInput slower = input;
+    VizuPlan slowerCave = pc;
+    slowerCave.swimSpeedMpm *= 0.7;
+    slower.vizu = std::move(slowerCave);
+    sheet.sensitivity = I18n::text(input.isCCR() ? Id::sensCcr : Id::sensOc,
+                                   limitOf(input, harder, team), limitOf(input, slower, team));
+}
+
+} // namespace
+
+void stageSections(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
+                   const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
+                   const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team,
+                   bool sensitivity) {
+    stageLines(sheet, input, result, pc, lineM, limits, advice, team);
+    decoLine(sheet, input, pc);
+    limitingDiver(sheet, input, result, pc, team);
+    assumptionLine(sheet, input, pc);
+    if (sensitivity) {
+        sensitivityLine(sheet, input, pc, team);
+    }
+}
+
+} // namespace ostrakel::VizuSheet::detail

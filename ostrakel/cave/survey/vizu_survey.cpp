@@ -1,0 +1,202 @@
+// Import of cave survey files: recognising the format and handing the file to its reader.
+#include "ostrakel/cave/survey/vizu_survey.hpp"
+
+#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/cave/survey/vizu_survey_csv.hpp"
+#include "ostrakel/cave/survey/vizu_survey_more.hpp"
+#include "ostrakel/cave/survey/vizu_survey_plt.hpp"
+#include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+#include "ostrakel/cave/survey/vizu_survey_tro.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/text_case.hpp"
+
+#include <exception>
+
+namespace ostrakel::VizuSurvey {
+
+void Raw::entrance(const std::string& station) {
+    for (; entrancesIndexed_ < entrances.size(); ++entrancesIndexed_) {
+        entranceIndex_.insert(entrances[entrancesIndexed_]);
+    }
+    if (entranceIndex_.insert(station).second) {
+        entrances.push_back(station);
+        ++entrancesIndexed_;
+    }
+}
+
+void Raw::fix(const std::string& station, double x, double y, double z) {
+    for (; fixesIndexed_ < fixes.size(); ++fixesIndexed_) {
+        fixIndex_.try_emplace(fixes[fixesIndexed_].name, fixesIndexed_);
+    }
+    const auto [at, added] = fixIndex_.try_emplace(station, fixes.size());
+    if (added) {
+        fixes.push_back(Fix{station, x, y, z});
+        ++fixesIndexed_;
+    } else {
+        fixes[at->second].x = x;
+        fixes[at->second].y = y;
+        fixes[at->second].z = z;
+    }
+}
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+Result refused(std::string message, std::optional<Format> format) {
+    return Result{.error = std::move(message), .format = format};
+}
+
+Result sizeRefusal() {
+    return refused(I18n::text(VizuProfileText::errFileSize, std::int64_t{2}), std::nullopt);
+}
+
+std::optional<Format> byExtension(std::string_view fileName) {
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string ext = lowerCased(fileName.substr(dot + 1));
+    if (ext == "csv" || ext == "tsv" || ext == "txt") {
+        return Format::csv;
+    }
+    if (ext == "svx") {
+        return Format::survex;
+    }
+    if (ext == "th") {
+        return Format::therion;
+    }
+    if (ext == "dat") {
+        return Format::compass;
+    }
+    if (ext == "srv") {
+        return Format::walls;
+    }
+    if (ext == "3d") {
+        return Format::survex3d;
+    }
+    if (ext == "plt") {
+        return Format::compassPlot;
+    }
+    if (ext == "tro") {
+        return Format::visualTopo;
+    }
+    return std::nullopt;
+}
+
+/// Runs a reader; a refusal it throws becomes the result's error.
+template <class Read> Result readWith(std::string_view fileName, Format format, Read read) {
+    try {
+        return build(fileName, format, read());
+    } catch (const SurveyError& e) {
+        return refused(e.message(), format);
+    } catch (const std::exception&) {
+        return refused(I18n::text(VizuProfileText::errFormat), format);
+    }
+}
+
+/// UTF-8 text that is valid and holds no replacement character stays; anything else is read
+/// as ISO Latin-1, one byte to one character.
+std::string decode(std::span<const std::uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bool clean = true;
+    for (std::size_t i = 0; i < text.size() && clean;) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::int32_t c = detail::nextCodePoint(text, i);
+        clean = c >= 0 && c != 0xFFFD;
+    }
+    if (clean) {
+        return std::string(text);
+    }
+    std::string latin;
+    latin.reserve(bytes.size() * 2);
+    for (const auto b : bytes) {
+        detail::appendUtf8(latin, b);
+    }
+    return latin;
+}
+
+} // namespace
+
+std::optional<Format> detect(std::string_view fileName, std::string_view text) {
+    if (const auto format = byExtension(fileName)) {
+        return format;
+    }
+    const std::string head = lowerCased(firstGraphemes(text, 4000));
+    if (detail::lineStartWord(head, "*", {"begin", "data", "units", "fix", "equate"})) {
+        return Format::survex;
+    }
+    if (head.find("survey name:") != std::string::npos) {
+        return Format::compass;
+    }
+    if (detail::lineStartWord(head, "", {"centreline", "centerline", "survey"})) {
+        return Format::therion;
+    }
+    if (detail::lineStartWord(head, "#", {"units"})) {
+        return Format::walls;
+    }
+    if (VizuSurveyTro::looks(text)) {
+        return Format::visualTopo;
+    }
+    if (VizuSurveyPlt::looks(text)) {
+        return Format::compassPlot;
+    }
+    if (head.find_first_of(",;\t") != std::string::npos) {
+        return Format::csv;
+    }
+    return std::nullopt;
+}
+
+Result parse(std::string_view fileName, std::string_view text) {
+    if (detail::utf16Length(text) > maxBytes) {
+        return sizeRefusal();
+    }
+    const auto format = detect(fileName, text);
+    if (!format) {
+        return refused(I18n::text(VizuProfileText::errFormat), std::nullopt);
+    }
+    if (text.starts_with(byteOrderMark)) {
+        text.remove_prefix(byteOrderMark.size());
+    }
+    switch (*format) {
+    case Format::csv:
+        try {
+            return csv(fileName, text);
+        } catch (const std::exception&) {
+            return refused(I18n::text(VizuProfileText::errFormat), Format::csv);
+        }
+    case Format::survex:
+        return readWith(fileName, *format, [&] { return survex(text); });
+    case Format::therion:
+        return readWith(fileName, *format, [&] { return therion(text); });
+    case Format::compass:
+        return readWith(fileName, *format, [&] { return compass(text); });
+    case Format::walls:
+        return readWith(fileName, *format, [&] { return VizuSurveyMore::walls(text); });
+    case Format::compassPlot:
+        return readWith(fileName, *format, [&] { return VizuSurveyPlt::parse(text); });
+    case Format::visualTopo:
+        return readWith(fileName, *format, [&] { return VizuSurveyTro::parse(text); });
+    case Format::survex3d:
+        return refused(I18n::text(VizuProfileText::errFormat), Format::survex3d);
+    }
+    return refused(I18n::text(VizuProfileText::errFormat), std::nullopt);
+}
+
+Result parseBytes(std::string_view fileName, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > maxBytes) {
+        return sizeRefusal();
+    }
+    if (VizuSurveyMore::isSurvex3d(bytes)) {
+        return readWith(fileName, Format::survex3d,
+                        [&] { return VizuSurveyMore::survex3d(bytes); });
+    }
+    return parse(fileName, decode(bytes));
+}
+
+} // namespace ostrakel::VizuSurvey

@@ -1,0 +1,174 @@
+// The Compass survey data reader: survey blocks with their header values and shot tables.
+#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/cave/survey/vizu_survey.hpp"
+#include "ostrakel/cave/survey/vizu_survey_internal.hpp"
+#include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+
+#include <cmath>
+
+namespace ostrakel::VizuSurvey {
+
+namespace {
+
+/// `text` without trailing white space and line breaks.
+std::string_view trimEnd(std::string_view text) {
+    const std::string_view trimmed = detail::trimWhitespace(text);
+    if (trimmed.empty()) {
+        return {};
+    }
+    return text.substr(0, static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size());
+}
+
+bool startsCaseBlind(std::string_view text, std::string_view upper) {
+    if (text.size() < upper.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        char c = text[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (c != upper[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The characters of a word as code points.
+std::u32string codePoints(std::string_view word) {
+    std::u32string out;
+    for (std::size_t i = 0; i < word.size();) {
+        out += detail::nextChar(word, i);
+    }
+    return out;
+}
+
+struct Block {
+    std::string order = "LAD";
+    double declination = 0;
+};
+
+void header(std::string_view line, Block& block, Raw& raw) {
+    if (raw.date.empty() &&
+        startsCaseBlind(std::string(detail::trimWhitespace(line)), "SURVEY DATE:")) {
+        const auto colon = line.find(':');
+        const auto parts = words(line.substr(colon + 1));
+        std::string date;
+        for (std::size_t i = 0; i < parts.size() && i < 3; ++i) {
+            date += (i == 0 ? "" : " ") + parts[i];
+        }
+        raw.date = std::move(date);
+    }
+    if (const auto at = line.find("DECLINATION:"); at != std::string_view::npos) {
+        const auto parts = words(line.substr(at + 12));
+        if (!parts.empty()) {
+            if (const auto value = detail::surveyNumber(parts.front())) {
+                block.declination = *value;
+            }
+        }
+    }
+    if (const auto at = line.find("FORMAT:"); at != std::string_view::npos) {
+        const auto parts = words(line.substr(at + 7));
+        if (!parts.empty()) {
+            const auto format = codePoints(parts.front());
+            if (format.size() >= 11) {
+                std::u32string letters = format.substr(8, 3);
+                std::u32string sorted = letters;
+                std::sort(sorted.begin(), sorted.end());
+                if (sorted == U"ADL") {
+                    block.order = std::string(letters.begin(), letters.end());
+                }
+            }
+        }
+    }
+}
+
+void data(std::string_view line, const Block& block, Raw& raw) {
+    const std::string_view trimmed = detail::trimWhitespace(line);
+    if (trimmed.empty()) {
+        return;
+    }
+    const auto tokens = words(trimmed);
+    if (tokens.size() < 5) {
+        ++raw.skipped;
+        return;
+    }
+    if (const auto flags = detail::compassFlags(trimmed)) {
+        if (flags->find_first_of("XxSs") != std::string::npos) {
+            ++raw.skipped;
+            return;
+        }
+    }
+    std::optional<double> length;
+    std::optional<double> azimuth;
+    std::optional<double> dip;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto value = detail::surveyNumber(tokens[2 + i]);
+        switch (block.order[i]) {
+        case 'L':
+            length = value;
+            break;
+        case 'A':
+            azimuth = value;
+            break;
+        default:
+            dip = value;
+            break;
+        }
+    }
+    if (!length || *length < 0) {
+        ++raw.skipped;
+        return;
+    }
+    if (isSplay(tokens[0]) || isSplay(tokens[1])) {
+        ++raw.skipped;
+        return;
+    }
+    Shot shot{.from = tokens[0], .to = tokens[1], .tape = *length * feet};
+    if (azimuth && *azimuth > -900) {
+        shot.compass = std::fmod(std::fmod(*azimuth + block.declination, 360.0) + 360.0, 360.0);
+    }
+    shot.clino = dip && *dip > -900 ? *dip : 0.0;
+    raw.shots.push_back(std::move(shot));
+}
+
+} // namespace
+
+Raw compass(std::string_view text) {
+    Raw raw;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\f', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::vector<std::string_view> lines;
+        detail::forEachLine(text.substr(start, end - start),
+                            [&](std::string_view line) { lines.push_back(trimEnd(line)); });
+        start = end + 1;
+        const auto first = std::find_if(lines.begin(), lines.end(), [](std::string_view l) {
+            return !detail::trimWhitespace(l).empty();
+        });
+        if (first == lines.end()) {
+            continue;
+        }
+        if (raw.name.empty()) {
+            raw.name = std::string(detail::trimWhitespace(*first));
+        }
+        Block block;
+        std::size_t i = 0;
+        for (; i < lines.size(); ++i) {
+            header(lines[i], block, raw);
+            if (detail::compassColumnHeader(lines[i])) {
+                break;
+            }
+        }
+        for (++i; i < lines.size(); ++i) {
+            data(lines[i], block, raw);
+        }
+    }
+    return raw;
+}
+
+} // namespace ostrakel::VizuSurvey

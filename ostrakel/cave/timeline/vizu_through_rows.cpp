@@ -1,0 +1,206 @@
+// A through-trip's point rows, stage records and their notes, and the sidemount pair balance.
+#include "ostrakel/cave/timeline/vizu_through_internal.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
+#include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <cmath>
+
+namespace ostrakel::VizuThrough::detail {
+
+using ostrakel::detail::vizu::pressureText;
+
+std::vector<StageStop> stageStops(const VizuPlan& cave) {
+    std::vector<StageStop> out;
+    out.reserve(cave.stages.size());
+    for (const VizuStage& stage : cave.stages) {
+        StageStop stop;
+        stop.drop = VizuRoute::dropIndex(cave, stage);
+        // The first later point at the drop point's place: where a circuit comes back to it.
+        stop.pickup = stop.drop >= 0 ? VizuRoute::returnIndex(cave, stop.drop) : -1;
+        out.push_back(stop);
+    }
+    return out;
+}
+
+namespace {
+
+void pointRows(Rows& out, const PlanInput& source, const PlanInput& prepared, const Vizu::Run& main,
+               const std::vector<StageStop>& stops, Pair pair) {
+    const VizuPlan& cave = *source.vizu;
+    out.points.reserve(cave.points.size());
+    for (std::size_t i = 0; i < cave.points.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        const VizuPoint& point = cave.points[i];
+        Vizu::PointRow row;
+        row.index = index;
+        row.name = cave.pointName(index);
+        row.kind = point.kind;
+        row.distanceM = point.distanceM;
+        row.depthM = point.depthM;
+        row.rtIn = row.rtOut = main.rtIn(index);
+        row.barIn = Vizu::barsAt(source, prepared, pair, main, row.rtIn);
+        row.barOut = row.barIn;
+        for (std::size_t k = 0; k < stops.size(); ++k) {
+            const auto stage = static_cast<std::int64_t>(k);
+            if (stops[k].drop == index) {
+                row.events.push_back(Vizu::Event{Vizu::EventKind::drop, stage});
+            }
+            if (stops[k].pickup == index) {
+                row.events.push_back(Vizu::Event{Vizu::EventKind::pickup, stage});
+            }
+        }
+        out.points.push_back(std::move(row));
+    }
+}
+
+void stopNotes(Rows& out, const VizuPlan& cave, const Vizu::Run& main) {
+    for (std::size_t i = 1; i < cave.points.size(); ++i) {
+        const auto level = main.compiled.legLevel.find(static_cast<std::int64_t>(i));
+        if (!level) {
+            continue;
+        }
+        if (auto note = Vizu::detail::stopNote(main, *level,
+                                               cave.pointName(static_cast<std::int64_t>(i) - 1))) {
+            out.notes.emplace_back(WarningSeverity::info, std::move(*note));
+        }
+    }
+}
+
+void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
+                  const Vizu::Run& main, const std::vector<StageStop>& stops,
+                  const std::vector<std::int64_t>& stageCylinders, double exitMin) {
+    const VizuPlan& cave = *source.vizu;
+    for (std::size_t k = 0; k < cave.stages.size(); ++k) {
+        const VizuStage& stage = cave.stages[k];
+        const std::int64_t c = k < stageCylinders.size() ? stageCylinders[k] : -1;
+        const auto [d, p] = stops[k];
+        Vizu::StageInfo info;
+        info.stage = static_cast<std::int64_t>(k);
+        info.cylinderIndex = c;
+        info.dropPoint = d;
+        if (c < 0 || static_cast<std::size_t>(c) >= prepared.cylinders.size()) {
+            out.stages.push_back(std::move(info));
+            continue;
+        }
+        const Cylinder& cyl = prepared.cylinders[static_cast<std::size_t>(c)];
+        const double start = cyl.startPressureBar;
+        const double volume = cyl.volumeL; // preparation refuses a stage without volume
+        info.ruleBar = cave.dropPressure(start, stage.rule, stage.dropFraction);
+        info.dropRt = d >= 0 ? main.rtIn(d) : exitMin;
+        const double usedAtDrop = main.cylinderUntil(info.dropRt, c);
+        double usedAfter = 0;
+        if (d >= 0 && p >= 0) {
+            info.pickupRt = main.rtIn(p);
+            usedAfter = main.cylinderUntil(exitMin, c) - main.cylinderUntil(info.pickupRt, c);
+        } else if (d >= 0) {
+            info.pickupRt = main.result.runtimeMin;
+        } else {
+            info.pickupRt = exitMin;
+        }
+        const StageRule rule = stage.rule.value_or(cave.stageRule);
+        const bool shared = rule == StageRule::half || rule == StageRule::halfPlus7;
+        const double factor = shared ? 2.0 : 1.0;
+        const double need = cave.outOfGas.pairFactor * usedAfter;
+        info.actualBar = start - usedAtDrop / volume;
+        info.pairNeedL = need / factor;
+        info.pairLeftBar = (start * volume - usedAtDrop - need / factor) / volume;
+
+        const std::string label = Vizu::stageLabel(source, cave, info.stage);
+        if (d < 1) {
+            if (d == 0 && p == -1) {
+                out.notes.emplace_back(WarningSeverity::warning,
+                                       VizuRouteKinds::text("ENTRY_BOTTLE", label));
+            }
+            out.stages.push_back(std::move(info));
+            continue;
+        }
+        if (stage.breatheIn && info.overBreathed()) {
+            const auto used = GasWords::usedOf(start - info.actualBar, cyl);
+            out.notes.emplace_back(WarningSeverity::danger,
+                                   I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0),
+                                              used.at(1), VizuFormat::shareName(cave, stage),
+                                              pressureText(std::ceil(info.ruleBar - 1e-9))));
+        }
+        if (p == -1) {
+            out.notes.emplace_back(WarningSeverity::warning,
+                                   VizuRouteKinds::text("STAGE_LEFT", label, cave.pointName(d)));
+        } else {
+            out.notes.emplace_back(
+                WarningSeverity::info,
+                VizuRouteKinds::text("STAGE_PICK", label, cave.pointName(d), cave.pointName(p)));
+            if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
+                out.notes.emplace_back(WarningSeverity::danger,
+                                       I18n::text(VizuText::r3Stage, cave.pointName(p), label,
+                                                  GasWords::left(info.pairLeftBar, start)));
+            }
+            if (shared && cave.outOfGas.oneStageForTwo) {
+                out.notes.emplace_back(
+                    WarningSeverity::danger,
+                    I18n::text(VizuText::r7, VizuFormat::stageRuleName(rule), label));
+            }
+        }
+        out.stages.push_back(std::move(info));
+    }
+}
+
+void spoolNote(Rows& out, const VizuPlan& cave) {
+    const std::vector<std::int64_t> spools = VizuRoute::spoolsAt(cave);
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < spools.size(); ++i) {
+        if (spools[i] >= 1 && VizuRoute::returnIndex(cave, static_cast<std::int64_t>(i)) < 0) {
+            total += spools[i];
+        }
+    }
+    if (total > 0) {
+        out.notes.emplace_back(WarningSeverity::info, VizuRouteKinds::text("SPOOLS_LEFT", total));
+    }
+}
+
+} // namespace
+
+Rows rows(const PlanInput& source, const PlanInput& prepared, const Vizu::Run& main,
+          const std::vector<std::int64_t>& stageCylinders, Pair pair, double exitMin) {
+    Rows out;
+    if (!source.vizu) {
+        return out;
+    }
+    const VizuPlan& cave = *source.vizu;
+    const std::vector<StageStop> stops = stageStops(cave);
+    pointRows(out, source, prepared, main, stops, pair);
+    out.stopMin = Vizu::detail::caveStepMinutes(main);
+    stopNotes(out, cave, main);
+    stageRecords(out, source, prepared, main, stops, stageCylinders, exitMin);
+    spoolNote(out, cave);
+    return out;
+}
+
+Vizu::Sidemount balance(const PlanInput& source, const PlanInput& prepared, const Vizu::Run& main,
+                        std::pair<std::int64_t, std::int64_t> pair, double exitMin,
+                        const Info& info) {
+    const auto [a, b] = pair;
+    const double startA = source.cylinders[static_cast<std::size_t>(a)].startPressureBar;
+    const double startB = source.cylinders[static_cast<std::size_t>(b)].startPressureBar;
+    std::pair<double, double> turns;
+    if (info.pnrM && info.requiredBar) {
+        turns = {*info.requiredBar, *info.requiredBar};
+    } else {
+        // The planner draws both sides from the pair's first cylinder.
+        const double used = main.cylinderUntil(exitMin, a);
+        const double volume = prepared.cylinders[static_cast<std::size_t>(a)].volumeL;
+        turns = {startA - used / volume, startB - used / volume};
+    }
+    return Vizu::detail::balance(*source.vizu, pair, {startA, startB}, turns);
+}
+
+} // namespace ostrakel::VizuThrough::detail

@@ -1,0 +1,99 @@
+// The through-trip in words: the point of no return and the two limits it lies between.
+#include "ostrakel/cave/timeline/vizu_through_text.hpp"
+
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+
+#include <cmath>
+
+namespace ostrakel::VizuThrough {
+
+namespace {
+
+std::string pressure(double bar) {
+    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+} // namespace
+
+std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !result.through) {
+        return {};
+    }
+    const Info& info = *result.through;
+    const VizuPlan& cave = *input.vizu;
+    std::vector<std::string> out;
+    out.reserve(5);
+    out.push_back(VizuRouteKinds::name(info.kind));
+    if (!info.valid) {
+        out.push_back(VizuRouteKinds::text("PNR_NONE", VizuFormat::metres(info.backM),
+                                           VizuFormat::metres(info.forwardM)));
+    } else if (info.allBack) {
+        out.push_back(VizuRouteKinds::text("PNR_ALL_BACK"));
+    } else {
+        // a valid record that is not all-back carries its point of no return
+        const double pnrM = info.pnrM.value_or(0);
+        out.push_back(VizuRouteKinds::text("PNR", VizuFormat::metres(pnrM),
+                                           VizuSheet::detail::locate(cave, pnrM).first));
+        if (info.requiredBar && info.plannedBar && *info.requiredBar >= 1) {
+            out.push_back(VizuRouteKinds::text("PNR_BAR",
+                                               pressure(std::ceil(*info.requiredBar - 1e-9)),
+                                               pressure(*info.plannedBar)));
+        }
+    }
+    const std::string limit = info.backLimit == Vizu::TurnLimit::rockBottom
+                                  ? VizuRouteKinds::text("BY_RB")
+                                  : VizuRouteKinds::text("BY_RULE", VizuFormat::ruleName(cave));
+    out.push_back(VizuRouteKinds::text("PNR_BACK", limit, VizuFormat::metres(info.backM)));
+    out.push_back(VizuRouteKinds::text("PNR_FWD", VizuFormat::ruleName(cave),
+                                       VizuFormat::metres(info.forwardM)));
+    return out;
+}
+
+std::optional<std::string> slateLine(const Vizu::VizuResult& result) {
+    if (!result.through || !result.through->pnrM) {
+        return std::nullopt;
+    }
+    const Info& info = *result.through;
+    if (info.requiredBar && *info.requiredBar >= 1) {
+        return VizuRouteKinds::text("SLATE_PNR", VizuFormat::metres(*info.pnrM),
+                                    pressure(std::ceil(*info.requiredBar - 1e-9)));
+    }
+    return VizuRouteKinds::text("SLATE_PNR_M", VizuFormat::metres(*info.pnrM));
+}
+
+std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !result.through) {
+        return std::nullopt;
+    }
+    const Info& info = *result.through;
+    if (!info.valid) {
+        return VizuRouteKinds::text("V_NO_PNR", VizuFormat::metres(info.backM),
+                                    VizuFormat::metres(info.forwardM));
+    }
+    if (info.allBack) {
+        return VizuRouteKinds::text("PNR_ALL_BACK");
+    }
+    const double pnrM = info.pnrM.value_or(0);
+    return VizuRouteKinds::text("PNR", VizuFormat::metres(pnrM),
+                                VizuSheet::detail::locate(*input.vizu, pnrM).first);
+}
+
+} // namespace ostrakel::VizuThrough
+
+namespace ostrakel::VizuRouteKinds {
+
+std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (result.through) {
+        return VizuThrough::checkLine(input, result);
+    }
+    return VizuRockBottom::checkLine(input, result);
+}
+
+} // namespace ostrakel::VizuRouteKinds

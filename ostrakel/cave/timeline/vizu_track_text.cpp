@@ -1,0 +1,153 @@
+// The time track of a cave dive in words: cylinders now, alerts and the summary of the dive.
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
+
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace ostrakel::VizuTrackText {
+
+namespace {
+
+std::string pressure(double bar) {
+    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+/// A shortage taken up to the next whole unit.
+std::string shortage(double bar) {
+    return pressure(std::ceil(-1e-9 - bar));
+}
+
+} // namespace
+
+std::string nowText(const VizuTrack::CylinderState& cylinder) {
+    if (cylinder.bar < -0.5) {
+        return I18n::text(GasWords::shortByText, shortage(cylinder.bar));
+    }
+    return pressure(cylinder.bar);
+}
+
+std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::State& state) {
+    const auto reserve = track.backReserveBar();
+    const double threshold = reserve ? *reserve - 1e-6 : -1e-6;
+    std::vector<CylinderLine> out;
+    for (const auto& c : track.shown(state)) {
+        const std::string label = track.label(c.index);
+        CylinderLine line;
+        const double b = c.bar;
+        if (c.leftAt) {
+            line.text =
+                I18n::text(VizuGasText::stageLeft, label, track.vizuPlan().pointName(*c.leftAt),
+                           GasWords::left(b, c.startBar));
+        } else if (b < -0.5) {
+            line.text =
+                GasWords::withMore(GasWords::text("CYL_SHORT", label, shortage(b)), -b, c.startBar);
+        } else {
+            line.text = GasWords::text("CYL_BAR", label, pressure(b));
+        }
+        line.role = c.role;
+        line.left = c.leftAt.has_value();
+        line.breathing = c.breathing;
+        line.bad = b < -1e-6 || (c.role == VizuTrack::Role::back && threshold > b);
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+Line alert(const VizuTrack& track, const VizuTrack::Alert& a) {
+    switch (a.kind) {
+    case VizuTrack::AlertKind::turn:
+        return {GasWords::text("ALERT_TURN_BAR"), WarningSeverity::danger};
+    case VizuTrack::AlertKind::exitShort:
+        return {GasWords::text("ALERT_EXIT_SHORT"), WarningSeverity::danger};
+    case VizuTrack::AlertKind::backEmpty:
+        return {I18n::text(VizuGasText::alertBackEmpty, track.label(a.cylinder)),
+                WarningSeverity::danger};
+    case VizuTrack::AlertKind::stageEmpty:
+        return {I18n::text(VizuGasText::alertStageEmpty, track.label(a.cylinder)),
+                WarningSeverity::warning};
+    case VizuTrack::AlertKind::stageOverBreathed:
+        return {I18n::text(VizuGasText::alertStageOver, track.label(a.cylinder)),
+                WarningSeverity::warning};
+    }
+    return {};
+}
+
+std::vector<Line> summary(const VizuTrack& track) {
+    std::vector<Line> out;
+    const auto end = track.backEndBar();
+    const auto reserve = track.backReserveBar();
+    const std::int64_t back = track.backCylinder();
+    if (end && reserve && back >= 0) {
+        const double fill = track.cylinderFill(back);
+        const std::string endText = GasWords::left(*end, fill);
+        const std::string reserveText = GasWords::left(*reserve, fill);
+        switch (track.verdict()) {
+        case VizuTrack::Verdict::ok:
+            out.push_back({I18n::text(VizuGasText::reserveKept, endText, reserveText),
+                           WarningSeverity::info});
+            break;
+        case VizuTrack::Verdict::outOfGas:
+            out.push_back({I18n::text(VizuGasText::invalidEmpty, endText, reserveText),
+                           WarningSeverity::danger});
+            break;
+        case VizuTrack::Verdict::belowReserve:
+        case VizuTrack::Verdict::notApplicable:
+            out.push_back(
+                {I18n::text(VizuGasText::invalid, endText, reserveText), WarningSeverity::danger});
+            break;
+        }
+    } else {
+        out.push_back({I18n::text(VizuGasText::noVerdict), WarningSeverity::info});
+    }
+
+    const auto fromMin = track.redFromMin();
+    const auto fromM = track.redFromM();
+    if (!fromMin || !fromM) {
+        if (track.verdict() != VizuTrack::Verdict::notApplicable) {
+            out.push_back({I18n::text(VizuGasText::noRed), WarningSeverity::info});
+        }
+    } else {
+        const std::string distance = VizuFormat::metres(*fromM);
+        const std::string clock = PlanFormatter::clock(*fromMin);
+        std::string text;
+        switch (track.redSource().value_or(VizuTrack::RedSource::allGas)) {
+        case VizuTrack::RedSource::turnRule:
+            text = I18n::text(VizuGasText::redRule, distance, clock);
+            break;
+        case VizuTrack::RedSource::rockBottom:
+            text = VizuRouteKinds::text("RED_RB", distance, clock);
+            break;
+        case VizuTrack::RedSource::noReturn: {
+            const auto& points = track.vizuPlan().points;
+            const double to =
+                track.redToM().value_or(points.empty() ? 0.0 : points.back().distanceM);
+            text = VizuRouteKinds::text("RED_NO_PNR", distance, VizuFormat::metres(to));
+            break;
+        }
+        case VizuTrack::RedSource::allGas:
+            text = I18n::text(VizuGasText::redGas, distance, clock);
+            break;
+        }
+        out.push_back({std::move(text), WarningSeverity::danger});
+    }
+
+    const double shift = track.orderShiftL(std::numeric_limits<double>::max());
+    if (shift > 1e-6) {
+        out.push_back(
+            {I18n::text(VizuGasText::ownerOrder,
+                        pressure(track.orderShiftBackBar(std::numeric_limits<double>::max()))),
+             WarningSeverity::warning});
+    }
+    return out;
+}
+
+} // namespace ostrakel::VizuTrackText

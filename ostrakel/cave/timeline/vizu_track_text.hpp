@@ -1,0 +1,37 @@
+// The time track of a cave dive in words: cylinders now, alerts and the summary of the dive.
+#pragma once
+
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/model/plan_warning.hpp"
+
+#include <string>
+#include <vector>
+
+namespace ostrakel::VizuTrackText {
+
+struct Line {
+    std::string text;
+    WarningSeverity sev = WarningSeverity::info;
+
+    bool operator==(const Line&) const = default;
+};
+
+struct CylinderLine {
+    std::string text;
+    VizuTrack::Role role = VizuTrack::Role::other;
+    bool left = false;      ///< the cylinder lies at a cave point
+    bool breathing = false; ///< the cylinder is being breathed
+    bool bad = false;       ///< below empty, or back gas below its reserve
+
+    bool operator==(const CylinderLine&) const = default;
+};
+
+/// The pressure of one cylinder now, or its shortage below -0.5 bar.
+std::string nowText(const VizuTrack::CylinderState& cylinder);
+/// One line per enabled cylinder of a state.
+std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::State& state);
+Line alert(const VizuTrack& track, const VizuTrack::Alert& alert);
+/// Back gas against its reserve, the red zone and its cause, and the stage order shift.
+std::vector<Line> summary(const VizuTrack& track);
+
+} // namespace ostrakel::VizuTrackText

@@ -1,0 +1,182 @@
+// The traffic-light verdict of a computed cave dive, with its headline.
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::VizuVerdict {
+
+namespace {
+
+/// An absent pressure is written as 0.
+std::string pressure(std::optional<double> bar) {
+    return Units::number(bar.value_or(0), UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
+std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) {
+    const auto& turn = result.turn;
+    if (turn && turn->holdLimited()) {
+        const double rt = turn->maxPenetrationRt;
+        const std::string clock =
+            std::isfinite(rt) ? PlanFormatter::clock(std::floor(std::max(rt, 0.0) + 1e-9)) : "—";
+        return VizuExtraText::text("TURN_HOLD_LIMIT", clock);
+    }
+    if (result.through && !result.through->valid) {
+        return VizuRouteKinds::text("V_NO_PNR", VizuFormat::metres(result.through->backM),
+                                    VizuFormat::metres(result.through->forwardM));
+    }
+    const auto redFrom = track.redFromM();
+    if (!redFrom) {
+        if (track.verdict() == VizuTrack::Verdict::outOfGas) {
+            return I18n::text(VizuGasText::vRedEmpty);
+        }
+        return I18n::text(VizuGasText::vRedEnd, pressure(track.backEndBar()),
+                          pressure(track.backReserveBar()));
+    }
+    if (track.redSource() == VizuTrack::RedSource::rockBottom) {
+        return I18n::text(VizuGasText::vRedRb, VizuFormat::metres(*redFrom));
+    }
+    return I18n::text(VizuGasText::vRed, VizuFormat::metres(*redFrom),
+                      VizuFormat::ruleName(track.vizuPlan()));
+}
+
+} // namespace
+
+Level level(const VizuTrack& track) {
+    switch (track.verdict()) {
+    case VizuTrack::Verdict::notApplicable:
+        return Level::unknown;
+    case VizuTrack::Verdict::belowReserve:
+    case VizuTrack::Verdict::outOfGas:
+        return Level::red;
+    case VizuTrack::Verdict::ok:
+        break;
+    }
+    if (track.redFromMin()) {
+        return Level::red;
+    }
+    const auto end = track.backEndBar();
+    const auto reserve = track.backReserveBar();
+    if (!end || !reserve) {
+        return Level::unknown;
+    }
+    if (tightShare * track.backStartBar() > *end - *reserve) {
+        return Level::yellow;
+    }
+    const auto& stages = track.stages();
+    if (std::any_of(stages.begin(), stages.end(),
+                    [](const VizuTrack::StageLine& s) { return s.overBreathed; })) {
+        return Level::yellow;
+    }
+    return Level::green;
+}
+
+Gate gate(const VizuTrack& track, const Vizu::VizuResult& result) {
+    const auto& route = track.vizuPlan().atlasRoute;
+    if (route && VizuAtlasRoutes::demoCount(*route) > 0) {
+        return Gate::demo;
+    }
+    if (!result.checked) {
+        return Gate::pending;
+    }
+    if (std::any_of(result.warnings.begin(), result.warnings.end(),
+                    [](const PlanWarning& w) { return w.severity == WarningSeverity::danger; })) {
+        return Gate::danger;
+    }
+    return Gate::none;
+}
+
+Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) {
+    const Level plain = level(track);
+    Verdict v;
+    switch (g) {
+    case Gate::demo:
+    case Gate::pending:
+        v.level = plain == Level::red ? Level::red : Level::unknown;
+        break;
+    case Gate::danger:
+        v.level = Level::red;
+        break;
+    case Gate::none:
+        v.level = plain;
+        break;
+    }
+    v.gated = g != Gate::none && plain != Level::red;
+
+    const auto& points = track.vizuPlan().points;
+    v.turnM = points.empty() ? 0 : points.back().distanceM;
+    if (!result.through) {
+        if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
+            v.turnM = result.turn->maxPenetrationM;
+        }
+    } else if (result.through->pnrM) {
+        v.turnM = *result.through->pnrM;
+    }
+    v.redFromM = track.redFromM();
+    const auto end = track.backEndBar();
+    const auto reserve = track.backReserveBar();
+    if (end && reserve) {
+        v.marginBar = *end - *reserve;
+    }
+
+    const std::string m = VizuFormat::metres(v.turnM);
+    if (v.gated) {
+        switch (g) {
+        case Gate::demo:
+            v.headline = I18n::text(VizuGasText::vDemo);
+            break;
+        case Gate::pending:
+            v.headline = I18n::text(VizuGasText::vPending);
+            break;
+        case Gate::danger:
+        case Gate::none:
+            v.headline = I18n::text(VizuGasText::vDanger);
+            break;
+        }
+        return v;
+    }
+    const auto& through = result.through;
+    switch (v.level) {
+    case Level::green:
+        v.headline = !through ? I18n::text(VizuGasText::vGreen, m, pressure(end))
+                              : VizuRouteKinds::text(through->allBack ? "V_GREEN_ALL" : "V_GREEN",
+                                                     m, pressure(end));
+        break;
+    case Level::yellow:
+        v.headline = !through ? I18n::text(VizuGasText::vYellow, m, pressure(end))
+                              : VizuRouteKinds::text(through->allBack ? "V_YELLOW_ALL" : "V_YELLOW",
+                                                     m, pressure(end));
+        break;
+    case Level::red:
+        v.headline = redHeadline(track, result);
+        break;
+    case Level::unknown:
+        v.headline = I18n::text(VizuGasText::vUnknown);
+        break;
+    }
+    return v;
+}
+
+Verdict of(const VizuTrack& track, const Vizu::VizuResult& result) {
+    return verdict(track, result, Gate::none);
+}
+
+Verdict shown(const VizuTrack& track, const Vizu::VizuResult& result) {
+    return verdict(track, result, gate(track, result));
+}
+
+Level level(const VizuTrack& track, const Vizu::VizuResult& result) {
+    return shown(track, result).level;
+}
+
+} // namespace ostrakel::VizuVerdict

@@ -1,0 +1,72 @@
+// The traffic-light verdict of a computed cave dive, with its headline.
+#pragma once
+
+#include "ostrakel/cave/common/vizu_verdict_level.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel {
+
+class VizuTrack;
+struct PlanInput;
+
+namespace Vizu {
+struct VizuResult;
+} // namespace Vizu
+
+namespace VizuVerdict {
+
+/// What holds the verdict back: demonstration values on the route, a result whose full check
+/// has not run, or a danger warning.
+enum class Gate { none, demo, pending, danger };
+
+struct Verdict {
+    Level level = Level::unknown;
+    std::string headline;
+    double turnM = 0;                  ///< the turn distance the headline speaks of
+    std::optional<double> redFromM{};  ///< where the red zone starts
+    std::optional<double> marginBar{}; ///< back gas at the end above its reserve
+    bool gated = false;                ///< a gate replaced the headline
+
+    bool operator==(const Verdict&) const = default;
+};
+
+/// The share of the back cylinder's fill below which the end margin counts as tight.
+inline constexpr double tightShare = 0.1;
+
+/// The level of a track alone.
+Level level(const VizuTrack& track);
+Gate gate(const VizuTrack& track, const Vizu::VizuResult& result);
+/// The verdict under `gate`.
+Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate gate);
+/// Never gated.
+Verdict of(const VizuTrack& track, const Vizu::VizuResult& result);
+/// Under the gate of the result: what screens show.
+Verdict shown(const VizuTrack& track, const Vizu::VizuResult& result);
+Level level(const VizuTrack& track, const Vizu::VizuResult& result);
+
+enum class FixKind { turnEarlier, shorter, addStage, gear };
+
+/// A change that improves a plan, proven by recalculating it.
+struct Fix {
+    FixKind kind = FixKind::gear;
+    std::string label;
+    std::optional<Level> after{}; ///< the level the changed plan reaches; absent for `gear`
+    /// Makes the same change on whatever input it is given.
+    std::function<PlanInput(const PlanInput&)> apply;
+};
+
+/// The fixes of a yellow or red plan, each recalculated and improving its level: at most one
+/// turn earlier, one added stage, one shorter line, then the gear fix. At most `maxPlans`
+/// trial calculations beyond the plan's own two. Empty for a plan without a cave line or one
+/// that grades green or unknown. Throws only `CancellationError` when the thread's token is
+/// cancelled.
+std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans);
+
+} // namespace VizuVerdict
+
+} // namespace ostrakel

@@ -1,0 +1,345 @@
+// Fixes for a yellow or red cave plan, each proven by recalculating the changed plan.
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/cancellation.hpp"
+
+#include <cmath>
+#include <set>
+
+namespace ostrakel::VizuVerdict {
+
+namespace {
+
+struct Eval {
+    Level level = Level::unknown;
+    double margin = 0;
+};
+
+/// The trial calculations one call may still make.
+struct Budget {
+    std::int64_t n = 0;
+    bool spend() {
+        if (n <= 0) {
+            return false;
+        }
+        --n;
+        return true;
+    }
+};
+
+int weight(Level level) {
+    switch (level) {
+    case Level::green:
+        return 0;
+    case Level::yellow:
+    case Level::unknown:
+        return 1;
+    case Level::red:
+        return 2;
+    }
+    return 1;
+}
+
+struct Trial {
+    std::optional<Eval> eval;
+    std::optional<double> redFromM;
+    std::optional<Vizu::TurnInfo> turn;
+};
+
+Trial trial(const PlanInput& input) {
+    CancellationToken::current().throwIfCancelled();
+    std::vector<PlanWarning> warnings = Vizu::retiredRuleWarnings(input);
+    if (input.vizu) {
+        const auto depth = VizuDepths::warnings(*input.vizu);
+        warnings.insert(warnings.end(), depth.begin(), depth.end());
+    }
+    const auto drop = VizuEntryDrop::warnings(input);
+    warnings.insert(warnings.end(), drop.begin(), drop.end());
+    PlanInput prepared = input;
+    if (!VizuRoute::externalCacheError(input) && input.vizu) {
+        prepared = VizuDepths::applied(input);
+    }
+    Vizu::CalcOptions options;
+    options.team = Vizu::planTeam(input);
+    options.checks = false;
+    options.rockBottom = true;
+    Vizu::VizuResult result = Vizu::planCalculated(prepared, options);
+    result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
+    Trial t;
+    t.turn = result.turn;
+    if (result.error) {
+        return t;
+    }
+    const auto track = VizuTrack::of(result);
+    if (!track) {
+        return t;
+    }
+    t.redFromM = track->redFromM();
+    t.eval =
+        Eval{level(*track), track->backEndBar().value_or(0) - track->backReserveBar().value_or(0)};
+    return t;
+}
+
+std::string pointText(const VizuPlan& cave, std::size_t index) {
+    const std::string metres = VizuFormat::metres(cave.points[index].distanceM);
+    const std::string name = cave.pointName(static_cast<std::ptrdiff_t>(index));
+    return name == metres ? metres : name + " \u00B7 " + metres;
+}
+
+PlanInput markStage(const PlanInput& input, const std::string& cylinderId,
+                    const std::string& pointId) {
+    const PlanInput marked = VizuEdit::setStage(input, cylinderId, true, pointId);
+    return marked.vizu ? VizuEdit::recompiled(marked, *marked.vizu) : marked;
+}
+
+/// Bisects [lo, hi] down to a 2 m bracket; `good` grades one trial distance. Without budget
+/// a step closes the bracket without a trial.
+template <class Good>
+std::int64_t bisect(std::int64_t lo, std::int64_t hi, Budget& budget, Good&& good) {
+    while (hi - lo > 2) {
+        const auto mid = static_cast<std::int64_t>(std::floor((lo + hi) * 0.5));
+        if (budget.spend() && good(mid)) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+/// The turn fix with the distance it turns at.
+/// `first` is the plan's own calculation: a trial of the unchanged input gives the same.
+std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const Trial& first,
+                                                 double target, Level l0, Budget& budget) {
+    const auto improves = [&](const std::optional<Eval>& e) {
+        return e && weight(e->level) < weight(l0);
+    };
+    const auto at = [&](std::int64_t d) {
+        return trial(VizuEdit::makeTarget(input, static_cast<double>(d))).eval;
+    };
+    std::optional<double> r = first.redFromM;
+    if (!r && first.turn && first.turn->beforeTarget) {
+        r = first.turn->maxPenetrationM;
+    }
+    const double s = r && *r > 10 ? std::min(*r, target - 1) : target - 1;
+    const auto t0 = static_cast<std::int64_t>(std::floor(s));
+    std::optional<std::pair<std::int64_t, Level>> answer;
+
+    bool tenTried = false;
+    bool tenGreen = false;
+    if (budget.spend()) {
+        const auto e = at(t0);
+        if (e && e->level == Level::green) {
+            answer = {t0, Level::green};
+        }
+    }
+    if (!answer && t0 > 10 && budget.n > 0) {
+        budget.spend();
+        tenTried = true;
+        const auto e = at(10);
+        tenGreen = e && e->level == Level::green;
+        if (tenGreen) {
+            const std::int64_t lo = bisect(10, t0, budget, [&](std::int64_t mid) {
+                const auto m = at(mid);
+                return m && m->level == Level::green;
+            });
+            answer = {lo, Level::green};
+        }
+    }
+    if (!answer && (!tenTried || !tenGreen)) {
+        if (!budget.spend()) {
+            return std::nullopt;
+        }
+        const auto e = at(t0);
+        if (improves(e)) {
+            answer = {t0, e->level};
+        } else {
+            if (t0 <= 10 || !budget.spend()) {
+                return std::nullopt;
+            }
+            const auto ten = at(10);
+            if (!improves(ten)) {
+                return std::nullopt;
+            }
+            Level remembered = ten->level;
+            if (t0 - 10 <= 2) {
+                answer = {10, remembered};
+            } else {
+                const std::int64_t lo = bisect(10, t0, budget, [&](std::int64_t mid) {
+                    const auto m = at(mid);
+                    if (improves(m)) {
+                        remembered = m->level;
+                        return true;
+                    }
+                    return false;
+                });
+                answer = {lo, remembered};
+            }
+        }
+    }
+    if (!answer) {
+        return std::nullopt;
+    }
+    const double d = static_cast<double>(answer->first);
+    return std::pair{Fix{FixKind::turnEarlier,
+                         I18n::text(VizuGasText::fixTurn, VizuFormat::metres(d)), answer->second,
+                         [d](const PlanInput& in) { return VizuEdit::makeTarget(in, d); }},
+                     d};
+}
+
+std::optional<Fix> bestStage(const PlanInput& input, const VizuPlan& cave, Level l0,
+                             Budget& budget) {
+    const auto improves = [&](Level level) { return weight(level) < weight(l0); };
+    std::vector<std::size_t> drops;
+    if (cave.points.size() >= 3) {
+        const std::size_t m = cave.points.size() - 2;
+        if (m <= 8) {
+            for (std::size_t i = 1; i <= m; ++i) {
+                drops.push_back(i);
+            }
+        } else {
+            std::set<std::size_t> taken;
+            for (std::size_t i = 0; i < 8; ++i) {
+                const std::size_t position = i * (m - 1) / 7;
+                if (taken.insert(position).second) {
+                    drops.push_back(position + 1);
+                }
+            }
+        }
+    }
+    std::vector<std::size_t> candidates;
+    for (std::size_t c = 0; c < input.cylinders.size(); ++c) {
+        if (VizuEdit::canBeStage(input, static_cast<std::int64_t>(c)) &&
+            !VizuEdit::stageOf(cave, input.cylinders[c].id.lowercaseText())) {
+            candidates.push_back(c);
+        }
+    }
+    if (!candidates.empty()) {
+        std::optional<Fix> best;
+        Eval bestEval;
+        for (const std::size_t c : candidates) {
+            const std::string id = input.cylinders[c].id.lowercaseText();
+            for (const std::size_t p : drops) {
+                if (!budget.spend()) {
+                    continue;
+                }
+                const std::string pointId = cave.points[p].id;
+                const auto e = trial(markStage(input, id, pointId)).eval;
+                if (!e || !improves(e->level)) {
+                    continue;
+                }
+                const bool better =
+                    !best || weight(e->level) < weight(bestEval.level) ||
+                    (weight(e->level) == weight(bestEval.level) && e->margin > bestEval.margin);
+                if (better) {
+                    bestEval = *e;
+                    best = Fix{FixKind::addStage,
+                               I18n::text(VizuGasText::fixStage, input.cylinders[c].gas.name(),
+                                          pointText(cave, p)),
+                               e->level, [id, pointId](const PlanInput& in) {
+                                   return markStage(in, id, pointId);
+                               }};
+                }
+            }
+        }
+        return best;
+    }
+    if (input.settings.mode == BreathingMode::ccr || budget.n <= 0) {
+        return std::nullopt;
+    }
+    if (cave.validationError() || cave.kind() != VizuRouteKind::outAndBack ||
+        VizuRoute::bottomCylinder(input, cave) < 0) {
+        return std::nullopt;
+    }
+    const auto advice =
+        VizuStageAdvisor::adviseOc(input, cave, std::nullopt, std::nullopt, std::nullopt);
+    if (advice.error || advice.proposals.empty()) {
+        return std::nullopt;
+    }
+    budget.spend();
+    const auto e = trial(VizuStageAdvisor::applyAll(advice, input)).eval;
+    if (!e || !improves(e->level)) {
+        return std::nullopt;
+    }
+    const auto& first = advice.proposals.front();
+    return Fix{
+        FixKind::addStage,
+        I18n::text(VizuGasText::fixStage, first.gas.name(), VizuFormat::metres(first.distanceM)),
+        e->level, [](const PlanInput& in) {
+            return VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(in), in);
+        }};
+}
+
+std::optional<Fix> shorterSearch(const PlanInput& input, const VizuPlan& cave, Level l0,
+                                 std::optional<double> turnFound, Budget& budget) {
+    const double limit = turnFound.value_or(cave.points.back().distanceM) - 1;
+    int tried = 0;
+    for (auto i = static_cast<std::ptrdiff_t>(cave.points.size()) - 2; i >= 1; --i) {
+        const double d = cave.points[static_cast<std::size_t>(i)].distanceM;
+        if (turnFound && !(d < limit)) {
+            continue;
+        }
+        if (budget.n <= 0 || tried >= 4) {
+            break;
+        }
+        budget.spend();
+        ++tried;
+        const auto e = trial(VizuEdit::makeTarget(input, d)).eval;
+        if (e && weight(e->level) < weight(l0)) {
+            return Fix{FixKind::shorter, I18n::text(VizuGasText::fixShort, VizuFormat::metres(d)),
+                       e->level, [d](const PlanInput& in) { return VizuEdit::makeTarget(in, d); }};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
+    std::vector<Fix> out;
+    if (!input.vizu || input.vizu->points.empty()) {
+        return out;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const Trial first = trial(input);
+    const auto& own = first.eval;
+    if (!own || own->level == Level::green || own->level == Level::unknown) {
+        return out;
+    }
+    const Level l0 = own->level;
+    Budget budget{maxPlans};
+    const double target = cave.points.back().distanceM;
+    const bool outAndBack = cave.kind() == VizuRouteKind::outAndBack;
+    std::optional<double> turnFound;
+    if (outAndBack && maxPlans >= 1) {
+        if (auto found = turnSearch(input, first, target, l0, budget)) {
+            turnFound = found->second;
+            out.push_back(std::move(found->first));
+        }
+    }
+    if (auto stage = bestStage(input, cave, l0, budget)) {
+        out.push_back(std::move(*stage));
+    }
+    if (outAndBack && cave.points.size() >= 3) {
+        if (auto shorter = shorterSearch(input, cave, l0, turnFound, budget)) {
+            out.push_back(std::move(*shorter));
+        }
+    }
+    out.push_back(Fix{FixKind::gear, I18n::text(VizuGasText::fixGear), std::nullopt,
+                      [](const PlanInput& in) { return in; }});
+    return out;
+}
+
+} // namespace ostrakel::VizuVerdict

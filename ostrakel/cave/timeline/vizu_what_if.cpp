@@ -1,0 +1,277 @@
+// The what-if table of a cave plan: the plan rerun under harsher assumptions, one row each.
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/parallel_for.hpp"
+
+#include <algorithm>
+
+namespace ostrakel::VizuWhatIf {
+
+namespace {
+
+/// Copies the input, drops the atlas route (the variant is no longer that route) and
+/// recompiles the line after `change`.
+template <class Change> PlanInput variant(const PlanInput& input, Change&& change) {
+    PlanInput copy = input;
+    if (copy.vizu) {
+        copy.vizu.mutate().atlasRoute.reset();
+    }
+    change(copy);
+    return Vizu::compiledLevels(copy);
+}
+
+Vizu::VizuResult run(const PlanInput& input, bool checks,
+                     const std::optional<std::vector<TeamMember>>& team) {
+    Vizu::CalcOptions options;
+    options.team = team ? team : Vizu::planTeam(input);
+    options.checks = checks;
+    if (!checks) {
+        options.rockBottom = true;
+    }
+    options.ndl = true;
+    return Vizu::plan(input, options);
+}
+
+Table failed(bool ccr, std::string error) {
+    Table t;
+    t.ccr = ccr;
+    t.error = std::move(error);
+    return t;
+}
+
+} // namespace
+
+const Row* Table::base() const {
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.kind == Kind::base; });
+    return it == rows.end() ? nullptr : &*it;
+}
+
+PlanInput deeper(const PlanInput& input) {
+    return variant(input, [](PlanInput& p) {
+        if (p.vizu) {
+            for (VizuPoint& point : p.vizu.mutate().points) {
+                point.depthM = std::min(point.depthM + 3, 300.0);
+            }
+        }
+    });
+}
+
+PlanInput longer(const PlanInput& input) {
+    return variant(input, [](PlanInput& p) {
+        if (!p.vizu) {
+            return;
+        }
+        VizuPlan& cave = p.vizu.mutate();
+        if (!cave.points.empty()) {
+            cave.points.back().distanceM = std::min(cave.points.back().distanceM * 1.1, 50000.0);
+        }
+        cave.targetHoldMin = std::min(cave.targetHoldMin * 1.1, 300.0);
+    });
+}
+
+PlanInput slowerExit(const PlanInput& input) {
+    return variant(input, [](PlanInput& p) {
+        if (p.vizu) {
+            for (VizuPoint& point : p.vizu.mutate().points) {
+                point.outFactor = std::min(point.outFactor / 0.7, 4.0);
+            }
+        }
+    });
+}
+
+PlanInput sacUp(const PlanInput& input) {
+    return variant(input, [](PlanInput& p) {
+        PlanSettings& s = p.settings;
+        s.sacBottom *= 1.3;
+        s.sacDeco *= 1.3;
+        for (std::optional<double>* rate : {&s.sacBottomCalc, &s.sacDecoCalc, &s.bailoutSAC}) {
+            if (*rate) {
+                **rate *= 1.3;
+            }
+        }
+        if (!p.vizu) {
+            return;
+        }
+        VizuPlan& cave = p.vizu.mutate();
+        cave.bailout.stressRmv = std::min(cave.bailout.stressRmv * 1.3, 200.0);
+        if (cave.bailout.swimRmv) {
+            cave.bailout.swimRmv = std::min(*cave.bailout.swimRmv * 1.3, 200.0);
+        }
+        if (cave.team) {
+            for (VizuDiver& diver : *cave.team) {
+                diver.sacLpm = std::min(diver.sacLpm * 1.3, 60.0);
+            }
+        }
+    });
+}
+
+PlanInput gf100(const PlanInput& input) {
+    return variant(input, [](PlanInput& p) {
+        p.settings.model = DecoModel::buhlmannGF(gf, gf);
+        p.settings.gfsHigh.reset();
+    });
+}
+
+std::optional<std::vector<TeamMember>> sacTeam(const std::optional<std::vector<TeamMember>>& team) {
+    if (!team) {
+        return std::nullopt;
+    }
+    std::vector<TeamMember> out = *team;
+    for (TeamMember& member : out) {
+        member.sacLpm *= 1.3;
+    }
+    return out;
+}
+
+Table table(const PlanInput& input, const Vizu::VizuResult* base,
+            const std::optional<std::vector<TeamMember>>& team, const Progress& progress,
+            std::size_t maxThreads) {
+    if (!input.vizu) {
+        return failed(false, I18n::text(VizuText::errPoints));
+    }
+    const VizuPlan& cave = *input.vizu;
+    const bool ccr = input.settings.mode == BreathingMode::ccr;
+    const Vizu::VizuResult plain = run(input, false, team);
+    if (plain.error) {
+        return failed(ccr, *plain.error);
+    }
+    // A result the caller kept is reused only when it belongs to this very input: a screen's
+    // last result may lag behind the plan being edited.
+    std::optional<Vizu::VizuResult> own;
+    const Vizu::VizuResult* checked = nullptr;
+    if (base && base->checked && !base->error && base->source && base->source->vizu &&
+        base->isFor(input)) {
+        checked = base;
+    } else {
+        own = run(input, true, team);
+        checked = &*own;
+    }
+    if (checked->error) {
+        return failed(ccr, *checked->error);
+    }
+    const auto lost = static_cast<std::int64_t>(detail::lostStages(cave).size());
+    const std::int64_t total = 7 + std::max<std::int64_t>(lost, 1);
+    const auto report = [&](std::int64_t done) {
+        if (progress) {
+            progress(done, total);
+        }
+    };
+    detail::Dangers dangers;
+    for (const PlanWarning& w : plain.warnings) {
+        if (w.severity == WarningSeverity::danger) {
+            dangers.insert(w.text);
+        }
+    }
+
+    Table t;
+    t.ccr = ccr;
+    t.rows.push_back(detail::shownBase(
+        detail::planned(Kind::base, VizuExtraText::text("WI_BASE"), input, checked, team, nullptr),
+        *checked));
+    report(1);
+
+    const auto depth =
+        Units::number(deeperM, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
+    const auto sacTeamValue = sacTeam(team);
+    // The pieces after the base row: four variants, the lost stages, gf 100/100, out of gas.
+    std::vector<std::vector<Row>> pieces(7);
+    const auto variantRow = [&](Kind kind, const PlanInput& v,
+                                const std::optional<std::vector<TeamMember>>& teamOf) {
+        std::string label;
+        switch (kind) {
+        case Kind::deeper:
+            label = VizuExtraText::text("WI_DEEPER", depth);
+            break;
+        case Kind::longer: {
+            const double far =
+                v.vizu && !v.vizu->points.empty() ? v.vizu->points.back().distanceM : 0.0;
+            label = cave.targetHoldMin > 0
+                        ? VizuExtraText::text("WI_LONGER_HOLD", VizuFormat::metres(far),
+                                              PlanFormatter::clock(v.vizu->targetHoldMin))
+                        : VizuExtraText::text("WI_LONGER", VizuFormat::metres(far));
+            break;
+        }
+        case Kind::slowerExit:
+            label = VizuExtraText::text("WI_SLOWER");
+            break;
+        case Kind::sacUp:
+            label = VizuExtraText::text("WI_SAC");
+            break;
+        case Kind::gf100:
+            label = VizuExtraText::text("WI_GF", static_cast<std::int64_t>(gf));
+            break;
+        case Kind::base:
+        case Kind::lostStage:
+        case Kind::outOfGas:
+            break;
+        }
+        const Vizu::VizuResult r = run(v, false, teamOf);
+        return detail::planned(kind, std::move(label), v, &r, teamOf, &dangers);
+    };
+    const auto piece = [&](std::size_t i) {
+        switch (i) {
+        case 0:
+            pieces[i] = {variantRow(Kind::deeper, deeper(input), team)};
+            break;
+        case 1:
+            pieces[i] = {variantRow(Kind::longer, longer(input), team)};
+            break;
+        case 2:
+            pieces[i] = {variantRow(Kind::slowerExit, slowerExit(input), team)};
+            break;
+        case 3:
+            pieces[i] = {variantRow(Kind::sacUp, sacUp(input), sacTeamValue)};
+            break;
+        case 4:
+            pieces[i] = detail::lostRows(input, cave, *checked);
+            break;
+        case 5:
+            pieces[i] = {variantRow(Kind::gf100, gf100(input), team)};
+            break;
+        default:
+            pieces[i] = {detail::emergency(input, cave, *checked)};
+            break;
+        }
+    };
+    const auto finish = [&](std::size_t i) {
+        t.rows.insert(t.rows.end(), pieces[i].begin(), pieces[i].end());
+        if (i < 4) {
+            report(static_cast<std::int64_t>(i) + 2);
+        } else if (i == 4) {
+            for (std::int64_t k = 0; k < std::max<std::int64_t>(lost, 1); ++k) {
+                report(6 + k);
+            }
+        } else if (i == 5) {
+            report(6 + std::max<std::int64_t>(lost, 1));
+        } else {
+            report(total);
+        }
+    };
+    if (maxThreads > 1) {
+        parallelFor(pieces.size(), maxThreads, piece);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            finish(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            piece(i);
+            finish(i);
+        }
+    }
+    t.note = VizuSheet::demoLine(input);
+    return t;
+}
+
+} // namespace ostrakel::VizuWhatIf

@@ -1,0 +1,354 @@
+// The emergency rows of the what-if table: a stage found missing, a buddy out of gas, bailout.
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_oog.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::VizuWhatIf::detail {
+
+namespace {
+
+using VizuVerdict::Level;
+
+std::string pressure(double bar) {
+    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+std::string gasVolume(double litres) {
+    return Units::number(litres, UnitQuantity::gasVolume) + " " +
+           Units::label(UnitQuantity::gasVolume);
+}
+
+Level byMargin(double margin) {
+    return margin < 0.1 ? Level::yellow : Level::green;
+}
+
+/// The shortfall as a whole pressure, rounded up once a hair is taken off.
+double shortBar(double bar) {
+    return std::ceil(-bar - 1e-9);
+}
+
+int rank(Level level) {
+    switch (level) {
+    case Level::green:
+        return 0;
+    case Level::unknown:
+        return 1;
+    case Level::yellow:
+        return 2;
+    case Level::red:
+        return 3;
+    }
+    return 1;
+}
+
+} // namespace
+
+std::vector<std::int64_t> lostStages(const VizuPlan& cave) {
+    std::vector<std::int64_t> out;
+    for (std::size_t i = 0; i < cave.stages.size(); ++i) {
+        const auto& id = cave.stages[i].dropPointId;
+        if (id && cave.pointIndex(*id) > 0) {
+            out.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+    return out;
+}
+
+void markWorst(std::vector<Row>& rows) {
+    if (rows.size() < 2) {
+        return;
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const Row& leader = rows[best];
+        const Row& challenger = rows[i];
+        const int a = rank(leader.level);
+        const int b = rank(challenger.level);
+        if (b != a) {
+            if (b > a) {
+                best = i;
+            }
+            continue;
+        }
+        const double c = challenger.backExitBar.value_or(0);
+        if (leader.backExitBar ? c < *leader.backExitBar : c < 0) {
+            best = i;
+        }
+    }
+    rows[best].worst = true;
+}
+
+std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
+                          const Vizu::VizuResult& result) {
+    const double turn = baseTurnM(cave, result);
+    const auto lost = lostStages(cave);
+    if (lost.empty()) {
+        Row row;
+        row.kind = Kind::lostStage;
+        row.label = VizuExtraText::text("WI_LOST_NONE");
+        row.reason = VizuExtraText::text("R_NO_STAGES");
+        return {row};
+    }
+    const auto prep = Vizu::prepared(input);
+    if (!prep.input) {
+        return {};
+    }
+    const PlanInput& prepared = *prep.input;
+    const std::int64_t back = VizuRoute::bottomCylinder(prepared, cave);
+    const auto stageCyl = VizuRoute::stageCylinders(prepared, cave);
+    const auto pair = VizuRoute::sidemountPair(input, cave);
+    const double floorBar = cave.outOfGas.floorBar;
+    const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+    const bool ccr = input.settings.mode == BreathingMode::ccr;
+
+    std::vector<Row> rows;
+    for (const std::int64_t s : lost) {
+        const VizuStage& stage = cave.stages[static_cast<std::size_t>(s)];
+        Row row;
+        row.kind = Kind::lostStage;
+        row.stage = s;
+        row.label = VizuExtraText::text("WI_LOST", Vizu::stageLabel(input, cave, s),
+                                        cave.pointName(VizuRoute::dropIndex(cave, stage)));
+        row.turnM = turn;
+        const auto record = std::find_if(result.lostStages.begin(), result.lostStages.end(),
+                                         [s](const Vizu::LostStage& l) { return l.stage == s; });
+        const Vizu::LostStage* l = record == result.lostStages.end() ? nullptr : &*record;
+
+        if (ccr) {
+            if (!l) {
+                row.level = Level::unknown;
+                row.reason = VizuExtraText::text("R_CCR_MARGIN", VizuFormat::percent(1.0));
+            } else {
+                if (l->range && !l->range->reachesTarget) {
+                    row.turnM = l->range->distanceM;
+                }
+                if (l->ok) {
+                    row.level = byMargin(l->margin);
+                    row.reason =
+                        VizuExtraText::text("R_CCR_MARGIN", VizuFormat::percent(l->margin));
+                } else {
+                    row.level = Level::red;
+                    row.reason =
+                        l->range
+                            ? VizuExtraText::text("R_CCR_RANGE",
+                                                  VizuFormat::metres(l->range->distanceM))
+                            : VizuExtraText::text("R_CCR_MARGIN", VizuFormat::percent(l->margin));
+                }
+            }
+            rows.push_back(std::move(row));
+            continue;
+        }
+
+        row.reserveBar = floorBar;
+        row.reserve = Reserve::floor;
+        const auto compiled = VizuRoute::compile(prepared, cave, 1, std::nullopt, 0, {s}, {});
+        Vizu::RunOptions options;
+        options.lost = {s};
+        const Vizu::RunPtr run = Vizu::run(prepared, compiled, options);
+        if (run->result.error) {
+            row.level = Level::red;
+            row.reason = VizuExtraText::text("R_ERROR", *run->result.error);
+            row.error = run->result.error;
+            rows.push_back(std::move(row));
+            continue;
+        }
+        const Cylinder& backCyl = prepared.cylinders[static_cast<std::size_t>(back)];
+        const double volume = std::max(backCyl.volumeL, 0.1);
+        const double fill = backCyl.startPressureBar;
+        const double exitMin = run->rtOut(0, last);
+        const double x = fill - run->cylinderUntil(exitMin, back) / volume;
+        const double y = fill - run->cylinderUntil(Vizu::endOfDive, back) / volume;
+        row.runtimeMin = run->result.runtimeMin;
+        row.decoMin = run->result.decoTimeMin;
+        row.backExitBar = x;
+        row.backEndBar = y;
+        row.backFillBar = fill;
+        const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
+        if (x < -0.5) {
+            row.reason = GasWords::withMore(
+                GasWords::text("R_LOST_SHORT_L", pressure(shortBar(x)), pressure(floorBar)), -x,
+                fill);
+            row.level = marginLevel;
+        } else if (x < floorBar - 1e-9) {
+            row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x), pressure(floorBar));
+            row.level = marginLevel;
+        } else if (!l) {
+            row.reason = VizuExtraText::text("R_LOST_OK", bar(x), pressure(floorBar));
+            row.level = Level::green;
+        } else if (l->ok) {
+            row.reason = VizuExtraText::text(l->margin < 0.1 ? "R_LOST_TIGHT" : "R_LOST_OK", bar(x),
+                                             pressure(floorBar));
+            row.level = byMargin(l->margin);
+        } else if (pair && VizuItinerary::mixKey(
+                               input.cylinders[static_cast<std::size_t>(pair->first)].gas) !=
+                               VizuItinerary::mixKey(
+                                   input.cylinders[static_cast<std::size_t>(pair->second)].gas)) {
+            row.reason = VizuAtlasRoutes::text("CHK_PRIMARY_MIX_DECO");
+            row.level = Level::red;
+        } else if (result.mainRun) {
+            const std::int64_t cylinder = s < static_cast<std::int64_t>(stageCyl.size())
+                                              ? stageCyl[static_cast<std::size_t>(s)]
+                                              : -1;
+            const auto loss =
+                VizuItinerary::evaluate(input, prepared, cave, *run, cylinder, pair, back, floorBar,
+                                        last, result.mainRun->result.runtimeMin, s);
+            row.reason = VizuItinerary::reason(input, cave, loss);
+            row.level = Level::red;
+        } else {
+            row.reason = VizuExtraText::text("R_LOST_OK", bar(x), pressure(floorBar));
+            row.level = Level::red;
+        }
+        rows.push_back(std::move(row));
+    }
+    markWorst(rows);
+    return rows;
+}
+
+std::optional<OogFigures> oogRun(const PlanInput& input, const VizuPlan& cave,
+                                 const Vizu::ScenarioRow& row) {
+    const auto prep = Vizu::prepared(input);
+    if (!prep.input) {
+        return std::nullopt;
+    }
+    PlanInput prepared = *prep.input;
+    const VizuOutOfGas& oog = cave.outOfGas;
+    const std::int64_t back = VizuRoute::bottomCylinder(prepared, cave);
+    std::set<std::int64_t> breathed{back};
+    if (oog.oneStageForTwo) {
+        const auto shared =
+            VizuRoute::sharedStages(cave, VizuRoute::stageCylinders(prepared, cave));
+        breathed.insert(shared.begin(), shared.end());
+    }
+    const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+    const bool cut = row.inbound && row.point != last && row.point >= 0 && row.point <= last;
+    const VizuPlan line =
+        cut ? VizuRoute::truncate(cave, cave.points[static_cast<std::size_t>(row.point)].distanceM)
+            : cave;
+    const auto lineLast = static_cast<std::int64_t>(line.points.size()) - 1;
+    prepared.vizu = line;
+    const auto compiled =
+        VizuRoute::compile(prepared, line, oog.speedFactor, row.inbound ? lineLast : -row.point,
+                           oog.problemMin, {}, {});
+    Vizu::RunOptions options;
+    options.factor = Vizu::SacFactor{compiled.holdLevel, oog.pairFactor, breathed};
+    const Vizu::RunPtr run = Vizu::run(prepared, compiled, options);
+    if (run->result.error || back < 0) {
+        return std::nullopt;
+    }
+    const double used = run->cylinderUntil(run->rtOut(0, lineLast), back);
+    const double volume = std::max(prepared.cylinders[static_cast<std::size_t>(back)].volumeL, 0.1);
+    double exitBar =
+        prepared.cylinders[static_cast<std::size_t>(back)].startPressureBar - used / volume;
+    if (const auto pair = VizuRoute::sidemountPair(input, cave)) {
+        exitBar = std::min(
+            input.cylinders[static_cast<std::size_t>(pair->first)].startPressureBar - used / volume,
+            input.cylinders[static_cast<std::size_t>(pair->second)].startPressureBar -
+                used / volume);
+    }
+    return OogFigures{run->result.runtimeMin, run->result.decoTimeMin, exitBar};
+}
+
+Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResult& result) {
+    Row row;
+    row.kind = Kind::outOfGas;
+    const double floorBar = cave.outOfGas.floorBar;
+    if (input.settings.mode == BreathingMode::ccr) {
+        if (!result.bailout || result.bailout->empty()) {
+            row.label = VizuExtraText::text("WI_CCR_FAIL", "—");
+            row.reason = VizuExtraText::text("R_NA");
+            return row;
+        }
+        const auto& rows = *result.bailout;
+        auto pick = std::find_if(rows.begin(), rows.end(),
+                                 [](const Vizu::ScenarioRow& r) { return r.worst; });
+        if (pick == rows.end()) {
+            pick = std::min_element(rows.begin(), rows.end(),
+                                    [](const Vizu::ScenarioRow& a, const Vizu::ScenarioRow& b) {
+                                        return a.margin < b.margin;
+                                    });
+        }
+        const Vizu::ScenarioRow& r = *pick;
+        row.level = r.ok ? byMargin(r.margin) : Level::red;
+        if (r.error) {
+            row.reason = *r.error;
+        } else if (r.ok) {
+            row.reason = VizuExtraText::text("R_CCR_MARGIN", VizuFormat::percent(r.margin));
+        } else {
+            row.reason = VizuExtraText::text("R_CCR_SHORT", r.gas.value_or("—"), gasVolume(r.needL),
+                                             gasVolume(r.haveL));
+        }
+        row.label = VizuExtraText::text("WI_CCR_FAIL", Vizu::scenarioName(cave, r));
+        row.turnM = r.distanceM;
+        row.error = r.error;
+        return row;
+    }
+
+    row.reserveBar = floorBar;
+    row.reserve = Reserve::floor;
+    if (!cave.outOfGas.enabled || !result.outOfGas || result.outOfGas->empty()) {
+        row.label = VizuExtraText::text("WI_OOG", "—");
+        row.reason = VizuExtraText::text(cave.outOfGas.enabled ? "R_NA" : "R_OOG_OFF");
+        return row;
+    }
+    const auto& rows = *result.outOfGas;
+    auto pick =
+        std::find_if(rows.begin(), rows.end(), [](const Vizu::ScenarioRow& r) { return r.worst; });
+    const Vizu::ScenarioRow& r = pick == rows.end() ? rows.front() : *pick;
+    row.label = VizuExtraText::text("WI_OOG", Vizu::scenarioName(cave, r));
+    row.level = r.ok ? byMargin(r.margin) : Level::red;
+    const std::string floorText = pressure(floorBar);
+    const char* okKey = r.ok && r.margin < 0.1 ? "R_OOG_TIGHT" : "R_OOG_OK";
+    const double backFill = VizuFormatter::backFill(input, cave);
+    if (r.error) {
+        row.reason = VizuExtraText::text("R_ERROR", *r.error);
+    } else if (r.hazard) {
+        row.reason = *r.hazard;
+    } else if (r.stageBar && *r.stageBar < -1e-9) {
+        const std::string name = r.stage >= 0
+                                     ? Vizu::stageLabel(input, cave, r.stage)
+                                     : VizuFormatter::cylinderLabel(input, cave, r.shortCylinder);
+        row.reason = GasWords::withMore(
+            VizuExtraText::text("R_OOG_STAGE_SHORT", name, pressure(shortBar(*r.stageBar))),
+            -*r.stageBar, VizuFormatter::scenarioFill(input, cave, r));
+    } else if (!r.donorBar) {
+        row.reason = VizuExtraText::text(okKey, bar(0), floorText);
+    } else if (*r.donorBar < -0.5) {
+        row.reason = GasWords::withMore(
+            GasWords::text("R_OOG_SHORT_L", pressure(shortBar(*r.donorBar)), floorText),
+            -*r.donorBar, backFill);
+    } else if (*r.donorBar < floorBar - 1e-9) {
+        row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);
+    } else {
+        row.reason = VizuExtraText::text(okKey, bar(*r.donorBar), floorText);
+    }
+    if (!r.error) {
+        if (const auto figures = oogRun(input, cave, r)) {
+            row.runtimeMin = figures->runtimeMin;
+            row.decoMin = figures->decoMin;
+            row.backExitBar = figures->backExitBar;
+        }
+    }
+    row.turnM = r.distanceM;
+    row.backEndBar = r.donorBar;
+    row.error = r.error;
+    row.backFillBar = backFill;
+    return row;
+}
+
+} // namespace ostrakel::VizuWhatIf::detail

@@ -1,0 +1,53 @@
+// The row builders of the what-if table, open to its tests.
+#pragma once
+
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
+
+#include <set>
+
+namespace ostrakel {
+
+class VizuTrack;
+struct VizuPlan;
+
+namespace Vizu {
+struct ScenarioRow;
+} // namespace Vizu
+
+namespace VizuWhatIf::detail {
+
+using Dangers = std::set<std::string>;
+
+/// The row of one engine result computed from `input` (a variant, or the plan itself).
+Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::VizuResult* result,
+            const std::optional<std::vector<TeamMember>>& team, const Dangers* dangers);
+/// The base row following the gated verdict of the checked result.
+Row shownBase(Row row, const Vizu::VizuResult& result);
+std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
+                      const VizuTrack* track, VizuVerdict::Level level);
+std::string withDanger(std::string reason, const std::optional<std::string>& danger,
+                       VizuVerdict::Level level);
+
+/// The turn distance of a result: the nearest of the turn before the target, the red start and
+/// the target.
+double baseTurnM(const VizuPlan& cave, const Vizu::VizuResult& result);
+/// Indices of the stages dropped at a point of the line other than the entry.
+std::vector<std::int64_t> lostStages(const VizuPlan& cave);
+std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
+                          const Vizu::VizuResult& result);
+Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResult& result);
+
+struct OogFigures {
+    double runtimeMin = 0;
+    double decoMin = 0;
+    std::optional<double> backExitBar{};
+};
+std::optional<OogFigures> oogRun(const PlanInput& input, const VizuPlan& cave,
+                                 const Vizu::ScenarioRow& row);
+
+/// Marks the worst of two or more lost-stage rows.
+void markWorst(std::vector<Row>& rows);
+
+} // namespace VizuWhatIf::detail
+
+} // namespace ostrakel

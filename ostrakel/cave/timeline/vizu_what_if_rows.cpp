@@ -1,0 +1,188 @@
+// One engine result as one graded what-if row, with its reason sentence.
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+
+namespace ostrakel::VizuWhatIf::detail {
+
+namespace {
+
+std::string pressure(double bar) {
+    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+double lastDistance(const PlanInput& input) {
+    return input.vizu && !input.vizu->points.empty() ? input.vizu->points.back().distanceM : 0.0;
+}
+
+/// The nearest of the turn before the target, the red start and the target.
+double turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* track) {
+    double turn = target;
+    if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
+        turn = std::min(turn, result.turn->maxPenetrationM);
+    }
+    if (track) {
+        if (const auto red = track->redFromM()) {
+            turn = std::min(turn, *red);
+        }
+    }
+    return turn;
+}
+
+} // namespace
+
+double baseTurnM(const VizuPlan& cave, const Vizu::VizuResult& result) {
+    const auto track = VizuTrack::of(result);
+    return turnOf(cave.points.empty() ? 0.0 : cave.points.back().distanceM, result,
+                  track ? &*track : nullptr);
+}
+
+std::string withDanger(std::string reason, const std::optional<std::string>& danger,
+                       VizuVerdict::Level level) {
+    if (danger && level != VizuVerdict::Level::red) {
+        reason += "; " + VizuExtraText::text("R_DANGER", *danger);
+    }
+    return reason;
+}
+
+std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
+                      const VizuTrack* track, VizuVerdict::Level level) {
+    (void)result;
+    if (!track || track->verdict() == VizuTrack::Verdict::notApplicable) {
+        return VizuExtraText::text("R_NA");
+    }
+    if (track->verdict() == VizuTrack::Verdict::outOfGas) {
+        return VizuExtraText::text("R_EMPTY");
+    }
+    const VizuPlan& cave = *input.vizu;
+    if (const auto red = track->redFromM()) {
+        const auto source = track->redSource();
+        if (source == VizuTrack::RedSource::turnRule) {
+            return VizuExtraText::text("R_TURN_RULE", VizuFormat::ruleName(cave),
+                                       VizuFormat::metres(*red));
+        }
+        if (source == VizuTrack::RedSource::rockBottom) {
+            return I18n::text(VizuGasText::vRedRb, VizuFormat::metres(*red));
+        }
+        return VizuExtraText::text("R_ALL_GAS", VizuFormat::metres(*red));
+    }
+    const double e = track->backEndBar().value_or(0);
+    const double r = track->backReserveBar().value_or(0);
+    if (track->verdict() == VizuTrack::Verdict::belowReserve) {
+        return VizuExtraText::text("R_BELOW", bar(e), pressure(r));
+    }
+    if (level == VizuVerdict::Level::yellow) {
+        for (const auto& line : track->stages()) {
+            if (line.overBreathed) {
+                return VizuExtraText::text("R_STAGE_OVER",
+                                           Vizu::stageLabel(input, cave, line.stage));
+            }
+        }
+        return VizuExtraText::text("R_TIGHT", pressure(e - r));
+    }
+    return VizuExtraText::text("R_OK", pressure(e - r));
+}
+
+Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::VizuResult* result,
+            const std::optional<std::vector<TeamMember>>& team, const Dangers* dangers) {
+    using VizuVerdict::Level;
+    Row row;
+    row.kind = kind;
+    row.label = std::move(label);
+    if (!result || result->error) {
+        const std::string error = result ? *result->error : I18n::text(VizuText::errPoints);
+        row.level = Level::red;
+        row.reason = VizuExtraText::text("R_ERROR", error);
+        row.error = error;
+        return row;
+    }
+    const double target = lastDistance(input);
+    std::optional<std::string> danger;
+    if (dangers) {
+        for (const PlanWarning& w : result->warnings) {
+            if (w.severity == WarningSeverity::danger && !dangers->contains(w.text)) {
+                danger = w.text;
+                break;
+            }
+        }
+    }
+    row.runtimeMin = result->plan.runtimeMin;
+    row.decoMin = result->plan.decoTimeMin;
+
+    if (input.settings.mode == BreathingMode::ccr && input.vizu) {
+        std::vector<TeamMember> members;
+        if (team) {
+            members = *team;
+        } else if (auto own = Vizu::planTeam(input)) {
+            members = std::move(*own);
+        } else {
+            members = Vizu::defaultTeam(input);
+        }
+        const auto range = Vizu::bailoutRange(input, members, input.vizu->bailout.effectiveMode());
+        row.turnM = target;
+        if (!range) {
+            row.level = Level::unknown;
+            row.reason = VizuExtraText::text("R_NA");
+        } else if (range->reachesTarget) {
+            row.level = Level::green;
+            row.reason = VizuExtraText::text("R_CCR_OK");
+        } else {
+            row.level = Level::red;
+            row.reason = VizuExtraText::text("R_CCR_RANGE", VizuFormat::metres(range->distanceM));
+            row.turnM = range->distanceM;
+            danger.reset();
+        }
+        row.reason = withDanger(std::move(row.reason), danger, row.level);
+        row.danger = danger;
+        return row;
+    }
+
+    const auto track = VizuTrack::of(*result);
+    const VizuTrack* t = track ? &*track : nullptr;
+    row.level = t ? VizuVerdict::level(*t) : Level::unknown;
+    row.turnM = turnOf(target, *result, t);
+    row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
+    if (t) {
+        row.backExitBar = t->backExitBar();
+        row.backEndBar = t->backEndBar();
+        row.reserveBar = t->backReserveBar();
+        row.reserve = row.reserveBar ? Reserve::plan : Reserve::none;
+    }
+    row.reason = withDanger(std::move(row.reason), danger, row.level);
+    row.danger = row.level == Level::red ? std::nullopt : danger;
+    row.backFillBar = input.vizu ? VizuFormatter::backFill(input, *input.vizu) : 0.0;
+    return row;
+}
+
+Row shownBase(Row row, const Vizu::VizuResult& result) {
+    if (result.input.settings.mode == BreathingMode::ccr) {
+        return row;
+    }
+    const auto track = VizuTrack::of(result);
+    if (!track) {
+        return row;
+    }
+    const auto shown = VizuVerdict::shown(*track, result);
+    if (shown.gated && shown.level != row.level) {
+        row.level = shown.level;
+        row.reason = shown.headline;
+        row.danger.reset();
+    }
+    return row;
+}
+
+} // namespace ostrakel::VizuWhatIf::detail

@@ -1,0 +1,86 @@
+// The what-if table in words: pressures, the cells of a row and one line per row.
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+
+#include <cmath>
+
+namespace ostrakel::VizuWhatIf {
+
+namespace {
+
+std::string pressure(double value) {
+    return Units::number(value, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
+std::string dash() {
+    return VizuExtraText::text("WI_DASH");
+}
+
+} // namespace
+
+std::string bar(double value) {
+    if (value < -0.5) {
+        return "\u2212" + pressure(-value);
+    }
+    return pressure(value > 0 ? value : 0.0);
+}
+
+std::string label(const Row& row) {
+    if (!row.worst) {
+        return row.label;
+    }
+    return row.label + " \u00B7 " + VizuExtraText::text("WI_WORST");
+}
+
+std::string turnText(const Row& row) {
+    return VizuExtraText::text("WI_TURN", row.turnM ? VizuFormat::metres(*row.turnM) : dash());
+}
+
+std::string timesText(const Row& row) {
+    return VizuExtraText::text("WI_TIMES",
+                               row.runtimeMin ? PlanFormatter::clock(*row.runtimeMin) : dash(),
+                               row.decoMin ? PlanFormatter::clock(*row.decoMin) : dash());
+}
+
+std::optional<std::string> backText(const Row& row) {
+    if (row.reserve == Reserve::none && !row.backExitBar) {
+        return std::nullopt;
+    }
+    const std::string reserve = row.reserveBar ? pressure(*row.reserveBar) : dash();
+    const bool floor = row.reserve == Reserve::floor;
+    if (row.backExitBar && *row.backExitBar < -0.5) {
+        const double shortBar = std::ceil(-*row.backExitBar - 1e-9);
+        const std::string text = GasWords::text(floor ? "WI_BACK_FLOOR_SHORT" : "WI_BACK_SHORT",
+                                                pressure(shortBar), reserve);
+        return GasWords::withMore(text, -*row.backExitBar, row.backFillBar);
+    }
+    const std::string exit = row.backExitBar ? bar(*row.backExitBar) : dash();
+    return VizuExtraText::text(floor ? "WI_BACK_FLOOR" : "WI_BACK", exit, reserve);
+}
+
+std::vector<std::string> lines(const Table& table) {
+    if (table.error) {
+        return {VizuExtraText::text("R_ERROR", *table.error)};
+    }
+    std::vector<std::string> out;
+    if (table.note) {
+        out.push_back(*table.note);
+    }
+    for (const Row& row : table.rows) {
+        std::string cells = turnText(row) + "; " + timesText(row);
+        if (const auto back = backText(row)) {
+            cells += "; " + *back;
+        }
+        out.push_back(VizuExtraText::text("WI_LINE", label(row), cells,
+                                          VizuVerdict::word(row.level), row.reason));
+    }
+    return out;
+}
+
+} // namespace ostrakel::VizuWhatIf

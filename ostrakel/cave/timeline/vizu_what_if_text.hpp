@@ -1,0 +1,27 @@
+// The what-if table in words: pressures, the cells of a row and one line per row.
+#pragma once
+
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ostrakel::VizuWhatIf {
+
+/// A pressure in bar in the current units; below -0.5 bar a shortfall led by the minus sign
+/// U+2212, otherwise never below 0 (not a number reads as 0).
+std::string bar(double value);
+
+/// The row's label, with the worst mark on the worst row.
+std::string label(const Row& row);
+/// The turn cell; the dash without a turn distance.
+std::string turnText(const Row& row);
+/// The run time and decompression cell; the dash for an absent figure.
+std::string timesText(const Row& row);
+/// The back gas cell; nothing when the row has no reserve and no exit figure.
+std::optional<std::string> backText(const Row& row);
+/// The table's error line alone, or its note and one line per row.
+std::vector<std::string> lines(const Table& table);
+
+} // namespace ostrakel::VizuWhatIf

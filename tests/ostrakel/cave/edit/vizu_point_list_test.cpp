@@ -1,0 +1,241 @@
+// The point list's rows, its depth parser and its depth edits.
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
+
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+
+#include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ostrakel;
+using namespace ostrakel::testing;
+using ostrakel::tests::ScopedUnits;
+
+namespace {
+
+using Range = VizuPointList::Range;
+
+TEST(VizuPointList, RowsOfAnUndrawnLine) {
+    const auto rows = VizuPointList::rows(caveInput({{0, 5}, {10, 8}, {11, 9}, {40, 12}}));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(rows[0].distanceRange);
+    EXPECT_EQ(rows[1].distanceRange, (Range{1, 10}));
+    EXPECT_EQ(rows[2].distanceRange, (Range{11, 39}));
+    EXPECT_EQ(rows[3].distanceRange, (Range{12, 20000}));
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.depthRange, (Range{0, 300})) << row.index;
+        EXPECT_EQ(row.canTarget, row.index == 1 || row.index == 2) << row.index;
+        EXPECT_EQ(row.canRemove, row.index > 0) << row.index;
+        EXPECT_TRUE(row.canAddAfter);
+    }
+    // Neighbours closer than 2 m leave the point between them without a range.
+    EXPECT_FALSE(VizuPointList::rows(caveInput({{10, 5}, {11, 5}, {11.5, 5}}))[1].distanceRange);
+    EXPECT_EQ(VizuPointList::rows(caveInput({{10, 5}, {11, 5}, {12, 5}}))[1].distanceRange,
+              (Range{11, 11}));
+    EXPECT_TRUE(VizuPointList::rows(PlanInput::sampleTech()).empty());
+}
+
+TEST(VizuPointList, ParsesTypedDepths) {
+    struct Case {
+        const char* text;
+        UnitSystem units;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {" 12,5 ", UnitSystem::metric, 12.5},
+        {" 12,5 ", UnitSystem::imperial, 12.5 / Units::feetPerMetre},
+        {"-4", UnitSystem::metric, -4.0},
+        {"", UnitSystem::metric, std::nullopt},
+        {"deep", UnitSystem::metric, std::nullopt},
+        {"1,2,3", UnitSystem::metric, std::nullopt},
+        {"inf", UnitSystem::metric, std::nullopt},
+        {"nan", UnitSystem::metric, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ScopedUnits units(c.units);
+        const auto got = VizuPointList::parseDepth(c.text);
+        ASSERT_EQ(got.has_value(), c.want.has_value()) << c.text;
+        if (c.want) {
+            EXPECT_NEAR(*got, *c.want, 1e-12) << c.text;
+        }
+    }
+}
+
+TEST(VizuPointList, SetsAndClearsDepthsWithinTheRow) {
+    const PlanInput input = caveInput({{0, 5}, {50, 10}, {100, 15}});
+    struct Case {
+        double depth;
+        std::optional<double> stored;
+    };
+    const Case cases[] = {{300, 300.0},    {300.01, std::nullopt}, {-0.01, std::nullopt},
+                          {299.96, 300.0}, {12.25, 12.3},          {NAN, std::nullopt}};
+    for (const auto& c : cases) {
+        const auto out = VizuPointList::setDepth(input, 1, c.depth);
+        ASSERT_EQ(out.has_value(), c.stored.has_value()) << c.depth;
+        if (c.stored) {
+            EXPECT_EQ(out->vizu->points[1].depthM, *c.stored);
+            EXPECT_TRUE(out->vizu->points[1].depthKnown);
+        }
+    }
+    EXPECT_FALSE(VizuPointList::setDepth(input, 3, 10));
+    EXPECT_FALSE(VizuPointList::setDepth(input, -1, 10));
+
+    const auto cleared = VizuPointList::clearDepth(input, 1);
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->vizu->points[1].depthM, 0);
+    EXPECT_FALSE(cleared->vizu->points[1].depthKnown);
+}
+
+TEST(VizuPointList, DepthEditsReachThePhotoDraft) {
+    PlanInput input = caveInput({{0, 5}, {50, 10}, {100, 15}});
+    VizuPhotoPlan::Draft draft;
+    for (const auto& point : input.vizu->points) {
+        draft.points.push_back({.pointId = point.id, .depth = {.v = point.depthM}});
+    }
+    input.vizu.mutate().photoPlan = draft;
+
+    const auto set = VizuPointList::setDepth(input, 1, 22);
+    ASSERT_TRUE(set && set->vizu->photoPlan);
+    const auto& points = set->vizu->photoPlan->points;
+    EXPECT_EQ(points[1].depth,
+              (VizuPhotoPlan::Value{
+                  .v = 22.0, .origin = VizuPhotoPlan::Origin::user, .confirmed = true}));
+    EXPECT_EQ(points[0], draft.points[0]);
+    EXPECT_EQ(points[2], draft.points[2]);
+
+    const auto cleared = VizuPointList::clearDepth(*set, 1);
+    ASSERT_TRUE(cleared && cleared->vizu->photoPlan);
+    EXPECT_EQ(cleared->vizu->photoPlan->points[1].depth,
+              (VizuPhotoPlan::Value{.origin = VizuPhotoPlan::Origin::user, .confirmed = false}));
+    // Letter case counts when the draft point is looked up.
+    EXPECT_FALSE(VizuPointList::photoPoint(*input.vizu, "p1"));
+    EXPECT_TRUE(VizuPointList::photoPoint(*input.vizu, "P1"));
+}
+
+PlanInput drawnInput(const std::vector<std::pair<double, double>>& positions) {
+    PlanInput input = caveInput([&] {
+        std::vector<std::pair<double, double>> line;
+        double distance = 0;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (i > 0) {
+                distance += std::hypot(positions[i].first - positions[i - 1].first,
+                                       positions[i].second - positions[i - 1].second);
+            }
+            line.emplace_back(distance, 10);
+        }
+        return line;
+    }());
+    auto& points = input.vizu.mutate().points;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        points[i].x = positions[i].first;
+        points[i].y = positions[i].second;
+    }
+    return input;
+}
+
+TEST(VizuPointList, SetsDistancesOnAnUndrawnLine) {
+    const PlanInput input = caveInput({{0, 5}, {10, 8}, {20, 9}});
+    struct Case {
+        std::int64_t index;
+        double distance;
+        std::optional<double> stored;
+    };
+    const Case cases[] = {{1, 1, 1.0},
+                          {1, 19, 19.0},
+                          {1, 12.34, 12.3},
+                          {1, 19.5, std::nullopt},
+                          {1, 0.5, std::nullopt},
+                          {0, 5, std::nullopt},
+                          {1, NAN, std::nullopt},
+                          {1, INFINITY, std::nullopt},
+                          {3, 5, std::nullopt}};
+    for (const auto& c : cases) {
+        const auto out = VizuPointList::setDistance(input, c.index, c.distance);
+        ASSERT_EQ(out.has_value(), c.stored.has_value()) << c.index << " " << c.distance;
+        if (c.stored) {
+            EXPECT_EQ(out->vizu->points[1].distanceM, *c.stored);
+        }
+    }
+}
+
+TEST(VizuPointList, SlidesADrawnPointAndTheRestOfTheLine) {
+    const PlanInput input = drawnInput({{0, 0}, {30, 40}, {60, 80}});
+    const auto out = VizuPointList::setDistance(input, 1, 25);
+    ASSERT_TRUE(out);
+    const auto& points = pointsOf(*out);
+    EXPECT_EQ(points[1].x, 15.0);
+    EXPECT_EQ(points[1].y, 20.0);
+    EXPECT_EQ(points[2].x, 45.0);
+    EXPECT_EQ(points[2].y, 60.0);
+    EXPECT_EQ(distancesOf(*out), (std::vector<double>{0, 25, 75}));
+    // Moving onto the point before it would leave a leg under 1 m.
+    EXPECT_FALSE(VizuPointList::setDistance(input, 1, 0.5));
+}
+
+TEST(VizuPointList, AddsAPointAfterAnother) {
+    const auto newPoint = [](const PlanInput& before, const PlanInput& after) {
+        std::optional<VizuPoint> found;
+        for (const auto& p : pointsOf(after)) {
+            bool old = false;
+            for (const auto& q : pointsOf(before)) {
+                old = old || q.id == p.id;
+            }
+            if (!old) {
+                found = p;
+            }
+        }
+        return found;
+    };
+    {
+        const PlanInput input = caveInput({{0, 5}, {10, 8}, {14, 9}, {120, 12}});
+        const auto middle = VizuPointList::addAfter(input, 1);
+        ASSERT_TRUE(middle);
+        const auto added = newPoint(input, *middle);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->distanceM, 12);
+        EXPECT_EQ(added->depthM, 0);
+        EXPECT_FALSE(added->depthKnown);
+        const auto end = VizuPointList::addAfter(input, 3);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(newPoint(input, *end)->distanceM, 170);
+        EXPECT_FALSE(newPoint(input, *end)->depthKnown);
+    }
+    EXPECT_FALSE(VizuPointList::addAfter(caveInput({{0, 5}, {10, 8}, {11.5, 9}}), 1));
+    {
+        const PlanInput drawn = drawnInput({{0, 0}, {30, 40}});
+        const auto out = VizuPointList::addAfter(drawn, 1);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(pointsOf(*out).size(), 3u);
+        EXPECT_NEAR(pointsOf(*out)[2].x.value_or(-1), 60, 1e-9);
+        EXPECT_NEAR(pointsOf(*out)[2].y.value_or(-1), 80, 1e-9);
+    }
+    {
+        const auto out = VizuPointList::addAfter(drawnInput({{5, 5}}), 0);
+        ASSERT_TRUE(out);
+        ASSERT_EQ(pointsOf(*out).size(), 2u);
+        EXPECT_NEAR(pointsOf(*out)[1].x.value_or(-1), 55, 1e-9);
+        EXPECT_NEAR(pointsOf(*out)[1].y.value_or(-1), 5, 1e-9);
+    }
+    std::vector<std::pair<double, double>> full;
+    for (int i = 0; i < 31; ++i) {
+        full.emplace_back(i * 10.0, 5);
+    }
+    const PlanInput crowded = caveInput(full);
+    EXPECT_FALSE(VizuPointList::addAfter(crowded, 10));
+    EXPECT_EQ(pointsOf(VizuPointList::addPointAfter(crowded, 10)).size(), 31u);
+}
+
+TEST(VizuPointList, StretchesThePlaceholderLine) {
+    const PlanInput placeholder = caveInput({{0, 0}, {0, 0}});
+    const PlanInput out = VizuPointList::addPointAfter(placeholder, 5);
+    ASSERT_EQ(pointsOf(out).size(), 2u);
+    EXPECT_EQ(pointsOf(out)[1].distanceM, 50);
+    EXPECT_EQ(pointsOf(out)[1].depthM, 0);
+    EXPECT_FALSE(pointsOf(out)[1].depthKnown);
+    EXPECT_FALSE(pointsOf(out)[1].x);
+}
+
+} // namespace

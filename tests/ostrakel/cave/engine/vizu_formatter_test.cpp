@@ -1,0 +1,163 @@
+// Labels, pressure phrasings, tables and the slate of a cave result.
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace ostrakel;
+using namespace ostrakel::testing;
+using ostrakel::tests::ScopedLanguage;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const auto at = text.find('\n', start);
+        lines.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+        if (at == std::string::npos) {
+            return lines;
+        }
+        start = at + 1;
+    }
+}
+
+TEST(VizuFormatter, PressurePhrasings) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLine();
+    const std::string bar = Units::label(UnitQuantity::pressure);
+    EXPECT_EQ(VizuFormatter::signedPercent(-0.004), "\u22120 %");
+    EXPECT_EQ(VizuFormatter::signedPercent(0), "0 %");
+    EXPECT_EQ(VizuFormatter::signedPercent(1.5), "150 %");
+    EXPECT_EQ(VizuFormatter::signedPercent(-0.124), "\u221212 %");
+    EXPECT_EQ(VizuFormatter::barL(-0.5, input, 0), "0");
+    EXPECT_EQ(VizuFormatter::barL(-0.6, input, 0), I18n::text(VizuText::shortBy, "1 " + bar));
+    EXPECT_EQ(VizuFormatter::planL(42.0000000005, input, 0), I18n::text(VizuText::planBar, "42"));
+    EXPECT_EQ(VizuFormatter::planL(42.01, input, 0), I18n::text(VizuText::planBar, "43"));
+    EXPECT_EQ(VizuFormatter::planL(-30, input, 0), GasWords::text("PLAN_SHORT", "30 " + bar));
+    EXPECT_EQ(VizuFormatter::routeErrorText(VizuDepths::Text::text("ROUTE_EMPTY")),
+              VizuDepths::Text::text("ROUTE_EMPTY"));
+    EXPECT_EQ(VizuFormatter::routeErrorText("x"), I18n::text(VizuText::routeInvalid, "x"));
+}
+
+TEST(VizuFormatter, CylinderLabelsAndFills) {
+    const ScopedLanguage en("en");
+    PlanInput input = ocLineWithStage();
+    const VizuPlan& plan = *input.vizu;
+    EXPECT_EQ(VizuFormatter::cylinderLabel(input, plan, -1), "—");
+    EXPECT_EQ(VizuFormatter::cylinderLabel(input, plan, 0), I18n::text(VizuText::bottomName));
+    EXPECT_EQ(VizuFormatter::cylinderLabel(input, plan, 1), "S1");
+    EXPECT_EQ(VizuFormatter::cylinderLabel(input, plan, 2), "EAN50");
+    EXPECT_EQ(VizuFormatter::cylinderLabel(input, plan, 9), "—");
+    EXPECT_EQ(VizuFormatter::fill(input, 9), 0);
+    PlanInput ccr = ccrLine();
+    // On a rebreather the back cylinder goes by its gas.
+    EXPECT_EQ(VizuFormatter::cylinderLabel(ccr, *ccr.vizu, 0), "Air");
+}
+
+TEST(VizuFormatter, TablesOfACalculatedDive) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLineWithStage();
+    const auto result = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(result.error);
+    const auto points = VizuFormatter::pointCells(input, result);
+    ASSERT_EQ(points.size(), 4u);
+    for (const auto& row : points) {
+        EXPECT_EQ(row.size(), 7u);
+    }
+    EXPECT_EQ(VizuFormatter::header().size(), 7u);
+    // The stage is dropped at P1: its gas cell names the drop, its pressure cell the rule.
+    EXPECT_NE(points[1][5].find(I18n::text(VizuText::evDropPick, "S1")), std::string::npos);
+    EXPECT_NE(points[1][6].find("S1 ≥"), std::string::npos);
+    EXPECT_NE(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos);
+    // One stage row and the back-gas row.
+    const auto stages = VizuFormatter::stageCells(input, result);
+    ASSERT_EQ(stages.size(), 2u);
+    EXPECT_EQ(stages[1][0], I18n::text(VizuText::bottomName));
+    EXPECT_EQ(stages[1][5], "");
+    const auto scenarios = VizuFormatter::scenarioCells(input, *result.outOfGas);
+    ASSERT_EQ(scenarios.size(), result.outOfGas->size());
+    std::size_t worst = 0;
+    for (const auto& row : scenarios) {
+        worst += row[4] == I18n::text(VizuText::worstPoint) ? 1 : 0;
+    }
+    EXPECT_EQ(worst, 1u);
+}
+
+TEST(VizuFormatter, SlateOfAFailureIsTheErrorAlone) {
+    const ScopedLanguage en("en");
+    PlanInput input = ocLine();
+    input.vizu.mutate().points.resize(1);
+    const auto result = Vizu::plan(input);
+    ASSERT_TRUE(result.error);
+    const auto withBanner = linesOf(VizuFormatter::slate(input, result, true));
+    ASSERT_EQ(withBanner.size(), 2u);
+    EXPECT_EQ(withBanner[0], I18n::text(VizuText::betaBanner));
+    EXPECT_EQ(withBanner[1], I18n::text(TextId{292}, *result.error));
+    EXPECT_EQ(linesOf(VizuFormatter::slate(input, result, false)).size(), 1u);
+}
+
+TEST(VizuFormatter, SlateSectionsInOrder) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLineWithStage();
+    const auto result = Vizu::plan(input, {.checks = true});
+    VizuFormatter::SlateParts parts;
+    parts.schedule = [](const PlanResult& plan, const PlanInput&) {
+        return std::vector<std::string>{"schedule of " + std::to_string(plan.steps.size())};
+    };
+    parts.emergencyLines = [] { return std::vector<std::string>{"emergency"}; };
+    const auto lines = linesOf(VizuFormatter::slate(input, result, false, parts));
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], VizuFormatter::title(input, result));
+    // The point table: header and four rows, no trailing blanks.
+    for (std::size_t i = 1; i <= 5; ++i) {
+        EXPECT_FALSE(lines[i].ends_with(" ")) << lines[i];
+    }
+    EXPECT_EQ(lines[6], *VizuFormatter::turnLine(input, result));
+    EXPECT_EQ(lines.back(), "emergency");
+    EXPECT_EQ(lines[lines.size() - 2], "—");
+    const auto times = std::find(lines.begin(), lines.end(), VizuFormatter::timesLine(result));
+    ASSERT_NE(times, lines.end());
+    EXPECT_EQ(*(times + 1), "—");
+    EXPECT_EQ((times + 2)->substr(0, 12), "schedule of ");
+    // Slate options without the emergency checklists leave them out.
+    PlanInput quiet = input;
+    quiet.vizu.mutate().slate = VizuSlateOptions{};
+    quiet.vizu.mutate().slate->emergency = false;
+    EXPECT_NE(
+        linesOf(VizuFormatter::slate(quiet, Vizu::plan(quiet, {.checks = true}), false, parts))
+            .back(),
+        "emergency");
+}
+
+TEST(VizuFormatter, ResultOfAnOlderInputIsNotShown) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLineWithStage();
+    const auto result = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(result.error);
+    ASSERT_FALSE(VizuFormatter::pointCells(input, result).empty());
+    ASSERT_TRUE(VizuFormatter::turnLine(input, result));
+    // The line edited after the calculation: the old numbers belong to no current plan.
+    PlanInput edited = input;
+    edited.vizu.mutate().points[2].distanceM += 40;
+    EXPECT_TRUE(VizuFormatter::pointCells(edited, result).empty());
+    EXPECT_TRUE(VizuFormatter::stageCells(edited, result).empty());
+    EXPECT_FALSE(VizuFormatter::turnLine(edited, result));
+    EXPECT_FALSE(VizuFormatter::outOfGasLine(edited, result));
+    EXPECT_TRUE(VizuFormatter::pairLines(edited, result).empty());
+    EXPECT_TRUE(VizuFormatter::lostLines(edited, result).empty());
+    EXPECT_EQ(linesOf(VizuFormatter::slate(edited, result, true)),
+              std::vector<std::string>{I18n::text(VizuText::betaBanner)});
+    EXPECT_FALSE(VizuFormatter::pointCells(edited, Vizu::plan(edited)).empty());
+}
+
+} // namespace

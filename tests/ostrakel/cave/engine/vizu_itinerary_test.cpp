@@ -1,0 +1,186 @@
+// The itinerary of a cave dive and its gas-loss checks.
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ostrakel;
+using namespace ostrakel::testing;
+using ostrakel::tests::ScopedLanguage;
+using VizuItinerary::Kind;
+
+namespace {
+
+std::vector<Kind> kinds(const VizuItinerary::Row& row) {
+    std::vector<Kind> out;
+    for (const auto& ev : row.events) {
+        out.push_back(ev.kind);
+    }
+    return out;
+}
+
+bool carries(const VizuItinerary::Row& row, std::int64_t c) {
+    return std::any_of(row.carried.begin(), row.carried.end(),
+                       [c](const auto& x) { return x.cylinder == c; });
+}
+
+TEST(VizuItineraryRows, StageDroppedOnTheWayAndPickedUpComingBack) {
+    // Back gas 0, an air stage 1 dropped at P2 of a four-point line, breathed both ways.
+    PlanInput input = ocLine(24, 232);
+    input.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::air, 11.1, 200));
+    input.vizu.mutate().stages = {stageOn(1, "P2")};
+    const auto result = Vizu::planCalculated(input);
+    ASSERT_FALSE(result.error);
+    const auto& rows = result.itinerary;
+    ASSERT_EQ(rows.size(), 8u); // in at 0, 1, 2; the turn; out at 2, 1, 0; the surface
+    struct Expected {
+        std::int64_t leg;
+        std::int64_t point;
+        std::vector<Kind> events;
+        std::int64_t breathing;
+        bool stageCarried;
+        std::size_t left;
+    } expected[] = {
+        {0, 0, {Kind::start}, 1, true, 0},
+        {0, 1, {}, 1, true, 0},
+        {0, 2, {Kind::drop, Kind::switchTo}, 0, false, 1},
+        {1, 3, {Kind::turn}, 0, false, 1},
+        // The outbound leg from P2 is breathed from the stage just picked up: no switch.
+        {2, 2, {Kind::pickup}, 1, true, 0},
+        {2, 1, {}, 1, true, 0},
+        {2, 0, {}, -1, true, 0},
+        {3, -1, {Kind::surface}, -1, true, 0},
+    };
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto& row = rows[i];
+        const auto& e = expected[i];
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(row.leg, e.leg);
+        EXPECT_EQ(row.point, e.point);
+        EXPECT_EQ(kinds(row), e.events);
+        EXPECT_EQ(row.breathing, e.breathing);
+        EXPECT_EQ(carries(row, 1), e.stageCarried);
+        EXPECT_EQ(row.left.size(), e.left);
+    }
+    // The row at P2 on the way in carries the stage table's rule pressure on its drop.
+    EXPECT_EQ(rows[2].events[0].ruleBar, result.stages[0].ruleBar);
+    EXPECT_EQ(rows[2].events[0].bar, result.points[2].barIn[1]);
+    EXPECT_EQ(rows[2].left[0].point, 2);
+    // The turn event shows the back gas turn pressure.
+    EXPECT_EQ(rows[3].events[0].ruleBar, result.turn->cylinders[0].turnBar);
+    // Out at P1 is rows[5]; the exit row lists the ascent's cylinders.
+    EXPECT_EQ(rows[6].point, 0);
+    EXPECT_FALSE(rows[6].then.empty());
+}
+
+TEST(VizuItineraryRows, StageLeftAtTheEntry) {
+    PlanInput input = ocLine(24, 232);
+    input.cylinders.push_back(cylinderOf(1, GasRole::deco, Gas::nitrox(50), 7, 200));
+    input.vizu.mutate().stages = {stageOn(1, "P0")};
+    const auto result = Vizu::planCalculated(input);
+    const auto& rows = result.itinerary;
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(kinds(rows[0]), (std::vector<Kind>{Kind::deposit, Kind::start}));
+    EXPECT_EQ(kinds(rows[6]), (std::vector<Kind>{Kind::available}));
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_FALSE(carries(rows[i], 1)) << i;
+        EXPECT_EQ(rows[i].left.size(), 1u) << i;
+    }
+    EXPECT_TRUE(carries(rows[6], 1));
+    EXPECT_TRUE(rows[6].left.empty());
+}
+
+TEST(VizuItineraryChecks, MixKeysAndThresholds) {
+    EXPECT_EQ(VizuItinerary::mixKey(Gas(0.32, 0)), VizuItinerary::mixKey(Gas(0.3200000001, 0)));
+    EXPECT_NE(VizuItinerary::mixKey(Gas(0.32, 0)), VizuItinerary::mixKey(Gas(0.321, 0)));
+    EXPECT_FALSE(VizuItinerary::depositTooDeep(1.65, 1.6));
+    EXPECT_TRUE(VizuItinerary::depositTooDeep(1.6501, 1.6));
+    EXPECT_FALSE(VizuItinerary::belowFloor(49.9999999999, 50));
+    EXPECT_TRUE(VizuItinerary::belowFloor(49.9999, 50));
+    EXPECT_TRUE(VizuItinerary::decoOk(50 - 0.5e-9, 50, -1, true));
+    EXPECT_FALSE(VizuItinerary::decoOk(50 - 1e-8, 50, -1, true));
+    EXPECT_FALSE(VizuItinerary::decoOk(std::nullopt, 50, 2, true));
+    const auto row = [](double need, double have, std::optional<std::string> hazard) {
+        return VizuItinerary::PrimaryLoss{1, true, 100, need, have, false, std::move(hazard)};
+    };
+    EXPECT_FALSE(VizuItinerary::worstPrimary({}));
+    EXPECT_EQ(
+        VizuItinerary::worstPrimary({row(10, 50, {}), row(10, 20, {}), row(30, 40, {})})->haveL,
+        20);
+    EXPECT_EQ(VizuItinerary::worstPrimary({row(10, 5, {}), row(1, 50, "h")})->hazard, "h");
+    EXPECT_TRUE(std::isnan(
+        VizuItinerary::worstPrimary({row(1, 50, "h"), row(std::nan(""), 0, {})})->needL));
+}
+
+TEST(VizuItineraryChecks, AscentDrawsFromTheFullestCylinderOfTheMixFirst) {
+    // Two EAN50 cylinders hold 800 L and 1200 L at the exit (40 min); the ascent after it needs
+    // 1000 L, then 300 L, then 1200 L of EAN50 at 6 m.
+    PlanInput input = inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 10, 200),
+                               cylinderOf(1, GasRole::deco, Gas::nitrox(50), 8, 100),
+                               cylinderOf(2, GasRole::deco, Gas::nitrox(50), 12, 100),
+                               cylinderOf(3, GasRole::deco, Gas::oxygen, 3, 200)},
+                              lineOf({{0, 10}, {100, 10}, {200, 10}}));
+    input.cylinders[3].enabled = false;
+    const Vizu::Run run = syntheticRun(input, twoLegLine(),
+                                       {{6, 6, 5, 45, 1, 1000, false, "EAN50"},
+                                        {6, 6, 5, 50, 1, 300, false, "EAN50"},
+                                        {6, 6, 5, 55, 1, 1200, false, "EAN50"}},
+                                       {10, 20, 30, 40});
+    const auto loss =
+        VizuItinerary::evaluate(input, input, *input.vizu, run, 3, std::nullopt, 0, 20, 2, 55, -1);
+    // 1000 from the 1200 L cylinder; 300 from the other (800 against 200 left); 1200 then
+    // takes 500 + 200 and leaves 500 L short.
+    ASSERT_TRUE(loss.ascentGas);
+    EXPECT_EQ(*loss.ascentGas, "EAN50");
+    EXPECT_NEAR(loss.ascentNeedL, 2500, 1e-9);
+    EXPECT_NEAR(loss.ascentHaveL, 2000, 1e-9);
+    EXPECT_NEAR(loss.ascentVolumeL, 20, 1e-9);
+    EXPECT_FALSE(loss.ok);
+    EXPECT_FALSE(loss.hazard);
+    EXPECT_EQ(loss.shortCylinder, -1);
+    EXPECT_NEAR(*loss.backAtExit, 200, 1e-9);
+}
+
+TEST(VizuItineraryText, InboundShareSeverity) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLine();
+    const auto line = [&](double share) {
+        VizuItinerary::Check check;
+        check.inboundShare = share;
+        return VizuItinerary::lines(input, check).at(0);
+    };
+    EXPECT_EQ(line(0.333335).severity, WarningSeverity::warning);
+    EXPECT_EQ(line(0.333334).severity, WarningSeverity::info);
+    EXPECT_EQ(line(0.333334).text, VizuAtlasRoutes::text("CHK_SHARE", "33 %"));
+    // A check whose lost gases all pass without an ascent need writes no deco line.
+    VizuItinerary::Check quiet;
+    quiet.decoLoss.push_back(VizuItinerary::DecoLoss{.stage = 0, .cylinder = 1, .ok = true});
+    EXPECT_TRUE(VizuItinerary::lines(input, quiet).empty());
+}
+
+TEST(VizuItineraryText, CellsOfARow) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLine();
+    VizuItinerary::Row row{
+        .leg = 2, .point = 1, .name = "P1", .distanceM = 100, .depthM = 15, .rt = 12.3};
+    row.events.push_back(VizuItinerary::Ev{Kind::drop, 0, 150.0, std::nullopt});
+    const auto cells = VizuItinerary::cells(input, {row});
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_EQ(cells[0].size(), 6u);
+    EXPECT_EQ(cells[0][1], "13");
+    EXPECT_NE(cells[0][2].find("—"), std::string::npos); // a drop without a rule pressure
+    EXPECT_EQ(cells[0][3], "—");                         // nothing breathed, no ascent
+    EXPECT_EQ(cells[0][4], "");                          // nothing carried
+    EXPECT_EQ(cells[0][5], "—");                         // nothing left in the cave
+    EXPECT_EQ(VizuItinerary::header().size(), 6u);
+}
+
+} // namespace

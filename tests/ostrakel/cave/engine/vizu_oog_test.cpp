@@ -1,0 +1,174 @@
+// Buddy out-of-gas scenarios per position, the worst row and the names of scenario rows.
+#include "ostrakel/cave/engine/vizu_oog.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace ostrakel;
+using namespace ostrakel::testing;
+using ostrakel::tests::ScopedLanguage;
+
+namespace {
+
+std::vector<Vizu::ScenarioRow> rowsOf(const PlanInput& input, int* ticks = nullptr) {
+    const auto prepared = Vizu::prepared(input);
+    EXPECT_TRUE(prepared.input);
+    const VizuPlan& cave = *input.vizu;
+    return Vizu::outOfGas(
+        *prepared.input, cave, VizuRoute::bottomCylinder(*prepared.input, cave),
+        VizuRoute::stageCylinders(*prepared.input, cave),
+        [ticks] {
+            if (ticks) {
+                ++*ticks;
+            }
+        },
+        std::nullopt);
+}
+
+TEST(VizuOutOfGas, OneRowPerPointAndDirection) {
+    const ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> line;
+        std::vector<std::pair<std::int64_t, bool>> rows; ///< point, inbound
+    } cases[] = {
+        {"two points: the target only", {{0, 5}, {100, 20}}, {{1, true}}},
+        {"three points", {{0, 5}, {100, 20}, {200, 25}}, {{1, true}, {2, true}, {1, false}}},
+        {"four points",
+         {{0, 5}, {100, 20}, {200, 25}, {300, 30}},
+         {{1, true}, {2, true}, {3, true}, {2, false}, {1, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanInput input =
+            inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 24, 232)}, lineOf(c.line));
+        int ticks = 0;
+        const auto rows = rowsOf(input, &ticks);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        EXPECT_EQ(ticks, static_cast<int>(rows.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].point, c.rows[i].first);
+            EXPECT_EQ(rows[i].inbound, c.rows[i].second);
+            EXPECT_EQ(rows[i].distanceM, c.line[static_cast<std::size_t>(rows[i].point)].first);
+        }
+        const VizuPlan& cave = *input.vizu;
+        EXPECT_EQ(Vizu::scenarioName(cave, rows.front()),
+                  rows.size() == 1 ? I18n::text(VizuText::atTarget)
+                                   : I18n::text(VizuText::scenarioRow, cave.pointName(1)));
+        if (rows.back().point != static_cast<std::int64_t>(cave.points.size()) - 1) {
+            EXPECT_EQ(Vizu::scenarioName(cave, rows.back()),
+                      I18n::text(VizuText::scenarioRow, cave.pointName(1)) + " " +
+                          I18n::text(VizuText::outSuffix));
+        }
+    }
+}
+
+TEST(VizuOutOfGas, ProblemAtTheTargetWithoutPenaltyIsThePlannedDive) {
+    // No extra minutes, no extra breathing, no slower exit: the donor's exit is the planned one.
+    PlanInput input =
+        inputOf({cylinderOf(0, GasRole::bottom, Gas::air, 24, 232)}, lineOf({{0, 5}, {100, 20}}));
+    VizuOutOfGas& oog = input.vizu.mutate().outOfGas;
+    oog.problemMin = 0;
+    oog.pairFactor = 1;
+    oog.speedFactor = 1;
+    oog.oneStageForTwo = false;
+    const auto rows = rowsOf(input);
+    ASSERT_EQ(rows.size(), 1u);
+    const auto main = Vizu::planCalculated(input);
+    const Vizu::Run& run = *main.mainRun;
+    const double usedTurn = run.cylinderUntil(main.times.inMin, 0);
+    const double usedAll = run.cylinderUntil(Vizu::endOfDive, 0);
+    const auto& row = rows[0];
+    EXPECT_NEAR(row.rt, main.times.inMin, 1e-9);
+    EXPECT_NEAR(row.needL, usedAll - usedTurn, 1e-6);
+    EXPECT_NEAR(row.haveL, 232 * 24 - usedTurn - 24 * oog.floorBar, 1e-6);
+    EXPECT_NEAR(*row.donorBar, 232 - usedAll / 24, 1e-6);
+    EXPECT_NEAR(row.margin, (row.haveL - row.needL) / row.needL, 1e-12);
+    EXPECT_TRUE(row.ok);
+    // Two divers on the donor's gas from the problem on need more than the planned exit.
+    input.vizu.mutate().outOfGas.pairFactor = 2;
+    const auto shared = rowsOf(input);
+    EXPECT_GT(shared[0].needL, row.needL * 1.9);
+}
+
+TEST(VizuOutOfGas, DonorShortOfTheFloorFails) {
+    const auto rows = rowsOf(ocLine(7, 200));
+    ASSERT_FALSE(rows.empty());
+    const auto& row = rows.front();
+    EXPECT_LT(*row.donorBar, 20);
+    EXPECT_FALSE(row.ok);
+    EXPECT_LT(row.margin, 0);
+}
+
+TEST(VizuOutOfGas, WorstRowRanksErrorsThenFailuresThenDonorPressure) {
+    const auto row = [](bool ok, std::optional<double> donor, bool error) {
+        Vizu::ScenarioRow r;
+        r.ok = ok;
+        r.donorBar = donor;
+        if (error) {
+            r.error = "failed";
+        }
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vizu::ScenarioRow> rows;
+        std::optional<std::size_t> worst;
+    } cases[] = {
+        {"none", {}, std::nullopt},
+        {"all pass: lowest donor",
+         {row(true, 80, false), row(true, 40, false), row(true, 60, false)},
+         1},
+        {"all pass: earliest of a tie", {row(true, 40, false), row(true, 40, false)}, 0},
+        {"a failure beats every pass", {row(true, 10, false), row(false, 90, false)}, 1},
+        {"an error beats every failure",
+         {row(false, -50, false), row(false, std::nullopt, true)},
+         1},
+        {"errors compare an absent donor as 0",
+         {row(false, std::nullopt, true), row(false, -1, true)},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Vizu::worstOcIndex(c.rows), c.worst);
+    }
+}
+
+TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
+    const ScopedLanguage en("en");
+    PlanInput input = ccrLine();
+    input.cylinders[2].volumeL = 7;
+    input.cylinders.push_back(cylinderOf(3, GasRole::bailout, Gas::nitrox(50), 7, 200));
+    input.settings.reserveBar = 50;
+    const VizuPlan& cave = *input.vizu;
+    Vizu::ScenarioRow row;
+    row.point = 2;
+    row.inbound = true;
+    row.gas = "EAN50";
+    row.needL = 1400;
+    row.haveL = 700;
+    // Two 7 L cylinders of EAN50: 1400 L is 100 bar, plus the 50 bar reserve; 700 L is 50.
+    const std::string expected = I18n::text(VizuText::r4, I18n::text(VizuText::atTarget), "EAN50",
+                                            "150 bar", VizuFormat::factor(1.5), "100 bar");
+    EXPECT_EQ(Vizu::bailoutShortText(input, cave, row), expected);
+    // A gas no cylinder holds falls back to the largest candidate (the 11.1 L air), and a need
+    // beyond its fill adds the more-cylinders phrase.
+    row.gas = "Tx 18/45";
+    row.needL = 11.1 * 400;
+    const std::string text = Vizu::bailoutShortText(input, cave, row);
+    EXPECT_NE(text.find("450 bar"), std::string::npos) << text;
+    EXPECT_NE(text.find(GasWords::more(450 - std::floor(700 / 11.1 + 50), 200)), std::string::npos);
+}
+
+} // namespace

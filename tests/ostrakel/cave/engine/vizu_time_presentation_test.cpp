@@ -1,0 +1,74 @@
+// The time lines of a computed cave dive.
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace ostrakel;
+
+TEST(VizuTimePresentation, RemainingTimeNeedsFiguresThatAddUp) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double in, out, deco, total;
+        bool returns;
+        std::optional<double> remaining;
+    } cases[] = {
+        {20, 18, 7, 45, true, 25},
+        {20, 18, 7, 46, true, std::nullopt},
+        {0.2, 0.2, 0.1, 0.5000009, true, 0.30000000000000004},
+        {0.2, 0.2, 0.1, 0.500002, true, std::nullopt},
+        {60, 40, 20, 120.0001, true, 60},
+        {60, 40, 20, 120.0002, true, std::nullopt},
+        {-1, 18, 7, 24, true, std::nullopt},
+        {20, inf, 7, 45, true, std::nullopt},
+        {20, 18, 7, 45, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got =
+            VizuTimePresentation::remainingAfterTarget(c.in, c.out, c.deco, c.total, c.returns);
+        ASSERT_EQ(got.has_value(), c.remaining.has_value()) << c.in << " " << c.total;
+        if (got) {
+            EXPECT_NEAR(*got, *c.remaining, 1e-12);
+        }
+    }
+}
+
+TEST(VizuTimePresentation, TotalsOfAResult) {
+    tests::ScopedLanguage en("en");
+    PlanInput input = PlanInput::sampleTech();
+    input.vizu = VizuPlan{};
+    const PlanResult plan = Planning::plan(PlanInput::sampleTech());
+    Vizu::VizuResult r{.plan = plan, .input = input};
+    r.times = Vizu::Times{20, 18, 7, 45, 0};
+    auto lines = VizuTimePresentation::totals(r, false);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], VizuExtraText::text("TIME_ROUTE", PlanFormatter::clock(plan.runtimeMin -
+                                                                               plan.decoTimeMin)));
+    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO", PlanFormatter::clock(plan.decoTimeMin)));
+    EXPECT_EQ(lines[3], I18n::text(1338, PlanFormatter::clock(plan.runtimeMin)));
+    EXPECT_EQ(lines[4], VizuExtraText::text("TIME_RETURN", "25 min"));
+    lines = VizuTimePresentation::totals(r, true);
+    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO_SHORT") + ": " +
+                            PlanFormatter::clock(plan.decoTimeMin));
+    EXPECT_EQ(lines[4], VizuExtraText::text("TIME_RETURN_CHIP", "25 min"));
+
+    // A failed planner run keeps the figure lines but knows no remaining time.
+    r.plan.error = "failed";
+    lines = VizuTimePresentation::totals(r, false);
+    EXPECT_EQ(lines[4], VizuExtraText::text("TIME_UNKNOWN"));
+    EXPECT_EQ(VizuTimePresentation::remainingLine(r, true),
+              VizuExtraText::text("TIME_RETURN_CHIP", "—"));
+    // A route that does not return the same way neither.
+    r.plan.error.reset();
+    r.input.vizu.mutate().routeKind = VizuRouteKind::traverse;
+    EXPECT_FALSE(VizuTimePresentation::remainingAfterTarget(r));
+}

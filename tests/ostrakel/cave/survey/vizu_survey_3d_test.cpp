@@ -1,0 +1,197 @@
+// The Survex 3D reader: header, label deltas, items, legs between labelled points, refusals.
+#include "ostrakel/cave/survey/vizu_survey_more.hpp"
+
+#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+using namespace ostrakel;
+using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::VizuSurveyMore;
+using ostrakel::tests::ScopedLanguage;
+
+namespace {
+
+/// An image written item by item.
+struct Image {
+    std::vector<std::uint8_t> bytes;
+
+    explicit Image(std::string_view version = "v8") {
+        const auto m = magic();
+        bytes.assign(m.begin(), m.end());
+        text(version);
+        text("\n");
+        text("title\nstamp\n");
+        bytes.push_back(0);
+    }
+    Image& text(std::string_view t) {
+        bytes.insert(bytes.end(), t.begin(), t.end());
+        return *this;
+    }
+    Image& raw(std::initializer_list<std::uint8_t> b) {
+        bytes.insert(bytes.end(), b);
+        return *this;
+    }
+    Image& i32(std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int k = 0; k < 4; ++k) {
+            bytes.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+        }
+        return *this;
+    }
+    Image& point(std::int32_t x, std::int32_t y, std::int32_t z) { return i32(x).i32(y).i32(z); }
+    Image& move(std::int32_t x, std::int32_t y, std::int32_t z) {
+        return raw({0x0F}).point(x, y, z);
+    }
+    /// A line item without a label.
+    Image& line(std::int32_t x, std::int32_t y, std::int32_t z, std::uint8_t flags = 0) {
+        return raw({static_cast<std::uint8_t>(0x60 | flags)}).point(x, y, z);
+    }
+    /// A station whose label replaces the whole current label of `drop` bytes with `name`.
+    Image& station(std::string_view name, std::int32_t x, std::int32_t y, std::int32_t z,
+                   std::uint8_t flags = 0, std::uint8_t drop = 0) {
+        raw({static_cast<std::uint8_t>(0x80 | flags), 0x00, drop,
+             static_cast<std::uint8_t>(name.size())});
+        return text(name).point(x, y, z);
+    }
+};
+
+Raw read(const Image& image) {
+    return survex3d(image.bytes);
+}
+
+std::string refusal(const Image& image) {
+    try {
+        (void)read(image);
+    } catch (const SurveyError& e) {
+        return e.message();
+    }
+    return "read";
+}
+
+TEST(VizuSurvey3d, ReadsAnImage) {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/survex3d/cave.3d", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    ASSERT_TRUE(isSurvex3d(bytes));
+    const Raw raw = survex3d(bytes);
+    EXPECT_EQ(raw.name, "Vizu title");
+    ASSERT_EQ(raw.shots.size(), 2u);
+    EXPECT_EQ(raw.shots[0].from, "vizu.a1");
+    EXPECT_EQ(raw.shots[0].to, "vizu.a2");
+    EXPECT_NEAR(raw.shots[0].tape, std::sqrt(50.0), 1e-12);
+    EXPECT_NEAR(*raw.shots[0].compass, 36.8698976, 1e-6);
+    EXPECT_NEAR(*raw.shots[0].clino, -45, 1e-9);
+    EXPECT_EQ(raw.shots[1].to, "vizu.a3");
+    EXPECT_EQ(raw.skipped, 2); // the splay and the leg from an unlabelled point
+    EXPECT_EQ(raw.entrances, std::vector<std::string>{"vizu.a1"});
+    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"vizu.a1", 0, 0, 0})});
+
+    const auto result = parseBytes("anything.bin", bytes);
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    EXPECT_EQ(result.format, Format::survex3d);
+    EXPECT_EQ(result.profile->source, VizuProfileSource::survex);
+    EXPECT_EQ(result.profile->stations.front().id, "a1");
+}
+
+TEST(VizuSurvey3d, ItemsAndLegs) {
+    Image image;
+    image
+        .line(0, 0, 0)           // before any move: skipped, but sets the point
+        .line(100, 0, 0)         // A to B
+        .line(100, 100, 0, 0x02) // a duplicate: skipped
+        .line(100, 200, 0)       // from its end point, C to D
+        .station("A", 0, 0, 0)
+        .station("B", 100, 0, 0, 0, 1)
+        .station("Bsame", 100, 0, 0, 0, 1)  // a second name at B's point is not used
+        .station("C", 100, 100, 0, 0x20, 5) // anonymous: names nothing
+        .station("D", 100, 200, 0, 0x04, 1)
+        .station("D", 300, 200, 0, 0x14, 1) // entrance again and fixed elsewhere
+        .raw({0x01, 0x00})                  // a style, then back to normal
+        .line(100, 0, 0)                    // D to B
+        .raw({0x00})                        // the end
+        .raw({0x05});                       // never read
+    const Raw raw = read(image);
+    std::string legs;
+    for (const auto& s : raw.shots) {
+        legs += s.from + ">" + s.to + " ";
+    }
+    EXPECT_EQ(legs, "A>B D>B ");
+    EXPECT_EQ(raw.skipped, 3); // before a move, the duplicate, and C unnamed
+    EXPECT_EQ(raw.entrances, std::vector<std::string>{"D"});
+    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"D", 3, 2, 0})});
+
+    Image same;
+    same.move(0, 0, 0).line(0, 0, 100).station("A", 0, 0, 0).station("A", 0, 0, 100, 0, 1);
+    EXPECT_EQ(read(same).skipped, 1); // both ends carry one name
+    Image noEnd;
+    noEnd.move(0, 0, 0).line(0, 300, 0).station("A", 0, 0, 0).station("B", 0, 300, 0, 0, 1);
+    EXPECT_EQ(read(noEnd).shots.size(), 1u);
+}
+
+TEST(VizuSurvey3d, RefusesDamagedOrOtherImages) {
+    ScopedLanguage en("en");
+    const std::string damaged = I18n::text(VizuProfileText::errFormat);
+    const auto m = magic();
+    Image headerOnly;
+    headerOnly.bytes.assign(m.begin(), m.end());
+    EXPECT_EQ(refusal(headerOnly), damaged);
+    EXPECT_EQ(refusal(Image("v7")), I18n::text(VizuMaxText::err3dVersion, std::string("v7")));
+    EXPECT_EQ(refusal(Image("version 7 and more")),
+              I18n::text(VizuMaxText::err3dVersion, std::string("version ")));
+
+    Image noTitleEnd;
+    noTitleEnd.bytes.assign(m.begin(), m.end());
+    noTitleEnd.text("v8\ntitle");
+    EXPECT_EQ(refusal(noTitleEnd), damaged);
+    Image noByte;
+    noByte.bytes.assign(m.begin(), m.end());
+    noByte.text("v8\ntitle\nstamp\n");
+    EXPECT_EQ(refusal(noByte), damaged);
+
+    for (const std::uint8_t code : {0x05, 0x14, 0x20, 0x2F, 0x34, 0x3F}) {
+        Image reserved;
+        reserved.raw({code});
+        EXPECT_EQ(refusal(reserved), damaged) << int(code);
+    }
+    Image removeTooMuch;
+    removeTooMuch.raw({0x80, 0x35}).text("abcde").point(0, 0, 0);
+    EXPECT_EQ(refusal(removeTooMuch), damaged);
+    Image addTooMuch;
+    addTooMuch.raw({0x80, 0x00, 0x00, 0xFF}).i32(100'001);
+    EXPECT_EQ(refusal(addTooMuch), damaged);
+    Image negative;
+    negative.raw({0x80, 0x00, 0xFF}).i32(-1).raw({0x00}).point(0, 0, 0);
+    EXPECT_EQ(refusal(negative), damaged);
+    Image cut;
+    cut.move(0, 0, 0).raw({0x60, 0x01});
+    EXPECT_EQ(refusal(cut), damaged);
+    Image shortSkip;
+    shortSkip.raw({0x1F, 0x00});
+    EXPECT_EQ(refusal(shortSkip), damaged);
+
+    EXPECT_FALSE(isSurvex3d(std::vector<std::uint8_t>(m.begin(), m.end() - 1)));
+    EXPECT_EQ(parse("cave.3d", "Survex 3D Image File\nv8\n").format, Format::survex3d);
+}
+
+// A label grows by up to 100,000 bytes an item; names kept from long labels used to multiply
+// that into gigabytes.
+TEST(VizuSurvey3d, BudgetRefusesRunawayLabels) {
+    ScopedLanguage en("en");
+    Image image;
+    for (int i = 0; i < 2; ++i) {
+        image.raw({0x30, 0x00, 0x00, 0xFF}).i32(3000);
+        image.text(std::string(3000, 'x')).raw({0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    image.station("", 0, 0, 0, 0, 0);
+    EXPECT_EQ(refusal(image), I18n::text(VizuProfileText::errFormat));
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The Compass readers: survey data blocks with their header values, and plot files.
+#include "ostrakel/cave/survey/vizu_survey.hpp"
+#include "ostrakel/cave/survey/vizu_survey_plt.hpp"
+
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ostrakel;
+using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
+
+namespace {
+
+TEST(VizuSurveyCompass, ReadsSurveyBlocks) {
+    const Raw raw = compass(fixtureText("compass/cave.dat"));
+    EXPECT_EQ(raw.name, "SECRET CAVE");
+    EXPECT_EQ(raw.date, "7 10 79");
+    EXPECT_EQ(shotNames(raw), "A2>A1 A2>A3 A3>A4 A4>A5 A5>B1");
+    // A flagged shot, a short line and, in the second survey, a negative length, a splay and
+    // a splay flag.
+    EXPECT_EQ(raw.skipped, 5);
+    EXPECT_NEAR(raw.shots[0].tape, 12.5 * feet, 1e-12);
+    EXPECT_EQ(raw.shots[0].compass, 354);
+    EXPECT_EQ(raw.shots[0].clino, -20);
+    EXPECT_FALSE(raw.shots[2].compass);
+    EXPECT_EQ(raw.shots[2].clino, -90);
+    EXPECT_EQ(raw.shots[3].clino, 0);
+    EXPECT_NEAR(raw.shots[3].tape, 10 * feet, 1e-12);
+    // The second survey reads azimuth, dip and length, with its own declination.
+    EXPECT_EQ(raw.shots[4].compass, 355);
+    EXPECT_NEAR(raw.shots[4].tape, 20 * feet, 1e-12);
+
+    const auto result = parse("cave.dat", fixtureText("compass/cave.dat"));
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    EXPECT_EQ(result.profile->stations.size(), 6u);
+    EXPECT_EQ(result.profile->source, VizuProfileSource::compass);
+    EXPECT_EQ(result.profile->surveyDate, "7 10 79");
+}
+
+TEST(VizuSurveyCompass, HeaderQuirks) {
+    const std::string columns = "FROM TO LENGTH BEARING INC\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<double> compass;
+        double tape;
+    };
+    const Case cases[] = {
+        {"declination 5 wraps", "C\nDECLINATION: 5\n" + columns + "A B 10 358 0\n", 3, 10 * feet},
+        {"declination -10", "C\nDECLINATION: -10\n" + columns + "A B 10 5 0\n", 355, 10 * feet},
+        {"lower-case declination label is not read",
+         "C\ndeclination: 5\n" + columns + "A B 10 358 0\n", 358, 10 * feet},
+        {"azimuth -900 is missing", "C\n" + columns + "A B 10 -900 0\n", std::nullopt, 10 * feet},
+        {"azimuth -899.9 is read", "C\n" + columns + "A B 10 -899.9 0\n", 180.1, 10 * feet},
+        {"format ADL", "C\nFORMAT: DDDDUDLRADLN\n" + columns + "A B 90 10 100\n", 90, 100 * feet},
+        {"a short format keeps LAD", "C\nFORMAT: DDDDUDLRAD\n" + columns + "A B 90 10 100\n", 10,
+         90 * feet},
+        {"a repeated letter keeps LAD", "C\nFORMAT: DDDDUDLRAAL\n" + columns + "A B 90 10 100\n",
+         10, 90 * feet},
+        {"decimal comma", "C\n" + columns + "A B 12,5 0 0\n", 0, 12.5 * feet},
+    };
+    for (const auto& c : cases) {
+        const Raw raw = compass(c.text);
+        ASSERT_EQ(raw.shots.size(), 1u) << c.name;
+        if (c.compass) {
+            EXPECT_NEAR(raw.shots[0].compass.value_or(-1), *c.compass, 1e-9) << c.name;
+        } else {
+            EXPECT_FALSE(raw.shots[0].compass) << c.name;
+        }
+        EXPECT_NEAR(raw.shots[0].tape, c.tape, 1e-9) << c.name;
+    }
+
+    EXPECT_EQ(compass("C\nsurvey date: 1 2 3 4\n" + columns + "A B 1 0 0\n").date, "1 2 3");
+    const Raw twoDates = compass("C\nSURVEY DATE: 1 2\n" + columns +
+                                 "A B 1 0 0\n\fD\nSURVEY "
+                                 "DATE: 9 9 9\n" +
+                                 columns + "C D 1 0 0\n");
+    EXPECT_EQ(twoDates.date, "1 2");
+    const Raw noHeader = compass("Named\nA B 1 0 0\n\f\n\f" + std::string("C\n") + columns +
+                                 "A B 1 0 0 #|LP#\nA C 1 0 0 #|s#\n");
+    EXPECT_EQ(noHeader.name, "Named");
+    EXPECT_EQ(shotNames(noHeader), "A>B");
+    EXPECT_EQ(noHeader.skipped, 1);
+    EXPECT_TRUE(compass("C\nFROM TO\nA B 1 0 0\n").shots.empty());
+}
+
+TEST(VizuSurveyPlot, ReadsMovesAndDraws) {
+    const Raw raw = VizuSurveyPlt::parse(fixtureText("compass_plot/cave.plt"));
+    EXPECT_EQ(raw.name, "SECRET CAVE");
+    EXPECT_EQ(raw.date, "7 10 79");
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A2>A6");
+    EXPECT_NEAR(raw.shots[0].tape, 3.048, 1e-12);
+    EXPECT_NEAR(*raw.shots[0].compass, 0, 1e-9);
+    EXPECT_NEAR(*raw.shots[1].compass, 90, 1e-9);
+    EXPECT_NEAR(*raw.shots[2].clino, 90, 1e-9);
+    EXPECT_EQ(raw.shots[3].tape, 0); // drawn onto the same place
+    EXPECT_EQ(raw.shots[3].clino, 0);
+    // A2 was moved to again elsewhere: it keeps its first position.
+    EXPECT_NEAR(raw.shots[4].tape, 3.048 * std::sqrt(2.0), 1e-9);
+    // The S-flagged draw, a draw before any move, a draw onto the pen's own station, a comma
+    // coordinate and a bare "S" station.
+    EXPECT_EQ(raw.skipped, 5);
+
+    const auto result = parse("cave.plt", fixtureText("compass_plot/cave.plt"));
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    EXPECT_EQ(result.profile->source, VizuProfileSource::compass);
+}
+
+TEST(VizuSurveyPlot, LooksAndTrimming) {
+    EXPECT_TRUE(VizuSurveyPlt::looks("N A\nM 12.5 -3 0 SA1 P\n"));
+    EXPECT_FALSE(VizuSurveyPlt::looks("d 1 2 3 SA1\n"));
+    EXPECT_FALSE(VizuSurveyPlt::looks(std::string(8000, 'x') + "\nM 1 2 3 SA1\n"));
+    EXPECT_EQ(VizuSurveyPlt::trimEnd("M 1\r\x1A\r"), "M 1");
+    EXPECT_EQ(VizuSurveyPlt::trimEnd("M 1 \r"), "M 1 ");
+    const Raw flags = VizuSurveyPlt::parse("M 0 0 0 SA\nD 10 0 0 SB FQ FL\nD 20 0 0 SC FX\n"
+                                           "D 30 0 0 SD\n");
+    EXPECT_EQ(shotNames(flags), "A>B B>D");
+    EXPECT_EQ(flags.skipped, 1);
+}
+
+} // namespace

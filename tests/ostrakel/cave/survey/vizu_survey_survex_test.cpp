@@ -1,0 +1,140 @@
+// The Survex reader: blocks and prefixes, data orders, units, fixes, entrances and equates.
+#include "ostrakel/cave/survey/vizu_survey.hpp"
+
+#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace ostrakel;
+using namespace ostrakel::VizuSurvey;
+using namespace ostrakel::testing;
+using ostrakel::tests::ScopedLanguage;
+
+namespace {
+
+TEST(VizuSurveySurvex, ReadsAFileOfNestedSurveys) {
+    const Raw raw = survex(fixtureText("survex/cave.svx"));
+    EXPECT_EQ(raw.name, "Big Vizu");
+    EXPECT_EQ(raw.date, "2003.05.04");
+    EXPECT_EQ(shotNames(raw), "cave.entry.0>cave.entry.1 cave.entry.1>cave.entry.2 "
+                              "cave.entry.2>cave.entry.3 cave.deep.0>cave.deep.1 "
+                              "cave.dive.0>cave.dive.1");
+    // Two splay-mode lines, one splay shot and the passage line.
+    EXPECT_EQ(raw.skipped, 4);
+    EXPECT_EQ(raw.shots[1].tape, 8.2);
+    EXPECT_EQ(raw.shots[2].clino, -90);
+    EXPECT_NEAR(raw.shots[3].tape, 32.8 * feet, 1e-12);
+    EXPECT_EQ(raw.shots[3].compass, 270);
+    EXPECT_EQ(raw.shots[4].fromDepth, 5);
+    EXPECT_EQ(raw.entrances, std::vector<std::string>{"cave.entry.0"});
+    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"cave.entry.0", 100, 200, 50})});
+    ASSERT_EQ(raw.equates.size(), 2u);
+    EXPECT_EQ(raw.equates[0], (std::pair<std::string, std::string>{"cave.entry.3", "cave.deep.0"}));
+
+    const auto result = parse("cave.svx", fixtureText("survex/cave.svx"));
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    const auto& p = *result.profile;
+    EXPECT_EQ(p.name, "Big Vizu");
+    EXPECT_EQ(p.source, VizuProfileSource::survex);
+    EXPECT_EQ(result.shots, 5);
+    EXPECT_EQ(result.skipped, 4);
+    std::string ids;
+    for (const auto& s : p.stations) {
+        ids += s.id + " ";
+    }
+    EXPECT_EQ(ids, "entry.0 entry.1 dive.0 deep.0 deep.1 dive.1 ");
+    EXPECT_TRUE(p.stations[0].entrance);
+    EXPECT_EQ(p.stations[0].x, 0);
+    EXPECT_EQ(p.stations[5].depthM, 7);
+}
+
+TEST(VizuSurveySurvex, BlocksUnitsAndPrefixes) {
+    // The prefix is the named blocks' names: "cave.1", whatever an example may call it.
+    auto raw = survex("*begin cave\n*data normal from to tape compass clino\n1 2 10.5 045 -5\n"
+                      "*end cave\n");
+    ASSERT_EQ(raw.shots.size(), 1u);
+    EXPECT_EQ(raw.shots[0].from, "cave.1");
+    EXPECT_EQ(raw.shots[0].to, "cave.2");
+    EXPECT_EQ(raw.name, "cave");
+
+    raw = survex("*begin a\n*begin b\n1 2 1\n*end b\n1 2 1\n*begin\n*end\n3 4 1\n*end\n5 6 1\n");
+    EXPECT_EQ(shotNames(raw), "a.b.1>a.b.2 a.1>a.2 a.3>a.4 a.5>a.6");
+
+    raw = survex("*begin s\n*units tape feet\n1 2 10\n*end s\n1 2 10\n");
+    EXPECT_NEAR(raw.shots[0].tape, 3.048, 1e-12);
+    EXPECT_EQ(raw.shots[1].tape, 10);
+
+    raw = survex("*flags splay\n1 2 1\n*flags not splay\n1 2 1\n*flags splay\n*begin x\n"
+                 "1 2 1\n*end x\n1 2 1\n");
+    EXPECT_EQ(raw.shots.size(), 2u);
+    EXPECT_EQ(raw.skipped, 2);
+}
+
+TEST(VizuSurveySurvex, Commands) {
+    auto raw = survex("*fix A 100 200 50\n*fix A 1 2 3\n*fix B reference 1 2 3\n*fix C 1 2\n");
+    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"A", 1, 2, 3})});
+
+    raw = survex("*begin s\n*equate a b c\n*equate d\n*end s\n");
+    ASSERT_EQ(raw.equates.size(), 2u);
+    EXPECT_EQ(raw.equates[1], (std::pair<std::string, std::string>{"s.a", "s.c"}));
+
+    raw = survex("*title \"Big Vizu\"\n*begin cave\n*end cave\n");
+    EXPECT_EQ(raw.name, "Big Vizu");
+    raw = survex("*begin first\n*end first\n*begin second\n*end\n");
+    EXPECT_EQ(raw.name, "first");
+
+    raw = survex("#declination 2,5\n*\n1 2 10 045 -5 ; comment\n"
+                 "1 2 10 \"045 ; quoted\" 0\n*entrance 1\n*ENTRANCE 1\n");
+    ASSERT_EQ(raw.shots.size(), 2u);
+    EXPECT_EQ(raw.shots[0].compass, 47.5);
+    EXPECT_EQ(raw.shots[0].clino, -5);
+    EXPECT_EQ(raw.entrances, std::vector<std::string>{"1"});
+
+    raw = survex("*data passage station left right up down\n1 1 1 1 1\n"
+                 "*data diving from to tape compass fromdepth todepth\n1 2 10 0 5 7\n");
+    EXPECT_EQ(raw.skipped, 1);
+    EXPECT_EQ(raw.shots.at(0).toDepth, 7);
+}
+
+TEST(VizuSurveySurvex, IncludeRefusesTheFile) {
+    ScopedLanguage en("en");
+    for (const char* text : {"1 2 3\n*include other.svx\n", "*INCLUDE\n", "#Include x\n"}) {
+        try {
+            (void)survex(text);
+            ADD_FAILURE() << text;
+        } catch (const SurveyError& e) {
+            EXPECT_EQ(e.message(), I18n::text(VizuProfileText::errInclude));
+        }
+    }
+}
+
+// Deep blocks and long names used to let a small file ask for gigabytes.
+TEST(VizuSurveySurvex, BudgetRefusesRunawayNames) {
+    ScopedLanguage en("en");
+    const std::string formatError = I18n::text(VizuProfileText::errFormat);
+    std::string deep;
+    for (std::size_t i = 0; i <= maxPrefixDepth; ++i) {
+        deep += "*begin b\n";
+    }
+    EXPECT_EQ(parse("a.svx", deep + "1 2 3\n").error, formatError);
+
+    std::string wide =
+        "*begin " + std::string(3000, 'p') + "\n*begin " + std::string(3000, 'q') + "\n1 2 3\n";
+    EXPECT_EQ(parse("a.svx", wide).error, formatError);
+
+    // Many names that are each fine but together far beyond what the text could justify.
+    std::string many;
+    for (int i = 0; i < 40; ++i) {
+        many += "*begin " + std::string(100, 'a') + "\n";
+    }
+    for (int i = 0; i < 20'000; ++i) {
+        many += "1 2 3\n";
+    }
+    EXPECT_EQ(parse("a.svx", many).error, formatError);
+}
+
+} // namespace

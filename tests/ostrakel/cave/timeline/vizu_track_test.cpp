@@ -1,0 +1,199 @@
+// The track of a computed cave dive: red zone, back gas, stage lines; and its verdict.
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace ostrakel;
+namespace fx = ostrakel::testing;
+using VizuVerdict::Level;
+
+TEST(VizuTrack, NeedsACalculatedCaveDive) {
+    auto result = fx::calculated(fx::ocLine());
+    EXPECT_TRUE(VizuTrack::of(result));
+    auto noRun = result;
+    noRun.mainRun.reset();
+    EXPECT_FALSE(VizuTrack::of(noRun));
+    auto failed = result;
+    failed.error = "x";
+    EXPECT_FALSE(VizuTrack::of(failed));
+    auto noSource = result;
+    noSource.source.reset();
+    EXPECT_FALSE(VizuTrack::of(noSource));
+}
+
+TEST(VizuTrack, RedZoneStartsAtTheEnginesTurnByTheRule) {
+    const auto result = fx::calculated(fx::ocLine());
+    ASSERT_TRUE(result.turn);
+    ASSERT_TRUE(result.turn->beforeTarget);
+    const auto track = VizuTrack::of(result);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->redSource(), VizuTrack::RedSource::turnRule);
+    ASSERT_TRUE(track->redFromMin());
+    EXPECT_DOUBLE_EQ(*track->redFromMin(), result.turn->maxPenetrationRt);
+    EXPECT_NEAR(*track->redFromM(), result.turn->maxPenetrationM, 0.5);
+    // The all-gas search finds the same place within its resolution, or later.
+    if (const auto all = track->allGasRedMin()) {
+        EXPECT_GE(*all, *track->redFromMin() - 1e-9);
+    }
+    EXPECT_GT(track->exitMin(), track->turnMin());
+    EXPECT_DOUBLE_EQ(track->totalMin(), result.plan.runtimeMin);
+    EXPECT_EQ(track->ruleK(), 2);
+
+    // Without the engine's turn before the target the rule gives no red start.
+    auto reached = result;
+    reached.turn->beforeTarget = false;
+    reached.turn->usedL = reached.turn->allowedL;
+    const auto allGas = VizuTrack::of(reached);
+    EXPECT_EQ(allGas->redFromMin(), allGas->allGasRedMin());
+    if (allGas->redFromMin()) {
+        EXPECT_EQ(allGas->redSource(), VizuTrack::RedSource::allGas);
+    }
+
+    auto rockBottom = result;
+    rockBottom.turn->limit = Vizu::TurnLimit::rockBottom;
+    EXPECT_EQ(VizuTrack::of(rockBottom)->redSource(), VizuTrack::RedSource::rockBottom);
+
+    auto through = result;
+    through.through = VizuThrough::Info{.backRt = 3.0, .valid = false};
+    const auto noReturn = VizuTrack::of(through);
+    EXPECT_EQ(noReturn->redSource(), VizuTrack::RedSource::noReturn);
+    EXPECT_NEAR(*noReturn->redFromMin(), 3.0, 1e-6);
+}
+
+TEST(VizuTrack, BackGasAndItsVerdict) {
+    const auto easy = VizuTrack::of(fx::calculated(fx::comfortableLine()));
+    ASSERT_TRUE(easy);
+    EXPECT_FALSE(easy->redFromMin());
+    EXPECT_NEAR(*easy->backReserveBar(), 232.0 / 3, 1e-9);
+    ASSERT_TRUE(easy->backEndBar());
+    EXPECT_LT(*easy->backEndBar(), *easy->backExitBar() + 1e-9);
+    EXPECT_LT(*easy->backExitBar(), 232);
+    EXPECT_EQ(easy->verdict(), VizuTrack::Verdict::ok);
+    EXPECT_FALSE(easy->invalid());
+    const auto end = easy->ownerBars(std::numeric_limits<double>::max());
+    EXPECT_DOUBLE_EQ(end[0], *easy->backEndBar());
+
+    const auto short_ = VizuTrack::of(fx::calculated(fx::ocLine()));
+    EXPECT_LT(*short_->backEndBar(), -1e-6);
+    EXPECT_EQ(short_->verdict(), VizuTrack::Verdict::outOfGas);
+    EXPECT_TRUE(short_->invalid());
+
+    PlanInput thinReserve = fx::comfortableLine();
+    thinReserve.vizu.mutate().backReserveFraction = 0.9;
+    EXPECT_EQ(VizuTrack::of(fx::calculated(thinReserve))->verdict(),
+              VizuTrack::Verdict::belowReserve);
+
+    const auto ccr = VizuTrack::of(fx::calculated(fx::ccrLine()));
+    ASSERT_TRUE(ccr);
+    EXPECT_FALSE(ccr->backEndBar());
+    EXPECT_FALSE(ccr->redFromMin()) << "a rebreather line has no rule or all-gas red start";
+    EXPECT_EQ(ccr->verdict(), VizuTrack::Verdict::notApplicable);
+}
+
+TEST(VizuTrack, StageOverflowIsCarriedByTheBackGas) {
+    const auto result = fx::calculated(fx::ocLineWithStage());
+    const auto track = VizuTrack::of(result);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->stages().size(), 1u);
+    const auto& line = track->stages()[0];
+    EXPECT_EQ(line.cylinder, 1);
+    EXPECT_EQ(line.overBreathed, line.barAtDrop < line.ruleBar - 1e-9);
+    const auto end = track->ownerBars(std::numeric_limits<double>::max());
+    EXPECT_GE(end[1], 0) << "a stage never shows below empty";
+    EXPECT_DOUBLE_EQ(line.barAtEnd, end[1]);
+
+    auto over = result;
+    over.stages[0].actualBar = over.stages[0].ruleBar - 1;
+    EXPECT_TRUE(VizuTrack::of(over)->stages()[0].overBreathed);
+    over.stages[0].actualBar = over.stages[0].ruleBar - 1e-10;
+    EXPECT_FALSE(VizuTrack::of(over)->stages()[0].overBreathed);
+}
+
+TEST(VizuVerdict, LevelsGatesAndHeadlines) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+
+    const auto easyResult = fx::calculated(fx::comfortableLine());
+    const auto easy = VizuTrack::of(easyResult);
+    EXPECT_EQ(VizuVerdict::level(*easy), Level::green);
+    const auto green = VizuVerdict::shown(*easy, easyResult);
+    EXPECT_EQ(green.level, Level::green);
+    EXPECT_FALSE(green.gated);
+    EXPECT_EQ(green.turnM, 120);
+    EXPECT_EQ(green.headline,
+              I18n::text(VizuGasText::vGreen, VizuFormat::metres(120),
+                         Units::number(*easy->backEndBar(), UnitQuantity::pressure) + " bar"));
+    ASSERT_TRUE(green.marginBar);
+    EXPECT_NEAR(*green.marginBar, *easy->backEndBar() - 232.0 / 3, 1e-9);
+
+    const auto pending = fx::calculated(fx::comfortableLine(), false);
+    const auto pendingTrack = VizuTrack::of(pending);
+    EXPECT_EQ(VizuVerdict::gate(*pendingTrack, pending), VizuVerdict::Gate::pending);
+    const auto held = VizuVerdict::shown(*pendingTrack, pending);
+    EXPECT_EQ(held.level, Level::unknown);
+    EXPECT_TRUE(held.gated);
+    EXPECT_EQ(held.headline, I18n::text(VizuGasText::vPending));
+    EXPECT_EQ(VizuVerdict::of(*pendingTrack, pending).level, Level::green) << "of never gates";
+
+    const auto redResult = fx::calculated(fx::ocLine(), false);
+    const auto red = VizuVerdict::shown(*VizuTrack::of(redResult), redResult);
+    EXPECT_EQ(red.level, Level::red) << "a red plan stays red under a pending gate";
+    EXPECT_FALSE(red.gated);
+    EXPECT_EQ(red.headline, I18n::text(VizuGasText::vRed, VizuFormat::metres(*red.redFromM),
+                                       VizuFormat::ruleName(*fx::ocLine().vizu)));
+    EXPECT_NEAR(red.turnM, redResult.turn->maxPenetrationM, 1e-9);
+
+    auto danger = easyResult;
+    danger.warnings.emplace_back(WarningSeverity::danger, "x");
+    const auto dangerTrack = VizuTrack::of(danger);
+    EXPECT_EQ(VizuVerdict::gate(*dangerTrack, danger), VizuVerdict::Gate::danger);
+    const auto gated = VizuVerdict::shown(*dangerTrack, danger);
+    EXPECT_EQ(gated.level, Level::red);
+    EXPECT_TRUE(gated.gated);
+    EXPECT_EQ(gated.headline, I18n::text(VizuGasText::vDanger));
+
+    // A margin under a tenth of the fill (23.2 bar) is tight.
+    for (const auto& [margin, level] : {std::pair{10.0, Level::yellow}, {23.3, Level::green}}) {
+        PlanInput tight = fx::comfortableLine();
+        tight.vizu.mutate().backReserveFraction = (*easy->backEndBar() - margin) / 232;
+        const auto tightResult = fx::calculated(tight);
+        const auto tightTrack = VizuTrack::of(tightResult);
+        EXPECT_NEAR(*tightTrack->backEndBar() - *tightTrack->backReserveBar(), margin, 1e-6);
+        EXPECT_EQ(VizuVerdict::level(*tightTrack), level) << margin;
+    }
+    auto overBreathed = easyResult;
+    overBreathed.stages.push_back(
+        Vizu::StageInfo{.cylinderIndex = 0, .ruleBar = 100, .actualBar = 90});
+    EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(overBreathed)), Level::yellow);
+    EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(fx::calculated(fx::ccrLine()))), Level::unknown);
+}
+
+TEST(VizuWhatIf, ShortfallsAreSigned) {
+    tests::ScopedUnits metric(UnitSystem::metric);
+    const auto text = [](double v) {
+        return Units::number(v, UnitQuantity::pressure) + " " +
+               Units::label(UnitQuantity::pressure);
+    };
+    EXPECT_EQ(VizuWhatIf::bar(50), text(50));
+    EXPECT_EQ(VizuWhatIf::bar(-0.4), text(0));
+    EXPECT_EQ(VizuWhatIf::bar(-0.6), "\u2212" + text(0.6));
+    EXPECT_EQ(VizuWhatIf::bar(-30), "\u2212" + text(30));
+    EXPECT_EQ(VizuWhatIf::bar(std::numeric_limits<double>::quiet_NaN()), text(0));
+}
+
+} // namespace

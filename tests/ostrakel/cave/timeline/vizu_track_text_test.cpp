@@ -1,0 +1,122 @@
+// The time track in words: cylinder lines, alert lines and the summary of the dive.
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
+
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::VizuTrackText;
+namespace fx = ostrakel::testing;
+
+std::string pressure(double v) {
+    return Units::number(v, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+TEST(VizuTrackText, CylinderLinesAndTheirBadMark) {
+    const tests::ScopedLanguage english("en");
+    const auto track = VizuTrack::of(fx::calculated(fx::comfortableLine()));
+    ASSERT_TRUE(track);
+    const double reserve = *track->backReserveBar();
+    struct Case {
+        const char* name;
+        double bar;
+        bool bad;
+        std::string text;
+    };
+    const std::string label = track->label(0);
+    const Case cases[] = {
+        {"a bar above the reserve", reserve + 1, false,
+         GasWords::text("CYL_BAR", label, pressure(reserve + 1))},
+        {"just below the reserve", reserve - 0.01, true,
+         GasWords::text("CYL_BAR", label, pressure(reserve - 0.01))},
+        {"-0.4 bar reads as a pressure", -0.4, true,
+         GasWords::text("CYL_BAR", label, pressure(-0.4))},
+        {"-0.6 bar is short by 1", -0.6, true,
+         GasWords::withMore(GasWords::text("CYL_SHORT", label, pressure(1)), 0.6, 232)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = track->at(1);
+        state.cylinders[0].bar = c.bar;
+        const auto lines = cylinders(*track, state);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].bad, c.bad);
+        EXPECT_EQ(lines[0].text, c.text);
+        EXPECT_EQ(lines[0].role, VizuTrack::Role::back);
+    }
+    auto state = track->at(1);
+    state.cylinders[0].bar = -0.4;
+    EXPECT_EQ(nowText(state.cylinders[0]), pressure(-0.4));
+    state.cylinders[0].bar = -0.6;
+    EXPECT_EQ(nowText(state.cylinders[0]), I18n::text(GasWords::shortByText, pressure(1)));
+}
+
+TEST(VizuTrackText, ADroppedStageNamesItsPoint) {
+    const auto track = VizuTrack::of(fx::calculated(fx::ocLineWithStage()));
+    ASSERT_TRUE(track);
+    const auto& line = track->stages().at(0);
+    const auto state = track->at((line.dropMin + line.pickupMin) / 2);
+    const auto lines = cylinders(*track, state);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].left);
+    EXPECT_EQ(lines[1].text,
+              I18n::text(VizuGasText::stageLeft, track->label(1), track->vizuPlan().pointName(1),
+                         GasWords::left(state.cylinders[1].bar, state.cylinders[1].startBar)));
+}
+
+TEST(VizuTrackText, AlertLines) {
+    const auto track = VizuTrack::of(fx::calculated(fx::ocLine()));
+    ASSERT_TRUE(track);
+    using K = VizuTrack::AlertKind;
+    struct Case {
+        K kind;
+        WarningSeverity sev;
+        std::string text;
+    };
+    const Case cases[] = {
+        {K::turn, WarningSeverity::danger, GasWords::text("ALERT_TURN_BAR")},
+        {K::exitShort, WarningSeverity::danger, GasWords::text("ALERT_EXIT_SHORT")},
+        {K::backEmpty, WarningSeverity::danger,
+         I18n::text(VizuGasText::alertBackEmpty, track->label(0))},
+        {K::stageEmpty, WarningSeverity::warning,
+         I18n::text(VizuGasText::alertStageEmpty, track->label(0))},
+        {K::stageOverBreathed, WarningSeverity::warning,
+         I18n::text(VizuGasText::alertStageOver, track->label(0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rawValue(c.kind));
+        const Line l =
+            alert(*track, {c.kind, c.kind == K::turn || c.kind == K::exitShort ? -1 : 0, 10, 5});
+        EXPECT_EQ(l, (Line{c.text, c.sev}));
+    }
+}
+
+TEST(VizuTrackText, SummaryOfTheDive) {
+    const auto green = VizuTrack::of(fx::calculated(fx::comfortableLine()));
+    const auto lines = summary(*green);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].sev, WarningSeverity::info);
+    EXPECT_EQ(lines[1], (Line{I18n::text(VizuGasText::noRed), WarningSeverity::info}));
+
+    const auto empty = VizuTrack::of(fx::calculated(fx::ocLine()));
+    const auto red = summary(*empty);
+    ASSERT_GE(red.size(), 2u);
+    EXPECT_EQ(red[0].sev, WarningSeverity::danger);
+    EXPECT_EQ(red[1].sev, WarningSeverity::danger);
+
+    // A rebreather has no back-gas figures and no red start: one line.
+    const auto ccr = VizuTrack::of(fx::calculated(fx::ccrLine()));
+    EXPECT_EQ(summary(*ccr),
+              (std::vector<Line>{{I18n::text(VizuGasText::noVerdict), WarningSeverity::info}}));
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// Fixes for a yellow or red cave plan: each recalculated, improving, within its budget.
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+
+#include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/cancellation.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::VizuVerdict;
+namespace fx = ostrakel::testing;
+
+Level levelOf(const PlanInput& input) {
+    const auto result = fx::calculated(input, false);
+    const auto track = VizuTrack::of(result);
+    return track ? level(*track) : Level::unknown;
+}
+
+int weight(Level l) {
+    return l == Level::green ? 0 : l == Level::red ? 2 : 1;
+}
+
+TEST(VizuVerdictFixes, AGreenPlanOrOneWithoutALineGetsNone) {
+    ASSERT_EQ(levelOf(fx::comfortableLine()), Level::green);
+    EXPECT_TRUE(fixes(fx::comfortableLine(), 40).empty());
+    PlanInput noLine = fx::ocLine();
+    noLine.vizu.reset();
+    EXPECT_TRUE(fixes(noLine, 40).empty());
+}
+
+TEST(VizuVerdictFixes, WithoutBudgetOnlyTheGearFix) {
+    const PlanInput input = fx::ocLine();
+    ASSERT_EQ(levelOf(input), Level::red);
+    const auto list = fixes(input, 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, FixKind::gear);
+    EXPECT_FALSE(list[0].after);
+    EXPECT_EQ(list[0].label, I18n::text(VizuGasText::fixGear));
+    EXPECT_EQ(list[0].apply(input), input);
+}
+
+TEST(VizuVerdictFixes, EveryOfferedFixImprovesThePlan) {
+    const PlanInput input = fx::ocLine();
+    const Level l0 = levelOf(input);
+    const auto list = fixes(input, 40);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back().kind, FixKind::gear);
+    ASSERT_GE(list.size(), 2u) << "a red line this short can always turn earlier";
+    EXPECT_EQ(list.front().kind, FixKind::turnEarlier);
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        const Fix& fix = list[i];
+        SCOPED_TRACE(fix.label);
+        ASSERT_TRUE(fix.after);
+        EXPECT_LT(weight(*fix.after), weight(l0));
+        // The proposal holds: applied again, the plan reaches the level the fix promised.
+        EXPECT_EQ(levelOf(fix.apply(input)), *fix.after);
+    }
+    const FixKind order[] = {FixKind::turnEarlier, FixKind::addStage, FixKind::shorter,
+                             FixKind::gear};
+    std::size_t at = 0;
+    for (const Fix& fix : list) {
+        while (at < 4 && order[at] != fix.kind) {
+            ++at;
+        }
+        EXPECT_LT(at, 4u) << "fixes come in their order";
+    }
+}
+
+TEST(VizuVerdictFixes, ACancelledSearchStops) {
+    CancellationSource source;
+    source.cancel();
+    const CancellationToken::Scope scope(source.token());
+    EXPECT_THROW(fixes(fx::ocLine(), 40), CancellationError);
+}
+
+} // namespace

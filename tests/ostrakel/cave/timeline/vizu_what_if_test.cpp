@@ -1,0 +1,306 @@
+// The what-if table: plan variants, the table's rows and progress, row grading and its texts.
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
+
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/cancellation.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::VizuWhatIf;
+namespace fx = ostrakel::testing;
+namespace wd = ostrakel::VizuWhatIf::detail;
+using VizuVerdict::Level;
+
+std::string pressure(double v) {
+    return Units::number(v, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+TEST(VizuWhatIf, VariantsChangeThePlanWithinItsLimits) {
+    PlanInput input = fx::ocLine();
+    VizuPlan& cave = input.vizu.mutate();
+    cave.points[1].depthM = 299;
+    cave.points[2].outFactor = 3;
+    cave.points.back().distanceM = 48000;
+    cave.team = std::vector<VizuDiver>{VizuDiver{}};
+    (*cave.team)[0].sacLpm = 50;
+    input.settings.bailoutSAC.reset();
+    input.settings.sacBottomCalc = 30;
+
+    EXPECT_DOUBLE_EQ(deeper(input).vizu->points[1].depthM, 300);
+    EXPECT_DOUBLE_EQ(deeper(input).vizu->points[0].depthM, 8);
+    EXPECT_DOUBLE_EQ(slowerExit(input).vizu->points[2].outFactor, 4);
+    EXPECT_NEAR(slowerExit(input).vizu->points[1].outFactor, 1 / 0.7, 1e-12);
+    const PlanInput far = longer(input);
+    EXPECT_DOUBLE_EQ(far.vizu->points.back().distanceM, 50000);
+    EXPECT_DOUBLE_EQ(far.vizu->targetHoldMin, 0) << "no hold stays no hold";
+
+    const PlanInput sac = sacUp(input);
+    EXPECT_DOUBLE_EQ(sac.settings.sacBottom, input.settings.sacBottom * 1.3);
+    EXPECT_DOUBLE_EQ(*sac.settings.sacBottomCalc, 39);
+    EXPECT_FALSE(sac.settings.bailoutSAC);
+    EXPECT_FALSE(sac.settings.sacDecoCalc);
+    EXPECT_FALSE(sac.vizu->bailout.swimRmv);
+    EXPECT_DOUBLE_EQ((*sac.vizu->team)[0].sacLpm, 60) << "capped";
+    const auto team = sacTeam(std::vector<TeamMember>{TeamMember{.sacLpm = 50}});
+    ASSERT_TRUE(team);
+    EXPECT_DOUBLE_EQ((*team)[0].sacLpm, 65) << "not capped";
+    EXPECT_FALSE(sacTeam(std::nullopt));
+
+    PlanInput vpm = input;
+    vpm.settings.model = DecoModel::vpmB(2);
+    vpm.settings.gfsHigh = 90;
+    const PlanInput g = gf100(vpm);
+    EXPECT_EQ(g.settings.model, DecoModel::buhlmannGF(100, 100));
+    EXPECT_FALSE(g.settings.gfsHigh);
+}
+
+TEST(VizuWhatIf, RecordsCompareAbsentAgainstZero) {
+    Row a;
+    Row b;
+    b.backExitBar = 0.0;
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(fromRawValue<Kind>("worse"));
+    EXPECT_FALSE(fromRawValue<Reserve>("bottom"));
+    EXPECT_EQ(fromRawValue<Kind>("slowerExit"), Kind::slowerExit);
+    Table t;
+    t.error = "x";
+    EXPECT_EQ(t.base(), nullptr);
+}
+
+TEST(VizuWhatIf, ATableWithoutACavePlanFails) {
+    PlanInput input = fx::ocLine();
+    input.vizu.reset();
+    int calls = 0;
+    const Table t =
+        table(input, nullptr, std::nullopt, [&](std::int64_t, std::int64_t) { ++calls; });
+    EXPECT_TRUE(t.rows.empty());
+    EXPECT_FALSE(t.ccr);
+    EXPECT_EQ(t.error, I18n::text(VizuText::errPoints));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(lines(t), std::vector<std::string>{VizuExtraText::text("R_ERROR", *t.error)});
+}
+
+TEST(VizuWhatIf, ATableOfAWorkedPlan) {
+    const PlanInput input = fx::ocLineWithStage();
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    const Table t = table(input, nullptr, std::nullopt, [&](std::int64_t done, std::int64_t total) {
+        calls.emplace_back(done, total);
+    });
+    ASSERT_FALSE(t.error) << *t.error;
+    // One stage is dropped inside the cave: 7 + 1 steps.
+    std::vector<std::pair<std::int64_t, std::int64_t>> expected;
+    for (std::int64_t i = 1; i <= 8; ++i) {
+        expected.emplace_back(i, 8);
+    }
+    EXPECT_EQ(calls, expected);
+    const std::vector<Kind> kinds{Kind::base,  Kind::deeper,    Kind::longer, Kind::slowerExit,
+                                  Kind::sacUp, Kind::lostStage, Kind::gf100,  Kind::outOfGas};
+    ASSERT_EQ(t.rows.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(rawValue(kinds[i]));
+        EXPECT_EQ(t.rows[i].kind, kinds[i]);
+        EXPECT_FALSE(t.rows[i].label.empty());
+        EXPECT_FALSE(t.rows[i].reason.empty());
+    }
+    ASSERT_NE(t.base(), nullptr);
+    EXPECT_EQ(t.base()->label, VizuExtraText::text("WI_BASE"));
+    EXPECT_FALSE(t.base()->danger) << "the base row never carries a danger";
+    EXPECT_EQ(t.rows[5].stage, 0);
+    EXPECT_FALSE(t.rows[5].worst) << "a single lost-stage row is not marked";
+    EXPECT_EQ(t.rows[5].reserve, Reserve::floor);
+    EXPECT_EQ(t.rows[7].reserve, Reserve::floor);
+    // A harsher plan never ends with more back gas.
+    for (std::size_t i = 1; i <= 4; ++i) {
+        if (t.rows[i].backEndBar && t.base()->backEndBar) {
+            EXPECT_LE(*t.rows[i].backEndBar, *t.base()->backEndBar + 1e-6) << i;
+        }
+    }
+    EXPECT_EQ(lines(t).size(), t.rows.size() + (t.note ? 1 : 0));
+
+    // The same table on four threads, progress reported in the same order.
+    std::vector<std::pair<std::int64_t, std::int64_t>> parallelCalls;
+    const Table p = table(
+        input, nullptr, std::nullopt,
+        [&](std::int64_t d, std::int64_t n) { parallelCalls.emplace_back(d, n); }, 4);
+    EXPECT_EQ(p, t);
+    EXPECT_EQ(parallelCalls, expected);
+}
+
+TEST(VizuWhatIf, ACancelledTableStops) {
+    CancellationSource source;
+    source.cancel();
+    const CancellationToken::Scope scope(source.token());
+    EXPECT_THROW(table(fx::comfortableLine(), nullptr, std::nullopt, {}, 4), CancellationError);
+}
+
+TEST(VizuWhatIf, AKeptResultIsReusedOnlyForItsOwnInput) {
+    const PlanInput input = Vizu::withCompiledLevels(fx::comfortableLine());
+    Vizu::CalcOptions checks;
+    checks.checks = true;
+    auto own = Vizu::plan(input, checks);
+    ASSERT_TRUE(own.checked);
+    ASSERT_TRUE(own.isFor(input));
+    const Table fresh = table(input);
+    ASSERT_FALSE(fresh.error);
+    // The kept result stands in for the checked run: its (emptied) out-of-gas rows show.
+    own.outOfGas = std::vector<Vizu::ScenarioRow>{};
+    const Table reused = table(input, &own);
+    EXPECT_EQ(reused.rows.back().reason, VizuExtraText::text("R_NA"));
+    EXPECT_NE(fresh.rows.back().reason, VizuExtraText::text("R_NA"));
+
+    // A checked result of another plan never stands in for this one's.
+    const PlanInput other = Vizu::withCompiledLevels(fx::ocLine());
+    const auto stale = Vizu::plan(other, checks);
+    ASSERT_TRUE(stale.checked);
+    EXPECT_EQ(table(input, &stale), fresh);
+}
+
+TEST(VizuWhatIf, RowsOfFailedAndDangerousVariants) {
+    const PlanInput input = fx::comfortableLine();
+    auto failed = fx::calculated(input, false);
+    failed.error = "no way";
+    const Row row = wd::planned(Kind::deeper, "d", input, &failed, std::nullopt, nullptr);
+    EXPECT_EQ(row.level, Level::red);
+    EXPECT_EQ(row.error, "no way");
+    EXPECT_EQ(row.reason, VizuExtraText::text("R_ERROR", "no way"));
+    EXPECT_FALSE(row.turnM);
+    EXPECT_FALSE(row.runtimeMin);
+    EXPECT_EQ(row.reserve, Reserve::none);
+    EXPECT_EQ(row.backFillBar, 0);
+    EXPECT_EQ(wd::planned(Kind::deeper, "d", input, nullptr, std::nullopt, nullptr).error,
+              I18n::text(VizuText::errPoints));
+
+    auto result = fx::calculated(input, false);
+    result.warnings.emplace_back(WarningSeverity::danger, "first");
+    result.warnings.emplace_back(WarningSeverity::danger, "second");
+    struct Case {
+        const char* name;
+        std::optional<wd::Dangers> dangers;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no danger set", std::nullopt, std::nullopt},
+        {"an empty set lets the first through", wd::Dangers{}, "first"},
+        {"a known danger is skipped", wd::Dangers{"first"}, "second"},
+        {"all known", wd::Dangers{"first", "second"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Row r = wd::planned(Kind::sacUp, "s", input, &result, std::nullopt,
+                                  c.dangers ? &*c.dangers : nullptr);
+        ASSERT_NE(r.level, Level::red);
+        EXPECT_EQ(r.danger, c.expected);
+        EXPECT_EQ(r.reason.find("; ") != std::string::npos, c.expected.has_value());
+    }
+    EXPECT_EQ(wd::withDanger("why", "d", Level::yellow),
+              "why; " + VizuExtraText::text("R_DANGER", "d"));
+    EXPECT_EQ(wd::withDanger("why", "d", Level::red), "why");
+    EXPECT_EQ(wd::withDanger("why", std::nullopt, Level::green), "why");
+}
+
+TEST(VizuWhatIf, TheWorstLostStageRow) {
+    const auto rowOf = [](Level level, std::optional<double> exit) {
+        Row r;
+        r.kind = Kind::lostStage;
+        r.level = level;
+        r.backExitBar = exit;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::optional<std::size_t> worst;
+    };
+    const Case cases[] = {
+        {"one row is never marked", {rowOf(Level::red, 1)}, std::nullopt},
+        {"red beats yellow", {rowOf(Level::yellow, 5), rowOf(Level::red, 50)}, 1},
+        {"lower exit gas among reds", {rowOf(Level::red, 10), rowOf(Level::red, -3)}, 1},
+        {"a tie keeps the first", {rowOf(Level::red, 10), rowOf(Level::red, 10)}, 0},
+        {"yellow beats unknown", {rowOf(Level::unknown, 1), rowOf(Level::yellow, 90)}, 1},
+        {"an absent leader loses only below 0",
+         {rowOf(Level::red, std::nullopt), rowOf(Level::red, 5)},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rows = c.rows;
+        wd::markWorst(rows);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].worst, c.worst == i) << i;
+        }
+    }
+}
+
+TEST(VizuWhatIf, NoStageInsideTheCaveGivesOneUnknownRow) {
+    PlanInput input = fx::ocLineWithStage();
+    input.vizu.mutate().stages[0].dropPointId = "P0";
+    const auto result = fx::calculated(input);
+    const auto rows = wd::lostRows(input, *input.vizu, result);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].level, Level::unknown);
+    EXPECT_EQ(rows[0].label, VizuExtraText::text("WI_LOST_NONE"));
+    EXPECT_EQ(rows[0].reason, VizuExtraText::text("R_NO_STAGES"));
+    EXPECT_EQ(rows[0].stage, -1);
+    EXPECT_TRUE(wd::lostStages(*input.vizu).empty());
+}
+
+TEST(VizuWhatIf, Texts) {
+    const tests::ScopedLanguage english("en");
+    EXPECT_EQ(bar(-0.5), pressure(0));
+    EXPECT_EQ(bar(-0.2), pressure(0));
+    EXPECT_EQ(bar(std::nan("")), pressure(0));
+    EXPECT_EQ(bar(-0.51), "\u2212" + pressure(0.51));
+
+    Row ccr;
+    ccr.turnM = 700;
+    ccr.runtimeMin = 95;
+    EXPECT_FALSE(backText(ccr)) << "no reserve and no exit figure";
+    EXPECT_EQ(timesText(ccr), VizuExtraText::text("WI_TIMES", PlanFormatter::clock(95),
+                                                  VizuExtraText::text("WI_DASH")));
+
+    Row oog;
+    oog.reserve = Reserve::floor;
+    oog.reserveBar = 30;
+    oog.backExitBar = -12;
+    oog.backFillBar = 10;
+    EXPECT_EQ(*backText(oog),
+              GasWords::withMore(GasWords::text("WI_BACK_FLOOR_SHORT", pressure(12), pressure(30)),
+                                 12, 10));
+    Row lost = oog;
+    lost.backExitBar = 35;
+    EXPECT_EQ(*backText(lost), VizuExtraText::text("WI_BACK_FLOOR", pressure(35), pressure(30)));
+
+    Row worst;
+    worst.label = "Stage";
+    worst.worst = true;
+    EXPECT_EQ(label(worst), "Stage \u00B7 " + VizuExtraText::text("WI_WORST"));
+    worst.worst = false;
+    EXPECT_EQ(label(worst), "Stage");
+    EXPECT_EQ(turnText(worst), VizuExtraText::text("WI_TURN", VizuExtraText::text("WI_DASH")));
+
+    Table t;
+    t.note = "demo";
+    t.rows = {ccr, lost};
+    const auto text = lines(t);
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(text[0], "demo");
+    t.error = "broken";
+    EXPECT_EQ(lines(t).size(), 1u) << "an error is the only line, note or not";
+}
+
+} // namespace
