@@ -17,6 +17,7 @@
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/cert/cert_check.hpp"
 #include "ostrakel/model/units.hpp"
@@ -201,7 +202,7 @@ const Sheet::Sheet* VizuSheetContent::shownSheet() const {
 }
 
 std::string VizuSheetContent::sheetText(const PlanInput& input, const Sheet::Sheet& sheet) {
-    return ostrakel::VizuInventory::sheetText(input, sheet);
+    return ostrakel::VizuInventorySheet::sheetText(input, sheet);
 }
 
 void VizuSheetContent::rebuild() {

@@ -8,6 +8,7 @@
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
@@ -209,7 +210,7 @@ std::optional<std::string> noteOf(const ostrakel::PlanInput& input) {
 }
 
 std::string slateText(const ostrakel::PlanInput& input, const ostrakel::Vizu::VizuResult& result) {
-    return ostrakel::PlatformWording::gasWords(ostrakel::VizuInventory::slate(input, result),
+    return ostrakel::PlatformWording::gasWords(ostrakel::VizuInventorySheet::slate(input, result),
                                                input);
 }
 

@@ -8,6 +8,7 @@
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -79,7 +80,7 @@ void Store::vizuRedo() {
 std::string Store::vizuWetNotes() const {
     if (tech_.vizu && vizuResult_) {
         const std::string slate = ostrakel::PlatformWording::gasWords(
-            ostrakel::VizuInventory::slate(tech_, *vizuResult_), tech_);
+            ostrakel::VizuInventorySheet::slate(tech_, *vizuResult_), tech_);
         return ostrakel::PrintFailMark::shareText(slate, *vizuResult_);
     }
     std::string text = ostrakel::I18n::text(wetNotesHeadingText);

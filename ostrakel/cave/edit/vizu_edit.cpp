@@ -195,32 +195,6 @@ PlanInput recompiled(const PlanInput& input, const VizuPlan& plan) {
     return Vizu::withCompiledLevels(result);
 }
 
-bool isEmptyRoute(const VizuPlan& cave) {
-    return !cave.atlasRoute && cave.points.size() == 2 && cave.points[0].distanceM == 0 &&
-           cave.points[1].distanceM == 0;
-}
-
-double depthAt(const VizuPlan& cave, double distanceM) {
-    const auto& points = cave.points;
-    if (points.empty()) {
-        return 0;
-    }
-    if (points.size() == 1 || distanceM >= points.back().distanceM) {
-        return points.back().depthM;
-    }
-    std::size_t i = 1;
-    while (i + 1 < points.size() && !(points[i].distanceM >= distanceM - 1e-9)) {
-        ++i;
-    }
-    const VizuPoint& a = points[i - 1];
-    const VizuPoint& b = points[i];
-    if (b.distanceM > a.distanceM) {
-        return a.depthM +
-               (distanceM - a.distanceM) * (b.depthM - a.depthM) / (b.distanceM - a.distanceM);
-    }
-    return b.depthM;
-}
-
 PlanInput addPoint(const PlanInput& input) {
     if (!input.vizu || input.vizu->points.size() < 2) {
         return input;
@@ -338,15 +312,6 @@ PlanInput makeTargetAt(const PlanInput& input, std::int64_t index) {
         }
     });
     return recompiled(input, cut);
-}
-
-std::optional<VizuStage> stageOf(const VizuPlan& cave, std::string_view cylinderId) {
-    for (const auto& stage : cave.stages) {
-        if (detail::sameIdText(stage.cylinderId, cylinderId)) {
-            return stage;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace VizuEdit

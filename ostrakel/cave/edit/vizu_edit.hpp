@@ -1,6 +1,8 @@
 // Edits of the cave line: points, target, links, and the recompilation every edit ends with.
 #pragma once
 
+#include "ostrakel/cave/plan/vizu_line.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,13 +31,8 @@ PlanInput update(const PlanInput& input, const std::function<void(VizuPlan&)>& t
 /// calls for it, and the levels compiled from the line. Accepts any plan.
 PlanInput recompiled(const PlanInput& input, const VizuPlan& plan);
 
-/// The placeholder line of a plan started from nothing: no atlas route, exactly two points,
-/// both at distance 0.
-bool isEmptyRoute(const VizuPlan& cave);
-
-/// The depth of the line at `distanceM`: interpolated between points, extrapolated from the
-/// first leg before the entry, the last point's depth at or beyond it; 0 without points.
-double depthAt(const VizuPlan& cave, double distanceM);
+using VizuLine::depthAt;
+using VizuLine::isEmptyRoute;
 
 /// A point halfway between the last two (whole metres, halves away from zero), named "T" and
 /// its number, of unknown depth, inserted before the target.
@@ -72,8 +69,7 @@ PlanInput makeTarget(const PlanInput& input, double distanceM);
 /// beyond it dropped.
 PlanInput makeTargetAt(const PlanInput& input, std::int64_t index);
 
-/// The first stage of the plan whose cylinder matches `cylinderId` regardless of letter case.
-std::optional<VizuStage> stageOf(const VizuPlan& cave, std::string_view cylinderId);
+using VizuLine::stageOf;
 
 } // namespace VizuEdit
 

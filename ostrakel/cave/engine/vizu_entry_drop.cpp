@@ -3,7 +3,6 @@
 
 #include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
-#include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_route.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -136,38 +135,6 @@ VizuStage onDrop(const PlanInput& input, const std::optional<VizuStage>& old, Vi
     stage.breatheIn = false;
     stage.breatheOut = false;
     return stage;
-}
-
-PlanInput set(const PlanInput& input, std::string_view cylinderId, std::optional<double> depthM) {
-    if (!input.vizu) {
-        return input;
-    }
-    const auto old = VizuEdit::stageOf(*input.vizu, cylinderId);
-    if (!old) {
-        return input;
-    }
-    VizuStage stage = *old;
-    if (!depthM) {
-        stage.externalCacheDepthM.reset();
-    } else if (!eligible(input, stage)) {
-        return input;
-    } else if (std::isfinite(*depthM)) {
-        stage.externalCacheDepthM = roundHalfAway(*depthM * 10) / 10;
-        stage.breatheIn = false;
-        stage.breatheOut = false;
-    } else {
-        stage.externalCacheDepthM.reset();
-    }
-    if (stage == *old) {
-        return input;
-    }
-    VizuPlan cave = *input.vizu;
-    for (auto& s : cave.stages) {
-        if (detail::sameIdText(s.cylinderId, cylinderId)) {
-            s = stage;
-        }
-    }
-    return VizuEdit::recompiled(input, cave);
 }
 
 PlanInput legacyDefaults(const PlanInput& input) {

@@ -47,11 +47,6 @@ std::optional<double> defaultDepth(const PlanInput& input, const Cylinder& cylin
 /// what it had.
 VizuStage onDrop(const PlanInput& input, const std::optional<VizuStage>& old, VizuStage stage,
                  const VizuPlan& cave);
-/// The cache depth of the stage of `cylinderId`: absent removes it; a finite depth (rounded to
-/// 0.1 m, halves away from zero) is stored with both breathing flags off for an eligible stage
-/// and refused for any other; a depth that is not finite removes it. The range is not checked
-/// here (see `stageError`).
-PlanInput set(const PlanInput& input, std::string_view cylinderId, std::optional<double> depthM);
 /// Plans stored before cache depths existed: an oxygen stage dropped at an entry deeper than
 /// oxygen may be breathed gets its default cache depth. Not recompiled; unchanged in a
 /// traverse, on an empty line or when the entry's depth was not given.

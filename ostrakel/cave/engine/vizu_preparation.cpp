@@ -5,10 +5,10 @@
 #include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/engine/vizu_through_info.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
-#include "ostrakel/cave/timeline/vizu_through.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

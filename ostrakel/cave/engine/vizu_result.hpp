@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+namespace ostrakel {
+struct VizuPlan;
+}
+
 /// Distances and depths in metres, times in minutes of run time, pressures in bar, gas in
 /// surface litres. Point indexes count the cave plan's points, stage indexes its stages,
 /// cylinder indexes the input's cylinders; -1 means none.
@@ -184,6 +188,10 @@ struct VizuResult {
     /// calculation, before any filling of assumed depths).
     bool isFor(const PlanInput& input) const;
 };
+
+/// The distance reached at run time `minutes` on the way in, and whether that lies beyond the
+/// arrival at the last point.
+std::pair<double, bool> distanceAt(const VizuPlan& cave, const VizuResult& result, double minutes);
 
 } // namespace ostrakel::Vizu
 

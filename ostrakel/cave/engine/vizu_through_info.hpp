@@ -1,12 +1,22 @@
-// The through-trip limits a traverse or circuit calculation keeps in its cave result.
+// The through-trip limits a traverse or circuit calculation keeps in its cave result, and
+// whether a line can be planned as one.
 #pragma once
 
 #include "ostrakel/cave/common/vizu_route_kind.hpp"
 #include "ostrakel/cave/engine/vizu_turn_limit.hpp"
 
 #include <optional>
+#include <string>
+
+namespace ostrakel {
+struct PlanInput;
+}
 
 namespace ostrakel::VizuThrough {
+
+/// Why the input's line cannot be planned as a through-trip (a rebreather, scooters, or a
+/// dive team of two or more), or nothing; always nothing for an out-and-back line.
+std::optional<std::string> error(const PlanInput& input);
 
 /// How far in a through-trip may go and still turn back, and from where going on to the exit
 /// is safe. The four point-of-no-return fields are present together or absent together.

@@ -21,9 +21,6 @@ struct VizuPlan;
 namespace Vizu {
 struct VizuResult;
 }
-namespace VizuSheet {
-struct Sheet;
-}
 
 /// Derived afresh on every call; only the diver's overrides are stored in the plan.
 namespace VizuInventory {
@@ -107,15 +104,6 @@ std::optional<std::string> recoverLine(const Inventory& inventory);
 std::string placeLine(const Place& place);
 /// The inventory card: divers, per diver, team, places, recovery, stage note, spares.
 std::vector<std::string> lines(const Inventory& inventory);
-
-/// The sheet's text with the line kit and checklist before its closing two lines (or at its
-/// end); the sheet's text alone without a cave plan.
-std::string sheetText(const PlanInput& input, const VizuSheet::Sheet& sheet);
-/// The slate with the kit line and its legend before the schedule part; unchanged for a
-/// failed result or without a cave plan.
-std::string slateWithInventory(const PlanInput& input, const Vizu::VizuResult& result);
-/// `slateWithInventory` with the depth-assumption label after the title line.
-std::string slate(const PlanInput& input, const Vizu::VizuResult& result);
 
 } // namespace VizuInventory
 

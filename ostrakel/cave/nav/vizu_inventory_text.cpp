@@ -8,10 +8,10 @@
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
-#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <fmt/format.h>
 
@@ -22,31 +22,6 @@ namespace ostrakel::VizuInventory {
 namespace {
 
 constexpr int airWord = 95;
-constexpr std::string_view emDash = "—";
-
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        out.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) {
-            return out;
-        }
-        start = end + 1;
-    }
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            out += '\n';
-        }
-        out += lines[i];
-    }
-    return out;
-}
 
 std::string depthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
@@ -178,80 +153,6 @@ std::vector<std::string> lines(const Inventory& inventory) {
     }
     out.push_back(VizuInventoryText::text("INV_SPARES", spareSpools, spareCookies));
     return out;
-}
-
-std::string sheetText(const PlanInput& input, const VizuSheet::Sheet& sheet) {
-    std::string t = VizuSheet::text(sheet);
-    const auto inventory = of(input);
-    if (!inventory) {
-        return t;
-    }
-    std::vector<std::string> rows = splitLines(t);
-    std::vector<std::string> block{"", title()};
-    const std::vector<std::string> card = lines(*inventory);
-    block.insert(block.end(), card.begin(), card.end());
-    const std::vector<std::string> checklist = VizuChecklist::printLines(input);
-    if (!checklist.empty()) {
-        block.emplace_back();
-        block.push_back(VizuChecklist::title());
-        block.insert(block.end(), checklist.begin(), checklist.end());
-    }
-    const std::size_t n = rows.size();
-    // A sheet ending in an empty line and a footer keeps those two lines last.
-    const auto at = n >= 2 && rows[n - 2].empty()
-                        ? rows.begin() + static_cast<std::ptrdiff_t>(n - 2)
-                        : rows.end();
-    rows.insert(at, block.begin(), block.end());
-    return joinLines(rows);
-}
-
-std::string slateWithInventory(const PlanInput& input, const Vizu::VizuResult& result) {
-    std::string s = VizuSheet::slate(input, result);
-    if (result.error) {
-        return s;
-    }
-    const auto inventory = of(input);
-    if (!inventory) {
-        return s;
-    }
-    std::vector<std::string> rows = splitLines(s);
-    const std::vector<std::string> block{slateLine(*inventory), legend()};
-    const std::vector<std::string> f =
-        splitLines(VizuFormatter::slate(input, result, false, VizuSheet::slateParts()));
-    const std::size_t n = rows.size();
-    const std::size_t m = f.size();
-    if (n > m && rows[n - m - 1] == emDash &&
-        std::equal(f.begin(), f.end(), rows.begin() + static_cast<std::ptrdiff_t>(n - m))) {
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(n - m - 1), block.begin(),
-                    block.end());
-        return joinLines(rows);
-    }
-    const std::string heading = VizuFormatter::title(input, result);
-    const auto title = std::find(rows.begin(), rows.end(), heading);
-    if (title != rows.end()) {
-        std::vector<std::string> insert = block;
-        insert.emplace_back(emDash);
-        rows.insert(title + 1, insert.begin(), insert.end());
-        return joinLines(rows);
-    }
-    rows.insert(rows.end(), block.begin(), block.end());
-    return joinLines(rows);
-}
-
-std::string slate(const PlanInput& input, const Vizu::VizuResult& result) {
-    std::string s = slateWithInventory(input, result);
-    if (result.error || !input.vizu) {
-        return s;
-    }
-    const auto label = VizuDepths::label(*input.vizu);
-    if (!label) {
-        return s;
-    }
-    std::vector<std::string> rows = splitLines(s);
-    const std::string heading = VizuFormatter::title(input, result);
-    const auto title = std::find(rows.begin(), rows.end(), heading);
-    rows.insert(title == rows.end() ? rows.begin() : title + 1, *label);
-    return joinLines(rows);
 }
 
 } // namespace ostrakel::VizuInventory

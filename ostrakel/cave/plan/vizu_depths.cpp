@@ -1,7 +1,7 @@
 // Depths assumed for the points of a cave line whose depth the diver has not given.
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 
-#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -37,36 +37,7 @@ bool entryUnknown(const VizuPlan& cave) {
 }
 
 bool needsChoice(const VizuPlan& cave) {
-    return !VizuEdit::isEmptyRoute(cave) && hasUnknown(cave);
-}
-
-PlanInput set(const PlanInput& input, std::optional<VizuDepthMode> mode,
-              std::optional<double> depthM) {
-    if (!input.vizu) {
-        return input;
-    }
-    VizuPlan cave = *input.vizu;
-    if (!mode) {
-        cave.depthAssumption.reset();
-    } else {
-        VizuDepthAssumption assumption{.mode = *mode};
-        switch (*mode) {
-        case VizuDepthMode::max:
-        case VizuDepthMode::avg:
-            if (depthM && std::isfinite(*depthM) && *depthM >= 0 && *depthM <= maxDepthM) {
-                assumption.depthM = std::floor(10 * *depthM + 0.5) / 10;
-            }
-            break;
-        case VizuDepthMode::points:
-            break;
-        }
-        cave.depthAssumption = assumption;
-    }
-    PlanInput result = VizuEdit::recompiled(input, cave);
-    if (result.vizu && *result.vizu == *input.vizu) {
-        return input;
-    }
-    return result;
+    return !VizuLine::isEmptyRoute(cave) && hasUnknown(cave);
 }
 
 std::optional<double> assumed(const VizuPlan& cave) {

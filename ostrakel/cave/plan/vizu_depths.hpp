@@ -52,13 +52,6 @@ VizuPlan presentationVizu(const VizuPlan& cave);
 /// are not recompiled.
 PlanInput applied(const PlanInput& input);
 
-/// The input with a new assumption stored and recompiled: no mode removes it, `points` keeps no
-/// depth, `max` and `avg` keep the depth rounded to 0.1 m when it is finite and within 0 to
-/// 300 m, else no depth (nothing assumed until one is set). Unchanged without a cave plan or
-/// when the plan would not change.
-PlanInput set(const PlanInput& input, std::optional<VizuDepthMode> mode,
-              std::optional<double> depthM);
-
 /// The wording of an assumption that fills at least one point; nothing otherwise.
 std::optional<std::string> label(const VizuPlan& cave);
 /// The label as an information notice; an average also warns that it understates the deepest

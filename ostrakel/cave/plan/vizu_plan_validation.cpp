@@ -4,8 +4,8 @@
 #include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -135,7 +135,7 @@ std::optional<std::string> planError(const VizuPlan& plan) {
     if (plan.version < 1 || points.size() < 2 || points.size() > 31) {
         return text(VizuText::errPoints);
     }
-    if (VizuEdit::isEmptyRoute(plan)) {
+    if (VizuLine::isEmptyRoute(plan)) {
         return VizuDepths::Text::text("ROUTE_EMPTY");
     }
     if (!pointFieldsValid(points[0]) || !factorsValid(points[0])) {

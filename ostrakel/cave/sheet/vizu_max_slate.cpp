@@ -116,42 +116,6 @@ std::string teamPhaseName(const VizuMax::TeamInfo& team) {
 
 } // namespace
 
-std::string modeName(VizuBailoutMode mode) {
-    switch (mode) {
-    case VizuBailoutMode::self:
-        return I18n::text(VizuProfileText::ccrModeSelf);
-    case VizuBailoutMode::team:
-        return I18n::text(VizuProfileText::ccrModeTeam);
-    case VizuBailoutMode::hybrid:
-        break;
-    }
-    return I18n::text(VizuMaxText::modeHybrid);
-}
-
-std::string scrubberSourceName(VizuMax::ScrubberSource source) {
-    switch (source) {
-    case VizuMax::ScrubberSource::equipment:
-        return I18n::text(VizuMaxText::scrubEquipment);
-    case VizuMax::ScrubberSource::plan:
-        return I18n::text(VizuMaxText::scrubPlan);
-    case VizuMax::ScrubberSource::typical:
-        break;
-    }
-    return I18n::text(VizuMaxText::scrubTypical);
-}
-
-std::string where_(const VizuPlan& plan, std::int64_t point, bool inbound) {
-    if (point == static_cast<std::int64_t>(plan.points.size()) - 1) {
-        return I18n::text(VizuText::atTarget);
-    }
-    std::string text = I18n::text(VizuText::scenarioRow, plan.pointName(point));
-    if (!inbound) {
-        text += ' ';
-        text += I18n::text(VizuText::outSuffix);
-    }
-    return text;
-}
-
 std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row) {
     if (row.error) {
         return *row.error;

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_max_result.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/drawing/vizu_slate_layout.hpp"
 
 #include <cstdint>
@@ -35,10 +36,9 @@ std::vector<std::string> extraLines(const PlanInput& input, const Vizu::VizuResu
 /// What a scooter failure row leaves: an error text, or the run time or pressures and the
 /// battery, with a check mark or a cross.
 std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row);
-/// Where along the route a scenario row lies.
-std::string where_(const VizuPlan& plan, std::int64_t point, bool inbound);
-std::string modeName(VizuBailoutMode mode);
-std::string scrubberSourceName(VizuMax::ScrubberSource source);
+using VizuMax::modeName;
+using VizuMax::scrubberSourceName;
+using VizuMax::where_;
 
 } // namespace VizuMaxSlate
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/plan/vizu_line.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -97,7 +99,7 @@ std::string routeWords(const VizuPlan& cave, const VizuNav& nav);
 std::string jumpText(const VizuNavJump& jump);
 std::vector<ManualJump> manualUsed(const VizuPlan& cave, double lineM);
 std::string manualText(const VizuPlan& cave, const ManualJump& jump);
-std::optional<std::string> demoLine(const PlanInput& input);
+using VizuLine::demoLine;
 /// "1/3", "1/4", "1/6", "1/2", else a whole percentage.
 std::string share(double x);
 /// One decimal; a comma except in English and Chinese.
@@ -106,10 +108,7 @@ std::string dec(double x);
 /// Scrubber, oxygen and diluent, in that order; empty off the rebreather mode, without a cave
 /// plan or without result points.
 std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result);
-/// The distance reached at run time `minutes` on the way in, and whether that lies beyond the
-/// arrival at the last point.
-std::pair<double, bool> distanceAt(const VizuPlan& cave, const Vizu::VizuResult& result,
-                                   double minutes);
+using Vizu::distanceAt;
 
 } // namespace VizuSheet
 

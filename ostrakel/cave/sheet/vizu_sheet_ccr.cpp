@@ -86,21 +86,6 @@ struct Limit {
 
 } // namespace
 
-std::pair<double, bool> distanceAt(const VizuPlan& cave, const Vizu::VizuResult& result, double t) {
-    const auto& p = result.points;
-    if (p.empty() || t <= p[0].rtIn) {
-        return {0.0, false};
-    }
-    for (std::size_t i = 1; i < p.size(); ++i) {
-        if (t <= p[i].rtIn + 1e-9) {
-            const double f =
-                p[i].rtIn > p[i - 1].rtIn ? (t - p[i - 1].rtIn) / (p[i].rtIn - p[i - 1].rtIn) : 1.0;
-            return {p[i - 1].distanceM + (p[i].distanceM - p[i - 1].distanceM) * f, false};
-        }
-    }
-    return {(t - p.back().rtIn) * cave.swimSpeedMpm + p.back().distanceM, true};
-}
-
 std::vector<SupplyLimit> ccrSupplyLimits(const PlanInput& input, const Vizu::VizuResult& result) {
     if (!input.vizu || !input.isCCR() || result.points.empty()) {
         return {};

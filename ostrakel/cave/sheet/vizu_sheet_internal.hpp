@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -27,8 +28,7 @@ std::string tidy(std::string text);
 std::string depth(double metres);
 /// Grouped start, an en dash and the length text of the end.
 std::string range(double from, double to);
-/// The place text of a distance on the line and the depth there.
-std::pair<std::string, double> locate(const VizuPlan& cave, double distanceM);
+using VizuLine::locate;
 /// `dec` without a trailing ",0" or ".0".
 std::string decWhole(double x);
 /// Whole number, halves up.

@@ -39,25 +39,6 @@ std::string range(double from, double to) {
            VizuFormat::metres(to);
 }
 
-std::pair<std::string, double> locate(const VizuPlan& cave, double d) {
-    const double at = VizuEdit::depthAt(cave, d);
-    const auto& points = cave.points;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (std::abs(points[i].distanceM - d) <= 0.5) {
-            return {I18n::text(Id::atPoint, cave.pointName(static_cast<std::ptrdiff_t>(i))), at};
-        }
-    }
-    if (points.empty() || d >= points.back().distanceM) {
-        return {I18n::text(Id::beyond, cave.pointName(cave.lastIndex())), at};
-    }
-    std::size_t j = 1;
-    while (j < points.size() && points[j].distanceM < d) {
-        ++j;
-    }
-    const auto jj = static_cast<std::ptrdiff_t>(j);
-    return {I18n::text(Id::between, cave.pointName(jj - 1), cave.pointName(jj)), at};
-}
-
 std::string whole(double x) {
     return std::to_string(VizuFormat::toInt(x));
 }
@@ -223,17 +204,6 @@ std::vector<ManualJump> manualUsed(const VizuPlan& cave, double lineM) {
 std::string manualText(const VizuPlan& cave, const ManualJump& m) {
     return tidy(I18n::text(VizuGasText::jumpSheet, m.number, cave.pointName(m.from),
                            cave.pointName(m.to), lengthText(m.lengthM)));
-}
-
-std::optional<std::string> demoLine(const PlanInput& input) {
-    if (!input.vizu || !input.vizu->atlasRoute) {
-        return std::nullopt;
-    }
-    const std::int64_t count = VizuAtlasRoutes::demoCount(*input.vizu->atlasRoute);
-    if (count <= 0) {
-        return std::nullopt;
-    }
-    return VizuAtlasRoutes::text("DEMO_BANNER", count);
 }
 
 std::string share(double x) {

@@ -2,6 +2,8 @@
 #include "ostrakel/cave/team/vizu_max.hpp"
 
 #include "ostrakel/cave/common/vizu_max_text.hpp"
+#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/engine/vizu_run.hpp"
@@ -120,6 +122,42 @@ Vizu::EngineHooks withAnalysis(Vizu::EngineHooks hooks) {
         return analyze(q.input, q.prepared, q.partial, q.mainRun, q.team, q.checks, q.bailoutRows);
     };
     return hooks;
+}
+
+std::string modeName(VizuBailoutMode mode) {
+    switch (mode) {
+    case VizuBailoutMode::self:
+        return I18n::text(VizuProfileText::ccrModeSelf);
+    case VizuBailoutMode::team:
+        return I18n::text(VizuProfileText::ccrModeTeam);
+    case VizuBailoutMode::hybrid:
+        break;
+    }
+    return I18n::text(VizuMaxText::modeHybrid);
+}
+
+std::string scrubberSourceName(ScrubberSource source) {
+    switch (source) {
+    case ScrubberSource::equipment:
+        return I18n::text(VizuMaxText::scrubEquipment);
+    case ScrubberSource::plan:
+        return I18n::text(VizuMaxText::scrubPlan);
+    case ScrubberSource::typical:
+        break;
+    }
+    return I18n::text(VizuMaxText::scrubTypical);
+}
+
+std::string where_(const VizuPlan& plan, std::int64_t point, bool inbound) {
+    if (point == static_cast<std::int64_t>(plan.points.size()) - 1) {
+        return I18n::text(VizuText::atTarget);
+    }
+    std::string text = I18n::text(VizuText::scenarioRow, plan.pointName(point));
+    if (!inbound) {
+        text += ' ';
+        text += I18n::text(VizuText::outSuffix);
+    }
+    return text;
 }
 
 } // namespace ostrakel::VizuMax

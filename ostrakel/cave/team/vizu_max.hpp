@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_max_result.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_team.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 
@@ -88,6 +89,11 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
 std::string phaseName(TeamPhase phase);
 /// The farthest distance of the line at which `used` stays within `limit`, to 0.05 m.
 double farthest(const VizuPlan& cave, double limit, const std::function<double(double)>& used);
+
+/// Where along the route a scenario row lies.
+std::string where_(const VizuPlan& plan, std::int64_t point, bool inbound);
+std::string modeName(VizuBailoutMode mode);
+std::string scrubberSourceName(ScrubberSource source);
 
 } // namespace VizuMax
 

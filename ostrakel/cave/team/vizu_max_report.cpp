@@ -5,7 +5,6 @@
 #include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
@@ -198,7 +197,7 @@ Card plansCard(const VizuPlan& plan, const VizuMax::Result& m) {
     card.lines.push_back({I18n::text(VizuMaxText::plansExplain), Sev::none, false});
     if (m.scrubberMin) {
         card.lines.push_back({I18n::text(VizuMaxText::slScrubber, whole(*m.scrubberMin),
-                                         VizuMaxSlate::scrubberSourceName(m.scrubberSource.value_or(
+                                         VizuMax::scrubberSourceName(m.scrubberSource.value_or(
                                              VizuMax::ScrubberSource::typical))),
                               Sev::none, false});
     }
@@ -211,14 +210,14 @@ Card plansCard(const VizuPlan& plan, const VizuMax::Result& m) {
         std::string worst = "—";
         std::string margin = "—";
         if (row.worst) {
-            worst = VizuMaxSlate::where_(plan, row.worst->point, row.worst->inbound);
+            worst = VizuMax::where_(plan, row.worst->point, row.worst->inbound);
             if (row.worst->gas) {
                 worst += " · " + *row.worst->gas;
             }
             margin = std::string(row.worst->margin < 0 ? "−" : "") +
                      whole(std::abs(row.worst->margin) * 100) + " %";
         }
-        table.rows.push_back({VizuMaxSlate::modeName(row.mode) + (row.active ? " ●" : ""),
+        table.rows.push_back({VizuMax::modeName(row.mode) + (row.active ? " ●" : ""),
                               std::move(reach), std::move(worst), std::move(margin)});
         table.bad.push_back(!row.range.reachesTarget);
         table.bold.push_back(row.active);

@@ -4,10 +4,10 @@
 #include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -316,7 +316,7 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
             }
             bailout[i] = bailoutLimit(ctx, i, members, mode);
             const double minutes = team[i].scrubberMin.value_or(scrubberMinutes(input));
-            const auto [distance, beyond] = VizuSheet::distanceAt(cave, result, minutes * share);
+            const auto [distance, beyond] = Vizu::distanceAt(cave, result, minutes * share);
             scrubber[i] = beyond ? std::max(distance, target) : distance;
         }
         addPhase(phases, TeamPhase::bailout, bailout, target);

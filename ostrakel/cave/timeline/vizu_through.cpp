@@ -30,23 +30,6 @@
 
 namespace ostrakel::VizuThrough {
 
-std::optional<std::string> error(const PlanInput& input) {
-    if (!input.vizu || input.vizu->kind() == VizuRouteKind::outAndBack) {
-        return std::nullopt;
-    }
-    const VizuPlan& cave = *input.vizu;
-    if (input.settings.mode == BreathingMode::ccr) {
-        return VizuRouteKinds::text("ERR_CCR");
-    }
-    if (!cave.dpv) {
-        if (cave.team && cave.team->size() >= 2) {
-            return VizuRouteKinds::text("ERR_TEAM");
-        }
-        return std::nullopt;
-    }
-    return VizuRouteKinds::text("ERR_DPV");
-}
-
 double positionAt(const Vizu::Run& run, const VizuPlan& cave, double t) {
     const auto& p = cave.points;
     if (p.empty()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
+#include "ostrakel/cave/engine/vizu_through_info.hpp"
 
 #include <optional>
 #include <string>
@@ -12,10 +13,6 @@ struct PlanInput;
 struct VizuPlan;
 
 namespace VizuThrough {
-
-/// Why the input's line cannot be planned as a through-trip (a rebreather, scooters, or a
-/// dive team of two or more), or nothing; always nothing for an out-and-back line.
-std::optional<std::string> error(const PlanInput& input);
 
 /// The distance along the line reached at run time `t` on the way in; the last point's
 /// distance when no leg of the run holds `t`, 0 for an empty line.

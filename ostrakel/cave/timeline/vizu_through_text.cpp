@@ -3,10 +3,10 @@
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
-#include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 
@@ -40,7 +40,7 @@ std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& r
         // a valid record that is not all-back carries its point of no return
         const double pnrM = info.pnrM.value_or(0);
         out.push_back(VizuRouteKinds::text("PNR", VizuFormat::metres(pnrM),
-                                           VizuSheet::detail::locate(cave, pnrM).first));
+                                           VizuLine::locate(cave, pnrM).first));
         if (info.requiredBar && info.plannedBar && *info.requiredBar >= 1) {
             out.push_back(VizuRouteKinds::text("PNR_BAR",
                                                pressure(std::ceil(*info.requiredBar - 1e-9)),
@@ -82,7 +82,7 @@ std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuRes
     }
     const double pnrM = info.pnrM.value_or(0);
     return VizuRouteKinds::text("PNR", VizuFormat::metres(pnrM),
-                                VizuSheet::detail::locate(*input.vizu, pnrM).first);
+                                VizuLine::locate(*input.vizu, pnrM).first);
 }
 
 } // namespace ostrakel::VizuThrough

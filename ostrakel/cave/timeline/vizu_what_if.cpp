@@ -5,9 +5,9 @@
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
-#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/units.hpp"
@@ -270,7 +270,7 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
             finish(i);
         }
     }
-    t.note = VizuSheet::demoLine(input);
+    t.note = VizuLine::demoLine(input);
     return t;
 }
 

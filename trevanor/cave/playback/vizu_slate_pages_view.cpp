@@ -2,6 +2,7 @@
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
@@ -176,7 +177,7 @@ void VizuSlatePagesView::rebuild() {
     emergency_->setChecked(currentEmergency(input_));
 
     const std::string slate = ostrakel::PlatformWording::gasWords(
-        ostrakel::VizuInventory::slate(input_, result_), input_);
+        ostrakel::VizuInventorySheet::slate(input_, result_), input_);
     pages_ = ostrakel::PrintFailMark::drawings(
         ostrakel::VizuMaxSlate::pages(input_, result_, format, slate, true),
         ostrakel::PrintFailMark::fails(result_));

@@ -8,6 +8,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
@@ -290,7 +291,7 @@ VizuDepthChoiceView::VizuDepthChoiceView(PlanInput input, VizuUx::Edit edit, boo
             }
         }
         edit_([mode, depth](const PlanInput& in) {
-            return ostrakel::VizuDepths::set(in, mode, depth);
+            return ostrakel::VizuDepthEdit::set(in, mode, depth);
         });
     };
     connect(apply_, &QPushButton::clicked, this, applyChoice);

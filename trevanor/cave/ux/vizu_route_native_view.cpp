@@ -11,6 +11,7 @@
 #include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -293,7 +294,7 @@ VizuRouteNativeView::Request VizuRouteNativeView::request() const {
             s.depthKnown = true;
         }
     }
-    return Request{ostrakel::VizuDepths::set(input_, depthMode_, depthOf(depthText_)),
+    return Request{ostrakel::VizuDepthEdit::set(input_, depthMode_, depthOf(depthText_)),
                    std::move(network),
                    entrance_,
                    target_,

@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
+#include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -171,7 +172,7 @@ void VizuEntryDropField::apply() {
     }
     const std::string cylinderId = stage_.cylinderId;
     edit_([cylinderId, depth](const ostrakel::PlanInput& input) {
-        return ostrakel::VizuEntryDrop::set(input, cylinderId, depth);
+        return ostrakel::VizuEntryDropEdit::set(input, cylinderId, depth);
     });
 }
 

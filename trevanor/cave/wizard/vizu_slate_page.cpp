@@ -8,6 +8,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -81,8 +82,8 @@ void VizuSlatePage::refresh() {
         slate_->setMinimumHeight(slateMinHeight);
         column_->insertWidget(1, slate_);
     }
-    const std::string text =
-        ostrakel::PlatformWording::gasWords(ostrakel::VizuInventory::slate(plan, *result), plan);
+    const std::string text = ostrakel::PlatformWording::gasWords(
+        ostrakel::VizuInventorySheet::slate(plan, *result), plan);
     slate_->setSlate(text, plan.name, ostrakel::PrintFailMark::fails(*result));
     slate_->show();
 

@@ -1,4 +1,5 @@
 // Stages cached outside the entry: depths allowed by the gas, defaults, edits, errors and texts.
+#include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
 #include "ostrakel/cave/engine/vizu_entry_drop.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
@@ -152,22 +153,22 @@ TEST(VizuEntryDrop, OnDrop) {
 TEST(VizuEntryDrop, SetStoresWhatItIsGiven) {
     const PlanInput input = dropInput();
     const std::string o2 = fixedId(2).text();
-    const PlanInput set = VizuEntryDrop::set(input, o2, 4.25);
+    const PlanInput set = VizuEntryDropEdit::set(input, o2, 4.25);
     EXPECT_EQ(stage(set, 0).externalCacheDepthM, 4.3);
     EXPECT_FALSE(stage(set, 0).breatheIn);
     EXPECT_FALSE(stage(set, 0).breatheOut);
-    EXPECT_EQ(stage(VizuEntryDrop::set(input, o2, 9.0), 0).externalCacheDepthM, 9);
-    EXPECT_FALSE(stage(VizuEntryDrop::set(set, o2, std::nullopt), 0).externalCacheDepthM);
-    EXPECT_FALSE(stage(VizuEntryDrop::set(set, o2, std::numeric_limits<double>::infinity()), 0)
+    EXPECT_EQ(stage(VizuEntryDropEdit::set(input, o2, 9.0), 0).externalCacheDepthM, 9);
+    EXPECT_FALSE(stage(VizuEntryDropEdit::set(set, o2, std::nullopt), 0).externalCacheDepthM);
+    EXPECT_FALSE(stage(VizuEntryDropEdit::set(set, o2, std::numeric_limits<double>::infinity()), 0)
                      .externalCacheDepthM);
-    EXPECT_EQ(VizuEntryDrop::set(input, fixedId(5).text(), 4.0), input); // not eligible
-    EXPECT_EQ(VizuEntryDrop::set(input, "no-such-stage", 4.0), input);
-    EXPECT_EQ(VizuEntryDrop::set(input, o2, std::nullopt), input); // nothing to remove
+    EXPECT_EQ(VizuEntryDropEdit::set(input, fixedId(5).text(), 4.0), input); // not eligible
+    EXPECT_EQ(VizuEntryDropEdit::set(input, "no-such-stage", 4.0), input);
+    EXPECT_EQ(VizuEntryDropEdit::set(input, o2, std::nullopt), input); // nothing to remove
 
     // Removing works even when the stage is no longer eligible.
     PlanInput moved = set;
     moved.vizu.mutate().stages[0].dropPointId = "P1";
-    EXPECT_FALSE(stage(VizuEntryDrop::set(moved, o2, std::nullopt), 0).externalCacheDepthM);
+    EXPECT_FALSE(stage(VizuEntryDropEdit::set(moved, o2, std::nullopt), 0).externalCacheDepthM);
 }
 
 TEST(VizuEntryDrop, LegacyDefaultsByEntryDepth) {

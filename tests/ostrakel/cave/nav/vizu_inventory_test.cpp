@@ -1,5 +1,6 @@
 // The line kit: places, per-diver and team counts, overrides, board marks and the kit's texts.
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
@@ -230,7 +231,7 @@ TEST_F(VizuInventoryTest, SheetTextKeepsItsClosingLinesLast) {
     const auto result = calculated(input);
     const VizuSheet::Sheet sheet = VizuSheet::build(input, result);
     const std::string plain = VizuSheet::text(sheet);
-    const std::string text = VizuInventory::sheetText(input, sheet);
+    const std::string text = VizuInventorySheet::sheetText(input, sheet);
     ASSERT_TRUE(text.starts_with(plain.substr(0, plain.find('\n'))));
     EXPECT_NE(text.find("\n" + VizuInventory::title() + "\n"), std::string::npos);
     EXPECT_NE(text.find("\n" + VizuChecklist::title() + "\n"), std::string::npos);
@@ -243,14 +244,14 @@ TEST_F(VizuInventoryTest, SheetTextKeepsItsClosingLinesLast) {
     }
     PlanInput bare = input;
     bare.vizu.reset();
-    EXPECT_EQ(VizuInventory::sheetText(bare, sheet), plain);
+    EXPECT_EQ(VizuInventorySheet::sheetText(bare, sheet), plain);
 }
 
 TEST_F(VizuInventoryTest, SlateCarriesTheKitLine) {
     PlanInput input = ocLine();
     const auto result = calculated(input);
     ASSERT_FALSE(result.error);
-    const std::string slate = VizuInventory::slateWithInventory(input, result);
+    const std::string slate = VizuInventorySheet::slateWithInventory(input, result);
     const auto inv = VizuInventory::of(input);
     const std::string block = VizuInventory::slateLine(*inv) + "\n" + VizuInventory::legend();
     EXPECT_NE(slate.find(block), std::string::npos);
@@ -264,8 +265,9 @@ TEST_F(VizuInventoryTest, SlateCarriesTheKitLine) {
 
     Vizu::VizuResult failed = result;
     failed.error = "no line";
-    EXPECT_EQ(VizuInventory::slateWithInventory(input, failed), VizuSheet::slate(input, failed));
-    EXPECT_EQ(VizuInventory::slate(input, failed), VizuSheet::slate(input, failed));
+    EXPECT_EQ(VizuInventorySheet::slateWithInventory(input, failed),
+              VizuSheet::slate(input, failed));
+    EXPECT_EQ(VizuInventorySheet::slate(input, failed), VizuSheet::slate(input, failed));
 }
 
 TEST_F(VizuInventoryTest, SlateShowsTheDepthAssumption) {
@@ -276,9 +278,9 @@ TEST_F(VizuInventoryTest, SlateShowsTheDepthAssumption) {
     ASSERT_FALSE(result.error);
     const auto label = VizuDepths::label(*input.vizu);
     ASSERT_TRUE(label);
-    const std::string slate = VizuInventory::slate(input, result);
+    const std::string slate = VizuInventorySheet::slate(input, result);
     const std::string title = VizuFormatter::title(input, result);
-    const std::string withInventory = VizuInventory::slateWithInventory(input, result);
+    const std::string withInventory = VizuInventorySheet::slateWithInventory(input, result);
     if (withInventory.find(title) != std::string::npos) {
         EXPECT_NE(slate.find(title + "\n" + *label + "\n"), std::string::npos);
     } else {

@@ -1,4 +1,5 @@
 // Assumed depths of unknown points and the photo-plan checks they read.
+#include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
@@ -88,14 +89,14 @@ TEST(VizuDepths, SetStoresTheChoice) {
     };
     PlanInput input = inputOf({}, withUnknown(A{M::avg, 15}));
     for (const auto& c : cases) {
-        const PlanInput out = VizuDepths::set(input, c.mode, c.depth);
+        const PlanInput out = VizuDepthEdit::set(input, c.mode, c.depth);
         EXPECT_EQ(out.vizu->depthAssumption, c.want) << c.name;
         EXPECT_EQ(out.vizu->points.size(), input.vizu->points.size()) << c.name;
     }
     PlanInput bare = input;
     bare.vizu.reset();
-    EXPECT_EQ(VizuDepths::set(bare, M::max, 20), bare);
-    const PlanInput same = VizuDepths::set(input, M::avg, 15);
+    EXPECT_EQ(VizuDepthEdit::set(bare, M::max, 20), bare);
+    const PlanInput same = VizuDepthEdit::set(input, M::avg, 15);
     EXPECT_EQ(same, input);
 }
 

@@ -12,6 +12,7 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
@@ -750,7 +751,8 @@ private slots:
         QCOMPARE(host.input.vizu->depthAssumption->depthM, std::optional(25.0));
 
         // A stored average comes back on appearance, written per language.
-        const PlanInput average = ostrakel::VizuDepths::set(host.input, VizuDepthMode::avg, 12.5);
+        const PlanInput average =
+            ostrakel::VizuDepthEdit::set(host.input, VizuDepthMode::avg, 12.5);
         for (const auto& [language, want] :
              {std::pair{"en", "12.5"}, std::pair{"zh", "12.5"}, std::pair{"de", "12,5"}}) {
             ScopedLanguage in(language);

@@ -8,6 +8,7 @@
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
+#include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -172,8 +173,8 @@ private slots:
         host.field->hide();
         host.field->show();
         QCOMPARE(host.depth()->text(), QStringLiteral("4,"));
-        auto changed =
-            ostrakel::VizuEntryDrop::set(host.input, host.input.vizu->stages[0].cylinderId, 4.0);
+        auto changed = ostrakel::VizuEntryDropEdit::set(host.input,
+                                                        host.input.vizu->stages[0].cylinderId, 4.0);
         host.input = changed;
         host.field->setPlan(host.input, host.input.vizu->stages[0]);
         QCOMPARE(host.depth()->text(), QStringLiteral("4"));
