@@ -37,12 +37,7 @@ std::string describe(const std::exception_ptr& error) {
     return {};
 }
 
-Store::Store(Setup setup, QObject* parent)
-    : QObject(parent), dir_(std::move(setup.dir)), certFiles_(dir_ / "certificates"),
-      insuranceFiles_(dir_ / "insurance"), defaults_(setup.defaults), env_(std::move(setup.env)),
-      isolated_(setup.isolated), timing_(setup.timing), techRun_(calcPool_), recRun_(calcPool_),
-      vizuRun_(calcPool_), proposalRun_(calcPool_), tech_(ostrakel::PlanInput::sampleTech()),
-      result_(ostrakel::Planning::failure(tech_, std::string())) {
+Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     calcPool_.setMaxThreadCount(calcThreads);
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });

@@ -1,115 +1,12 @@
 // The application state: every record of the user, the planners' results and the messages.
 #pragma once
 
-#include "trevanor/state/log_draft.hpp"
-#include "trevanor/state/off_main_run.hpp"
-#include "trevanor/state/rec_state.hpp"
-#include "trevanor/state/vizu_board_ui.hpp"
-#include "trevanor/state/vizu_key.hpp"
-#include "trevanor/state/vizu_wizard_context.hpp"
-
-#include "ostrakel/cave/edit/vizu_history.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
-#include "ostrakel/cert/cert_capabilities.hpp"
-#include "ostrakel/cert/cert_check.hpp"
-#include "ostrakel/cert/cert_check_switch.hpp"
-#include "ostrakel/cert/certificate_file_store.hpp"
-#include "ostrakel/deco/equipment_prompt.hpp"
-#include "ostrakel/deco/gas_set_draft_model.hpp"
-#include "ostrakel/deco/team_member.hpp"
-#include "ostrakel/divelog/dive_log_entry.hpp"
-#include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/divelog/garmin_connect_client.hpp"
-#include "ostrakel/docs/account_defaults.hpp"
-#include "ostrakel/docs/damaged_plan_record.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
-#include "ostrakel/gas/cert_limits.hpp"
-#include "ostrakel/gas/gas_prices.hpp"
-#include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
-#include "ostrakel/photos/photo_record.hpp"
-#include "ostrakel/places/dive_site.hpp"
-#include "ostrakel/sites/osm_tile_cache.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
-#include "ostrakel/sync/deep_link.hpp"
-#include "ostrakel/sync/photo_upload_error.hpp"
-#include "ostrakel/sync/promo_card.hpp"
-#include "ostrakel/sync/scan_file_transfer.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
-#include "ostrakel/sync/sync_account.hpp"
-#include "ostrakel/sync/sync_conflict.hpp"
-#include "ostrakel/sync/sync_engine.hpp"
-#include "ostrakel/util/launch_environment.hpp"
+#include "trevanor/state/store_data.hpp"
+#include "trevanor/state/store_field.hpp"
 
 #include <QObject>
-#include <QPointer>
-#include <QThreadPool>
-#include <QTimer>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include <chrono>
-#include <cstdint>
-#include <exception>
-#include <filesystem>
-#include <functional>
-#include <initializer_list>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-#include <stop_token>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
-namespace ostrakel {
-struct DiveSite;
-class PlaceHttp;
-struct PlaceServices;
-struct PlanShareLink;
-class JSONFileStore;
-class HttpClient;
-class SecretStore;
-class SyncClient;
-struct VizuCard;
-namespace VizuCards {
-struct Calculation;
-}
-class AutoSyncDriver;
-class Settings;
-class SitePhotoStore;
-class TripBook;
-struct DiveLogEntry;
-} // namespace ostrakel
 
 namespace trevanor {
-
-class TripUI;
-class PhotoRetraceRun;
-
-/// Pauses and time-outs of the state's timed work.
-struct StoreTiming {
-    std::chrono::milliseconds calcPause{180}; ///< folds a burst of edits into one calculation
-    std::chrono::milliseconds saveDelay{800}; ///< the late save after the last change
-    std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
-    std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)};    ///< checking cave run
-    std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)}; ///< the wizard's check
-    std::chrono::nanoseconds cardTimeout{std::chrono::seconds(120)};     ///< a plan from a card
-    std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
-};
-
-/// Where the certification gas limits of a plan come from; both give none (no limits) until
-/// the diver's certifications are kept. `limits` respects the diver's check switch; `raw` is
-/// what the cards grant whatever the switch says.
-struct CertLimitSource {
-    std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> limits;
-    std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> raw;
-};
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -118,98 +15,12 @@ struct CertLimitSource {
 /// is one), even of an equal value; only `setUnits` of the current system does nothing.
 /// Operations report through the message channel (`message`, then `showMessage`) and never
 /// throw.
-class Store : public QObject {
+class Store : public QObject, private StoreData {
     Q_OBJECT
 public:
-    enum class Field {
-        language,
-        tech,
-        vizuDrafts,
-        rec,
-        equipment,
-        planDefaults,
-        damagedPlans,
-        saved,
-        log,
-        diveProfiles,
-        vizuProfiles,
-        vizuProfileInUse,
-        vizuProfileSelectedId,
-        vizuIntroVisible,
-        certifications,
-        certCheckUser,
-        testerAccount,
-        eqDontAsk,
-        openEquipmentRequest,
-        guideRequest,
-        openCylindersRequest,
-        scrollToPlanDefaults,
-        focusInputsRequest,
-        sites,
-        centers,
-        profile,
-        insurance,
-        units,
-        result,
-        showBailout,
-        bailout,
-        recResults,
-        showMessage,
-        message,
-        techBusy,
-        recBusy,
-        recNdls,
-        recGasMax,
-        ndlTable,
-        recMinIntervals,
-        ndlNextTable,
-        recError,
-        vizuResult,
-        vizuBusy,
-        vizuChecking,
-        vizuProgress,
-        vizuError,
-        planBeforeChange,
-        showUndoMessage,
-        team,
-        gasPrices,
-        syncAccount,
-        syncBusy,
-        promos,
-        pendingLink,
-        syncConflicts,
-        syncStatus,
-        accountSwitchPrompt,
-        signInNudgeHidden,
-        accountDefaultsChoice,
-        accountDefaultsTransfer,
-        certCheckServer,
-        certConfirm,
-        equipmentPrompt,
-        trips,
-        vizuHistory,
-        tripPhotos, ///< photo records, photo sync preferences, usage, quota error or quota
-        logDraft,
-        garmin, ///< the Garmin busy flag, account name or last import time
-        lastImport,
-    };
-    Q_ENUM(Field)
+    using Field = StoreFields::Field;
 
-    struct Setup {
-        std::filesystem::path dir; ///< the data folder, already created and locked
-        ostrakel::Settings& defaults;
-        ostrakel::LaunchEnvironment env{};
-        bool isolated = false; ///< the automated user-interface test build
-        StoreTiming timing{};
-        /// The transport of the account server client; curl when none is given.
-        std::shared_ptr<ostrakel::HttpClient> http{};
-        /// Where the account's tokens live; the desktop's secret service when none is given.
-        std::shared_ptr<ostrakel::SecretStore> secrets{};
-        /// The Garmin services; Garmin's own when none are given.
-        std::optional<ostrakel::GarminServices> garminServices{};
-        /// How map tiles are fetched; over `http` (refused while isolated) when not given.
-        ostrakel::OSMTileCache::Fetch tileFetch{};
-    };
+    using Setup = StoreSetup;
 
     /// Loads the data folder (start-up); never fails: what cannot be read takes its default and
     /// the file store's issues become the first message.
@@ -219,9 +30,9 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    using Results = std::vector<ostrakel::PlanResult>;
-    using NdlTable = std::map<std::string, std::int64_t, std::less<>>;
-    using Progress = std::pair<std::int64_t, std::int64_t>; ///< done, total
+    using Results = StoreData::Results;
+    using NdlTable = StoreData::NdlTable;
+    using Progress = StoreData::Progress;
 
     // --- Data folder and saving (store_persist.cpp) ---------------------------------------------
 
@@ -666,14 +477,7 @@ private:
     void refreshConflict(const ostrakel::SyncRecordConflict& conflict,
                          const std::vector<ostrakel::SyncItem>& newer);
 
-    std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
-    std::string syncStatus_;
-    std::map<std::string, ostrakel::AnyJSON> syncBases_;
-    std::map<std::string, ostrakel::AnyJSON> syncExtras_;
-    bool syncTablesLoaded_ = false;
     void loadSyncTables();
-    std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
-    QMetaObject::Connection autoSyncWatch_;
 
 public:
     // --- Account: sign-in, sign-out, deletion and account switch (store_account.cpp) ---------
@@ -750,12 +554,6 @@ private:
     std::string accountDefaultsWho() const;
     void markAccountDefaultsMet(const std::string& who);
     void takeAccountDefaults(const ostrakel::AccountDefaults::Adopted& values);
-    std::optional<ostrakel::AccountDefaultsChoice> accountDefaultsChoice_;
-    std::optional<ostrakel::AccountDefaultsTransfer> accountDefaultsTransfer_;
-    /// Raised while account values are taken over, so the unit change does not send them back.
-    bool accountDefaultsAdopting_ = false;
-    std::optional<std::string> accountSwitchPrompt_;
-    bool signInNudgeHidden_ = false;
     std::function<void(const std::string&)> webOpener_;
 
 public:
@@ -783,7 +581,7 @@ public:
         return certConfirm_;
     }
     void setCertConfirm(std::optional<std::vector<ostrakel::CertIssue>> issues);
-    using CertPrompt = std::pair<ostrakel::Uuid, std::set<std::string>>;
+    using CertPrompt = StoreData::CertPrompt;
     /// Plan and issue keys of the last prompt raised.
     const std::optional<CertPrompt>& certPromptShown() const { return certPromptShown_; }
     /// Raises the prompt for unconfirmed issues of `tech`, once per plan and set of keys, and
@@ -846,12 +644,7 @@ public:
 
     // --- Import report (store_import.cpp) --------------------------------------------------------
 
-    struct LastImport {
-        ostrakel::Date at;
-        std::string text;
-
-        friend bool operator==(const LastImport&, const LastImport&) = default;
-    };
+    using LastImport = StoreData::LastImport;
     static constexpr std::string_view lastImportTextKey = "lastImportText";
     /// Seconds since 1970.
     static constexpr std::string_view lastImportAtKey = "lastImportAt";
@@ -940,8 +733,6 @@ public:
 private:
     static ostrakel::VizuHistory makeVizuHistory(Store* store);
     ostrakel::VizuHistory vizuHistory_{makeVizuHistory(this)};
-    std::unique_ptr<VizuBoardUI> vizuBoardUI_;
-    std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
 
     // --- The cave plan's place (store_place.cpp) ------------------------------------------------
 public:
@@ -1036,8 +827,6 @@ public:
                                 const ostrakel::VizuPhotoPlan::Retrace& outcome);
 
 private:
-    PhotoRetraceRun* photoRetrace_ = nullptr;
-
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
 public:
     /// Fetches the trips' photo quota from the account's server (the default server when none
@@ -1087,7 +876,6 @@ private:
                                    const std::optional<ostrakel::PhotoUploadError>& quota);
     /// Announces a local change when the photo records differ from the last ones seen.
     void notePhotoRecords();
-    std::vector<ostrakel::PhotoRecord> seenPhotoRecords_;
 
 public:
 signals:
@@ -1156,42 +944,10 @@ private:
     void runDetached(std::chrono::nanoseconds timeout, Body body, Done done,
                      std::function<void()> failed);
 
-    std::filesystem::path dir_;
-    // The scans of certification cards and of insurance policies, fixed for the state's life.
-    ostrakel::CertificateFileStore certFiles_;
-    ostrakel::CertificateFileStore insuranceFiles_;
-    ostrakel::Settings& defaults_;
-    ostrakel::LaunchEnvironment env_;
-    bool isolated_;
-    StoreTiming timing_;
-    std::unique_ptr<ostrakel::JSONFileStore> storage_;
-    std::shared_ptr<ostrakel::HttpClient> http_;
-    std::unique_ptr<ostrakel::SyncClient> sync_;
-    ostrakel::SyncAccount syncAccount_;
-    bool syncBusy_ = false;
-    std::vector<ostrakel::PromoCard> promos_;
-    std::string promoKey_;
-    std::chrono::steady_clock::time_point promoLoadedAt_{};
-    bool promoLoadedOnce_ = false;
-    /// Server exchanges; the destructor stops and waits for them.
-    QThreadPool netPool_;
-    std::stop_source netStop_;
     std::string promoServer() const;
     void startSync(std::shared_ptr<ostrakel::HttpClient> http,
                    std::shared_ptr<ostrakel::SecretStore> secrets);
 
-    // Off-main work: its own pool, so a run that outlives its time-out starves nothing else.
-    QThreadPool calcPool_;
-    OffMainRun techRun_;
-    OffMainRun recRun_;
-    OffMainRun vizuRun_;
-    OffMainRun proposalRun_;
-    QTimer saveTimer_;
-    std::unique_ptr<ostrakel::GarminConnectClient> garmin_;
-    bool garminBusy_ = false;
-    std::optional<std::string> garminName_;
-    std::optional<ostrakel::Date> garminLastAutoImport_;
-    QTimer garminTimer_;
     void startGarmin(std::shared_ptr<ostrakel::SecretStore> secrets,
                      std::optional<ostrakel::GarminServices> services);
     void setGarminBusy(bool busy);
@@ -1201,118 +957,28 @@ private:
     /// gives the numbers added and updated.
     std::pair<int, int> mergeGarmin(const std::vector<ostrakel::GarminDive>& dives, bool always);
 
-    // Technical planner and gas set.
-    std::string language_;
-    ostrakel::PlanInput tech_;
-    std::vector<ostrakel::PlanInput> vizuDrafts_;
-    bool gasSetInternal_ = false;
-    int techHookDepth_ = 0;
-    std::optional<std::optional<ostrakel::CertCapabilities>> proposalCaps_;
-    std::optional<std::string> handedSetKey_;
-    CertLimitSource certLimits_;
-
-    // Records and defaults.
-    RecState rec_;
-    std::vector<ostrakel::EquipmentKit> equipment_;
-    ostrakel::PlanDefaults planDefaults_;
-    std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
-    std::vector<ostrakel::PlanInput> saved_;
-    std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
-    std::optional<LogDraft> logDraft_;
-    std::vector<ostrakel::RecordSnapshot::DiveProfile> diveProfiles_;
-    std::optional<LastImport> lastImport_;
     void readLastImport();
     /// Links `profile` to `log_[index]` (a valid index): it takes the entry's id, replaces the
     /// entry's earlier profile, and fills the entry's average depth and lowest temperature when
     /// the entry has none. Publishes; the caller saves. False when the entry or the profile cannot
     /// be read or written.
     bool attach(ostrakel::DiveProfile profile, std::size_t index);
-    std::vector<ostrakel::VizuProfile> vizuProfiles_;
-    std::optional<ostrakel::VizuProfile> vizuProfileInUse_;
-    std::optional<std::string> vizuProfileSelectedId_;
-    bool vizuIntroVisible_ = false;
-    std::vector<ostrakel::RecordSnapshot::Certification> certifications_;
-    std::optional<bool> certCheckUser_;
     std::function<std::vector<std::string>()> planNotesSource_;
-    bool testerAccount_ = false;
-    bool eqDontAsk_ = false;
-    std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
-    std::set<ostrakel::Uuid> kitApplied_;
-    bool openEquipmentRequest_ = false;
-    std::int64_t guideRequest_ = 0;
-    bool openCylindersRequest_ = false;
-    bool scrollToPlanDefaults_ = false;
-    std::int64_t focusInputsRequest_ = 0;
-    std::vector<ostrakel::RecordSnapshot::Site> sites_;
-    std::vector<ostrakel::RecordSnapshot::Center> centers_;
-    ostrakel::RecordSnapshot::Profile profile_;
-    std::vector<ostrakel::RecordSnapshot::InsurancePolicy> insurance_;
 
     // Certification check and the planner's prompts (store_cert.cpp).
     void installCertBridge();
     std::optional<ostrakel::CertGasLimits> certLimitsFor(const ostrakel::PlanInput& plan,
                                                          bool respectSwitch) const;
     std::optional<ostrakel::Rebreather> certRebreather(const ostrakel::PlanInput& plan) const;
-    std::optional<ostrakel::CertCheckSwitch::ServerMode> certCheckServer_;
-    mutable std::optional<std::vector<ostrakel::RecordSnapshot::Certification>> certCapsFrom_;
-    mutable ostrakel::CertificationCapabilities certCaps_;
-    mutable bool certCapsExpiredStop_ = false;
-    mutable double certCapsUntil_ = 0; // seconds since 2001 after which a card's expiry passed
-    std::optional<std::vector<ostrakel::CertIssue>> certConfirm_;
-    std::optional<CertPrompt> certPromptShown_;
-    std::optional<ostrakel::EquipmentPrompt::Kind> equipmentPrompt_;
-    std::set<ostrakel::Uuid> equipmentAsked_;
-    bool equipmentTypicalThisSession_ = false;
-
-    // Results and messages.
-    ostrakel::UnitSystem units_ = ostrakel::UnitSystem::metric;
-    ostrakel::PlanResult result_;
-    bool showBailout_ = false;
-    std::optional<ostrakel::PlanResult> bailout_;
-    Results recResults_;
-    bool showMessage_ = false;
-    std::string message_;
-    bool showUndoMessage_ = false;
-    std::optional<ostrakel::PlanInput> planBeforeChange_;
-
-    // Planner runs.
-    bool techBusy_ = false;
-    bool recBusy_ = false;
-    std::vector<std::int64_t> recNdls_;
-    std::vector<std::optional<std::int64_t>> recGasMax_;
-    NdlTable ndlTable_;
-    std::vector<std::optional<std::int64_t>> recMinIntervals_;
-    NdlTable ndlNextTable_;
-    std::optional<std::string> recError_;
-
-    // Cave calculations.
-    std::optional<ostrakel::Vizu::VizuResult> vizuResult_;
-    bool vizuBusy_ = false;
-    bool vizuChecking_ = false;
-    std::optional<Progress> vizuProgress_;
-    std::optional<std::string> vizuError_;
-    std::int64_t vizuGeneration_ = 0;
-    std::unordered_map<VizuKey, ostrakel::Vizu::VizuResult> vizuCache_;
-    std::vector<VizuKey> vizuCacheOrder_;
-
-    // Read on first use.
-    std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
-    std::optional<ostrakel::GasPrices> gasPricesStore_;
 
     // Trips (store_trips.cpp).
     void loadTrips();
-    std::unique_ptr<ostrakel::SitePhotoStore> sitePhotos_;
-    std::unique_ptr<ostrakel::TripBook> tripBook_;
-    std::shared_ptr<ostrakel::OSMTileCache> tiles_;
-    TripUI* tripUI_ = nullptr;
 
     // Plan sharing (store_share.cpp).
     void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);
-    std::optional<ostrakel::DeepLink> pendingLink_;
 
     // Gas-set page model (store_gas_set.cpp).
     ostrakel::GasSetDraftRunner gasSetRunner();
-    std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
 };
 
 } // namespace trevanor
