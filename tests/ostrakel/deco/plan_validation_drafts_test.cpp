@@ -1,0 +1,266 @@
+// The plan input check of drafts, saving, the atlas route gate and cylinder removal.
+#include "ostrakel/deco/plan_validation.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
+#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
+#include "tests/ostrakel/deco/plan_validation_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace ostrakel;
+using namespace ostrakel::testing::validation;
+
+namespace {
+
+namespace T = PlanValidationText;
+
+TEST(PlanValidation, EditableDraft) {
+    EXPECT_TRUE(isEditableDraft(ocPlan()));
+    EXPECT_TRUE(isEditableDraft(ccrPlan()));
+
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> change;
+        bool draft;
+    };
+    const Case cases[] = {
+        {"setting out of range", [](PlanInput& p) { p.settings.descentRate = 0; }, false},
+        {"level on a disabled cylinder", [](PlanInput& p) { p.cylinders[0].enabled = false; },
+         true},
+        {"two diluents", [](PlanInput& p) { p.cylinders[1].role = GasRole::diluent; }, true},
+        {"two depths under switching", [](PlanInput& p) { p.levels[1].depthM = 30; }, true},
+        {"switch depths crossed",
+         [](PlanInput& p) { p.settings.ascentSwitchDepth = p.settings.descentSwitchDepth; }, true},
+        {"oxygen diluent", [](PlanInput& p) { p.cylinders[0].gas = Gas::oxygen; }, true},
+        {"level on a bailout cylinder", [](PlanInput& p) { p.levels[1].cylinderIndex = 1; }, true},
+        {"level on a missing cylinder", [](PlanInput& p) { p.levels[1].cylinderIndex = 7; }, false},
+        {"bad setpoint", [](PlanInput& p) { p.settings.bottomSetpoint = 2; }, false},
+    };
+    for (const auto& c : cases) {
+        auto plan = ccrPlan();
+        c.change(plan);
+        EXPECT_EQ(isEditableDraft(plan), c.draft) << c.name;
+    }
+    // A cave plan that cannot be compiled yet is judged without its levels.
+    const auto line = [](std::vector<std::pair<double, double>> points) {
+        VizuPlan cave;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            cave.points.push_back(VizuPoint{.id = "P" + std::to_string(i),
+                                            .distanceM = points[i].first,
+                                            .depthM = points[i].second});
+        }
+        return cave;
+    };
+    const auto caveWithBrokenLevels = [](VizuPlan cave) {
+        auto plan = ocPlan();
+        plan.vizu = std::move(cave);
+        plan.levels = {level(350, 10, 0)};
+        return plan;
+    };
+    EXPECT_FALSE(isEditableDraft(caveWithBrokenLevels(line({{0, 5}, {200, 20}}))))
+        << "a line that can be compiled keeps its levels";
+    EXPECT_TRUE(isEditableDraft(caveWithBrokenLevels(line({{0, 0}, {0, 0}})))) << "empty route";
+    auto unknown = line({{0, 5}, {200, 20}});
+    unknown.points[1].depthKnown = false;
+    EXPECT_TRUE(isEditableDraft(caveWithBrokenLevels(unknown))) << "an unknown depth";
+    auto routed = line({{0, 5}, {200, 20}});
+    routed.atlasRoute = VizuAtlasRoute{};
+    EXPECT_TRUE(isEditableDraft(caveWithBrokenLevels(routed))) << "an atlas route";
+    // The rest of the plan is still judged.
+    auto badSettings = caveWithBrokenLevels(routed);
+    badSettings.settings.ascentRate = 0;
+    EXPECT_FALSE(isEditableDraft(badSettings));
+
+    // The draft is a copy: the plan keeps its own mode and cylinders.
+    auto plan = ccrPlan();
+    plan.cylinders[0].enabled = false;
+    const auto before = plan;
+    EXPECT_TRUE(isEditableDraft(plan));
+    EXPECT_EQ(plan, before);
+    EXPECT_EQ(problemOf(plan), T::levelCylinderOff);
+}
+
+/// The sample plan (without its cave plan) with `route` applied.
+PlanInput onRoute(const VizuAtlasRoute& route) {
+    auto plan = ocPlan();
+    plan.vizu = std::nullopt;
+    return VizuAtlasRoutes::applyTo(plan, route);
+}
+
+TEST(PlanValidation, RouteGate) {
+    tests::ScopedLanguage english("en");
+    // The gate's own text, unchanged.
+    const auto closed = onRoute(incompleteRoute());
+    const auto gate = VizuAtlasRoutes::gateOf(closed);
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(validationError(closed), gate);
+
+    auto open = onRoute(ostrakel::testing::sampleRoute());
+    EXPECT_EQ(validationError(open), std::nullopt);
+    // Semi-closed rebreather plans are not calculated on a route.
+    open.settings.scr = ScrSettings{};
+    EXPECT_EQ(validationError(open), VizuAtlasRoutes::text("GATE_SCR"));
+    // Closed-circuit plans are.
+    auto ccr = ccrPlan();
+    ccr.vizu = onRoute(ostrakel::testing::sampleRoute()).vizu;
+    EXPECT_EQ(validationError(ccr), std::nullopt);
+
+    // Only the counts come before the gate.
+    auto crowded = closed;
+    crowded.levels.resize(65, crowded.levels[0]);
+    EXPECT_EQ(problemOf(crowded), T::counts);
+    auto heavy = closed;
+    heavy.settings.weightsKg = inf;
+    EXPECT_EQ(problemOf(heavy), routeGate);
+}
+
+TEST(PlanValidation, Storable) {
+    EXPECT_TRUE(isStorable(ocPlan()));
+    EXPECT_TRUE(isStorable(ccrPlan()));
+    auto plan = ocPlan();
+    plan.settings.descentRate = 0;
+    EXPECT_FALSE(isStorable(plan)) << "invalid, no cave plan";
+    plan.vizu = VizuPlan{};
+    EXPECT_FALSE(isStorable(plan)) << "invalid, cave plan without an atlas route";
+
+    struct Case {
+        const char* name;
+        PlanInput plan;
+        bool storable;
+    };
+    auto stale = onRoute(ostrakel::testing::sampleRoute());
+    stale.vizu.mutate().points[1].distanceM = 90;
+    auto conflict = ostrakel::testing::sampleRoute();
+    conflict.conflictPoints = std::vector<VizuPoint>{};
+    auto offLevels = onRoute(ostrakel::testing::sampleRoute());
+    offLevels.cylinders[0].enabled = false;
+    auto scr = onRoute(ostrakel::testing::sampleRoute());
+    scr.settings.scr = ScrSettings{};
+    auto badDraft = onRoute(incompleteRoute());
+    badDraft.settings.descentRate = 0;
+    const Case cases[] = {
+        {"open route", onRoute(ostrakel::testing::sampleRoute()), true},
+        // The placeholder line and level of an unfinished route stay unusable without it.
+        {"incomplete route, sealed", onRoute(incompleteRoute()), true},
+        {"conflicting line, sealed", onRoute(conflict), true},
+        // Without the route the stale line and its levels could be planned: not sealed.
+        {"stale line", stale, false},
+        {"open route, level on a disabled cylinder", offLevels, true},
+        {"semi-closed plan on an open route", scr, true},
+        {"draft fails", badDraft, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isStorable(c.plan), c.storable) << c.name;
+    }
+    EXPECT_TRUE(validationError(offLevels));
+    EXPECT_TRUE(validationError(scr));
+}
+
+TEST(PlanValidation, RemovingCylinders) {
+    auto plan = ocPlan();
+    plan.levels = {level(45, 20, 1), level(21, 5, 2)};
+    EXPECT_EQ(removingCylinder(plan, -1), std::nullopt);
+    EXPECT_EQ(removingCylinder(plan, 3), std::nullopt);
+    EXPECT_EQ(removingCylinder(plan, 1), std::nullopt) << "used by a level";
+    EXPECT_EQ(removingCylinder(plan, 2), std::nullopt) << "used by a level";
+
+    const auto removed = removingCylinder(plan, 0);
+    ASSERT_TRUE(removed);
+    ASSERT_EQ(removed->cylinders.size(), 2u);
+    EXPECT_EQ(removed->cylinders[0], plan.cylinders[1]);
+    EXPECT_EQ(removed->cylinders[1], plan.cylinders[2]);
+    EXPECT_EQ(removed->levels[0].cylinderIndex, 0);
+    EXPECT_EQ(removed->levels[1].cylinderIndex, 1);
+    // Nothing else changes.
+    auto expected = plan;
+    expected.cylinders.erase(expected.cylinders.begin());
+    expected.levels[0].cylinderIndex = 0;
+    expected.levels[1].cylinderIndex = 1;
+    EXPECT_EQ(*removed, expected);
+
+    // Removing after the levels' cylinders leaves their indices alone.
+    plan.levels = {level(45, 20, 0)};
+    const auto last = removingCylinder(plan, 2);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->cylinders.size(), 2u);
+    EXPECT_EQ(last->levels[0].cylinderIndex, 0);
+
+    auto single = PlanInput::sampleRec();
+    single.levels[0].cylinderIndex = 5; // not even in use
+    EXPECT_EQ(removingCylinder(single, 0), std::nullopt) << "the only cylinder";
+}
+
+TEST(PlanValidation, KitsApplyOnlyAsEditableDrafts) {
+    const auto plan = ocPlan();
+    auto kit = EquipmentKit::captured(plan);
+    const auto applied = kit.applied(plan);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->cylinders, kit.cylinders);
+
+    kit.cylinders[0].volumeL = 0; // a kit that no plan can use
+    EXPECT_EQ(kit.applied(plan), std::nullopt);
+}
+
+/// A number followed by the metre word ("m", "м") on its own or in "m/min".
+bool hasMetricLength(std::string_view text) {
+    for (const std::string_view unit : {std::string_view(" m"), std::string_view(" \u043C")}) {
+        for (auto at = text.find(unit); at != std::string_view::npos;
+             at = text.find(unit, at + 1)) {
+            const bool afterDigit = at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9';
+            const std::size_t end = at + unit.size();
+            const auto next = end < text.size() ? static_cast<unsigned char>(text[end]) : ' ';
+            const bool letterNext = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+                                    next == 0xD0 || next == 0xD1;
+            if (afterDigit && !letterNext) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(PlanValidation, TextsNameTheirRangesInTheDiversUnits) {
+    tests::ScopedUnits imperial(UnitSystem::imperial);
+    tests::ScopedLanguage english("en");
+    EXPECT_EQ(I18n::text(T::descent), "Descent rate must be between 3 ft/min and 200 ft/min.");
+    EXPECT_EQ(I18n::text(T::lastStop), "Last stop depth must be between 3 ft and 40 ft.");
+    // Partial pressures stay in bar; cylinder sizes stay in litres.
+    EXPECT_NE(I18n::text(T::bottomSetpoint).find("0.18 bar and 1.6 bar"), std::string::npos);
+    EXPECT_NE(I18n::text(T::setpointSwitching).find("0.18 bar and 1.6 bar"), std::string::npos);
+    EXPECT_NE(I18n::text(T::loopVolume).find("0.1 L and 50 L"), std::string::npos);
+    const int ids[] = {T::altitude,          T::descent,          T::ascent,
+                       T::finalAscent,       T::lastStop,         T::stopIncrement,
+                       T::safetyStopDepth,   T::endLimit,         T::levelDepthTime,
+                       T::setpointSwitching, T::bubbleCheckDepth, T::ccrStopsAscent,
+                       T::stopPadding,       T::manualSetpoints};
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        for (int id : ids) {
+            const auto metric = I18n::render(language, id, {}, UnitSystem::metric);
+            const auto feet = I18n::render(language, id, {}, UnitSystem::imperial);
+            EXPECT_NE(metric, feet) << language << " " << id;
+            EXPECT_FALSE(hasMetricLength(feet)) << language << " " << id << ": " << feet;
+        }
+    }
+}
+
+} // namespace
