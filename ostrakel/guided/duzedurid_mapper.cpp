@@ -8,6 +8,7 @@
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -344,6 +345,13 @@ MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
         }
         break;
     }
+    return finishMapping(tree, context, std::move(out), stageIds);
+}
+
+MappedInput finishMapping(const ModeTree& tree, const DuzeduridContext& context, MappedInput out,
+                          const std::vector<std::string>& stageIds) {
+    const auto& a = tree.answers;
+    PlanInput& p = out.input;
     if (p.settings.mode == BreathingMode::ccr) {
         const auto gas = parseGas(a.diluent);
         for (auto& c : p.cylinders) {

@@ -14,6 +14,7 @@
 #include "ostrakel/gas/mix_analysis.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -202,7 +203,10 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
 } // namespace
 
 DuzeduridRun run(const ModeTree& tree, const DuzeduridContext& c) {
-    auto m = mapped(tree, c);
+    return runMapped(tree, c, mapped(tree, c));
+}
+
+DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedInput m) {
     std::vector<std::string> codes;
     if (Duzedurid::isCcr(tree.mode, tree.answers)) {
         rebreatherCodes(tree, m.input, codes);
