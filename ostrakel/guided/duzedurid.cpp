@@ -25,7 +25,8 @@ const SampleValues& samples() {
     static const SampleValues values = [] {
         SampleValues v{PlanSettings{}.descentLowSetpoint,
                        PlanInput::sampleCCR().settings.bottomSetpoint, 30, 70};
-        if (const auto* gf = PlanInput::sampleRec().settings.model.buhlmann()) {
+        const auto rec = PlanInput::sampleRec();
+        if (const auto* gf = rec.settings.model.buhlmann()) {
             v.recGfLow = gf->low;
             v.recGfHigh = gf->high;
         }

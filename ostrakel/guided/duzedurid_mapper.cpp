@@ -428,24 +428,39 @@ PlanInput input(const ModeTree& tree, const DuzeduridContext& context) {
 }
 
 std::size_t runKey(const ModeTree& tree, const DuzeduridContext& context) {
-    // Counted identifiers make two mappings of the same answers equal input for input.
-    auto counted = context;
-    auto counter = std::make_shared<std::uint64_t>(0);
-    counted.newId = [counter] {
-        Uuid::Bytes bytes{};
-        auto n = ++*counter;
-        for (std::size_t i = 0; i < 8; ++i) {
-            bytes[15 - i] = static_cast<std::uint8_t>(n >> (8 * i));
-        }
-        return Uuid(bytes);
-    };
-    std::size_t seed = std::hash<PlanInput>{}(input(tree, counted).calculationInput());
-    hashCombine(seed, std::hash<std::string_view>{}(rawValue(tree.mode)));
-    hashCombine(seed, std::hash<TreeAnswers>{}(tree.answers));
+    // The mapping draws random identifiers (cylinders, the cave line's points), so the key is
+    // made of what the mapping and the run read, not of the input they make.
+    const auto& a = tree.answers;
+    std::size_t seed = std::hash<std::string_view>{}(rawValue(tree.mode));
+    hashCombine(seed, std::hash<TreeAnswers>{}(a));
+    hashCombine(seed, std::hash<PlanSettings>{}(context.settings));
+    hashCombine(seed, std::hash<DiveEnvironment>{}(context.env));
+    hashOptional(seed, context.caps);
+    if (const auto found = context.bailoutChoices.find(tree.mode);
+        found != context.bailoutChoices.end()) {
+        hashCombine(seed,
+                    found->second.way ? 1u + static_cast<std::size_t>(*found->second.way) : 0u);
+        hashOptionalDouble(seed, found->second.delay);
+    }
     hashCombine(seed, context.team ? 1u + context.team->size() : 0u);
     if (context.team) {
         for (const auto& member : *context.team) {
             hashCombine(seed, std::hash<TeamMember>{}(member));
+        }
+    }
+    if (a.repetitive) {
+        hashOptional(seed, context.previous);
+    }
+    if (tree.mode != ProvMode::rec && a.branch == GasBranch::last) {
+        if (const auto last = lastPlanOf(tree, context)) {
+            hashCombine(seed, last->settings.mode == BreathingMode::ccr ? 2u : 1u);
+            for (auto cylinder : last->cylinders) {
+                cylinder.id = Uuid{};
+                hashCombine(seed, std::hash<Cylinder>{}(cylinder));
+            }
+            hashCombine(seed, last->levels.empty()
+                                  ? 0u
+                                  : std::hash<std::int64_t>{}(last->levels.front().cylinderIndex));
         }
     }
     hashCombine(seed, context.vizuCertMissing ? 1u : 0u);
