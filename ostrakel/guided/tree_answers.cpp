@@ -180,7 +180,9 @@ TreeAnswers fromJson(const Json& json, std::type_identity<TreeAnswers>) {
             r.fail("branches", "not an object");
         }
         a.branches.clear();
-        for (const auto& [name, value] : branches->items()) {
+        for (auto member = branches->begin(); member != branches->end(); ++member) {
+            const auto& name = member.key();
+            const Json& value = member.value();
             auto memory = detail::withPath(answersRecord, "branches." + name, std::nullopt, [&] {
                 return fromJson(value, std::type_identity<BranchMemory>{});
             });

@@ -256,3 +256,48 @@ TEST(DuzeduridAdvice, RebreatherAdviceRaisesOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DuzeduridGasFork, CalculatedCardsAndTheirGroups) {
+    EXPECT_TRUE(DuzeduridGasFork::calcCards(Duzedurid::newTree(ProvMode::rec), context()).empty());
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 40;
+    tree.answers.time = 20;
+    // The tree stands on the manual branch: the cards still show the calculated sets.
+    tree = Duzedurid::setManual(tree, {row("Air")});
+    tree.answers.branch = GasBranch::manual;
+    const auto cards = DuzeduridGasFork::calcCards(tree, context());
+    ASSERT_FALSE(cards.empty());
+    // The smallest set is the optimal one, so its card is never shown beside it.
+    EXPECT_EQ(cards[0].pick, CalcPick::optimal);
+    for (const auto& card : cards) {
+        EXPECT_NE(card.pick, CalcPick::min);
+        EXPECT_FALSE(card.cylinders.empty());
+        EXPECT_EQ(card.minEndBar().has_value(), !card.summary.gas.empty());
+    }
+    const CardCylinder a{"EAN50", 7, GasRole::deco, 200};
+    const CardCylinder b{"O2", 7, GasRole::deco, 200};
+    EXPECT_EQ(DuzeduridGasFork::grouped({a, b, a}),
+              (std::vector<std::pair<std::int64_t, CardCylinder>>{{2, a}, {1, b}}));
+    CalcCard shortCard{CalcPick::reserve, {}, PlanSummary{1, 1, 1, 1}};
+    shortCard.summary.warnings = {"X(Reserve(1))"};
+    EXPECT_FALSE(shortCard.reserveShort());
+    shortCard.summary.warnings = {"BailoutReserve(duzedurid-c1,20)"};
+    EXPECT_TRUE(shortCard.reserveShort());
+    EXPECT_FALSE(shortCard.minEndBar());
+}
+
+TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
+    const auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    const auto filled = Duzedurid::fillFromPlan(tree, PlanInput::sampleTech(), fresh);
+    const auto memory = filled.answers.memory(GasBranch::manual);
+    EXPECT_TRUE(memory.seen);
+    ASSERT_TRUE(memory.manual);
+    EXPECT_FALSE(memory.manual->empty());
+    EXPECT_FALSE(filled.answers.branch);
+    EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas::nitrox(50), fresh, 1.6), 21);
+    EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas(0, 1), fresh, 1.6), 0);
+}
+
+} // namespace
