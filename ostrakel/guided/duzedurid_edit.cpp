@@ -38,16 +38,20 @@ std::string rowText(const ManualGas& row) {
         text += std::to_string(row.count) + " \u00D7 ";
     }
     if (row.volumeL) {
-        text += ProvChange::fmt(*row.volumeL) + " L ";
+        text += ProvChange::fmt(*row.volumeL);
+        text += " L ";
     }
     text += row.gas;
     if (row.startBar) {
-        text += " " + ProvChange::fmt(*row.startBar) + " bar";
+        text += ' ';
+        text += ProvChange::fmt(*row.startBar);
+        text += " bar";
     }
     const bool bottomOrStage =
         row.role && (*row.role == ManualGas::roleBottom || *row.role == ManualGas::roleStage);
     if (row.switchDepth && !bottomOrStage) {
-        text += "@" + ProvChange::fmt(*row.switchDepth);
+        text += '@';
+        text += ProvChange::fmt(*row.switchDepth);
     }
     return text;
 }

@@ -165,7 +165,9 @@ std::string size(const Cylinder& cylinder, std::string_view litre) {
         const double half = v / 2;
         for (const double twin : twinSizes) {
             if (std::fabs(half - twin) < 0.05) {
-                return "D" + ProvChange::fmt(half);
+                std::string twinText(1, 'D');
+                twinText += ProvChange::fmt(half);
+                return twinText;
             }
         }
     }
