@@ -27,7 +27,7 @@ TEST(VizuSurveyCompass, ReadsSurveyBlocks) {
     EXPECT_EQ(raw.shots[0].clino, -20);
     EXPECT_FALSE(raw.shots[2].compass);
     EXPECT_EQ(raw.shots[2].clino, -90);
-    EXPECT_EQ(raw.shots[3].clino, 0);
+    EXPECT_EQ(raw.shots[3].clino, std::nullopt); // -999: not read, so not level either
     EXPECT_NEAR(raw.shots[3].tape, 10 * feet, 1e-12);
     // The second survey reads azimuth, dip and length, with its own declination.
     EXPECT_EQ(raw.shots[4].compass, 355);
@@ -87,6 +87,22 @@ TEST(VizuSurveyCompass, HeaderQuirks) {
     EXPECT_TRUE(compass("C\nFROM TO\nA B 1 0 0\n").shots.empty());
 }
 
+TEST(VizuSurveyCompass, BacksightsStandInAndPMarksTheSurface) {
+    const Raw raw = compass(fixtureText("compass/backsight.dat"));
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A2>A5");
+    EXPECT_EQ(raw.skipped, 1); // neither a foresight nor a backsight
+    EXPECT_NEAR(*raw.shots[0].compass, 90, 1e-9);
+    EXPECT_EQ(raw.shots[0].clino, -5);
+    EXPECT_NEAR(*raw.shots[1].compass, 90, 1e-9); // a foresight wins
+    EXPECT_EQ(raw.shots[1].clino, -2);
+    EXPECT_FALSE(raw.shots[1].surface);
+    EXPECT_TRUE(raw.shots[2].surface);
+    // Without "B" in the format the same columns are passage dimensions, not backsights.
+    std::string plain = fixtureText("compass/backsight.dat");
+    plain.replace(plain.find("LADBF"), 5, "LADNF");
+    EXPECT_EQ(shotNames(compass(plain)), "A2>A3 A2>A5");
+}
+
 TEST(VizuSurveyPlot, ReadsMovesAndDraws) {
     const Raw raw = VizuSurveyPlt::parse(fixtureText("compass_plot/cave.plt"));
     EXPECT_EQ(raw.name, "SECRET CAVE");
@@ -119,6 +135,10 @@ TEST(VizuSurveyPlot, LooksAndTrimming) {
                                            "D 30 0 0 SD\n");
     EXPECT_EQ(shotNames(flags), "A>B B>D");
     EXPECT_EQ(flags.skipped, 1);
+    const Raw surface = VizuSurveyPlt::parse("M 0 0 0 SA\nD 10 0 0 SB FP\nD 20 0 0 SC\n");
+    ASSERT_EQ(surface.shots.size(), 2u);
+    EXPECT_TRUE(surface.shots[0].surface);
+    EXPECT_FALSE(surface.shots[1].surface);
 }
 
 } // namespace
