@@ -1,9 +1,31 @@
-// Commands the Survex and Therion readers share: fixes, equates and declination.
+// Commands the Survex and Therion readers share: data lines, fixes, equates and declination.
 #include "ostrakel/cave/survey/vizu_survey_commands_internal.hpp"
 
 #include "ostrakel/util/text_case.hpp"
 
 namespace ostrakel::detail {
+
+void dataLine(VizuSurvey::Raw& raw, VizuSurvey::Traverse& traverse,
+              const VizuSurvey::ShotFlags& flags, const VizuSurvey::DataSpec& order,
+              std::vector<std::string> tokens, const VizuSurvey::Units& units,
+              const StationName& name) {
+    if (flags.splay) {
+        ++raw.skipped;
+        return;
+    }
+    VizuSurvey::Shot shot;
+    switch (traverse.read(order, std::move(tokens), units, name, shot)) {
+    case VizuSurvey::Traverse::Outcome::pending:
+        return;
+    case VizuSurvey::Traverse::Outcome::skipped:
+        ++raw.skipped;
+        return;
+    case VizuSurvey::Traverse::Outcome::shot:
+        shot.surface = flags.surface;
+        raw.shots.push_back(std::move(shot));
+        return;
+    }
+}
 
 void fixCommand(VizuSurvey::Raw& raw, const std::vector<std::string>& args,
                 const StationName& name) {

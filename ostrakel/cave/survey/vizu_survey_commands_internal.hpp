@@ -1,4 +1,4 @@
-// Commands the Survex and Therion readers share: fixes, equates and declination.
+// Commands the Survex and Therion readers share: data lines, fixes, equates and declination.
 #pragma once
 
 #include "ostrakel/cave/survey/vizu_survey.hpp"
@@ -12,6 +12,12 @@ namespace ostrakel::detail {
 
 using StationName = VizuSurvey::StationName;
 
+/// A data line: its shot joins `raw` with the flags in force, a line that makes none counts as
+/// skipped, and so does every line while splay shots are flagged.
+void dataLine(VizuSurvey::Raw& raw, VizuSurvey::Traverse& traverse,
+              const VizuSurvey::ShotFlags& flags, const VizuSurvey::DataSpec& order,
+              std::vector<std::string> tokens, const VizuSurvey::Units& units,
+              const StationName& name);
 /// A station, the word "reference" allowed after it, and three coordinates as written; the
 /// station alone is fixed at the origin. A coordinate that is no number, or fewer than three,
 /// leaves the fixes alone.

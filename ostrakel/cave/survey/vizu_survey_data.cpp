@@ -603,6 +603,19 @@ Traverse::Outcome Traverse::line(const DataSpec& order, std::vector<std::string>
     return Outcome::shot;
 }
 
+Traverse::Outcome Traverse::read(const DataSpec& order, std::vector<std::string> tokens,
+                                 const Units& units, const StationName& name, Shot& shot) {
+    if (std::find(order.columns.begin(), order.columns.end(), "newline") != order.columns.end()) {
+        return line(order, std::move(tokens), units, name, shot);
+    }
+    auto made = shotFrom(order, tokens, units, name);
+    if (!made) {
+        return Outcome::skipped;
+    }
+    shot = std::move(*made);
+    return Outcome::shot;
+}
+
 std::int64_t Traverse::end() {
     const std::int64_t unfinished = leg_ ? 1 : 0;
     station_.reset();

@@ -110,6 +110,10 @@ public:
     /// One data line under an order that holds "newline"; `shot` is set when it is `shot`.
     Outcome line(const DataSpec& order, std::vector<std::string> tokens, const Units& units,
                  const StationName& name, Shot& shot);
+    /// One data line under any order: through the traverse when the order is interleaved, else
+    /// on its own line.
+    Outcome read(const DataSpec& order, std::vector<std::string> tokens, const Units& units,
+                 const StationName& name, Shot& shot);
     /// Ends the traverse; gives the number of lines it set aside (a leg without its far station).
     std::int64_t end();
 

@@ -175,35 +175,6 @@ struct SurvexReader {
         }
     }
 
-    void data(std::string_view content) {
-        if (now.flags.splay) {
-            ++raw.skipped;
-            return;
-        }
-        std::optional<Shot> shot;
-        if (std::find(now.order.columns.begin(), now.order.columns.end(), "newline") !=
-            now.order.columns.end()) {
-            Shot made;
-            switch (traverse.line(now.order, tokens(content), now.units, stationName(), made)) {
-            case Traverse::Outcome::pending:
-                return;
-            case Traverse::Outcome::skipped:
-                break;
-            case Traverse::Outcome::shot:
-                shot = std::move(made);
-                break;
-            }
-        } else {
-            shot = shotFrom(now.order, tokens(content), now.units, stationName());
-        }
-        if (!shot) {
-            ++raw.skipped;
-            return;
-        }
-        shot->surface = now.flags.surface;
-        raw.shots.push_back(std::move(*shot));
-    }
-
     void line(std::string_view text) {
         // A ";" starts the comment, inside quotes too.
         const std::string_view content = detail::trimWhitespace(text.substr(0, text.find(';')));
@@ -224,7 +195,8 @@ struct SurvexReader {
             command(word, parts);
             return;
         }
-        data(content);
+        detail::dataLine(raw, traverse, now.flags, now.order, tokens(content), now.units,
+                         stationName());
     }
 };
 

@@ -97,35 +97,6 @@ struct TherionReader {
         }
     }
 
-    void shot(const std::vector<std::string>& all) {
-        if (now.flags.splay) {
-            ++raw.skipped;
-            return;
-        }
-        std::optional<Shot> made;
-        if (std::find(now.order.columns.begin(), now.order.columns.end(), "newline") !=
-            now.order.columns.end()) {
-            Shot line;
-            switch (traverse.line(now.order, all, now.units, stationName(), line)) {
-            case Traverse::Outcome::pending:
-                return;
-            case Traverse::Outcome::skipped:
-                break;
-            case Traverse::Outcome::shot:
-                made = std::move(line);
-                break;
-            }
-        } else {
-            made = shotFrom(now.order, all, now.units, stationName());
-        }
-        if (!made) {
-            ++raw.skipped;
-            return;
-        }
-        made->surface = now.flags.surface;
-        raw.shots.push_back(std::move(*made));
-    }
-
     void within(const std::string& word, const std::vector<std::string>& all,
                 const std::vector<std::string>& args) {
         if (word == "endcentreline" || word == "endcenterline") {
@@ -176,7 +147,7 @@ struct TherionReader {
         } else if (std::find(ignored.begin(), ignored.end(), word) != ignored.end()) {
             return;
         } else {
-            shot(all);
+            detail::dataLine(raw, traverse, now.flags, now.order, all, now.units, stationName());
         }
     }
 

@@ -8,6 +8,7 @@
 #include "ostrakel/util/text_case.hpp"
 
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 namespace ostrakel::VizuSurveyMore {
@@ -182,6 +183,34 @@ struct WallsReader {
         }
     }
 
+    struct Offsets {
+        std::optional<double> east = 0.0;
+        std::optional<double> north = 0.0;
+        std::optional<double> up = 0.0;
+    };
+
+    /// East, north and up from readings in the rectangular order: nothing for a reading that is
+    /// missing or does not read, 0 for a letter the order lacks.
+    Offsets offsets(std::span<const std::string_view> readings) const {
+        Offsets out;
+        for (std::size_t i = 0; i < units.rectOrder.size(); ++i) {
+            const auto value =
+                i < readings.size() ? wallsLength(readings[i], units.d) : std::nullopt;
+            switch (units.rectOrder[i]) {
+            case 'E':
+                out.east = value;
+                break;
+            case 'N':
+                out.north = value;
+                break;
+            default:
+                out.up = value;
+                break;
+            }
+        }
+        return out;
+    }
+
     void directive(const std::vector<std::string_view>& w) {
         const std::string first = lowerCased(w.front());
         if (first == "#prefix" || first == "#prefix1") {
@@ -194,29 +223,11 @@ struct WallsReader {
                 return;
             }
             // The coordinates stand in the order rectangular vectors take.
-            std::optional<double> e = 0.0;
-            std::optional<double> n = 0.0;
-            double u = 0;
-            for (std::size_t i = 0; i < units.rectOrder.size(); ++i) {
-                const std::optional<std::string_view> word =
-                    2 + i < w.size() ? std::optional(w[2 + i]) : std::nullopt;
-                const auto value = word ? wallsLength(*word, units.d) : std::nullopt;
-                switch (units.rectOrder[i]) {
-                case 'E':
-                    e = value;
-                    break;
-                case 'N':
-                    n = value;
-                    break;
-                default:
-                    u = value.value_or(0.0);
-                    break;
-                }
-            }
+            const auto [e, n, u] = offsets({w.begin() + 2, w.end()});
             if (!e || !n) {
                 return;
             }
-            raw.fix(name(w[1]), *e, *n, u);
+            raw.fix(name(w[1]), *e, *n, u.value_or(0.0));
         } else if (first == "#date") {
             if (w.size() > 1) {
                 raw.date = std::string(w[1]);
@@ -231,24 +242,10 @@ struct WallsReader {
         }
         const std::vector<std::string_view> readings(w.begin() + 2, w.end());
         if (units.rect) {
-            double e = 0;
-            double n = 0;
-            double u = 0;
-            for (std::size_t i = 0; i < units.rectOrder.size(); ++i) {
-                const double value =
-                    i < readings.size() ? wallsLength(readings[i], units.d).value_or(0.0) : 0.0;
-                switch (units.rectOrder[i]) {
-                case 'E':
-                    e = value;
-                    break;
-                case 'N':
-                    n = value;
-                    break;
-                default:
-                    u = value;
-                    break;
-                }
-            }
+            const auto [east, north, up] = offsets(readings);
+            const double e = east.value_or(0.0);
+            const double n = north.value_or(0.0);
+            const double u = up.value_or(0.0);
             VizuSurvey::Shot shot{.from = name(w[0]), .to = name(w[1])};
             shot.tape = std::sqrt((e * e + n * n) + u * u);
             shot.compass = positiveMod360(std::atan2(e, n) * radToDeg + units.rectDecl);
