@@ -159,7 +159,14 @@ struct WallsReader {
         } else if (key == "rect" && value.empty()) {
             units.rect = true;
         } else if (key == "rect") {
-            units.rectDecl = wallsAngle(value, 'd', false).value_or(kd(value).value_or(0.0));
+            // The order of rectangular readings, as "order=" gives it, or the turn of their
+            // north from true north.
+            if (const std::string letters = upper(value); allOf(letters, "ENU")) {
+                units.rectOrder = letters;
+                units.rect = true;
+            } else {
+                units.rectDecl = wallsAngle(value, 'd', false).value_or(kd(value).value_or(0.0));
+            }
         } else if (key == "case") {
             units.letters = value.starts_with('u') ? 'u' : value.starts_with('l') ? 'l' : 'm';
         } else if (key == "ct") {

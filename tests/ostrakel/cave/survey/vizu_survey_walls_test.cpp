@@ -170,6 +170,10 @@ TEST(VizuSurveyWalls, CaseMacrosAndRectangularOrder) {
     EXPECT_NEAR(*rect.shots[0].compass, 180, 1e-9);
     EXPECT_EQ(rect.shots[0].tape, 10);
 
+    const Raw ordered = walls("#units rect=NEU\nA B 3 4 0\n");
+    ASSERT_EQ(ordered.shots.size(), 1u);
+    EXPECT_NEAR(*ordered.shots[0].compass, std::atan2(4.0, 3.0) * 57.29577951308232, 1e-9);
+
     // Neither an azimuth nor a vertical angle: no direction to lay the vector in.
     const Raw blind = walls("A B 10 -- --\nA C 10\nA D 10 -- 90\n");
     EXPECT_EQ(shotNames(blind), "A>D");
