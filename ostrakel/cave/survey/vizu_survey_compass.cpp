@@ -147,7 +147,9 @@ void data(std::string_view line, const Block& block, Raw& raw) {
             }
         }
     }
-    if (!azimuth && !dip) {
+    // A reading that was not taken is never read as north or level: a vertical shot may lack
+    // its azimuth, no shot its inclination.
+    if (!dip || (!azimuth && std::fabs(std::fabs(*dip) - 90) > 1e-9)) {
         ++raw.skipped;
         return;
     }

@@ -163,13 +163,18 @@ std::optional<double> number(std::optional<std::string_view> token) {
     return omitted(token) ? std::nullopt : detail::surveyNumber(*token);
 }
 
+/// A corrected value that overflowed counts as a reading that does not read.
+std::optional<double> finite(double value) {
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
 std::optional<double> bearing(std::optional<std::string_view> token, const Units& units,
                               Quantity q) {
     const auto value = number(token);
     if (!value) {
         return std::nullopt;
     }
-    return corrected(*value, units.calibration[at(q)], units.compassGrads ? 0.9 : 1.0);
+    return finite(corrected(*value, units.calibration[at(q)], units.compassGrads ? 0.9 : 1.0));
 }
 
 std::optional<double> inclination(std::optional<std::string_view> token, const Units& units,
@@ -193,7 +198,7 @@ std::optional<double> inclination(std::optional<std::string_view> token, const U
     if (c.zeroMeasured) {
         degrees -= c.zero;
     }
-    return degrees;
+    return finite(degrees);
 }
 
 double circularMean(double a, double b) {
@@ -203,6 +208,21 @@ double circularMean(double a, double b) {
 
 double normalized(double degrees) {
     return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+}
+
+/// A bearing or an inclination that was not read is never taken as north or level: a leg
+/// needs its vertical reading, and its bearing too unless it runs plumb.
+bool placeable(const Shot& shot, bool diving) {
+    if (!diving) {
+        return shot.clino && (shot.compass || std::fabs(std::fabs(*shot.clino) - 90) < 1e-9);
+    }
+    std::optional<double> drop = shot.depthChange;
+    if (shot.fromDepth && shot.toDepth) {
+        drop = *shot.toDepth - *shot.fromDepth;
+    }
+    // A depth gauge read to the centimetre: a leg that drops its whole length within that
+    // runs plumb.
+    return drop && (shot.compass || shot.tape - std::fabs(*drop) <= 0.01);
 }
 
 using Lookup = std::function<std::optional<std::string_view>(std::string_view)>;
@@ -278,13 +298,12 @@ std::optional<Shot> shotOf(const std::string& style, const Lookup& get, const Un
             const double sign = units.depthIsAltitude ? -1.0 : 1.0;
             const auto depthOf = [&](std::string_view column) -> std::optional<double> {
                 const auto value = number(get(column));
-                return value ? std::optional(sign * corrected(*value, c, units.depth))
-                             : std::nullopt;
+                return value ? finite(sign * corrected(*value, c, units.depth)) : std::nullopt;
             };
             shot.fromDepth = depthOf("fromdepth");
             shot.toDepth = depthOf("todepth");
             if (const auto change = number(get("depthchange"))) {
-                shot.depthChange = sign * *change * c.scale * units.depth;
+                shot.depthChange = finite(sign * *change * c.scale * units.depth);
             }
             if (shot.fromDepth && shot.toDepth) {
                 shot.depthChange.reset();
@@ -302,8 +321,7 @@ std::optional<Shot> shotOf(const std::string& style, const Lookup& get, const Un
                 shot.toDepth.reset();
             }
         }
-        const bool vertical = shot.clino || shot.depthChange || (shot.fromDepth && shot.toDepth);
-        if (!shot.compass && !vertical) {
+        if (!placeable(shot, style == "diving")) {
             return std::nullopt;
         }
     }

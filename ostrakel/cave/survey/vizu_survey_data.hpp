@@ -97,7 +97,8 @@ void applyFlags(ShotFlags& flags, const std::vector<std::string>& args);
 /// nothing for "-" (omitted), an empty or unreadable text.
 std::optional<double> clinoValue(std::optional<std::string_view> text, bool grads, bool percent);
 /// The shot of one non-interleaved data line, or nothing when the line cannot make one: no
-/// stations, a splay station, no usable length, or neither a bearing nor any vertical reading.
+/// stations, a splay station, no usable length, no vertical reading (clino, or depths when
+/// diving), or no bearing for a leg that is not plumb.
 std::optional<Shot> shotFrom(const DataSpec& order, const std::vector<std::string>& tokens,
                              const Units& units, const StationName& name);
 

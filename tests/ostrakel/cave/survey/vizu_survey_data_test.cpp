@@ -84,7 +84,8 @@ TEST(VizuSurveyData, ShotsFromDataLines) {
     const DataSpec normal = *dataSpec({"normal"});
     const DataSpec diving = *dataSpec(
         {"diving", "from", "to", "tape", "compass", "fromdepth", "todepth", "depthchange"});
-    const DataSpec skipping = *dataSpec({"normal", "from", "to", "tape", "ignore", "compass"});
+    const DataSpec skipping =
+        *dataSpec({"normal", "from", "to", "tape", "ignore", "compass", "clino"});
 
     const auto s = shotFrom(normal, {"1", "2", "10", "355", "-5"}, Units{.declination = 10}, plain);
     ASSERT_TRUE(s);
@@ -92,15 +93,19 @@ TEST(VizuSurveyData, ShotsFromDataLines) {
     EXPECT_EQ(s->clino, -5);
     EXPECT_FALSE(s->fromDepth || s->toDepth || s->depthChange);
 
-    EXPECT_NEAR(
-        *shotFrom(normal, {"1", "2", "10", "400"}, Units{.compassGrads = true}, plain)->compass, 0,
-        1e-9);
-    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "-10"}, Units{}, plain)->compass, 350);
-    // An omitted clino is no level one: the shot keeps its bearing and no inclination.
-    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "0"}, Units{}, plain)->clino, std::nullopt);
-    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "0", "-"}, Units{}, plain)->clino, std::nullopt);
-    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "x", "5"}, Units{}, plain)->compass, std::nullopt);
-    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "0"}, Units{.tape = feet}, plain)->tape, 3.048);
+    EXPECT_NEAR(*shotFrom(normal, {"1", "2", "10", "400", "0"}, Units{.compassGrads = true}, plain)
+                     ->compass,
+                0, 1e-9);
+    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "-10", "0"}, Units{}, plain)->compass, 350);
+    // A clino or bearing that was not read is never taken as level or north.
+    EXPECT_FALSE(shotFrom(normal, {"1", "2", "10", "0"}, Units{}, plain));
+    EXPECT_FALSE(shotFrom(normal, {"1", "2", "10", "0", "-"}, Units{}, plain));
+    EXPECT_FALSE(shotFrom(normal, {"1", "2", "10", "x", "5"}, Units{}, plain));
+    EXPECT_FALSE(shotFrom(normal, {"1", "2", "10", "-", "5"}, Units{}, plain));
+    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "-", "-90"}, Units{}, plain)->compass,
+              std::nullopt);
+    EXPECT_EQ(shotFrom(normal, {"1", "2", "10", "0", "0"}, Units{.tape = feet}, plain)->tape,
+              3.048);
 
     const auto both = shotFrom(diving, {"1", "2", "10", "0", "5", "7", "2"}, Units{}, plain);
     EXPECT_EQ(both->fromDepth, 5);
@@ -112,7 +117,11 @@ TEST(VizuSurveyData, ShotsFromDataLines) {
     EXPECT_EQ(change->depthChange, 4);
     EXPECT_FALSE(change->fromDepth);
 
-    EXPECT_EQ(shotFrom(skipping, {"1", "2", "10", "999", "45"}, Units{}, plain)->compass, 45);
+    EXPECT_EQ(shotFrom(skipping, {"1", "2", "10", "999", "45", "0"}, Units{}, plain)->compass, 45);
+    // A diving leg without depths, or without a bearing while it does not drop its length.
+    EXPECT_FALSE(shotFrom(diving, {"1", "2", "10", "0", "-", "-", "-"}, Units{}, plain));
+    EXPECT_FALSE(shotFrom(diving, {"1", "2", "10", "-", "5", "7"}, Units{}, plain));
+    EXPECT_EQ(shotFrom(diving, {"1", "2", "10", "-", "5", "15"}, Units{}, plain)->toDepth, 15);
 
     // Neither a bearing nor an inclination: such a shot would be laid north and level.
     const Tokens refused[] = {{"-", "2", "10", "0"},
@@ -128,7 +137,7 @@ TEST(VizuSurveyData, ShotsFromDataLines) {
     }
     EXPECT_FALSE(shotFrom(DataSpec{"cartesian", {}}, {"1", "2", "10"}, Units{}, plain));
     EXPECT_FALSE(shotFrom(*dataSpec({"normal", "tape", "compass"}), {"10", "0"}, Units{}, plain));
-    const auto named = shotFrom(normal, {"1", "2", "3", "0"}, Units{},
+    const auto named = shotFrom(normal, {"1", "2", "3", "0", "0"}, Units{},
                                 [](std::string_view t) { return "s." + std::string(t); });
     EXPECT_EQ(named->from, "s.1");
     EXPECT_EQ(named->to, "s.2");
@@ -188,6 +197,14 @@ TEST(VizuSurveyData, CalibrationsCorrectTheReadings) {
     EXPECT_EQ(units, Units{});
     applyCalibration(units, {"tape", "x"});
     EXPECT_EQ(units, Units{});
+    // A correction that overflows leaves no reading rather than a bearing of not-a-number, and
+    // a leg without its bearing is no leg unless it runs plumb.
+    Units huge;
+    applyCalibration(huge, {"compass", "0", "1e308"});
+    EXPECT_FALSE(shotFrom(normal, {"1", "2", "5", "10", "3"}, huge, plain));
+    const auto plumbed = shotFrom(normal, {"1", "2", "5", "10", "up"}, huge, plain);
+    ASSERT_TRUE(plumbed);
+    EXPECT_EQ(plumbed->compass, std::nullopt);
     // A plumbed leg takes no clino correction.
     applyCalibration(units, {"clino", "5"});
     EXPECT_EQ(shotFrom(normal, {"1", "2", "5", "-", "up"}, units, plain)->clino, 90);
