@@ -47,7 +47,8 @@ std::u32string codePoints(std::string_view word) {
 struct Block {
     std::string order = "LAD";
     double declination = 0;
-    bool backsights = false; ///< AZM2 and INC2 follow the four passage dimensions
+    bool backsights = false;   ///< AZM2 and INC2 follow the four passage dimensions
+    bool backDipFirst = false; ///< INC2 stands before AZM2
 };
 
 void header(std::string_view line, Block& block, Raw& raw) {
@@ -81,8 +82,15 @@ void header(std::string_view line, Block& block, Raw& raw) {
                     block.order = std::string(letters.begin(), letters.end());
                 }
             }
-            // The twelfth letter says whether redundant backsights were recorded.
-            block.backsights = format.size() >= 12 && format[11] == U'B';
+            // The twelfth letter says whether redundant backsights were recorded; a fifteen-letter
+            // format gives the backsight order in its twelfth and thirteenth and says it in its
+            // fourteenth.
+            if (format.size() >= 15) {
+                block.backsights = format[13] == U'B';
+                block.backDipFirst = format[11] == U'D' || format[11] == U'd';
+            } else {
+                block.backsights = format.size() >= 12 && format[11] == U'B';
+            }
         }
     }
 }
@@ -136,13 +144,14 @@ void data(std::string_view line, const Block& block, Raw& raw) {
     azimuth = taken(azimuth);
     dip = taken(dip);
     if (block.backsights && tokens.size() >= 11) {
+        const std::size_t backAzimuth = block.backDipFirst ? 10 : 9;
         if (!azimuth) {
-            if (const auto back = taken(detail::surveyNumber(tokens[9]))) {
+            if (const auto back = taken(detail::surveyNumber(tokens[backAzimuth]))) {
                 azimuth = *back + 180;
             }
         }
         if (!dip) {
-            if (const auto back = taken(detail::surveyNumber(tokens[10]))) {
+            if (const auto back = taken(detail::surveyNumber(tokens[19 - backAzimuth]))) {
                 dip = -*back;
             }
         }

@@ -107,6 +107,17 @@ TEST(VizuSurveyCompass, BacksightsStandInAndPMarksTheSurface) {
     std::string plain = fixtureText("compass/backsight.dat");
     plain.replace(plain.find("LADBF"), 5, "LADNF");
     EXPECT_EQ(shotNames(compass(plain)), "A2>A3 A2>A5");
+    // A fifteen-letter format gives the backsights' order, then whether they were recorded.
+    const Raw swapped = compass("C\nFORMAT: DDDDUDLRLADdaBF\n"
+                                "FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT INC2 AZM2\n"
+                                "A B 10 -999 -999 0 0 0 0 5 270\n");
+    ASSERT_EQ(shotNames(swapped), "A>B");
+    EXPECT_NEAR(*swapped.shots[0].compass, 90, 1e-9);
+    EXPECT_EQ(swapped.shots[0].clino, -5);
+    EXPECT_EQ(shotNames(compass("C\nFORMAT: DDDDUDLRLADadNF\n"
+                                "FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT AZM2 INC2\n"
+                                "A B 10 -999 -999 0 0 0 0 270 5\n")),
+              "");
 }
 
 TEST(VizuSurveyPlot, ReadsMovesAndDraws) {
