@@ -309,7 +309,7 @@ std::optional<Shot> shotOf(const std::string& style, const Lookup& get, const Un
                 shot.depthChange.reset();
                 // A station above the water line has no depth: keep only the drop between them.
                 if (*shot.fromDepth < 0 || *shot.toDepth < 0) {
-                    shot.depthChange = *shot.toDepth - *shot.fromDepth;
+                    shot.depthChange = finite(*shot.toDepth - *shot.fromDepth);
                     shot.fromDepth.reset();
                     shot.toDepth.reset();
                 }
