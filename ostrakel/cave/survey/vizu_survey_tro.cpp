@@ -149,9 +149,11 @@ struct TroReader {
             const double clino = s.clinoGrads ? *v * 0.9 : *v;
             shot.clino = s.clinoInv ? -clino : clino;
         }
-        // Neither a direction nor a vertical reading: no way to place the far station.
-        if (!shot.compass && !shot.clino && !shot.depthChange &&
-            !(shot.fromDepth && shot.toDepth)) {
+        // A vertical reading that was not taken is never a level shot, and without a bearing
+        // only a vertical reading that places the far station on its own will do.
+        const bool upOrDown = shot.clino || shot.depthChange || shot.toDepth;
+        const bool placed = shot.compass || shot.clino || shot.depthChange || shot.fromDepth;
+        if (!upOrDown || !placed) {
             ++raw.skipped;
             return;
         }

@@ -17,8 +17,10 @@ TEST(VizuSurveyTro, ReadsAFile) {
     const Raw raw = VizuSurveyTro::parse(fixtureText("visualtopo/cave.tro"));
     EXPECT_EQ(raw.name, "Grotte du Lac");
     EXPECT_EQ(raw.entrances, (std::vector<std::string>{"A1", "A1"}));
-    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A5>A6 A6>A8 A8>A9");
-    EXPECT_EQ(raw.skipped, 2); // a line before any settings and falling counters
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A5>A6 A6>A8");
+    // A line before any settings, falling counters and a drop of "*", which is no reading and
+    // so no level shot either.
+    EXPECT_EQ(raw.skipped, 3);
     const auto& s = raw.shots;
     EXPECT_EQ(s[0].tape, 10.5);
     EXPECT_EQ(s[0].compass, 45);
@@ -36,7 +38,6 @@ TEST(VizuSurveyTro, ReadsAFile) {
     EXPECT_NEAR(s[4].tape, 112.3 - 100.5, 1e-9);
     EXPECT_EQ(s[4].clino, -10);
     EXPECT_EQ(s[5].depthChange, 2);
-    EXPECT_EQ(s[6].depthChange, std::nullopt); // "*" is no reading, not a level shot
 
     const auto result = parse("cave.tro", fixtureText("visualtopo/cave.tro"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
@@ -57,7 +58,6 @@ TEST(VizuSurveyTro, SettingsAndValues) {
         {"declination wraps", "Param Deca Deg Clino Deg 10\nA B 1 355 0\n", 5, 0},
         {"clino grads and back sight", "Param Deca Deg Clino Gra 0 Dir,Inv\nA B 1 0 10\n", 0, -9},
         {"vulc is clino", "Param Deca Deg Vulc Deg\nA B 1 0 10\n", 0, 10},
-        {"star vertical", "Param Deca Deg Clino Deg\nA B 1 5 *\n", 5, std::nullopt},
         {"no vertical word", "Param Deca Deg 12\nA B 1 0 3\n", 12, 3},
     };
     for (const auto& c : cases) {
@@ -72,12 +72,12 @@ TEST(VizuSurveyTro, SettingsAndValues) {
     }
     const Raw title = VizuSurveyTro::parse("Trou " + std::string(130, 'x') + ",1\nTrou Other\n");
     EXPECT_EQ(title.name, std::string(120, 'x'));
-    EXPECT_EQ(VizuSurveyTro::parse("Param Deca Deg Deniv\nA B 1 0 *\n").shots.at(0).depthChange,
-              std::nullopt);
-    // Neither a bearing nor a vertical reading would lay the shot north and level.
+    // A vertical reading of "*" would lay the shot level; without a bearing, a depth at one end
+    // alone cannot place it.
     for (const char* text :
          {"Param Deca Deg Clino Deg\nA B 1 * *\n", "Param Deca Deg Deniv\nA B 1 * *\n",
-          "Param Deca Deg Prof\nA B 1 * 5\n"}) {
+          "Param Deca Deg Prof\nA B 1 * 5\n", "Param Deca Deg Clino Deg\nA B 1 5 *\n",
+          "Param Deca Deg Deniv\nA B 1 0 *\n", "Param Deca Deg Prof\nA B 1 0 *\n"}) {
         const Raw raw = VizuSurveyTro::parse(text);
         EXPECT_TRUE(raw.shots.empty()) << text;
         EXPECT_EQ(raw.skipped, 1) << text;
