@@ -1,5 +1,6 @@
 // The application state's hot paths: the change hook's test whether a plan needs a new
-// calculation, one technical recalculation, start-up over 1,000 saved plans and saving them.
+// calculation, one technical recalculation, start-up over 1,000 saved plans and saving them,
+// and start-up over 10,000 plans and 10,000 logged dives with its peak memory.
 #include "bench_folder.hpp"
 #include "bench_plans.hpp"
 
@@ -8,6 +9,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/json_record.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -15,8 +17,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,5 +120,107 @@ void BM_PersistThousandPlans(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PersistThousandPlans)->Unit(benchmark::kMillisecond);
+
+/// A folder as a diver of many years keeps it: 10,000 saved plans and 10,000 logged dives.
+std::uintmax_t fillWithTenThousand(const fs::path& folder) {
+    std::vector<PlanInput> plans;
+    plans.reserve(10000);
+    for (int i = 0; i < 10000; ++i) {
+        auto plan = i % 10 == 0
+                        ? bench_plans::cavePlan()
+                        : bench_plans::trimixPlan(DecoModel::buhlmannGF(30, 80), 30 + i % 40);
+        plan.name = "Plan " + std::to_string(i);
+        plans.push_back(std::move(plan));
+    }
+    std::vector<JsonRecord> log;
+    log.reserve(10000);
+    for (int i = 0; i < 10000; ++i) {
+        AnyJSON::Object entry{{"id", AnyJSON(Uuid::random().text())},
+                              {"date", AnyJSON(700000000.0 + i * 86400.0)},
+                              {"site", AnyJSON("Site " + std::to_string(i % 300))},
+                              {"maxDepthM", AnyJSON(12.5 + i % 60)},
+                              {"avgDepthM", AnyJSON(9.25 + i % 40)},
+                              {"durationMin", AnyJSON(35 + i % 90)},
+                              {"minTempC", AnyJSON(11 + i % 15)},
+                              {"mode", AnyJSON("oc")},
+                              {"gases", AnyJSON(AnyJSON::Array{AnyJSON(AnyJSON::Object{
+                                            {"o2", AnyJSON(0.32)}, {"he", AnyJSON(0)}})})},
+                              {"notes", AnyJSON("Good visibility, light current along the wall; " +
+                                                std::to_string(i))}};
+        log.emplace_back(std::move(entry));
+    }
+    JSONFileStore store(folder);
+    store.save(plans, RecordSnapshot::plansFile);
+    store.save(log, RecordSnapshot::logFile);
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            bytes += entry.file_size();
+        }
+    }
+    return bytes;
+}
+
+/// Runs `body` in a child process; its peak resident memory in bytes, and the seconds that
+/// `body` itself took as the child measured them.
+std::pair<std::uintmax_t, double> inChild(const std::function<void()>& body) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        std::abort();
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        (void)!::write(pipeEnds[1], &seconds, sizeof seconds);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    double seconds = 0;
+    (void)!::read(pipeEnds[0], &seconds, sizeof seconds);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
+    return {static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024u, seconds};
+}
+
+/// The whole start of the application state over the large folder, each in a fresh process
+/// so that its peak memory is its own; the counters give that peak above an empty start, as a
+/// multiple of the folder's size.
+void BM_StartUpTenThousandPlansAndLogEntries(benchmark::State& state) {
+    Folder folder;
+    Folder empty;
+    const auto folderBytes = fillWithTenThousand(folder.path());
+    const auto start = [](const fs::path& dir) {
+        return [dir] {
+            // A child of a process that ran the other benchmarks has its application already.
+            ensureApplication();
+            MemorySettings defaults;
+            trevanor::Store store(setup(dir, defaults));
+            benchmark::DoNotOptimize(store.saved().size());
+        };
+    };
+    std::uintmax_t peak = 0;
+    std::uintmax_t baseline = 0;
+    for (auto _ : state) {
+        const auto [bytes, seconds] = inChild(start(folder.path()));
+        state.SetIterationTime(seconds);
+        peak = std::max(peak, bytes);
+        baseline = std::max(baseline, inChild(start(empty.path())).first);
+    }
+    state.counters["folderMB"] = double(folderBytes) / (1024.0 * 1024.0);
+    state.counters["peakAboveEmptyMB"] =
+        double(peak - std::min(peak, baseline)) / (1024.0 * 1024.0);
+    state.counters["peakPerFolderByte"] =
+        double(peak - std::min(peak, baseline)) / double(folderBytes);
+}
+BENCHMARK(BM_StartUpTenThousandPlansAndLogEntries)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

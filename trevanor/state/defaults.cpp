@@ -7,9 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace trevanor {
 
@@ -38,18 +43,82 @@ fs::path Defaults::configFolder() {
 
 Defaults::Defaults(fs::path folder)
     : file_(std::move(folder) / fileName), values_(std::make_unique<json>(json::object())) {
+    std::optional<std::string> bytes;
     try {
-        if (const auto bytes = ostrakel::AtomicFile::read(file_, maxFileBytes)) {
-            auto parsed = ostrakel::parseJson(*bytes, {32, maxFileBytes});
-            if (parsed.is_object()) {
-                *values_ = std::move(parsed);
-            } else {
-                damaged_ = true;
-            }
+        bytes = ostrakel::AtomicFile::read(file_, maxFileBytes);
+    } catch (const ostrakel::FileError& error) {
+        Damage damage;
+        std::error_code ignored;
+        const auto type = fs::symlink_status(file_, ignored).type();
+        if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+            damage.cause = Damage::Cause::notAFile;
+            damage.type = type;
+        } else {
+            damage.cause = Damage::Cause::unreadable;
+            damage.error = error.code() != 0 ? error.code() : EFBIG;
         }
-    } catch (const ostrakel::Error&) {
-        damaged_ = true;
+        damage_ = damage;
+        return;
     }
+    if (!bytes) {
+        return;
+    }
+    try {
+        auto parsed = ostrakel::parseJson(*bytes, {32, maxFileBytes});
+        if (parsed.is_object()) {
+            *values_ = std::move(parsed);
+            return;
+        }
+    } catch (const ostrakel::JsonReadError&) {
+    }
+    damage_ = Damage{};
+    // Kept before anything may replace it: a second damage must not take the first away.
+    if (!keepDamaged(*bytes)) {
+        unkept_ = std::move(bytes);
+    }
+}
+
+bool Defaults::keepDamaged(const std::string& bytes) {
+    const fs::path folder = file_.parent_path();
+    const std::string prefix = std::string(fileName) + ".damaged";
+    std::error_code error;
+    std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const auto name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !entry.is_regular_file(error)) {
+            continue;
+        }
+        try {
+            if (ostrakel::AtomicFile::read(entry.path(), maxFileBytes) == bytes) {
+                damage_->copy = entry.path();
+                return true;
+            }
+        } catch (const ostrakel::FileError&) {
+        }
+        copies.emplace_back(entry.last_write_time(error), entry.path());
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    fs::path copy = folder / (prefix + "-" + std::to_string(ms));
+    for (int n = 2; fs::exists(fs::symlink_status(copy, error)); ++n) {
+        copy = folder / (prefix + "-" + std::to_string(ms) + "-" + std::to_string(n));
+    }
+    try {
+        ostrakel::AtomicFile::write(copy, bytes);
+    } catch (const ostrakel::FileError& failure) {
+        damage_->error = failure.code();
+        return false;
+    }
+    damage_->copy = copy;
+    damage_->error = 0;
+    // The newest few stay, this one among them.
+    std::sort(copies.begin(), copies.end());
+    while (copies.size() + 1 > damagedCopiesKept) {
+        fs::remove(copies.front().second, error);
+        copies.erase(copies.begin());
+    }
+    return true;
 }
 
 Defaults::~Defaults() = default;
@@ -170,11 +239,11 @@ void Defaults::write() {
         std::error_code ignored;
         fs::create_directories(file_.parent_path(), ignored);
         fs::permissions(file_.parent_path(), fs::perms::owner_all, ignored);
-        if (damaged_) {
-            fs::path aside = file_;
-            aside += ".damaged";
-            fs::rename(file_, aside, ignored);
-            damaged_ = false;
+        if (unkept_) {
+            if (!keepDamaged(*unkept_)) {
+                return; // the damaged file stays until its content is kept elsewhere
+            }
+            unkept_.reset();
         }
         ostrakel::AtomicFile::write(file_, values_->dump(2));
     } catch (const ostrakel::Error&) {

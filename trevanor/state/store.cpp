@@ -14,6 +14,7 @@
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace trevanor {
@@ -43,7 +44,12 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
 
     readUserDefaults();
-    storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
+    readOnly_ = setup.readOnly;
+    storage_ = std::make_unique<ostrakel::JSONFileStore>(
+        dir_, ostrakel::Date::now, ostrakel::JSONFileStore::dataFolderSyncedLists(),
+        readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
+                  : ostrakel::JSONFileStore::Access::readWrite);
+    startLoadProgress(std::move(setup.loadProgress));
     loadTrips();
     auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
@@ -54,6 +60,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
+    endLoadProgress();
     installCertBridge();
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
@@ -65,9 +72,9 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     recompute();
     recomputeRec();
     stampStorage();
-    showStartupIssues();
+    showStartupIssues(setup.startNotices);
     const auto account = sync_->account();
-    if (!isolated_ && account.isSignedIn() && account.syncOnLaunch &&
+    if (!isolated_ && !readOnly_ && account.isSignedIn() && account.syncOnLaunch &&
         !env_.value("TREVANOR_NO_SYNC")) {
         // After the constructor returns: the start-up never waits for the network.
         QTimer::singleShot(0, this, [this] { syncNow(true); });
@@ -156,9 +163,22 @@ void Store::announce(std::initializer_list<Field> fields) {
     }
 }
 
+/// Messages waiting at most; a burst beyond it is not worth reading one by one.
+constexpr std::size_t maxNotices = 16;
+
 void Store::setShowMessage(bool shown) {
     showMessage_ = shown;
+    if (!shown) {
+        notices_.clear();
+    }
     publish(Field::showMessage);
+}
+
+void Store::dismissNotice() {
+    if (!notices_.empty()) {
+        notices_.pop_front();
+    }
+    setShowMessage(!notices_.empty());
 }
 
 void Store::setShowUndoMessage(bool shown) {
@@ -167,6 +187,10 @@ void Store::setShowUndoMessage(bool shown) {
 }
 
 void Store::say(std::string text) {
+    if (notices_.size() < maxNotices &&
+        std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
+        notices_.push_back(text);
+    }
     message_ = std::move(text);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});

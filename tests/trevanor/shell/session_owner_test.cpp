@@ -147,6 +147,7 @@ private slots:
             bool userData;
             std::string expected;
             bool written;
+            const char* settingsFile = nullptr; ///< damaged content of the settings file
         };
         const Case cases[] = {
             {"preferred German", std::nullopt, {"fr_FR.UTF-8", "de_DE.UTF-8"}, false, "de", true},
@@ -154,6 +155,14 @@ private slots:
             {"unsupported saved, user data", std::string("fr"), {"en_US"}, true, "ru", true},
             {"nothing saved, user data", std::nullopt, {"en_US"}, true, "ru", true},
             {"nothing maps", std::nullopt, {"fr_FR", "it_IT"}, false, "en", true},
+            // A damaged settings file lost the saved choice: that is no older installation.
+            {"damaged settings, user data",
+             std::nullopt,
+             {"en_US"},
+             true,
+             "en",
+             true,
+             "{\"appLanguage\": \"en\""},
         };
         for (const auto& c : cases) {
             QTemporaryDir data;
@@ -161,15 +170,20 @@ private slots:
             if (c.userData) {
                 std::ofstream(fs::path(data.path().toStdString()) / "plans.json") << "[]";
             }
+            if (c.settingsFile) {
+                std::ofstream(fs::path(config.path().toStdString()) / trevanor::Defaults::fileName)
+                    << c.settingsFile;
+            }
             trevanor::Defaults defaults(fs::path(config.path().toStdString()));
+            QVERIFY2(defaults.damage().has_value() == (c.settingsFile != nullptr), c.name);
             if (c.saved) {
                 defaults.setText("appLanguage", *c.saved);
             }
             const bool existedBefore = fs::exists(defaults.file());
             const auto before = fs::exists(defaults.file()) ? fs::last_write_time(defaults.file())
                                                             : fs::file_time_type{};
-            const auto chosen =
-                trevanor::chooseStartLanguage(defaults, data.path().toStdString(), c.preferred);
+            const auto chosen = trevanor::chooseStartLanguage(
+                defaults, data.path().toStdString(), c.preferred, defaults.damage().has_value());
             QVERIFY2(chosen == c.expected, c.name);
             QVERIFY2(ostrakel::I18n::language() == c.expected, c.name);
             QVERIFY2(defaults.textValue("appLanguage") == c.expected, c.name);
