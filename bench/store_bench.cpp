@@ -1,6 +1,7 @@
 // The application state's hot paths: the change hook's test whether a plan needs a new
 // calculation, one technical recalculation, start-up over 1,000 saved plans and saving them,
 // and start-up over 10,000 plans and 10,000 logged dives with its peak memory.
+#include "bench_child.hpp"
 #include "bench_folder.hpp"
 #include "bench_plans.hpp"
 
@@ -16,10 +17,6 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -161,33 +158,6 @@ std::uintmax_t fillWithTenThousand(const fs::path& folder) {
     return bytes;
 }
 
-/// Runs `body` in a child process; its peak resident memory in bytes, and the seconds that
-/// `body` itself took as the child measured them.
-std::pair<std::uintmax_t, double> inChild(const std::function<void()>& body) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        std::abort();
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        (void)!::write(pipeEnds[1], &seconds, sizeof seconds);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    double seconds = 0;
-    (void)!::read(pipeEnds[0], &seconds, sizeof seconds);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    return {static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024u, seconds};
-}
-
 /// The whole start of the application state over the large folder, each in a fresh process
 /// so that its peak memory is its own; the counters give that peak above an empty start, as a
 /// multiple of the folder's size.
@@ -207,10 +177,10 @@ void BM_StartUpTenThousandPlansAndLogEntries(benchmark::State& state) {
     std::uintmax_t peak = 0;
     std::uintmax_t baseline = 0;
     for (auto _ : state) {
-        const auto [bytes, seconds] = inChild(start(folder.path()));
-        state.SetIterationTime(seconds);
-        peak = std::max(peak, bytes);
-        baseline = std::max(baseline, inChild(start(empty.path())).first);
+        const auto measured = bench_child::run(start(folder.path()));
+        state.SetIterationTime(measured.seconds);
+        peak = std::max(peak, measured.peakBytes);
+        baseline = std::max(baseline, bench_child::run(start(empty.path())).peakBytes);
     }
     state.counters["folderMB"] = double(folderBytes) / (1024.0 * 1024.0);
     state.counters["peakAboveEmptyMB"] =

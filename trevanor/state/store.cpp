@@ -6,6 +6,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/sites/site_maps.hpp"
+#include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -31,6 +32,8 @@ std::string describe(const std::exception_ptr& error) {
         if (error) {
             std::rethrow_exception(error);
         }
+    } catch (const ostrakel::FileStoreError& e) {
+        return e.localizedDescription(); // its `what` is for a log, in English
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

@@ -71,7 +71,9 @@ private slots:
             // A save soon after fails on the same file; its message waits behind the first.
             session->setTech(named("Edited"));
             QTRY_COMPARE(session->notices().size(), std::size_t{2});
-            QVERIFY2(session->notices()[1].find("plans.json") != std::string::npos, c.name);
+            QCOMPARE(session->notices()[1],
+                     ostrakel::I18n::text(
+                         2, ostrakel::I18n::text(ostrakel::FileStoreText::blocked, "plans.json")));
             QMessageBox* notice = nullptr;
             QTRY_VERIFY((notice = window.findChild<QMessageBox*>("alert.notice")));
             QCOMPARE(notice->text().toStdString(), first);
