@@ -19,11 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,18 +37,24 @@ void ensureApplication() {
 
 using bench_folder::Folder;
 
-/// A folder holding 1,000 saved plans, as many cave plans among them as a cave diver keeps.
-void fillWithPlans(const fs::path& folder) {
+/// Saved plans, as many cave plans among them as a cave diver keeps.
+std::vector<PlanInput> savedPlans(int count) {
     std::vector<PlanInput> plans;
-    for (int i = 0; i < 1000; ++i) {
+    plans.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         auto plan = i % 10 == 0
                         ? bench_plans::cavePlan()
                         : bench_plans::trimixPlan(DecoModel::buhlmannGF(30, 80), 30 + i % 40);
         plan.name = "Plan " + std::to_string(i);
         plans.push_back(std::move(plan));
     }
+    return plans;
+}
+
+/// A folder holding 1,000 saved plans.
+void fillWithPlans(const fs::path& folder) {
     JSONFileStore store(folder);
-    store.save(plans, RecordSnapshot::plansFile);
+    store.save(savedPlans(1000), RecordSnapshot::plansFile);
 }
 
 trevanor::Store::Setup setup(const fs::path& folder, Settings& defaults) {
@@ -120,15 +122,7 @@ BENCHMARK(BM_PersistThousandPlans)->Unit(benchmark::kMillisecond);
 
 /// A folder as a diver of many years keeps it: 10,000 saved plans and 10,000 logged dives.
 std::uintmax_t fillWithTenThousand(const fs::path& folder) {
-    std::vector<PlanInput> plans;
-    plans.reserve(10000);
-    for (int i = 0; i < 10000; ++i) {
-        auto plan = i % 10 == 0
-                        ? bench_plans::cavePlan()
-                        : bench_plans::trimixPlan(DecoModel::buhlmannGF(30, 80), 30 + i % 40);
-        plan.name = "Plan " + std::to_string(i);
-        plans.push_back(std::move(plan));
-    }
+    const auto plans = savedPlans(10000);
     std::vector<JsonRecord> log;
     log.reserve(10000);
     for (int i = 0; i < 10000; ++i) {
