@@ -37,6 +37,9 @@ std::optional<std::string> settingsResetNotice(const Defaults& defaults) {
                                     ostrakel::I18n::text(what));
     }
     case Cause::unreadable:
+        if (!damage->copy.empty()) {
+            return ostrakel::I18n::text(StartupText::settingsReset, file, damage->copy.string());
+        }
         return ostrakel::I18n::text(StartupText::settingsResetNoCopy, file,
                                     std::generic_category().message(damage->error));
     }

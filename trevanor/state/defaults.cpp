@@ -58,6 +58,8 @@ Defaults::Defaults(fs::path folder)
             damage.error = error.code() != 0 ? error.code() : EFBIG;
         }
         damage_ = damage;
+        // A file too large or unreadable is moved aside whole, never written over.
+        unmoved_ = damage.cause == Damage::Cause::unreadable && !moveDamagedAside();
         return;
     }
     if (!bytes) {
@@ -78,32 +80,54 @@ Defaults::Defaults(fs::path folder)
     }
 }
 
-bool Defaults::keepDamaged(const std::string& bytes) {
-    const fs::path folder = file_.parent_path();
+std::vector<std::pair<fs::file_time_type, fs::path>> Defaults::damagedCopies() const {
     const std::string prefix = std::string(fileName) + ".damaged";
     std::error_code error;
     std::vector<std::pair<fs::file_time_type, fs::path>> copies;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const auto name = entry.path().filename().string();
-        if (!name.starts_with(prefix) || !entry.is_regular_file(error)) {
-            continue;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path(), error)) {
+        if (entry.path().filename().string().starts_with(prefix) && entry.is_regular_file(error)) {
+            copies.emplace_back(entry.last_write_time(error), entry.path());
         }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+fs::path Defaults::freshCopyName() const {
+    const std::string stem = std::string(fileName) + ".damaged-" +
+                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count());
+    const fs::path folder = file_.parent_path();
+    std::error_code error;
+    fs::path copy = folder / stem;
+    for (int n = 2; fs::exists(fs::symlink_status(copy, error)); ++n) {
+        copy = folder / (stem + "-" + std::to_string(n));
+    }
+    return copy;
+}
+
+void Defaults::pruneCopies(const fs::path& newest) const {
+    auto copies = damagedCopies();
+    std::erase_if(copies, [&newest](const auto& copy) { return copy.second == newest; });
+    std::error_code error;
+    while (copies.size() + 1 > damagedCopiesKept) {
+        fs::remove(copies.front().second, error);
+        copies.erase(copies.begin());
+    }
+}
+
+bool Defaults::keepDamaged(const std::string& bytes) {
+    for (const auto& [time, path] : damagedCopies()) {
         try {
-            if (ostrakel::AtomicFile::read(entry.path(), maxFileBytes) == bytes) {
-                damage_->copy = entry.path();
+            if (ostrakel::AtomicFile::read(path, maxFileBytes) == bytes) {
+                damage_->copy = path;
                 return true;
             }
         } catch (const ostrakel::FileError&) {
         }
-        copies.emplace_back(entry.last_write_time(error), entry.path());
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    fs::path copy = folder / (prefix + "-" + std::to_string(ms));
-    for (int n = 2; fs::exists(fs::symlink_status(copy, error)); ++n) {
-        copy = folder / (prefix + "-" + std::to_string(ms) + "-" + std::to_string(n));
-    }
+    const fs::path copy = freshCopyName();
     try {
         ostrakel::AtomicFile::write(copy, bytes);
     } catch (const ostrakel::FileError& failure) {
@@ -112,12 +136,20 @@ bool Defaults::keepDamaged(const std::string& bytes) {
     }
     damage_->copy = copy;
     damage_->error = 0;
-    // The newest few stay, this one among them.
-    std::sort(copies.begin(), copies.end());
-    while (copies.size() + 1 > damagedCopiesKept) {
-        fs::remove(copies.front().second, error);
-        copies.erase(copies.begin());
+    pruneCopies(copy);
+    return true;
+}
+
+bool Defaults::moveDamagedAside() {
+    const fs::path copy = freshCopyName();
+    std::error_code error;
+    fs::rename(file_, copy, error);
+    if (error) {
+        // Gone meanwhile: nothing left to keep.
+        return fs::symlink_status(file_, error).type() == fs::file_type::not_found;
     }
+    damage_->copy = copy;
+    pruneCopies(copy);
     return true;
 }
 
@@ -239,6 +271,12 @@ void Defaults::write() {
         std::error_code ignored;
         fs::create_directories(file_.parent_path(), ignored);
         fs::permissions(file_.parent_path(), fs::perms::owner_all, ignored);
+        if (unmoved_) {
+            if (!moveDamagedAside()) {
+                return;
+            }
+            unmoved_ = false;
+        }
         if (unkept_) {
             if (!keepDamaged(*unkept_)) {
                 return; // the damaged file stays until its content is kept elsewhere

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace trevanor {
 
@@ -19,7 +21,8 @@ namespace trevanor {
 /// A file that cannot be read or parsed starts the defaults empty and is reported by `damage`;
 /// its content is copied at once to "defaults.json.damaged-" and a time stamp (a copy
 /// identical to one kept already is not made again; the newest `damagedCopiesKept` stay), and
-/// the file is replaced by the first write only once that copy exists. A value that cannot be
+/// the file is replaced by the first write only once that copy exists. A file too large or
+/// unreadable is moved aside whole under such a name. A value that cannot be
 /// written as JSON (a number that is not finite) is not stored. A failed write keeps the value
 /// in memory; the next change writes again.
 class Defaults : public ostrakel::Settings {
@@ -77,6 +80,14 @@ private:
     void write();
     /// Keeps `bytes` as the newest damaged copy; false when that fails.
     bool keepDamaged(const std::string& bytes);
+    /// Renames the file that could not be read to a damaged copy; false when it stays.
+    bool moveDamagedAside();
+    /// The damaged copies beside the file, oldest first.
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>>
+    damagedCopies() const;
+    std::filesystem::path freshCopyName() const;
+    /// Removes the oldest copies but `newest` until `damagedCopiesKept` are left.
+    void pruneCopies(const std::filesystem::path& newest) const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
@@ -84,6 +95,8 @@ private:
     std::optional<Damage> damage_;
     /// Damaged content not yet kept: the file is not replaced until it is.
     std::optional<std::string> unkept_;
+    /// A file that could not be read is still in place: it is not replaced until moved aside.
+    bool unmoved_ = false;
 };
 
 } // namespace trevanor

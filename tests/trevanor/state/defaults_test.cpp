@@ -133,6 +133,26 @@ private slots:
         QCOMPARE(blocked.damage()->cause, Defaults::Damage::Cause::notAFile);
         QCOMPARE(blocked.damage()->type, fs::file_type::directory);
     }
+
+    void aFileTooLargeToReadIsMovedAsideWholeNotWrittenOver() {
+        QTemporaryDir dir;
+        const fs::path folder = fs::path(dir.path().toStdString());
+        const std::string big(Defaults::maxFileBytes + 1, ' ');
+        {
+            std::ofstream out(folder / Defaults::fileName, std::ios::binary);
+            out << big;
+        }
+        Defaults defaults(folder);
+        QVERIFY(defaults.damage());
+        QCOMPARE(defaults.damage()->cause, Defaults::Damage::Cause::unreadable);
+        const auto copy = defaults.damage()->copy;
+        QVERIFY(fs::is_regular_file(copy));
+        defaults.setBool("flag", true);
+        QCOMPARE(fs::file_size(copy), std::uintmax_t{big.size()});
+        const Defaults again(folder);
+        QCOMPARE(again.boolValue("flag"), std::optional(true));
+        QVERIFY(!again.damage());
+    }
 };
 
 QTEST_GUILESS_MAIN(DefaultsTest)
