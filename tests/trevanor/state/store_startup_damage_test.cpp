@@ -167,14 +167,18 @@ private slots:
         QCOMPARE(store.log().size(), std::size_t{1});
         QVERIFY(store.notices().front().starts_with(notice));
         QVERIFY(store.notices().front().find("divelog.json") != std::string::npos);
+        // The trip book and the photo stores are read-only too: no folder to make, no alarm.
+        QCOMPARE(store.notices().front().find(
+                     ostrakel::I18n::text(ostrakel::StoreText::folder, "").substr(0, 20)),
+                 std::string::npos);
         store.setTech(named("Changed"));
         QVERIFY(!store.persist());
         QCOMPARE(store.notices().size(), std::size_t{1}); // no save failure on top
         // The data files stand as they were: no safety copy, no stamp, no plan written.
         QCOMPARE(folders.read("divelog.json"), std::string("[{\"id\":\"a\"},{\"id\":"));
         QCOMPARE(folders.read("plans.json"), "[" + planRecord(store.saved().front()) + "]");
-        for (const char* name :
-             {"safety-copies", "storage-meta.json", "current.json", "rec.json"}) {
+        for (const char* name : {"safety-copies", "storage-meta.json", "current.json", "rec.json",
+                                 "photos", "sitephotos"}) {
             QVERIFY2(!folders.exists(name), name);
         }
     }
