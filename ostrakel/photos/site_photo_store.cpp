@@ -55,10 +55,11 @@ std::string SitePhotoError::localizedDescription() const {
     return {};
 }
 
-SitePhotoStore::SitePhotoStore(fs::path directory, JSONFileStore::Clock clock)
+SitePhotoStore::SitePhotoStore(fs::path directory, JSONFileStore::Clock clock,
+                               JSONFileStore::Access access)
     : directory_(std::move(directory)),
-      store_(
-          std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{})) {
+      store_(std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{},
+                                             access)) {
     auto loaded =
         store_->load<std::vector<SitePhoto>>(indexName, std::nullopt, [](const SitePhoto& photo) {
             return isPlainName(photo.fileName);

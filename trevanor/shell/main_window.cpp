@@ -618,16 +618,22 @@ void MainWindow::openLink(const QString& link) {
 }
 
 void MainWindow::showNotice() {
-    if (notice_) {
-        notice_->setText(q(store_.message()));
+    // One notice at a time, the oldest first: a later one waits until this one was read.
+    if (notice_ || store_.notices().empty()) {
         return;
     }
     auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Trevanor"),
-                                q(store_.message()), QMessageBox::Ok, this);
+                                q(store_.notices().front()), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("alert.notice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this] { store_.setShowMessage(false); });
+    connect(box, &QMessageBox::finished, this, [this] {
+        notice_.clear();
+        store_.dismissNotice();
+        if (store_.showMessage()) {
+            QMetaObject::invokeMethod(this, &MainWindow::showNotice, Qt::QueuedConnection);
+        }
+    });
     notice_ = box;
     box->open();
 }

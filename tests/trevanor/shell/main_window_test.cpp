@@ -218,11 +218,21 @@ private slots:
         QMessageBox* notice = nullptr;
         QTRY_VERIFY((notice = window.findChild<QMessageBox*>("alert.notice")));
         QCOMPARE(notice->text(), QStringLiteral("Saved."));
-        // A second notice while one is open updates it rather than stacking another.
+        // A second notice waits for the first to be read rather than replacing it; the same
+        // text again is not queued twice.
+        session->say("Saved again.");
         session->say("Saved again.");
         QCOMPARE(window.findChildren<QMessageBox*>("alert.notice").size(), 1);
+        QCOMPARE(notice->text(), QStringLiteral("Saved."));
         notice->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(window.findChild<QMessageBox*>("alert.notice") &&
+                    window.findChild<QMessageBox*>("alert.notice")->isVisible() &&
+                    window.findChild<QMessageBox*>("alert.notice")->text() ==
+                        QStringLiteral("Saved again."));
+        QVERIFY(session->showMessage());
+        window.findChild<QMessageBox*>("alert.notice")->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(!session->showMessage());
+        QTRY_VERIFY(!window.findChild<QMessageBox*>("alert.notice"));
 
         const auto plan = session->tech();
         session->newTechPlan(std::nullopt);
