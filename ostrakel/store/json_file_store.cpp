@@ -21,20 +21,19 @@
 namespace ostrakel {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace detail {
 
-std::optional<std::string> canonicalForm(const json& value) {
+std::optional<std::string> canonicalForm(const nlohmann::json& value) {
     try {
         // The default object type keeps members sorted by key at every depth.
-        return value.dump(-1, ' ', false, json::error_handler_t::strict);
-    } catch (const json::exception&) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+    } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
 }
 
-std::string compactText(const json& value) {
+std::string compactText(const nlohmann::json& value) {
     auto text = canonicalForm(value);
     if (!text) {
         throw EncodingError("JSON file store: a text is not valid UTF-8");
@@ -42,7 +41,7 @@ std::string compactText(const json& value) {
     return std::move(*text);
 }
 
-std::optional<std::string> recordID(const json& value) {
+std::optional<std::string> recordID(const nlohmann::json& value) {
     if (!value.is_object()) {
         return std::nullopt;
     }
@@ -53,13 +52,13 @@ std::optional<std::string> recordID(const json& value) {
     return lowerCased(id->get_ref<const std::string&>());
 }
 
-bool sameJson(const json& a, const json& b) {
+bool sameJson(const nlohmann::json& a, const nlohmann::json& b) {
     if (a.is_number_integer() && b.is_number_integer()) {
         if (a.is_number_unsigned() == b.is_number_unsigned()) {
             return a == b;
         }
-        const json& signedOne = a.is_number_unsigned() ? b : a;
-        const json& unsignedOne = a.is_number_unsigned() ? a : b;
+        const nlohmann::json& signedOne = a.is_number_unsigned() ? b : a;
+        const nlohmann::json& unsignedOne = a.is_number_unsigned() ? a : b;
         const auto value = signedOne.get<std::int64_t>();
         return value >= 0 && static_cast<std::uint64_t>(value) == unsignedOne.get<std::uint64_t>();
     }
@@ -67,7 +66,7 @@ bool sameJson(const json& a, const json& b) {
         return false;
     }
     switch (a.type()) {
-    case json::value_t::object: {
+    case nlohmann::json::value_t::object: {
         if (a.size() != b.size()) {
             return false;
         }
@@ -78,7 +77,7 @@ bool sameJson(const json& a, const json& b) {
         }
         return true;
     }
-    case json::value_t::array: {
+    case nlohmann::json::value_t::array: {
         if (a.size() != b.size()) {
             return false;
         }
@@ -89,18 +88,18 @@ bool sameJson(const json& a, const json& b) {
         }
         return true;
     }
-    case json::value_t::number_float: {
+    case nlohmann::json::value_t::number_float: {
         const double x = a.get<double>();
         const double y = b.get<double>();
         return x == y && std::signbit(x) == std::signbit(y); // 0.0 and -0.0 are written apart
     }
-    case json::value_t::null:
-    case json::value_t::boolean:
-    case json::value_t::string:
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::binary:
-    case json::value_t::discarded:
+    case nlohmann::json::value_t::null:
+    case nlohmann::json::value_t::boolean:
+    case nlohmann::json::value_t::string:
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::binary:
+    case nlohmann::json::value_t::discarded:
         return a == b;
     }
     return false;
@@ -116,7 +115,7 @@ bool isPlainFileName(std::string_view name) {
 namespace {
 
 /// Parses file content with the store's bounds; absent for anything that is not JSON.
-std::optional<json> parseStored(std::string_view bytes) {
+std::optional<nlohmann::json> parseStored(std::string_view bytes) {
     try {
         return parseJson(bytes, {JSONFileStore::maxFileDepth, JSONFileStore::maxFileBytes});
     } catch (const JsonReadError&) {
@@ -125,9 +124,9 @@ std::optional<json> parseStored(std::string_view bytes) {
 }
 
 /// The record as the caller's record type encodes it; nothing when that fails.
-std::optional<json> encodedBy(const std::function<void(json&)>& encode) {
+std::optional<nlohmann::json> encodedBy(const std::function<void(nlohmann::json&)>& encode) {
     try {
-        json out;
+        nlohmann::json out;
         encode(out);
         return out;
     } catch (const std::bad_alloc&) {
@@ -137,7 +136,7 @@ std::optional<json> encodedBy(const std::function<void(json&)>& encode) {
     }
 }
 
-std::optional<std::string> encodedCanonical(const std::function<void(json&)>& encode) {
+std::optional<std::string> encodedCanonical(const std::function<void(nlohmann::json&)>& encode) {
     const auto encoded = encodedBy(encode);
     return encoded ? detail::canonicalForm(*encoded) : std::nullopt;
 }
@@ -232,10 +231,10 @@ JSONFileStore::NameSet JSONFileStore::incomplete() const {
 
 // ---- The load path ----
 
-std::optional<json> JSONFileStore::State::root(std::string_view file,
-                                               const std::function<bool(const json&)>& test) {
+std::optional<nlohmann::json> JSONFileStore::State::root(std::string_view file,
+                                               const std::function<bool(const nlohmann::json&)>& test) {
     const std::string name(file);
-    const auto tested = [&test](std::string_view bytes) -> std::optional<json> {
+    const auto tested = [&test](std::string_view bytes) -> std::optional<nlohmann::json> {
         auto value = parseStored(bytes);
         if (value && test(*value)) {
             return value;
@@ -243,7 +242,7 @@ std::optional<json> JSONFileStore::State::root(std::string_view file,
         return std::nullopt;
     };
     // The last good copy, with the bytes it was read from.
-    const auto lastGood = [&]() -> std::optional<std::pair<json, std::string>> {
+    const auto lastGood = [&]() -> std::optional<std::pair<nlohmann::json, std::string>> {
         auto read = detail::readStoreFile(
             directory / copiesFolder / (name + std::string(detail::lastGoodSuffix)), maxFileBytes);
         if (read.status != detail::FileRead::Status::ok) {
@@ -321,7 +320,7 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
     detail::removeStaleTemporaries(s.directory, name, false);
     detail::removeStaleTemporaries(s.directory / copiesFolder, name, true);
 
-    const auto takes = [&reader](const json& value) {
+    const auto takes = [&reader](const nlohmann::json& value) {
         try {
             return reader.take(value);
         } catch (const std::bad_alloc&) {
@@ -335,11 +334,11 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
             return;
         }
         const Writer& fallback = *reader.fallback;
-        auto canonical = encodedCanonical([&fallback](json& out) {
+        auto canonical = encodedCanonical([&fallback](nlohmann::json& out) {
             if (fallback.list) {
-                out = json::array();
+                out = nlohmann::json::array();
                 for (std::size_t i = 0; i < fallback.count; ++i) {
-                    json element;
+                    nlohmann::json element;
                     fallback.encode(i, element);
                     out.push_back(std::move(element));
                 }
@@ -370,14 +369,14 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return true;
     }
 
-    auto value = s.root(file, [](const json& v) { return v.is_array(); });
+    auto value = s.root(file, [](const nlohmann::json& v) { return v.is_array(); });
     if (!value) {
         registerFallback();
         return false;
     }
     detail::Loaded loaded;
     const bool nonEmpty = !value->empty();
-    for (json& element : *value) {
+    for (nlohmann::json& element : *value) {
         if (!element.is_object() || !takes(element)) {
             loaded.held.push_back(std::move(element));
             continue;
@@ -396,7 +395,7 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
                 loaded.raws.emplace(std::move(*id), std::move(*raw));
             }
         }
-        element = json(); // the tree is no longer needed; free it while the rest is read
+        element = nlohmann::json(); // the tree is no longer needed; free it while the rest is read
     }
     const std::size_t heldCount = loaded.held.size();
     s.loaded[name] = std::move(loaded);
@@ -414,13 +413,13 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
 
 // ---- Deletion-uncertain marks and the metadata file ----
 
-json JSONFileStore::State::metaForUpdate() {
+nlohmann::json JSONFileStore::State::metaForUpdate() {
     detail::removeStaleTemporaries(directory, metaFile, false);
     detail::removeStaleTemporaries(directory / copiesFolder, metaFile, true);
     const fs::path path = directory / metaFile;
     auto read = detail::readStoreFile(path, maxFileBytes);
     if (read.status == detail::FileRead::Status::missing) {
-        return json::object();
+        return nlohmann::json::object();
     }
     if (read.status == detail::FileRead::Status::ok) {
         if (auto meta = parseStored(read.bytes); meta && meta->is_object()) {
@@ -434,12 +433,12 @@ json JSONFileStore::State::metaForUpdate() {
         throw std::system_error(errno, std::generic_category(), "cannot move " + path.string());
     }
     deletionUncertain.insert(syncedLists.begin(), syncedLists.end());
-    json meta = json::object();
+    nlohmann::json meta = nlohmann::json::object();
     meta["deletionUncertainFiles"] = syncedLists;
     return meta;
 }
 
-JSONFileStore::NameSet JSONFileStore::State::uncertainNames(const json& meta) const {
+JSONFileStore::NameSet JSONFileStore::State::uncertainNames(const nlohmann::json& meta) const {
     const auto member = meta.find("deletionUncertainFiles");
     if (member == meta.end()) {
         return {};
@@ -457,7 +456,7 @@ JSONFileStore::NameSet JSONFileStore::State::uncertainNames(const json& meta) co
     return syncedLists; // a member that says nothing usable marks every list
 }
 
-void JSONFileStore::State::writeUncertain(json meta, const NameSet& names) {
+void JSONFileStore::State::writeUncertain(nlohmann::json meta, const NameSet& names) {
     if (names.empty()) {
         meta.erase("deletionUncertainFiles");
     } else {
@@ -474,7 +473,7 @@ void JSONFileStore::State::markDeletionUncertain(std::string_view file) {
     const std::string name(file);
     deletionUncertain.insert(name);
     try {
-        json meta = metaForUpdate();
+        nlohmann::json meta = metaForUpdate();
         NameSet names = uncertainNames(meta);
         names.insert(name);
         writeUncertain(std::move(meta), names);

@@ -9,16 +9,15 @@ namespace ostrakel::detail {
 
 namespace {
 
-using nlohmann::json;
 
 /// Our own canonical text; nothing when it is absent or (never expected) does not parse.
-std::optional<json> parsedForm(const std::optional<std::string>& text) {
+std::optional<nlohmann::json> parsedForm(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
     }
     try {
-        return json::parse(*text);
-    } catch (const json::exception&) {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
 }
@@ -26,7 +25,7 @@ std::optional<json> parsedForm(const std::optional<std::string>& text) {
 /// `value` with the members of `stored` added that neither it nor the load-time form has: the
 /// members this build did not know when it read the file. Without a load-time form every
 /// member `value` lacks is added.
-json withUnknownMembers(json value, const json& stored, const std::optional<json>& loadTime) {
+nlohmann::json withUnknownMembers(nlohmann::json value, const nlohmann::json& stored, const std::optional<nlohmann::json>& loadTime) {
     for (const auto& [key, member] : stored.items()) {
         if (!value.contains(key) && !(loadTime && loadTime->contains(key))) {
             value[key] = member;
@@ -36,8 +35,8 @@ json withUnknownMembers(json value, const json& stored, const std::optional<json
 }
 
 /// Elements that are objects with a non-empty record id, by id.
-std::unordered_map<std::string, const json*> byID(const json& array) {
-    std::unordered_map<std::string, const json*> index;
+std::unordered_map<std::string, const nlohmann::json*> byID(const nlohmann::json& array) {
+    std::unordered_map<std::string, const nlohmann::json*> index;
     for (const auto& element : array) {
         auto id = recordID(element);
         if (!id || id->empty()) {
@@ -52,7 +51,7 @@ std::unordered_map<std::string, const json*> byID(const json& array) {
 
 /// The new value `n` with the unknown members of the stored value `r` at every depth;
 /// `baseline` is what this build made of `r` when it loaded it.
-json carrying(const json& n, const json* baseline, const json& r) {
+nlohmann::json carrying(const nlohmann::json& n, const nlohmann::json* baseline, const nlohmann::json& r) {
     if (baseline) {
         const auto a = canonicalForm(n);
         const auto b = canonicalForm(*baseline);
@@ -61,11 +60,11 @@ json carrying(const json& n, const json* baseline, const json& r) {
         }
     }
     if (n.is_object() && r.is_object()) {
-        const json* bo = baseline && baseline->is_object() ? baseline : nullptr;
-        json result = n;
+        const nlohmann::json* bo = baseline && baseline->is_object() ? baseline : nullptr;
+        nlohmann::json result = n;
         for (const auto& [key, stored] : r.items()) {
             if (const auto member = n.find(key); member != n.end()) {
-                const json* base = nullptr;
+                const nlohmann::json* base = nullptr;
                 if (bo) {
                     if (const auto b = bo->find(key); b != bo->end()) {
                         base = &*b;
@@ -79,12 +78,12 @@ json carrying(const json& n, const json* baseline, const json& r) {
         return result;
     }
     if (n.is_array() && r.is_array()) {
-        static const json noBaseline = json::array();
-        const json& ba = baseline && baseline->is_array() ? *baseline : noBaseline;
+        static const nlohmann::json noBaseline = nlohmann::json::array();
+        const nlohmann::json& ba = baseline && baseline->is_array() ? *baseline : noBaseline;
         const auto storedIndex = byID(r);
         const auto baselineIndex = byID(ba);
         byID(n); // duplicates in the new array fail as well
-        json result = json::array();
+        nlohmann::json result = nlohmann::json::array();
         for (const auto& element : n) {
             const auto id = recordID(element);
             const auto stored = id && !id->empty() ? storedIndex.find(*id) : storedIndex.end();
@@ -118,7 +117,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> elements_;
 };
 
-Encoded plain(const json& value) {
+Encoded plain(const nlohmann::json& value) {
     if (!value.is_array()) {
         return Encoded{compactText(value), false, {}};
     }
@@ -130,7 +129,7 @@ Encoded plain(const json& value) {
 }
 
 /// One element of a list as the list rule writes it; `seen` collects the ids written.
-std::string listElement(const json& element, const Loaded& own,
+std::string listElement(const nlohmann::json& element, const Loaded& own,
                         std::unordered_set<std::string>& seen) {
     auto id = recordID(element);
     if (!id) {
@@ -146,10 +145,10 @@ std::string listElement(const json& element, const Loaded& own,
     if (now == loadTime) {
         return raw->second; // unchanged: back as stored, unknown members included
     }
-    return compactText(withUnknownMembers(element, json::parse(raw->second), parsedForm(loadTime)));
+    return compactText(withUnknownMembers(element, nlohmann::json::parse(raw->second), parsedForm(loadTime)));
 }
 
-json singleRule(json value, const Loaded& own) {
+nlohmann::json singleRule(nlohmann::json value, const Loaded& own) {
     if (!own.objectRaw) {
         return value;
     }
@@ -167,7 +166,7 @@ json singleRule(json value, const Loaded& own) {
 
 } // namespace
 
-Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) {
+Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded* lender) {
     if (lender && lender->objectRaw && encoded.is_object()) {
         const auto id = recordID(encoded);
         if (id && !id->empty() && recordID(*lender->objectRaw) == id) {
@@ -182,13 +181,13 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
 }
 
 Encoded retentionEncodedList(std::size_t count,
-                             const std::function<void(std::size_t, json&)>& encode,
+                             const std::function<void(std::size_t, nlohmann::json&)>& encode,
                              const Loaded* own) {
     // Element by element, so that only one record's tree exists at a time.
     ArrayText text;
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < count; ++i) {
-        json element;
+        nlohmann::json element;
         encode(i, element);
         text.add(own ? listElement(element, *own, seen) : compactText(element));
     }

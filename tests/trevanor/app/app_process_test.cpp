@@ -125,5 +125,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppProcessTest)
+TREVANOR_QT_MAIN(AppProcessTest)
 #include "app_process_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

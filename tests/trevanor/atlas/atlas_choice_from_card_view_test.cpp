@@ -274,5 +274,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasChoiceFromCardViewTest)
+TREVANOR_QT_MAIN(AtlasChoiceFromCardViewTest)
 #include "atlas_choice_from_card_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -252,5 +252,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasCommunityModelTest)
+TREVANOR_QT_MAIN(AtlasCommunityModelTest)
 #include "atlas_community_model_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

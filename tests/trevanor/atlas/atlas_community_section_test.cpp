@@ -300,5 +300,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasCommunitySectionTest)
+TREVANOR_QT_MAIN(AtlasCommunitySectionTest)
 #include "atlas_community_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -656,5 +656,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasMapScreenTest)
+TREVANOR_QT_MAIN(AtlasMapScreenTest)
 #include "atlas_map_screen_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -347,5 +347,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasPinBannerTest)
+TREVANOR_QT_MAIN(AtlasPinBannerTest)
 #include "atlas_pin_banner_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

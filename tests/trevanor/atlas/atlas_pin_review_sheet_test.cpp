@@ -222,5 +222,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasPinReviewSheetTest)
+TREVANOR_QT_MAIN(AtlasPinReviewSheetTest)
 #include "atlas_pin_review_sheet_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

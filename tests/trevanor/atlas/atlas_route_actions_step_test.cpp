@@ -294,5 +294,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteActionsStepTest)
+TREVANOR_QT_MAIN(AtlasRouteActionsStepTest)
 #include "atlas_route_actions_step_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -319,5 +319,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteBuilderViewTest)
+TREVANOR_QT_MAIN(AtlasRouteBuilderViewTest)
 #include "atlas_route_builder_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

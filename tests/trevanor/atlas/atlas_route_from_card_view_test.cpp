@@ -135,5 +135,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteFromCardViewTest)
+TREVANOR_QT_MAIN(AtlasRouteFromCardViewTest)
 #include "atlas_route_from_card_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

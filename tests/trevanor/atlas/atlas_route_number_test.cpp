@@ -197,5 +197,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteNumberTest)
+TREVANOR_QT_MAIN(AtlasRouteNumberTest)
 #include "atlas_route_number_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

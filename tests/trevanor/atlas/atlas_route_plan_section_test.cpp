@@ -350,5 +350,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRoutePlanSectionTest)
+TREVANOR_QT_MAIN(AtlasRoutePlanSectionTest)
 #include "atlas_route_plan_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

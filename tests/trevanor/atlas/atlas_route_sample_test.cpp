@@ -157,5 +157,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteSampleTest)
+TREVANOR_QT_MAIN(AtlasRouteSampleTest)
 #include "atlas_route_sample_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

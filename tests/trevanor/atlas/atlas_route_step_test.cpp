@@ -239,5 +239,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteStepTest)
+TREVANOR_QT_MAIN(AtlasRouteStepTest)
 #include "atlas_route_step_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -241,5 +241,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasSchemeProfileViewTest)
+TREVANOR_QT_MAIN(AtlasSchemeProfileViewTest)
 #include "atlas_scheme_profile_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

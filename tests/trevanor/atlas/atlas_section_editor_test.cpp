@@ -225,5 +225,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasSectionEditorTest)
+TREVANOR_QT_MAIN(AtlasSectionEditorTest)
 #include "atlas_section_editor_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -214,5 +214,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlaceAtlasRowsTest)
+TREVANOR_QT_MAIN(PlaceAtlasRowsTest)
 #include "place_atlas_rows_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

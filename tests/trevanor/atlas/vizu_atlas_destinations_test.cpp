@@ -58,5 +58,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasDestinationsTest)
+TREVANOR_QT_MAIN(VizuAtlasDestinationsTest)
 #include "vizu_atlas_destinations_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

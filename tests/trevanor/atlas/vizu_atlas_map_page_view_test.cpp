@@ -389,5 +389,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasMapPageViewTest)
+TREVANOR_QT_MAIN(VizuAtlasMapPageViewTest)
 #include "vizu_atlas_map_page_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

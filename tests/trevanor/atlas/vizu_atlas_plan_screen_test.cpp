@@ -220,5 +220,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasPlanScreenTest)
+TREVANOR_QT_MAIN(VizuAtlasPlanScreenTest)
 #include "vizu_atlas_plan_screen_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -677,5 +677,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasPlansSectionTest)
+TREVANOR_QT_MAIN(VizuAtlasPlansSectionTest)
 #include "vizu_atlas_plans_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -682,5 +682,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasRecordScreenTest)
+TREVANOR_QT_MAIN(VizuAtlasRecordScreenTest)
 #include "vizu_atlas_record_screen_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

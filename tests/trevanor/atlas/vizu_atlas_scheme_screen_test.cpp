@@ -171,5 +171,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasSchemeScreenTest)
+TREVANOR_QT_MAIN(VizuAtlasSchemeScreenTest)
 #include "vizu_atlas_scheme_screen_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -461,5 +461,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasSheetTest)
+TREVANOR_QT_MAIN(VizuAtlasSheetTest)
 #include "vizu_atlas_sheet_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -155,5 +155,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasThumbTest)
+TREVANOR_QT_MAIN(VizuAtlasThumbTest)
 #include "vizu_atlas_thumb_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

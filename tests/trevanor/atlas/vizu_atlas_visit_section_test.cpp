@@ -119,5 +119,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasVisitSectionTest)
+TREVANOR_QT_MAIN(VizuAtlasVisitSectionTest)
 #include "vizu_atlas_visit_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -273,5 +273,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasZoomerTest)
+TREVANOR_QT_MAIN(VizuAtlasZoomerTest)
 #include "vizu_atlas_zoomer_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

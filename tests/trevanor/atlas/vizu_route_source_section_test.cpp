@@ -361,5 +361,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuRouteSourceSectionTest)
+TREVANOR_QT_MAIN(VizuRouteSourceSectionTest)
 #include "vizu_route_source_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

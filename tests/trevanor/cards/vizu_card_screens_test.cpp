@@ -888,5 +888,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuCardScreensTest)
+TREVANOR_QT_MAIN(VizuCardScreensTest)
 #include "vizu_card_screens_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -804,5 +804,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuMaxEditorTest)
+TREVANOR_QT_MAIN(VizuMaxEditorTest)
 #include "vizu_max_editor_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

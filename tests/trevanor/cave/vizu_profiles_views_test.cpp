@@ -579,5 +579,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuProfilesViewsTest)
+TREVANOR_QT_MAIN(VizuProfilesViewsTest)
 #include "vizu_profiles_views_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

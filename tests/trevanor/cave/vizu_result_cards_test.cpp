@@ -720,5 +720,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuResultCardsTest)
+TREVANOR_QT_MAIN(VizuResultCardsTest)
 #include "vizu_result_cards_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -707,5 +707,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuRulesViewsTest)
+TREVANOR_QT_MAIN(VizuRulesViewsTest)
 #include "vizu_rules_views_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

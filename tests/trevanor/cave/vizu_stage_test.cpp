@@ -664,5 +664,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuStageTest)
+TREVANOR_QT_MAIN(VizuStageTest)
 #include "vizu_stage_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

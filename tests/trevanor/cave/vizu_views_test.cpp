@@ -650,5 +650,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuViewsTest)
+TREVANOR_QT_MAIN(VizuViewsTest)
 #include "vizu_views_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -236,5 +236,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(NumberFieldsTest)
+TREVANOR_QT_MAIN(NumberFieldsTest)
 #include "number_fields_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

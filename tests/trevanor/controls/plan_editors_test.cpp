@@ -189,5 +189,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlanEditorsTest)
+TREVANOR_QT_MAIN(PlanEditorsTest)
 #include "plan_editors_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -252,5 +252,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(SharedControlsTest)
+TREVANOR_QT_MAIN(SharedControlsTest)
 #include "shared_controls_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

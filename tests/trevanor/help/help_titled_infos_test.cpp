@@ -54,5 +54,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTitledInfosTest)
+TREVANOR_QT_MAIN(HelpTitledInfosTest)
 #include "help_titled_infos_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -199,5 +199,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTourTest)
+TREVANOR_QT_MAIN(HelpTourTest)
 #include "help_tour_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

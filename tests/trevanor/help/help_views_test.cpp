@@ -378,5 +378,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpViewsTest)
+TREVANOR_QT_MAIN(HelpViewsTest)
 #include "help_views_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -473,5 +473,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(DiveLogEditorTest)
+TREVANOR_QT_MAIN(DiveLogEditorTest)
 #include "dive_log_editor_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

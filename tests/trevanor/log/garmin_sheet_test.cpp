@@ -143,5 +143,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(GarminSheetTest)
+TREVANOR_QT_MAIN(GarminSheetTest)
 #include "garmin_sheet_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -221,5 +221,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImportPageTest)
+TREVANOR_QT_MAIN(ImportPageTest)
 #include "import_page_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

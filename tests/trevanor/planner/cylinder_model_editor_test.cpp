@@ -195,5 +195,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(CylinderModelEditorTest)
+TREVANOR_QT_MAIN(CylinderModelEditorTest)
 #include "cylinder_model_editor_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

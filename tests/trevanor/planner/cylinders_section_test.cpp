@@ -70,5 +70,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(CylindersSectionTest)
+TREVANOR_QT_MAIN(CylindersSectionTest)
 #include "cylinders_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

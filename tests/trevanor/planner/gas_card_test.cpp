@@ -597,5 +597,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(GasCardTest)
+TREVANOR_QT_MAIN(GasCardTest)
 #include "gas_card_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

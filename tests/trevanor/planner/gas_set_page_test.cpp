@@ -511,5 +511,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(GasSetPageTest)
+TREVANOR_QT_MAIN(GasSetPageTest)
 #include "gas_set_page_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -226,5 +226,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(ResultLayoutTest)
+TREVANOR_QT_MAIN(ResultLayoutTest)
 #include "result_layout_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -683,5 +683,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechFormTest)
+TREVANOR_QT_MAIN(TechFormTest)
 #include "tech_form_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

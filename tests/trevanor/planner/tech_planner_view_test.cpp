@@ -366,5 +366,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechPlannerViewTest)
+TREVANOR_QT_MAIN(TechPlannerViewTest)
 #include "tech_planner_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

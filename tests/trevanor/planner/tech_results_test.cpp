@@ -665,5 +665,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechResultsTest)
+TREVANOR_QT_MAIN(TechResultsTest)
 #include "tech_results_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

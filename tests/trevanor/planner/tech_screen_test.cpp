@@ -594,5 +594,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechScreenTest)
+TREVANOR_QT_MAIN(TechScreenTest)
 #include "tech_screen_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -199,5 +199,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechWizardModeTest)
+TREVANOR_QT_MAIN(TechWizardModeTest)
 #include "tech_wizard_mode_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -392,5 +392,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(WeightsCardTest)
+TREVANOR_QT_MAIN(WeightsCardTest)
 #include "weights_card_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -48,5 +48,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UrlOpenerTest)
+TREVANOR_QT_MAIN(UrlOpenerTest)
 #include "url_opener_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

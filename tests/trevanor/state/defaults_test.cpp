@@ -96,5 +96,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DefaultsTest)
+TREVANOR_QT_MAIN(DefaultsTest)
 #include "defaults_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -171,5 +171,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecStateTest)
+TREVANOR_QT_MAIN(RecStateTest)
 #include "rec_state_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -510,5 +510,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreAccountTest)
+TREVANOR_QT_MAIN(StoreAccountTest)
 #include "store_account_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

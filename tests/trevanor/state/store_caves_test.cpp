@@ -226,5 +226,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreCavesTest)
+TREVANOR_QT_MAIN(StoreCavesTest)
 #include "store_caves_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -224,5 +224,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreCertTest)
+TREVANOR_QT_MAIN(StoreCertTest)
 #include "store_cert_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -132,5 +132,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreDivelogTest)
+TREVANOR_QT_MAIN(StoreDivelogTest)
 #include "store_divelog_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -207,5 +207,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreDraftsTest)
+TREVANOR_QT_MAIN(StoreDraftsTest)
 #include "store_drafts_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

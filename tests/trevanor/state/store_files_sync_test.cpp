@@ -284,5 +284,6 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreFilesSyncTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreFilesSyncTest)
 #include "store_files_sync_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

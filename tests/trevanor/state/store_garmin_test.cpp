@@ -294,5 +294,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreGarminTest)
+TREVANOR_QT_MAIN(StoreGarminTest)
 #include "store_garmin_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

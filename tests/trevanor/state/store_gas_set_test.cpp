@@ -156,5 +156,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreGasSetTest)
+TREVANOR_QT_MAIN(StoreGasSetTest)
 #include "store_gas_set_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -38,5 +38,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreImportTest)
+TREVANOR_QT_MAIN(StoreImportTest)
 #include "store_import_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -157,5 +157,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreKitsTest)
+TREVANOR_QT_MAIN(StoreKitsTest)
 #include "store_kits_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -101,5 +101,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreLinksTest)
+TREVANOR_QT_MAIN(StoreLinksTest)
 #include "store_links_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

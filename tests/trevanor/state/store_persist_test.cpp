@@ -127,5 +127,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StorePersistTest)
+TREVANOR_QT_MAIN(StorePersistTest)
 #include "store_persist_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

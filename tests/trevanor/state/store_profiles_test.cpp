@@ -125,5 +125,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreProfilesTest)
+TREVANOR_QT_MAIN(StoreProfilesTest)
 #include "store_profiles_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

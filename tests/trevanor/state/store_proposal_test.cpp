@@ -181,5 +181,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreProposalTest)
+TREVANOR_QT_MAIN(StoreProposalTest)
 #include "store_proposal_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

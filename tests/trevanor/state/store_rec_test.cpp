@@ -79,5 +79,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreRecTest)
+TREVANOR_QT_MAIN(StoreRecTest)
 #include "store_rec_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -266,5 +266,6 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreScansTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreScansTest)
 #include "store_scans_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -225,5 +225,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreStartupTest)
+TREVANOR_QT_MAIN(StoreStartupTest)
 #include "store_startup_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -373,5 +373,6 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreSyncRoadTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreSyncRoadTest)
 #include "store_sync_road_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -279,5 +279,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreTechTest)
+TREVANOR_QT_MAIN(StoreTechTest)
 #include "store_tech_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

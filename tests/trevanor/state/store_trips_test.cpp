@@ -91,5 +91,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreTripsTest)
+TREVANOR_QT_MAIN(StoreTripsTest)
 #include "store_trips_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -212,5 +212,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreVizuTest)
+TREVANOR_QT_MAIN(StoreVizuTest)
 #include "store_vizu_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

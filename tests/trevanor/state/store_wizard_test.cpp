@@ -227,5 +227,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreWizardTest)
+TREVANOR_QT_MAIN(StoreWizardTest)
 #include "store_wizard_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

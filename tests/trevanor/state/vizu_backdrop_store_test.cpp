@@ -135,5 +135,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBackdropStoreTest)
+TREVANOR_QT_MAIN(VizuBackdropStoreTest)
 #include "vizu_backdrop_store_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

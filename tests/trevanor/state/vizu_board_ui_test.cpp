@@ -131,5 +131,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardUITest)
+TREVANOR_QT_MAIN(VizuBoardUITest)
 #include "vizu_board_ui_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

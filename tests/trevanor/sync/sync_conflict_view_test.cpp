@@ -188,5 +188,6 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::SyncConflictViewTest)
+TREVANOR_QT_MAIN(trevanor::tests::SyncConflictViewTest)
 #include "sync_conflict_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -181,5 +181,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(DiveTripSectionTest)
+TREVANOR_QT_MAIN(DiveTripSectionTest)
 #include "dive_trip_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

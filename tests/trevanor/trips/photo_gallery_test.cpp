@@ -180,5 +180,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoGalleryTest)
+TREVANOR_QT_MAIN(PhotoGalleryTest)
 #include "photo_gallery_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

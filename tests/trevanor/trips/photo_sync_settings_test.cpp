@@ -137,5 +137,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoSyncSettingsTest)
+TREVANOR_QT_MAIN(PhotoSyncSettingsTest)
 #include "photo_sync_settings_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

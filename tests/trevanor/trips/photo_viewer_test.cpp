@@ -136,5 +136,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoViewerTest)
+TREVANOR_QT_MAIN(PhotoViewerTest)
 #include "photo_viewer_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

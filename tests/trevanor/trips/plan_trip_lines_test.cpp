@@ -307,5 +307,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlanTripLinesTest)
+TREVANOR_QT_MAIN(PlanTripLinesTest)
 #include "plan_trip_lines_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -92,5 +92,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TripUITest)
+TREVANOR_QT_MAIN(TripUITest)
 #include "trip_ui_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -409,5 +409,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapPointPickerTest)
+TREVANOR_QT_MAIN(MapPointPickerTest)
 #include "map_point_picker_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -471,5 +471,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardTest)
+TREVANOR_QT_MAIN(VizuBoardTest)
 #include "vizu_board_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -542,5 +542,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuMapCanvasTest)
+TREVANOR_QT_MAIN(VizuMapCanvasTest)
 #include "vizu_map_canvas_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

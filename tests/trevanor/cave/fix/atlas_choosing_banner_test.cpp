@@ -119,5 +119,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasChoosingBannerTest)
+TREVANOR_QT_MAIN(AtlasChoosingBannerTest)
 #include "atlas_choosing_banner_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

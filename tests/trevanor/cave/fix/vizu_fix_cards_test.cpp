@@ -604,5 +604,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuFixCardsTest)
+TREVANOR_QT_MAIN(VizuFixCardsTest)
 #include "vizu_fix_cards_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -286,5 +286,6 @@ void VizuLineCardsTest::printButton() {
     QVERIFY(!button->isEnabled());
 }
 
-QTEST_MAIN(VizuLineCardsTest)
+TREVANOR_QT_MAIN(VizuLineCardsTest)
 #include "vizu_line_cards_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

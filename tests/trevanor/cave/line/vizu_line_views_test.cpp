@@ -588,5 +588,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuLineViewsTest)
+TREVANOR_QT_MAIN(VizuLineViewsTest)
 #include "vizu_line_views_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -380,5 +380,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoPlanRetraceTest)
+TREVANOR_QT_MAIN(PhotoPlanRetraceTest)
 #include "photo_plan_retrace_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

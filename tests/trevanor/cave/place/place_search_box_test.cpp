@@ -510,5 +510,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlaceSearchBoxTest)
+TREVANOR_QT_MAIN(PlaceSearchBoxTest)
 #include "place_search_box_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -125,5 +125,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuNearPublicTest)
+TREVANOR_QT_MAIN(VizuNearPublicTest)
 #include "vizu_near_public_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

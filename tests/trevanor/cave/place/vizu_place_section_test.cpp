@@ -779,5 +779,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPlaceSectionTest)
+TREVANOR_QT_MAIN(VizuPlaceSectionTest)
 #include "vizu_place_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

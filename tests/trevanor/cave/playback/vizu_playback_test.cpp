@@ -624,5 +624,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPlaybackTest)
+TREVANOR_QT_MAIN(VizuPlaybackTest)
 #include "vizu_playback_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -266,5 +266,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuSlatePagesViewTest)
+TREVANOR_QT_MAIN(VizuSlatePagesViewTest)
 #include "vizu_slate_pages_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -249,5 +249,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPointListPanelTest)
+TREVANOR_QT_MAIN(VizuPointListPanelTest)
 #include "vizu_point_list_panel_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

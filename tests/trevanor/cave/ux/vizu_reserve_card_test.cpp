@@ -127,5 +127,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuReserveCardTest)
+TREVANOR_QT_MAIN(VizuReserveCardTest)
 #include "vizu_reserve_card_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -316,5 +316,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuRouteNativeViewTest)
+TREVANOR_QT_MAIN(VizuRouteNativeViewTest)
 #include "vizu_route_native_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

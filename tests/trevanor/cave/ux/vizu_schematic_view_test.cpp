@@ -291,5 +291,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuSchematicViewTest)
+TREVANOR_QT_MAIN(VizuSchematicViewTest)
 #include "vizu_schematic_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

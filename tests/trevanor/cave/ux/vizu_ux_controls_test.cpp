@@ -896,5 +896,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuUxControlsTest)
+TREVANOR_QT_MAIN(VizuUxControlsTest)
 #include "vizu_ux_controls_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -456,5 +456,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuUxTextsTest)
+TREVANOR_QT_MAIN(VizuUxTextsTest)
 #include "vizu_ux_texts_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

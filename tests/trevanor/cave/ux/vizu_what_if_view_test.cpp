@@ -144,5 +144,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWhatIfViewTest)
+TREVANOR_QT_MAIN(VizuWhatIfViewTest)
 #include "vizu_what_if_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -379,5 +379,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardSettingsSheetTest)
+TREVANOR_QT_MAIN(VizuBoardSettingsSheetTest)
 #include "vizu_board_settings_sheet_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

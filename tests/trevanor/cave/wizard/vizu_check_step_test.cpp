@@ -714,5 +714,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuCheckStepTest)
+TREVANOR_QT_MAIN(VizuCheckStepTest)
 #include "vizu_check_step_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -188,5 +188,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuEntryDropFieldTest)
+TREVANOR_QT_MAIN(VizuEntryDropFieldTest)
 #include "vizu_entry_drop_field_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

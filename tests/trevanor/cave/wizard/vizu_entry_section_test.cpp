@@ -301,5 +301,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuEntrySectionTest)
+TREVANOR_QT_MAIN(VizuEntrySectionTest)
 #include "vizu_entry_section_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

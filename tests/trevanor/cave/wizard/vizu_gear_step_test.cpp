@@ -541,5 +541,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuGearStepTest)
+TREVANOR_QT_MAIN(VizuGearStepTest)
 #include "vizu_gear_step_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -224,5 +224,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuManualJumpsTest)
+TREVANOR_QT_MAIN(VizuManualJumpsTest)
 #include "vizu_manual_jumps_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

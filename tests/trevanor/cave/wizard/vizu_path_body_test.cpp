@@ -454,5 +454,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPathBodyTest)
+TREVANOR_QT_MAIN(VizuPathBodyTest)
 #include "vizu_path_body_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -579,5 +579,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPathStepTest)
+TREVANOR_QT_MAIN(VizuPathStepTest)
 #include "vizu_path_step_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -393,5 +393,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPointMenuTest)
+TREVANOR_QT_MAIN(VizuPointMenuTest)
 #include "vizu_point_menu_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

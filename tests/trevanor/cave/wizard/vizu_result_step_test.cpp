@@ -339,5 +339,6 @@ void VizuResultStepTest::snapshots() {
     }
 }
 
-QTEST_MAIN(VizuResultStepTest)
+TREVANOR_QT_MAIN(VizuResultStepTest)
 #include "vizu_result_step_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

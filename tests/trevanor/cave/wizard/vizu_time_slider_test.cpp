@@ -297,5 +297,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuTimeSliderTest)
+TREVANOR_QT_MAIN(VizuTimeSliderTest)
 #include "vizu_time_slider_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

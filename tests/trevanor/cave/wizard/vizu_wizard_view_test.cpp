@@ -545,5 +545,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWizardViewTest)
+TREVANOR_QT_MAIN(VizuWizardViewTest)
 #include "vizu_wizard_view_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -347,5 +347,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWizardWidgetsTest)
+TREVANOR_QT_MAIN(VizuWizardWidgetsTest)
 #include "vizu_wizard_widgets_test.moc"
+#include "tests/trevanor/support/qt_test_registry.hpp"
