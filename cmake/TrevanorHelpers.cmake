@@ -13,7 +13,9 @@ function(trevanor_unity target)
   endif()
   # Batches never cross a folder: the sources of one folder share their helpers' habits, and a
   # file's unnamed-namespace helpers then meet only its neighbours'.
-  file(STRINGS "${PROJECT_SOURCE_DIR}/cmake/unity-standalone.txt" standalone REGEX "^[^#]")
+  set(list_file "${PROJECT_SOURCE_DIR}/cmake/unity-standalone.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
+  file(STRINGS "${list_file}" standalone REGEX "^[^#]")
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   foreach(src ${sources})
@@ -71,6 +73,11 @@ endif()
 # executable: the test build shrinks by gigabytes and links faster.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-gsplit-dwarf)
+  # The sanitized test build keeps line tables only: enough for every sanitizer report and
+  # backtrace, at a fraction of the compile time and disk of full debug info.
+  if(TREVANOR_SANITIZE)
+    add_compile_options(-g1)
+  endif()
 endif()
 
 # The sanitized core is built at -Og so that the planners run fast enough under the tests

@@ -1,4 +1,5 @@
 // The built application as the desktop starts it: pictures, one copy per folder, a killed copy.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/shell/window_snapshot.hpp"
 
 #include <QDir>
@@ -127,4 +128,3 @@ private slots:
 
 TREVANOR_QT_MAIN(AppProcessTest)
 #include "app_process_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

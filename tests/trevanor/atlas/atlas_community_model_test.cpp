@@ -1,4 +1,5 @@
 // The community feed model: the cache file, the switch rule and the refresh outcomes.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_community_model.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
@@ -254,4 +255,3 @@ private slots:
 
 TREVANOR_QT_MAIN(AtlasCommunityModelTest)
 #include "atlas_community_model_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

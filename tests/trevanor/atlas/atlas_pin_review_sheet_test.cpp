@@ -1,5 +1,6 @@
 // The review sheet of a pinned plan: its items and reference lines, the answers it needs before
 // it makes a new version, and what it hands back.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
 
 #include "atlas_pin_screen_fixture.hpp"
@@ -224,4 +225,3 @@ private slots:
 
 TREVANOR_QT_MAIN(AtlasPinReviewSheetTest)
 #include "atlas_pin_review_sheet_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

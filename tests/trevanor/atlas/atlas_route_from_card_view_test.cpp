@@ -1,5 +1,6 @@
 // The route screen of an atlas card: which plan and entrance the route starts on, keeping the
 // route when shown again, and the save-first question with its answers.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 
@@ -137,4 +138,3 @@ private slots:
 
 TREVANOR_QT_MAIN(AtlasRouteFromCardViewTest)
 #include "atlas_route_from_card_view_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

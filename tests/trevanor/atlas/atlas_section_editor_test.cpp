@@ -1,5 +1,6 @@
 // The section editor: its buttons per position, the cuts of its texts, the origin rule of its
 // length and depth, the branch row, the folded group and the clean-up on removal.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_section_editor.hpp"
 #include "trevanor/atlas/atlas_segments.hpp"
@@ -227,4 +228,3 @@ private slots:
 
 TREVANOR_QT_MAIN(AtlasSectionEditorTest)
 #include "atlas_section_editor_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,5 +1,6 @@
 // The atlas plan screen: its texts and links, the image load and its failure, the fallbacks
 // of a sparse plan, and a fresh load after leaving and pushing it again.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_plan_screen.hpp"
 
 #include "vizu_atlas_image_fixture.hpp"
@@ -222,4 +223,3 @@ private slots:
 
 TREVANOR_QT_MAIN(VizuAtlasPlanScreenTest)
 #include "vizu_atlas_plan_screen_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,5 +1,6 @@
 // The atlas browser: list filters and view, saved places kept in the settings, the
 // destination stack with its back bar, selection file export and import, and snapshots.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
@@ -463,4 +464,3 @@ private slots:
 
 TREVANOR_QT_MAIN(VizuAtlasSheetTest)
 #include "vizu_atlas_sheet_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

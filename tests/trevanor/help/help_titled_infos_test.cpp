@@ -1,4 +1,5 @@
 // The titled help row: which parameters it shows inside and outside a help screen.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/help/help_titled_infos.hpp"
 
 #include "trevanor/help/help_info.hpp"
@@ -56,4 +57,3 @@ private slots:
 
 TREVANOR_QT_MAIN(HelpTitledInfosTest)
 #include "help_titled_infos_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,5 +1,6 @@
 // The Garmin sheet against the state and a stand-in Garmin service: the sign-in steps, the
 // account view, the import limit and closing while busy.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -145,4 +146,3 @@ private slots:
 
 TREVANOR_QT_MAIN(GarminSheetTest)
 #include "garmin_sheet_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,5 +1,6 @@
 // The cylinder model editor: the model choice, the own description, the catalogue corrections,
 // the preview, and its place under the plan's cylinder rows, where typing keeps the focus.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/cylinder_model_editor.hpp"
 
 #include "trevanor/planner/cylinders_section.hpp"
@@ -197,4 +198,3 @@ private slots:
 
 TREVANOR_QT_MAIN(CylinderModelEditorTest)
 #include "cylinder_model_editor_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,5 +1,6 @@
 // The plan's cylinder rows: a plan change that keeps the cylinders updates the rows in place, so
 // the field being typed in keeps its focus and text; a new set of cylinders builds new rows.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -72,4 +73,3 @@ private slots:
 
 TREVANOR_QT_MAIN(CylindersSectionTest)
 #include "cylinders_section_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

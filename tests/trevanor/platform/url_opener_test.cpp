@@ -1,4 +1,5 @@
 // Only addresses that are safe to hand to the desktop leave the application.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "trevanor/shell/app_links.hpp"
@@ -50,4 +51,3 @@ private slots:
 
 TREVANOR_QT_MAIN(UrlOpenerTest)
 #include "url_opener_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,5 +1,6 @@
 // The user's defaults as one JSON file in the configuration folder: kinds kept apart, values
 // kept between runs, unchanged values not written, a damaged file set aside.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/defaults.hpp"
 
 #include <QTemporaryDir>
@@ -98,4 +99,3 @@ private slots:
 
 TREVANOR_QT_MAIN(DefaultsTest)
 #include "defaults_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

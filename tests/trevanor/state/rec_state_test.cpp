@@ -1,5 +1,6 @@
 // The recreational planner's record: its tolerant reading rules, the density field, the
 // bottom-time basis, what start-up accepts, and the series calculation.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/rec_calculation.hpp"
 #include "trevanor/state/rec_state.hpp"
 
@@ -173,4 +174,3 @@ private slots:
 
 TREVANOR_QT_MAIN(RecStateTest)
 #include "rec_state_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

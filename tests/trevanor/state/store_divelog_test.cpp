@@ -1,5 +1,6 @@
 // The dive log of the state: reading the stored entries and logging the current plan.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -134,4 +135,3 @@ private slots:
 
 TREVANOR_QT_MAIN(StoreDivelogTest)
 #include "store_divelog_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

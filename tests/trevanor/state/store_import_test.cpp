@@ -1,5 +1,6 @@
 // The last import report: recorded now, kept across launches, none until both parts are stored.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -40,4 +41,3 @@ private slots:
 
 TREVANOR_QT_MAIN(StoreImportTest)
 #include "store_import_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

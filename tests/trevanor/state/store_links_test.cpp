@@ -1,5 +1,6 @@
 // Links the system opens the application with: share links, record links and saved plans.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/sync/deep_link.hpp"
 
@@ -103,4 +104,3 @@ private slots:
 
 TREVANOR_QT_MAIN(StoreLinksTest)
 #include "store_links_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

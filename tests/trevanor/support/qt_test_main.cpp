@@ -28,6 +28,11 @@ std::vector<TestEntry>& testRegistry() {
 
 } // namespace trevanor::tests
 
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char* argv[]) {
     const char* only = nullptr;
     std::vector<char*> args;
@@ -46,7 +51,8 @@ int main(int argc, char* argv[]) {
     int failed = 0;
     bool found = only == nullptr;
     for (const auto& entry : trevanor::tests::testRegistry()) {
-        if (only != nullptr && std::strcmp(simpleName(entry.meta->className()), simpleName(only)) != 0) {
+        if (only != nullptr &&
+            std::strcmp(simpleName(entry.meta->className()), simpleName(only)) != 0) {
             continue;
         }
         found = true;

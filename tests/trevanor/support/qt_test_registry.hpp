@@ -20,6 +20,10 @@ struct TestEntry {
 
 std::vector<TestEntry>& testRegistry();
 
+template <class T> std::unique_ptr<QObject> makeTest() {
+    return std::make_unique<T>();
+}
+
 struct RegisterTest {
     RegisterTest(const QMetaObject& meta, TestFactory factory) {
         testRegistry().push_back({&meta, std::move(factory)});
@@ -30,7 +34,7 @@ struct RegisterTest {
 
 #define TREVANOR_QT_TEST(Class)                                                                    \
     static const ::trevanor::tests::RegisterTest registered##Class{                                \
-        Class::staticMetaObject, [] { return std::unique_ptr<QObject>(new Class); }};
+        Class::staticMetaObject, &::trevanor::tests::makeTest<Class>};
 
 #define TREVANOR_QT_JOIN2(a, b) a##b
 #define TREVANOR_QT_JOIN(a, b) TREVANOR_QT_JOIN2(a, b)
@@ -38,5 +42,5 @@ struct RegisterTest {
 /// Registers the test class of a file; the class may be named with its namespace. The folder's
 /// one executable runs it alone when asked with "--class" and its name, as its own test entry.
 #define TREVANOR_QT_MAIN(Class)                                                                    \
-    static const ::trevanor::tests::RegisterTest TREVANOR_QT_JOIN(registeredTest, __COUNTER__){   \
-        Class::staticMetaObject, [] { return std::unique_ptr<QObject>(new Class); }};
+    static const ::trevanor::tests::RegisterTest TREVANOR_QT_JOIN(registeredTest, __COUNTER__){    \
+        Class::staticMetaObject, &::trevanor::tests::makeTest<Class>};

@@ -1,5 +1,6 @@
 // The photo viewer: the detail line, the caption stored on submit or close and not otherwise,
 // deleting after a confirmation, the only-here line and the picture or its placeholder.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
 
@@ -138,4 +139,3 @@ private slots:
 
 TREVANOR_QT_MAIN(PhotoViewerTest)
 #include "photo_viewer_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

@@ -1,4 +1,5 @@
 // The reserve card: shown for open-circuit cave plans, its field writing whole percents.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_reserve_card.hpp"
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
@@ -129,4 +130,3 @@ private slots:
 
 TREVANOR_QT_MAIN(VizuReserveCardTest)
 #include "vizu_reserve_card_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"

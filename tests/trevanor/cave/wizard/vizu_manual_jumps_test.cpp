@@ -1,5 +1,6 @@
 // The path board's jump section: the jump-time line and its editor, and the buttons that
 // remove manual jumps.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/wizard/vizu_manual_jumps.hpp"
 
@@ -226,4 +227,3 @@ private slots:
 
 TREVANOR_QT_MAIN(VizuManualJumpsTest)
 #include "vizu_manual_jumps_test.moc"
-#include "tests/trevanor/support/qt_test_registry.hpp"
