@@ -16,7 +16,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DiveLogEntry";
+constexpr std::string_view diveLogEntryRecord = "DiveLogEntry";
 
 bool within(double value, double low, double high) {
     return std::isfinite(value) && value >= low && value <= high;
@@ -187,7 +187,7 @@ void DiveLogEntry::setSidemount(bool on) {
 }
 
 nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
-    detail::RecordWriter w(recordName);
+    detail::RecordWriter w(diveLogEntryRecord);
     w.text("id", e.id.text());
     w.value("date", encodeDate(e.date, coding));
     w.text("site", e.site);
@@ -217,14 +217,14 @@ nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
 }
 
 DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding, Date now) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, diveLogEntryRecord);
     DiveLogEntry e;
     e.date = now;
     if (const auto id = r.optionalText("id")) {
         e.id = uuidAt(r, "id", *id);
     }
     if (const auto* date = r.present("date")) {
-        e.date = detail::withPath(recordName, "date", std::nullopt,
+        e.date = detail::withPath(diveLogEntryRecord, "date", std::nullopt,
                                   [&] { return decodeDate(*date, coding); });
     }
     e.site = r.optionalText("site").value_or(e.site);

@@ -275,18 +275,11 @@ std::optional<double> DiveProfile::minTempC() const {
 
 namespace {
 
-template <class T> void hashList(std::size_t& seed, const std::vector<T>& values) {
-    ostrakel::hashCombine(seed, values.size());
-    for (const auto& v : values) {
-        ostrakel::hashCombine(seed, std::hash<T>{}(v));
-    }
-}
-
 template <class T>
 void hashOptionalList(std::size_t& seed, const std::optional<std::vector<T>>& values) {
     ostrakel::hashCombine(seed, values ? 1u : 0u);
     if (values) {
-        hashList(seed, *values);
+        ostrakel::hashList(seed, *values);
     }
 }
 
@@ -314,9 +307,9 @@ std::hash<ostrakel::DiveProfile>::operator()(const ostrakel::DiveProfile& p) con
     using ostrakel::hashDouble;
     std::size_t seed = std::hash<ostrakel::Uuid>{}(p.id);
     hashCombine(seed, hashDouble(p.start.secondsSince2001));
-    hashList(seed, p.t);
-    hashList(seed, p.d);
-    hashList(seed, p.c);
+    ostrakel::hashList(seed, p.t);
+    ostrakel::hashList(seed, p.d);
+    ostrakel::hashList(seed, p.c);
     hashCombine(seed, std::hash<std::string>{}(p.source));
     hashCombine(seed, hashDouble(p.updatedAt.secondsSince2001));
     hashOptionalList(seed, p.tanks);

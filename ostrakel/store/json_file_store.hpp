@@ -259,8 +259,8 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
     }
     if constexpr (Shape::list) {
         T records;
-        reader.take = [&](const nlohmann::json& json) {
-            R record = RecordCoding<R>::decode(json);
+        reader.take = [&](const nlohmann::json& value) {
+            R record = RecordCoding<R>::decode(value);
             if (validate && !validate(record)) {
                 return false;
             }
@@ -278,8 +278,8 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
         return records;
     } else {
         std::optional<T> record;
-        reader.take = [&](const nlohmann::json& json) {
-            T decoded = RecordCoding<R>::decode(json);
+        reader.take = [&](const nlohmann::json& value) {
+            T decoded = RecordCoding<R>::decode(value);
             if (validate && !validate(decoded)) {
                 return false;
             }

@@ -21,7 +21,6 @@
 namespace ostrakel {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
@@ -99,7 +98,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
         if (writer.list) {
             encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState);
         } else {
-            json value;
+            nlohmann::json value;
             writer.encode(0, value);
             const auto lender = other && *other != file ? s.loaded.find(*other) : s.loaded.end();
             encoded = detail::retentionEncoded(
@@ -109,7 +108,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
         throw FileStoreError(FileStoreError::Kind::readCorruptFile, name);
     } catch (const EncodingError& error) {
         throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
-    } catch (const json::exception& error) {
+    } catch (const nlohmann::json::exception& error) {
         throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
     }
     const bool emptyList = encoded.array && encoded.elements.empty();
@@ -144,7 +143,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
                 written.insert(std::string_view(encoded.bytes).substr(at, length));
             }
             auto& held = it->second.held;
-            std::erase_if(held, [&written](const json& element) {
+            std::erase_if(held, [&written](const nlohmann::json& element) {
                 const auto canonical = detail::canonicalForm(element);
                 return canonical && !written.contains(*canonical);
             });
@@ -172,7 +171,7 @@ void JSONFileStore::writeMeta(std::string_view writer) {
         throw FileStoreError(FileStoreError::Kind::noAccess, name);
     }
     try {
-        json meta = s.metaForUpdate();
+        nlohmann::json meta = s.metaForUpdate();
         std::int64_t version = 0;
         if (const auto stored = meta.find("schemaVersion"); stored != meta.end()) {
             version = detail::jsonInteger(*stored).value_or(0);

@@ -1,6 +1,7 @@
 // The atlas choice for the current plan.
 #include "trevanor/atlas/atlas_choice_from_card_view.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 #include "trevanor/cave/place/vizu_own_empty_line.hpp"
@@ -36,10 +37,6 @@ namespace {
 
 QString key(const char* name) {
     return QString::fromStdString(Choice::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 QLabel* wrapped(const QString& text, const char* name, QWidget* parent) {

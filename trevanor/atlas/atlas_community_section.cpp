@@ -1,6 +1,7 @@
 // The community block of an atlas record.
 #include "trevanor/atlas/atlas_community_section.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -23,10 +24,6 @@ namespace trevanor {
 namespace {
 
 using ostrakel::AtlasText::t;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* wrapping(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(q(text), parent);

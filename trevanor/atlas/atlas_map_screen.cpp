@@ -1,6 +1,7 @@
 // The map sheets of an atlas place: the row on the record screen and the map-sheet screen.
 #include "trevanor/atlas/atlas_map_screen.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/platform/url_opener.hpp"
@@ -29,10 +30,6 @@ namespace trevanor {
 namespace {
 
 namespace Map = ostrakel::VizuAtlasMap;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 template <class... A> QString mapText(std::string_view key, const A&... args) {
     return q(Map::Text::text(key, args...));

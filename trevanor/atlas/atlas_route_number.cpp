@@ -1,6 +1,7 @@
 // A number field of the route builder.
 #include "trevanor/atlas/atlas_route_number.hpp"
 
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -73,10 +74,6 @@ Parsed parsed(std::string_view text) {
 
 namespace {
 
-QString key(const char* name) {
-    return QString::fromStdString(ostrakel::VizuAtlasRoutes::text(name));
-}
-
 } // namespace
 
 AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
@@ -96,10 +93,10 @@ AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
     TextStyles::note(caption_);
     column->addWidget(caption_);
     edit_->setAccessibleName(setup.label);
-    edit_->setPlaceholderText(key("UNKNOWN_VALUE"));
+    edit_->setPlaceholderText(routeText("UNKNOWN_VALUE"));
     column->addWidget(edit_);
     setId(setup.id);
-    invalid_->setText(key("INVALID_NUMBER"));
+    invalid_->setText(routeText("INVALID_NUMBER"));
     TextStyles::caption(invalid_);
     QPalette red = invalid_->palette();
     red.setColor(QPalette::WindowText, QColor(0xc6, 0x28, 0x28));

@@ -1,6 +1,7 @@
 // The frame the atlas plan and scheme screens share.
 #include "trevanor/atlas/vizu_atlas_image_page.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
 
@@ -16,10 +17,6 @@
 namespace trevanor::detail {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont scaled(QFont font, double factor, QFont::Weight weight) {
     font.setPointSizeF(font.pointSizeF() * factor);

@@ -1,6 +1,7 @@
 // The atlas list screen and its exchange section.
 #include "trevanor/atlas/vizu_atlas_list_screen.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 
@@ -34,10 +35,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string s(const QString& text) {
     return text.toStdString();

@@ -1,6 +1,7 @@
 // The plans section of an atlas place and the rows of its citation list.
 #include "trevanor/atlas/vizu_atlas_plans_section.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/atlas_fold_header.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
@@ -28,10 +29,6 @@ namespace {
 
 using ostrakel::VizuAtlasPlanItem;
 using ostrakel::VizuAtlasText;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString html(const std::string& text) {
     return q(text).toHtmlEscaped();

@@ -1,6 +1,7 @@
 // The stage advisor of the cave form.
 #include "trevanor/cave/vizu_advisor_section.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/cylinder_size_field.hpp"
@@ -43,9 +44,7 @@ namespace {
 constexpr std::size_t maxSizes = 8;
 const StageSize fallbackSize{11.1, 207};
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QLabel* styled(const QString& line, QWidget* parent, bool bold, bool semibold = false) {
     auto* label = new QLabel(line, parent);

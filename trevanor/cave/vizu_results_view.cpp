@@ -39,7 +39,7 @@
 namespace trevanor {
 
 using namespace ResultWidgets;
-namespace Rows = ostrakel::VizuResultsRows;
+namespace ResultRows = ostrakel::VizuResultsRows;
 namespace Fmt = ostrakel::VizuFormatter;
 
 namespace {
@@ -60,7 +60,7 @@ QLabel* subheading(const QString& words, QWidget* parent) {
 
 std::vector<VizuCellsGrid::Mark> marksOf(const std::vector<ostrakel::Vizu::ScenarioRow>& rows) {
     std::vector<VizuCellsGrid::Mark> out;
-    for (const auto& m : Rows::scenarioMarks(rows)) {
+    for (const auto& m : ResultRows::scenarioMarks(rows)) {
         out.push_back({.strong = m.strong, .danger = m.danger});
     }
     return out;
@@ -245,7 +245,7 @@ void VizuResultsView::rebuild() {
                 return c;
             };
 
-            if (auto turn = Rows::turnCard(input, result)) {
+            if (auto turn = ResultRows::turnCard(input, result)) {
                 auto* c = card(1671, "vizuResults.turn");
                 for (const auto& line : turn->turnLines) {
                     c->body()->addWidget(strongLine(line, c));
@@ -268,7 +268,7 @@ void VizuResultsView::rebuild() {
                 grid->add(c);
             }
 
-            if (Rows::showsStages(input, result)) {
+            if (ResultRows::showsStages(input, result)) {
                 auto* c = card(1672, "vizuResults.stages");
                 if (result.stages.empty()) {
                     c->body()->addWidget(subheading(text(1741), c));
@@ -291,7 +291,7 @@ void VizuResultsView::rebuild() {
                     c->body()->addWidget(subheading(text(1724), c));
                     for (const auto& line : lost) {
                         auto* l = label(qs(line), c, true);
-                        if (Rows::lostLineFails(line)) {
+                        if (ResultRows::lostLineFails(line)) {
                             colour(l, Colours::red);
                         }
                         c->body()->addWidget(l);
@@ -314,7 +314,7 @@ void VizuResultsView::rebuild() {
                 for (const auto& line : lines) {
                     c->body()->addWidget(strongLine(line, c));
                 }
-                if (auto to = Rows::rangeTargetM(input, result)) {
+                if (auto to = ResultRows::rangeTargetM(input, result)) {
                     auto* move = new QPushButton(text(1693), c);
                     move->setObjectName("vizuResults.bailout.target");
                     const double d = *to;
@@ -337,7 +337,7 @@ void VizuResultsView::rebuild() {
                 checks->setObjectName("vizuStageChecks");
                 checks->body()->addWidget(new VizuStageChecksView(input, result, checks));
                 grid->add(checks);
-                if (Rows::showsOutOfGas(input, result)) {
+                if (ResultRows::showsOutOfGas(input, result)) {
                     auto* c = card(1673, "vizuResults.oog");
                     if (auto line = Fmt::outOfGasLine(input, result)) {
                         c->body()->addWidget(strongLine(*line, c));
@@ -389,7 +389,7 @@ void VizuResultsView::rebuild() {
             table->setObjectName("vizuResults.runtime");
             table->setResult(result.plan);
             table->setFixedHeight(
-                Rows::runtimeTableHeight(ostrakel::ScheduleDisplay::steps(result.plan).size()));
+                ResultRows::runtimeTableHeight(ostrakel::ScheduleDisplay::steps(result.plan).size()));
             column->addWidget(table);
         }
     }

@@ -1,6 +1,7 @@
 // The training level and rule preset of a cave plan and its rebreather limits.
 #include "trevanor/cave/vizu_rules_panel.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -32,9 +33,7 @@ namespace Rules = ostrakel::VizuRules;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QLabel* subheadline(const QString& title, QWidget* parent) {
     auto* label = new QLabel(title, parent);

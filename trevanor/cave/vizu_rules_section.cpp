@@ -1,6 +1,7 @@
 // The gas rules of the cave plan in the plan form.
 #include "trevanor/cave/vizu_rules_section.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_turn_rule_name.hpp"
 #include "trevanor/cave/vizu_unit_field.hpp"
 #include "trevanor/cave/vizu_update.hpp"
@@ -43,9 +44,7 @@ using Rebuild::q;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QString withUnit(int id, UnitQuantity quantity) {
     return q(ostrakel::I18n::text(id, ostrakel::Units::label(quantity)));

@@ -1,5 +1,6 @@
 #include "trevanor/planner/cylinder_choices.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
 
@@ -11,10 +12,6 @@
 namespace trevanor::CylinderChoices {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString cylText(std::string_view key) {
     return q(ostrakel::Cylinders::text(key));

@@ -1,6 +1,7 @@
 // The application's fixed addresses: terms, privacy statement and feedback mail.
 #include "trevanor/shell/app_links.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/sync/app_update.hpp"
 #include "ostrakel/sync/build_info.hpp"
 
@@ -9,10 +10,6 @@
 namespace trevanor::AppLinks {
 
 namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

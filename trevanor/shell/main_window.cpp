@@ -1,6 +1,7 @@
 // The application's main window: the sidebar of panes, the detail area and the window's dialogs.
 #include "trevanor/shell/main_window.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_route_sheet.hpp"
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
@@ -61,10 +62,6 @@ namespace trevanor {
 using ostrakel::TextId;
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

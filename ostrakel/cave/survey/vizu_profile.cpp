@@ -281,13 +281,6 @@ void hashOptionalText(std::size_t& seed, const std::optional<std::string>& value
     hashOptional(seed, value);
 }
 
-template <class T> void hashList(std::size_t& seed, const std::vector<T>& list) {
-    hashCombine(seed, list.size());
-    for (const auto& element : list) {
-        hashCombine(seed, std::hash<T>{}(element));
-    }
-}
-
 } // namespace
 
 std::size_t

@@ -16,10 +16,6 @@ namespace ostrakel::VizuThrough {
 
 namespace {
 
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 } // namespace
 
 std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& result) {
@@ -43,8 +39,8 @@ std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& r
                                            VizuLine::locate(cave, pnrM).first));
         if (info.requiredBar && info.plannedBar && *info.requiredBar >= 1) {
             out.push_back(VizuRouteKinds::text("PNR_BAR",
-                                               pressure(std::ceil(*info.requiredBar - 1e-9)),
-                                               pressure(*info.plannedBar)));
+                                               Units::format(std::ceil(*info.requiredBar - 1e-9), UnitQuantity::pressure),
+                                               Units::format(*info.plannedBar, UnitQuantity::pressure)));
         }
     }
     const std::string limit = info.backLimit == Vizu::TurnLimit::rockBottom
@@ -63,7 +59,7 @@ std::optional<std::string> slateLine(const Vizu::VizuResult& result) {
     const Info& info = *result.through;
     if (info.requiredBar && *info.requiredBar >= 1) {
         return VizuRouteKinds::text("SLATE_PNR", VizuFormat::metres(*info.pnrM),
-                                    pressure(std::ceil(*info.requiredBar - 1e-9)));
+                                    Units::format(std::ceil(*info.requiredBar - 1e-9), UnitQuantity::pressure));
     }
     return VizuRouteKinds::text("SLATE_PNR_M", VizuFormat::metres(*info.pnrM));
 }

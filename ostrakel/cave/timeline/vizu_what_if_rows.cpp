@@ -21,10 +21,6 @@ namespace ostrakel::VizuWhatIf::detail {
 
 namespace {
 
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 double lastDistance(const PlanInput& input) {
     return input.vizu && !input.vizu->points.empty() ? input.vizu->points.back().distanceM : 0.0;
 }
@@ -83,7 +79,7 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
     const double e = track->backEndBar().value_or(0);
     const double r = track->backReserveBar().value_or(0);
     if (track->verdict() == VizuTrack::Verdict::belowReserve) {
-        return VizuExtraText::text("R_BELOW", bar(e), pressure(r));
+        return VizuExtraText::text("R_BELOW", bar(e), Units::format(r, UnitQuantity::pressure));
     }
     if (level == VizuVerdict::Level::yellow) {
         for (const auto& line : track->stages()) {
@@ -92,9 +88,9 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
                                            Vizu::stageLabel(input, cave, line.stage));
             }
         }
-        return VizuExtraText::text("R_TIGHT", pressure(e - r));
+        return VizuExtraText::text("R_TIGHT", Units::format(e - r, UnitQuantity::pressure));
     }
-    return VizuExtraText::text("R_OK", pressure(e - r));
+    return VizuExtraText::text("R_OK", Units::format(e - r, UnitQuantity::pressure));
 }
 
 Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::VizuResult* result,

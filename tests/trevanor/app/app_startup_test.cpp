@@ -4,6 +4,7 @@
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -304,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppStartupTest)
+TREVANOR_QT_MAIN(AppStartupTest)
 #include "app_startup_test.moc"

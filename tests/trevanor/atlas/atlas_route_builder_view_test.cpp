@@ -1,6 +1,7 @@
 // The route builder: the plan picker, schematic sections, the sink warning, the own
 // schematic, the bad-field block of the primary button, commits and their date, the
 // screenshot launch, the card action of new plans and the atlas screens' shared values.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteBuilderViewTest)
+TREVANOR_QT_MAIN(AtlasRouteBuilderViewTest)
 #include "atlas_route_builder_view_test.moc"

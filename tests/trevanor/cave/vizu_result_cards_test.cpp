@@ -2,6 +2,7 @@
 // report cards, a failed result without cards, the report body's colours and tables, the target
 // action, the logged dives list with its comparison, and the sheet's waiting, failure and
 // rewording rules.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
@@ -41,11 +42,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -720,5 +716,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuResultCardsTest)
+TREVANOR_QT_MAIN(VizuResultCardsTest)
 #include "vizu_result_cards_test.moc"

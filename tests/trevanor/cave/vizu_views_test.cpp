@@ -2,6 +2,7 @@
 // chart model, the target move and its recalculation, the slate action, the route error and the
 // pane's table tab. The route form: point edits and their recalculation, refused input, the
 // remove and add limits, currents, the quick line, marks and the plan form's slot.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_checking_line.hpp"
@@ -650,5 +651,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuViewsTest)
+TREVANOR_QT_MAIN(VizuViewsTest)
 #include "vizu_views_test.moc"

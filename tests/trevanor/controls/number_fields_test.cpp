@@ -1,5 +1,6 @@
 // Number fields: typed text in the user's locale, refusals with their message, the commit
 // clamp, imperial display, whole-number clamping and cylinder sizes.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NumberFieldsTest)
+TREVANOR_QT_MAIN(NumberFieldsTest)
 #include "number_fields_test.moc"

@@ -1,5 +1,6 @@
 // The technical planner's cave wizard mode: the classic form switch, the launch choices, the
 // wizard's opening step and the slate button.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechWizardModeTest)
+TREVANOR_QT_MAIN(TechWizardModeTest)
 #include "tech_wizard_mode_test.moc"

@@ -1,5 +1,6 @@
 // The user's defaults as one JSON file in the configuration folder: kinds kept apart, values
 // kept between runs, unchanged values not written, damaged files kept and reported.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/defaults.hpp"
 
 #include <QTemporaryDir>
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DefaultsTest)
+TREVANOR_QT_MAIN(DefaultsTest)
 #include "defaults_test.moc"

@@ -4,6 +4,7 @@
 #include "store_fixture.hpp"
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreGarminTest)
+TREVANOR_QT_MAIN(StoreGarminTest)
 #include "store_garmin_test.moc"

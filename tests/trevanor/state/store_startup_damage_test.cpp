@@ -1,6 +1,7 @@
 // Start-up over damaged data folders: what the diver is told first and in what words, and that
 // nothing is written over what could not be read until the diver changes it.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/texts/startup_text.hpp"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreStartupDamageTest)
+TREVANOR_QT_MAIN(StoreStartupDamageTest)
 #include "store_startup_damage_test.moc"

@@ -1,6 +1,7 @@
 // The guided line flow's essentials on the path step: penetration and turn rule.
 #include "trevanor/cave/line/vizu_line_essentials.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
@@ -51,9 +52,7 @@ constexpr int inner = 10;
 constexpr ostrakel::TextId penTooLong{12300};
 constexpr ostrakel::TextId swimLabel{12301};
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(ostrakel::TextId{id}));
-}
+using Catalog::text;
 
 VizuWizardContext::Transform changeCave(std::function<void(VizuPlan&)> change) {
     return [change = std::move(change)](const ostrakel::PlanInput& input) {

@@ -1,6 +1,7 @@
 // One cylinder at the playback time: a vertical gauge, its pressure now and start, its status.
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
@@ -27,10 +28,6 @@ QColor secondary(const QPalette& p, double opacity) {
     QColor c = p.color(QPalette::PlaceholderText);
     c.setAlphaF(float(opacity));
     return c;
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 } // namespace

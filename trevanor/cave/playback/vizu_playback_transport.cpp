@@ -1,6 +1,7 @@
 // The control strip of the dive playback: play or step, reset, speeds, depth note, alerts.
 #include "trevanor/cave/playback/vizu_playback_transport.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/timeline/vizu_playback.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
@@ -20,10 +21,6 @@ namespace trevanor {
 namespace VP = ostrakel::VizuPlayback;
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 void tint(QToolButton* b, const QColor& colour) {
     QPalette p = b->palette();

@@ -1,6 +1,7 @@
 // The underwater slate of a cave plan as its printed pages: format, emergency part, exports.
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
@@ -51,9 +52,6 @@ constexpr TextId noPages{11652};
 constexpr double pngDpi = 200;
 constexpr int previewWidth = 560;
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 QString t(TextId id) {
     return q(ostrakel::I18n::text(id));
 }

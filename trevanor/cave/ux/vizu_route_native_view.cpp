@@ -2,6 +2,7 @@
 // primaries, stages per diver and assumed depths; calculated off the main thread.
 #include "trevanor/cave/ux/vizu_route_native_view.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
@@ -40,10 +41,6 @@ namespace {
 using ostrakel::VizuRouteText::text;
 namespace RP = ostrakel::VizuRoutePlans;
 using ostrakel::VizuDepthMode;
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 /// Route calculations of every planner run one at a time, never on the main thread.
 QThreadPool& calculator() {

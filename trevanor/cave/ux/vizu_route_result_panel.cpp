@@ -2,6 +2,7 @@
 // gas rows, the procedure and the button that opens the plan.
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
@@ -28,10 +29,6 @@ namespace {
 
 using ostrakel::VizuRouteText::text;
 namespace RP = ostrakel::VizuRoutePlans;
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QLabel* line(const QString& words, QWidget* parent, const QString& name = {}) {
     auto* label = new QLabel(words, parent);

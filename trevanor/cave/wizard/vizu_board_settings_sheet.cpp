@@ -1,6 +1,7 @@
 // The sheet in which the diver manages the photos under the cave wizard's plan and section maps.
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -46,9 +47,7 @@ const std::optional<VizuBackdropState>& slot(const VizuBoardUI::Fields& f, bool 
     return section ? f.sectionBackdrop : f.planBackdrop;
 }
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QPushButton* rowButton(int textId, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text(textId), parent);

@@ -1,6 +1,7 @@
 // The wizard's check step: the dive replayed over the board, its verdict and fixes.
 #include "trevanor/cave/wizard/vizu_check_step.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
@@ -62,9 +63,7 @@ using Rebuild::q;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 std::string display(const std::string& text) {
     return ostrakel::PlatformWording::display(text, ostrakel::VizuRouteKinds::table().text);

@@ -47,7 +47,7 @@ namespace Wording = ostrakel::PlatformWording;
 constexpr int hitSide = 44;
 constexpr int boardMinHeight = 160;
 
-void scaled(QWidget* widget, double scale, bool bold = false) {
+void pathScaled(QWidget* widget, double scale, bool bold = false) {
     QFont font = widget->font();
     font.setPointSizeF(font.pointSizeF() * scale);
     font.setBold(bold);
@@ -97,7 +97,7 @@ QToolButton* iconButton(const QString& glyph, const QString& label, const char* 
     button->setIconSize(QSize(22, 22));
     button->setAccessibleName(label);
     button->setToolTip(label);
-    scaled(button, 1.3);
+    pathScaled(button, 1.3);
     return button;
 }
 
@@ -255,11 +255,11 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     jumps_ = new VizuManualJumps(data_, forwarded(), lowerContent_);
     lowerColumn_->addWidget(jumps_);
     legend_ = wrapping(lowerContent_, "vizu.inventory.legend");
-    scaled(legend_, 0.85);
+    pathScaled(legend_, 0.85);
     VizuUx::colour(legend_, VizuUx::secondary());
     lowerColumn_->addWidget(legend_);
     note_ = wrapping(lowerContent_, "vizu.note");
-    scaled(note_, 0.85);
+    pathScaled(note_, 0.85);
     VizuUx::colour(note_, VizuUx::accent());
     lowerColumn_->addWidget(note_);
     lower_->setWidget(lowerContent_);
@@ -278,7 +278,7 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     coachColumn->setContentsMargins(12, 12, 12, 12);
     coachColumn->setSpacing(6);
     coachCounter_ = wrapping(coachCard_, "vizu.coach.counter");
-    scaled(coachCounter_, 0.75);
+    pathScaled(coachCounter_, 0.75);
     coachColumn->addWidget(coachCounter_);
     coachText_ = wrapping(coachCard_, "vizu.coach.text");
     coachColumn->addWidget(coachText_);

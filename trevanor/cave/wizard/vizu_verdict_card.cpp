@@ -1,6 +1,7 @@
 // The verdict of a cave plan as a tinted card, and the warning of a plan without a guideline.
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
@@ -19,10 +20,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Sizes relative to the body text, as the platform's text styles stand to each other.
 constexpr double largeTitle = 2.0;

@@ -1,5 +1,6 @@
 // The board's map canvas (its fitted view, the stored-view box rule, zoom limits and what a
 // click or drag does in each mode) and the maps panel around it.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/board/vizu_map_canvas.hpp"
 #include "trevanor/cave/board/vizu_map_legend.hpp"
@@ -542,5 +543,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuMapCanvasTest)
+TREVANOR_QT_MAIN(VizuMapCanvasTest)
 #include "vizu_map_canvas_test.moc"

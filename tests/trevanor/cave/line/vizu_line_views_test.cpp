@@ -1,4 +1,5 @@
 // The line flow's start screen, step strip and essentials card, driven by object names.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_essentials.hpp"
 #include "trevanor/cave/line/vizu_line_start.hpp"
 #include "trevanor/cave/line/vizu_line_strip.hpp"
@@ -588,5 +589,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuLineViewsTest)
+TREVANOR_QT_MAIN(VizuLineViewsTest)
 #include "vizu_line_views_test.moc"

@@ -1,5 +1,6 @@
 // The cave place of a plan: the chosen site or atlas cave, the picker with its ways, the rows
 // by country and region, the atlas section, the gap notices and the introduction sheet.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
@@ -779,5 +780,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPlaceSectionTest)
+TREVANOR_QT_MAIN(VizuPlaceSectionTest)
 #include "vizu_place_section_test.moc"

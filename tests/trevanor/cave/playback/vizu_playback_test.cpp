@@ -1,5 +1,6 @@
 // The dive playback: its word table, the driver's clock and stop rules, the transport strip,
 // the alerts and the cylinder gauges on worked cave plans.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
@@ -29,11 +30,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace fx = ostrakel::testing;
@@ -624,5 +620,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPlaybackTest)
+TREVANOR_QT_MAIN(VizuPlaybackTest)
 #include "vizu_playback_test.moc"

@@ -1,5 +1,6 @@
 // The slate pages of a cave plan: file names, format and emergency edits, the PDF and PNG
 // exports read back, a refused write, the fail mark and printing without pages.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 
@@ -25,11 +26,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace fx = ostrakel::testing;
@@ -266,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuSlatePagesViewTest)
+TREVANOR_QT_MAIN(VizuSlatePagesViewTest)
 #include "vizu_slate_pages_view_test.moc"

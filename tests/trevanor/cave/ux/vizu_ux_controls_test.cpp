@@ -1,6 +1,7 @@
 // The cave screens' shared controls: their keyed texts, the number field and count stepper, the
 // route kind chooser and same-as chips, the start buttons, the inventory and checklist cards,
 // the depth views and the add-stage sheet, each driven by its object names.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_add_stage_sheet.hpp"
 #include "trevanor/cave/ux/vizu_checklist_card.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
@@ -896,5 +897,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuUxControlsTest)
+TREVANOR_QT_MAIN(VizuUxControlsTest)
 #include "vizu_ux_controls_test.moc"

@@ -1,5 +1,6 @@
 // The cave screens' texts and gear edits: drafts and their errors, the slider, legend and red
 // reason, back gas, stages, reserve, kit drops, stage removal and point titles.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
 #include "trevanor/cave/vizu_ux_drafts.hpp"
@@ -456,5 +457,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuUxTextsTest)
+TREVANOR_QT_MAIN(VizuUxTextsTest)
 #include "vizu_ux_texts_test.moc"

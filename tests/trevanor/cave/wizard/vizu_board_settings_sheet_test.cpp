@@ -1,5 +1,6 @@
 // The board settings sheet: its rows, the photo import, calibration start, rotation, removal
 // and closing.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -379,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardSettingsSheetTest)
+TREVANOR_QT_MAIN(VizuBoardSettingsSheetTest)
 #include "vizu_board_settings_sheet_test.moc"

@@ -1,5 +1,6 @@
 // The cave step's entry section: when it shows, opening targets through the context, the
 // missing station depths and the plans it refuses.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_entry_section.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuEntrySectionTest)
+TREVANOR_QT_MAIN(VizuEntrySectionTest)
 #include "vizu_entry_section_test.moc"

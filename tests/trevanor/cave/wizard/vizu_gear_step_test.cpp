@@ -1,5 +1,6 @@
 // The gear step: kits and their question, stage rows and their edits by cylinder id, placing a
 // stage on the board, the add-stage sheet, the cards each plan shows, and kept typing.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_gear_step.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
@@ -541,5 +542,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuGearStepTest)
+TREVANOR_QT_MAIN(VizuGearStepTest)
 #include "vizu_gear_step_test.moc"

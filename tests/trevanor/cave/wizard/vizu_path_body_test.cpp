@@ -1,4 +1,5 @@
 // The path board: its tools, hint, no-plan row, corner buttons, lower panel and coach card.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/cave/wizard/vizu_point_menu.hpp"
@@ -454,5 +455,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPathBodyTest)
+TREVANOR_QT_MAIN(VizuPathBodyTest)
 #include "vizu_path_body_test.moc"

@@ -1,5 +1,6 @@
 // The wizard's path step: which page it shows, the recalculation bar, the atlas row and card,
 // the repair view after a failed calculation, and what survives a redraw.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 #include "trevanor/cave/vizu_ux_drafts.hpp"
@@ -579,5 +580,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPathStepTest)
+TREVANOR_QT_MAIN(VizuPathStepTest)
 #include "vizu_path_step_test.moc"

@@ -1,5 +1,6 @@
 // The cave wizard's shell and host: the cave page's sections, steps and their memory, the
 // error line, the shown calculation, the sheets and the window picture.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
@@ -545,5 +546,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWizardViewTest)
+TREVANOR_QT_MAIN(VizuWizardViewTest)
 #include "vizu_wizard_view_test.moc"
