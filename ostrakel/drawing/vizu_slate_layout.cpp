@@ -60,7 +60,7 @@ Spec spec(VizuSlateFormat format) {
 std::vector<Line> wrap(const Line& line, int width) {
     const Chars all = splitGraphemes(line.text);
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
-    if (all.size() <= w) {
+    if (all.size() <= w || (line.keep && all.size() <= 2 * w)) {
         return {line};
     }
     std::vector<Line> out;
@@ -86,7 +86,7 @@ std::vector<Line> wrap(const Line& line, int width) {
         }
         std::string text = first ? std::string() : std::string("  ");
         text += joined(begin, trimmed);
-        out.push_back({std::move(text), line.bold, first && line.heading});
+        out.push_back({std::move(text), line.bold, first && line.heading, false});
         begin = end;
         while (begin != all.cend() && isWhite(*begin)) {
             ++begin;
@@ -96,7 +96,7 @@ std::vector<Line> wrap(const Line& line, int width) {
     if (begin != all.cend()) {
         std::string text = "  ";
         text += joined(begin, all.cend());
-        out.push_back({std::move(text), line.bold, false});
+        out.push_back({std::move(text), line.bold, false, false});
     }
     return out;
 }
@@ -144,7 +144,14 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
                     VizuDraw::line(x, ry, x + columnW, ry, VizuDraw::Style::ink, 0.25, false));
             }
             if (!line.text.empty()) {
-                page.items.push_back(VizuDraw::text(x, y, line.text, s.font, VizuDraw::Style::ink,
+                // A table row too wide for the column shrinks to fit instead of splitting.
+                const auto length = splitGraphemes(line.text).size();
+                const double size = line.keep && length > static_cast<std::size_t>(s.chars())
+                                        ? std::max(0.5, static_cast<double>(s.chars()) /
+                                                            static_cast<double>(length)) *
+                                              s.font
+                                        : s.font;
+                page.items.push_back(VizuDraw::text(x, y, line.text, size, VizuDraw::Style::ink,
                                                     line.bold, VizuDraw::Anchor::start));
             }
         }

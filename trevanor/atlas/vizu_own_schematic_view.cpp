@@ -279,9 +279,10 @@ void drawProfile(QPainter& p, double w, double h, const VizuAtlasRoute& route,
     }
     const QColor grey = secondary(palette);
     p.setPen(QPen(grey, 0.5));
-    p.drawLine(QPointF(20, h - 20), QPointF(w - 20, h - 20));
+    // Depth grows downward from the surface line at the top, as on every section of a cave.
+    p.drawLine(QPointF(20, 20), QPointF(w - 20, 20));
     const auto xOf = [&](double d) { return d / distanceSpan * (w - 40) + 20; };
-    const auto yOf = [&](double depth) { return (h - 20) - depth / depthSpan * (h - 40); };
+    const auto yOf = [&](double depth) { return 20 + depth / depthSpan * (h - 40); };
     for (const auto& pt : profile.points) {
         const double x = xOf(pt.distanceM);
         if (pt.depthM) {
@@ -290,7 +291,7 @@ void drawProfile(QPainter& p, double w, double h, const VizuAtlasRoute& route,
             p.drawEllipse(QPointF(x, yOf(*pt.depthM)), 2.5, 2.5);
         } else {
             p.setPen(QColor(0xe6, 0x7e, 0x22));
-            centredText(p, QPointF(x, 22), key("UNKNOWN_VALUE"));
+            centredText(p, QPointF(x, h / 2), key("UNKNOWN_VALUE"));
         }
         p.setPen(grey);
         centredText(p, QPointF(x, h - 16), q(ostrakel::VizuFormat::metres(pt.distanceM)));

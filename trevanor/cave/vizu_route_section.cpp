@@ -18,7 +18,9 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -328,10 +330,21 @@ QWidget* VizuRouteSection::pointTable() {
         }
         auto* depth = numField({}, 0, 300, 1, 1, UnitQuantity::depth, 50, "", point.depthM, table);
         depth->setStem(stem + ".depth");
+        // A placeholder depth is no depth: show the field empty with its hint, never "0.0".
+        if (!point.depthKnown) {
+            depth->setUnknown(q(ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET")));
+        } else if (point.depthAssumed) {
+            QFont assumed = depth->lineEdit()->font();
+            assumed.setItalic(true);
+            depth->lineEdit()->setFont(assumed);
+            depth->setToolTip(q(VizuUxText::text("DEPTH_ASSUMED_HINT")));
+            depth->lineEdit()->setAccessibleDescription(depth->toolTip());
+        }
         connect(depth, &NumField::valueEdited, this, [setPoint, id](double v) {
             setPoint(id, [v](VizuPoint& p) {
                 p.depthM = v;
                 p.depthKnown = true;
+                p.depthAssumed = false;
             });
         });
         grid->addWidget(depth, row, 2);

@@ -159,9 +159,13 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
         main =
             GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
                                -d, backFill(input, plan));
-    } else {
+    } else if (d < plan.outOfGas.floorBar - 1e-9) {
         main = I18n::text(VizuText::r3, name,
                           plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);
+    } else {
+        // At or above the floor: the words say so, whatever the mark after them.
+        main = VizuExtraText::text("OOG_LINE_FLOOR_OK", name,
+                                   plainPressure(d) + " " + pressureUnit(), floorText);
     }
     std::optional<std::string> stageText;
     if (row.stageBar && *row.stageBar < 0) {

@@ -20,6 +20,7 @@
 #include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_slate.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -314,7 +315,13 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 }
 
 VizuFormatter::SlateParts slateParts() {
-    return {.extraLines = VizuMaxSlate::extraLines, .emergencyLines = VizuEmergency::lines};
+    // The slate goes underwater: without its stops it is no slate.
+    return {.schedule =
+                [](const PlanResult& plan, const PlanInput& input) {
+                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
+                },
+            .extraLines = VizuMaxSlate::extraLines,
+            .emergencyLines = VizuEmergency::lines};
 }
 
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {

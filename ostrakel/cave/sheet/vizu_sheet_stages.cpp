@@ -11,6 +11,9 @@
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -325,8 +328,15 @@ std::string limitOf(const PlanInput& input, const PlanInput& v,
         Vizu::CalcOptions options;
         options.team = team ? std::optional(*team) : Vizu::planTeam(v);
         options.rockBottom = true;
-        const Vizu::VizuResult res = Vizu::planCalculated(shown, options);
-        if (res.turn && res.turn->beforeTarget) {
+        // The same engine seams and the same turn as the plan's own: a reach that ignored the
+        // rock-bottom search would read farther than the plan itself may go.
+        const Vizu::VizuResult res = Vizu::planCalculated(shown, options, VizuFullEngine::hooks());
+        if (const auto track = VizuTrack::of(res); track && !res.error) {
+            const double limit = VizuVerdict::turnLimitM(*track, res);
+            if (!shown.vizu->points.empty() && limit < shown.vizu->points.back().distanceM - 1e-6) {
+                return VizuFormat::metres(limit);
+            }
+        } else if (res.turn && res.turn->beforeTarget) {
             return VizuFormat::metres(res.turn->maxPenetrationM);
         }
     }

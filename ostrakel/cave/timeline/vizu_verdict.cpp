@@ -46,11 +46,27 @@ std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) 
     if (track.redSource() == VizuTrack::RedSource::rockBottom) {
         return I18n::text(VizuGasText::vRedRb, VizuFormat::metres(*redFrom));
     }
+    // Not the turn rule: the gas itself no longer gets the diver out from there.
+    if (track.redSource() == VizuTrack::RedSource::allGas) {
+        return VizuExtraText::text("V_RED_ALL_GAS", VizuFormat::metres(*redFrom));
+    }
     return I18n::text(VizuGasText::vRed, VizuFormat::metres(*redFrom),
                       VizuFormat::ruleName(track.vizuPlan()));
 }
 
 } // namespace
+
+double turnLimitM(const VizuTrack& track, const Vizu::VizuResult& result) {
+    const auto& points = track.vizuPlan().points;
+    double turn = points.empty() ? 0 : points.back().distanceM;
+    if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
+        turn = std::min(turn, result.turn->maxPenetrationM);
+    }
+    if (const auto red = track.redFromM()) {
+        turn = std::min(turn, *red);
+    }
+    return turn;
+}
 
 Level level(const VizuTrack& track) {
     switch (track.verdict()) {
@@ -116,9 +132,7 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     const auto& points = track.vizuPlan().points;
     v.turnM = points.empty() ? 0 : points.back().distanceM;
     if (!result.through) {
-        if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
-            v.turnM = result.turn->maxPenetrationM;
-        }
+        v.turnM = turnLimitM(track, result);
     } else if (result.through->pnrM) {
         v.turnM = *result.through->pnrM;
     }

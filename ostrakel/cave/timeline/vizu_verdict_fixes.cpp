@@ -11,6 +11,7 @@
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
@@ -75,7 +76,8 @@ Trial trial(const PlanInput& input) {
     options.team = Vizu::planTeam(input);
     options.checks = false;
     options.rockBottom = true;
-    Vizu::VizuResult result = Vizu::planCalculated(prepared, options);
+    // With the plan's own seams, so that a trial turns where the plan itself would.
+    Vizu::VizuResult result = Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
     result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     Trial t;
     t.turn = result.turn;
@@ -129,9 +131,10 @@ std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const T
     const auto at = [&](std::int64_t d) {
         return trial(VizuEdit::makeTarget(input, static_cast<double>(d))).eval;
     };
+    // The same turn the headline names: the nearer of the red start and the turn record's.
     std::optional<double> r = first.redFromM;
-    if (!r && first.turn && first.turn->beforeTarget) {
-        r = first.turn->maxPenetrationM;
+    if (first.turn && first.turn->beforeTarget && first.turn->maxPenetrationM > 0) {
+        r = r ? std::min(*r, first.turn->maxPenetrationM) : first.turn->maxPenetrationM;
     }
     const double s = r && *r > 10 ? std::min(*r, target - 1) : target - 1;
     const auto t0 = static_cast<std::int64_t>(std::floor(s));

@@ -1,4 +1,6 @@
+#include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/docs/schedule_times.hpp"
 
 #include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/cave/common/vizu_text.hpp"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -633,6 +636,45 @@ TEST_F(VizuSheetTest, SourceNotesARouteFromACommunityCard) {
     nav.profileId = "survey:card:42";
     input.vizu.mutate().nav = nav;
     EXPECT_FALSE(build(input, computed()).source);
+}
+
+TEST_F(VizuSheetTest, SlatePagesCarryTheStopsAndEveryCheckSaysWhatItsMarkSays) {
+    const PlanInput input = Vizu::withCompiledLevels(ocLine());
+    Vizu::CalcOptions options;
+    options.checks = true;
+    const Vizu::VizuResult result = Vizu::plan(input, options);
+    ASSERT_FALSE(result.error);
+    ASSERT_GT(result.plan.decoTimeMin, 0) << "the fixture dive has stops";
+    const std::string slate = VizuSheet::slate(input, result);
+    // The schedule block with its column header: the stops go underwater with the diver.
+    const std::string minSec = I18n::text(ScheduleText::minSec);
+    EXPECT_NE(slate.find(minSec), std::string::npos) << slate;
+    bool onPage = false;
+    for (const auto& page : VizuMaxSlate::pages(input, result, std::nullopt, std::nullopt, true)) {
+        for (const auto& item : page.items) {
+            onPage = onPage || item.text.find(minSec) != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(onPage);
+    // A passed check never reads "below the floor".
+    const std::string below = "below the floor";
+    std::size_t at = 0;
+    while ((at = slate.find('\n', at)) != std::string::npos) {
+        const auto end = slate.find('\n', at + 1);
+        const std::string line =
+            slate.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        if (line.ends_with("✓")) {
+            EXPECT_EQ(line.find(below), std::string::npos) << line;
+        }
+        ++at;
+    }
+    // Table rows are kept whole on the page.
+    const auto lines = VizuMaxSlate::printLines(input, result);
+    const auto head = std::find_if(lines.begin(), lines.end(), [&](const VizuSlateLayout::Line& l) {
+        return l.text.find(minSec) != std::string::npos;
+    });
+    ASSERT_NE(head, lines.end());
+    EXPECT_TRUE(head->keep);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Hand-built runs and plans for the extended-limits tests, with numbers checkable by pencil.
 #pragma once
 
+#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 
