@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -72,7 +73,7 @@ private:
     QPushButton* sectionButton_;
     QPushButton* svgButton_;
     QPushButton* pngButton_;
-    class QLabel* saved_;
+    QLabel* saved_;
     std::optional<ostrakel::VizuDraw::Drawing> shown_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;

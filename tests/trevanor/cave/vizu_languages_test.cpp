@@ -177,7 +177,10 @@ private slots:
 
             const English english(language);
             QStringList faults;
-            for (const QString& text : texts) {
+            static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+            for (QString text : texts) {
+                // Rich-text labels: their markup is not text a person reads.
+                text.remove(markup);
                 const auto key = rawKey().match(text);
                 if (key.hasMatch()) {
                     faults << QStringLiteral("raw key ") + key.captured(0) + QStringLiteral(": ") +

@@ -561,8 +561,14 @@ void VizuGearStep::showStages() {
                 placingGas = plan.cylinders[index].gas.name();
             }
         }
-        hint_->setText(q(placingGas ? ostrakel::PlatformWording::text("MAC_GEAR_PICK", *placingGas)
-                                    : ostrakel::PlatformWording::text("MAC_GEAR_STAGES_HINT")));
+        // Only a point of the line takes a stage: the diver learns it before the click, and
+        // again after a click that missed the points.
+        std::string hint =
+            placingGas
+                ? ostrakel::PlatformWording::text("MAC_GEAR_PICK", *placingGas) + "\n" +
+                      VizuUxText::text(missedPoint_ ? "GEAR_DROP_MISSED" : "GEAR_DROP_POINTS_ONLY")
+                : ostrakel::PlatformWording::text("MAC_GEAR_STAGES_HINT");
+        hint_->setText(q(hint));
     }
     add_->setText(QStringLiteral("+ ") + q(VizuUxText::text("STAGE_ADD")));
 
@@ -730,8 +736,13 @@ void VizuGearStep::pick(std::optional<int> index) {
             return ostrakel::VizuEdit::setStage(input, cylinder.lowercaseText(), true, pointId);
         });
         placing_.reset();
+        missedPoint_ = false;
         refresh();
         return;
+    }
+    if (placing_ && !missedPoint_) {
+        missedPoint_ = true;
+        refresh();
     }
     if (VizuBoardUI* board = ui()) {
         VizuBoard::pick(index, *board, state_->actions);
@@ -739,6 +750,7 @@ void VizuGearStep::pick(std::optional<int> index) {
 }
 
 void VizuGearStep::togglePlacing(const Uuid& id) {
+    missedPoint_ = false;
     if (placing_ && *placing_ == id) {
         placing_.reset();
     } else {

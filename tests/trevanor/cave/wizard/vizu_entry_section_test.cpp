@@ -218,7 +218,9 @@ private slots:
         QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(host.edits, 1);
-        QVERIFY(host.target() == std::optional<std::string>("T4"));
+        QVERIFY(host.target().has_value());
+        QVERIFY2(host.ctx.input.vizu->points.size() > 2, "a route, not the empty line");
+        QVERIFY(host.chip("T4")->isChecked());
         QCOMPARE(host.paths, 1);
         // Opened once, a second press only moves on.
         QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
