@@ -110,6 +110,28 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
             wrapped.push_back(std::move(piece));
         }
     }
+    // One type size per table: the rows of a run of kept lines shrink together, so their
+    // columns stay aligned.
+    std::vector<double> sizes(wrapped.size(), s.font);
+    for (std::size_t i = 0; i < wrapped.size();) {
+        if (!wrapped[i].keep) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        double scale = 1;
+        while (end < wrapped.size() && wrapped[end].keep) {
+            const auto length = splitGraphemes(wrapped[end].text).size();
+            if (length > static_cast<std::size_t>(s.chars())) {
+                scale =
+                    std::min(scale, static_cast<double>(s.chars()) / static_cast<double>(length));
+            }
+            ++end;
+        }
+        for (; i < end; ++i) {
+            sizes[i] = std::max(0.5, scale) * s.font;
+        }
+    }
     const std::size_t perPage = static_cast<std::size_t>(s.lines()) * s.columns;
     std::vector<std::vector<Line>> chunks;
     for (std::size_t at = 0; at < wrapped.size(); at += perPage) {
@@ -145,12 +167,7 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
             }
             if (!line.text.empty()) {
                 // A table row too wide for the column shrinks to fit instead of splitting.
-                const auto length = splitGraphemes(line.text).size();
-                const double size = line.keep && length > static_cast<std::size_t>(s.chars())
-                                        ? std::max(0.5, static_cast<double>(s.chars()) /
-                                                            static_cast<double>(length)) *
-                                              s.font
-                                        : s.font;
+                const double size = sizes[p * perPage + i];
                 page.items.push_back(VizuDraw::text(x, y, line.text, size, VizuDraw::Style::ink,
                                                     line.bold, VizuDraw::Anchor::start));
             }

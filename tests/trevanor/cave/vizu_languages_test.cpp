@@ -109,7 +109,9 @@ struct English {
 /// Two lowercase Latin words in a row outside brackets: English left inside a Russian or
 /// Chinese text ("Копировать wet notes").
 bool latinWords(const QString& text) {
-    static const QRegularExpression bracketed(QStringLiteral("\\([^)]*\\)|«[^»]*»|\"[^\"]*\""));
+    // Terms a language keeps in the original stand in brackets or quotes.
+    static const QRegularExpression bracketed(
+        QStringLiteral("\\([^)]*\\)|（[^）]*）|«[^»]*»|\"[^\"]*\""));
     static const QRegularExpression words(QStringLiteral("\\b[a-z]{3,} [a-z]{3,}\\b"));
     QString plain = text;
     plain.remove(bracketed);

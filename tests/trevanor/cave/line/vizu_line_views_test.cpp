@@ -401,9 +401,9 @@ private slots:
 
     void theTargetDepthIsInViewBesideItsDistance() {
         Host host;
-        host.change([](VizuPlan& cave) { cave.points.back().depthKnown = false; });
         VizuLineEssentials card(host.context());
         host.card = &card;
+        host.change([](VizuPlan& cave) { cave.points.back().depthKnown = false; });
         auto* depth = child<QLineEdit>(card, "line.targetDepth");
         QVERIFY(depth && depth->isVisibleTo(&card));
         // Unknown shows empty with its hint, never as 0.

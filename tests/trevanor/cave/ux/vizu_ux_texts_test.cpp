@@ -9,6 +9,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -260,6 +262,27 @@ private slots:
         ostrakel::VizuVerdict::Verdict red;
         red.level = Level::red;
         QVERIFY(!VizuUxFix::dangerReason(red, resultWith(input, {})));
+
+        // Rock bottom sets the turn: the reason is its warning, not the turn rule's farther turn.
+        auto bound = resultWith(input, {});
+        ostrakel::Vizu::TurnInfo turn;
+        turn.limit = ostrakel::Vizu::TurnLimit::rockBottom;
+        turn.ruleM = 431;
+        turn.maxPenetrationM = 365;
+        bound.turn = turn;
+        const auto& cave = *input.vizu;
+        const std::string rule =
+            ostrakel::I18n::text(ostrakel::VizuText::r1, ostrakel::VizuFormat::ruleName(cave),
+                                 ostrakel::VizuFormat::metres(431),
+                                 ostrakel::VizuFormat::metres(cave.points.back().distanceM));
+        const std::string rockBottom =
+            "Rock bottom limits the penetration to " + ostrakel::VizuFormat::metres(365);
+        bound.warnings = {{ostrakel::WarningSeverity::danger, rule},
+                          {ostrakel::WarningSeverity::danger, "Problem at the target"},
+                          {ostrakel::WarningSeverity::danger, rockBottom}};
+        red.headline = "Going farther than 365 m";
+        QCOMPARE(VizuUxFix::dangerReason(red, bound),
+                 std::optional(VizuUxText::text("V_REASON", rockBottom)));
     }
 
     void reserveShortfallCodesReadAsGasMissing() {
