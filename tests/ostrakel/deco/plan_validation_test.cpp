@@ -34,6 +34,9 @@ namespace {
 
 namespace T = PlanValidationText;
 
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
 struct RuleCase {
     const char* name;
     std::function<void(PlanInput&)> breakRule;

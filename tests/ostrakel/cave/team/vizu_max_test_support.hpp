@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 
 #include <utility>
