@@ -9,6 +9,8 @@
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
@@ -285,8 +287,17 @@ void limitingDiver(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult&
         }
     }
     const bool blankName = least->name.find_first_not_of(" \t\n\r") == std::string::npos;
-    sheet.limitingDiver = I18n::text(Id::teamLimit, blankName ? std::string("—") : least->name,
-                                     turnBar ? pressure(*turnBar) : std::string("—"));
+    const std::string name = blankName ? std::string("—") : least->name;
+    const std::string bar = turnBar ? pressure(*turnBar) : std::string("—");
+    // The diver's figure is the turn rule's; when another limit turns the dive earlier, the
+    // line says so, so that the sheet names one turn and no second one beside it.
+    if (turnBar && result.turn && result.turn->limit == Vizu::TurnLimit::rockBottom) {
+        sheet.limitingDiver =
+            VizuExtraText::text("TEAM_LIMIT_OWN_RULE", name, bar, VizuFormat::ruleName(pc),
+                                VizuRockBottom::limitName(pc, *result.turn));
+        return;
+    }
+    sheet.limitingDiver = I18n::text(Id::teamLimit, name, bar);
 }
 
 void assumptionLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {

@@ -507,6 +507,18 @@ TEST_F(VizuSheetTest, LimitingDiverHasTheSmallestAllowance) {
     auto sheet = build(input, result, nullptr, &team);
     EXPECT_EQ(sheet.limitingDiver, I18n::text(1868, "Bo", "134 bar"));
 
+    // Rock bottom turns the dive earlier: the diver's figure is labelled as the turn rule's
+    // own, never shown as a second turn beside the binding one.
+    ASSERT_TRUE(result.turn);
+    auto bound = result;
+    bound.turn->limit = Vizu::TurnLimit::rockBottom;
+    const auto boundSheet = build(input, bound, nullptr, &team);
+    ASSERT_TRUE(boundSheet.limitingDiver);
+    EXPECT_NE(*boundSheet.limitingDiver, I18n::text(1868, "Bo", "134 bar"));
+    EXPECT_NE(boundSheet.limitingDiver->find("134 bar"), std::string::npos);
+    EXPECT_NE(boundSheet.limitingDiver->find(VizuFormat::ruleName(*input.vizu)), std::string::npos);
+    EXPECT_NE(boundSheet.limitingDiver->find(VizuRouteKinds::text("LIMIT_RB")), std::string::npos);
+
     team[1].name = "  ";
     result.matching = std::nullopt;
     sheet = build(input, result, nullptr, &team);

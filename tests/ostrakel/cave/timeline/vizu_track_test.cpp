@@ -183,6 +183,41 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
     EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(fx::calculated(fx::ccrLine()))), Level::unknown);
 }
 
+// One turn: the verdict turns at the nearest of the turn record and the red start, and its
+// headline names what sets that limit, never the turn rule for a limit the rule does not set.
+TEST(VizuVerdict, TheTurnIsTheNearestLimitAndTheHeadlineNamesIt) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    const auto result = fx::calculated(fx::ocLine(), false);
+    ASSERT_TRUE(result.turn);
+    const double target = fx::ocLine().vizu->points.back().distanceM;
+    const std::string rule = VizuFormat::ruleName(*fx::ocLine().vizu);
+
+    // The turn rule lets the diver reach the target; the gas itself runs out before.
+    auto reached = result;
+    reached.turn->beforeTarget = false;
+    reached.turn->usedL = reached.turn->allowedL;
+    const auto allGas = VizuTrack::of(reached);
+    ASSERT_TRUE(allGas);
+    ASSERT_EQ(allGas->redSource(), VizuTrack::RedSource::allGas);
+    const auto red = allGas->redFromM();
+    ASSERT_TRUE(red);
+    ASSERT_LT(*red, target - 1);
+    const auto v = VizuVerdict::of(*allGas, reached);
+    EXPECT_NEAR(v.turnM, *red, 1e-9) << "not the target the rule would allow";
+    EXPECT_NEAR(VizuVerdict::turnLimitM(*allGas, reached), *red, 1e-9);
+    EXPECT_NE(v.headline.find(VizuFormat::metres(*red)), std::string::npos) << v.headline;
+    EXPECT_EQ(v.headline.find(rule), std::string::npos) << v.headline;
+
+    // A turn record nearer than the red start is the turn.
+    auto nearer = result;
+    const auto track = VizuTrack::of(result);
+    ASSERT_TRUE(track->redFromM());
+    nearer.turn->maxPenetrationM = *track->redFromM() - 20;
+    const auto nearTrack = VizuTrack::of(nearer);
+    EXPECT_NEAR(VizuVerdict::of(*nearTrack, nearer).turnM, *track->redFromM() - 20, 1e-9);
+}
+
 TEST(VizuWhatIf, ShortfallsAreSigned) {
     tests::ScopedUnits metric(UnitSystem::metric);
     const auto text = [](double v) {

@@ -2,8 +2,12 @@
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 
 #include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -380,5 +385,49 @@ TEST(VizuWhatIf, NoHarderVariantLooksBetterThanThePlan) {
                 EXPECT_LE(*row.turnM, *plan.turnM + 1) << row.label;
             }
         }
+    }
+}
+
+// The dive as the planner shows it: the verdict, the what-if baseline, the buddy row,
+// the turn-earlier fix and the sheet speak of one turn, the one the headline names.
+TEST(VizuWhatIf, TheLineDiveHasOneTurnOnEveryScreen) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    for (const bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "a stage, a jump and a scooter" : "back gas alone");
+        const PlanInput input = Vizu::withCompiledLevels(longLine(kit));
+        const Vizu::VizuResult base = checkedAsThePlannerDoes(input);
+        ASSERT_FALSE(base.error) << *base.error;
+        const auto track = VizuTrack::of(base);
+        ASSERT_TRUE(track);
+        const auto verdict = VizuVerdict::shown(*track, base);
+        ASSERT_EQ(verdict.level, Level::red);
+        const double turn = verdict.turnM;
+        ASSERT_LT(turn, 1000) << "the line is too long for the gas";
+        EXPECT_DOUBLE_EQ(turn, VizuVerdict::turnLimitM(*track, base));
+        EXPECT_NE(verdict.headline.find(VizuFormat::metres(turn)), std::string::npos)
+            << verdict.headline;
+
+        const Table t = table(input, &base, std::nullopt, {}, 4);
+        ASSERT_FALSE(t.error);
+        ASSERT_TRUE(t.base()->turnM);
+        EXPECT_DOUBLE_EQ(*t.base()->turnM, turn);
+        for (const Row& row : t.rows) {
+            if (row.kind == Kind::outOfGas && row.turnM) {
+                EXPECT_DOUBLE_EQ(*row.turnM, turn) << row.label;
+            }
+        }
+
+        const auto fixes = VizuVerdict::fixes(input, 40);
+        const auto earlier = std::find_if(fixes.begin(), fixes.end(), [](const auto& f) {
+            return f.kind == VizuVerdict::FixKind::turnEarlier;
+        });
+        ASSERT_NE(earlier, fixes.end());
+        const PlanInput turned = earlier->apply(input);
+        EXPECT_LE(turned.vizu->points.back().distanceM, turn + 1e-9) << earlier->label;
+
+        const auto sheet = VizuSheet::build(input, base, nullptr, nullptr, false, &t);
+        ASSERT_TRUE(sheet.turnM);
+        EXPECT_DOUBLE_EQ(*sheet.turnM, turn);
     }
 }

@@ -219,6 +219,12 @@ private slots:
         QVERIFY(visible(*body, "vizu.pointList"));
         QVERIFY(!visible(*body, "vizu.board"));
         QVERIFY(!visible(*body, "vizu.hint"));
+        // The list scrolls with the wizard's page, not in a scroll area of its own.
+        for (auto* area : body->findChildren<QScrollArea*>()) {
+            QVERIFY2(!area->isVisibleTo(body.get()) ||
+                         area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
+                     qPrintable(area->objectName()));
+        }
         QCOMPARE(find(*body, "vizu.listToggle")->accessibleName(),
                  QString::fromStdString(VizuUxText::text("PT_SHOW_MAP")));
 

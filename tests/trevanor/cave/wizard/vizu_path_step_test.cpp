@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QtTest>
 
@@ -421,6 +422,12 @@ private slots:
                      QString::fromStdString(VizuUxDrafts::pathError(host.input, "Route broke")));
             QVERIFY2(visible(step, "vizu.path.repair.list") == c.list, c.name);
             QVERIFY2(visible(step, "vizu.path.repair.depth") == c.depth, c.name);
+            // The wizard's page is the one scroll area: nothing inside the step scrolls apart.
+            for (auto* area : step.findChildren<QScrollArea*>()) {
+                QVERIFY2(!area->isVisibleTo(&step) ||
+                             area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
+                         qPrintable(QString::fromLatin1(c.name) + ": " + area->objectName()));
+            }
         }
     }
 
