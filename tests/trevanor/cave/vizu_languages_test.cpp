@@ -24,6 +24,11 @@
 #include <QTabWidget>
 #include <QtTest>
 
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::VizuSteps::Step;
