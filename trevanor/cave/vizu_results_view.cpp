@@ -24,6 +24,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
@@ -252,6 +253,15 @@ void VizuResultsView::rebuild() {
                 }
                 if (!turn->matchingLines.empty()) {
                     c->body()->addWidget(subheading(text(1714), c));
+                    // Each diver's figure is the turn rule's on their own gas; when rock bottom
+                    // turns the dive earlier, the card says so, so that no figure reads as a
+                    // second turn beside the one above.
+                    if (auto words = ostrakel::VizuRockBottom::teamRuleNote(input, result)) {
+                        auto* note = subheading(qs(*words), c);
+                        note->setObjectName("vizuResults.turn.teamRule");
+                        note->setWordWrap(true);
+                        c->body()->addWidget(note);
+                    }
                     for (const auto& line : turn->matchingLines) {
                         auto* l = label(qs(line), c, true);
                         l->setFont(monospaced(l->font()));

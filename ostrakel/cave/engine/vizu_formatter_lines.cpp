@@ -329,7 +329,7 @@ std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuR
     for (const auto& m : *result.matching) {
         std::vector<std::string> parts;
         if (m.turnBar) {
-            parts.push_back(pressureFigure(*m.turnBar));
+            parts.push_back(pressureWithUnit(*m.turnBar));
         }
         for (std::size_t i = 0; i < m.stageDropBars.size(); ++i) {
             const auto& v = m.stageDropBars[i];
@@ -341,7 +341,7 @@ std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuR
                 continue;
             }
             parts.push_back(Vizu::stageLabel(input, plan, static_cast<std::int64_t>(i)) + " " +
-                            pressureFigure(*v));
+                            pressureWithUnit(*v));
         }
         const std::string name = trimmed(m.name).empty() ? m.memberId : m.name;
         lines.push_back(I18n::text(VizuText::teamTurn, name, joined(parts, " · ")));

@@ -13,6 +13,7 @@
 #include "ostrakel/cave/plan/vizu_nav.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
@@ -518,6 +519,17 @@ TEST_F(VizuSheetTest, LimitingDiverHasTheSmallestAllowance) {
     EXPECT_NE(boundSheet.limitingDiver->find("134 bar"), std::string::npos);
     EXPECT_NE(boundSheet.limitingDiver->find(VizuFormat::ruleName(*input.vizu)), std::string::npos);
     EXPECT_NE(boundSheet.limitingDiver->find(VizuRouteKinds::text("LIMIT_RB")), std::string::npos);
+    // The results card says the same beside the team's figures, which carry their unit.
+    EXPECT_FALSE(VizuRockBottom::teamRuleNote(input, result));
+    const auto note = VizuRockBottom::teamRuleNote(input, bound);
+    ASSERT_TRUE(note);
+    EXPECT_NE(note->find(VizuFormat::ruleName(*input.vizu)), std::string::npos) << *note;
+    EXPECT_NE(note->find(VizuRouteKinds::text("LIMIT_RB")), std::string::npos) << *note;
+    auto forInput = bound;
+    forInput.inputHash = std::hash<PlanInput>{}(input);
+    const auto teamLines = VizuFormatter::matchingLines(input, forInput);
+    ASSERT_FALSE(teamLines.empty());
+    EXPECT_NE(teamLines.front().find("134 bar"), std::string::npos) << teamLines.front();
 
     team[1].name = "  ";
     result.matching = std::nullopt;
