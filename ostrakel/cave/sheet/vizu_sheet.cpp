@@ -16,6 +16,8 @@
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
@@ -233,6 +235,17 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
             sheet.turn.push_back(*line);
         }
         sheet.turnM = t.maxPenetrationM;
+        // A team, scooter or current limit nearer than the gas limits turns the dive: the sheet
+        // names it and turns where the verdict does.
+        if (const auto track = VizuTrack::of(result); track && !result.through) {
+            if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
+                const double limit = VizuVerdict::turnLimitM(*track, result);
+                sheet.turn.push_back(
+                    VizuExtraText::text("V_TURN_EXTENDED", VizuFormat::metres(limit), *label));
+                sheet.turnM = limit;
+                sheet.turnOk = false;
+            }
+        }
         if (auto line = VizuFormatter::sidemountLine(input, result)) {
             sheet.turn.push_back(*line);
         }

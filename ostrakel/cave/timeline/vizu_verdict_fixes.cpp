@@ -57,6 +57,7 @@ struct Trial {
     std::optional<Eval> eval;
     std::optional<double> redFromM;
     std::optional<Vizu::TurnInfo> turn;
+    std::optional<double> limitM; ///< the verdict's own turn
 };
 
 Trial trial(const PlanInput& input) {
@@ -89,9 +90,30 @@ Trial trial(const PlanInput& input) {
         return t;
     }
     t.redFromM = track->redFromM();
+    t.limitM = turnLimitM(*track, result);
     t.eval =
         Eval{level(*track), track->backEndBar().value_or(0) - track->backReserveBar().value_or(0)};
     return t;
+}
+
+/// The verdict's turn with every check the plan runs: the team, scooter and current limits
+/// come only from the checked calculation, and the trials skip it for speed.
+std::optional<double> checkedLimitM(const PlanInput& input) {
+    PlanInput prepared = input;
+    if (!VizuRoute::externalCacheError(input) && input.vizu) {
+        prepared = VizuDepths::applied(input);
+    }
+    Vizu::CalcOptions options;
+    options.team = Vizu::planTeam(input);
+    options.checks = true;
+    options.rockBottom = true;
+    const Vizu::VizuResult result =
+        Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
+    if (result.error) {
+        return std::nullopt;
+    }
+    const auto track = VizuTrack::of(result);
+    return track ? std::optional(turnLimitM(*track, result)) : std::nullopt;
 }
 
 std::string pointText(const VizuPlan& cave, std::size_t index) {
@@ -131,10 +153,13 @@ std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const T
     const auto at = [&](std::int64_t d) {
         return trial(VizuEdit::makeTarget(input, static_cast<double>(d))).eval;
     };
-    // The same turn the headline names: the nearer of the red start and the turn record's.
-    std::optional<double> r = first.redFromM;
-    if (first.turn && first.turn->beforeTarget && first.turn->maxPenetrationM > 0) {
-        r = r ? std::min(*r, first.turn->maxPenetrationM) : first.turn->maxPenetrationM;
+    // The same turn the headline names.
+    std::optional<double> r = first.limitM;
+    if (!r) {
+        r = first.redFromM;
+        if (first.turn && first.turn->beforeTarget && first.turn->maxPenetrationM > 0) {
+            r = r ? std::min(*r, first.turn->maxPenetrationM) : first.turn->maxPenetrationM;
+        }
     }
     const double s = r && *r > 10 ? std::min(*r, target - 1) : target - 1;
     const auto t0 = static_cast<std::int64_t>(std::floor(s));
@@ -316,10 +341,13 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
         return out;
     }
     const VizuPlan& cave = *input.vizu;
-    const Trial first = trial(input);
+    Trial first = trial(input);
     const auto& own = first.eval;
     if (!own || own->level == Level::green || own->level == Level::unknown) {
         return out;
+    }
+    if (const auto limit = checkedLimitM(input)) {
+        first.limitM = first.limitM ? std::min(*first.limitM, *limit) : *limit;
     }
     const Level l0 = own->level;
     Budget budget{maxPlans};

@@ -7,6 +7,7 @@
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/drawing/vizu_drawing_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -216,6 +217,52 @@ TEST(VizuVerdict, TheTurnIsTheNearestLimitAndTheHeadlineNamesIt) {
     nearer.turn->maxPenetrationM = *track->redFromM() - 20;
     const auto nearTrack = VizuTrack::of(nearer);
     EXPECT_NEAR(VizuVerdict::of(*nearTrack, nearer).turnM, *track->redFromM() - 20, 1e-9);
+
+    // A team, scooter or current limit before every gas limit is the turn, and the headline
+    // names it; one farther in than the gas limits changes nothing.
+    struct Case {
+        const char* name;
+        void (*set)(VizuMax::Result&, double);
+        TextId label;
+    };
+    const Case cases[] = {
+        {"the team's limiting diver",
+         [](VizuMax::Result& m, double at) {
+             m.team = VizuMax::TeamInfo{.turnM = at, .reachesTarget = false};
+         },
+         VizuMaxText::mapTeamTurn},
+        {"a scooter failure",
+         [](VizuMax::Result& m, double at) {
+             m.dpv = VizuMax::DpvInfo{.limitM = at, .limitReaches = false};
+         },
+         VizuMaxText::mapDpvLimit},
+        {"the battery",
+         [](VizuMax::Result& m, double at) { m.dpv = VizuMax::DpvInfo{.batteryTurnM = at}; },
+         VizuMaxText::mapBattery},
+        {"the current", [](VizuMax::Result& m, double at) { m.currentTurnM = at; },
+         VizuMaxText::mapCurrentTurn},
+    };
+    const double gasTurn = VizuVerdict::turnLimitM(*track, result);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto limited = result;
+        limited.max = VizuMax::Result{};
+        c.set(*limited.max, gasTurn - 40);
+        const auto limitedTrack = VizuTrack::of(limited);
+        ASSERT_TRUE(limitedTrack);
+        const auto lv = VizuVerdict::of(*limitedTrack, limited);
+        EXPECT_NEAR(lv.turnM, gasTurn - 40, 1e-9);
+        EXPECT_NE(lv.headline.find(VizuFormat::metres(gasTurn - 40)), std::string::npos)
+            << lv.headline;
+        EXPECT_NE(lv.headline.find(I18n::text(c.label)), std::string::npos) << lv.headline;
+
+        auto farther = result;
+        farther.max = VizuMax::Result{};
+        c.set(*farther.max, gasTurn + 40);
+        const auto fartherTrack = VizuTrack::of(farther);
+        EXPECT_NEAR(VizuVerdict::turnLimitM(*fartherTrack, farther), gasTurn, 1e-9);
+        EXPECT_FALSE(VizuVerdict::extendedTurnLabel(*fartherTrack, farther));
+    }
 }
 
 TEST(VizuWhatIf, ShortfallsAreSigned) {
