@@ -117,8 +117,8 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
     if (verdict.level != ostrakel::VizuVerdict::Level::red) {
         return std::nullopt;
     }
-    // When rock bottom sets the turn, the turn rule's own (farther) turn is not the reason:
-    // the reason names the limit that binds, as the headline does.
+    // When rock bottom or another limit sets the turn, the turn rule's own (farther) turn is not
+    // the reason: the reason names the limit that binds, as the headline does.
     std::optional<std::string> ruleTurn;
     std::optional<std::string> binding;
     const auto& turn = result.turn;
@@ -130,6 +130,11 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
                                  ostrakel::VizuFormat::metres(turn->ruleM),
                                  ostrakel::VizuFormat::metres(cave.points.back().distanceM));
         binding = ostrakel::VizuFormat::metres(turn->maxPenetrationM);
+    }
+    // The warning that speaks of the verdict's own turn is its reason, whichever limit sets it.
+    if (result.input.vizu && !result.input.vizu->points.empty() && verdict.turnM > 0 &&
+        verdict.turnM < result.input.vizu->points.back().distanceM - 1e-6) {
+        binding = ostrakel::VizuFormat::metres(verdict.turnM);
     }
     const auto isDanger = [&](const ostrakel::PlanWarning& warning) {
         return warning.severity == ostrakel::WarningSeverity::danger &&

@@ -10,7 +10,6 @@
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -283,6 +282,15 @@ private slots:
         red.headline = "Going farther than 365 m";
         QCOMPARE(VizuUxFix::dangerReason(red, bound),
                  std::optional(VizuUxText::text("V_REASON", rockBottom)));
+
+        // A scooter limit nearer than rock bottom turns the dive: its warning is the reason.
+        const std::string scooter =
+            "A scooter failure is survivable only up to " + ostrakel::VizuFormat::metres(250);
+        bound.warnings.push_back({ostrakel::WarningSeverity::danger, scooter});
+        red.turnM = 250;
+        red.headline = "Turn no farther than 250 m (scooter limit)";
+        QCOMPARE(VizuUxFix::dangerReason(red, bound),
+                 std::optional(VizuUxText::text("V_REASON", scooter)));
     }
 
     void reserveShortfallCodesReadAsGasMissing() {
