@@ -457,6 +457,9 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
             lines.push_back(std::move(*line));
         }
     }
+    if (parts.turnNotes) {
+        addAll(parts.turnNotes(input, result));
+    }
     if (parts.throughLine) {
         if (auto line = parts.throughLine(result)) {
             lines.push_back(std::move(*line));

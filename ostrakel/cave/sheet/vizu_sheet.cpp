@@ -333,6 +333,24 @@ VizuFormatter::SlateParts slateParts() {
                 [](const PlanResult& plan, const PlanInput& input) {
                     return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
                 },
+            .turnNotes =
+                [](const PlanInput& input, const Vizu::VizuResult& result) {
+                    // The slate names the turn the verdict names, and says whose rule the
+                    // team's own turn pressures follow.
+                    std::vector<std::string> notes;
+                    if (const auto track = VizuTrack::of(result); track && !result.through) {
+                        if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
+                            notes.push_back(VizuExtraText::text(
+                                "V_TURN_EXTENDED",
+                                VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)),
+                                *label));
+                        }
+                    }
+                    if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
+                        notes.push_back(std::move(*note));
+                    }
+                    return notes;
+                },
             .extraLines = VizuMaxSlate::extraLines,
             .emergencyLines = VizuEmergency::lines};
 }

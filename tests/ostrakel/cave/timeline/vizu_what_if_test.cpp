@@ -429,5 +429,8 @@ TEST(VizuWhatIf, TheLineDiveHasOneTurnOnEveryScreen) {
         const auto sheet = VizuSheet::build(input, base, nullptr, nullptr, false, &t);
         ASSERT_TRUE(sheet.turnM);
         EXPECT_DOUBLE_EQ(*sheet.turnM, turn);
+        // The slate that goes underwater names the same turn.
+        const std::string slate = VizuSheet::slate(input, base);
+        EXPECT_NE(slate.find(VizuFormat::metres(turn)), std::string::npos) << slate;
     }
 }
