@@ -180,12 +180,7 @@ std::string cylinderName(const Cylinder& cylinder) {
 
 /// Gas, size and start pressure of a cylinder as a stage row names it.
 std::string description(const Cylinder& cylinder) {
-    std::string d = cylinderName(cylinder);
-    d += " \u00B7 ";
-    d += ostrakel::Units::number(cylinder.startPressureBar, ostrakel::UnitQuantity::pressure);
-    d += ' ';
-    d += ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
-    return d;
+    return cylinder.gas.name() + " " + ostrakel::VizuFormat::cylinderWithFill(cylinder);
 }
 
 std::string ruleName(ostrakel::TurnRule rule) {
