@@ -60,6 +60,21 @@ struct Trial {
     std::optional<double> limitM; ///< the verdict's own turn
 };
 
+/// The plan calculated as the planner does, with the rock-bottom search; `checks` adds the
+/// team, scooter and current analysis.
+Vizu::VizuResult calculated(const PlanInput& input, bool checks) {
+    PlanInput prepared = input;
+    if (!VizuRoute::externalCacheError(input) && input.vizu) {
+        prepared = VizuDepths::applied(input);
+    }
+    Vizu::CalcOptions options;
+    options.team = Vizu::planTeam(input);
+    options.checks = checks;
+    options.rockBottom = true;
+    // With the plan's own seams, so that a trial turns where the plan itself would.
+    return Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
+}
+
 Trial trial(const PlanInput& input) {
     CancellationToken::current().throwIfCancelled();
     std::vector<PlanWarning> warnings = Vizu::retiredRuleWarnings(input);
@@ -69,16 +84,7 @@ Trial trial(const PlanInput& input) {
     }
     const auto drop = VizuEntryDrop::warnings(input);
     warnings.insert(warnings.end(), drop.begin(), drop.end());
-    PlanInput prepared = input;
-    if (!VizuRoute::externalCacheError(input) && input.vizu) {
-        prepared = VizuDepths::applied(input);
-    }
-    Vizu::CalcOptions options;
-    options.team = Vizu::planTeam(input);
-    options.checks = false;
-    options.rockBottom = true;
-    // With the plan's own seams, so that a trial turns where the plan itself would.
-    Vizu::VizuResult result = Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
+    Vizu::VizuResult result = calculated(input, false);
     result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     Trial t;
     t.turn = result.turn;
@@ -99,16 +105,7 @@ Trial trial(const PlanInput& input) {
 /// The verdict's turn with every check the plan runs: the team, scooter and current limits
 /// come only from the checked calculation, and the trials skip it for speed.
 std::optional<double> checkedLimitM(const PlanInput& input) {
-    PlanInput prepared = input;
-    if (!VizuRoute::externalCacheError(input) && input.vizu) {
-        prepared = VizuDepths::applied(input);
-    }
-    Vizu::CalcOptions options;
-    options.team = Vizu::planTeam(input);
-    options.checks = true;
-    options.rockBottom = true;
-    const Vizu::VizuResult result =
-        Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
+    const Vizu::VizuResult result = calculated(input, true);
     if (result.error) {
         return std::nullopt;
     }

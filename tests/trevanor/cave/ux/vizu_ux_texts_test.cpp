@@ -346,8 +346,9 @@ private slots:
         {
             const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
             const auto sizeImperial = ostrakel::VizuFormat::cylinder(single.cylinders[0]);
-            QCOMPARE(VizuUxGearText::backGas(single),
-                     Gas::air.name() + " " + sizeImperial + " · " + pressure(232));
+            // The imperial size names the fill it is counted at: it is not said twice.
+            QVERIFY(sizeImperial.ends_with("@ " + pressure(232)));
+            QCOMPARE(VizuUxGearText::backGas(single), Gas::air.name() + " " + sizeImperial);
         }
         // A stage is not back gas, and a disabled cylinder is left out.
         auto staged = fx::ocLineWithStage();
