@@ -84,11 +84,15 @@ private slots:
         Session session(folders);
         session->setTech(placeholder());
         TechPlannerView view(*session.store);
-        view.resize(900, 800);
+        view.resize(640, 800);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto* bar = view.findChild<QWidget*>("plan.toolbar");
         QVERIFY(bar);
+        // The toolbar never asks for more room than the narrow window has: its buttons wrap.
+        QVERIFY2(bar->minimumSizeHint().width() <= 640,
+                 qPrintable(QString::number(bar->minimumSizeHint().width())));
+        QVERIFY(bar->mapTo(&view, QPoint(bar->width(), 0)).x() <= view.width());
         for (auto* tool : bar->findChildren<QToolButton*>()) {
             if (tool->isVisible()) {
                 QTRY_VERIFY2(tool->width() >= tool->sizeHint().width(),
