@@ -272,9 +272,10 @@ void drawProfile(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute
     }
     const QColor grey = secondary(palette);
     p.setPen(QPen(grey, 0.5));
-    p.drawLine(QPointF(20, h - 20), QPointF(w - 20, h - 20));
+    // Depth grows downward from the surface line at the top, as on every section of a cave.
+    p.drawLine(QPointF(20, 20), QPointF(w - 20, 20));
     const auto xOf = [&](double d) { return d / distanceSpan * (w - 40) + 20; };
-    const auto yOf = [&](double depth) { return (h - 20) - depth / depthSpan * (h - 40); };
+    const auto yOf = [&](double depth) { return 20 + depth / depthSpan * (h - 40); };
     for (const auto& pt : profile.points) {
         const double x = xOf(pt.distanceM);
         if (pt.depthM) {
@@ -283,7 +284,7 @@ void drawProfile(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute
             p.drawEllipse(QPointF(x, yOf(*pt.depthM)), 2.5, 2.5);
         } else {
             p.setPen(QColor(0xe6, 0x7e, 0x22));
-            centredText(p, QPointF(x, 22), routeText("UNKNOWN_VALUE"));
+            centredText(p, QPointF(x, h / 2), routeText("UNKNOWN_VALUE"));
         }
         p.setPen(grey);
         centredText(p, QPointF(x, h - 16), q(ostrakel::VizuFormat::metres(pt.distanceM)));
@@ -363,12 +364,12 @@ VizuOwnSchematicView::VizuOwnSchematicView(const ostrakel::VizuAtlasRoute& route
     box->addWidget(hint);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(8);
-    prev_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipBackward), routeText("PLAY_PREV"),
-                            panel_);
+    prev_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipBackward),
+                            routeText("PLAY_PREV"), panel_);
     prev_->setObjectName("atlas-route-play-prev");
     connect(prev_, &QPushButton::clicked, this, [this] { step(-1); });
-    next_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), routeText("PLAY_NEXT"),
-                            panel_);
+    next_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward),
+                            routeText("PLAY_NEXT"), panel_);
     next_->setObjectName("atlas-route-play-next");
     connect(next_, &QPushButton::clicked, this, [this] { step(1); });
     controls->addWidget(prev_);

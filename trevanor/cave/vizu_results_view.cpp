@@ -23,7 +23,12 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
@@ -250,13 +255,41 @@ void VizuResultsView::rebuild() {
                 for (const auto& line : turn->turnLines) {
                     c->body()->addWidget(strongLine(line, c));
                 }
+                // A team, scooter or current limit nearer than the gas limits is the turn the
+                // verdict names; the card names it too and moves the target there.
+                std::optional<double> extendedTurnM;
+                if (const auto track = ostrakel::VizuTrack::of(result); track && !result.through) {
+                    if (const auto label =
+                            ostrakel::VizuVerdict::extendedTurnLabel(*track, result)) {
+                        extendedTurnM = ostrakel::VizuVerdict::turnLimitM(*track, result);
+                        auto* line =
+                            strongLine(ostrakel::VizuExtraText::text(
+                                           "V_TURN_EXTENDED",
+                                           ostrakel::VizuFormat::metres(*extendedTurnM), *label),
+                                       c);
+                        line->setObjectName("vizuResults.turn.extended");
+                        c->body()->addWidget(line);
+                    }
+                }
                 if (!turn->matchingLines.empty()) {
                     c->body()->addWidget(subheading(text(1714), c));
+                    // Each diver's figure is the turn rule's on their own gas; when rock bottom
+                    // turns the dive earlier, the card says so, so that no figure reads as a
+                    // second turn beside the one above.
+                    if (auto words = ostrakel::VizuRockBottom::teamRuleNote(input, result)) {
+                        auto* note = subheading(qs(*words), c);
+                        note->setObjectName("vizuResults.turn.teamRule");
+                        note->setWordWrap(true);
+                        c->body()->addWidget(note);
+                    }
                     for (const auto& line : turn->matchingLines) {
                         auto* l = label(qs(line), c, true);
                         l->setFont(monospaced(l->font()));
                         c->body()->addWidget(l);
                     }
+                }
+                if (extendedTurnM) {
+                    turn->targetM = extendedTurnM;
                 }
                 if (turn->targetM) {
                     auto* move = new QPushButton(text(1692), c);

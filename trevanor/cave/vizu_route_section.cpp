@@ -19,7 +19,9 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -29,13 +31,18 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -123,6 +130,38 @@ VizuRouteSection::VizuRouteSection(Store& store, bool withSource, QWidget* paren
 }
 
 void VizuRouteSection::rebuild() {
+    // The diver typing in one cell keeps that cell: without this the focus falls to the next
+    // field of the form and its scroll area jumps there.
+    QString focused;
+    if (QWidget* f = QApplication::focusWidget(); f && content_ && content_->isAncestorOf(f)) {
+        focused = f->objectName();
+    }
+    // The form's scroll position too: the rebuilt table is laid out only later, and until
+    // then the shorter page would pull the view elsewhere.
+    QPointer<QScrollBar> bar;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            bar = area->verticalScrollBar();
+            break;
+        }
+    }
+    const int at = bar ? bar->value() : 0;
+    rebuildContent();
+    if (!focused.isEmpty() && content_) {
+        if (auto* again = content_->findChild<QWidget*>(focused)) {
+            again->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (bar) {
+        QTimer::singleShot(0, bar, [bar, at] {
+            if (bar) {
+                bar->setValue(at);
+            }
+        });
+    }
+}
+
+void VizuRouteSection::rebuildContent() {
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
     chartBox_ = nullptr;
     const auto& input = store_.tech();
@@ -327,10 +366,23 @@ QWidget* VizuRouteSection::pointTable() {
         }
         auto* depth = numField({}, 0, 300, 1, 1, UnitQuantity::depth, 50, "", point.depthM, table);
         depth->setStem(stem + ".depth");
+        // A placeholder depth is no depth: show the field empty with its hint, never "0.0".
+        if (!point.depthKnown) {
+            // The narrow cell takes the short hint; the whole sentence is its tooltip.
+            depth->setUnknown(q(VizuUxText::text("DEPTH_HINT_SHORT")));
+            depth->setToolTip(q(ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET")));
+        } else if (point.depthAssumed) {
+            QFont assumed = depth->lineEdit()->font();
+            assumed.setItalic(true);
+            depth->lineEdit()->setFont(assumed);
+            depth->setToolTip(q(VizuUxText::text("DEPTH_ASSUMED_HINT")));
+            depth->lineEdit()->setAccessibleDescription(depth->toolTip());
+        }
         connect(depth, &NumField::valueEdited, this, [setPoint, id](double v) {
             setPoint(id, [v](VizuPoint& p) {
                 p.depthM = v;
                 p.depthKnown = true;
+                p.depthAssumed = false;
             });
         });
         grid->addWidget(depth, row, 2);

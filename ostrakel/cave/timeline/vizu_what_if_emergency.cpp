@@ -340,7 +340,8 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
             row.backExitBar = figures->backExitBar;
         }
     }
-    row.turnM = r.distanceM;
+    // Where the buddy runs out is in the label; the turn is the plan's own.
+    row.turnM = baseTurnM(cave, result);
     row.backEndBar = r.donorBar;
     row.error = r.error;
     row.backFillBar = backFill;

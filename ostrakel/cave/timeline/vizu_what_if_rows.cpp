@@ -25,16 +25,14 @@ double lastDistance(const PlanInput& input) {
     return input.vizu && !input.vizu->points.empty() ? input.vizu->points.back().distanceM : 0.0;
 }
 
-/// The nearest of the turn before the target, the red start and the target.
+/// The verdict's own turn distance, so that the table and the headline speak of one turn.
 double turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* track) {
+    if (track) {
+        return VizuVerdict::turnLimitM(*track, result);
+    }
     double turn = target;
     if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
         turn = std::min(turn, result.turn->maxPenetrationM);
-    }
-    if (track) {
-        if (const auto red = track->redFromM()) {
-            turn = std::min(turn, *red);
-        }
     }
     return turn;
 }
@@ -176,6 +174,39 @@ Row shownBase(Row row, const Vizu::VizuResult& result) {
     if (shown.gated && shown.level != row.level) {
         row.level = shown.level;
         row.reason = shown.headline;
+        // The reader must learn which danger it is, not only that there is one.
+        const auto danger =
+            std::find_if(result.warnings.begin(), result.warnings.end(), [](const PlanWarning& w) {
+                return w.severity == WarningSeverity::danger;
+            });
+        if (shown.level == VizuVerdict::Level::red && danger != result.warnings.end()) {
+            row.reason += " " + danger->text;
+        }
+        row.danger.reset();
+    }
+    return row;
+}
+
+int weight(VizuVerdict::Level level) {
+    switch (level) {
+    case VizuVerdict::Level::green:
+        return 0;
+    case VizuVerdict::Level::yellow:
+    case VizuVerdict::Level::unknown:
+        return 1;
+    case VizuVerdict::Level::red:
+        return 2;
+    }
+    return 1;
+}
+
+Row notBetterThan(Row row, const Row& base) {
+    if (weight(row.level) >= weight(base.level)) {
+        return row;
+    }
+    row.level = base.level;
+    row.reason += " " + VizuExtraText::text("R_AS_PLANNED", base.reason);
+    if (row.level == VizuVerdict::Level::red) {
         row.danger.reset();
     }
     return row;

@@ -33,9 +33,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -257,6 +259,23 @@ private slots:
         QVERIFY(drawing);
         QVERIFY(drawing->heightForWidth(600) > 0);
         snapshot(*view.findChild<QWidget*>("vizuMaxMap"), "cave-map-section-" + language);
+
+        // The drawing shown can be kept as SVG or PNG.
+        QTemporaryDir out;
+        const QString svgPath = out.filePath("section.svg");
+        map->choosePath = [&](QWidget*, bool svg) {
+            return svg ? svgPath : out.filePath("section.png");
+        };
+        map->findChild<QPushButton*>("vizuMapBody.saveSvg")->click();
+        QFile svg(svgPath);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().startsWith("<svg"));
+        map->findChild<QPushButton*>("vizuMapBody.savePng")->click();
+        QFile png(out.filePath("section.png"));
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        QVERIFY(png.read(8).startsWith("\x89PNG"));
+        QVERIFY(map->findChild<QLabel*>("vizuMapBody.saved")->isVisibleTo(map));
+        QVERIFY(!map->saveShown(out.filePath("missing/dir/x.svg"), true));
     }
 
     void resultWithErrorShowsTheErrorAndNoCards() {

@@ -326,6 +326,35 @@ private slots:
         }
     }
 
+    void aCommittedCellKeepsTheFocusAndUnknownDepthsShowTheirHint() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan.vizu.mutate().points[1].depthKnown = false;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        // A placeholder depth reads as no depth, never as 0.0.
+        auto* unknown = section.findChild<QLineEdit*>("vizuRoute.point.1.depth.field");
+        QVERIFY(unknown);
+        QVERIFY(unknown->text().isEmpty());
+        QVERIFY(!unknown->placeholderText().isEmpty());
+        // The rebuilt table hands the focus back to the cell the diver was typing in.
+        auto* far = section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field");
+        QVERIFY(far);
+        far->setFocus();
+        QTRY_VERIFY(far->hasFocus());
+        far->selectAll();
+        QTest::keyClicks(far, QString::number(session->tech().vizu->points[2].distanceM + 10));
+        QTest::keyClick(far, Qt::Key_Return);
+        flush();
+        auto* again = section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field");
+        QVERIFY(again);
+        QTRY_VERIFY(again->hasFocus());
+    }
+
     void entryRowAndRemoveButtons() {
         Folders folders;
         Session session(folders, caveSample());

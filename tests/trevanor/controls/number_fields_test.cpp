@@ -59,6 +59,24 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
+    void anUnknownNumberShowsItsHintNotAPlaceholderNumber() {
+        NumField field(plain(0, 300), 0);
+        field.setStem("t");
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        field.setUnknown(QStringLiteral("depth?"));
+        QVERIFY(field.unknown());
+        QVERIFY(field.lineEdit()->text().isEmpty());
+        QCOMPARE(field.lineEdit()->placeholderText(), QStringLiteral("depth?"));
+        // Return on the empty field neither invents a number nor writes one.
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        QCOMPARE(edited.count(), 0);
+        QVERIFY(field.lineEdit()->text().isEmpty());
+        type(field.lineEdit(), "20");
+        QCOMPARE(edited.count(), 1);
+        QVERIFY(!field.unknown());
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("20"));
+    }
+
     void refusalKeepsTheNumberAndExplainsIt() {
         NumField field(plain(0, 300), 45);
         field.setStem("t");

@@ -36,6 +36,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/error.hpp"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -465,9 +466,15 @@ void VizuCheckStep::setState(const VizuPageState& state) {
         startFixes(*data_, verdict);
     }
 
-    if (headline_ && *headline_ != verdict.headline && ctx_.say) {
-        ctx_.say(ostrakel::PlatformWording::verdictWord(verdict) + ". " +
-                 display(verdict.headline));
+    // For assistive technologies only: the card already shows the new verdict, and a message
+    // on every change would stop the diver at each edit.
+    if (headline_ && *headline_ != verdict.headline) {
+        const QString words =
+            q(ostrakel::PlatformWording::verdictWord(verdict) + ". " + display(verdict.headline));
+        setProperty("announced", words);
+        setAccessibleDescription(words);
+        QAccessibleEvent event(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
     }
     headline_ = verdict.headline;
 

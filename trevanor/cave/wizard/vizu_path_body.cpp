@@ -45,7 +45,9 @@ using VizuUx::q;
 namespace Wording = ostrakel::PlatformWording;
 
 constexpr int hitSide = 44;
-constexpr int boardMinHeight = 160;
+// The drawing is what this step is for: it keeps room enough to aim at a point even in the
+// smallest window, and the page scrolls instead.
+constexpr int boardMinHeight = 360;
 
 void pathScaled(QWidget* widget, double scale, bool bold = false) {
     QFont font = widget->font();
@@ -248,6 +250,7 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     lower_->setWidgetResizable(true);
     lower_->setFrameShape(QFrame::NoFrame);
     lower_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lower_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerContent_ = new QWidget(lower_);
     lowerColumn_ = new QVBoxLayout(lowerContent_);
     lowerColumn_->setContentsMargins(0, 2, 0, 2);
@@ -523,7 +526,10 @@ void VizuPathBody::fitLower() {
     const int content = lowerContent_->hasHeightForWidth() && width > 0
                             ? lowerContent_->heightForWidth(width)
                             : lowerContent_->sizeHint().height();
-    lower_->setFixedHeight(std::min(lowerMax, std::max(0, content)));
+    // The page scrolls as one: the panel under the drawing takes the height it needs, so the
+    // jump times editor is never squeezed into a line of its own scroll area.
+    const int needed = std::max(content, lowerContent_->minimumSizeHint().height());
+    lower_->setFixedHeight(std::max(0, needed));
 }
 
 bool VizuPathBody::eventFilter(QObject* watched, QEvent* event) {

@@ -400,6 +400,29 @@ private slots:
         QCOMPARE(host.edits, edits);
     }
 
+    void theTargetDepthIsInViewBesideItsDistance() {
+        Host host;
+        VizuLineEssentials card(host.context());
+        host.card = &card;
+        host.change([](VizuPlan& cave) { cave.points.back().depthKnown = false; });
+        auto* depth = child<QLineEdit>(card, "line.targetDepth");
+        QVERIFY(depth && depth->isVisibleTo(&card));
+        // Unknown shows empty with its hint, never as 0.
+        QVERIFY(depth->text().isEmpty());
+        QVERIFY(!depth->placeholderText().isEmpty());
+        depth->setText("20");
+        depth->setModified(true);
+        emit depth->editingFinished();
+        QCOMPARE(host.input.vizu->points.back().depthM, 20.0);
+        QVERIFY(host.input.vizu->points.back().depthKnown);
+        // A depth the field cannot take changes nothing.
+        const int edits = host.edits;
+        depth->setText("400");
+        depth->setModified(true);
+        emit depth->editingFinished();
+        QCOMPARE(host.edits, edits);
+    }
+
     void outsideDistanceShowsUnlessTheDiverIsTyping() {
         Host host;
         VizuLineEssentials card(host.context());

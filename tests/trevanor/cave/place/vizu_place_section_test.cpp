@@ -778,6 +778,20 @@ private slots:
         click(again, "vizuPlace.intro");
         QVERIFY(find<VizuIntroSheet>(again, "vizuIntro"));
     }
+
+    void theClassicFormAndTheWizardOpenOneIntroBetweenThem() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        session->setTech(cavePlan());
+        // Both screens hold a place section; the diver sees the intro once, not twice.
+        VizuPlaceSection form(*session.store);
+        VizuPlaceSection wizard(*session.store);
+        QVERIFY(session->vizuIntroVisible());
+        const int sheets = form.findChildren<VizuIntroSheet*>("vizuIntro").size() +
+                           wizard.findChildren<VizuIntroSheet*>("vizuIntro").size();
+        QCOMPARE(sheets, 1);
+    }
 };
 
 TREVANOR_QT_MAIN(VizuPlaceSectionTest)

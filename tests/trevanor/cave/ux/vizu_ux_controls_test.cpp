@@ -123,7 +123,7 @@ class VizuUxControlsTest : public QObject {
 private slots:
     void textTableHasEveryKeyInSixLanguages() {
         const auto& table = VizuUxText::table();
-        QCOMPARE(table.keys.size(), std::size_t{122});
+        QCOMPARE(table.keys.size(), std::size_t{166});
         const std::set<std::string> keys(table.keys.begin(), table.keys.end());
         QCOMPARE(keys.size(), table.keys.size());
         for (const char* language : languages) {

@@ -114,6 +114,16 @@ class VizuBoardSettingsSheetTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void pickerOpensOnEveryImageTypeItReads() {
+        const QStringList filters = VizuBoardSettingsSheet::imageFilters();
+        QVERIFY(filters.size() > 1);
+        // The filter the dialog starts with shows PNG and JPEG photos, not BMP alone.
+        QVERIFY(filters.first().contains(QStringLiteral("*.png")));
+        QVERIFY(filters.first().contains(QStringLiteral("*.jpg")));
+        QVERIFY(filters.first().contains(QStringLiteral("*.bmp")));
+        QVERIFY(!filters.first().contains(QStringLiteral("IMAGES_ALL")));
+    }
+
     void rowsFollowTheDrawingsAndTheBackdrops() {
         Rig rig(true, false);
         rig.open();

@@ -560,10 +560,11 @@ private slots:
         Rig rig;
         rig.show(sampleOf(Level::green));
         rig.show(sampleOf(Level::green));
-        QVERIFY(rig.said.empty());
+        QVERIFY(!rig.page->property("announced").isValid());
         rig.show(sampleOf(Level::red));
-        QCOMPARE(rig.said.size(), std::size_t{1});
-        QVERIFY(QString::fromStdString(rig.said[0]).contains(". "));
+        QVERIFY(rig.page->property("announced").toString().contains(". "));
+        // Announced to assistive technologies, never as a message that stops the work.
+        QVERIFY(rig.said.empty());
     }
 
     void photoPlanBanner() {

@@ -211,6 +211,24 @@ private slots:
         QCOMPARE(host.paths, 1);
     }
 
+    void openLaysTheRouteToTheShownTarget() {
+        Host host(branchedCave());
+        QVERIFY(host.chip("T4")->isChecked());
+        QCOMPARE(host.edits, 0);
+        // No chip tapped: "Open" builds the route to the target it names, not an empty line.
+        QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(host.edits, 1);
+        QVERIFY(host.target().has_value());
+        QVERIFY2(host.ctx.input.vizu->points.size() > 2, "a route, not the empty line");
+        QVERIFY(host.chip("T4")->isChecked());
+        QCOMPARE(host.paths, 1);
+        // Opened once, a second press only moves on.
+        QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
+        QCOMPARE(host.edits, 1);
+        QCOMPARE(host.paths, 2);
+    }
+
     void missingDepthsAreAskedAndTheLastOneOpens() {
         Host host(sideLineUnknown());
         const PlanInput before = host.ctx.input;

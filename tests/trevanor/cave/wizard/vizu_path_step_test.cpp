@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QtTest>
 
@@ -422,6 +423,12 @@ private slots:
                      QString::fromStdString(VizuUxDrafts::pathError(host.input, "Route broke")));
             QVERIFY2(visible(step, "vizu.path.repair.list") == c.list, c.name);
             QVERIFY2(visible(step, "vizu.path.repair.depth") == c.depth, c.name);
+            // The wizard's page is the one scroll area: nothing inside the step scrolls apart.
+            for (auto* area : step.findChildren<QScrollArea*>()) {
+                QVERIFY2(!area->isVisibleTo(&step) ||
+                             area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
+                         qPrintable(QString::fromLatin1(c.name) + ": " + area->objectName()));
+            }
         }
     }
 

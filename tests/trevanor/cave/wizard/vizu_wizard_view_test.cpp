@@ -87,6 +87,25 @@ class VizuWizardViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theSlateButtonOfTheDetailsOpensTheSlate() {
+        Folders folders;
+        Session session(folders);
+        caveIn(session);
+        VizuWizardHost host(*session.store, Step::check, {});
+        host.resize(900, 700);
+        host.show();
+        host.redrawNow();
+        host.view()->setDetailsOpen(true);
+        auto* details = host.view()->detailsSheet();
+        QVERIFY(details);
+        auto* slate = details->findChild<QPushButton*>("vizuResults.slate");
+        QVERIFY(slate);
+        slate->click();
+        // A button that does nothing is a defect: this one opens the slate in the details' place.
+        QVERIFY(host.view()->slateOpen());
+        QVERIFY(!host.view()->detailsOpen());
+    }
+
     void theCaveStepShowsItsCaveSectionsOnlyForACavePlan() {
         Folders folders;
         Session session(folders);
