@@ -159,6 +159,32 @@ std::vector<std::string> tokens(std::string_view text) {
     return out;
 }
 
+std::string folded(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    // The compatibility decomposition also folds full-width and other width forms.
+    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
+    icu::UnicodeString source = unicodeOf(text);
+    icu::UnicodeString decomposed = U_SUCCESS(status) ? nfkd->normalize(source, status) : source;
+    if (U_FAILURE(status)) {
+        decomposed = source;
+    }
+    decomposed.foldCase();
+    decomposed.toLower(icu::Locale::getRoot());
+    icu::UnicodeString out;
+    for (std::int32_t i = 0; i < decomposed.length();) {
+        const UChar32 c = decomposed.char32At(i);
+        i += U16_LENGTH(c);
+        if (const auto latin = latinOf(c)) {
+            out += unicodeOf(*latin);
+        } else if (u_isalpha(c) || (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0) {
+            out.append(c);
+        }
+    }
+    std::string result;
+    out.toUTF8String(result);
+    return result;
+}
+
 std::string loose(std::string_view token) {
     std::string out(token);
     for (const auto& [find, replace] : looseSteps) {
