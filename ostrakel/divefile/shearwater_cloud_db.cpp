@@ -33,10 +33,24 @@ std::string_view headerText() {
     return "SQLite format 3";
 }
 
-/// Ends every statement that runs past the deadline: a view, a trigger or a recursive query
-/// stored in the file cannot hold the import.
-int pastDeadline(void* deadline) {
-    return Clock::now() > *static_cast<Clock::time_point*>(deadline) ? 1 : 0;
+struct Budget {
+    Clock::time_point deadline{};
+    sqlite3_int64 memory = 0;
+};
+
+/// Ends every statement that runs past the deadline or makes SQLite hold more memory than the
+/// budget: a view, a trigger or a recursive query stored in the file cannot hold the import.
+/// The reader is the process's only user of SQLite, so its memory count is this import's.
+int overBudget(void* budget) {
+    const auto& b = *static_cast<Budget*>(budget);
+    return Clock::now() > b.deadline || sqlite3_memory_used() > b.memory ? 1 : 0;
+}
+
+/// Counts rows against a bound; past it the database is refused.
+void countRow(std::size_t& count, std::size_t limit) {
+    if (++count > limit) {
+        throw Unreadable();
+    }
 }
 
 class Connection {
@@ -153,11 +167,14 @@ std::optional<Date> after(Date start, double seconds) {
     return std::isfinite(time.secondsSince2001) ? std::optional(time) : std::nullopt;
 }
 
-std::vector<RecordedDive> readLogData(sqlite3* db) {
+std::vector<RecordedDive> readLogData(sqlite3* db, const Limits& limits) {
     Statement query(db, "SELECT d.DiveDate, l.format, l.file_name, l.data_bytes_1, l.data_bytes_2 "
                         "FROM dive_details d JOIN log_data l ON l.log_id = d.DiveId");
     std::vector<RecordedDive> out;
+    std::size_t rows = 0;
+    std::size_t samples = 0;
     while (query.step()) {
+        countRow(rows, limits.diveRows);
         const auto dateText = query.text(0);
         const auto start = dateText ? parseDate(*dateText) : std::nullopt;
         if (!start) {
@@ -169,6 +186,11 @@ std::vector<RecordedDive> readLogData(sqlite3* db) {
         auto log = ShearwaterLog::read(format, blob1, blob2);
         if (log.samples.size() < 2) {
             continue;
+        }
+        // Blobs inflate far beyond their stored size, so the samples are counted, not the bytes.
+        samples += log.samples.size();
+        if (samples > limits.samples) {
+            throw Unreadable();
         }
         RecordedDive dive;
         dive.start = *start;
@@ -203,7 +225,7 @@ struct RawSample {
     std::optional<double> temperature;
 };
 
-std::vector<RecordedDive> readRecordTables(sqlite3* db) {
+std::vector<RecordedDive> readRecordTables(sqlite3* db, const Limits& limits) {
     const auto details = columns(db, "dive_details");
     const auto records = columns(db, "dive_log_records");
     const auto id = column(details, {"diveid"});
@@ -230,7 +252,9 @@ std::vector<RecordedDive> readRecordTables(sqlite3* db) {
     std::unordered_set<std::string> ids;
     {
         Statement query(db, diveSql);
+        std::size_t count = 0;
         while (query.step()) {
+            countRow(count, limits.diveRows);
             auto diveId = query.text(0);
             const auto dateText = query.text(1);
             const auto start = dateText ? parseDate(*dateText) : std::nullopt;
@@ -269,7 +293,9 @@ std::vector<RecordedDive> readRecordTables(sqlite3* db) {
     std::unordered_map<std::string, std::vector<RawSample>> byDive;
     {
         Statement query(db, sampleSql);
+        std::size_t count = 0;
         while (query.step()) {
+            countRow(count, limits.samples);
             const auto key = query.text(0);
             if (!key || !ids.contains(*key)) {
                 continue;
@@ -315,14 +341,14 @@ std::vector<RecordedDive> readRecordTables(sqlite3* db) {
     return out;
 }
 
-std::vector<RecordedDive> read(sqlite3* db) {
+std::vector<RecordedDive> read(sqlite3* db, const Limits& limits) {
     if (!columns(db, "log_data").empty()) {
-        auto dives = readLogData(db);
+        auto dives = readLogData(db, limits);
         if (!dives.empty()) {
             return dives;
         }
     }
-    return readRecordTables(db);
+    return readRecordTables(db, limits);
 }
 
 /// Shuts the doors an untrusted database could open: no schema code runs with rights, no
@@ -359,12 +385,14 @@ bool isSQLite(std::span<const std::uint8_t> data) {
                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-std::vector<RecordedDive> dives(std::span<const std::uint8_t> data) {
+std::vector<RecordedDive> dives(std::span<const std::uint8_t> data, const Limits& limits) {
     if (!isSQLite(data)) {
         throw Unreadable();
     }
     // Outlives the connection, whose progress handler points at it.
-    Clock::time_point deadline{};
+    Budget budget;
+    budget.memory =
+        sqlite3_memory_used() + static_cast<sqlite3_int64>(data.size()) + limits.memoryBytes;
     Connection connection;
     sqlite3* db = connection.get();
     distrust(db, data.size());
@@ -387,13 +415,13 @@ std::vector<RecordedDive> dives(std::span<const std::uint8_t> data) {
         SQLITE_OK) {
         throw Unreadable();
     }
-    deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(queryBudgetS));
-    sqlite3_progress_handler(db, 1000, pastDeadline, &deadline);
+    budget.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(limits.seconds));
+    sqlite3_progress_handler(db, 1000, overBudget, &budget);
     if (sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw Unreadable();
     }
-    return read(db);
+    return read(db, limits);
 }
 
 std::optional<Date> parseDate(std::string_view text) {

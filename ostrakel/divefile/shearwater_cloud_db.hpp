@@ -6,6 +6,7 @@
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/error.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,15 +28,22 @@ public:
 /// Longer than 100 bytes and starting with the SQLite header text.
 bool isSQLite(std::span<const std::uint8_t> data);
 
+/// What one database may cost: the time and the memory (beyond the image itself) its queries
+/// may take together, and how many dive and sample rows are read.
+struct Limits {
+    double seconds = 30;
+    std::int64_t memoryBytes = 512ll * 1024 * 1024;
+    std::size_t diveRows = 100'000;
+    std::size_t samples = 10'000'000;
+};
+
 /// The dives of the log-blob layout ("dive_details" joined with "log_data", with their tank
 /// series), else of the record-table layout ("dive_details" and "dive_log_records"). Always
-/// floating times. The image is opened read-only in memory with the schema distrusted and
-/// every query under a time budget, so nothing stored in the file can run for long. Throws
-/// `Unreadable` for anything else, and for a database without a dive of two samples.
-std::vector<RecordedDive> dives(std::span<const std::uint8_t> data);
-
-/// Most time the queries of one database may take together, in seconds.
-inline constexpr double queryBudgetS = 30;
+/// floating times. The image is opened read-only in memory with the schema distrusted and the
+/// queries run within `limits`, so nothing stored in the file (a view, a trigger, a recursive
+/// query) can hold the import. Throws `Unreadable` for anything else, for a database beyond
+/// the limits, and for one without a dive of two samples.
+std::vector<RecordedDive> dives(std::span<const std::uint8_t> data, const Limits& limits = {});
 
 /// A date text as the readers of dive files take it, else "M/d/yyyy h:mm:ss AM" or
 /// "M/d/yyyy H:mm:ss" in the computer's zone.
