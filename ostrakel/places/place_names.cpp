@@ -161,10 +161,9 @@ std::vector<std::string> tokens(std::string_view text) {
 
 std::string folded(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    // The compatibility decomposition also folds full-width and other width forms.
-    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     icu::UnicodeString source = unicodeOf(text);
-    icu::UnicodeString decomposed = U_SUCCESS(status) ? nfkd->normalize(source, status) : source;
+    icu::UnicodeString decomposed = U_SUCCESS(status) ? nfd->normalize(source, status) : source;
     if (U_FAILURE(status)) {
         decomposed = source;
     }
@@ -172,8 +171,12 @@ std::string folded(std::string_view text) {
     decomposed.toLower(icu::Locale::getRoot());
     icu::UnicodeString out;
     for (std::int32_t i = 0; i < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(i);
+        UChar32 c = decomposed.char32At(i);
         i += U16_LENGTH(c);
+        // Full-width forms of ASCII are the same characters at another width.
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c = u_tolower(c - 0xFEE0);
+        }
         if (const auto latin = latinOf(c)) {
             out += unicodeOf(*latin);
         } else if (u_isalpha(c) || (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0) {
