@@ -13,13 +13,6 @@
 
 namespace ostrakel::AfterDiveWatch {
 
-namespace {
-
-/// A snapshot is a few hundred bytes; far more is no snapshot.
-constexpr JsonLimits snapshotLimits{16, 1024 * 1024};
-
-} // namespace
-
 std::optional<Message> message(const AfterDiveSnapshot& snapshot, Date sent) {
     std::string json;
     try {

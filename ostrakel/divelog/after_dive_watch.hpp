@@ -8,6 +8,7 @@
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/zone_calendar.hpp"
 #include "ostrakel/util/date.hpp"
+#include "ostrakel/util/json_reader.hpp"
 
 #include <cstdint>
 #include <map>
@@ -33,6 +34,9 @@ inline constexpr std::string_view unitsKey = "units";
 inline constexpr TextId textBase{1124};
 inline constexpr TextId openOnPhoneText{1124};
 inline constexpr TextId fromPhoneText{1125};
+
+/// A snapshot is a few hundred bytes of shallow JSON; far more is no snapshot.
+inline constexpr JsonLimits snapshotLimits{16, 1024 * 1024};
 
 /// Most redraw moments one timeline holds: a week of minutes.
 inline constexpr std::int64_t maxTimelineHours = 168;

@@ -110,9 +110,8 @@ std::u16string utf16Of(const std::string& text) {
     return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
 }
 
-} // namespace
-
-std::vector<std::string> tokens(std::string_view text) {
+/// The text decomposed (accents apart from their letters), case-folded when asked, lower-cased.
+icu::UnicodeString decomposedLower(std::string_view text, bool foldCase) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     icu::UnicodeString source = unicodeOf(text);
@@ -120,7 +119,17 @@ std::vector<std::string> tokens(std::string_view text) {
     if (U_FAILURE(status)) {
         decomposed = source;
     }
+    if (foldCase) {
+        decomposed.foldCase();
+    }
     decomposed.toLower(icu::Locale::getRoot());
+    return decomposed;
+}
+
+} // namespace
+
+std::vector<std::string> tokens(std::string_view text) {
+    const icu::UnicodeString decomposed = decomposedLower(text, false);
     std::vector<std::string> out;
     icu::UnicodeString current;
     const auto flush = [&] {
@@ -160,15 +169,7 @@ std::vector<std::string> tokens(std::string_view text) {
 }
 
 std::string folded(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    icu::UnicodeString source = unicodeOf(text);
-    icu::UnicodeString decomposed = U_SUCCESS(status) ? nfd->normalize(source, status) : source;
-    if (U_FAILURE(status)) {
-        decomposed = source;
-    }
-    decomposed.foldCase();
-    decomposed.toLower(icu::Locale::getRoot());
+    const icu::UnicodeString decomposed = decomposedLower(text, true);
     icu::UnicodeString out;
     for (std::int32_t i = 0; i < decomposed.length();) {
         UChar32 c = decomposed.char32At(i);

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using divefile_fixtures::Bytes;
 using divefile_fixtures::bytesOf;
 using divefile_fixtures::Database;
 using divefile_fixtures::FitWriter;
+using divefile_fixtures::libzipArchive;
 using divefile_fixtures::readFixture;
 using divefile_fixtures::zipArchive;
 using ostrakel::FITError;
@@ -96,7 +99,7 @@ TEST(DiveFileImport, VendorDatabaseDirectly) {
 TEST(DiveFileImport, ArchiveMembers) {
     const auto uddf = readFixture("two_tanks.uddf");
     const auto fit = fitDive({{1000, 1000}, {1010, 2000}});
-    const auto inner = zipArchive({{"inner.uddf", uddf, true}});
+    const auto inner = libzipArchive({{"inner.uddf", uddf, true}});
     struct Case {
         const char* name;
         std::vector<divefile_fixtures::ZipMember> members;
@@ -119,7 +122,10 @@ TEST(DiveFileImport, ArchiveMembers) {
         {"nothing", {}, 0},
     };
     for (const auto& c : cases) {
-        const auto archive = zipArchive(c.members);
+        // Archives as an archiving program writes them; a wrong checksum only by hand.
+        const bool badCrc =
+            std::any_of(c.members.begin(), c.members.end(), [](const auto& m) { return m.badCrc; });
+        const auto archive = badCrc ? zipArchive(c.members) : libzipArchive(c.members);
         if (c.dives == 0) {
             EXPECT_EQ(errorOf(archive, "dives.zip"), FITError::Kind::notFIT) << c.name;
             continue;
@@ -129,13 +135,14 @@ TEST(DiveFileImport, ArchiveMembers) {
     }
     // The archive's dives come in member order with their own tanks.
     const auto ordered =
-        Import::read(zipArchive({{"a.fit", fit, false}, {"b.uddf", uddf, true}}), "x.zip");
+        Import::read(libzipArchive({{"a.fit", fit, false}, {"b.uddf", uddf, true}}), "x.zip");
     ASSERT_EQ(ordered.size(), 3u);
     EXPECT_EQ(ordered[0].tanks, ostrakel::DiveTanks::fit(fit));
     EXPECT_EQ(ordered[1].tanks.size(), 2u);
     // Without the database road a database member adds nothing.
-    EXPECT_THROW((void)Import::dives(zipArchive({{"export.db", vendorDatabase(), true}}), "x.zip"),
-                 FITError);
+    EXPECT_THROW(
+        (void)Import::dives(libzipArchive({{"export.db", vendorDatabase(), true}}), "x.zip"),
+        FITError);
     EXPECT_EQ(Import::read(readFixture("uddf.zip"), "x.zip").size(), 2u);
 }
 

@@ -1,9 +1,11 @@
-// Test helpers that write FIT files, ZIP archives, vendor log blobs and vendor databases.
+// Test helpers that write FIT files, ZIP archives (by hand and through libzip), vendor log
+// blobs and vendor databases.
 #pragma once
 
 #include "ostrakel/util/deflate.hpp"
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <array>
 #include <cstdint>
@@ -214,6 +216,43 @@ inline Bytes zipArchive(const std::vector<ZipMember>& members) {
     putLe(out, central.size(), 4);
     putLe(out, centralOffset, 4);
     putLe(out, 0, 2);
+    return out;
+}
+
+/// A ZIP archive as an archiving program writes it, through libzip; members keep their order.
+inline Bytes libzipArchive(const std::vector<ZipMember>& members) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(target);
+        throw std::runtime_error("libzip cannot open an archive in memory");
+    }
+    zip_source_keep(target); // still read after the archive is closed
+    for (const auto& m : members) {
+        zip_source_t* data = zip_source_buffer(archive, m.data.data(), m.data.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, m.path.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            throw std::runtime_error("libzip cannot add " + m.path);
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 m.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        throw std::runtime_error("libzip cannot write the archive");
+    }
+    Bytes out;
+    if (zip_source_open(target) == 0) {
+        zip_source_seek(target, 0, SEEK_END);
+        out.resize(static_cast<std::size_t>(zip_source_tell(target)));
+        zip_source_seek(target, 0, SEEK_SET);
+        zip_source_read(target, out.data(), out.size());
+        zip_source_close(target);
+    }
+    zip_source_free(target);
     return out;
 }
 
