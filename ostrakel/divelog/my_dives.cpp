@@ -232,7 +232,8 @@ std::vector<Cluster> clusters(std::span<const DiveLogEntry> log,
         if (const auto key = nameKey(log[i].site); !key.empty() && known.contains(key)) {
             continue;
         }
-        const auto [lat, lon] = *at;
+        const double lat = at->first;
+        const double lon = at->second;
         if (nearby.anyNear(lat, lon)) {
             continue;
         }
