@@ -8,11 +8,14 @@
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
+#include "tests/ostrakel/divelog/dive_site_fixture.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 using namespace ostrakel;
+using ostrakel::tests::siteAt;
 
 namespace {
 
@@ -46,14 +49,6 @@ AfterDiveSnapshot build(const std::vector<DiveLogEntry>& log,
                         const std::vector<PhoneDive>& pending = {},
                         const std::vector<DiveSite>& sites = {}) {
     return AfterDiveSnapshot::build(log, noJudgement, pending, sites, PlanSettings{}, "en", now);
-}
-
-DiveSite siteAt(std::string name, double lat, double lon) {
-    DiveSite s;
-    s.name = std::move(name);
-    s.latitude = lat;
-    s.longitude = lon;
-    return s;
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
+#include "tests/ostrakel/divelog/dive_site_fixture.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 using namespace ostrakel;
+using ostrakel::tests::siteAt;
 
 namespace {
 
@@ -43,14 +46,6 @@ DiveLogEntry dive(double startMinutesAfterTen, double minutes) {
     e.date = at(startMinutesAfterTen);
     e.durationMin = minutes;
     return e;
-}
-
-DiveSite site(std::string name, double lat, double lon) {
-    DiveSite s;
-    s.name = std::move(name);
-    s.latitude = lat;
-    s.longitude = lon;
-    return s;
 }
 
 } // namespace
@@ -191,8 +186,8 @@ TEST(DiveMarks, TargetsOfOneMark) {
 }
 
 TEST(DiveMarks, PositionsAndSiteNames) {
-    const std::vector<DiveSite> sites{site("Far reef", 43.5 + 1.6 / 111.195, -7.25),
-                                      site("Near reef", 43.5 + 1.2 / 111.195, -7.25)};
+    const std::vector<DiveSite> sites{siteAt("Far reef", 43.5 + 1.6 / 111.195, -7.25),
+                                      siteAt("Near reef", 43.5 + 1.2 / 111.195, -7.25)};
     // Entry marks 20 and 80 minutes before the start: the later one gives the position.
     auto blank = dive(0, 40);
     blank.site = "  ";

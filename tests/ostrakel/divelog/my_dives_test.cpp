@@ -3,21 +3,16 @@
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/public_sites.hpp"
 
+#include "tests/ostrakel/divelog/dive_site_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace ostrakel;
+using ostrakel::tests::siteAt;
 
 namespace {
 
 constexpr double kmLat = 1 / 111.19508; // degrees of latitude per kilometre on the sphere
-
-DiveSite site(std::string name, double lat, double lon) {
-    DiveSite s;
-    s.name = std::move(name);
-    s.latitude = lat;
-    s.longitude = lon;
-    return s;
-}
 
 DiveLogEntry at(std::optional<double> lat, std::optional<double> lon, std::string name = "",
                 double day = 0) {
@@ -32,7 +27,7 @@ DiveLogEntry at(std::optional<double> lat, std::optional<double> lon, std::strin
 } // namespace
 
 TEST(MyDives, Membership) {
-    const auto blueHole = site("Blue Hole", 10, 20);
+    const auto blueHole = siteAt("Blue Hole", 10, 20);
     struct Case {
         const char* name;
         DiveLogEntry entry;
@@ -51,7 +46,7 @@ TEST(MyDives, Membership) {
     for (const auto& c : cases) {
         EXPECT_EQ(MyDives::belongs(c.entry, blueHole), c.belongs) << c.name;
     }
-    EXPECT_FALSE(MyDives::belongs(at(std::nullopt, std::nullopt), site("", 10, 20)));
+    EXPECT_FALSE(MyDives::belongs(at(std::nullopt, std::nullopt), siteAt("", 10, 20)));
     EXPECT_FALSE(MyDives::position(at(0, 0)));
     EXPECT_TRUE(MyDives::position(at(0, 0.1)));
     EXPECT_FALSE(MyDives::position(at(10, std::nullopt)));
@@ -66,8 +61,8 @@ TEST(MyDives, Membership) {
 }
 
 TEST(MyDives, CountsPerSite) {
-    const std::vector<DiveSite> sites{site("Blue Hole", 10, 20), site("Empty", -30, 40),
-                                      site("Elsewhere", 10.5, 20)};
+    const std::vector<DiveSite> sites{siteAt("Blue Hole", 10, 20), siteAt("Empty", -30, 40),
+                                      siteAt("Elsewhere", 10.5, 20)};
     const std::vector<DiveLogEntry> log{
         at(10, 20, "Blue Hole"),  // by name and position: once
         at(10 + 0.2 * kmLat, 20), // by position
@@ -90,7 +85,7 @@ TEST(MyDives, CountsPerSite) {
 }
 
 TEST(MyDives, Clusters) {
-    const std::vector<DiveSite> sites{site("Known Reef", 0, 0)};
+    const std::vector<DiveSite> sites{siteAt("Known Reef", 0, 0)};
     auto first = at(40, 10, "Reef", 1);
     auto second = at(40 + 0.2 * kmLat, 10, "Reef", 2);
     // 0.25 km from the centre of the first two, 0.35 km from the first.
