@@ -135,7 +135,7 @@ Bytes pnfBlob(int dive) {
 }
 
 const Bytes& logBlobDatabase() {
-    static const Bytes db = [] {
+    static const Bytes bytes = [] {
         sqlite3* db = nullptr;
         sqlite3_open(":memory:", &db);
         exec(db, "CREATE TABLE dive_details (DiveId TEXT, DiveDate TEXT);"
@@ -165,11 +165,11 @@ const Bytes& logBlobDatabase() {
         exec(db, "COMMIT;");
         return image(db);
     }();
-    return db;
+    return bytes;
 }
 
 const Bytes& recordTableDatabase() {
-    static const Bytes db = [] {
+    static const Bytes bytes = [] {
         sqlite3* db = nullptr;
         sqlite3_open(":memory:", &db);
         exec(db, "CREATE TABLE dive_details (DiveId TEXT, DiveDate TEXT, Imperial TEXT);"
@@ -199,7 +199,7 @@ const Bytes& recordTableDatabase() {
         exec(db, "COMMIT;");
         return image(db);
     }();
-    return db;
+    return bytes;
 }
 
 void BM_VendorDatabaseLogBlobs1000Dives(benchmark::State& state) {
