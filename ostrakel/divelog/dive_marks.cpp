@@ -2,6 +2,7 @@
 #include "ostrakel/divelog/dive_marks.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/nearest_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -153,6 +154,7 @@ Applied apply(std::span<const DiveLogEntry> log, std::span<const DiveMark> marks
     }
     entryMarks.sort();
     exitMarks.sort();
+    const NearestSites near(sites);
     for (auto& entry : out.entries) {
         if (declined.contains(entry.id)) {
             continue;
@@ -169,7 +171,8 @@ Applied apply(std::span<const DiveLogEntry> log, std::span<const DiveMark> marks
                 entry.latitude = source->latitude;
                 entry.longitude = source->longitude;
                 if (blank(entry.site)) {
-                    if (const auto site = entry.nearestSite(sites, siteRadiusKm)) {
+                    if (const auto* site =
+                            near.nearest(*entry.latitude, *entry.longitude, siteRadiusKm)) {
                         entry.site = site->name;
                     }
                 }
