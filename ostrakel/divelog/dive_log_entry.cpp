@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
@@ -127,6 +128,25 @@ std::string DiveLogEntry::sourceLabel() const {
         return *from;
     }
     return I18n::text(572);
+}
+
+std::optional<DiveSite> DiveLogEntry::nearestSite(const std::vector<DiveSite>& sites,
+                                                  double radiusKm) const {
+    if (!latitude || !longitude || !within(*latitude, -90, 90) || !within(*longitude, -180, 180)) {
+        return std::nullopt;
+    }
+    const DiveSite* nearest = nullptr;
+    double nearestKm = 0;
+    for (const auto& candidate : sites) {
+        const double km =
+            Geo::distanceKm(*latitude, *longitude, candidate.latitude, candidate.longitude);
+        // A distance that is not a number fails both tests.
+        if (km <= radiusKm && (nearest == nullptr || km < nearestKm)) {
+            nearest = &candidate;
+            nearestKm = km;
+        }
+    }
+    return nearest ? std::optional(*nearest) : std::nullopt;
 }
 
 bool DiveLogEntry::isSidemount() const {

@@ -4,7 +4,7 @@
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/divelog/after_dive_judge.hpp"
+#include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
