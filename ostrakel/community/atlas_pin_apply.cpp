@@ -170,8 +170,8 @@ Revision apply(const PlanInput& plan, const Review& review,
 
 std::string revisionName(std::string_view name, std::int64_t cacheSeq) {
     std::string base(name);
-    const auto previous =
-        std::string(pinSeparator) + escapedForPattern(AtlasText::t("REVISION_SUFFIX", "")) + "\\d+$";
+    const auto previous = std::string(pinSeparator) +
+                          escapedForPattern(AtlasText::t("REVISION_SUFFIX", "")) + "\\d+$";
     // A name the engine cannot decide within its step limit keeps its ending; the new suffix
     // is still appended.
     try {

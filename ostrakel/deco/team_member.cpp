@@ -17,8 +17,8 @@ bool withinRange(double value, double lo, double hi) {
 
 // Written as positive tests so that a fraction that is not a number fails.
 bool soundCylinder(const TeamCylinder& c) {
-    return c.gas.fO2 > 0 && c.gas.fO2 + c.gas.fHe <= 1.000000001 && withinRange(c.volumeL, 0.1, 50) &&
-           withinRange(c.startBar, 1, 400);
+    return c.gas.fO2 > 0 && c.gas.fO2 + c.gas.fHe <= 1.000000001 &&
+           withinRange(c.volumeL, 0.1, 50) && withinRange(c.startBar, 1, 400);
 }
 
 } // namespace

@@ -180,8 +180,8 @@ void putList(nlohmann::json& json, const char* member, const TissueState::Compar
 /// and it must stay unusable when the state is written back.
 bool readList(const nlohmann::json& object, std::string_view member,
               TissueState::Compartments& out) {
-    const auto& list =
-        detail::arrayValue(detail::requireMember(object, tissueStateRecord, member), tissueStateRecord, member);
+    const auto& list = detail::arrayValue(detail::requireMember(object, tissueStateRecord, member),
+                                          tissueStateRecord, member);
     std::size_t index = 0;
     for (const auto& element : list) {
         if (!element.is_number()) {
@@ -189,7 +189,8 @@ bool readList(const nlohmann::json& object, std::string_view member,
         }
         const double number = element.get<double>();
         if (!std::isfinite(number)) {
-            detail::failMember(tissueStateRecord, elementName(member, index), "not a finite number");
+            detail::failMember(tissueStateRecord, elementName(member, index),
+                               "not a finite number");
         }
         if (index < out.size()) {
             out[index] = number;
@@ -220,7 +221,8 @@ nlohmann::json toJson(const TissueState& state) {
     putList(json, "allowedGradN2", state.allowedGradN2);
     putList(json, "allowedGradHe", state.allowedGradHe);
     detail::putNumber(json, "firstCeilingPressure", state.firstCeilingPressure, tissueStateRecord);
-    detail::putNumber(json, "maxBottomCeilingPressure", state.maxBottomCeilingPressure, tissueStateRecord);
+    detail::putNumber(json, "maxBottomCeilingPressure", state.maxBottomCeilingPressure,
+                      tissueStateRecord);
     detail::putNumber(json, "clockMin", state.clockMin, tissueStateRecord);
     return json;
 }

@@ -56,7 +56,8 @@ nlohmann::json toJson(const Cylinder& cylinder) {
     detail::putNumber(json, "startPressureBar", cylinder.startPressureBar, cylinderRecord);
     json["enabled"] = cylinder.enabled;
     detail::putOptionalNumber(json, "switchPpO2", cylinder.switchPpO2, cylinderRecord);
-    detail::putOptionalNumber(json, "workingPressureBar", cylinder.workingPressureBar, cylinderRecord);
+    detail::putOptionalNumber(json, "workingPressureBar", cylinder.workingPressureBar,
+                              cylinderRecord);
     if (cylinder.body) {
         try {
             json["body"] = toJson(*cylinder.body);
@@ -75,7 +76,8 @@ Cylinder cylinderFromJson(const nlohmann::json& json) {
         const auto& idText = detail::requireString(json, cylinderRecord, "id");
         const auto id = Uuid::parse(idText);
         if (!id) {
-            detail::failMember(cylinderRecord, "id", "not an identifier \"" + excerpt(idText) + "\"");
+            detail::failMember(cylinderRecord, "id",
+                               "not an identifier \"" + excerpt(idText) + "\"");
         }
         const auto& gasJson = detail::requireMember(json, cylinderRecord, "gas");
         std::optional<Gas> gas;
@@ -87,10 +89,12 @@ Cylinder cylinderFromJson(const nlohmann::json& json) {
         const auto& roleText = detail::requireString(json, cylinderRecord, "role");
         const auto role = gasRoleFromString(roleText);
         if (!role) {
-            detail::failMember(cylinderRecord, "role", "unknown role \"" + excerpt(roleText) + "\"");
+            detail::failMember(cylinderRecord, "role",
+                               "unknown role \"" + excerpt(roleText) + "\"");
         }
         const double volumeL = detail::requireNumber(json, cylinderRecord, "volumeL");
-        const double startPressureBar = detail::requireNumber(json, cylinderRecord, "startPressureBar");
+        const double startPressureBar =
+            detail::requireNumber(json, cylinderRecord, "startPressureBar");
         const bool enabled = detail::requireBool(json, cylinderRecord, "enabled");
         Cylinder cylinder(*id, *gas, *role, volumeL, startPressureBar, enabled);
         cylinder.switchPpO2 = detail::optionalNumber(json, cylinderRecord, "switchPpO2");

@@ -29,8 +29,8 @@ nlohmann::json toJson(const DiveLevel& level) {
 
 DiveLevel diveLevelFromJson(const nlohmann::json& json) {
     detail::requireObject(json, diveLevelRecord);
-    const auto id = detail::nestedValue(detail::requireMember(json, diveLevelRecord, "id"), diveLevelRecord,
-                                        "id", Uuid::fromJson);
+    const auto id = detail::nestedValue(detail::requireMember(json, diveLevelRecord, "id"),
+                                        diveLevelRecord, "id", Uuid::fromJson);
     const double depthM = detail::requireNumber(json, diveLevelRecord, "depthM");
     const double durationMin = detail::requireNumber(json, diveLevelRecord, "durationMin");
     const auto cylinderIndex = detail::requireInteger(json, diveLevelRecord, "cylinderIndex");

@@ -281,7 +281,8 @@ nlohmann::json toJson(const DiveEnvironment& environment) {
     nlohmann::json json = nlohmann::json::object();
     detail::putNumber(json, "altitudeM", environment.altitudeM(), diveEnvironmentRecord);
     json["water"] = toString(environment.water());
-    detail::putOptionalNumber(json, "waterDensity", environment.waterDensity(), diveEnvironmentRecord);
+    detail::putOptionalNumber(json, "waterDensity", environment.waterDensity(),
+                              diveEnvironmentRecord);
     if (const auto stated = environment.stated()) {
         json["stated"] = *stated;
     }
@@ -298,9 +299,9 @@ DiveEnvironment diveEnvironmentFromJson(const nlohmann::json& json) {
             detail::failMember(diveEnvironmentRecord, "water",
                                "unknown water type \"" + excerpt(waterText) + "\"");
         }
-        return DiveEnvironment::fromStored(altitudeM, *water,
-                                           detail::optionalNumber(json, diveEnvironmentRecord, "waterDensity"),
-                                           detail::optionalBool(json, diveEnvironmentRecord, "stated"));
+        return DiveEnvironment::fromStored(
+            altitudeM, *water, detail::optionalNumber(json, diveEnvironmentRecord, "waterDensity"),
+            detail::optionalBool(json, diveEnvironmentRecord, "stated"));
     } catch (const nlohmann::json::exception& e) {
         throw DecodingError(std::string(diveEnvironmentRecord) + ": " + e.what());
     }

@@ -246,7 +246,8 @@ nlohmann::json toJson(const EquipmentKit& kit) {
     json["name"] = kit.name;
     json["mode"] = toString(kit.mode);
     json["ocConfiguration"] = toString(kit.ocConfiguration);
-    json["cylinders"] = detail::listJson(kit.cylinders, equipmentKitRecord, "cylinders", cylinderJson);
+    json["cylinders"] =
+        detail::listJson(kit.cylinders, equipmentKitRecord, "cylinders", cylinderJson);
     detail::putNumber(json, "oxygenVolume", kit.oxygenVolume, equipmentKitRecord);
     detail::putNumber(json, "oxygenPressure", kit.oxygenPressure, equipmentKitRecord);
     json["suit"] = toString(kit.suit);

@@ -43,24 +43,26 @@ nlohmann::json toJson(const EquipmentSnapshot& snapshot) {
         json["gasSetProposed"] = *snapshot.gasSetProposed;
     }
     if (snapshot.gasSetAccepted) {
-        json["gasSetAccepted"] = detail::nestedJson(*snapshot.gasSetAccepted, equipmentSnapshotRecord,
-                                                    "gasSetAccepted", acceptanceJson);
+        json["gasSetAccepted"] = detail::nestedJson(
+            *snapshot.gasSetAccepted, equipmentSnapshotRecord, "gasSetAccepted", acceptanceJson);
     }
     return json;
 }
 
 EquipmentSnapshot equipmentSnapshotFromJson(const nlohmann::json& json) {
     detail::requireObject(json, equipmentSnapshotRecord);
-    auto kit = detail::nestedValue(detail::requireMember(json, equipmentSnapshotRecord, "kit"), equipmentSnapshotRecord,
-                                   "kit", equipmentKitFromJson);
+    auto kit = detail::nestedValue(detail::requireMember(json, equipmentSnapshotRecord, "kit"),
+                                   equipmentSnapshotRecord, "kit", equipmentKitFromJson);
     auto levelCylinderIds =
         detail::requireList(json, equipmentSnapshotRecord, "levelCylinderIds", detail::listText);
-    const double bubbleCheckMin = detail::requireNumber(json, equipmentSnapshotRecord, "bubbleCheckMin");
-    const auto gasSetProposed = detail::optionalBool(json, equipmentSnapshotRecord, "gasSetProposed");
+    const double bubbleCheckMin =
+        detail::requireNumber(json, equipmentSnapshotRecord, "bubbleCheckMin");
+    const auto gasSetProposed =
+        detail::optionalBool(json, equipmentSnapshotRecord, "gasSetProposed");
     std::optional<GasSetAcceptance> gasSetAccepted;
     if (const auto* value = detail::findMember(json, "gasSetAccepted")) {
-        gasSetAccepted =
-            detail::nestedValue(*value, equipmentSnapshotRecord, "gasSetAccepted", gasSetAcceptanceFromJson);
+        gasSetAccepted = detail::nestedValue(*value, equipmentSnapshotRecord, "gasSetAccepted",
+                                             gasSetAcceptanceFromJson);
     }
     return EquipmentSnapshot(std::move(kit), std::move(levelCylinderIds), bubbleCheckMin,
                              gasSetProposed, std::move(gasSetAccepted));

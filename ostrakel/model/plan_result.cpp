@@ -129,11 +129,12 @@ nlohmann::json toJson(const PlanResult& result) {
     detail::putNumber(json, "ccrDiluentLitres", result.ccrDiluentLitres, planResultRecord);
     json["warnings"] = detail::listJson(result.warnings, planResultRecord, "warnings", warningJson);
     json["profile"] = detail::listJson(result.profile, planResultRecord, "profile", pointJson);
-    json["tissuesAtEnd"] =
-        detail::nestedJson(result.tissuesAtEnd, planResultRecord, "tissuesAtEnd", [](const TissueState& s) { return toJson(s); });
+    json["tissuesAtEnd"] = detail::nestedJson(result.tissuesAtEnd, planResultRecord, "tissuesAtEnd",
+                                              [](const TissueState& s) { return toJson(s); });
     json["tissueLoadAtEnd"] =
         detail::numberListJson(result.tissueLoadAtEnd, planResultRecord, "tissueLoadAtEnd");
-    json["gfAtSurface"] = detail::numberListJson(result.gfAtSurface, planResultRecord, "gfAtSurface");
+    json["gfAtSurface"] =
+        detail::numberListJson(result.gfAtSurface, planResultRecord, "gfAtSurface");
     if (result.error) {
         json["error"] = *result.error;
     }
@@ -160,8 +161,9 @@ PlanResult planResultFromJson(const nlohmann::json& json) {
     const double ccrDiluentLitres = number("ccrDiluentLitres");
     auto warnings = detail::requireList(json, planResultRecord, "warnings", planWarningFromJson);
     auto profile = detail::requireList(json, planResultRecord, "profile", profilePointFromJson);
-    auto tissuesAtEnd = detail::nestedValue(detail::requireMember(json, planResultRecord, "tissuesAtEnd"),
-                                            planResultRecord, "tissuesAtEnd", tissueStateFromJson);
+    auto tissuesAtEnd =
+        detail::nestedValue(detail::requireMember(json, planResultRecord, "tissuesAtEnd"),
+                            planResultRecord, "tissuesAtEnd", tissueStateFromJson);
     auto tissueLoadAtEnd = detail::requireNumberList(json, planResultRecord, "tissueLoadAtEnd");
     auto gfAtSurface = detail::requireNumberList(json, planResultRecord, "gfAtSurface");
     auto error = detail::optionalString(json, planResultRecord, "error");

@@ -78,8 +78,8 @@ public:
             try {
                 array.push_back(toJson((*values)[i]));
             } catch (const EncodingError& e) {
-                throw EncodingError(std::string(planSettingsRecord) + "." + key + "[" + std::to_string(i) +
-                                    "]: " + e.what());
+                throw EncodingError(std::string(planSettingsRecord) + "." + key + "[" +
+                                    std::to_string(i) + "]: " + e.what());
             }
         }
         json_[key] = std::move(array);

@@ -115,7 +115,8 @@ PlanStep planStepFromJson(const nlohmann::json& json) {
     const bool isLoop = detail::requireBool(json, planStepRecord, "isLoop");
     const double paddingMin = number("paddingMin");
     const auto manualSetpoint = detail::optionalNumber(json, planStepRecord, "manualSetpoint");
-    const auto manualSetpointFrom = detail::optionalNumber(json, planStepRecord, "manualSetpointFrom");
+    const auto manualSetpointFrom =
+        detail::optionalNumber(json, planStepRecord, "manualSetpointFrom");
     const auto vizuLeg = detail::optionalInteger(json, planStepRecord, "vizuLeg");
     const bool inVizu = detail::requireBool(json, planStepRecord, "inVizu");
     return PlanStep(id, *kind, startDepth, endDepth, durationMin, runtimeMin, cylinderIndex,

@@ -16,7 +16,8 @@ constexpr std::string_view previousDiveRecord = "PreviousDive";
 
 nlohmann::json toJson(const PreviousDive& previous) {
     nlohmann::json json = nlohmann::json::object();
-    json["tissues"] = detail::nestedJson(previous.tissues, previousDiveRecord, "tissues", [](const TissueState& s) { return toJson(s); });
+    json["tissues"] = detail::nestedJson(previous.tissues, previousDiveRecord, "tissues",
+                                         [](const TissueState& s) { return toJson(s); });
     detail::putNumber(json, "cns", previous.cns, previousDiveRecord);
     detail::putNumber(json, "otu", previous.otu, previousDiveRecord);
     detail::putNumber(json, "surfaceIntervalMin", previous.surfaceIntervalMin, previousDiveRecord);
@@ -29,7 +30,8 @@ PreviousDive previousDiveFromJson(const nlohmann::json& json) {
                                        previousDiveRecord, "tissues", tissueStateFromJson);
     const double cns = detail::requireNumber(json, previousDiveRecord, "cns");
     const double otu = detail::requireNumber(json, previousDiveRecord, "otu");
-    const double surfaceIntervalMin = detail::requireNumber(json, previousDiveRecord, "surfaceIntervalMin");
+    const double surfaceIntervalMin =
+        detail::requireNumber(json, previousDiveRecord, "surfaceIntervalMin");
     return PreviousDive(std::move(tissues), cns, otu, surfaceIntervalMin);
 }
 

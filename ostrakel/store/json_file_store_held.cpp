@@ -11,7 +11,6 @@
 
 namespace ostrakel {
 
-
 namespace {
 
 const std::vector<nlohmann::json>* heldOf(const JSONFileStore::State& s, std::string_view file) {
@@ -40,7 +39,8 @@ std::vector<std::string> JSONFileStore::heldRecords(std::string_view file) const
     if (const auto* held = heldOf(*state_, file)) {
         for (const auto& element : *held) {
             try {
-                records.push_back(element.dump(2, ' ', false, nlohmann::json::error_handler_t::strict));
+                records.push_back(
+                    element.dump(2, ' ', false, nlohmann::json::error_handler_t::strict));
             } catch (const nlohmann::json::exception&) {
                 records.emplace_back();
             }

@@ -1,9 +1,9 @@
 // The community block of an atlas record.
 #include "trevanor/atlas/atlas_community_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/community/atlas_feed_client.hpp"

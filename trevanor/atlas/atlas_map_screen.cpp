@@ -1,9 +1,9 @@
 // The map sheets of an atlas place: the row on the record screen and the map-sheet screen.
 #include "trevanor/atlas/atlas_map_screen.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"

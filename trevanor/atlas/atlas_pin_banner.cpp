@@ -1,9 +1,9 @@
 // The pin block of a cave plan's atlas route.
 #include "trevanor/atlas/atlas_pin_banner.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 

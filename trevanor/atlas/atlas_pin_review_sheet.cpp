@@ -1,9 +1,9 @@
 // The review sheet of a pinned plan's atlas changes.
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/plan/vizu_plan.hpp"

@@ -323,8 +323,8 @@ void AtlasRouteActionsStep::showRow(Row& row, const VizuAtlasAction& action, std
         const auto estimate = Routes::moveMinutes(action, estimates_);
         QString text = routeText("ACT_MOVE_TIME");
         if (estimate) {
-            text += QStringLiteral(" · ") + routeText("ACT_MOVE_ESTIMATE") + " " + q(one(*estimate)) +
-                    " " + routeText("ACT_MIN");
+            text += QStringLiteral(" · ") + routeText("ACT_MOVE_ESTIMATE") + " " +
+                    q(one(*estimate)) + " " + routeText("ACT_MIN");
         }
         row.move->setText(text);
     }

@@ -1,14 +1,14 @@
 // The route builder.
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 
-#include "trevanor/atlas/atlas_route_text.hpp"
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_route_actions_step.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_step.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/vizu_own_schematic_view.hpp"
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -189,8 +189,8 @@ AtlasRouteBuilderView::AtlasRouteBuilderView(Setup setup, QWidget* parent)
     form_->addWidget(sink_);
 
     auto* actionsBox = group(routeText("STEP_ACTIONS"), "atlas-route-step-actions");
-    actions_ = new AtlasRouteActionsStep([this](ostrakel::VizuAtlasRoute r) { commitRoute(std::move(r)); },
-                                         actionsBox);
+    actions_ = new AtlasRouteActionsStep(
+        [this](ostrakel::VizuAtlasRoute r) { commitRoute(std::move(r)); }, actionsBox);
     actionsBox->layout()->addWidget(actions_);
 
     ownBox_ = group(routeText("OWN_SCHEMA_TITLE"), "atlas-route-own");
@@ -239,7 +239,8 @@ QGroupBox* AtlasRouteBuilderView::group(const QString& title, const char* name) 
 }
 
 void AtlasRouteBuilderView::refresh() {
-    const ostrakel::VizuAtlasRoute route = setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
+    const ostrakel::VizuAtlasRoute route =
+        setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
     const bool planned = hasPlan(route);
     title_->setText(q(route.source.placeName));
     showMap(route);
@@ -332,7 +333,8 @@ void AtlasRouteBuilderView::buildSchematics(const std::string& recordId) {
             const ostrakel::VizuSchematic s = part.schematic;
             const std::string routeId = r.id;
             connect(b, &QPushButton::clicked, this, [this, s, routeId] {
-                const auto current = setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
+                const auto current =
+                    setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
                 if (auto applied = ostrakel::VizuSchematics::applyRoute(current, s, routeId)) {
                     commitRoute(std::move(*applied));
                 }
@@ -383,7 +385,8 @@ void AtlasRouteBuilderView::showCalc() {
 }
 
 void AtlasRouteBuilderView::commit(const std::function<void(ostrakel::VizuAtlasRoute&)>& change) {
-    ostrakel::VizuAtlasRoute route = setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
+    ostrakel::VizuAtlasRoute route =
+        setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
     change(route);
     commitRoute(std::move(route));
 }

@@ -1,8 +1,8 @@
 // The route screen an atlas record card opens.
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"

@@ -1,8 +1,8 @@
 // A number field of the route builder.
 #include "trevanor/atlas/atlas_route_number.hpp"
 
-#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
@@ -72,9 +72,7 @@ Parsed parsed(std::string_view text) {
 
 } // namespace AtlasRouteNumbers
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
                                    std::function<void(std::optional<double>)> onChange,

@@ -1,10 +1,10 @@
 // The atlas route section of a cave plan.
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 
-#include "trevanor/atlas/atlas_route_text.hpp"
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
@@ -184,10 +184,10 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     }
     edits->addStretch(1);
     if (!detachable) {
-        auto* note =
-            wrapped(routeText(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1 ? "DETACH_DEMO"
-                                                                         : "DETACH_INCOMPLETE"),
-                    content_);
+        auto* note = wrapped(routeText(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1
+                                           ? "DETACH_DEMO"
+                                           : "DETACH_INCOMPLETE"),
+                             content_);
         note->setObjectName("atlas-route-plan-note");
         TextStyles::note(note);
         column->addWidget(note);

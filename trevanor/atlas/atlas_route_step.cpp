@@ -1,14 +1,14 @@
 // The route step of the route builder.
 #include "trevanor/atlas/atlas_route_step.hpp"
 
-#include "trevanor/atlas/atlas_route_text.hpp"
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_fold_header.hpp"
 #include "trevanor/atlas/atlas_labeled.hpp"
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_number.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_section_editor.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -169,13 +169,14 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
     column->addLayout(stateBox_);
 }
 
-void AtlasRouteStep::present(const ostrakel::VizuAtlasRoute& route, const ostrakel::VizuAtlasBundle* bundle,
-                             bool hasPlan, const std::optional<std::string>& open) {
+void AtlasRouteStep::present(const ostrakel::VizuAtlasRoute& route,
+                             const ostrakel::VizuAtlasBundle* bundle, bool hasPlan,
+                             const std::optional<std::string>& open) {
     route_ = route;
     if (!entryDepth_) {
         entryDepth_ = new AtlasRouteNumber(
-            {routeText("ENTRY_DEPTH"), route.entryDepthM, ostrakel::UnitQuantity::depth, std::nullopt,
-             QStringLiteral("atlas-route-entry-depth"), std::nullopt},
+            {routeText("ENTRY_DEPTH"), route.entryDepthM, ostrakel::UnitQuantity::depth,
+             std::nullopt, QStringLiteral("atlas-route-entry-depth"), std::nullopt},
             fields_,
             [this](std::optional<double> v) {
                 auto r = route_;
@@ -315,8 +316,8 @@ void AtlasRouteStep::showRows(bool hasPlan, const std::optional<std::string>& op
         const auto index = static_cast<std::int64_t>(i);
         if (expanded && !row.editor) {
             row.editor = new AtlasSectionEditor(
-                route_, index, hasPlan, [this](ostrakel::VizuAtlasRoute r) { commit(std::move(r)); }, fields_,
-                row.box);
+                route_, index, hasPlan,
+                [this](ostrakel::VizuAtlasRoute r) { commit(std::move(r)); }, fields_, row.box);
             row.body->addWidget(row.editor);
         } else if (expanded) {
             row.editor->setRoute(route_, index, hasPlan);

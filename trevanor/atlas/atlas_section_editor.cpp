@@ -1,13 +1,13 @@
 // The editor of one section of an atlas route.
 #include "trevanor/atlas/atlas_section_editor.hpp"
 
-#include "trevanor/atlas/atlas_route_text.hpp"
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_labeled.hpp"
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_number.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_segments.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
@@ -171,11 +171,11 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
         this);
     column->addWidget(depthOrigin_);
 
-    kind_ =
-        new AtlasSegments({{routeText("KIND_POINT"), static_cast<int>(VizuPointKind::point)},
-                           {routeText("KIND_RESTRICTION"), static_cast<int>(VizuPointKind::restriction)},
-                           {routeText("KIND_SUMP"), static_cast<int>(VizuPointKind::sump)}},
-                          kindValue(s.kind), this);
+    kind_ = new AtlasSegments(
+        {{routeText("KIND_POINT"), static_cast<int>(VizuPointKind::point)},
+         {routeText("KIND_RESTRICTION"), static_cast<int>(VizuPointKind::restriction)},
+         {routeText("KIND_SUMP"), static_cast<int>(VizuPointKind::sump)}},
+        kindValue(s.kind), this);
     kind_->setAccessibleName(routeText("KIND"));
     connect(kind_, &AtlasSegments::picked, this, [this](int value) {
         upd([&](VizuAtlasSection& x) { x.kind = static_cast<VizuPointKind>(value); });
@@ -225,7 +225,8 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
     });
     more->addWidget(pickerRow(routeText("CURRENT"), current_, moreBody_));
     inFactor_ = new AtlasRouteNumber(
-        {routeText("FACTOR_IN"), s.inFactor, std::nullopt, QStringLiteral("×"), QString(), stem + "in"},
+        {routeText("FACTOR_IN"), s.inFactor, std::nullopt, QStringLiteral("×"), QString(),
+         stem + "in"},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.inFactor = v; }); },
         moreBody_);

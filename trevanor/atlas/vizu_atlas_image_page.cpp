@@ -1,9 +1,9 @@
 // The frame the atlas plan and scheme screens share.
 #include "trevanor/atlas/vizu_atlas_image_page.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"

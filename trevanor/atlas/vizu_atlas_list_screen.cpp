@@ -1,9 +1,9 @@
 // The atlas list screen and its exchange section.
 #include "trevanor/atlas/vizu_atlas_list_screen.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"

@@ -1,10 +1,10 @@
 // One shipped plan of an atlas place.
 #include "trevanor/atlas/vizu_atlas_plan_screen.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 

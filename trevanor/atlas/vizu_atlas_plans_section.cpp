@@ -1,12 +1,12 @@
 // The plans section of an atlas place and the rows of its citation list.
 #include "trevanor/atlas/vizu_atlas_plans_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/atlas_fold_header.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"

@@ -1,9 +1,9 @@
 // One catalogue scheme of an atlas place.
 #include "trevanor/atlas/vizu_atlas_scheme_screen.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/text/i18n.hpp"

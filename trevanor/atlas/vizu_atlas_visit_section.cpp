@@ -1,8 +1,8 @@
 // The visit section of an atlas place.
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 

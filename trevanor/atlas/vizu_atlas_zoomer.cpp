@@ -1,8 +1,8 @@
 // The atlas image viewer.
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_caption.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/util/numeric.hpp"
 

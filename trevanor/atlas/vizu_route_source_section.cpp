@@ -2,11 +2,11 @@
 // or to go back to a line of the diver's own.
 #include "trevanor/atlas/vizu_route_source_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_choice_from_card_view.hpp"
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"

@@ -1,12 +1,12 @@
 // The stage advisor of the cave form.
 #include "trevanor/cave/vizu_advisor_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/symbols.hpp"

@@ -1,8 +1,8 @@
 // The scooter of a cave plan.
 #include "trevanor/cave/vizu_max_editor_dpv.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_max_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 

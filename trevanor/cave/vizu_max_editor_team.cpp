@@ -1,9 +1,9 @@
 // The dive team of a cave plan.
 #include "trevanor/cave/vizu_max_editor_team.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_max_field.hpp"
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"

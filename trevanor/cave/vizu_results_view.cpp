@@ -421,8 +421,8 @@ void VizuResultsView::rebuild() {
             auto* table = new RuntimeTable(store_, false, content);
             table->setObjectName("vizuResults.runtime");
             table->setResult(result.plan);
-            table->setFixedHeight(
-                ResultRows::runtimeTableHeight(ostrakel::ScheduleDisplay::steps(result.plan).size()));
+            table->setFixedHeight(ResultRows::runtimeTableHeight(
+                ostrakel::ScheduleDisplay::steps(result.plan).size()));
             column->addWidget(table);
         }
     }

@@ -1,7 +1,6 @@
 // The route of the cave plan in the plan form.
 #include "trevanor/cave/vizu_route_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/atlas/atlas_pin_banner.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
@@ -15,6 +14,7 @@
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -547,8 +547,9 @@ QWidget* VizuRouteSection::zones() {
         auto* from = numField(withUnit(1726, UnitQuantity::depth), 0, 50000, 1, 0,
                               UnitQuantity::depth, 64, "", zone.fromM, box);
         from->setStem(stem + ".from");
-        connect(from, &NumField::valueEdited, this,
-                [this, i](double v) { store_.setTech(RouteRows::setZoneFrom(store_.tech(), i, v)); });
+        connect(from, &NumField::valueEdited, this, [this, i](double v) {
+            store_.setTech(RouteRows::setZoneFrom(store_.tech(), i, v));
+        });
         row->addWidget(from);
         auto* to = numField(withUnit(1727, UnitQuantity::depth), 0, 50000, 1, 0,
                             UnitQuantity::depth, 64, "", zone.toM, box);
@@ -563,8 +564,8 @@ QWidget* VizuRouteSection::zones() {
         kind->addItem(text(1685), int(ostrakel::StageZoneKind::noDrop));
         kind->setCurrentIndex(zone.kind == ostrakel::StageZoneKind::noPass ? 0 : 1);
         connect(kind, &QComboBox::activated, this, [this, i, kind](int at) {
-            store_.setTech(RouteRows::setZoneKind(store_.tech(), i,
-                                             ostrakel::StageZoneKind(kind->itemData(at).toInt())));
+            store_.setTech(RouteRows::setZoneKind(
+                store_.tech(), i, ostrakel::StageZoneKind(kind->itemData(at).toInt())));
         });
         row->addWidget(kind);
         auto* remove = removeButton(box);

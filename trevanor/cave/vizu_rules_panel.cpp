@@ -1,9 +1,9 @@
 // The training level and rule preset of a cave plan and its rebreather limits.
 #include "trevanor/cave/vizu_rules_panel.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 

@@ -1,12 +1,12 @@
 // The gas rules of the cave plan in the plan form.
 #include "trevanor/cave/vizu_rules_section.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_turn_rule_name.hpp"
 #include "trevanor/cave/vizu_unit_field.hpp"
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"

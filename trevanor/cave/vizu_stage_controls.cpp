@@ -2,9 +2,9 @@
 // and when it is breathed.
 #include "trevanor/cave/vizu_stage_controls.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"

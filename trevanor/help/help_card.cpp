@@ -1,8 +1,8 @@
 // The help card of one parameter: what, why, how, sources, impact on the plan, glossary links.
 #include "trevanor/help/help_card.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_ui.hpp"
 

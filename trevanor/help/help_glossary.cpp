@@ -1,8 +1,8 @@
 // The glossary: a searchable list of term cards, shown in a sheet, a window or a manual page.
 #include "trevanor/help/help_glossary.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/help/help_debug.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 

@@ -1,8 +1,8 @@
 // The coach tour of a help screen over a scroll area.
 #include "trevanor/help/help_tour.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour_store.hpp"

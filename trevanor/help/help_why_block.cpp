@@ -1,8 +1,8 @@
 // The why block: the reasons behind a verdict, folded to one line, each driver a card link.
 #include "trevanor/help/help_why_block.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/help/help_debug.hpp"
 #include "trevanor/help/help_info.hpp"
 

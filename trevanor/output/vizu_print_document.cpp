@@ -2,8 +2,8 @@
 // pages and reference pages, all on A4, numbered and marked when the plan fails.
 #include "trevanor/output/vizu_print_document.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"

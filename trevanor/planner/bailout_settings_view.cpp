@@ -1,9 +1,9 @@
 // How a rebreather plan's bailout is planned.
 #include "trevanor/planner/bailout_settings_view.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"

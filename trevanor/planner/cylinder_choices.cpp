@@ -1,8 +1,8 @@
 #include "trevanor/planner/cylinder_choices.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QComboBox>
 #include <QStandardItemModel>

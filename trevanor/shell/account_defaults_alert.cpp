@@ -10,9 +10,7 @@
 
 namespace trevanor {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 QMessageBox* accountDefaultsAlert(Store& store, QWidget* parent) {
     if (const auto& choice = store.accountDefaultsChoice()) {

@@ -1,17 +1,15 @@
 // The application's fixed addresses: terms, privacy statement and feedback mail.
 #include "trevanor/shell/app_links.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/sync/app_update.hpp"
 #include "ostrakel/sync/build_info.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QUrlQuery>
 
 namespace trevanor::AppLinks {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 QUrl terms() {
     static const QUrl url(QStringLiteral("https://trevanor.org/terms.html"));

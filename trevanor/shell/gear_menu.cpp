@@ -26,9 +26,7 @@ namespace trevanor {
 
 namespace nav = ostrakel::FourSectionNav;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 GearMenuButton::GearMenuButton(Store& store, std::function<void(AppSection)> go, bool isolated,
                                QWidget* parent)

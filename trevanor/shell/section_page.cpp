@@ -10,9 +10,7 @@
 
 namespace trevanor {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 SectionPage::SectionPage(AppSection section, QWidget* parent) : QWidget(parent) {
     build(q(sectionId(section)), q(sectionIcon(section)), q(sectionTitle(section)),

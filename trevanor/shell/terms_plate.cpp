@@ -24,9 +24,7 @@ namespace trevanor {
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool TermsPlate::wanted(const ostrakel::Settings& defaults) {
     if (defaults.boolValue(laterKey).value_or(false)) {

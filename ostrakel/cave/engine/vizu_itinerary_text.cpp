@@ -348,8 +348,8 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 phase = text("IT_OUT");
             }
             cellRow.push_back(trimmedText(phase + " " + row.name + " · " +
-                                      VizuFormat::metres(row.distanceM) + " / " +
-                                      detail::vizu::depthText(row.depthM)));
+                                          VizuFormat::metres(row.distanceM) + " / " +
+                                          detail::vizu::depthText(row.depthM)));
         }
         cellRow.push_back(detail::vizu::slateMinutes(row.rt));
         std::string events;

@@ -193,15 +193,17 @@ void forwardNote(const PlanInput& source, const VizuPlan& cave,
     const double floorBar = cave.outOfGas.floorBar;
     const double donor = *found->donorBar;
     if (donor >= -0.5) {
-        notes.emplace_back(
-            WarningSeverity::danger,
-            VizuRouteKinds::text("FWD_OOG", place, Units::format(donor, UnitQuantity::pressure), Units::format(floorBar, UnitQuantity::pressure)));
+        notes.emplace_back(WarningSeverity::danger,
+                           VizuRouteKinds::text("FWD_OOG", place,
+                                                Units::format(donor, UnitQuantity::pressure),
+                                                Units::format(floorBar, UnitQuantity::pressure)));
         return;
     }
     const double shortBy = -donor;
     const double fill = VizuFormatter::backFill(source, cave);
-    const std::string sentence = GasWords::text(
-        "FWD_OOG_SHORT", place, GasWords::shortBar(shortBy, fill), Units::format(floorBar, UnitQuantity::pressure));
+    const std::string sentence =
+        GasWords::text("FWD_OOG_SHORT", place, GasWords::shortBar(shortBy, fill),
+                       Units::format(floorBar, UnitQuantity::pressure));
     notes.emplace_back(WarningSeverity::danger, GasWords::withMore(sentence, shortBy, fill));
 }
 

@@ -115,7 +115,8 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
     s.availL = vizu0_.empty() ? 0.0 : availL(t);
     s.requiredL = in ? ruleK_ * s.needL + reserveL_ : s.needL;
     const bool isShort = !vizu0_.empty() && p.phase != Phase::exit &&
-                         s.requiredL - 1e-6 > s.availL && (!through || t >= through->backRt - timeEps);
+                         s.requiredL - 1e-6 > s.availL &&
+                         (!through || t >= through->backRt - timeEps);
 
     std::optional<AlertKind> first;
     if (!through) {

@@ -178,14 +178,17 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
         if (x < -0.5) {
             row.reason = GasWords::withMore(
-                GasWords::text("R_LOST_SHORT_L", Units::format(shortBar(x), UnitQuantity::pressure), Units::format(floorBar, UnitQuantity::pressure)), -x,
-                fill);
+                GasWords::text("R_LOST_SHORT_L", Units::format(shortBar(x), UnitQuantity::pressure),
+                               Units::format(floorBar, UnitQuantity::pressure)),
+                -x, fill);
             row.level = marginLevel;
         } else if (x < floorBar - 1e-9) {
-            row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x), Units::format(floorBar, UnitQuantity::pressure));
+            row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x),
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = marginLevel;
         } else if (!l) {
-            row.reason = VizuExtraText::text("R_LOST_OK", bar(x), Units::format(floorBar, UnitQuantity::pressure));
+            row.reason = VizuExtraText::text("R_LOST_OK", bar(x),
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = Level::green;
         } else if (l->ok) {
             row.reason = VizuExtraText::text(l->margin < 0.1 ? "R_LOST_TIGHT" : "R_LOST_OK", bar(x),
@@ -207,7 +210,8 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             row.reason = VizuItinerary::reason(input, cave, loss);
             row.level = Level::red;
         } else {
-            row.reason = VizuExtraText::text("R_LOST_OK", bar(x), Units::format(floorBar, UnitQuantity::pressure));
+            row.reason = VizuExtraText::text("R_LOST_OK", bar(x),
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = Level::red;
         }
         rows.push_back(std::move(row));
@@ -320,13 +324,15 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
                                      ? Vizu::stageLabel(input, cave, r.stage)
                                      : VizuFormatter::cylinderLabel(input, cave, r.shortCylinder);
         row.reason = GasWords::withMore(
-            VizuExtraText::text("R_OOG_STAGE_SHORT", name, Units::format(shortBar(*r.stageBar), UnitQuantity::pressure)),
+            VizuExtraText::text("R_OOG_STAGE_SHORT", name,
+                                Units::format(shortBar(*r.stageBar), UnitQuantity::pressure)),
             -*r.stageBar, VizuFormatter::scenarioFill(input, cave, r));
     } else if (!r.donorBar) {
         row.reason = VizuExtraText::text(okKey, bar(0), floorText);
     } else if (*r.donorBar < -0.5) {
         row.reason = GasWords::withMore(
-            GasWords::text("R_OOG_SHORT_L", Units::format(shortBar(*r.donorBar), UnitQuantity::pressure), floorText),
+            GasWords::text("R_OOG_SHORT_L",
+                           Units::format(shortBar(*r.donorBar), UnitQuantity::pressure), floorText),
             -*r.donorBar, backFill);
     } else if (*r.donorBar < floorBar - 1e-9) {
         row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);

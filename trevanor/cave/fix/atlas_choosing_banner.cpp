@@ -13,9 +13,7 @@
 
 namespace trevanor {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 AtlasChoosingBanner::AtlasChoosingBanner(const std::string& planName, std::function<void()> back,
                                          QWidget* parent)

@@ -1,11 +1,11 @@
 // One cylinder at the playback time: a vertical gauge, its pressure now and start, its status.
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

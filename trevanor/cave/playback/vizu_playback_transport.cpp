@@ -1,12 +1,12 @@
 // The control strip of the dive playback: play or step, reset, speeds, depth note, alerts.
 #include "trevanor/cave/playback/vizu_playback_transport.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/timeline/vizu_playback.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 // The underwater slate of a cave plan as its printed pages: format, emergency part, exports.
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
@@ -14,6 +13,7 @@
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 
 #include <QCheckBox>

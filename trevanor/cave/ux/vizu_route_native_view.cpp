@@ -2,13 +2,13 @@
 // primaries, stages per diver and assumed depths; calculated off the main thread.
 #include "trevanor/cave/ux/vizu_route_native_view.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"

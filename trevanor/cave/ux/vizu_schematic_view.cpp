@@ -2,8 +2,8 @@
 // and below it the turn content, the route's points, the legend and the source.
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
 #include <QFontMetricsF>
@@ -396,7 +396,8 @@ VizuSchematicView::VizuSchematicView(View v, bool showBanner, QWidget* parent)
     }
     column->addWidget(points);
     for (const auto& entry : v_.legend) {
-        column->addWidget(wrapped(QStringLiteral("• ") + q(entry), captionScale, QFont::Normal, this));
+        column->addWidget(
+            wrapped(QStringLiteral("• ") + q(entry), captionScale, QFont::Normal, this));
     }
     auto* source = wrapped(q(v_.source), caption2Scale, QFont::Normal, this);
     source->setObjectName("vizu-schematic-source");

@@ -1,9 +1,9 @@
 // The sheet in which the diver manages the photos under the cave wizard's plan and section maps.
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"

@@ -1,7 +1,6 @@
 // The wizard's check step: the dive replayed over the board, its verdict and fixes.
 #include "trevanor/cave/wizard/vizu_check_step.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
@@ -16,6 +15,7 @@
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"

@@ -1,8 +1,8 @@
 // The wizard's result step: the verdict, the place and the slate.
 #include "trevanor/cave/wizard/vizu_result_step.hpp"
 
-#include "trevanor/controls/qt_text.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
 #include "trevanor/cave/fix/vizu_place_block.hpp"
