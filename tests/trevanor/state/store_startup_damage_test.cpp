@@ -11,7 +11,8 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
-#include <QMessageBox>
+#include <QFrame>
+#include <QLabel>
 
 #include <nlohmann/json.hpp>
 
@@ -75,10 +76,11 @@ private slots:
             QCOMPARE(session->notices()[1],
                      ostrakel::I18n::text(
                          2, ostrakel::I18n::text(ostrakel::FileStoreText::blocked, "plans.json")));
-            QMessageBox* notice = nullptr;
-            QTRY_VERIFY((notice = window.findChild<QMessageBox*>("alert.notice")));
-            QCOMPARE(notice->text().toStdString(), first);
-            notice->button(QMessageBox::Ok)->click();
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            QVERIFY(bar);
+            QTRY_VERIFY(bar->isVisible());
+            QCOMPARE(window.findChild<QLabel*>("alert.bar.text")->text().toStdString(), first);
+            window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QTRY_COMPARE(session->notices().size(), std::size_t{1});
             QVERIFY(session->showMessage());
             // Nothing was made of the name: it stands as it stood.
