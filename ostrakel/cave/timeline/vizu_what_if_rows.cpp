@@ -205,7 +205,8 @@ Row notBetterThan(Row row, const Row& base) {
         return row;
     }
     row.level = base.level;
-    row.reason += " " + VizuExtraText::text("R_AS_PLANNED", base.reason);
+    // Appended piece by piece: GCC 12's optimiser misreads " " + string as an overflow.
+    row.reason.append(" ").append(VizuExtraText::text("R_AS_PLANNED", base.reason));
     if (row.level == VizuVerdict::Level::red) {
         row.danger.reset();
     }
