@@ -124,8 +124,9 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(session.server.count("POST", "/v1/auth/device/token"), polls);
         QVERIFY(!session->syncAccount().isSignedIn());
+        const auto starts = session.server.count("POST", "/v1/auth/device/start");
         row->click();
-        QTRY_COMPARE(session.server.count("POST", "/v1/auth/device/start"), std::size_t(2));
+        QTRY_COMPARE(session.server.count("POST", "/v1/auth/device/start"), starts + 1);
     }
 };
 
