@@ -132,4 +132,4 @@ private slots:
 
 #include "device_code_sheet_test.moc"
 
-TREVANOR_QT_TEST(DeviceCodeSheetTest)
+TREVANOR_QT_MAIN(DeviceCodeSheetTest)

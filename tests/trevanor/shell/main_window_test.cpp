@@ -338,4 +338,4 @@ private slots:
 
 #include "main_window_test.moc"
 
-TREVANOR_QT_TEST(MainWindowTest)
+TREVANOR_QT_MAIN(MainWindowTest)

@@ -275,4 +275,4 @@ private slots:
 
 #include "session_owner_test.moc"
 
-TREVANOR_QT_TEST(SessionOwnerTest)
+TREVANOR_QT_MAIN(SessionOwnerTest)

@@ -97,4 +97,4 @@ private slots:
 
 #include "startup_progress_test.moc"
 
-TREVANOR_QT_TEST(StartupProgressTest)
+TREVANOR_QT_MAIN(StartupProgressTest)

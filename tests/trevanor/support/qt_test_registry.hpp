@@ -32,10 +32,6 @@ struct RegisterTest {
 
 } // namespace trevanor::tests
 
-#define TREVANOR_QT_TEST(Class)                                                                    \
-    static const ::trevanor::tests::RegisterTest registered##Class{                                \
-        Class::staticMetaObject, &::trevanor::tests::makeTest<Class>};
-
 #define TREVANOR_QT_JOIN2(a, b) a##b
 #define TREVANOR_QT_JOIN(a, b) TREVANOR_QT_JOIN2(a, b)
 
