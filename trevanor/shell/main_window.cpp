@@ -20,6 +20,7 @@
 #include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/manual_window.hpp"
@@ -522,6 +523,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::team) {
             return new TeamView(store_, detail_);
+        }
+        if (pane.section == AppSection::noDeco) {
+            return new RecPlannerView(store_, detail_);
         }
         if (pane.section == AppSection::gasSet) {
             return buildGasSetPage();
