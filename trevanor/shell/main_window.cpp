@@ -20,6 +20,7 @@
 #include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
@@ -30,6 +31,7 @@
 #include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
+#include "trevanor/tools/tools_view.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -526,6 +528,19 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::noDeco) {
             return new RecPlannerView(store_, detail_);
+        }
+        if (pane.section == AppSection::tools) {
+            return new ToolsView(store_, detail_);
+        }
+        if (pane.section == AppSection::plans) {
+            // An opened or pasted plan shows in the planner of its breathing mode.
+            return new SavedPlansView(
+                store_,
+                [this] {
+                    const bool ccr = store_.tech().isCCR();
+                    navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+                },
+                detail_);
         }
         if (pane.section == AppSection::gasSet) {
             return buildGasSetPage();

@@ -147,8 +147,8 @@ QWidget* MorePage::morePage() {
                 "system-users", "nav.more.team", false, page),
         goTo(AppSection::team));
     // Both planners, for a new user who has not met them on the plan pane yet.
-    add(fourRow(q(nav::text("pOc", language)), q(ostrakel::I18n::text(TextId{930})), "go-bottom",
-                "nav.more.oc", false, page),
+    add(fourRow(q(nav::text("pOc", language)), q(ostrakel::I18n::text(TextId{930})),
+                "utilities-system-monitor", "nav.more.oc", false, page),
         goTo(AppSection::ocTech));
     add(fourRow(q(nav::text("pCcr", language)), q(ostrakel::I18n::text(TextId{931})),
                 "view-refresh", "nav.more.ccr", false, page),
