@@ -316,6 +316,8 @@ public:
     void useToolGas(const ostrakel::Gas& gas);
     /// A measured rate, whole and held within each planner's range, for `tech` and the series.
     void takeToolRate(double rate);
+    /// The average breathing rate of the logged dives of the last year, L/min; none without one.
+    std::optional<double> logRMV() const;
     const std::string& language() const { return language_; }
     /// Switches the interface language to one of the six and recalculates.
     void changeLanguage(const std::string& code);

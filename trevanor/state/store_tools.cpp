@@ -2,8 +2,11 @@
 // breathing rate.
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,14 @@ void Store::takeToolRate(double rate) {
     RecState series = rec_;
     series.sac = takenRate(rate, recRateLow, recRateHigh);
     setRec(std::move(series));
+}
+
+std::optional<double> Store::logRMV() const {
+    // A year back in the calendar, not a fixed number of days.
+    const QDateTime since = QDateTime::currentDateTime().addYears(-1);
+    return ostrakel::DiveLog::averageRMV(
+        logEntries(),
+        ostrakel::Date::fromMillisecondsSince1970(static_cast<double>(since.toMSecsSinceEpoch())));
 }
 
 } // namespace trevanor
