@@ -2,7 +2,6 @@
 // lines, shared by the settings and the recreational planner.
 #include "trevanor/rec/rmv_factor_fields.hpp"
 
-#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -12,6 +11,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -150,8 +150,9 @@ RmvFactorFields::RmvFactorFields(double bottom, double deco, double sacBottom, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    // The flow puts the second field under the first where the two do not fit side by side.
-    auto* fields = new FlowLayout(12, 8);
+    // Two 80-point fields side by side fit every column that shows them.
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(12);
     bottomField_ =
         new RmvFactorField(q(ostrakel::OwUiText::text("owFactorBottom")), bottom, bottomRule, this);
     bottomField_->edit()->setObjectName("rmvFactors.bottom");
@@ -160,6 +161,7 @@ RmvFactorFields::RmvFactorFields(double bottom, double deco, double sacBottom, Q
     decoField_->edit()->setObjectName("rmvFactors.deco");
     fields->addWidget(bottomField_);
     fields->addWidget(decoField_);
+    fields->addStretch(1);
     column->addLayout(fields);
     error_ = new QLabel(this);
     error_->setObjectName("breathFactorErr");

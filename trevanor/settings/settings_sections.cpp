@@ -2,7 +2,6 @@
 // breathing rates and factors, the certification checks, the gas prices and the legal links.
 #include "trevanor/settings/settings_sections.hpp"
 
-#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -91,7 +90,7 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     const bool ow = ostrakel::OwUi::isOn(store_.defaults());
     setTitle(ow ? q(ostrakel::OwUiText::text("breathTitle")) : Catalog::text(breathHeader));
     auto* column = new QVBoxLayout(this);
-    auto* rates = new FlowLayout(12, 6);
+    auto* rates = new QHBoxLayout;
     const auto& d = store_.planDefaults();
     bottom_ = settingsField(Catalog::text(206), 1, 5, 60, 0, true, 64, d.sacBottom,
                             "settings.sacBottom", this);
@@ -109,8 +108,12 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     connect(bottom_, &NumField::valueEdited, this, write(&ostrakel::PlanDefaults::sacBottom));
     connect(deco_, &NumField::valueEdited, this, write(&ostrakel::PlanDefaults::sacDeco));
     rates->addWidget(bottom_);
-    rates->addWidget(deco_);
+    rates->addStretch(1);
     column->addLayout(rates);
+    auto* decoRow = new QHBoxLayout;
+    decoRow->addWidget(deco_);
+    decoRow->addStretch(1);
+    column->addLayout(decoRow);
     if (ow) {
         factors_ = new RmvFactorFields(d.sacBottomFactor, d.sacDecoFactor, d.sacBottom, this);
         connect(factors_, &RmvFactorFields::bottomEdited, this,
@@ -225,14 +228,13 @@ GasPricesSection::GasPricesSection(Store& store, QWidget* parent)
         store_.setGasPrices(next);
         refresh();
     });
-    auto* first = new FlowLayout(12, 6);
-    first->addWidget(helium_);
-    first->addWidget(oxygen_);
-    column->addLayout(first);
-    auto* second = new FlowLayout(12, 6);
-    second->addWidget(air_);
-    second->addWidget(fee_);
-    column->addLayout(second);
+    // One price a line: the labels name the unit and run long in some languages.
+    for (NumField* field : {helium_, oxygen_, air_, fee_}) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(field);
+        line->addStretch(1);
+        column->addLayout(line);
+    }
     column->addWidget(settingsNote(Catalog::text(1282), "settings.prices.note", this));
     connect(&store_, &Store::unitsChanged, this, &GasPricesSection::refresh);
     refresh();

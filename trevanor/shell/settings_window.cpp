@@ -3,6 +3,7 @@
 #include "trevanor/shell/settings_window.hpp"
 
 #include "trevanor/help/help_settings_rows.hpp"
+#include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
@@ -13,6 +14,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace trevanor {
@@ -24,12 +26,27 @@ SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : Q
     setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
     setFixedWidth(560);
     setMinimumHeight(420);
-    auto* layout = new QVBoxLayout(this);
+    // The rows scroll: together they are taller than many screens.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settings.scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(content);
     auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), this);
     account->setObjectName(QStringLiteral("settings.account"));
     auto* accountRows = new QVBoxLayout(account);
     accountRows->addWidget(new AccountSection(store, account));
     layout->addWidget(account);
+    // The defaults for new plans, the certification checks and the prices, saved as they change.
+    layout->addWidget(new BreathingSection(store, this));
+    layout->addWidget(new CertSettingsSection(store, this));
+    layout->addWidget(new GasPricesSection(store, this));
     auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), this);
     auto* inner = new QVBoxLayout(update);
     inner->addWidget(new UpdateSection(isolated, update));
@@ -40,6 +57,7 @@ SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : Q
     auto* helpRows = new QVBoxLayout(help);
     helpRows->addWidget(new HelpSettingsRows(store.defaults(), help));
     layout->addWidget(help);
+    layout->addWidget(new LegalSection(this));
     layout->addStretch(1);
 }
 

@@ -139,9 +139,10 @@ void ToolsView::refreshBlend() {
                            "tools.blend.he", parent, true));
     column->addWidget(line(q(ostrakel::I18n::text(ToolsText::addO2, WD::decimalText(r.addO2, 1))),
                            "tools.blend.o2", parent, true));
-    column->addWidget(line(
-        q(ostrakel::I18n::text(ToolsText::addTop, r.topGas.name(), WD::decimalText(r.addTop, 1))),
-        "tools.blend.top", parent, true));
+    column->addWidget(
+        line(q(ostrakel::I18n::text(ToolsText::addTop, topGasName(in_.topO2).toStdString(),
+                                    WD::decimalText(r.addTop, 1))),
+             "tools.blend.top", parent, true));
     fillSize_->setValue(in_.fillL, in_.targetBar);
     fillSize_->refresh();
 

@@ -135,8 +135,10 @@ void ToolsView::refreshBestMix() {
     column->addWidget(shown);
     const ostrakel::Gas nitroxOnly = GT::bestMix(in_.depth, in_.ppO2, std::nullopt, water, true);
     column->addWidget(
-        line(q(ostrakel::I18n::text(ToolsText::nitroxAlone, nitroxOnly.name(),
-                                    ToolsText::whole(GT::end(nitroxOnly, in_.depth, water, true)))),
+        line(q(ostrakel::I18n::text(
+                 ToolsText::nitroxAlone, nitroxOnly.name(),
+                 // With its unit: a bare number of metres misleads in feet.
+                 ToolsText::depth(GT::end(nitroxOnly, in_.depth, water, true)).toStdString())),
              "tools.bestMix.nitrox", parent));
     auto* use = new QPushButton(Catalog::text(ToolsText::useInPlan), parent);
     use->setObjectName("tools.bestMix.use");

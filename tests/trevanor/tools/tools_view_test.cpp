@@ -112,7 +112,7 @@ private slots:
             {"tools.gasAtDepth.surface", text(248)},
             {"tools.bestMix.best", QString::fromStdString(ostrakel::I18n::text(250, "Tx27/20"))},
             {"tools.bestMix.nitrox",
-             QString::fromStdString(ostrakel::I18n::text(506, "EAN27", "40"))},
+             QString::fromStdString(ostrakel::I18n::text(506, "EAN27", "40 m"))},
             {"tools.topUp.result",
              QString::fromStdString(ostrakel::I18n::text(2645, "21.0", "17.5"))},
             {"tools.topUp.added", QString::fromStdString(ostrakel::I18n::text(2646, "100 bar"))},
