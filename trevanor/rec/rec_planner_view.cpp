@@ -82,7 +82,7 @@ QString minutes() {
 
 RecPlannerView::RecPlannerView(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), owUi_(ostrakel::OwUi::isOn(store.defaults())) {
-    setObjectName("page.rec");
+    setObjectName("page.noDeco");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
