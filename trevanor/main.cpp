@@ -9,6 +9,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -56,6 +57,7 @@ void applyShotAppearance(const ostrakel::LaunchEnvironment& env) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    trevanor::WheelGuard::install(app);
     QApplication::setApplicationName(QStringLiteral("Trevanor"));
     QApplication::setOrganizationName(QStringLiteral("trevanor"));
     QApplication::setDesktopFileName(QStringLiteral("org.trevanor.Trevanor"));

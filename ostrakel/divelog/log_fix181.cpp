@@ -214,6 +214,16 @@ std::optional<Problem> problem(const DiveLogEntry& entry, bool isNew) {
     return std::nullopt;
 }
 
+std::optional<Problem> impossible(const DiveLogEntry& entry) {
+    if (!(entry.maxDepthM > 0) && !(entry.durationMin > 0)) {
+        return Problem{Field{Field::Kind::depth, 0}, LogTripWebText::text("diveEmpty")};
+    }
+    if (entry.avgDepthM && *entry.avgDepthM > entry.maxDepthM) {
+        return Problem{Field{Field::Kind::averageDepth, 0}, LogTripWebText::text("diveAvgDeeper")};
+    }
+    return std::nullopt;
+}
+
 DiveLogEntry fromPlan(const PlanInput& plan, std::optional<double> runtimeMin,
                       std::optional<std::string> siteName, std::optional<double> weightsKg,
                       Date now) {

@@ -406,7 +406,8 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             auto* apply = new QPushButton(q(text(1308)), trailing);
             apply->setFlat(true);
             apply->setObjectName("gasMissing.apply");
-            connect(apply, &QPushButton::clicked, this, [this, row] {
+            connect(apply, &QPushButton::clicked, this, [this, apply, row] {
+                apply->setEnabled(false);
                 actions_.apply([row](const PlanInput& plan) { return row.applied(plan); });
             });
             auto* edit = new QPushButton(q(text(1309)), trailing);
@@ -426,7 +427,13 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             auto* all = new QPushButton(q(text(1310)), parent);
             all->setObjectName("gasApplyAll");
             all->setDefault(true);
-            connect(all, &QPushButton::clicked, this, [this, advice = *r.advice.advice] {
+            connect(all, &QPushButton::clicked, this, [this, all, advice = *r.advice.advice] {
+                // The advice was made for the plan as it was: once applied it is stale until the
+                // card shows the next one, so a second press cannot add its cylinders again.
+                all->setEnabled(false);
+                for (auto* apply : findChildren<QPushButton*>("gasMissing.apply")) {
+                    apply->setEnabled(false);
+                }
                 actions_.apply([advice](const PlanInput& plan) {
                     return ostrakel::BailoutAdvisor::applyAll(advice, plan);
                 });

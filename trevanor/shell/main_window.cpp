@@ -48,6 +48,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -357,6 +358,10 @@ void MainWindow::buildMenus() {
     wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
     wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(wetNotes, &QAction::triggered, this, [this] { store_.copyWetNotes(); });
+    auto* openShared = file->addAction(q(ostrakel::I18n::text(TextId{12640})));
+    openShared->setObjectName(QStringLiteral("menu.openShared"));
+    openShared->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(openShared, &QAction::triggered, this, &MainWindow::openSharedPlan);
     file->addSeparator();
     auto* settings = file->addAction(q(ostrakel::I18n::text(TextId{400})));
     settings->setObjectName(QStringLiteral("menu.settings"));
@@ -615,6 +620,16 @@ void MainWindow::openGlossary() {
 
 void MainWindow::openLink(const QString& link) {
     store_.open(link.toStdString());
+}
+
+void MainWindow::openSharedPlan() {
+    bool given = false;
+    const QString text = QInputDialog::getMultiLineText(
+        this, q(ostrakel::I18n::text(TextId{12640})), q(ostrakel::I18n::text(TextId{12641})),
+        QString(), &given);
+    if (given && !text.trimmed().isEmpty()) {
+        store_.open(text.trimmed().toStdString());
+    }
 }
 
 void MainWindow::showNotice() {

@@ -19,26 +19,42 @@ namespace trevanor {
 
 using ostrakel::TextId;
 
-SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : QDialog(parent) {
+SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent)
+    : QDialog(parent), store_(store), isolated_(isolated), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("settings.window"));
-    setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
     setFixedWidth(560);
     setMinimumHeight(420);
-    auto* layout = new QVBoxLayout(this);
-    auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    build();
+    connect(&store_, &Store::languageChanged, this, &SettingsWindow::build);
+}
+
+void SettingsWindow::build() {
+    setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
+    if (content_ != nullptr) {
+        layout_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    layout_->addWidget(content_);
+    auto* layout = new QVBoxLayout(content_);
+    auto* account =
+        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), content_);
     account->setObjectName(QStringLiteral("settings.account"));
     auto* accountRows = new QVBoxLayout(account);
-    accountRows->addWidget(new AccountSection(store, account));
+    accountRows->addWidget(new AccountSection(store_, account));
     layout->addWidget(account);
-    auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), this);
+    auto* update =
+        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), content_);
+    update->setObjectName(QStringLiteral("settings.update"));
     auto* inner = new QVBoxLayout(update);
-    inner->addWidget(new UpdateSection(isolated, update));
+    inner->addWidget(new UpdateSection(isolated_, update));
     layout->addWidget(update);
     auto* help =
-        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), this);
+        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), content_);
     help->setObjectName(QStringLiteral("settings.help"));
     auto* helpRows = new QVBoxLayout(help);
-    helpRows->addWidget(new HelpSettingsRows(store.defaults(), help));
+    helpRows->addWidget(new HelpSettingsRows(store_.defaults(), help));
     layout->addWidget(help);
     layout->addStretch(1);
 }

@@ -51,7 +51,7 @@ void Store::startSync(std::shared_ptr<ostrakel::HttpClient> http,
     }
     sync_ =
         std::make_unique<ostrakel::SyncClient>(dir_ / "account.json", http_, std::move(secrets),
-                                               ostrakel::SyncClientOptions{.isolated = isolated_});
+                                               ostrakel::SyncClientOptions{.isolated = isolated_, .stop = netStop_.get_token()});
     syncAccount_ = sync_->account();
 }
 

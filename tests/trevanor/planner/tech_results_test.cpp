@@ -50,6 +50,11 @@ using namespace trevanor::tests;
 
 namespace {
 
+/// The start of the bailout time chip in the current language.
+QString bailoutTts() {
+    return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12623}, "")).trimmed();
+}
+
 template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
     QElapsedTimer clock;
     clock.start();
@@ -219,7 +224,7 @@ private slots:
         QVERIFY(session->bailout().has_value());
         TechResults pane(*session.store);
         QVERIFY(pane.findChild<QWidget*>("techResults.bailoutBox")->isVisibleTo(&pane));
-        QVERIFY(pane.chipTexts().filter("bailout TTS ").size() == 1);
+        QVERIFY(pane.chipTexts().filter(bailoutTts()).size() == 1);
 
         pane.setTab(ResultTab::gas);
         QVERIFY(pane.findChild<QLabel*>("gasView.ccr"));
@@ -234,10 +239,28 @@ private slots:
         session->setShowBailout(true);
         QVERIFY(session.settled());
         QCOMPARE(pane.shown().decoTimeMin, session->bailout()->decoTimeMin);
-        QVERIFY(pane.chipTexts().filter("bailout TTS ").isEmpty());
+        QVERIFY(pane.chipTexts().filter(bailoutTts()).isEmpty());
         pane.setTab(ResultTab::notes);
         QVERIFY(pane.notesView()->text().rfind(ostrakel::I18n::text(ostrakel::TextId{425}), 0) ==
                 0);
+    }
+
+    void aBailoutThatCannotBePlannedSaysSo() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        // At 80 m none of the sample's bailout gases can be breathed.
+        session->setTech(ostrakel::PlanInput::sampleCCR().withDepth(80, 0));
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout().has_value());
+        QVERIFY(session->bailout()->error.has_value());
+        TechResults pane(*session.store);
+        const auto chips = pane.chipTexts();
+        QVERIFY(chips.filter(bailoutTts()).isEmpty());
+        QVERIFY(chips.contains(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12624}))));
+        const QString gas = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{968}));
+        QVERIFY(chips.contains(gas + " ✗"));
+        QVERIFY(!chips.contains(gas + " ✓"));
     }
 
     void busyPlanHidesSummaryAndTabs() {

@@ -159,7 +159,7 @@ private slots:
         rig->adoptLocalGarminLogin([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QVERIFY(!rig->garmin().isSignedIn());
-        QCOMPARE(rig->message(), text(568, std::string("HTTP 401")));
+        QCOMPARE(rig->message(), text(568, ostrakel::GarminError::http(401).errorDescription()));
         // In the isolated build nothing is offered or read.
         rig.start(true);
         QVERIFY(!rig->hasLocalGarminLogin());

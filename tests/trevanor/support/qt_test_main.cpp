@@ -1,5 +1,6 @@
 // Runs every registered Qt Test class; the exit status counts the failed ones.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/widgets/wheel_guard.hpp"
 
 #include <QApplication>
 #include <QtTest>
@@ -15,6 +16,7 @@ std::vector<TestFactory>& testRegistry() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    trevanor::WheelGuard::install(app);
     QTEST_SET_MAIN_SOURCE_PATH
     int failed = 0;
     for (const auto& factory : trevanor::tests::testRegistry()) {
