@@ -55,8 +55,9 @@ PlanInput applyAll(const BailoutAdvice& advice, const PlanInput& input) {
         for (auto i = static_cast<std::int64_t>(plan.cylinders.size()) - 1; i >= 0; --i) {
             const auto& c = plan.cylinders[static_cast<std::size_t>(i)];
             const bool stage = c.role == GasRole::bailout || c.role == GasRole::deco;
-            const bool sized = std::any_of(advice.items.begin(), advice.items.end(),
-                                           [&](const auto& item) { return sameMix(item.gas, c.gas); });
+            const bool sized =
+                std::any_of(advice.items.begin(), advice.items.end(),
+                            [&](const auto& item) { return sameMix(item.gas, c.gas); });
             if (stage && c.enabled && !sized) {
                 if (auto without = removingCylinder(plan, i)) {
                     plan = std::move(*without);

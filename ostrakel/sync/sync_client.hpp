@@ -23,8 +23,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <string>
 #include <stop_token>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -79,13 +79,15 @@ std::vector<Difference> differences(const SyncRecordConflict& conflict) {
     const std::optional<AnyJSON> theirs =
         conflict.theirs.deleted ? std::nullopt : conflict.theirs.data;
     // A side without data counts as an empty record, so the other side's fields show one by one.
-    const auto orEmpty = [](const std::optional<AnyJSON>& data, const std::optional<AnyJSON>& other) {
+    const auto orEmpty = [](const std::optional<AnyJSON>& data,
+                            const std::optional<AnyJSON>& other) {
         return !data && other && other->asObject() != nullptr
                    ? std::optional<AnyJSON>(AnyJSON(AnyJSON::Object{}))
                    : data;
     };
     std::vector<Difference> out;
-    for (const auto& choice : SyncMerge::fieldChoices(orEmpty(mine, theirs), orEmpty(theirs, mine))) {
+    for (const auto& choice :
+         SyncMerge::fieldChoices(orEmpty(mine, theirs), orEmpty(theirs, mine))) {
         out.push_back(Difference{choice.path, valueText(choice.path, choice.mine),
                                  valueText(choice.path, choice.theirs)});
     }

@@ -38,9 +38,8 @@ constexpr std::string_view savedStamps[] = {"savedAt"};
 bool settleStamps(SyncMerge::MergeResult& merged, const AnyJSON& mine, const AnyJSON& theirs) {
     auto* object = merged.result ? merged.result->asObject() : nullptr;
     for (const auto& path : merged.conflicts) {
-        if (object == nullptr ||
-            std::find(std::begin(savedStamps), std::end(savedStamps), path) ==
-                std::end(savedStamps)) {
+        if (object == nullptr || std::find(std::begin(savedStamps), std::end(savedStamps), path) ==
+                                     std::end(savedStamps)) {
             return false;
         }
         const AnyJSON* a = mine.find(path);

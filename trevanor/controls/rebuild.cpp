@@ -32,7 +32,7 @@ void restoreFocus(QWidget* owner, const QString& name) {
         return;
     }
     QPointer<QWidget> guard(owner);
-    QTimer::singleShot(0, owner, [guard, name] {
+    const auto restore = [guard, name] {
         if (!guard || QApplication::focusWidget() != nullptr) {
             return;
         }
@@ -42,6 +42,13 @@ void restoreFocus(QWidget* owner, const QString& name) {
                 candidate->setFocus(Qt::OtherFocusReason);
                 return;
             }
+        }
+    };
+    // Two turns of the event loop: the new rows are shown by a call queued as they are added,
+    // after this one.
+    QTimer::singleShot(0, owner, [guard, restore] {
+        if (guard) {
+            QTimer::singleShot(0, guard.data(), restore);
         }
     });
 }

@@ -110,8 +110,7 @@ std::vector<std::string> DiveLogEditor::gasesFrom(const QString& typed) {
 DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool isNew, bool fromPlan,
                              OnSave onSave, QWidget* parent)
     : QDialog(parent), store_(store), entry_(std::move(entry)), opened_(entry_), isNew_(isNew),
-      fromPlan_(fromPlan),
-      logOn_(ostrakel::Fix181Gate::logOn(store.defaults())),
+      fromPlan_(fromPlan), logOn_(ostrakel::Fix181Gate::logOn(store.defaults())),
       hasProfile_(store.diveProfileFor(entry_).has_value()), onSave_(std::move(onSave)) {
     setObjectName("log.editor");
     setWindowTitle(q(text(isNew_ ? 586 : 574)));
@@ -276,9 +275,8 @@ QWidget* DiveLogEditor::buildForm() {
     form->addRow(rowLabel(881, body), average);
 
     // Stored in degrees Celsius, shown in the unit system's degrees.
-    auto* temperature =
-        numberField(1, -5, 40, 0, {}, ostrakel::UnitQuantity::temperature,
-                    entry_.minTempC.value_or(0), "log.minTemp", body);
+    auto* temperature = numberField(1, -5, 40, 0, {}, ostrakel::UnitQuantity::temperature,
+                                    entry_.minTempC.value_or(0), "log.minTemp", body);
     connect(temperature, &NumField::valueEdited, this, [this](double c) {
         entry_.minTempC = c;
         edited();
@@ -358,10 +356,10 @@ QWidget* DiveLogEditor::buildForm() {
     form->addRow(undersuitLabel_, undersuit_);
 
     const bool lb = imperialWeights();
-    weights_ = numberField(
-        0.5, 0, lb ? 88 : 40, 1, ostrakel::LogFix181::weightUnit(),
-        std::nullopt, lb ? ostrakel::LogFix181::weightShown(entry_.weightsKg) : entry_.weightsKg,
-        "log.weights", body);
+    weights_ =
+        numberField(0.5, 0, lb ? 88 : 40, 1, ostrakel::LogFix181::weightUnit(), std::nullopt,
+                    lb ? ostrakel::LogFix181::weightShown(entry_.weightsKg) : entry_.weightsKg,
+                    "log.weights", body);
     connect(weights_, &NumField::valueEdited, this, [this](double value) {
         entry_.weightsKg = imperialWeights() ? ostrakel::LogFix181::weightRead(value) : value;
         edited();

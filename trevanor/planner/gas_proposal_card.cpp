@@ -200,13 +200,19 @@ void GasProposalCard::rebuild() {
         bodyColumn->setContentsMargins(0, 0, 0, 0);
         bodyColumn->setSpacing(6);
         buildContent(bodyColumn, *review_);
+        // The bar keeps its room when hidden, so the form below never moves as reviews come
+        // and go.
+        auto* busy = new QProgressBar(content_);
+        busy->setObjectName("gasReviewBusy");
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setFixedSize(40, 8);
+        QSizePolicy keep = busy->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        busy->setSizePolicy(keep);
+        column->addWidget(busy, 0, Qt::AlignRight);
+        busy->setVisible(!fresh());
         if (!fresh()) {
-            auto* busy = new QProgressBar(content_);
-            busy->setObjectName("gasReviewBusy");
-            busy->setRange(0, 0);
-            busy->setTextVisible(false);
-            busy->setFixedSize(40, 8);
-            column->addWidget(busy, 0, Qt::AlignRight);
             body->setEnabled(false);
             auto* dim = new QGraphicsOpacityEffect(body);
             dim->setOpacity(0.6);

@@ -624,9 +624,9 @@ void MainWindow::openLink(const QString& link) {
 
 void MainWindow::openSharedPlan() {
     bool given = false;
-    const QString text = QInputDialog::getMultiLineText(
-        this, q(ostrakel::I18n::text(TextId{12640})), q(ostrakel::I18n::text(TextId{12641})),
-        QString(), &given);
+    const QString text =
+        QInputDialog::getMultiLineText(this, q(ostrakel::I18n::text(TextId{12640})),
+                                       q(ostrakel::I18n::text(TextId{12641})), QString(), &given);
     if (given && !text.trimmed().isEmpty()) {
         store_.open(text.trimmed().toStdString());
     }

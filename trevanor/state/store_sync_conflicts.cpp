@@ -153,8 +153,8 @@ void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
         }
         return;
     }
-    auto merged = conflict.mergedItem(base->second,
-                                       resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew));
+    auto merged = conflict.mergedItem(
+        base->second, resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew));
     if (!merged) {
         if (done) {
             done();

@@ -567,13 +567,13 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
         return;
     }
 
-    run->highest = ostrakel::SyncReconcile::highestStamp(run->pulled.items,
-                                                         sync_->account().highestStamp);
+    run->highest =
+        ostrakel::SyncReconcile::highestStamp(run->pulled.items, sync_->account().highestStamp);
     const auto stamp = ostrakel::SyncReconcile::pushStamp(run->stamp, run->highest);
-    run->plan = ostrakel::SyncHold::prepare(
-        ostrakel::SyncEngine::plan(local, run->pushHashes, stamp,
-                                   retainedSyncKeys(run->pushHashes)),
-        run->pushHashes, ostrakel::SyncHold::keys(syncConflicts_));
+    run->plan =
+        ostrakel::SyncHold::prepare(ostrakel::SyncEngine::plan(local, run->pushHashes, stamp,
+                                                               retainedSyncKeys(run->pushHashes)),
+                                    run->pushHashes, ostrakel::SyncHold::keys(syncConflicts_));
     if (!run->plan.toPush.empty()) {
         run->highest = std::max(run->highest, stamp);
     }
@@ -606,8 +606,7 @@ void Store::syncPushed(std::shared_ptr<SyncRun> run) {
     const auto& newer = run->pushed.newer;
     ostrakel::SyncEngine::HashTable hashes;
     try {
-        syncBases_ =
-            ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
+        syncBases_ = ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
         ostrakel::SyncBases::save(*storage_, syncBases_);
         // A device that pushed between this run's pull and its push: its version wins on the
         // server and is held against the local one.
@@ -615,14 +614,14 @@ void Store::syncPushed(std::shared_ptr<SyncRun> run) {
         const auto settled =
             ostrakel::SyncHold::settle(newer, {}, local, syncConflicts_, run->plan.toPush);
         setSyncConflicts(settled.conflicts);
-        const auto kept = ostrakel::SyncHold::keepHashes(
-            run->plan.newHashes, run->pushHashes, ostrakel::SyncHold::keys(syncConflicts_));
+        const auto kept = ostrakel::SyncHold::keepHashes(run->plan.newHashes, run->pushHashes,
+                                                         ostrakel::SyncHold::keys(syncConflicts_));
         const auto counts = applyServerVersions(settled.incoming, settled.incoming, local);
         run->counts.received += counts.received;
         run->counts.deleted += counts.deleted;
         run->counts.skipped += counts.skipped;
-        hashes = ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming,
-                                                       counts.acceptedItems);
+        hashes =
+            ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming, counts.acceptedItems);
         run->highest = ostrakel::SyncReconcile::highestStamp(newer, run->highest);
     } catch (...) {
         autoSync().applying = false;

@@ -154,8 +154,8 @@ void SyncConflictView::buildMain() {
     TextStyles::headline(title);
     column->addWidget(title);
     // The record by its own name, not by its key.
-    auto* identity = heading(QString::fromStdString(ostrakel::SyncConflictText::heading(conflict_)),
-                             content);
+    auto* identity =
+        heading(QString::fromStdString(ostrakel::SyncConflictText::heading(conflict_)), content);
     identity->setObjectName(QStringLiteral("conflict.identity"));
     identity->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(identity);

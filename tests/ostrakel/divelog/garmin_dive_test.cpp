@@ -136,7 +136,8 @@ TEST(GarminTokens, TokenStoreFileIsReadBounded) {
 TEST(GarminError, DescriptionsInEveryLanguage) {
     for (const auto* lang : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
         I18n::setLanguage(lang);
-        EXPECT_EQ(GarminError::http(429).errorDescription(), GarminError::rateLimited().errorDescription());
+        EXPECT_EQ(GarminError::http(429).errorDescription(),
+                  GarminError::rateLimited().errorDescription());
         EXPECT_EQ(GarminError::http(401).errorDescription(), I18n::text(12639));
         EXPECT_EQ(GarminError::http(503).errorDescription(), I18n::text(12637));
         EXPECT_EQ(GarminError::http(418).errorDescription(), I18n::text(12638, 418));

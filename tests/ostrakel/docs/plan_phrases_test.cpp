@@ -58,7 +58,8 @@ TEST(PlanPhrases, FirstStop) {
     const tests::ScopedUnits imperial(UnitSystem::imperial);
     r.firstStopM = 30.48;
     ASSERT_EQ(PF::firstStopChips(r).size(), 1u);
-    EXPECT_NE(PF::firstStopChips(r)[0].find("100 ft"), std::string::npos) << PF::firstStopChips(r)[0];
+    EXPECT_NE(PF::firstStopChips(r)[0].find("100 ft"), std::string::npos)
+        << PF::firstStopChips(r)[0];
     EXPECT_EQ(PF::firstStopChips(r)[0].find("98"), std::string::npos);
 }
 

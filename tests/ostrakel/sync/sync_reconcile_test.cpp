@@ -77,7 +77,8 @@ TEST(SyncReconcile, EachPulledRecordAgainstTheLocalOne) {
         if (c.retained) {
             retained.insert("plans/p");
         }
-        const auto out = SyncReconcile::reconcile({c.pulled}, local, hashes, bases, {}, retained, 77);
+        const auto out =
+            SyncReconcile::reconcile({c.pulled}, local, hashes, bases, {}, retained, 77);
         ASSERT_EQ(out.apply.size(), out.server.size());
         if (c.applied.empty()) {
             EXPECT_TRUE(out.apply.empty());
@@ -100,7 +101,8 @@ TEST(SyncReconcile, TwoSavesMergeToTheLaterSavedTime) {
     const std::string base = R"({"id":"p","name":"Plan","time":25,"savedAt":100})";
     const HashTable hashes = {{"plans/p", hashOf(base)}};
     const SyncBases::Map bases = {{"plans/p", js(base)}};
-    const auto mine = record("plans", "p", js(R"({"id":"p","name":"Mine","time":25,"savedAt":300})"));
+    const auto mine =
+        record("plans", "p", js(R"({"id":"p","name":"Mine","time":25,"savedAt":300})"));
     const auto theirs =
         record("plans", "p", js(R"({"id":"p","name":"Plan","time":30,"savedAt":200})"), 9);
     auto out = SyncReconcile::reconcile({theirs}, {mine}, hashes, bases, {}, {}, 77);
@@ -109,7 +111,8 @@ TEST(SyncReconcile, TwoSavesMergeToTheLaterSavedTime) {
     EXPECT_TRUE(out.conflicts.empty());
 
     // A saved time beside a real collision is still the user's to settle.
-    const auto clash = record("plans", "p", js(R"({"id":"p","name":"Theirs","time":25,"savedAt":200})"), 9);
+    const auto clash =
+        record("plans", "p", js(R"({"id":"p","name":"Theirs","time":25,"savedAt":200})"), 9);
     out = SyncReconcile::reconcile({clash}, {mine}, hashes, bases, {}, {}, 77);
     EXPECT_TRUE(out.apply.empty());
     EXPECT_EQ(out.conflicts.size(), 1u);
@@ -117,9 +120,9 @@ TEST(SyncReconcile, TwoSavesMergeToTheLaterSavedTime) {
 
 TEST(SyncReconcile, NewRecordsAndDeletionsNobodyHeld) {
     // A record this device never had is applied; a deletion of one it never had is nothing.
-    const auto out = SyncReconcile::reconcile(
-        {record("log", "new", js(R"({"id":"new"})"), 3), record("log", "gone", std::nullopt, 4, true)},
-        {}, {}, {}, {}, {}, 77);
+    const auto out = SyncReconcile::reconcile({record("log", "new", js(R"({"id":"new"})"), 3),
+                                               record("log", "gone", std::nullopt, 4, true)},
+                                              {}, {}, {}, {}, {}, 77);
     ASSERT_EQ(out.apply.size(), 1u);
     EXPECT_EQ(out.apply[0].id, "new");
     EXPECT_TRUE(out.conflicts.empty());
@@ -129,9 +132,9 @@ TEST(SyncReconcile, HeldRecordsOnlyMoveTheirServerSide) {
     const SyncRecordConflict held{"plans", "P", record("plans", "P", js(R"({"v":"mine"})")),
                                   record("plans", "P", js(R"({"v":"theirs"})"), 50)};
     const auto later = record("plans", "p", js(R"({"v":"later"})"), 60);
-    const auto out = SyncReconcile::reconcile({record("plans", "p", js(R"({"v":"older"})"), 40), later},
-                                              {record("plans", "P", js(R"({"v":"mine"})"))}, {},
-                                              {}, {held}, {}, 77);
+    const auto out = SyncReconcile::reconcile(
+        {record("plans", "p", js(R"({"v":"older"})"), 40), later},
+        {record("plans", "P", js(R"({"v":"mine"})"))}, {}, {}, {held}, {}, 77);
     EXPECT_TRUE(out.apply.empty());
     ASSERT_EQ(out.conflicts.size(), 1u);
     EXPECT_EQ(out.conflicts[0].theirs, later);
@@ -139,9 +142,9 @@ TEST(SyncReconcile, HeldRecordsOnlyMoveTheirServerSide) {
 }
 
 TEST(SyncReconcile, LaterPulledVersionOfAKeyWins) {
-    const auto out = SyncReconcile::reconcile(
-        {record("log", "a", js(R"({"id":"a","v":1})"), 3), record("log", "A", js(R"({"id":"a","v":2})"), 4)},
-        {}, {}, {}, {}, {}, 77);
+    const auto out = SyncReconcile::reconcile({record("log", "a", js(R"({"id":"a","v":1})"), 3),
+                                               record("log", "A", js(R"({"id":"a","v":2})"), 4)},
+                                              {}, {}, {}, {}, {}, 77);
     ASSERT_EQ(out.apply.size(), 1u);
     EXPECT_EQ(out.apply[0].data, opt(R"({"id":"a","v":2})"));
 }
@@ -150,14 +153,16 @@ TEST(SyncReconcile, PushStampsOutrankWhatWasSeen) {
     const std::int64_t max = std::numeric_limits<std::int64_t>::max();
     const struct {
         std::int64_t now, seen, stamp;
-    } cases[] = {{1000, 0, 1000}, {1000, 999, 1000}, {1000, 1000, 1001}, {1000, 5000, 5001},
+    } cases[] = {{1000, 0, 1000},
+                 {1000, 999, 1000},
+                 {1000, 1000, 1001},
+                 {1000, 5000, 5001},
                  {1000, max, max}};
     for (const auto& c : cases) {
         EXPECT_EQ(SyncReconcile::pushStamp(c.now, c.seen), c.stamp) << c.now << " " << c.seen;
     }
-    EXPECT_EQ(SyncReconcile::highestStamp({record("a", "1", std::nullopt, 7),
-                                           record("a", "2", std::nullopt, 90)},
-                                          50),
+    EXPECT_EQ(SyncReconcile::highestStamp(
+                  {record("a", "1", std::nullopt, 7), record("a", "2", std::nullopt, 90)}, 50),
               90);
     EXPECT_EQ(SyncReconcile::highestStamp({}, 50), 50);
 }

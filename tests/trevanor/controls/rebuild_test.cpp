@@ -83,6 +83,8 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
             QCOMPARE(p.area.verticalScrollBar()->value(), scrolled);
+            QTRY_VERIFY2(QApplication::focusWidget() != nullptr, name);
+            QCOMPARE(p.area.verticalScrollBar()->value(), scrolled);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY2(focus != nullptr, name);
             QCOMPARE(focus->objectName(), QString(name));

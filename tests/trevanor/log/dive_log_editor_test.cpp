@@ -304,10 +304,20 @@ private slots:
         QVERIFY(model);
         const int index = model->currentIndex();
         for (int notch = 0; notch < 3; ++notch) {
-            const QPointF at(model->width() / 2.0, model->height() / 2.0);
-            QWheelEvent wheel(at, model->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(model, &wheel);
+            // As the application delivers a wheel event: on to the parents while none takes it.
+            QPointF at(model->width() / 2.0, model->height() / 2.0);
+            const QPointF global = model->mapToGlobal(at);
+            for (QWidget* w = model; w != nullptr;) {
+                QWheelEvent wheel(at, global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                wheel.ignore();
+                const bool handled = QApplication::sendEvent(w, &wheel);
+                if ((handled && wheel.isAccepted()) || w->isWindow()) {
+                    break;
+                }
+                at += w->pos();
+                w = w->parentWidget();
+            }
             settle();
         }
         QCOMPARE(model->currentIndex(), index);

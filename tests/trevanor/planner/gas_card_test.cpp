@@ -129,7 +129,7 @@ private slots:
         QTRY_VERIFY(card.review().has_value());
         QVERIFY(card.fresh());
         QVERIFY(find<QWidget>(card, "gasReviewContent")->isEnabled());
-        QVERIFY(!find<QWidget>(card, "gasReviewBusy"));
+        QVERIFY(!shown(card, "gasReviewBusy"));
 
         // A new name is no new key: no review runs.
         const int before = *held.runs;
@@ -144,14 +144,14 @@ private slots:
         card.setInput(plan, std::nullopt);
         QVERIFY(!card.fresh());
         QVERIFY(!find<QWidget>(card, "gasReviewContent")->isEnabled());
-        QVERIFY(find<QWidget>(card, "gasReviewBusy"));
+        QVERIFY(shown(card, "gasReviewBusy"));
         // A second edit at once: only its key is ever stored.
         plan.cylinders[0].startPressureBar = 190;
         card.setInput(plan, std::nullopt);
         *held.open = true;
         QTRY_VERIFY(card.fresh());
         QVERIFY(*card.reviewKey() == GasProposalCard::keyOf(plan, std::nullopt));
-        QVERIFY(!find<QWidget>(card, "gasReviewBusy"));
+        QVERIFY(!shown(card, "gasReviewBusy"));
 
         // Another unit system is another key, though the plan is the same.
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);

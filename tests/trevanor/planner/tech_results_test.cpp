@@ -257,7 +257,8 @@ private slots:
         TechResults pane(*session.store);
         const auto chips = pane.chipTexts();
         QVERIFY(chips.filter(bailoutTts()).isEmpty());
-        QVERIFY(chips.contains(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12624}))));
+        QVERIFY(
+            chips.contains(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12624}))));
         const QString gas = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{968}));
         QVERIFY(chips.contains(gas + " ✗"));
         QVERIFY(!chips.contains(gas + " ✓"));

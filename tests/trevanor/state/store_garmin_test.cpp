@@ -6,6 +6,7 @@
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
+#include "ostrakel/divelog/garmin_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/secret_store.hpp"
 

@@ -99,8 +99,7 @@ private slots:
             session->open(text);
             QVERIFY2(!session->pendingLink(), text);
             QVERIFY2(session->showMessage(), text);
-            QCOMPARE(session->message(),
-                     ostrakel::I18n::text(ostrakel::ShareText::invalid));
+            QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::ShareText::invalid));
             QVERIFY2(session->tech() == plan, text);
         }
     }

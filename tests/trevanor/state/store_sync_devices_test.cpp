@@ -106,7 +106,9 @@ private slots:
             for (Device* device : {&a, &b}) {
                 QVERIFY2(device->store->syncConflicts().empty(), c.name);
                 QVERIFY2(device->plan().name == "Renamed on A", c.name);
-                QVERIFY2(device->plan().settings.sacBottom == 22 && device->plan().settings.sacDeco == 17, c.name);
+                QVERIFY2(device->plan().settings.sacBottom == 22 &&
+                             device->plan().settings.sacDeco == 17,
+                         c.name);
                 QVERIFY2(!device->store->hasUnsyncedChanges(), c.name);
             }
         }

@@ -215,9 +215,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
         QCOMPARE(online->syncConflicts().size(), std::size_t{1});
         QCOMPARE(online->message(), nav("conflictPushNewer"));
-        QCOMPARE(QString::fromStdString(
-                     ostrakel::toJson(*online->syncConflicts().front().theirs.data).value("name", "")),
-                 QStringLiteral("Theirs, again"));
+        QCOMPARE(
+            QString::fromStdString(
+                ostrakel::toJson(*online->syncConflicts().front().theirs.data).value("name", "")),
+            QStringLiteral("Theirs, again"));
 
         // Decided against the newest version, keep mine goes through even though the server's
         // stamp is ahead of this clock, and settles the base.

@@ -109,31 +109,40 @@ private slots:
                                   {"levels", {{{"id", "l1"}, {"depthM", 30}}}},
                                   {"maxDepthM", 30}});
         const auto theirs = object({{"id", "p"},
-                         {"name", "Wreck 60"},
-                         {"notes", std::string(1500, 'a')},
-                         {"levels", {{{"id", "l1"}, {"depthM", 30}}}},
-                         {"maxDepthM", 45}});
+                                    {"name", "Wreck 60"},
+                                    {"notes", std::string(1500, 'a')},
+                                    {"levels", {{{"id", "l1"}, {"depthM", 30}}}},
+                                    {"maxDepthM", 45}});
         const SyncRecordConflict shown{"plans", "5c1e0000-0000-4000-8000-000000000001",
                                        SyncItem{"plans", "p", mine, 5, false},
                                        SyncItem{"plans", "p", theirs, 6, false}};
         {
             SyncConflictView sheet(*session.store, shown);
-            QCOMPARE(child<QLabel>(&sheet, "conflict.identity")->text(), QStringLiteral("Wreck 60"));
+            QCOMPARE(child<QLabel>(&sheet, "conflict.identity")->text(),
+                     QStringLiteral("Wreck 60"));
             // The difference past the long notes is there, and only it.
-            QCOMPARE(child<QLabel>(&sheet, "conflict.mine.preview")->text(),
-                     QString::fromStdString("maxDepthM: " +
-                                            ostrakel::Units::format(30, ostrakel::UnitQuantity::depth)));
-            QCOMPARE(child<QLabel>(&sheet, "conflict.server.preview")->text(),
-                     QString::fromStdString("maxDepthM: " +
-                                            ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
+            QCOMPARE(
+                child<QLabel>(&sheet, "conflict.mine.preview")->text(),
+                QString::fromStdString("maxDepthM: " +
+                                       ostrakel::Units::format(30, ostrakel::UnitQuantity::depth)));
+            QCOMPARE(
+                child<QLabel>(&sheet, "conflict.server.preview")->text(),
+                QString::fromStdString("maxDepthM: " +
+                                       ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
         }
         session->setUnits(ostrakel::UnitSystem::imperial);
         {
             SyncConflictView sheet(*session.store, shown);
-            QCOMPARE(child<QLabel>(&sheet, "conflict.server.preview")->text(),
-                     QString::fromStdString("maxDepthM: " +
-                                            ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
-            QVERIFY(child<QLabel>(&sheet, "conflict.server.preview")->text().contains("ft"));
+            QCOMPARE(
+                child<QLabel>(&sheet, "conflict.server.preview")->text(),
+                QString::fromStdString("maxDepthM: " +
+                                       ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
+            const auto feet = ostrakel::Units::label(ostrakel::UnitQuantity::depth);
+            QVERIFY(feet != ostrakel::Units::label(ostrakel::UnitQuantity::depth,
+                                                   ostrakel::UnitSystem::metric));
+            QVERIFY(child<QLabel>(&sheet, "conflict.server.preview")
+                        ->text()
+                        .contains(QString::fromStdString(feet)));
         }
         session->setUnits(ostrakel::UnitSystem::metric);
     }
@@ -161,7 +170,8 @@ private slots:
         bool cut = false;
         for (auto* label : notes->parentWidget()->findChildren<QLabel*>()) {
             dash = dash || label->text() == QStringLiteral("—");
-            cut = cut || label->text() == QString::fromStdString("\"" + std::string(199, 'n'));
+            // A text without its quotes, cut with an ellipsis.
+            cut = cut || label->text() == QString::fromStdString(std::string(199, 'n') + "…");
         }
         QVERIFY(dash);
         QVERIFY(cut);

@@ -23,18 +23,30 @@ namespace trevanor::tests {
 
 namespace {
 
-/// One wheel notch down at the centre of `target`, delivered as the window system does.
+/// One wheel notch down at the centre of `target`, delivered as the application delivers a
+/// wheel event from the window system: to the widget under the pointer, then to each parent
+/// in turn while none accepts it. (A sent event is never passed on to the parents.)
 void wheelDown(QWidget* target) {
-    const QPointF local(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
+    QPointF local(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(local);
+    for (QWidget* w = target; w != nullptr;) {
+        QWheelEvent event(local, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        event.ignore();
+        const bool handled = QApplication::sendEvent(w, &event);
+        if ((handled && event.isAccepted()) || w->isWindow()) {
+            break;
+        }
+        local += w->pos();
+        w = w->parentWidget();
+    }
 }
 
 /// A long form in a scroll area: every control type between tall spacers.
 struct Form {
     QScrollArea area;
     QWidget* page = new QWidget;
+    QLineEdit* typing = new QLineEdit;
     QSpinBox* spin = new QSpinBox;
     QDoubleSpinBox* doubleSpin = new QDoubleSpinBox;
     QComboBox* combo = new QComboBox;
@@ -44,11 +56,12 @@ struct Form {
     NumField* num = new NumField(NumField::Options{.label = QStringLiteral("Depth"),
                                                    .format = {.step = 1, .lower = 0, .upper = 100}},
                                  30);
-    IntField* integer =
-        new IntField(IntField::Options{.label = QStringLiteral("Minutes"), .lower = 0, .upper = 99}, 25);
+    IntField* integer = new IntField(
+        IntField::Options{.label = QStringLiteral("Minutes"), .lower = 0, .upper = 99}, 25);
 
     Form() {
         auto* column = new QVBoxLayout(page);
+        column->addWidget(typing);
         spin->setRange(0, 100);
         spin->setValue(50);
         doubleSpin->setRange(0, 100);
@@ -75,10 +88,14 @@ struct Form {
         return {spin, doubleSpin, combo, editableCombo, slider, dial, num, integer};
     }
     std::vector<double> values() const {
-        return {double(spin->value()),         doubleSpin->value(),
-                double(combo->currentIndex()), double(editableCombo->currentIndex()),
-                double(slider->value()),       double(dial->value()),
-                num->value(),                  double(integer->value())};
+        return {double(spin->value()),
+                doubleSpin->value(),
+                double(combo->currentIndex()),
+                double(editableCombo->currentIndex()),
+                double(slider->value()),
+                double(dial->value()),
+                num->value(),
+                double(integer->value())};
     }
 };
 
@@ -92,7 +109,11 @@ private slots:
     void scrollingPastEveryControlChangesNothing() {
         Form form;
         form.area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+        form.area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form.area));
+        // The diver was typing in a field at the top, then scrolls down the form.
+        form.typing->setFocus();
+        QVERIFY(form.typing->hasFocus());
         const auto before = form.values();
         auto* bar = form.area.verticalScrollBar();
         for (QWidget* control : form.controls()) {

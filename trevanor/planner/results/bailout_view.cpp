@@ -44,8 +44,8 @@ void BailoutView::present(const ostrakel::PlanInput& input, const ostrakel::Plan
         new MetricCard(text(TextId{473}), qs(ostrakel::PlanFormatter::clock(result.runtimeMin)),
                        qs(result.modelLabel), palette().color(QPalette::Highlight), this);
     runtime->setObjectName("bailoutView.runtime");
-    auto* gas = new MetricCard(text(TextId{83}), enough ? QStringLiteral("✓") : QStringLiteral("‼"), QString(),
-                               enough ? Colours::green : Colours::red, this);
+    auto* gas = new MetricCard(text(TextId{83}), enough ? QStringLiteral("✓") : QStringLiteral("‼"),
+                               QString(), enough ? Colours::green : Colours::red, this);
     gas->setObjectName("bailoutView.gas");
     cards->addWidget(tts);
     cards->addWidget(runtime);
