@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"
 

@@ -423,6 +423,65 @@ private slots:
         QCOMPARE(ostrakel::SlateText::tableColumns("ab\nабв\n"), std::size_t{3});
     }
 
+    void everySlateRowIsDrawnInEveryLanguageAndUnitSystem() {
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+        } cases[] = {{"en", ostrakel::UnitSystem::metric},
+                     {"ru", ostrakel::UnitSystem::metric},
+                     {"en", ostrakel::UnitSystem::imperial},
+                     {"de", ostrakel::UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(c.language);
+            session->setUnits(c.units);
+            // A long trimix plan: stops from 33 m up, switches, the oxygen stop and surfacing.
+            session->setTech(ostrakel::PlanInput::sampleTech().withDepth(60, 0));
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 700);
+            pane.show();
+            pane.setTab(ResultTab::slate);
+            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            auto* card = pane.slateView()->findChild<QWidget*>("slateView.card");
+            QVERIFY(card);
+            (void)card->grab();
+            std::size_t tableLines = 0;
+            for (const auto& block : ostrakel::SlateText::blocks(pane.slateView()->copiedText())) {
+                if (block.table) {
+                    tableLines += block.lines.size();
+                }
+            }
+            QVERIFY(tableLines > 20);
+            std::size_t drawn = 0;
+            for (auto* table : card->findChildren<SlateTableLabel*>()) {
+                QVERIFY2(table->drawnLines() == table->lines().size(),
+                         qPrintable(QString("%1 %2: %3 of %4")
+                                        .arg(c.language)
+                                        .arg(int(c.units))
+                                        .arg(table->drawnLines())
+                                        .arg(table->lines().size())));
+                drawn += static_cast<std::size_t>(table->drawnLines());
+            }
+            QCOMPARE(drawn, tableLines);
+            // The card the PNG is rendered from draws every row too.
+            QVERIFY(!pane.slateView()->image().isNull());
+            std::unique_ptr<QWidget> pictureCard(pane.slateView()->slateCard(20, std::nullopt));
+            pictureCard->ensurePolished();
+            pictureCard->adjustSize();
+            (void)pictureCard->grab();
+            std::size_t pictured = 0;
+            for (auto* table : pictureCard->findChildren<SlateTableLabel*>()) {
+                pictured += static_cast<std::size_t>(table->drawnLines());
+            }
+            QCOMPARE(pictured, tableLines);
+            session->setUnits(ostrakel::UnitSystem::metric);
+            session->changeLanguage("en");
+        }
+    }
+
     void slateSizedByItsTableNotItsLongestLine() {
         Folders folders;
         Session session(folders);
