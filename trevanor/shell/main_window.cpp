@@ -522,6 +522,19 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         if (pane.section == AppSection::about) {
             return new AboutPage(store_, isolated_, detail_);
         }
+        if (pane.section == AppSection::settings) {
+            // The settings rows themselves, as the page: every road to settings ends there.
+            auto* page = new QWidget(detail_);
+            page->setObjectName(QStringLiteral("page.settings"));
+            auto* row = new QHBoxLayout(page);
+            auto* settings = new SettingsWindow(store_, isolated_, page);
+            settings->setWindowFlags(Qt::Widget);
+            settings->setObjectName(QStringLiteral("settings.page"));
+            row->addStretch(1);
+            row->addWidget(settings, 0, Qt::AlignTop);
+            row->addStretch(1);
+            return page;
+        }
         if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
             // The cave line flow leads back to its start on the plan pane.
             return new TechPlannerView(store_, detail_, [this] {

@@ -2,12 +2,14 @@
 // help rows.
 #include "trevanor/shell/settings_window.hpp"
 
+#include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/help/help_text.hpp"
+#include "ostrakel/model/units.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -44,6 +46,25 @@ void SettingsWindow::build() {
     auto* accountRows = new QVBoxLayout(account);
     accountRows->addWidget(new AccountSection(store_, account));
     layout->addWidget(account);
+    // The unit system every number of plans and logs is shown and typed in.
+    auto* units =
+        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{1119})), content_);
+    units->setObjectName(QStringLiteral("settings.units"));
+    auto* unitRows = new QVBoxLayout(units);
+    auto* unitChoice =
+        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::text(TextId{12642})),
+                          static_cast<int>(ostrakel::UnitSystem::metric)},
+                         {QString::fromStdString(ostrakel::I18n::text(TextId{12643})),
+                          static_cast<int>(ostrakel::UnitSystem::imperial)}},
+                        static_cast<int>(store_.units()), units);
+    unitChoice->setStem(QStringLiteral("settings.units"));
+    connect(unitChoice, &ChoiceChips::selectionWritten, this,
+            [this, unitChoice](const QVariant& v) {
+                unitChoice->setSelection(v);
+                store_.setUnits(static_cast<ostrakel::UnitSystem>(v.toInt()));
+            });
+    unitRows->addWidget(unitChoice);
+    layout->addWidget(units);
     auto* update =
         new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), content_);
     update->setObjectName(QStringLiteral("settings.update"));

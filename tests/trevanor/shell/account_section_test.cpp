@@ -372,6 +372,17 @@ private slots:
         session->changeLanguage("en");
     }
 
+    void settingsChooseTheUnitSystem() {
+        OnlineSession session;
+        trevanor::SettingsWindow window(*session.store, false);
+        window.show();
+        child<QAbstractButton>(window, "settings.units.1")->click();
+        QVERIFY(session->units() == ostrakel::UnitSystem::imperial);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        child<QAbstractButton>(window, "settings.units.0")->click();
+        QVERIFY(session->units() == ostrakel::UnitSystem::metric);
+    }
+
     /// Pictures for looking at by eye (TREVANOR_TEST_SHOTS), in English and German.
     void screens() {
         for (const char* language : {"en", "de"}) {

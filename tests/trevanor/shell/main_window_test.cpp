@@ -173,6 +173,8 @@ private slots:
         QTRY_VERIFY(!before);
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
         QCOMPARE(window.navigation().section(), std::optional(AppSection::settings));
+        // A real page: the settings rows, not a title alone.
+        QVERIFY(window.currentPage()->findChild<QWidget*>("settings.account"));
 
         window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.home"));
