@@ -103,12 +103,18 @@ Outcome reconcile(const std::vector<SyncItem>& pulled, const std::vector<SyncIte
         const auto key = syncKey(server.collection, server.id);
         const auto synced = lookup(hashes, key);
         const auto serverHash = tableHash(&server);
+        const auto found = localByKey.find(heldKey);
+        const SyncItem* mine = found == localByKey.end() ? nullptr : found->second;
+        if (server.deleted && mine == nullptr) {
+            // Nothing here to lose: the deletion still takes what hangs on the record (photos).
+            out.apply.push_back(server);
+            out.server.push_back(server);
+            continue;
+        }
         if (serverHash == synced) {
             // The version this device already holds as synced: an echo of its own push.
             continue;
         }
-        const auto found = localByKey.find(heldKey);
-        const SyncItem* mine = found == localByKey.end() ? nullptr : found->second;
         const bool missingKept = mine == nullptr && retained.contains(heldKey);
         const auto localHash = tableHash(mine);
         if (missingKept || localHash == synced || localHash == serverHash) {

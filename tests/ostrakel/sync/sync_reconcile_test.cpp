@@ -119,12 +119,14 @@ TEST(SyncReconcile, TwoSavesMergeToTheLaterSavedTime) {
 }
 
 TEST(SyncReconcile, NewRecordsAndDeletionsNobodyHeld) {
-    // A record this device never had is applied; a deletion of one it never had is nothing.
+    // A record this device never had is applied; so is a deletion of one it never had, which
+    // takes what hangs on the record (photos) and nothing else.
     const auto out = SyncReconcile::reconcile({record("log", "new", js(R"({"id":"new"})"), 3),
                                                record("log", "gone", std::nullopt, 4, true)},
                                               {}, {}, {}, {}, {}, 77);
-    ASSERT_EQ(out.apply.size(), 1u);
+    ASSERT_EQ(out.apply.size(), 2u);
     EXPECT_EQ(out.apply[0].id, "new");
+    EXPECT_TRUE(out.apply[1].deleted);
     EXPECT_TRUE(out.conflicts.empty());
 }
 
