@@ -17,6 +17,10 @@ constexpr int unreadableText = 12635;
 constexpr int serverTroubleText = 12637;
 constexpr int refusedText = 12638;
 constexpr int signInRefusedText = 12639;
+constexpr int unreachableText = 12654;
+constexpr int timedOutText = 12655;
+constexpr int certificateText = 12656;
+constexpr int connectionLostText = 12657;
 
 std::string kindName(GarminError::Kind kind, int status) {
     switch (kind) {
@@ -86,6 +90,25 @@ std::string GarminError::errorDescription() const {
         return I18n::text(unreadableText);
     }
     return I18n::text(unreadableText);
+}
+
+std::string GarminError::networkDescription(const NetworkError& error) {
+    switch (error.code()) {
+    case NetworkError::Code::notConnectedToInternet:
+    case NetworkError::Code::replyTooLarge:
+        // Neither names a server.
+        return error.localizedDescription();
+    case NetworkError::Code::cannotFindHost:
+    case NetworkError::Code::cannotConnectToHost:
+        return I18n::text(unreachableText);
+    case NetworkError::Code::timedOut:
+        return I18n::text(timedOutText);
+    case NetworkError::Code::secureConnectionFailed:
+        return I18n::text(certificateText);
+    case NetworkError::Code::networkConnectionLost:
+        return I18n::text(connectionLostText);
+    }
+    return I18n::text(connectionLostText);
 }
 
 } // namespace ostrakel

@@ -20,7 +20,7 @@ namespace ostrakel::LogFix181 {
 
 namespace {
 
-constexpr double lbPerKg = 2.20462262;
+constexpr double lbPerKg = Units::poundsPerKilogram;
 constexpr int metricWeightLabel = 537;
 constexpr int wetsuitLine = 542;
 constexpr int drysuitLine = 543;

@@ -636,12 +636,20 @@ void MainWindow::openLink(const QString& link) {
 }
 
 void MainWindow::openSharedPlan() {
-    bool given = false;
-    const QString text =
-        QInputDialog::getMultiLineText(this, q(ostrakel::I18n::text(TextId{12640})),
-                                       q(ostrakel::I18n::text(TextId{12641})), QString(), &given);
-    if (given && !text.trimmed().isEmpty()) {
-        store_.open(text.trimmed().toStdString());
+    // Built by hand: the convenience dialog names its buttons in Qt's own English.
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("openShared.dialog"));
+    dialog.setWindowTitle(q(ostrakel::I18n::text(TextId{12640})));
+    dialog.setLabelText(q(ostrakel::I18n::text(TextId{12641})));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setOkButtonText(q(ostrakel::I18n::text(TextId{2117})));
+    dialog.setCancelButtonText(q(ostrakel::I18n::text(TextId{579})));
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString text = dialog.textValue().trimmed();
+    if (!text.isEmpty()) {
+        store_.open(text.toStdString());
     }
 }
 

@@ -226,6 +226,8 @@ struct StoreData {
     bool testerAccount_ = false;
     bool eqDontAsk_ = false;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
+    /// The current plan came from its safety copy at start-up: its last change is lost.
+    bool currentPlanRestored_ = false;
     std::set<ostrakel::Uuid> kitApplied_;
     bool openEquipmentRequest_ = false;
     std::int64_t guideRequest_ = 0;

@@ -45,7 +45,7 @@ std::string garminFailure(const std::exception_ptr& error) {
     } catch (const ostrakel::GarminError& e) {
         return e.errorDescription();
     } catch (const ostrakel::NetworkError& e) {
-        return e.localizedDescription();
+        return ostrakel::GarminError::networkDescription(e);
     } catch (const ostrakel::CancellationError&) {
         return {};
     } catch (const ostrakel::JsonReadError&) {

@@ -27,6 +27,9 @@ namespace trevanor {
 
 namespace {
 
+/// {0}: the plan's name.
+constexpr ostrakel::TextId currentPlanRestoredText{12650};
+
 using ostrakel::PlanInput;
 
 /// A plan file named by the launch environment is a single record.
@@ -135,6 +138,8 @@ void Store::loadStartingPlan() {
         storage_->load<PlanInput>("current.json", std::nullopt, [](const PlanInput& plan) {
             return ostrakel::isEditableDraft(plan);
         });
+    // Read, yet not completely: the damaged file gave way to its last good copy.
+    currentPlanRestored_ = stored && !storage_->loadedCompletely("current.json");
     PlanInput plan = stored.value_or(PlanInput::sampleTech());
     if (const auto sample = env_.value("TREVANOR_SAMPLE")) {
         if (auto chosen = sampleFromEnvironment(*sample, env_)) {
@@ -224,6 +229,10 @@ void Store::showStartupIssues() {
     auto issues = storage_->issues();
     for (auto& issue : tripBook().issues()) {
         issues.push_back(std::move(issue));
+    }
+    if (currentPlanRestored_) {
+        // The file's name alone does not tell the diver which plan went back one change.
+        issues.push_back(ostrakel::I18n::text(currentPlanRestoredText, tech_.name));
     }
     if (issues.empty()) {
         return;

@@ -151,3 +151,30 @@ TEST(GarminError, DescriptionsInEveryLanguage) {
     }
     I18n::setLanguage("ru");
 }
+
+TEST(GarminError, NetworkFailuresNameGarminConnectNotTheAccountServer) {
+    using Code = NetworkError::Code;
+    const Code codes[] = {Code::notConnectedToInternet, Code::cannotFindHost,
+                          Code::cannotConnectToHost,    Code::timedOut,
+                          Code::secureConnectionFailed, Code::replyTooLarge,
+                          Code::networkConnectionLost};
+    for (const auto* lang : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
+        I18n::setLanguage(lang);
+        for (const Code code : codes) {
+            const NetworkError error(code, "raw");
+            const std::string text = GarminError::networkDescription(error);
+            SCOPED_TRACE(std::string(lang) + ": " + text);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find("raw"), std::string::npos);
+            const bool namesNoServer =
+                code == Code::notConnectedToInternet || code == Code::replyTooLarge;
+            if (namesNoServer) {
+                EXPECT_EQ(text, error.localizedDescription());
+            } else {
+                EXPECT_NE(text, error.localizedDescription());
+                EXPECT_NE(text.find("Garmin Connect"), std::string::npos);
+            }
+        }
+    }
+    I18n::setLanguage("ru");
+}

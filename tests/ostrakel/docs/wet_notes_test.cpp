@@ -62,6 +62,30 @@ TEST(WetNotes, EnvironmentLine) {
     }
 }
 
+TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    for (const char* language : {"en", "ru"}) {
+        tests::ScopedLanguage scoped(language);
+        PlanInput p = simplePlan();
+        // 11.1 L at 3000 psi holds 81 cu ft of free gas; 14 lb of ballast typed in pounds.
+        p.cylinders[0].volumeL = 11.1;
+        p.cylinders[0].startPressureBar = 3000 / Units::psiPerBar;
+        p.cylinders[0].workingPressureBar = 3000 / Units::psiPerBar;
+        p.settings.weightsKg = 14 / Units::poundsPerKilogram;
+        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+        const std::string metricVolume = I18n::text(98); // the litre label
+        EXPECT_NE(all[1].find("Air 81 " + Units::label(UnitQuantity::gasVolume) + " 3000 psi"),
+                  std::string::npos)
+            << language << ": " << all[1];
+        EXPECT_EQ(all[1].find(" " + metricVolume + " "), std::string::npos)
+            << language << ": " << all[1];
+        EXPECT_EQ(all[1].find("bar"), std::string::npos) << language << ": " << all[1];
+        EXPECT_NE(all[2].find(I18n::decimal(14, Digits(1)) + " lb"), std::string::npos)
+            << language << ": " << all[2];
+        EXPECT_EQ(all[2].find(I18n::text(537)), std::string::npos) << language << ": " << all[2];
+    }
+}
+
 TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     tests::ScopedLanguage en("en");
     PlanInput p = simplePlan();

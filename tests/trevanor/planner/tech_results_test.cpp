@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(pane.slateView()->documentTitle(), std::string("Wreck dive #2 / deep"));
     }
 
+    void imperialGasTabNamesTheCylinderByItsCubicFeet() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.setTab(ResultTab::gas);
+        auto* minimum = pane.findChild<QLabel*>("gasView.minimumGas");
+        QVERIFY(minimum);
+        const QString line = minimum->text();
+        QVERIFY2(line.contains(QStringLiteral(" cu ft cylinder")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral(" L ")), qPrintable(line));
+        session->setUnits(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage(language);
+    }
+
     void rebreatherPlanShowsItsBailout() {
         Folders folders;
         Session session(folders);

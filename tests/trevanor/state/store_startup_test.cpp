@@ -78,6 +78,38 @@ private slots:
         QVERIFY(!session->templatePlan());
     }
 
+    void aDamagedCurrentPlanOpensItsSafetyCopyAndSaysTheLastChangeIsLost() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        auto plan = PlanInput::sampleTech();
+        plan.name = "Before the crash";
+        // Cut off mid-write, as by a crash or a full disk.
+        folders.write("current.json", planRecord(plan).substr(0, 40));
+        fs::create_directories(folders.dir() / "safety-copies");
+        folders.write("safety-copies/current.json.lastgood", planRecord(plan));
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Before the crash"));
+        QVERIFY(session->showMessage());
+        const std::string& message = session->message();
+        QVERIFY2(message.find(ostrakel::I18n::text(ostrakel::TextId{12650}, "Before the crash")) !=
+                     std::string::npos,
+                 message.c_str());
+        QVERIFY2(message.find("lost") != std::string::npos, message.c_str());
+        QVERIFY2(message.find("“Before the crash”") != std::string::npos, message.c_str());
+        ostrakel::I18n::setLanguage(language);
+    }
+
+    void anIntactCurrentPlanSaysNothing() {
+        Folders folders;
+        auto plan = PlanInput::sampleTech();
+        plan.name = "Intact";
+        folders.write("current.json", planRecord(plan));
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Intact"));
+        QVERIFY(!session->showMessage());
+    }
+
     void legacyCaveDraftBecomesTheDraftList() {
         Folders folders;
         const auto draft = caveDraft("Old cave");
