@@ -271,6 +271,42 @@ private slots:
         QVERIFY(shown(card, "gasSetAcceptBlocked"));
     }
 
+    void applyAllAppliesTheAdviceOnceUntilTheNextReview() {
+        HeldReviewer held;
+        *held.open = true;
+        const ostrakel::BailoutAdvice::Proposal stage{GasRole::deco,
+                                                      ostrakel::Gas{0.5, 0},
+                                                      7,
+                                                      200,
+                                                      0,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      40,
+                                                      1.0,
+                                                      30,
+                                                      5,
+                                                      0,
+                                                      false};
+        held.answer->advice.advice =
+            ostrakel::BailoutAdvice{40, 0, {}, 0, {}, stage, {stage}, {}, std::nullopt, {}};
+        int applied = 0;
+        GasProposalCard::Actions actions;
+        actions.apply = [&](const std::function<PlanInput(const PlanInput&)>&) { ++applied; };
+        GasProposalCard card(pool, actions, held.reviewer(), std::chrono::seconds(20));
+        card.setInput(ocPlan(1), std::nullopt);
+        QTRY_VERIFY(card.review().has_value() && card.fresh());
+        auto* all = find<QPushButton>(card, "gasApplyAll");
+        QVERIFY(all);
+        // A second press before the next review would add the same stages again.
+        all->click();
+        all->click();
+        QCOMPARE(applied, 1);
+        QVERIFY(!all->isEnabled());
+        for (auto* one : card.findChildren<QPushButton*>("gasMissing.apply")) {
+            QVERIFY(!one->isEnabled());
+        }
+    }
+
     void missingCylinderEditTarget() {
         auto plan = ocPlan(2);
         ostrakel::BailoutAdvice::Proposal proposal{GasRole::deco,
