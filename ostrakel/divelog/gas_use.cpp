@@ -36,10 +36,13 @@ struct Samples {
     std::size_t count;
     const DiveEnvironment& env;
     double surfaceBar;
+    /// Taken once: the environment works it out anew on every call, per sample.
+    double barPerMetre;
 
     double seconds(std::size_t i) const { return static_cast<double>(profile.t[i]); }
     double depthM(std::size_t i) const { return static_cast<double>(profile.d[i]) / 100.0; }
-    double pressure(std::size_t i) const { return env.pressureAtDepth(depthM(i)); }
+    /// `env.pressureAtDepth`, term for term.
+    double pressure(std::size_t i) const { return surfaceBar + depthM(i) * barPerMetre; }
 
     /// Surface-equivalent minutes from sample a to sample b (trapezoids); 0 for an empty range.
     double pressureTime(std::size_t a, std::size_t b) const {
@@ -131,7 +134,7 @@ std::optional<GasUseSplit> split(const std::vector<LoggedCylinder>& cylinders,
                                  const DiveProfile& profile, double switchPpO2,
                                  const DiveEnvironment& env) {
     const Samples samples{profile, std::min(profile.t.size(), profile.d.size()), env,
-                          env.surfacePressureBar()};
+                          env.surfacePressureBar(), env.barPerMetre()};
     if (samples.count < 2) {
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 // depth, pressure and cylinder arguments.
 #include "ostrakel/guided/plan_codes.hpp"
 
+#include "ostrakel/guided/plan_codes_internal.hpp"
+#include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -13,7 +15,7 @@
 
 namespace ostrakel::PlanCodes {
 
-namespace {
+namespace detail {
 
 /// The Russian template as it stands for `ru`; otherwise the English one, translated, in the
 /// interface language (English when the interface is Russian).
@@ -30,11 +32,15 @@ std::string s(const char* russian, const char* english, std::vector<std::string>
 
 /// A whole number without decimals, else the shortest decimal text.
 std::string plainNumber(double value) {
-    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-        return std::to_string(*roundedInt64(value));
-    }
-    return shortestText(value);
+    return ProvChange::fmt(value);
 }
+
+} // namespace detail
+
+namespace {
+
+using detail::plainNumber;
+using detail::s;
 
 std::string barArg(const std::string& text) {
     const auto value = parseDouble(text);
@@ -153,8 +159,24 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  "Bailout {0}: {1} at the end, below the reserve", {cylinderOf(0), barOf(1)}, ru);
     }
     if (name == "PpO2High") {
-        return s("{0} на {1}: ppO₂ {2} — выше 1,6", "{0} at {1}: ppO₂ {2} — above 1.6",
-                 {asWritten(0), depthOf(1), ppO2Of(2)}, ru);
+        // Codes stored before the limit was carried name no limit: none is invented for them.
+        if (!arg(3)) {
+            return s("{0} на {1}: ppO₂ {2} — выше предела",
+                     "{0} at {1}: ppO₂ {2} — above the limit",
+                     {asWritten(0), depthOf(1), ppO2Of(2)}, ru);
+        }
+        return s("{0} на {1}: ppO₂ {2} — выше {3}", "{0} at {1}: ppO₂ {2} — above {3}",
+                 {asWritten(0), depthOf(1), ppO2Of(2), ppO2Of(3)}, ru);
+    }
+    if (name == "MixDeviation") {
+        return s("Анализ: {1} вместо {0} — план считает по анализу",
+                 "Analysed {1} instead of {0} — the plan uses the analysis",
+                 {asWritten(0), asWritten(1)}, ru);
+    }
+    if (name == "ManualRowUnused") {
+        return s("Строка газа «{0}» не учтена: газ не распознан или нет глубины переключения",
+                 "Gas row “{0}” is not used: the gas is not recognised or it has no switch depth",
+                 {whole}, ru);
     }
     if (name == "DilAboveLowSp") {
         return s("ppO₂ дилюента {0} на {1} выше низкого SP {2} — петля его не удержит",

@@ -1,12 +1,27 @@
-// Sentences of the guided planner's warning codes ("Reserve(duzedurid-c1,45)"), with their
-// depth, pressure and cylinder arguments.
+// Sentences of the guided planner's codes: warning codes ("Reserve(duzedurid-c1,45)") with
+// their depth, pressure and cylinder arguments, recorded answer changes and their value texts,
+// plan and cylinder names, the recreational cylinder field, the dive day and log entries.
 #pragma once
 
+#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
+
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
-namespace ostrakel::PlanCodes {
+namespace ostrakel {
+
+class GuidedCalendar;
+struct Date;
+struct DiveLogEntry;
+struct DuzeduridRun;
+struct ModeTree;
+struct PlanInput;
+struct ProvChange;
+
+namespace PlanCodes {
 
 /// Cylinder id → display name.
 using Names = std::map<std::string, std::string, std::less<>>;
@@ -21,4 +36,39 @@ std::string cylinder(std::string_view id, const Names& names);
 /// missing argument as "?".
 std::string warning(std::string_view code, const Names& names, bool ru);
 
-} // namespace ostrakel::PlanCodes
+// Recorded changes.
+
+/// One line such as "Depth 40 m → 45 m"; a missing value shows "—".
+std::string change(const ProvChange& change, bool ru);
+std::string pick(CalcPick pick, bool ru);
+std::string rule(TurnRule rule, bool ru);
+/// The recreational cylinder answer as a size at the sample fill; "—" without one.
+std::string recCylinder(const std::optional<std::string>& answer, bool ru);
+/// Litres to one decimal, or free gas in cubic feet in imperial units.
+std::string cylinderSize(double litres, double bar, bool ru);
+std::string cylinderUnit(bool ru);
+
+// Plan names, cylinder names, the dive day and log entries.
+
+std::string modeTitle(ProvMode mode, bool ru);
+/// "Tech · OC · 45 m / 40 min": the site answer or the mode's title, depth and bottom time.
+std::string planName(const ModeTree& tree, bool ru);
+/// Equal names, or names of the plan-name form with the same title.
+bool sameDive(std::string_view a, std::string_view b);
+/// The name with the plan's deepest depth and first bottom time, its unit texts kept, cut to
+/// 80 characters; nothing for a name not of the plan-name form or a plan without usable levels.
+std::optional<std::string> retitled(std::string_view name, const PlanInput& input);
+Names cylinderNames(const ModeTree& tree, const PlanInput& input, bool ru);
+/// The answer as the field shows it (cubic feet in imperial units).
+std::string recCylinderField(const std::optional<std::string>& answer);
+/// The field text as the answer stores it (litres); nothing for a blank field.
+std::optional<std::string> recCylinderLitres(std::string_view field);
+/// "today", "tomorrow" or the "yyyy-MM-dd" day; an unreadable answer is today.
+Date diveDay(std::string_view answer, Date today, const GuidedCalendar& calendar);
+/// The log entry of a dived plan: now for today's dive, else noon of the dive day.
+DiveLogEntry logEntry(const DuzeduridRun& run, const ModeTree& tree, Date now,
+                      const GuidedCalendar& calendar);
+
+} // namespace PlanCodes
+
+} // namespace ostrakel

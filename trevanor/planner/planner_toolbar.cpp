@@ -26,8 +26,8 @@ using Rebuild::q;
 PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), name_(new QLineEdit(this)) {
     setObjectName("plan.toolbar");
-    // Wraps onto a second line where the language's labels do not fit the pane, so no button is
-    // cut or pushed over the next.
+    // The buttons wrap onto a second line rather than cut their words where the window is
+    // narrow or the language's words are long.
     auto* row = new FlowLayout(6, 4, this);
     row->setContentsMargins(8, 4, 8, 4);
     name_->setObjectName("plan.toolbar.name");

@@ -6,6 +6,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/sites/site_maps.hpp"
+#include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -14,6 +15,7 @@
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace trevanor {
@@ -30,6 +32,8 @@ std::string describe(const std::exception_ptr& error) {
         if (error) {
             std::rethrow_exception(error);
         }
+    } catch (const ostrakel::FileStoreError& e) {
+        return e.localizedDescription(); // its `what` is for a log, in English
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -43,7 +47,12 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
 
     readUserDefaults();
-    storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
+    readOnly_ = setup.readOnly;
+    storage_ = std::make_unique<ostrakel::JSONFileStore>(
+        dir_, ostrakel::Date::now, ostrakel::JSONFileStore::dataFolderSyncedLists(),
+        readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
+                  : ostrakel::JSONFileStore::Access::readWrite);
+    startLoadProgress(std::move(setup.loadProgress));
     loadTrips();
     auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
@@ -54,6 +63,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
+    endLoadProgress();
     installCertBridge();
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
@@ -65,9 +75,9 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     recompute();
     recomputeRec();
     stampStorage();
-    showStartupIssues();
+    showStartupIssues(setup.startNotices);
     const auto account = sync_->account();
-    if (!isolated_ && account.isSignedIn() && account.syncOnLaunch &&
+    if (!isolated_ && !readOnly_ && account.isSignedIn() && account.syncOnLaunch &&
         !env_.value("TREVANOR_NO_SYNC")) {
         // After the constructor returns: the start-up never waits for the network.
         QTimer::singleShot(0, this, [this] { syncNow(true); });
@@ -156,9 +166,22 @@ void Store::announce(std::initializer_list<Field> fields) {
     }
 }
 
+/// Messages waiting at most; a burst beyond it is not worth reading one by one.
+constexpr std::size_t maxNotices = 16;
+
 void Store::setShowMessage(bool shown) {
     showMessage_ = shown;
+    if (!shown) {
+        notices_.clear();
+    }
     publish(Field::showMessage);
+}
+
+void Store::dismissNotice() {
+    if (!notices_.empty()) {
+        notices_.pop_front();
+    }
+    setShowMessage(!notices_.empty());
 }
 
 void Store::setShowUndoMessage(bool shown) {
@@ -167,6 +190,10 @@ void Store::setShowUndoMessage(bool shown) {
 }
 
 void Store::say(std::string text) {
+    if (notices_.size() < maxNotices &&
+        std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
+        notices_.push_back(text);
+    }
     message_ = std::move(text);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});

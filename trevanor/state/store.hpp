@@ -41,8 +41,10 @@ public:
     ostrakel::Settings& defaults() { return defaults_; }
     /// Writes "current.json", "rec.json", the ten record files and the unit setting; every
     /// write is tried. On a failure shows catalogue text 2 with the first failure and gives
-    /// false. Cancels a pending late save.
+    /// false. Cancels a pending late save. Writes nothing (false, no message) while read-only.
     bool persist();
+    /// The data folder was opened read-only: nothing is saved and nothing synced.
+    bool readOnly() const { return readOnly_; }
     /// `persist` 0.8 s after the last call.
     void persistLater();
     /// A late save is waiting.
@@ -50,12 +52,20 @@ public:
 
     // --- Message channel ------------------------------------------------------------------------
 
+    /// The latest message.
     const std::string& message() const { return message_; }
     bool showMessage() const { return showMessage_; }
     bool showUndoMessage() const { return showUndoMessage_; }
+    /// False also forgets the messages not yet read.
     void setShowMessage(bool shown);
     void setShowUndoMessage(bool shown);
-    /// `message` = text, then `showMessage` = true.
+    /// Messages not yet read, oldest first: each waits for the one before it, so that none
+    /// replaces another before it was seen. The start-up message comes first.
+    const std::deque<std::string>& notices() const { return notices_; }
+    /// The first notice was read: the next one is shown, or `showMessage` becomes false.
+    void dismissNotice();
+    /// `message` = text, then `showMessage` = true; the text waits behind the notices not yet
+    /// read, unless it is one of them already.
     void say(std::string text);
     /// `say` with the undo offer for `planBeforeChange`.
     void sayWithUndo(std::string text);
@@ -917,7 +927,10 @@ private:
     void loadRecordFiles();
     void readUserDefaults();
     void stampStorage();
-    void showStartupIssues();
+    void showStartupIssues(const std::vector<std::string>& shellNotices);
+    void startLoadProgress(std::function<void(std::uintmax_t, std::uintmax_t)> progress);
+    void advanceLoadProgress(std::string_view file);
+    void endLoadProgress();
 
     void techHook(const ostrakel::PlanInput& old);
     /// `setTech` with `gasSetInternal_` raised for the write.

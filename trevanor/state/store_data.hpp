@@ -53,6 +53,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -128,6 +129,14 @@ struct StoreSetup {
     std::optional<ostrakel::GarminServices> garminServices{};
     /// How map tiles are fetched; over `http` (refused while isolated) when not given.
     ostrakel::OSMTileCache::Fetch tileFetch{};
+    /// The folder cannot be written: everything is read, nothing is saved or synced.
+    bool readOnly = false;
+    /// Texts of the shell about this start (a read-only folder, reset settings), shown before
+    /// the load problems of the data folder in the first message.
+    std::vector<std::string> startNotices{};
+    /// Told after each file read at start-up: the bytes of the data files read so far and in
+    /// all; the window may draw meanwhile.
+    std::function<void(std::uintmax_t done, std::uintmax_t total)> loadProgress{};
 };
 
 /// The members of `Store`, in the order they are made and (in reverse) destroyed.
@@ -226,8 +235,6 @@ struct StoreData {
     bool testerAccount_ = false;
     bool eqDontAsk_ = false;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
-    /// The current plan came from its safety copy at start-up: its last change is lost.
-    bool currentPlanRestored_ = false;
     std::set<ostrakel::Uuid> kitApplied_;
     bool openEquipmentRequest_ = false;
     std::int64_t guideRequest_ = 0;
@@ -256,6 +263,13 @@ struct StoreData {
     Results recResults_;
     bool showMessage_ = false;
     std::string message_;
+    /// Messages not read yet, oldest first; the window shows the first until it is dismissed.
+    std::deque<std::string> notices_;
+    bool readOnly_ = false;
+    // Start-up progress: bytes of the data files read, of all.
+    std::function<void(std::uintmax_t, std::uintmax_t)> loadProgress_;
+    std::uintmax_t loadDone_ = 0;
+    std::uintmax_t loadTotal_ = 0;
     bool showUndoMessage_ = false;
     std::optional<ostrakel::PlanInput> planBeforeChange_;
     // Planner runs.

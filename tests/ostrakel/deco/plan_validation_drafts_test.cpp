@@ -34,6 +34,8 @@ namespace {
 
 namespace T = PlanValidationText;
 
+constexpr double inf = std::numeric_limits<double>::infinity();
+
 TEST(PlanValidation, EditableDraft) {
     EXPECT_TRUE(isEditableDraft(ocPlan()));
     EXPECT_TRUE(isEditableDraft(ccrPlan()));

@@ -13,9 +13,6 @@
 
 namespace ostrakel::testing::validation {
 
-inline constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-inline constexpr double inf = std::numeric_limits<double>::infinity();
-
 /// Stands for the atlas route's gate text in `problemOf`.
 inline constexpr int routeGate = 1;
 

@@ -30,12 +30,12 @@
 using namespace ostrakel;
 using namespace ostrakel::testing::validation;
 
-// Spelled out: "nan" alone also names the C library function.
-constexpr double notANumber = ostrakel::testing::validation::nan;
-
 namespace {
 
 namespace T = PlanValidationText;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 struct RuleCase {
     const char* name;
@@ -92,8 +92,7 @@ std::vector<RuleCase> ruleOrder() {
         {"bottom ppO2", [](PlanInput& p) { p.settings.bottomPpO2Max = 0.17; }, T::bottomPpO2Max},
         {"bottom setpoint", [](PlanInput& p) { p.settings.bottomSetpoint = 1.65; },
          T::bottomSetpoint},
-        {"deco setpoint", [](PlanInput& p) { p.settings.decoSetpoint = notANumber; },
-         T::decoSetpoint},
+        {"deco setpoint", [](PlanInput& p) { p.settings.decoSetpoint = nan; }, T::decoSetpoint},
         {"bottom SAC", [](PlanInput& p) { p.settings.sacBottom = 0.5; }, T::sacBottom},
         {"deco SAC", [](PlanInput& p) { p.settings.sacDeco = 201; }, T::sacDeco},
         {"reserve", [](PlanInput& p) { p.settings.reserveBar = 301; }, T::reserve},
@@ -304,7 +303,7 @@ void expectBounds(const Bounded& c, PlanInput (*make)()) {
     check(c.high, 0);
     check(std::nextafter(c.low, -inf), c.id);
     check(std::nextafter(c.high, inf), c.id);
-    check(notANumber, c.id);
+    check(nan, c.id);
     check(inf, c.id);
     check(-inf, c.id);
 }
@@ -397,7 +396,7 @@ TEST(PlanValidation, SemiClosedSettings) {
     auto plan = ocPlan();
     plan.settings.scr = ScrSettings{};
     EXPECT_EQ(problemOf(plan), 0);
-    for (double flow : {0.5, 41.0, notANumber}) {
+    for (double flow : {0.5, 41.0, nan}) {
         plan.settings.scr->flowLpm = flow;
         EXPECT_EQ(problemOf(plan), T::scr) << flow;
     }
@@ -458,7 +457,7 @@ TEST(PlanValidation, StopPaddingAndManualSetpoints) {
          T::stopPadding},
         {"padding minutes not a number",
          [&](PlanSettings& s) {
-             s.stopPadding = paddings(1, {6, notANumber});
+             s.stopPadding = paddings(1, {6, nan});
          },
          T::stopPadding},
         {"padding depth infinite",
@@ -493,7 +492,7 @@ TEST(PlanValidation, StopPaddingAndManualSetpoints) {
          T::manualSetpoints},
         {"setpoint not a number",
          [&](PlanSettings& s) {
-             s.manualSetpoints = setpoints(1, {notANumber, 6});
+             s.manualSetpoints = setpoints(1, {nan, 6});
          },
          T::manualSetpoints},
     };
@@ -517,7 +516,7 @@ TEST(PlanValidation, CylinderGases) {
         {"pure oxygen", Gas::oxygen, {}, {}, 0},
         {"no oxygen", Gas(0, 0), {}, {}, T::cylinderGas},
         {"sum past the tolerance", Gas(0.5, 0.500000002), {}, {}, T::cylinderGas},
-        {"helium not a number", Gas(0.21, notANumber), {}, {}, T::cylinderGas},
+        {"helium not a number", Gas(0.21, nan), {}, {}, T::cylinderGas},
         {"analysed 10 % oxygen", Gas::air, 10.0, {}, 0},
         {"analysed 0 % oxygen", Gas::air, 0.0, {}, T::analysedGas},
         {"analysed 0 % oxygen with helium", Gas(0.18, 0.45), 0.0, 45.0, T::analysedGas},
@@ -525,7 +524,7 @@ TEST(PlanValidation, CylinderGases) {
         {"overfilling analysis", Gas(0.5, 0.5), 10.0, 100.0, 0},
         {"analysed pure helium", Gas(0.5, 0.5), 0.0, 100.0, T::analysedGas},
         // Unusable readings fall back to the planned fractions.
-        {"analysis not a number", Gas::air, notANumber, {}, 0},
+        {"analysis not a number", Gas::air, nan, {}, 0},
         {"analysis below 0 %", Gas::air, -5.0, {}, 0},
     };
     for (const auto& c : cases) {
@@ -596,7 +595,7 @@ TEST(PlanValidation, CaveLegTravelRate) {
         {"a crawl", 20, 30, 1e-300, 2, T::legTravelRate},
         {"no rate for a depth change", 20, 30, 0.0, 2, T::legTravelRate},
         {"negative rate", 20, 30, -5.0, 2, T::legTravelRate},
-        {"rate not a number", 20, 30, notANumber, 2, T::legTravelRate},
+        {"rate not a number", 20, 30, nan, 2, T::legTravelRate},
         {"infinite rate", 20, 30, inf, 2, T::legTravelRate},
         // The compiled holds and flat legs carry 0; without a depth change nothing travels.
         {"no rate on a flat leg", 30, 30, 0.0, 2, 0},
@@ -679,7 +678,7 @@ TEST(PlanValidation, RebreatherRules) {
         {"low setpoint 1.61", [](PlanInput& p) { p.settings.descentLowSetpoint = 1.61; },
          T::setpointSwitching},
         {"low ascent setpoint not a number",
-         [](PlanInput& p) { p.settings.ascentLowSetpoint = notANumber; }, T::setpointSwitching},
+         [](PlanInput& p) { p.settings.ascentLowSetpoint = nan; }, T::setpointSwitching},
         // Without switching by depth the switching rules are not asked.
         {"two depths without switching",
          [](PlanInput& p) {
@@ -813,7 +812,7 @@ TEST(PlanValidation, PreviousDive) {
         {"negative interval", 0, 0, -1, keep, T::previousDive},
         {"CNS past 1000000", 1000001, 0, 60, keep, T::previousDive},
         {"negative CNS", -1, 0, 60, keep, T::previousDive},
-        {"OTU not a number", 10, notANumber, 60, keep, T::previousDive},
+        {"OTU not a number", 10, nan, 60, keep, T::previousDive},
         {"infinite OTU", 10, inf, 60, keep, T::previousDive},
         {"tissue lists of 15 values", 10, 10, 60,
          [](TissueState& t) {
@@ -824,7 +823,7 @@ TEST(PlanValidation, PreviousDive) {
          T::previousDive},
         {"a regenerated radius of 0", 10, 10, 60, [](TissueState& t) { t.regenRadiusN2[3] = 0; },
          T::previousDive},
-        {"a tension not a number", 10, 10, 60, [](TissueState& t) { t.pHe[0] = notANumber; },
+        {"a tension not a number", 10, 10, 60, [](TissueState& t) { t.pHe[0] = nan; },
          T::previousDive},
         {"an empty state", 10, 10, 60, [](TissueState& t) { t = TissueState{}; }, T::previousDive},
     };

@@ -1,5 +1,6 @@
 // Rows rebuilt from the state keep the page where it was: the scroll position stays and the
 // control that had the focus has it again.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/rebuild.hpp"
 
 #include <QApplication>
@@ -95,5 +96,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::RebuildTest)
+TREVANOR_QT_MAIN(trevanor::tests::RebuildTest)
 #include "rebuild_test.moc"

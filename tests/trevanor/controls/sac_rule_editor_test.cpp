@@ -1,4 +1,5 @@
 // The breathing-rate factors keep their whole labels in every language, however narrow the form.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/sac_rule_editor.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -45,5 +46,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::SacRuleEditorTest)
+TREVANOR_QT_MAIN(trevanor::tests::SacRuleEditorTest)
 #include "sac_rule_editor_test.moc"

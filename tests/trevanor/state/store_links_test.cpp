@@ -1,5 +1,6 @@
 // Links the system opens the application with: share links, record links and saved plans.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/sync/deep_link.hpp"
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreLinksTest)
+TREVANOR_QT_MAIN(StoreLinksTest)
 #include "store_links_test.moc"

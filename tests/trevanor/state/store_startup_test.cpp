@@ -1,6 +1,7 @@
 // Start-up over empty, sample and damaged data folders: what each field starts as, which file
 // is written, and that nothing the user stored is lost.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -92,11 +93,10 @@ private slots:
         QCOMPARE(session->tech().name, std::string("Before the crash"));
         QVERIFY(session->showMessage());
         const std::string& message = session->message();
-        QVERIFY2(message.find(ostrakel::I18n::text(ostrakel::TextId{12650}, "Before the crash")) !=
-                     std::string::npos,
+        // Said in the planner's words, not as a bare file name.
+        QVERIFY2(message.find("The plan open in the planner was damaged") != std::string::npos,
                  message.c_str());
-        QVERIFY2(message.find("lost") != std::string::npos, message.c_str());
-        QVERIFY2(message.find("“Before the crash”") != std::string::npos, message.c_str());
+        QVERIFY2(message.find("last change is lost") != std::string::npos, message.c_str());
         ostrakel::I18n::setLanguage(language);
     }
 
@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreStartupTest)
+TREVANOR_QT_MAIN(StoreStartupTest)
 #include "store_startup_test.moc"

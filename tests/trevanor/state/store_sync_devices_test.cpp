@@ -3,6 +3,7 @@
 // is lost in silence.
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
@@ -197,5 +198,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreSyncDevicesTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreSyncDevicesTest)
 #include "store_sync_devices_test.moc"

@@ -1,5 +1,6 @@
 // The wheel scrolls a long form past every kind of control without changing one; a control
 // with keyboard focus takes the wheel.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "trevanor/controls/int_field.hpp"
@@ -171,5 +172,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::WheelGuardTest)
+TREVANOR_QT_MAIN(trevanor::tests::WheelGuardTest)
 #include "wheel_guard_test.moc"

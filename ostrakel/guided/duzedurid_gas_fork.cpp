@@ -1,0 +1,358 @@
+// The gas step's branches: calculated cards, row checks, rows from plans and equipment.
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
+
+#include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/plan_input.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace ostrakel {
+
+std::optional<double> CalcCard::minEndBar() const {
+    if (summary.gas.empty()) {
+        return std::nullopt;
+    }
+    double lowest = summary.gas.front().endPressure;
+    for (const auto& line : summary.gas) {
+        lowest = std::min(lowest, line.endPressure);
+    }
+    return lowest;
+}
+
+bool CalcCard::reserveShort() const {
+    return std::any_of(summary.warnings.begin(), summary.warnings.end(), [](const std::string& c) {
+        return c.starts_with("Reserve(") || c.starts_with("BailoutReserve(");
+    });
+}
+
+namespace DuzeduridGasFork {
+
+namespace {
+
+constexpr double tolerance = 0.03;
+constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
+
+double onGrid(double depth) {
+    return std::floor(depth / 3 + 0.000001) * 3;
+}
+
+double switchAt(const Gas& gas, const DiveEnvironment& env, double ppO2) {
+    if (!(gas.fO2 > 0)) {
+        return 0;
+    }
+    return onGrid(env.depthAtPressure(ppO2 / gas.fO2));
+}
+
+bool bottomOrStageRole(const ManualGas& row) {
+    return row.role && (*row.role == ManualGas::roleBottom || *row.role == ManualGas::roleStage);
+}
+
+void collapseInto(std::vector<ManualGas>& rows, ManualGas row) {
+    if (!rows.empty()) {
+        auto last = rows.back();
+        last.count = row.count;
+        if (last == row) {
+            ++rows.back().count;
+            return;
+        }
+    }
+    rows.push_back(std::move(row));
+}
+
+} // namespace
+
+std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& context) {
+    if (tree.mode == ProvMode::rec) {
+        return {};
+    }
+    const auto cardFor = [&](CalcPick pick) -> std::optional<CalcCard> {
+        // The card shows the calculated set whatever branch the tree stands on now.
+        auto picked = Duzedurid::setCalcPick(tree, pick);
+        picked.answers.branch = GasBranch::calc;
+        auto proposed =
+            DuzeduridMapper::proposal(DuzeduridMapper::base(picked, context), pick, context);
+        if (!proposed) {
+            return std::nullopt;
+        }
+        auto run = DuzeduridMapper::runMapped(
+            picked, context,
+            DuzeduridMapper::finishMapping(picked, context, MappedInput{std::move(*proposed)}, {}));
+        CalcCard card{pick, {}, std::move(run.summary)};
+        for (const auto& c : run.input.cylinders) {
+            if (c.enabled) {
+                card.cylinders.push_back({c.gas.name(), c.volumeL, c.role, c.startPressureBar});
+            }
+        }
+        return card;
+    };
+    // The smallest and the optimal pick are the same set: one run serves both.
+    const auto optimal = cardFor(CalcPick::optimal);
+    std::optional<CalcCard> smallest;
+    if (optimal) {
+        smallest = *optimal;
+        smallest->pick = CalcPick::min;
+    }
+    const auto reserve = cardFor(CalcPick::reserve);
+
+    std::vector<const CalcCard*> kept;
+    const auto keep = [&kept](const std::optional<CalcCard>& card) {
+        if (!card) {
+            return;
+        }
+        const bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const CalcCard* k) {
+            return k->cylinders == card->cylinders;
+        });
+        if (!duplicate) {
+            kept.push_back(&*card);
+        }
+    };
+    keep(optimal);
+    keep(smallest);
+    keep(reserve);
+    std::vector<CalcCard> cards;
+    for (const auto pick : allCases<CalcPick>()) {
+        for (const auto* card : kept) {
+            if (card->pick == pick) {
+                cards.push_back(*card);
+            }
+        }
+    }
+    return cards;
+}
+
+std::vector<std::pair<std::int64_t, CardCylinder>>
+grouped(const std::vector<CardCylinder>& cylinders) {
+    std::vector<std::pair<std::int64_t, CardCylinder>> groups;
+    for (const auto& c : cylinders) {
+        const auto found = std::find_if(groups.begin(), groups.end(),
+                                        [&c](const auto& g) { return g.second == c; });
+        if (found != groups.end()) {
+            ++found->first;
+        } else {
+            groups.emplace_back(1, c);
+        }
+    }
+    return groups;
+}
+
+ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO2Max,
+                  const DiveEnvironment& env, double decoPpO2Max) {
+    ManualCheck result;
+    const bool bottom = row.isBottom();
+    const double bottomLimit = ccr ? decoPpO2Max : bottomPpO2Max;
+    const auto gas = GasInput::parse(row.gas);
+    if (!gas || (!bottom && !row.switchDepth)) {
+        result.depth = bottom ? depth : row.switchDepth.value_or(depth);
+        result.limit = decoPpO2Max;
+        return result;
+    }
+    const double d = bottom ? depth : *row.switchDepth;
+    const double limit = bottom ? bottomLimit : decoPpO2Max;
+    result.gas = gas;
+    result.depth = d;
+    result.limit = limit;
+    result.ppO2 = gas->fO2 * env.pressureAtDepth(d);
+    result.mod = gas->fO2 > 0 ? env.depthAtPressure((limit + tolerance) / gas->fO2) : 0.0;
+    result.ppO2High = result.ppO2 > limit + tolerance + 0.000000001;
+    result.modExceeded = d > result.mod + 0.000001;
+    return result;
+}
+
+std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGas>& rows,
+                                const DuzeduridContext& context) {
+    const auto s = DuzeduridMapper::settings(tree, context);
+    const bool ccr = Duzedurid::isCcr(tree.mode, tree.answers);
+    std::vector<ManualCheck> result;
+    result.reserve(rows.size());
+    for (const auto& row : rows) {
+        result.push_back(
+            check(row, tree.answers.depth, ccr, s.bottomPpO2Max, context.env, s.decoSwitchPpO2));
+    }
+    const auto key = [](const ManualGas& row) {
+        constexpr double largest = std::numeric_limits<double>::infinity();
+        if (bottomOrStageRole(row)) {
+            return largest;
+        }
+        if (row.role) {
+            return row.switchDepth.value_or(-1.0);
+        }
+        return row.switchDepth.value_or(largest);
+    };
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return key(rows[a]) > key(rows[b]); });
+    std::optional<Gas> previous;
+    bool heliumMet = false;
+    for (const auto i : order) {
+        auto& c = result[i];
+        if (!c.gas) {
+            continue;
+        }
+        const auto& row = rows[i];
+        const Gas gas = *c.gas;
+        const bool onlyRemembered =
+            !previous || bottomOrStageRole(row) || (!row.role && !row.switchDepth);
+        if (!onlyRemembered) {
+            const auto n2 = [](const Gas& g) { return std::max(0.0, 1 - g.fO2 - g.fHe); };
+            const double dN2 = n2(gas) - n2(*previous);
+            const double dHe = previous->fHe - gas.fHe;
+            if (dHe > 0.000001 && dN2 > 0.000001) {
+                if (gas.fHe < 0.005 && *row.switchDepth > 30.000001) {
+                    c.icd = IcdRule::Result{IcdRule::Level::danger, dN2, dHe};
+                } else if (dN2 > dHe / 5 + 0.000000001) {
+                    c.icd = IcdRule::Result{IcdRule::Level::warning, dN2, dHe};
+                }
+            }
+            c.icdFrom = previous;
+            c.decoAfterTrimix = heliumMet && gas.fHe < 0.005 && gas.fO2 < 0.499999999;
+        }
+        previous = gas;
+        heliumMet = heliumMet || gas.fHe > 0.000001;
+    }
+    return result;
+}
+
+bool hasManualWarning(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto rows =
+        tree.answers.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{});
+    const auto all = checks(tree, rows, context);
+    return std::any_of(all.begin(), all.end(), [](const ManualCheck& c) { return c.warn(); });
+}
+
+bool rowComplete(const ManualGas& row) {
+    const bool needsSwitch = row.role && !bottomOrStageRole(row);
+    return GasInput::parse(row.gas).has_value() && row.volumeL && *row.volumeL > 0 &&
+           row.startBar && *row.startBar > 0 && row.count > 0 &&
+           (!needsSwitch || row.switchDepth.has_value());
+}
+
+bool manualMissing(const std::vector<ManualGas>& rows) {
+    if (rows.empty()) {
+        return true;
+    }
+    const bool hasBottomGas = std::any_of(rows.begin(), rows.end(), [](const ManualGas& row) {
+        return (row.role && *row.role == ManualGas::roleBottom) || (!row.role && !row.switchDepth);
+    });
+    return !hasBottomGas || !std::all_of(rows.begin(), rows.end(), rowComplete);
+}
+
+std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& env) {
+    const bool ccr = input.settings.mode == BreathingMode::ccr;
+    const std::int64_t bottomAt = input.levels.empty() ? 0 : input.levels.front().cylinderIndex;
+    std::vector<ManualGas> rows;
+    for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+        const auto& c = input.cylinders[i];
+        if (!c.enabled || c.role == GasRole::diluent || (ccr && c.role == GasRole::bottom)) {
+            continue;
+        }
+        const bool bottomMade =
+            std::any_of(rows.begin(), rows.end(), [](const ManualGas& r) { return r.isBottom(); });
+        const bool bottom = static_cast<std::int64_t>(i) == bottomAt || c.role == GasRole::bottom ||
+                            (c.role == GasRole::bailout && ccr && !bottomMade);
+        ManualGas row{c.gas.name()};
+        row.volumeL = c.volumeL;
+        row.startBar = c.startPressureBar;
+        if (bottom) {
+            row.role = std::string(ManualGas::roleBottom);
+        } else {
+            row.role = std::string(ManualGas::roleDeco);
+            row.switchDepth = switchAt(c.gas, env, c.switchPpO2.value_or(defaultSwitchPpO2));
+        }
+        collapseInto(rows, std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Cylinder> gearCylinders(const ModeTree& tree, const std::vector<EquipmentKit>& gear) {
+    const auto mode =
+        Duzedurid::isCcr(tree.mode, tree.answers) ? BreathingMode::ccr : BreathingMode::oc;
+    std::vector<Cylinder> kept;
+    for (const auto& kit : gear) {
+        if (kit.mode != mode) {
+            continue;
+        }
+        for (const auto& c : kit.cylinders) {
+            if (!c.enabled || c.role == GasRole::diluent) {
+                continue;
+            }
+            const auto name = c.gas.name();
+            const bool seen = std::any_of(kept.begin(), kept.end(), [&](const Cylinder& k) {
+                return k.gas.name() == name && k.volumeL == c.volumeL;
+            });
+            if (!seen) {
+                kept.push_back(c);
+            }
+        }
+    }
+    return kept;
+}
+
+std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<EquipmentKit>& gear,
+                                  const DiveEnvironment& env) {
+    const auto row = [&env](const Gas& gas, double volume, bool deco) {
+        ManualGas r{gas.name()};
+        r.volumeL = volume;
+        if (deco) {
+            r.switchDepth = switchAt(gas, env, defaultSwitchPpO2);
+        }
+        return r;
+    };
+    const auto cylinders = gearCylinders(tree, gear);
+    std::vector<ManualGas> rows;
+    if (!cylinders.empty()) {
+        auto bottom = std::find_if(cylinders.begin(), cylinders.end(), [](const Cylinder& c) {
+            return c.role == GasRole::bottom || c.role == GasRole::bailout;
+        });
+        if (bottom == cylinders.end()) {
+            bottom = cylinders.begin();
+        }
+        rows.push_back(row(bottom->gas, bottom->volumeL, false));
+        for (const auto& c : cylinders) {
+            if (c.id == bottom->id ||
+                (c.gas.fO2 == bottom->gas.fO2 && c.gas.fHe == bottom->gas.fHe)) {
+                continue;
+            }
+            rows.push_back(row(c.gas, c.volumeL, true));
+        }
+        return rows;
+    }
+    if (Duzedurid::isCcr(tree.mode, tree.answers)) {
+        rows.push_back(row(Gas::trimix(21, 35), 11.1, false));
+        rows.push_back(row(Gas::nitrox(50), 7, true));
+        return rows;
+    }
+    rows.push_back(
+        row(tree.answers.depth <= 30 ? Gas::nitrox(32) : Gas::trimix(21, 35), 24, false));
+    rows.push_back(row(Gas::nitrox(50), 11.1, true));
+    rows.push_back(row(Gas::oxygen, 7, true));
+    return rows;
+}
+
+double defaultSwitch(const Gas& gas, const DiveEnvironment& env, double decoPpO2) {
+    return switchAt(gas, env, decoPpO2 + tolerance);
+}
+
+bool setMismatch(double setDepth, double depth) {
+    if (std::fabs(depth - setDepth) > 10.000000001) {
+        return true;
+    }
+    for (const double band : {30.0, 45.0, 60.0}) {
+        if ((setDepth > band + 0.000000001) != (depth > band + 0.000000001)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace DuzeduridGasFork
+
+} // namespace ostrakel

@@ -1,0 +1,92 @@
+// The gas step's three branches: the calculated gas-set cards, the checks of hand-entered
+// rows, rows made from a plan or the diver's equipment, completeness, and the depth test of a
+// reused gas set.
+#pragma once
+
+#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/gas/icd_rule.hpp"
+#include "ostrakel/guided/duzedurid_context.hpp"
+#include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/plan_summary.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+
+class DiveEnvironment;
+struct EquipmentKit;
+struct PlanInput;
+
+struct CardCylinder {
+    std::string gas;
+    double volumeL;
+    GasRole role;
+    double startBar;
+
+    friend bool operator==(const CardCylinder&, const CardCylinder&) = default;
+};
+
+struct CalcCard {
+    CalcPick pick;
+    std::vector<CardCylinder> cylinders;
+    PlanSummary summary;
+
+    std::optional<double> minEndBar() const;
+    /// A code beginning with "Reserve(" or "BailoutReserve(".
+    bool reserveShort() const;
+
+    friend bool operator==(const CalcCard&, const CalcCard&) = default;
+};
+
+struct ManualCheck {
+    std::optional<Gas> gas{}; ///< absent when the row is not usable
+    double depth = 0;
+    double ppO2 = 0;
+    double mod = 0;
+    double limit = 0;
+    bool ppO2High = false;
+    bool modExceeded = false;
+    std::optional<IcdRule::Result> icd{};
+    std::optional<Gas> icdFrom{};
+    bool decoAfterTrimix = false;
+
+    bool valid() const { return gas.has_value(); }
+    /// Counter-diffusion and a lean deco gas after trimix are not warnings.
+    bool warn() const { return ppO2High || modExceeded; }
+
+    friend bool operator==(const ManualCheck&, const ManualCheck&) = default;
+};
+
+/// Pure functions of values; none fails.
+namespace DuzeduridGasFork {
+
+/// min, optimal, reserve, each at most once, the duplicates of another set dropped (optimal
+/// wins, then min); empty in the recreational mode. Runs up to three proposals and plans.
+std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& context);
+std::vector<std::pair<std::int64_t, CardCylinder>>
+grouped(const std::vector<CardCylinder>& cylinders);
+std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGas>& rows,
+                                const DuzeduridContext& context);
+/// One row without the counter-diffusion pass.
+ManualCheck check(const ManualGas& row, double depth, bool ccr, double bottomPpO2Max,
+                  const DiveEnvironment& env, double decoPpO2Max);
+bool hasManualWarning(const ModeTree& tree, const DuzeduridContext& context);
+bool rowComplete(const ManualGas& row);
+/// No rows, no bottom gas (stages do not count), or an incomplete row.
+bool manualMissing(const std::vector<ManualGas>& rows);
+std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& env);
+std::vector<Cylinder> gearCylinders(const ModeTree& tree, const std::vector<EquipmentKit>& gear);
+std::vector<ManualGas> seedManual(const ModeTree& tree, const std::vector<EquipmentKit>& gear,
+                                  const DiveEnvironment& env);
+/// At (decoPpO2 + 0.03) bar, down to the 3 m grid; 0 without oxygen.
+double defaultSwitch(const Gas& gas, const DiveEnvironment& env, double decoPpO2);
+bool setMismatch(double setDepth, double depth);
+
+} // namespace DuzeduridGasFork
+
+} // namespace ostrakel

@@ -1,0 +1,470 @@
+// From a guided tree and its run context to the planner's input.
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/gas/agency_standards.hpp"
+#include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/util/hash.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::DuzeduridMapper {
+
+namespace {
+
+/// Minutes of travel to a level: the depth over the descent rate (the ascent rate for a
+/// negative depth); none for a rate that cannot divide.
+double travelMinutes(double depth, const PlanSettings& s) {
+    const double rate = depth < 0 ? s.ascentRate : s.descentRate;
+    if (!std::isfinite(rate) || rate <= 0 || !std::isfinite(depth)) {
+        return 0;
+    }
+    return std::fabs(depth) / rate;
+}
+
+std::optional<PlanInput> freshProposal(const PlanInput& x, const DuzeduridContext& context) {
+    if (const auto mixes = AgencyStandards::fixedMixes(x)) {
+        if (auto proposed = GasProposal::fresh(x, context.caps, mixes)) {
+            return proposed;
+        }
+    }
+    return GasProposal::fresh(x, context.caps, std::nullopt);
+}
+
+void pointLevels(PlanInput& p, std::int64_t index) {
+    for (auto& level : p.levels) {
+        level.cylinderIndex = index;
+    }
+}
+
+/// The cylinders of a plan of the other breathing mode, made fit for this one: a rebreather
+/// plan keeps its own diluent and takes the other plan's gases as bailout; an open-circuit plan
+/// never breathes a diluent and takes rebreather bailout gases as bottom and deco gases.
+void takeCylinders(PlanInput& p, const PlanInput& last) {
+    const bool ccr = p.settings.mode == BreathingMode::ccr;
+    const bool lastCcr = last.settings.mode == BreathingMode::ccr;
+    if (ccr == lastCcr) {
+        p.cylinders = last.cylinders;
+        pointLevels(p, last.levels.empty() ? 0 : last.levels.front().cylinderIndex);
+        return;
+    }
+    std::vector<Cylinder> cylinders;
+    if (ccr) {
+        const auto diluent =
+            std::find_if(p.cylinders.begin(), p.cylinders.end(),
+                         [](const Cylinder& c) { return c.role == GasRole::diluent; });
+        if (diluent != p.cylinders.end()) {
+            cylinders.push_back(*diluent);
+        }
+        for (auto c : last.cylinders) {
+            if (c.role == GasRole::bottom) {
+                c.role = GasRole::bailout;
+            }
+            cylinders.push_back(std::move(c));
+        }
+        p.cylinders = std::move(cylinders);
+        pointLevels(p,
+                    p.cylinders.empty() || p.cylinders.front().role != GasRole::diluent ? -1 : 0);
+        return;
+    }
+    bool bottomMade = false;
+    for (auto c : last.cylinders) {
+        if (c.role == GasRole::diluent) {
+            continue;
+        }
+        if (c.role == GasRole::bailout) {
+            c.role = !bottomMade && !c.switchPpO2 ? GasRole::bottom : GasRole::deco;
+        }
+        bottomMade = bottomMade || c.role == GasRole::bottom;
+        cylinders.push_back(std::move(c));
+    }
+    p.cylinders = std::move(cylinders);
+    const auto bottom = std::find_if(p.cylinders.begin(), p.cylinders.end(),
+                                     [](const Cylinder& c) { return c.role == GasRole::bottom; });
+    pointLevels(p, bottom == p.cylinders.end()
+                       ? -1
+                       : static_cast<std::int64_t>(bottom - p.cylinders.begin()));
+}
+
+} // namespace
+
+std::string gasId(const ModeTree& tree, const PlanInput& input, std::int64_t index) {
+    if (auto id = cylinderId(tree, input, index)) {
+        return *id;
+    }
+    return "#" + std::to_string(index);
+}
+
+std::optional<std::string> cylinderId(const ModeTree& tree, const PlanInput& input,
+                                      std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(input.cylinders.size())) {
+        return std::nullopt;
+    }
+    if (tree.mode == ProvMode::rec) {
+        return "duzedurid-rec";
+    }
+    return "duzedurid-c" + std::to_string(index);
+}
+
+std::optional<Gas> parseGas(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    return GasInput::parse(*text);
+}
+
+bool isBailoutCylinder(const PlanInput& input, std::int64_t index) {
+    if (index < 0 || index >= static_cast<std::int64_t>(input.cylinders.size())) {
+        return false;
+    }
+    const auto role = input.cylinders[static_cast<std::size_t>(index)].role;
+    return role == GasRole::bailout || role == GasRole::deco;
+}
+
+DecoModel model(const ModeTree& tree, const PlanSettings& defaults) {
+    if (tree.answers.algorithm == "vpm") {
+        const auto* vpm = defaults.model.vpm();
+        return DecoModel::vpmB(vpm ? vpm->conservatism : 2);
+    }
+    return DecoModel::buhlmannGF(tree.answers.gfLow, tree.answers.gfHigh);
+}
+
+PlanSettings settings(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto& a = tree.answers;
+    PlanSettings s = context.settings;
+    s.model = model(tree, context.settings);
+    if (a.sacBottom) {
+        s.sacBottom = *a.sacBottom;
+    }
+    if (a.sacDeco) {
+        s.sacDeco = *a.sacDeco;
+    }
+    for (const auto& [answer, setting] :
+         {std::pair{&a.sacBottomFactor, &s.sacBottomFactor},
+          std::pair{&a.sacDecoFactor, &s.sacDecoFactor},
+          std::pair{&a.sacBottomCalc, &s.sacBottomCalc}, std::pair{&a.sacDecoCalc, &s.sacDecoCalc},
+          std::pair{&a.bailoutSac, &s.bailoutSAC}}) {
+        if (*answer) {
+            *setting = *answer;
+        }
+    }
+    if (a.reserveBar) {
+        s.reserveBar = *a.reserveBar;
+    }
+    if (a.ppO2Bottom) {
+        s.bottomPpO2Max = *a.ppO2Bottom;
+    }
+    if (a.ppO2Deco) {
+        s.decoSwitchPpO2 = *a.ppO2Deco;
+    }
+    if (tree.mode != ProvMode::rec) {
+        s.lastStopDepth = a.lastStop;
+    }
+    s.scr = std::nullopt;
+    if (!Duzedurid::isCcr(tree.mode, a)) {
+        s.mode = BreathingMode::oc;
+        return s;
+    }
+    static const double sampleSetpoint = PlanInput::sampleCCR().settings.bottomSetpoint;
+    const double setpoint = a.setpointHigh.value_or(sampleSetpoint);
+    s.bottomSetpoint = setpoint;
+    s.decoSetpoint = setpoint;
+    const double descent = a.spDescentDepth.value_or(12);
+    const double ascent = a.spAscentDepth.value_or(6);
+    s.mode = BreathingMode::ccr;
+    s.setpointByDepth = a.depth >= descent && tree.mode != ProvMode::vizu && descent > ascent;
+    if (a.setpointLow) {
+        s.descentLowSetpoint = *a.setpointLow;
+        s.ascentLowSetpoint = *a.setpointLow;
+    }
+    s.descentSwitchDepth = descent;
+    s.ascentSwitchDepth = ascent;
+    if (a.o2VolumeL) {
+        s.ccrO2CylinderL = *a.o2VolumeL;
+    }
+    if (a.o2Bar) {
+        s.ccrO2CylinderBar = *a.o2Bar;
+    }
+    return s;
+}
+
+DiveEnvironment env(const TreeAnswers& answers, const DiveEnvironment& defaults) {
+    const double altitude = answers.altitudeM.value_or(defaults.altitudeM());
+    auto water = defaults.water();
+    auto density = defaults.waterDensity();
+    if (answers.water) {
+        if (const auto chosen = waterTypeFromString(*answers.water)) {
+            if (*chosen != water) {
+                density = std::nullopt;
+            }
+            water = *chosen;
+        }
+    }
+    return DiveEnvironment::fromStored(altitude, water, density, defaults.stated());
+}
+
+PlanInput base(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto& a = tree.answers;
+    PlanInput p = tree.mode == ProvMode::rec       ? PlanInput::sampleRec()
+                  : Duzedurid::isCcr(tree.mode, a) ? PlanInput::sampleCCR()
+                                                   : PlanInput::sampleTech();
+    p.name.clear();
+    p.savedAt = Date::fromSecondsSince1970(0);
+    p.env = env(a, context.env);
+    p.settings = settings(tree, context);
+    if (p.cylinders.size() > 1) {
+        p.cylinders.erase(p.cylinders.begin() + 1, p.cylinders.end());
+    }
+    p.levels = {
+        DiveLevel(context.newId(), a.depth, a.time + travelMinutes(a.depth, p.settings), 0)};
+    p.siteId = a.site;
+    p.previous = a.repetitive ? context.previous : std::nullopt;
+    return p;
+}
+
+std::optional<PlanInput> proposal(const PlanInput& b, CalcPick pick,
+                                  const DuzeduridContext& context) {
+    switch (pick) {
+    case CalcPick::min:
+    case CalcPick::optimal:
+        return freshProposal(b, context);
+    case CalcPick::reserve: {
+        auto harder = b;
+        auto& s = harder.settings;
+        s.sacBottom *= reserveSacFactor;
+        s.sacDeco *= reserveSacFactor;
+        for (auto* rate : {&s.sacBottomCalc, &s.sacDecoCalc, &s.bailoutSAC}) {
+            if (*rate) {
+                **rate *= reserveSacFactor;
+            }
+        }
+        auto proposed = freshProposal(harder, context);
+        if (!proposed) {
+            return std::nullopt;
+        }
+        auto& out = proposed->settings;
+        out.sacBottom = b.settings.sacBottom;
+        out.sacDeco = b.settings.sacDeco;
+        out.sacBottomCalc = b.settings.sacBottomCalc;
+        out.sacDecoCalc = b.settings.sacDecoCalc;
+        out.bailoutSAC = b.settings.bailoutSAC;
+        return proposed;
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanInput> lastPlanOf(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto memory = tree.answers.memory(GasBranch::last);
+    if (memory.lastPlanId && context.lastPlan) {
+        if (auto plan = context.lastPlan(*memory.lastPlanId)) {
+            return plan;
+        }
+    }
+    return context.lastOfMode ? context.lastOfMode(tree.mode) : std::nullopt;
+}
+
+std::pair<double, double> defaultRoute(const TreeAnswers& a) {
+    const double entry = std::min(a.depth, vizuEntryMaxM);
+    // Half the bottom time swum at 15 m/min, to the nearest 10 m; a huge time stays finite.
+    const double tens = std::floor(a.time * 15 * 0.5 / 10 + 0.5);
+    const double penetration = std::isfinite(tens) ? std::max(tens * 10, 10.0) : 10.0;
+    return {entry, penetration};
+}
+
+std::pair<double, double> route(const TreeAnswers& a) {
+    auto [entry, penetration] = defaultRoute(a);
+    if (a.routeOn) {
+        if (a.routeEntry) {
+            entry = std::min(a.depth, *a.routeEntry);
+        }
+        if (a.routePenetration) {
+            penetration = *a.routePenetration;
+        }
+    }
+    return {entry, penetration};
+}
+
+std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto s = settings(tree, context);
+    return {s.bottomPpO2Max, s.decoSwitchPpO2};
+}
+
+MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto& a = tree.answers;
+    MappedInput out{base(tree, context)};
+    PlanInput& p = out.input;
+    if (tree.mode == ProvMode::rec) {
+        auto cylinder = PlanInput::sampleRec().cylinders.front();
+        if (const auto gas = parseGas(a.recGas)) {
+            cylinder.gas = *gas;
+        }
+        if (a.recCylinder) {
+            std::string text = *a.recCylinder;
+            std::replace(text.begin(), text.end(), ',', '.');
+            // "nan" and "inf" read as numbers but make no cylinder.
+            if (const auto volume = parseDouble(text); volume && std::isfinite(*volume)) {
+                cylinder.volumeL = *volume;
+            }
+        }
+        p.cylinders = {cylinder};
+        pointLevels(p, 0);
+        p.settings.gasSetProposed = std::nullopt;
+        return out;
+    }
+    std::vector<std::string> stageIds;
+    switch (a.branch.value_or(GasBranch::manual)) {
+    case GasBranch::calc:
+        if (auto proposed = proposal(p, a.memory(GasBranch::calc).calcPick, context)) {
+            p = std::move(*proposed);
+        }
+        break;
+    case GasBranch::last:
+        if (const auto last = lastPlanOf(tree, context)) {
+            takeCylinders(p, *last);
+            p.settings.gasSetProposed = std::nullopt;
+        } else if (auto proposed = freshProposal(p, context)) {
+            p = std::move(*proposed);
+        }
+        break;
+    case GasBranch::manual:
+        if (const auto rows = a.memory(GasBranch::manual).manual) {
+            auto m = manualMapping(p, *rows, tree.mode == ProvMode::vizu, context.newId);
+            p = std::move(m.input);
+            stageIds = std::move(m.stageIds);
+            out.rowCylinders = std::move(m.rowCylinders);
+        } else if (auto proposed = freshProposal(p, context)) {
+            p = std::move(*proposed);
+        }
+        break;
+    }
+    return finishMapping(tree, context, std::move(out), stageIds);
+}
+
+MappedInput finishMapping(const ModeTree& tree, const DuzeduridContext& context, MappedInput out,
+                          const std::vector<std::string>& stageIds) {
+    const auto& a = tree.answers;
+    PlanInput& p = out.input;
+    if (p.settings.mode == BreathingMode::ccr) {
+        const auto gas = parseGas(a.diluent);
+        for (auto& c : p.cylinders) {
+            if (c.role != GasRole::diluent) {
+                continue;
+            }
+            if (gas) {
+                c.gas = *gas;
+            }
+            if (a.diluentVolumeL) {
+                c.volumeL = *a.diluentVolumeL;
+            }
+            c.analysisO2 = a.diluentO2;
+            c.analysisHe = a.diluentHe;
+        }
+    }
+    if (tree.mode == ProvMode::vizu) {
+        const auto [entry, penetration] = route(a);
+        p.vizu = std::nullopt;
+        p = VizuEdit::simple(p, entry, a.depth, penetration);
+        if (p.vizu) {
+            auto& cave = p.vizu.mutate();
+            cave.turnRule = a.gasRule;
+            cave.turnFraction = a.gasRule == TurnRule::custom
+                                    ? std::optional<double>(a.turnFraction.value_or(1.0 / 3.0))
+                                    : std::nullopt;
+            if (context.team && context.team->size() >= 2) {
+                std::vector<VizuDiver> divers;
+                for (const auto& member : *context.team) {
+                    VizuDiver diver;
+                    diver.id = member.id;
+                    diver.name = member.name;
+                    diver.sacLpm = member.sacLpm;
+                    diver.cylinders = member.cylinders;
+                    divers.push_back(std::move(diver));
+                }
+                cave.team = std::move(divers);
+            } else {
+                cave.team = std::nullopt;
+            }
+            for (const auto& id : stageIds) {
+                p = VizuEdit::setStage(p, id, true, std::nullopt);
+            }
+        }
+    }
+    if (const auto found = context.bailoutChoices.find(tree.mode);
+        found != context.bailoutChoices.end()) {
+        const auto& choice = found->second;
+        if (choice.way && p.settings.mode == BreathingMode::ccr) {
+            switch (*choice.way) {
+            case BailoutWay::turn:
+                p.settings.bailoutTurnPoint = true;
+                p.settings.bailoutExitMode = std::nullopt;
+                break;
+            case BailoutWay::retrace:
+                p.settings.bailoutExitMode = "retrace";
+                p.settings.bailoutTurnPoint = std::nullopt;
+                break;
+            case BailoutWay::automatic:
+                p.settings.bailoutExitMode = p.levels.size() < 2 ? "free" : "retrace";
+                p.settings.bailoutTurnPoint = std::nullopt;
+                break;
+            }
+        }
+        if (choice.delay) {
+            p.settings.bailoutDelayMinutes = *choice.delay;
+        }
+    }
+    return out;
+}
+
+PlanInput input(const ModeTree& tree, const DuzeduridContext& context) {
+    return mapped(tree, context).input;
+}
+
+std::size_t runKey(const ModeTree& tree, const DuzeduridContext& context) {
+    // The mapping draws random identifiers (cylinders, the cave line's points), so the key is
+    // made of what the mapping and the run read, not of the input they make.
+    const auto& a = tree.answers;
+    std::size_t seed = std::hash<std::string_view>{}(rawValue(tree.mode));
+    hashCombine(seed, std::hash<TreeAnswers>{}(a));
+    hashCombine(seed, std::hash<PlanSettings>{}(context.settings));
+    hashCombine(seed, std::hash<DiveEnvironment>{}(context.env));
+    hashOptional(seed, context.caps);
+    if (const auto found = context.bailoutChoices.find(tree.mode);
+        found != context.bailoutChoices.end()) {
+        hashCombine(seed,
+                    found->second.way ? 1u + static_cast<std::size_t>(*found->second.way) : 0u);
+        hashOptionalDouble(seed, found->second.delay);
+    }
+    hashCombine(seed, context.team ? 1u + context.team->size() : 0u);
+    if (context.team) {
+        for (const auto& member : *context.team) {
+            hashCombine(seed, std::hash<TeamMember>{}(member));
+        }
+    }
+    if (a.repetitive) {
+        hashOptional(seed, context.previous);
+    }
+    if (tree.mode != ProvMode::rec && a.branch == GasBranch::last) {
+        if (const auto last = lastPlanOf(tree, context)) {
+            hashCombine(seed, last->settings.mode == BreathingMode::ccr ? 2u : 1u);
+            for (auto cylinder : last->cylinders) {
+                cylinder.id = Uuid{};
+                hashCombine(seed, std::hash<Cylinder>{}(cylinder));
+            }
+            hashCombine(seed, last->levels.empty()
+                                  ? 0u
+                                  : std::hash<std::int64_t>{}(last->levels.front().cylinderIndex));
+        }
+    }
+    hashCombine(seed, context.vizuCertMissing ? 1u : 0u);
+    return seed;
+}
+
+} // namespace ostrakel::DuzeduridMapper

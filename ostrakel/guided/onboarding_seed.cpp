@@ -1,0 +1,228 @@
+// The first-run seed and the guided planner's cylinder labels.
+#include "ostrakel/guided/onboarding_seed.hpp"
+
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel {
+
+namespace OnboardingSeed {
+
+namespace {
+
+std::vector<Gas> stageGases(std::int64_t count) {
+    std::vector<Gas> gases;
+    for (std::int64_t i = 0; i < std::min(count, maxStages); ++i) {
+        gases.push_back(i == 1 ? Gas::oxygen : Gas::nitrox(50));
+    }
+    return gases;
+}
+
+Cylinder newCylinder(const Gas& gas, GasRole role, double volume) {
+    return Cylinder(Uuid::random(), gas, role, volume, 200, true);
+}
+
+bool picked(const OnboardingAnswers& a, std::string_view item) {
+    return std::find(a.training.begin(), a.training.end(), item) != a.training.end();
+}
+
+} // namespace
+
+std::optional<std::string> levelKey(std::string_view item, const OnboardingAnswers& answers) {
+    if (item == "aow") {
+        return answers.owLevel && *answers.owLevel == "aow" ? "aow" : "ow";
+    }
+    for (const auto& [name, level] : levelOf) {
+        if (name == item) {
+            return std::string(level);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<DiverCertification>
+certifications(const OnboardingAnswers& answers,
+               const std::function<std::string(std::string_view)>& levelName,
+               std::string_view notes, Date now) {
+    std::vector<DiverCertification> cards;
+    for (const auto& [item, level] : levelOf) {
+        if (!picked(answers, item)) {
+            continue;
+        }
+        const auto key = *levelKey(item, answers);
+        DiverCertification card;
+        card.agency = CertificationAgency::other;
+        card.level = levelName ? levelName(key) : key;
+        card.levelOverride = key;
+        card.notes = std::string(notes);
+        card.createdAt = now;
+        card.updatedAt = now;
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+Gas bottomGas(const OnboardingAnswers& answers) {
+    if (picked(answers, "tx")) {
+        return Gas::trimix(21, 35);
+    }
+    if (picked(answers, "nx") || picked(answers, "deco")) {
+        return Gas::nitrox(32);
+    }
+    return Gas::air;
+}
+
+std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_view name) {
+    if (!answers.mainCylinder) {
+        return std::nullopt;
+    }
+    const auto stages = stageGases(answers.stages.value_or(0));
+    const auto& main = *answers.mainCylinder;
+    if (main == "ccr") {
+        auto plan = PlanInput::sampleCCR();
+        const auto diluent =
+            std::find_if(plan.cylinders.begin(), plan.cylinders.end(),
+                         [](const Cylinder& c) { return c.role == GasRole::diluent; });
+        if (diluent == plan.cylinders.end()) {
+            return std::nullopt;
+        }
+        std::vector<Cylinder> cylinders{*diluent};
+        cylinders.push_back(newCylinder(Gas::trimix(21, 35), GasRole::bailout, 11.1));
+        for (const auto& gas : stages) {
+            cylinders.push_back(newCylinder(gas, GasRole::bailout, 11.1));
+        }
+        plan.name = std::string(name);
+        plan.cylinders = std::move(cylinders);
+        return EquipmentKit::captured(plan);
+    }
+    std::vector<double> volumes;
+    if (main == "single12") {
+        volumes = {12};
+    } else if (main == "single15") {
+        volumes = {15};
+    } else if (main == "twin") {
+        volumes = {24};
+    } else if (main == "sm") {
+        volumes = {11.1, 11.1};
+    } else {
+        return std::nullopt;
+    }
+    auto plan = PlanInput::sampleTech();
+    plan.name = std::string(name);
+    plan.settings.ocConfiguration =
+        main == "sm" ? EquipmentConfiguration::sidemount : EquipmentConfiguration::backmount;
+    plan.settings.mode = BreathingMode::oc;
+    std::vector<Cylinder> cylinders;
+    const auto gas = bottomGas(answers);
+    for (const double volume : volumes) {
+        cylinders.push_back(newCylinder(gas, GasRole::bottom, volume));
+    }
+    for (const auto& stage : stages) {
+        cylinders.push_back(newCylinder(stage, GasRole::deco, 11.1));
+    }
+    plan.cylinders = std::move(cylinders);
+    return EquipmentKit::captured(plan);
+}
+
+std::optional<std::pair<double, double>> sac(const OnboardingAnswers& answers) {
+    if (!answers.sac) {
+        return std::nullopt;
+    }
+    if (*answers.sac == "def") {
+        return std::pair{20.0, 15.0};
+    }
+    if (*answers.sac != "own") {
+        return std::nullopt;
+    }
+    const auto inRange = [](const std::optional<double>& v) { return v && *v >= 5 && *v <= 60; };
+    if (!inRange(answers.sacBottom)) {
+        return std::nullopt;
+    }
+    const double bottom = *answers.sacBottom;
+    return std::pair{bottom, inRange(answers.sacDeco) ? *answers.sacDeco : bottom};
+}
+
+} // namespace OnboardingSeed
+
+namespace CylinderLabels {
+
+std::string size(const Cylinder& cylinder, std::string_view litre) {
+    const double v = cylinder.volumeL;
+    if (std::fabs(v - 11.1) < 0.05) {
+        return "S80";
+    }
+    if (std::fabs(v - 5.7) < 0.05) {
+        return "S40";
+    }
+    if (cylinder.role == GasRole::bottom && v >= 14) {
+        const double half = v / 2;
+        for (const double twin : twinSizes) {
+            if (std::fabs(half - twin) < 0.05) {
+                std::string twinText(1, 'D');
+                twinText += ProvChange::fmt(half);
+                return twinText;
+            }
+        }
+    }
+    return ProvChange::fmt(v) + " " + std::string(litre);
+}
+
+std::string label(const Cylinder& cylinder, std::string_view litre) {
+    return size(cylinder, litre) + " · " + cylinder.gas.name();
+}
+
+std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::string_view litre,
+                               bool ccr,
+                               const std::function<std::string(const Cylinder&)>& sizeOf) {
+    std::vector<std::string> texts;
+    texts.reserve(cylinders.size());
+    for (const auto& c : cylinders) {
+        const auto gas =
+            ccr && c.role == GasRole::diluent ? I18n::text(336, c.gas.name()) : c.gas.name();
+        texts.push_back((sizeOf ? sizeOf(c) : size(c, litre)) + " · " + gas);
+    }
+    std::map<std::string, int> total;
+    for (const auto& t : texts) {
+        ++total[t];
+    }
+    std::map<std::string, int> seen;
+    for (auto& t : texts) {
+        if (total[t] > 1) {
+            const int n = ++seen[t];
+            t += " (" + std::to_string(n) + ")";
+        }
+    }
+    return texts;
+}
+
+std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input,
+                                                   std::string_view litre) {
+    std::function<std::string(const Cylinder&)> sizeOf;
+    if (Units::isImperial()) {
+        sizeOf = [](const Cylinder& c) { return GasProposal::sizeText(c); };
+    }
+    const bool ccr = input.settings.mode == BreathingMode::ccr;
+    const auto list = names(input.cylinders, litre, ccr, sizeOf);
+    std::map<std::string, std::string, std::less<>> keyed;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        keyed[tree.mode == ProvMode::rec ? std::string("duzedurid-rec")
+                                         : "duzedurid-c" + std::to_string(i)] = list[i];
+    }
+    if (ccr) {
+        const Cylinder loop(Uuid{}, Gas::oxygen, GasRole::deco, input.settings.ccrO2CylinderL,
+                            input.settings.ccrO2CylinderBar, true);
+        keyed["#-1"] = (sizeOf ? sizeOf(loop) : size(loop, litre)) + " · " + I18n::text(142);
+    }
+    return keyed;
+}
+
+} // namespace CylinderLabels
+
+} // namespace ostrakel

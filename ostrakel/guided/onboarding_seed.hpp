@@ -1,0 +1,72 @@
+// The records the first-run questionnaire seeds (certification cards, an equipment kit, gases
+// and breathing rates) and the short cylinder labels of the guided planner.
+#pragma once
+
+#include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/guided/onboarding_answers.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/util/date.hpp"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+
+struct ModeTree;
+struct PlanInput;
+
+namespace OnboardingSeed {
+
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 6> levelOf{{
+    {"aow", "aow"},
+    {"nx", "nitrox"},
+    {"deco", "decoProc"},
+    {"tx", "trimixNormoxic"},
+    {"ccr", "ccrAir"},
+    {"vizu", "introVizu"},
+}};
+inline constexpr std::int64_t maxStages = 6;
+
+/// "aow" is "ow" unless the open-water level is "aow"; nothing for an item not in the table.
+std::optional<std::string> levelKey(std::string_view item, const OnboardingAnswers& answers);
+/// One card per table row whose item was picked, in table order.
+std::vector<DiverCertification>
+certifications(const OnboardingAnswers& answers,
+               const std::function<std::string(std::string_view)>& levelName,
+               std::string_view notes, Date now);
+/// Trimix 21/35 with "tx", nitrox 32 with "nx" or "deco", else air.
+Gas bottomGas(const OnboardingAnswers& answers);
+/// Nothing without a known main cylinder (or, for "ccr", a sample diluent).
+std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_view name);
+/// Default rates, or the diver's own within 5 to 60 L/min; nothing otherwise.
+std::optional<std::pair<double, double>> sac(const OnboardingAnswers& answers);
+
+} // namespace OnboardingSeed
+
+namespace CylinderLabels {
+
+/// Litres per cylinder of the double sets the labels recognise.
+inline constexpr std::array<double, 7> twinSizes{7, 8.5, 10, 11.1, 12, 15, 18};
+
+/// "S80", "S40", "D12" for a double set, else "15 L" with the given unit text.
+std::string size(const Cylinder& cylinder, std::string_view litre);
+std::string label(const Cylinder& cylinder, std::string_view litre);
+/// "size · gas" per cylinder (a rebreather's diluent named as such), repeated texts numbered.
+std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::string_view litre,
+                               bool ccr,
+                               const std::function<std::string(const Cylinder&)>& sizeOf = {});
+/// Names keyed by guided cylinder id, with a rebreather's loop oxygen under "#-1".
+std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input,
+                                                   std::string_view litre);
+
+} // namespace CylinderLabels
+
+} // namespace ostrakel

@@ -1,0 +1,182 @@
+// Plan names of guided plans and their recognition, cylinder names, the recreational cylinder
+// field, the dive day and the log entry of a dived plan; English texts are ProvL10n keys.
+#include "ostrakel/guided/plan_codes.hpp"
+
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
+#include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/guided/plan_codes_internal.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/patterns.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::PlanCodes {
+
+namespace {
+
+using detail::plainNumber;
+using detail::s;
+
+constexpr std::string_view namePattern =
+    "^(.*) \u00B7 ([0-9][0-9.,]*)(\\s*\\S+) / ([0-9][0-9.,]*)(\\s*\\S+)$";
+
+/// The groups of a name that fits the plan-name form as a whole; nothing otherwise, also when
+/// the text is so unusual that the match would run too long.
+std::optional<std::vector<std::string>> nameParts(std::string_view name) {
+    try {
+        auto match = Patterns::firstMatch(namePattern, name);
+        if (!match || !match->before.empty() || !match->after.empty() || match->groups.size() < 6) {
+            return std::nullopt;
+        }
+        return std::move(match->groups);
+    } catch (const PatternTimeoutError&) {
+        return std::nullopt;
+    }
+}
+
+double recFill() {
+    static const double fill = PlanInput::sampleRec().cylinders.front().startPressureBar;
+    return fill;
+}
+
+std::string trimmedBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+std::string modeTitle(ProvMode mode, bool ru) {
+    switch (mode) {
+    case ProvMode::rec:
+        return "NDL";
+    case ProvMode::ocTech:
+        return s("Техно · OC", "Tech · OC", {}, ru);
+    case ProvMode::ccrTech:
+        return s("Техно · CCR", "Tech · CCR", {}, ru);
+    case ProvMode::vizu:
+        return s("Пещеры", "Caves", {}, ru);
+    }
+    return {};
+}
+
+std::string planName(const ModeTree& tree, bool ru) {
+    const auto title = tree.answers.site ? *tree.answers.site : modeTitle(tree.mode, ru);
+    return title + " \u00B7 " + depth(tree.answers.depth, ru) + " / " +
+           plainNumber(tree.answers.time) + " " + s("мин", "min", {}, ru);
+}
+
+bool sameDive(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    const auto first = nameParts(a);
+    const auto second = nameParts(b);
+    return first && second && (*first)[1] == (*second)[1];
+}
+
+std::optional<std::string> retitled(std::string_view name, const PlanInput& input) {
+    const auto parts = nameParts(name);
+    if (!parts || input.levels.empty()) {
+        return std::nullopt;
+    }
+    double deepest = input.levels.front().depthM;
+    for (const auto& level : input.levels) {
+        deepest = std::max(deepest, level.depthM);
+    }
+    if (!std::isfinite(deepest) || !(deepest > 0)) {
+        return std::nullopt;
+    }
+    const auto& first = input.levels.front();
+    const double rate = first.depthM < 0 ? input.settings.ascentRate : input.settings.descentRate;
+    const double minutes = std::max(0.0, first.durationMin - std::fabs(first.depthM) / rate);
+    if (!std::isfinite(minutes) || !(minutes > 0)) {
+        return std::nullopt;
+    }
+    const auto depthText =
+        Units::isImperial() ? Units::number(deepest, UnitQuantity::depth) : plainNumber(deepest);
+    const auto text = (*parts)[1] + " \u00B7 " + depthText + (*parts)[3] + " / " +
+                      plainNumber(roundHalfAway(minutes)) + (*parts)[5];
+    return firstGraphemes(text, 80);
+}
+
+Names cylinderNames(const ModeTree& tree, const PlanInput& input, bool ru) {
+    const auto list = CylinderLabels::names(input.cylinders, s("л", "L", {}, ru), false);
+    Names names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        names[tree.mode == ProvMode::rec ? std::string("duzedurid-rec")
+                                         : "duzedurid-c" + std::to_string(i)] = list[i];
+    }
+    return names;
+}
+
+std::string recCylinderField(const std::optional<std::string>& answer) {
+    if (!answer) {
+        return {};
+    }
+    if (!Units::isImperial()) {
+        return *answer;
+    }
+    std::string text = *answer;
+    std::replace(text.begin(), text.end(), ',', '.');
+    const auto litres = parseDouble(text);
+    if (!litres || !std::isfinite(*litres)) {
+        return *answer;
+    }
+    return plainNumber(roundHalfAway(*litres * recFill() / Units::litresPerCubicFoot));
+}
+
+std::optional<std::string> recCylinderLitres(std::string_view field) {
+    auto text = trimmedBlanks(field);
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    if (!Units::isImperial()) {
+        return text;
+    }
+    std::string number = text;
+    std::replace(number.begin(), number.end(), ',', '.');
+    const auto cubicFeet = parseDouble(number);
+    if (!cubicFeet || !std::isfinite(*cubicFeet)) {
+        return text;
+    }
+    const double litres = *cubicFeet * Units::litresPerCubicFoot / std::max(recFill(), 1.0);
+    return plainNumber(roundHalfAway(litres * 10) / 10);
+}
+
+Date diveDay(std::string_view answer, Date today, const GuidedCalendar& calendar) {
+    const Date start = calendar.startOfDay(today);
+    if (answer == "today") {
+        return start;
+    }
+    if (answer == "tomorrow") {
+        return calendar.addingDays(start, 1).value_or(start);
+    }
+    return calendar.day(answer).value_or(start);
+}
+
+DiveLogEntry logEntry(const DuzeduridRun& run, const ModeTree& tree, Date now,
+                      const GuidedCalendar& calendar) {
+    auto entry = DiveLogEntry::from(run.input, &run.result);
+    const auto& site = tree.answers.site;
+    entry.site =
+        site && !trimmedBlanks(*site).empty() ? *site : planName(tree, I18n::language() == "ru");
+    const Date day = diveDay(tree.answers.diveDate, now, calendar);
+    entry.date =
+        day == calendar.startOfDay(now) ? now : calendar.addingHours(day, 12).value_or(day);
+    return entry;
+}
+
+} // namespace ostrakel::PlanCodes

@@ -1,0 +1,338 @@
+// Running a guided tree: the planner, the bailout plan, the dive team's gas report or the cave
+// engine, condensed into a plan summary with warning codes.
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
+#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/mix_analysis.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/model/plan_step.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ostrakel::DuzeduridMapper {
+
+namespace {
+
+/// The remaining pressure of a code, rounded half up as a whole number.
+std::string wholeBar(double bar) {
+    return ProvChange::fmt(std::floor(bar + 0.5));
+}
+
+double ruleTurn(const VizuPlan& cave, double start) {
+    const double reserve = cave.turnReserveBar;
+    switch (cave.turnRule) {
+    case TurnRule::thirds:
+        return start - (start - reserve) / 3;
+    case TurnRule::quarter:
+        return start - (start - reserve) * 0.25;
+    case TurnRule::sixth:
+        return start - (start - reserve) / 6;
+    case TurnRule::fifth:
+        return start - (start - reserve) * 0.2;
+    case TurnRule::halfPlus15:
+        return start * 0.5 + 15;
+    case TurnRule::custom:
+        return start - (start - reserve) * cave.turnFraction.value_or(1.0 / 3.0);
+    }
+    return start;
+}
+
+std::vector<MemberLine> caveTeamLines(const Vizu::VizuResult& r, const DuzeduridContext& c) {
+    std::vector<MemberLine> lines;
+    if (!r.matching) {
+        return lines;
+    }
+    std::map<std::string, double> sacOf;
+    std::map<std::string, TeamCylinder> primaryOf;
+    if (c.team) {
+        for (const auto& member : *c.team) {
+            sacOf.emplace(member.id, member.sacLpm);
+            const auto primary = std::find_if(member.cylinders.begin(), member.cylinders.end(),
+                                              [](const TeamCylinder& t) { return !t.stage; });
+            if (primary != member.cylinders.end()) {
+                primaryOf.emplace(member.id, *primary);
+            }
+        }
+    }
+    std::optional<std::size_t> limiting;
+    if (r.input.vizu) {
+        for (std::size_t i = 0; i < r.matching->size(); ++i) {
+            const auto& turn = (*r.matching)[i];
+            const auto primary = primaryOf.find(turn.memberId);
+            if (primary == primaryOf.end() || !turn.turnBar) {
+                continue;
+            }
+            if (std::fabs(*turn.turnBar - ruleTurn(*r.input.vizu, primary->second.startBar)) <=
+                0.000001) {
+                limiting = i;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < r.matching->size(); ++i) {
+        const auto& turn = (*r.matching)[i];
+        const auto sac = sacOf.find(turn.memberId);
+        MemberLine line{turn.name, sac != sacOf.end() ? sac->second : r.input.settings.sacBottom};
+        line.bar = turn.turnBar && std::isfinite(*turn.turnBar) ? turn.turnBar : std::nullopt;
+        line.first = limiting == i;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<MemberLine> teamLines(const TeamPlanning::Report& report,
+                                  const std::vector<TeamMember>& members, const PlanInput& input) {
+    std::vector<MemberLine> lines;
+    std::optional<std::size_t> limiting;
+    double smallest = 0;
+    for (std::size_t i = 0; i < report.minGas.size(); ++i) {
+        const auto& entry = report.minGas[i];
+        if (!entry.bar) {
+            continue;
+        }
+        const double margin = entry.startBar.value_or(0) - *entry.bar;
+        if (!limiting || margin < smallest) {
+            limiting = i;
+            smallest = margin;
+        }
+    }
+    for (const auto& entry : report.minGas) {
+        const auto member = std::find_if(members.begin(), members.end(), [&](const TeamMember& m) {
+            return m.id == entry.memberId;
+        });
+        MemberLine line{member != members.end() ? member->name : std::string(),
+                        member != members.end() ? member->sacLpm : input.settings.sacBottom};
+        line.bar = entry.bar && std::isfinite(*entry.bar) ? entry.bar : std::nullopt;
+        line.first = limiting && report.minGas.size() > 1 &&
+                     entry.memberId == report.minGas[*limiting].memberId;
+        line.sufficient = entry.sufficient;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+/// Codes of a rebreather tree before its run: the diluent above a setpoint, and an analysed
+/// diluent that is not the planned one.
+void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
+                     std::vector<std::string>& codes) {
+    const auto checks = DuzeduridCcr::setpointChecks(tree.answers, input.env);
+    codes.insert(codes.end(), checks.begin(), checks.end());
+    const auto diluent = std::find_if(input.cylinders.begin(), input.cylinders.end(),
+                                      [](const Cylinder& c) { return c.role == GasRole::diluent; });
+    if (diluent == input.cylinders.end()) {
+        return;
+    }
+    const auto& a = tree.answers;
+    const auto effective = MixAnalysis::effective(diluent->gas, a.diluentO2, a.diluentHe);
+    if (effective && MixAnalysis::deviates(diluent->gas, a.diluentO2, a.diluentHe)) {
+        codes.push_back("MixDeviation(" + diluent->gas.name() + "," + effective->name() + ")");
+    }
+}
+
+DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInput mappedInput,
+                     std::vector<std::string> codes) {
+    const PlanInput& input = mappedInput.input;
+    const auto& a = tree.answers;
+    if (a.routeOn && a.routeEntry && *a.routeEntry > a.depth) {
+        codes.push_back("RouteEntryClamped(" + ProvChange::fmt(*a.routeEntry) + "," +
+                        ProvChange::fmt(a.depth) + ")");
+    }
+    auto notices = Vizu::retiredRuleWarnings(input);
+    if (input.vizu) {
+        const auto assumed = VizuDepths::warnings(*input.vizu);
+        notices.insert(notices.end(), assumed.begin(), assumed.end());
+    }
+    const auto drops = VizuEntryDrop::warnings(input);
+    notices.insert(notices.end(), drops.begin(), drops.end());
+
+    PlanInput calculation = input;
+    if (input.vizu && !VizuRoute::externalCacheError(input)) {
+        auto applied = VizuDepths::appliedVizu(*input.vizu);
+        if (!(applied == *input.vizu)) {
+            calculation.vizu = std::move(applied);
+        }
+    }
+    Vizu::CalcOptions options;
+    options.team = c.team ? c.team : Vizu::planTeam(input);
+    options.checks = true;
+    options.ndl = true;
+    auto r = Vizu::planCalculated(calculation, options);
+    if (!notices.empty()) {
+        notices.insert(notices.end(), r.warnings.begin(), r.warnings.end());
+        r.warnings = std::move(notices);
+    }
+    std::map<std::int64_t, double> turns;
+    if (r.turn) {
+        for (const auto& cylinder : r.turn->cylinders) {
+            const double shown = std::ceil(cylinder.turnBar - 0.000000001);
+            if (std::isfinite(shown)) {
+                turns[cylinder.cylinderIndex] = shown;
+            }
+        }
+    }
+    if (c.vizuCertMissing) {
+        codes.emplace_back("NoVizuCert");
+    }
+    auto s = summary(tree, r.input, r.plan, r.warnings, turns, codes);
+    s.team = caveTeamLines(r, c);
+    PlanInput engineInput = r.input;
+    PlanResult plan = r.plan;
+    return DuzeduridRun{std::move(engineInput),
+                        std::move(plan),
+                        std::nullopt,
+                        std::move(r),
+                        std::nullopt,
+                        std::move(s),
+                        std::move(mappedInput.rowCylinders)};
+}
+
+} // namespace
+
+DuzeduridRun run(const ModeTree& tree, const DuzeduridContext& c) {
+    return runMapped(tree, c, mapped(tree, c));
+}
+
+DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedInput m) {
+    std::vector<std::string> codes;
+    if (Duzedurid::isCcr(tree.mode, tree.answers)) {
+        rebreatherCodes(tree, m.input, codes);
+    }
+    if (tree.mode == ProvMode::vizu) {
+        return runCave(tree, c, std::move(m), std::move(codes));
+    }
+    const PlanInput& input = m.input;
+    auto plan = Planning::plan(input);
+    std::optional<PlanResult> bailout;
+    if (input.settings.mode == BreathingMode::ccr) {
+        bailout = Planning::bailout(input, true);
+    }
+    std::optional<TeamPlanning::Report> report;
+    std::vector<TeamMember> members;
+    if (tree.mode == ProvMode::ocTech && tree.answers.teamOn) {
+        members = c.team ? *c.team : TeamPlanning::defaultTeam(input);
+        report = TeamPlanning::report(input, members, 1.0);
+        for (const auto& issue : report->issues) {
+            codes.push_back("Team(" + issue + ")");
+        }
+        if (report->error) {
+            codes.push_back("TeamError(" + *report->error + ")");
+        }
+    }
+    if (tree.answers.branch == GasBranch::manual) {
+        const auto rows = modWarnings(tree, input);
+        codes.insert(codes.end(), rows.begin(), rows.end());
+    }
+    if (bailout) {
+        if (bailout->error) {
+            codes.push_back("BailoutError(" + *bailout->error + ")");
+        }
+        for (const auto& usage : bailout->gasUsage) {
+            if (!usage.sufficient && isBailoutCylinder(input, usage.cylinderIndex)) {
+                codes.push_back("BailoutReserve(" + *cylinderId(tree, input, usage.cylinderIndex) +
+                                "," + wholeBar(usage.barRemaining) + ")");
+            }
+        }
+    }
+    auto s = summary(tree, input, plan, plan.warnings, {}, codes);
+    if (report) {
+        s.team = teamLines(*report, members, input);
+    }
+    if (bailout) {
+        BailoutSummary b{bailout->runtimeMin, bailout->decoTimeMin};
+        for (const auto& usage : bailout->gasUsage) {
+            if (isBailoutCylinder(input, usage.cylinderIndex)) {
+                b.gas.push_back(
+                    {gasId(tree, input, usage.cylinderIndex), usage.litres, usage.barRemaining});
+            }
+        }
+        b.error = bailout->error;
+        s.bailout = std::move(b);
+    }
+    return DuzeduridRun{std::move(m.input), std::move(plan), std::move(bailout),       std::nullopt,
+                        std::move(report),  std::move(s),    std::move(m.rowCylinders)};
+}
+
+PlanSummary summary(const ModeTree& tree, const DuzeduridContext& context) {
+    return run(tree, context).summary;
+}
+
+SummaryProvider provider(const DuzeduridContext& context) {
+    return [context](const ModeTree& tree) { return summary(tree, context); };
+}
+
+PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResult& result,
+                    const std::vector<PlanWarning>& warnings,
+                    const std::map<std::int64_t, double>& turns,
+                    const std::vector<std::string>& extra) {
+    PlanSummary s{result.runtimeMin, result.decoTimeMin, result.cns, result.otu};
+    for (const auto& [count, usage] : PlanFormatter::groupedUsage(result.gasUsage)) {
+        PlanCylinderGas line{gasId(tree, input, usage.cylinderIndex), usage.litres,
+                             usage.barRemaining};
+        if (const auto turn = turns.find(usage.cylinderIndex); turn != turns.end()) {
+            line.turnPressure = turn->second;
+        }
+        line.count = count;
+        s.gas.push_back(std::move(line));
+    }
+    if (result.error) {
+        s.warnings.push_back("Error(" + *result.error + ")");
+    }
+    for (const auto& warning : warnings) {
+        switch (warning.severity) {
+        case WarningSeverity::danger:
+            s.warnings.push_back("PlanDanger(" + warning.text + ")");
+            break;
+        case WarningSeverity::warning:
+            s.warnings.push_back("PlanWarning(" + warning.text + ")");
+            break;
+        case WarningSeverity::info:
+            break;
+        }
+    }
+    for (const auto& usage : result.gasUsage) {
+        if (!usage.sufficient) {
+            s.warnings.push_back("Reserve(" + gasId(tree, input, usage.cylinderIndex) + "," +
+                                 wholeBar(usage.barRemaining) + ")");
+        }
+    }
+    s.warnings.insert(s.warnings.end(), extra.begin(), extra.end());
+    if (tree.mode == ProvMode::rec) {
+        s.ndl = result.ndlAtBottomMin;
+    }
+    s.sacRule = input.settings.sacRule();
+    return s;
+}
+
+std::optional<std::pair<double, double>> bailoutFailure(const std::optional<PlanResult>& bailout) {
+    if (!bailout) {
+        return std::nullopt;
+    }
+    for (const auto& step : bailout->steps) {
+        if (step.kind == StepKind::gasSwitch && !step.isLoop) {
+            return std::pair{step.startDepth, step.runtimeMin};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ppO2Line(const ModeTree& tree, const DuzeduridContext& context) {
+    const auto s = settings(tree, context);
+    return I18n::text(2656, I18n::decimal(s.bottomPpO2Max, Digits(1)),
+                      I18n::decimal(s.decoSwitchPpO2, Digits(1)));
+}
+
+} // namespace ostrakel::DuzeduridMapper

@@ -1,0 +1,303 @@
+// The gas step and the rebreather step: row checks and counter-diffusion, completeness, rows
+// from plans and equipment, the reused-set depth test, rebreather answer checks and advice.
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_advice.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/model/plan_input.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+
+const DiveEnvironment fresh(0, WaterType::fresh);
+
+ManualGas row(std::string gas, std::optional<double> switchDepth = {},
+              std::optional<std::string> role = {}) {
+    ManualGas r{std::move(gas), switchDepth, 11.1, 1, 200.0};
+    r.role = std::move(role);
+    return r;
+}
+
+DuzeduridContext context(double bottom = 1.4, double deco = 1.6) {
+    PlanSettings s;
+    s.bottomPpO2Max = bottom;
+    s.decoSwitchPpO2 = deco;
+    return DuzeduridContext(s, fresh);
+}
+
+TEST(DuzeduridGasFork, RowChecksAndCounterDiffusion) {
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 60;
+    const std::vector<ManualGas> rows{row("EAN50", 21.0), row("Tx 18/45"),
+                                      row("EAN50", 33.0), row("Tx 21/35", 36.0),
+                                      row("Foo", 6.0),    row("EAN50", {}, "deco")};
+    const auto checks = DuzeduridGasFork::checks(tree, rows, context());
+    ASSERT_EQ(checks.size(), rows.size());
+    EXPECT_FALSE(checks[1].icdFrom);
+    // Compared with the gas before it in the walk, EAN50 at 33 m, not the trimix bottom gas:
+    // no helium is given up there.
+    EXPECT_FALSE(checks[0].icd);
+    EXPECT_EQ(checks[0].icdFrom, Gas::nitrox(50));
+    ASSERT_TRUE(checks[3].icd);
+    EXPECT_EQ(checks[3].icd->level, IcdRule::Level::warning);
+    ASSERT_TRUE(checks[2].icd);
+    EXPECT_EQ(checks[2].icd->level, IcdRule::Level::danger);
+    EXPECT_FALSE(checks[4].valid());
+    EXPECT_FALSE(checks[5].valid());
+    EXPECT_EQ(checks[5].depth, 60);
+
+    // Trimix 18/45 to nitrox 50 at 21 m alone: dN2 0.13 > dHe / 5, a warning.
+    const auto pair =
+        DuzeduridGasFork::checks(tree, {row("Tx 18/45"), row("EAN50", 21.0)}, context());
+    ASSERT_TRUE(pair[1].icd);
+    EXPECT_EQ(pair[1].icd->level, IcdRule::Level::warning);
+    EXPECT_NEAR(pair[1].icd->dN2, 0.13, 1e-9);
+    EXPECT_TRUE(pair[1].decoAfterTrimix == false);
+    const auto lean =
+        DuzeduridGasFork::checks(tree, {row("Tx 18/45"), row("EAN32", 21.0)}, context());
+    EXPECT_TRUE(lean[1].decoAfterTrimix);
+}
+
+TEST(DuzeduridGasFork, LimitsOfASingleRow) {
+    const auto atLimit = DuzeduridGasFork::check(row("O2", 6.0), 40, false, 1.4, fresh, 1.6);
+    const double p = fresh.pressureAtDepth(6);
+    EXPECT_DOUBLE_EQ(atLimit.ppO2, p);
+    const auto onRebreather = DuzeduridGasFork::check(row("EAN32"), 40, true, 1.4, fresh, 1.6);
+    EXPECT_EQ(onRebreather.limit, 1.6);
+    EXPECT_EQ(DuzeduridGasFork::check(row("EAN32"), 40, false, 1.4, fresh, 1.6).limit, 1.4);
+    // Exactly at limit plus the tolerance is not too high.
+    const double depth = fresh.depthAtPressure(1.43 / 0.32);
+    EXPECT_FALSE(DuzeduridGasFork::check(row("EAN32"), depth, false, 1.4, fresh, 1.6).ppO2High);
+}
+
+TEST(DuzeduridGasFork, Completeness) {
+    EXPECT_TRUE(DuzeduridGasFork::manualMissing({}));
+    EXPECT_TRUE(DuzeduridGasFork::manualMissing({row("EAN50", {}, "stage")}));
+    EXPECT_FALSE(DuzeduridGasFork::manualMissing({row("Air")}));
+    EXPECT_FALSE(DuzeduridGasFork::rowComplete(row("EAN50", {}, "deco")));
+    auto noFill = row("Air");
+    noFill.startBar.reset();
+    EXPECT_TRUE(DuzeduridGasFork::manualMissing({noFill}));
+}
+
+TEST(DuzeduridGasFork, RowsFromAPlanAndFromEquipment) {
+    auto plan = PlanInput::sampleTech();
+    const auto bottom = plan.cylinders.front();
+    auto deco = Cylinder(Uuid::random(), Gas::nitrox(50), GasRole::deco, 7, 200, true);
+    auto other = Cylinder(Uuid::random(), Gas::oxygen, GasRole::deco, 7, 200, true);
+    plan.cylinders = {bottom, deco, deco, other, deco};
+    plan.levels.front().cylinderIndex = 0;
+    const auto rows = DuzeduridGasFork::fromPlan(plan, fresh);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].count, 2);
+    EXPECT_EQ(rows[1].switchDepth, 21);
+    EXPECT_EQ(rows[3].count, 1);
+
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 30;
+    EXPECT_EQ(DuzeduridGasFork::seedManual(tree, {}, fresh)[0].gas, "EAN32");
+    tree.answers.depth = 30.1;
+    EXPECT_EQ(DuzeduridGasFork::seedManual(tree, {}, fresh)[0].gas, "Tx21/35");
+    const EquipmentKit kit("kit", BreathingMode::oc, {bottom, deco, deco}, 3, 200);
+    const auto seeded = DuzeduridGasFork::seedManual(tree, {kit}, fresh);
+    EXPECT_EQ(seeded.size(), 2u);
+    EXPECT_EQ(DuzeduridGasFork::gearCylinders(tree, {kit, kit}).size(), 2u);
+}
+
+TEST(DuzeduridGasFork, ReusedSetDepthTest) {
+    EXPECT_FALSE(DuzeduridGasFork::setMismatch(40, 44));
+    EXPECT_TRUE(DuzeduridGasFork::setMismatch(29, 31));
+    EXPECT_TRUE(DuzeduridGasFork::setMismatch(46, 57));
+}
+
+TEST(DuzeduridCcr, AnswerChecks) {
+    const auto answers = Duzedurid::defaultAnswers(ProvMode::ccrTech);
+    EXPECT_EQ(DuzeduridCcr::missing(answers, ProvMode::ccrTech),
+              (std::vector<std::string>{"Diluent", "SpDescent", "SpAscent", "DilVolume", "O2Volume",
+                                        "O2Bar"}));
+    EXPECT_EQ(DuzeduridCcr::missing(answers, ProvMode::vizu),
+              (std::vector<std::string>{"Diluent", "DilVolume", "O2Volume", "O2Bar"}));
+    EXPECT_EQ(DuzeduridCcr::setpointError(0.3, 1.3), "SpLowRange");
+    EXPECT_EQ(DuzeduridCcr::setpointError(0.7, 1.7), "SpHighRange");
+    EXPECT_FALSE(DuzeduridCcr::setpointError(1.0, 1.0));
+    EXPECT_EQ(DuzeduridCcr::setpointError(std::nullopt, 1.8), "SpHighRange");
+    EXPECT_FALSE(DuzeduridCcr::setpointError(0.9, std::nullopt));
+    EXPECT_EQ(DuzeduridCcr::setpointError(0.9, 0.8).value_or("none"), "SpHighRange");
+    EXPECT_FALSE(DuzeduridCcr::switchDepthError(12, 6));
+    EXPECT_EQ(DuzeduridCcr::switchDepthError(12, 12), "SpDepthOrder");
+    EXPECT_TRUE(DuzeduridCcr::turnShareValid(1.0 / 3.0));
+    EXPECT_FALSE(DuzeduridCcr::turnShareValid(0.34));
+    EXPECT_FALSE(DuzeduridCcr::turnShareValid(std::nullopt));
+    EXPECT_EQ(DuzeduridCcr::switchRange(0.5).hi, 1);
+    EXPECT_EQ(DuzeduridCcr::switchRange(250).hi, 200);
+    auto a = answers;
+    a.spAscentDepth = 3;
+    EXPECT_EQ(DuzeduridCcr::switchNote(a), "SpAscentBelowLastStop");
+    a.spAscentDepth = 6;
+    EXPECT_FALSE(DuzeduridCcr::switchNote(a));
+}
+
+TEST(DuzeduridCcr, DiluentAboveTheSetpoints) {
+    TreeAnswers a(40, 20);
+    a.diluent = "Air";
+    a.setpointHigh = 1.0;
+    EXPECT_EQ(DuzeduridCcr::setpointChecks(a, fresh),
+              (std::vector<std::string>{"DilAboveHighSp(1.04,40,1)"}));
+    a.setpointLow = 0.2;
+    EXPECT_EQ(DuzeduridCcr::setpointChecks(a, fresh).size(), 1u);
+    a.spDescentDepth = 12;
+    EXPECT_EQ(DuzeduridCcr::setpointChecks(a, fresh)[0].substr(0, 14), "DilAboveLowSp(");
+
+    const auto hypoxic = DuzeduridCcr::diluent("Tx 10/70", 60, fresh, std::nullopt);
+    EXPECT_TRUE(hypoxic.hypoxic());
+    EXPECT_FALSE(hypoxic.warn());
+    EXPECT_TRUE(DuzeduridCcr::diluent("Air", 40, fresh, std::nullopt).endHigh());
+    const auto none = DuzeduridCcr::diluent(std::nullopt, 30, fresh, std::nullopt);
+    EXPECT_EQ(none.problem, "Empty");
+    EXPECT_TRUE(DuzeduridCcr::diluent(std::nullopt, 30, fresh, Gas::air).valid());
+}
+
+DuzeduridRun fakeRun(PlanInput input, std::vector<GasUsage> usage,
+                     std::vector<std::vector<std::int64_t>> rows) {
+    auto result = Planning::plan(input);
+    result.gasUsage = std::move(usage);
+    return DuzeduridRun{std::move(input),        std::move(result), {}, {}, {},
+                        PlanSummary{1, 1, 1, 1}, std::move(rows)};
+}
+
+TEST(DuzeduridAdvice, RowAdvice) {
+    auto tree = Duzedurid::setManual(Duzedurid::newTree(ProvMode::ocTech),
+                                     {row("EAN50", 24.0), row("EAN36")});
+    tree.answers.branch = GasBranch::manual;
+    tree.answers.depth = 40;
+    auto input = PlanInput::sampleTech();
+    input.env = fresh;
+    const auto run = fakeRun(input, {}, {{1}, {0}});
+    const auto all = DuzeduridAdvice::all(tree, run, context(1.4, 1.6));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].kind, "SwitchDepth");
+    EXPECT_EQ(all[0].to, 21);
+    EXPECT_EQ(all[1].kind, "BottomMix");
+    EXPECT_EQ(all[1].to, 28);
+    EXPECT_EQ(all[1].toGas, "EAN28");
+    EXPECT_EQ(DuzeduridAdvice::node(all[1]), ProvNode::gas);
+
+    auto calc = tree;
+    calc.answers.branch = GasBranch::calc;
+    EXPECT_TRUE(DuzeduridAdvice::all(calc, run, context()).empty());
+
+    const auto kept = DuzeduridAdvice::keep(DuzeduridAdvice::keep(tree, all[0]), all[0]);
+    EXPECT_EQ(kept.answers.keptAdvice, std::vector<std::string>{all[0].id()});
+    EXPECT_TRUE(DuzeduridAdvice::isKept(kept, all[0]));
+    const auto applied = DuzeduridAdvice::applyTo(kept.answers, all[0]);
+    EXPECT_TRUE(applied.keptAdvice.empty());
+    EXPECT_EQ(applied.memory(GasBranch::manual).manual->at(0).switchDepth, 21);
+}
+
+TEST(DuzeduridAdvice, VolumeAdviceUsesTheCylindersTheRowsBecame) {
+    auto twin = row("Air");
+    twin.volumeL = 12;
+    twin.count = 2;
+    auto tree =
+        Duzedurid::setManual(Duzedurid::newTree(ProvMode::vizu), {row("EAN50", 21.0), twin});
+    tree.answers.branch = GasBranch::manual;
+    auto input = PlanInput::sampleTech();
+    input.settings.reserveBar = 50;
+    input.cylinders = {Cylinder(Uuid::random(), Gas::air, GasRole::bottom, 24, 200, true),
+                       Cylinder(Uuid::random(), Gas::nitrox(50), GasRole::deco, 11.1, 200, true)};
+    // The twin rule made one 24 L cylinder of the two 12 L rows: 4500 L over 150 bar needs
+    // 30 L, that is 15 L per row volume.
+    const auto run = fakeRun(
+        input, {{0, "Air", 4500, 187, 13, false}, {1, "EAN50", 100, 9, 191, true}}, {{1}, {0}});
+    const auto all = DuzeduridAdvice::all(tree, run, context());
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].kind, "Volume");
+    EXPECT_EQ(all[0].row, 1);
+    EXPECT_EQ(all[0].from, 12);
+    EXPECT_EQ(all[0].to, 15);
+    const auto tooBig = fakeRun(input, {{0, "Air", 90000, 187, 13, false}}, {{1}, {0}});
+    EXPECT_TRUE(DuzeduridAdvice::all(tree, tooBig, context()).empty());
+}
+
+TEST(DuzeduridAdvice, RebreatherAdviceRaisesOnly) {
+    auto tree = Duzedurid::setManual(Duzedurid::newTree(ProvMode::ccrTech), {});
+    tree.answers.diluent = "Air";
+    auto input = PlanInput::sampleCCR();
+    input.env = fresh;
+    const double depthFor135 = fresh.depthAtPressure(1.35 / 0.21);
+    tree.answers.depth = depthFor135;
+    tree.answers.setpointHigh = 1.3;
+    tree.answers.o2VolumeL = 2;
+    tree.answers.o2Bar = 200;
+    input.settings.reserveBar = 50;
+    const auto run = fakeRun(input, {{-1, "O2", 500, 250, -50, false}}, {});
+    const auto all = DuzeduridAdvice::all(tree, run, context());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].kind, "SpHigh");
+    EXPECT_EQ(all[0].from, 1.3);
+    EXPECT_EQ(all[0].to, 1.4);
+    EXPECT_EQ(DuzeduridAdvice::node(all[0]), ProvNode::dil);
+    EXPECT_EQ(all[1].kind, "O2Cylinder");
+    EXPECT_EQ(all[1].to, 5.7);
+
+    // 1.65 bar would need 1.7, above 1.6: nothing.
+    tree.answers.depth = fresh.depthAtPressure(1.65 / 0.21);
+    EXPECT_EQ(DuzeduridAdvice::all(tree, fakeRun(input, {}, {}), context()).size(), 0u);
+    // 1.304 bar is "1.30" in its code; read exactly it still asks for a raise to 1.4, never
+    // for the setpoint it already has.
+    tree.answers.depth = fresh.depthAtPressure(1.304 / 0.21);
+    const auto raise = DuzeduridAdvice::all(tree, fakeRun(input, {}, {}), context());
+    ASSERT_EQ(raise.size(), 1u);
+    EXPECT_EQ(raise[0].to, 1.4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DuzeduridGasFork, CalculatedCardsAndTheirGroups) {
+    EXPECT_TRUE(DuzeduridGasFork::calcCards(Duzedurid::newTree(ProvMode::rec), context()).empty());
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 40;
+    tree.answers.time = 20;
+    // The tree stands on the manual branch: the cards still show the calculated sets.
+    tree = Duzedurid::setManual(tree, {row("Air")});
+    tree.answers.branch = GasBranch::manual;
+    const auto cards = DuzeduridGasFork::calcCards(tree, context());
+    ASSERT_FALSE(cards.empty());
+    // The smallest set is the optimal one, so its card is never shown beside it.
+    EXPECT_EQ(cards[0].pick, CalcPick::optimal);
+    for (const auto& card : cards) {
+        EXPECT_NE(card.pick, CalcPick::min);
+        EXPECT_FALSE(card.cylinders.empty());
+        EXPECT_EQ(card.minEndBar().has_value(), !card.summary.gas.empty());
+    }
+    const CardCylinder a{"EAN50", 7, GasRole::deco, 200};
+    const CardCylinder b{"O2", 7, GasRole::deco, 200};
+    EXPECT_EQ(DuzeduridGasFork::grouped({a, b, a}),
+              (std::vector<std::pair<std::int64_t, CardCylinder>>{{2, a}, {1, b}}));
+    CalcCard shortCard{CalcPick::reserve, {}, PlanSummary{1, 1, 1, 1}};
+    shortCard.summary.warnings = {"X(Reserve(1))"};
+    EXPECT_FALSE(shortCard.reserveShort());
+    shortCard.summary.warnings = {"BailoutReserve(duzedurid-c1,20)"};
+    EXPECT_TRUE(shortCard.reserveShort());
+    EXPECT_FALSE(shortCard.minEndBar());
+}
+
+TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
+    const auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    const auto filled = Duzedurid::fillFromPlan(tree, PlanInput::sampleTech(), fresh);
+    const auto memory = filled.answers.memory(GasBranch::manual);
+    EXPECT_TRUE(memory.seen);
+    ASSERT_TRUE(memory.manual);
+    EXPECT_FALSE(memory.manual->empty());
+    EXPECT_FALSE(filled.answers.branch);
+    EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas::nitrox(50), fresh, 1.6), 21);
+    EXPECT_EQ(DuzeduridGasFork::defaultSwitch(Gas(0, 1), fresh, 1.6), 0);
+}
+
+} // namespace

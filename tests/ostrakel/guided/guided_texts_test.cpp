@@ -1,0 +1,233 @@
+// Texts of the guided planner: recorded changes, plan names and their recognition, cylinder
+// labels and names, the recreational cylinder field, the dive day, log entries and exports.
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/guided/dive_log_export.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+using C = ProvChange;
+
+TEST(PlanCodesChange, LinesOfRecordedChanges) {
+    const tests::ScopedLanguage english("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    struct Case {
+        ProvChange change;
+        bool ru;
+        std::string line;
+    };
+    const Case cases[] = {
+        {C::Depth{40, 45.26}, false, "Depth 40 m → 45.3 m"},
+        {C::Time{30, 32.5}, true, "Время 30 → 32.5 мин"},
+        {C::Date{"today", "2025-07-01"}, true, "Дата сегодня → 2025-07-01"},
+        {C::Setpoints{{}, {}, 0.7, 1.3}, false, "Setpoints —/— → 0.7/1.3"},
+        {C::Gases{"calc:optimal", "manual:"}, false, "Gases: Calculate · Optimal → Enter"},
+        {C::Gases{"last:abc", "calc"}, false, "Gases: Same as last time → Calculate · "},
+        {C::Gases{"calc:deep", "manual:EAN50@21,,O2@6"}, false,
+         "Gases: Calculate · deep → Enter · EAN50 ↓21 m, O2 ↓6 m"},
+        {C::Algorithm{"vpm", "zhl:30/70"}, false, "Algorithm VPM-B → ZH-L16C GF 30/70"},
+        {C::Route{{}, {}, {}, {}}, false, "Route: default → default"},
+        {C::TurnShare{0.333, {}}, false, "Own share 33 → — %"},
+        {C::Circuit{ProvCircuit::oc, ProvCircuit::ccr}, false, "Circuit OC → CCR"},
+        {C::Repetitive{false}, true, "Не повторное"},
+        {C::Diluent{{}, "Air"}, false, "Diluent from the proposal → Air"},
+        {C::Sac{SacAnswers{20.0}, SacAnswers{18.0}}, false,
+         "Gas use RMV 20/profile ×by the rule/×by the rule → RMV 18/profile ×by the rule/×by the "
+         "rule"},
+        {C::Sac{SacAnswers{20.0}, SacAnswers{18.0, {}, {}, {}, {}, {}, 25.0}}, false,
+         "Gas use RMV 20/profile ×by the rule/×by the rule · bailout by the rule → RMV "
+         "18/profile ×by the rule/×by the rule · bailout 25"},
+        {C::Reserve{{}, {}}, false, "Reserve 50 → 50 bar"},
+        {C::Rule{TurnRule::thirds, TurnRule::halfPlus15}, false,
+         "Gas rule: Thirds → Half + 15 bar"},
+        {C::Water{"fresh", {}, "salt", 400.0}, false, "Water fresh → salt · 400 m"},
+        {C::PpO2Limits{{}, {}, 1.4, 1.6}, false, "ppO₂ limits —/— → 1.4/1.6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlanCodes::change(c.change, c.ru), c.line) << c.change.code();
+    }
+    const tests::ScopedLanguage german("de");
+    EXPECT_EQ(PlanCodes::change(C::Depth{40, 45}, false), "Tiefe 40 m → 45 m");
+    EXPECT_EQ(PlanCodes::rule(TurnRule::fifth, true), PlanCodes::rule(TurnRule::fifth, true));
+    EXPECT_NE(PlanCodes::rule(TurnRule::fifth, false), "");
+}
+
+TEST(PlanCodesChange, CylinderTexts) {
+    const tests::ScopedLanguage english("en");
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(PlanCodes::cylinderSize(11.14, 200, false), "11.1 L");
+        EXPECT_EQ(PlanCodes::recCylinder("12,5", false), "12.5 L");
+        EXPECT_EQ(PlanCodes::recCylinder("big", false), "big");
+        EXPECT_EQ(PlanCodes::recCylinder(std::nullopt, false), "—");
+        EXPECT_EQ(PlanCodes::recCylinderField("12,5"), "12,5");
+        EXPECT_EQ(PlanCodes::recCylinderLitres("12,5"), "12,5");
+        EXPECT_FALSE(PlanCodes::recCylinderLitres("  "));
+    }
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_EQ(PlanCodes::cylinderSize(11.1, 200, false), "78 cu ft");
+    EXPECT_EQ(PlanCodes::recCylinderField("11.1"), "78");
+    EXPECT_EQ(PlanCodes::recCylinderLitres("78"), "11");
+    EXPECT_EQ(PlanCodes::cylinderUnit(false), "cu ft");
+}
+
+TEST(PlanCodesNames, PlanNamesAndTheirRecognition) {
+    const tests::ScopedLanguage english("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    auto rec = Duzedurid::newTree(ProvMode::rec);
+    rec.answers.time = 45;
+    EXPECT_EQ(PlanCodes::planName(rec, false), "NDL · 18 m / 45 min");
+    EXPECT_TRUE(PlanCodes::sameDive("Tech · OC · 45 m / 40 min", "Tech · OC · 50 m / 35 min"));
+    EXPECT_FALSE(PlanCodes::sameDive("Tech · OC · 45 m / 40 min", "Tech · CCR · 45 m / 40 min"));
+    EXPECT_FALSE(PlanCodes::sameDive("One", "Two"));
+    EXPECT_FALSE(PlanCodes::sameDive("Tech · OC · 45 m / 40 min\n", "Tech · OC · 45 m / 40 min"));
+
+    auto input = PlanInput::sampleRec();
+    input.settings.descentRate = 20;
+    input.levels = {DiveLevel(Uuid::random(), 20, 47, 0)};
+    EXPECT_EQ(PlanCodes::retitled("Reef · 18 m / 45 min", input), "Reef · 20 m / 46 min");
+    EXPECT_EQ(PlanCodes::retitled("Reef · 18   ft / 45 min", input), "Reef · 20   ft / 46 min");
+    EXPECT_FALSE(PlanCodes::retitled("Reef", input));
+    const std::string longTitle(90, 'x');
+    EXPECT_EQ(PlanCodes::retitled(longTitle + " · 18 m / 45 min", input)->size(), 80u);
+    // A name of many thousands of characters is judged, not matched for ever.
+    EXPECT_FALSE(PlanCodes::sameDive(std::string(200000, ' ') + "a", "b"));
+    auto flat = input;
+    flat.levels.clear();
+    EXPECT_FALSE(PlanCodes::retitled("Reef · 18 m / 45 min", flat));
+
+    EXPECT_EQ(PlanCodes::cylinderNames(rec, input, false).size(), 1u);
+    EXPECT_TRUE(PlanCodes::cylinderNames(rec, input, false).contains("duzedurid-rec"));
+}
+
+TEST(PlanCodesNames, DiveDayAndLogEntry) {
+    const GuidedCalendar berlin("Europe/Berlin");
+    // 2025-07-01 09:30 in Berlin (UTC+2).
+    const Date now = Date::fromSecondsSince1970(1751355000);
+    const Date start = berlin.startOfDay(now);
+    EXPECT_EQ(berlin.minuteText(start), "2025-07-01 00:00");
+    EXPECT_EQ(PlanCodes::diveDay("today", now, berlin), start);
+    EXPECT_EQ(berlin.minuteText(PlanCodes::diveDay("tomorrow", now, berlin)), "2025-07-02 00:00");
+    EXPECT_EQ(berlin.minuteText(PlanCodes::diveDay("2025-08-15", now, berlin)), "2025-08-15 00:00");
+    EXPECT_EQ(PlanCodes::diveDay("2025-13-40", now, berlin), start);
+    EXPECT_EQ(PlanCodes::diveDay("soon", now, berlin), start);
+
+    DuzeduridContext context(PlanSettings{}, DiveEnvironment(0, WaterType::salt));
+    auto tree = Duzedurid::newTree(ProvMode::rec);
+    tree.answers.diveDate = "tomorrow";
+    tree.answers.site = "  Blue Hole ";
+    const auto run = DuzeduridMapper::run(tree, context);
+    const auto entry = PlanCodes::logEntry(run, tree, now, berlin);
+    EXPECT_EQ(berlin.minuteText(entry.date), "2025-07-02 12:00");
+    EXPECT_EQ(entry.site, "  Blue Hole ");
+    tree.answers.diveDate = "today";
+    tree.answers.site = " ";
+    const auto today = PlanCodes::logEntry(run, tree, now, berlin);
+    EXPECT_EQ(today.date, now);
+    EXPECT_EQ(today.site, PlanCodes::planName(tree, PlanCodes::isRu()));
+}
+
+TEST(CylinderLabels, SizesAndNumberedNames) {
+    const auto cyl = [](double volume, GasRole role, Gas gas = Gas::air) {
+        return Cylinder(Uuid::random(), gas, role, volume, 200, true);
+    };
+    EXPECT_EQ(CylinderLabels::size(cyl(24, GasRole::bottom), "L"), "D12");
+    EXPECT_EQ(CylinderLabels::size(cyl(14, GasRole::bottom), "L"), "D7");
+    EXPECT_EQ(CylinderLabels::size(cyl(14, GasRole::deco), "L"), "14 L");
+    EXPECT_EQ(CylinderLabels::size(cyl(20.06, GasRole::bottom), "L"), "D10.03");
+    EXPECT_EQ(CylinderLabels::size(cyl(21, GasRole::bottom), "L"), "21 L");
+    EXPECT_EQ(CylinderLabels::size(cyl(5.7, GasRole::deco), "L"), "S40");
+    EXPECT_EQ(
+        CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, "L", false),
+        (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
+}
+
+TEST(OnboardingSeed, CardsKitAndRates) {
+    OnboardingAnswers a{{"tx", "aow"}};
+    const auto name = [](std::string_view key) { return "L:" + std::string(key); };
+    auto cards = OnboardingSeed::certifications(a, name, "seed", Date{5});
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].levelOverride, "ow");
+    EXPECT_EQ(cards[1].levelOverride, "trimixNormoxic");
+    EXPECT_EQ(cards[1].level, "L:trimixNormoxic");
+    EXPECT_EQ(cards[0].agency, CertificationAgency::other);
+    a.owLevel = "aow";
+    EXPECT_EQ(OnboardingSeed::levelKey("aow", a), "aow");
+    EXPECT_EQ(OnboardingSeed::certifications(OnboardingAnswers{{"vizu", "nx", "nx", "wreck"}}, name,
+                                             "", Date{})
+                  .size(),
+              2u);
+
+    OnboardingAnswers own;
+    own.sac = "own";
+    own.sacBottom = 4;
+    EXPECT_FALSE(OnboardingSeed::sac(own));
+    own.sacBottom = 18;
+    own.sacDeco = 70;
+    EXPECT_EQ(OnboardingSeed::sac(own), std::pair(18.0, 18.0));
+
+    OnboardingAnswers kitAnswers;
+    kitAnswers.mainCylinder = "twin";
+    kitAnswers.stages = 8;
+    const auto kit = OnboardingSeed::kit(kitAnswers, "Twin");
+    ASSERT_TRUE(kit);
+    EXPECT_EQ(kit->cylinders.size(), 7u);
+    EXPECT_EQ(CylinderLabels::size(kit->cylinders[0], "L"), "D12");
+    EXPECT_EQ(kit->cylinders[2].gas, Gas::oxygen);
+    kitAnswers.mainCylinder = "single10";
+    EXPECT_FALSE(OnboardingSeed::kit(kitAnswers, "x"));
+    kitAnswers.mainCylinder = "sm";
+    kitAnswers.stages = 0;
+    const auto sm = OnboardingSeed::kit(kitAnswers, "SM");
+    EXPECT_EQ(CylinderLabels::names(sm->cylinders, "L", false),
+              (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
+}
+
+DiveLogEntry entry(double seconds, std::string site) {
+    DiveLogEntry e;
+    e.date = Date::fromSecondsSince1970(seconds);
+    e.site = std::move(site);
+    e.maxDepthM = 30;
+    e.durationMin = 45;
+    return e;
+}
+
+TEST(DiveLogExport, CsvAndTextExports) {
+    EXPECT_EQ(DiveLogExport::csv({}, "UTC"),
+              "date,site,max_depth_m,duration_min,mode,gases,sac_lpm,plan,source,notes\r\n");
+    EXPECT_EQ(DiveLogExport::text({}, "Plan", "UTC"), "");
+
+    auto a = entry(1751355000, "Reef, north");
+    a.notes = "line one\r\nsays \"hi\"";
+    a.gases = {"EAN32", "O2"};
+    a.planId = Uuid::random();
+    auto b = entry(1751355000, "=HYPERLINK(\"x\")");
+    b.mode = BreathingMode::ccr;
+    b.garminActivityId = 7;
+    auto c = entry(1751000000, "Lake");
+    c.notes = "-2 degrees";
+    const auto csv = DiveLogExport::csv({a, b, c}, "UTC");
+    const std::string expected =
+        "date,site,max_depth_m,duration_min,mode,gases,sac_lpm,plan,source,notes\r\n"
+        "2025-06-27 04:53,Lake,30.0,45.0,oc,,,,,'-2 degrees\r\n"
+        "2025-07-01 07:30,\"Reef, north\",30.0,45.0,oc,EAN32 O2,,1,,\"line one\nsays "
+        "\"\"hi\"\"\"\r\n"
+        "2025-07-01 07:30,\"'=HYPERLINK(\"\"x\"\")\",30.0,45.0,ccr,,,,Garmin,\r\n";
+    EXPECT_EQ(csv, expected);
+    EXPECT_EQ(DiveLogExport::text({a, b}, "Guided", "Europe/Berlin"),
+              "#1  2025-07-01 09:30  30.0 m  45.0 min  Reef, north  EAN32 · O2  [Guided]\n"
+              "#2  2025-07-01 09:30  30.0 m  45.0 min  =HYPERLINK(\"x\")");
+}
+
+} // namespace
