@@ -65,6 +65,8 @@ public:
     QDialog* atlasBuilderSheet() const { return atlasBuilderSheet_; }
     /// Handles an application link (a "trevanor:" address or a share address).
     void openLink(const QString& link);
+    /// Asks for a shared plan's text or link (what its QR code holds too) and opens it.
+    void openSharedPlan();
     /// The sheet of the first sync conflict, while one is shown.
     QDialog* conflictSheet() const;
     /// The log editor of the state's log draft, while one is shown.
@@ -119,7 +121,6 @@ private:
     QPushButton* barOk_ = nullptr;
     QPointer<QDialog> accountSwitch_;
     QPointer<QMessageBox> accountDefaults_;
-    QPointer<QWidget> settings_;
     QPointer<QWidget> manual_;
     QPointer<QWidget> glossary_;
     QPointer<QDialog> glossarySheet_;

@@ -2,6 +2,8 @@
 // help rows.
 #include "trevanor/shell/settings_window.hpp"
 
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/account_section.hpp"
@@ -9,11 +11,13 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/help/help_text.hpp"
+#include "ostrakel/model/units.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,43 +25,76 @@ namespace trevanor {
 
 using ostrakel::TextId;
 
-SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : QDialog(parent) {
+SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent)
+    : QDialog(parent), store_(store), isolated_(isolated), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("settings.window"));
-    setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
     setFixedWidth(560);
     setMinimumHeight(420);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    build();
+    connect(&store_, &Store::languageChanged, this, &SettingsWindow::build);
+}
+
+void SettingsWindow::build() {
+    setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
+    if (content_ != nullptr) {
+        layout_->removeWidget(content_);
+        content_->deleteLater();
+    }
     // The rows scroll: together they are taller than many screens.
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("settings.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(content);
-    auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), this);
+    content_ = scroll;
+    layout_->addWidget(content_);
+    auto* rows = new QWidget(scroll);
+    scroll->setWidget(rows);
+    auto* layout = new QVBoxLayout(rows);
+    // The unit system every number of plans and logs is shown and typed in.
+    auto* units = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{1119})), rows);
+    units->setObjectName(QStringLiteral("settings.units"));
+    auto* unitRows = new QVBoxLayout(units);
+    auto* unitChoice =
+        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::text(TextId{12642})),
+                          static_cast<int>(ostrakel::UnitSystem::metric)},
+                         {QString::fromStdString(ostrakel::I18n::text(TextId{12643})),
+                          static_cast<int>(ostrakel::UnitSystem::imperial)}},
+                        static_cast<int>(store_.units()), units);
+    unitChoice->setStem(QStringLiteral("settings.units"));
+    connect(unitChoice, &ChoiceChips::selectionWritten, this,
+            [this, unitChoice](const QVariant& v) {
+                unitChoice->setSelection(v);
+                store_.setUnits(static_cast<ostrakel::UnitSystem>(v.toInt()));
+            });
+    unitRows->addWidget(unitChoice);
+    auto* unitNote = new QLabel(QString::fromStdString(ostrakel::I18n::text(TextId{1122})), units);
+    unitNote->setObjectName(QStringLiteral("settings.units.note"));
+    TextStyles::note(unitNote);
+    unitRows->addWidget(unitNote);
+    layout->addWidget(units);
+    // The defaults for new plans and the certification checks, saved as they change.
+    layout->addWidget(new BreathingSection(store_, rows));
+    layout->addWidget(new CertSettingsSection(store_, rows));
+    auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), rows);
     account->setObjectName(QStringLiteral("settings.account"));
     auto* accountRows = new QVBoxLayout(account);
-    accountRows->addWidget(new AccountSection(store, account));
+    accountRows->addWidget(new AccountSection(store_, account));
     layout->addWidget(account);
-    // The defaults for new plans, the certification checks and the prices, saved as they change.
-    layout->addWidget(new BreathingSection(store, this));
-    layout->addWidget(new CertSettingsSection(store, this));
-    layout->addWidget(new GasPricesSection(store, this));
-    auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), this);
+    auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), rows);
+    update->setObjectName(QStringLiteral("settings.update"));
     auto* inner = new QVBoxLayout(update);
-    inner->addWidget(new UpdateSection(isolated, update));
+    inner->addWidget(new UpdateSection(isolated_, update));
     layout->addWidget(update);
+    layout->addWidget(new GasPricesSection(store_, rows));
     auto* help =
-        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), this);
+        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), rows);
     help->setObjectName(QStringLiteral("settings.help"));
     auto* helpRows = new QVBoxLayout(help);
-    helpRows->addWidget(new HelpSettingsRows(store.defaults(), help));
+    helpRows->addWidget(new HelpSettingsRows(store_.defaults(), help));
     layout->addWidget(help);
-    layout->addWidget(new LegalSection(this));
+    layout->addWidget(new LegalSection(rows));
     layout->addStretch(1);
 }
 

@@ -6,12 +6,15 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/rec/rec_planner_view.hpp"
+#include "trevanor/settings/settings_sections.hpp"
+#include "trevanor/shell/settings_window.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
+#include <QAction>
 
 using trevanor::AppSection;
 using trevanor::MacPane;
@@ -83,6 +86,24 @@ private slots:
         window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });
         press(window, "home.row.plans");
         QVERIFY(showing<trevanor::SavedPlansView>(window));
+    }
+
+    void everySettingsRoadOpensTheOnePage() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        window.findChild<QAction*>("menu.settings")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
+        QVERIFY(window.currentPage()->findChild<trevanor::BreathingSection*>());
+        QVERIFY(window.currentPage()->findChild<trevanor::GasPricesSection*>());
+        QVERIFY(window.currentPage()->findChild<trevanor::CertSettingsSection*>());
+        // No window of its own any more.
+        QVERIFY(window.findChildren<trevanor::SettingsWindow*>().size() == 1);
+        press(window, "side.more");
+        press(window, "nav.more.settings");
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
     }
 
     void anOpenedPlanShowsInItsPlanner() {
