@@ -434,6 +434,7 @@ public:
     /// The push a sync would make now is not empty (or the records cannot be read).
     bool hasUnsyncedChanges();
     const std::string& syncStatus() const { return syncStatus_; }
+    std::pair<int, int> syncFiles() const { return syncFiles_; }
     /// Records changed on both sides, held back from every sync until settled.
     const std::vector<ostrakel::SyncRecordConflict>& syncConflicts() const {
         return syncConflicts_;
@@ -875,6 +876,8 @@ private:
     using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
                                              std::optional<ostrakel::PhotoUploadError> quota)>;
     void syncTripFiles(TripFilesDone done);
+    /// Tells `syncFiles` from a transfer's thread.
+    std::function<void(int, int)> fileMoves();
     /// The sync hashes with the keys of photos that do not sync now left out.
     ostrakel::SyncEngine::HashTable
     tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const;

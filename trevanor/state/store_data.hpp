@@ -158,6 +158,8 @@ struct StoreData {
 
     std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
     std::string syncStatus_;
+    // Files moved of all in the running sync's file transfer; none outside one.
+    std::pair<int, int> syncFiles_{0, 0};
     std::map<std::string, ostrakel::AnyJSON> syncBases_;
     std::map<std::string, ostrakel::AnyJSON> syncExtras_;
     bool syncTablesLoaded_ = false;
