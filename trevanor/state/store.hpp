@@ -242,11 +242,7 @@ public:
     /// Reads a survey file chosen by the user (checked as a regular file of at most 2,000,000
     /// bytes), parses it off the main thread and saves the profile; `onDuplicate` is asked
     /// instead when the profile duplicates a saved one. `done` follows on the GUI thread.
-    struct SurveyDuplicate {
-        ostrakel::VizuProfile existing;
-        ostrakel::VizuProfile next;
-        std::string message;
-    };
+    using SurveyDuplicate = StoreSurveyDuplicate;
     /// The profile is bound to `site` when one is given.
     void importVizuSurvey(const std::filesystem::path& file,
                           std::function<void(const SurveyDuplicate&)> onDuplicate = {},
@@ -444,12 +440,7 @@ public:
     void dropFirstConflict();
     /// Every synced list as sync items, in collection order. Throws the first encoding error.
     std::vector<ostrakel::SyncItem> localSnapshot() const;
-    struct PulledCounts {
-        int received = 0;
-        int deleted = 0;
-        int skipped = 0;
-        ostrakel::SyncEngine::ItemSet acceptedItems;
-    };
+    using PulledCounts = StorePulledCounts;
     /// Writes records that came from the server into the lists, each checked for its
     /// collection; what does not fit is skipped. Never throws.
     PulledCounts applyPulled(const std::vector<ostrakel::SyncItem>& items);

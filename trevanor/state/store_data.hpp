@@ -115,6 +115,21 @@ struct CertLimitSource {
     std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> raw;
 };
 
+/// A survey read from a file that duplicates a saved profile, for the diver to decide.
+struct StoreSurveyDuplicate {
+    ostrakel::VizuProfile existing;
+    ostrakel::VizuProfile next;
+    std::string message;
+};
+
+/// What records pulled from the server did to the lists.
+struct StorePulledCounts {
+    int received = 0;
+    int deleted = 0;
+    int skipped = 0;
+    ostrakel::SyncEngine::ItemSet acceptedItems;
+};
+
 struct StoreSetup {
     std::filesystem::path dir; ///< the data folder, already created and locked
     ostrakel::Settings& defaults;
