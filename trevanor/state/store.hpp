@@ -246,11 +246,7 @@ public:
     /// Reads a survey file chosen by the user (checked as a regular file of at most 2,000,000
     /// bytes), parses it off the main thread and saves the profile; `onDuplicate` is asked
     /// instead when the profile duplicates a saved one. `done` follows on the GUI thread.
-    struct SurveyDuplicate {
-        ostrakel::VizuProfile existing;
-        ostrakel::VizuProfile next;
-        std::string message;
-    };
+    using SurveyDuplicate = StoreSurveyDuplicate;
     /// The profile is bound to `site` when one is given.
     void importVizuSurvey(const std::filesystem::path& file,
                           std::function<void(const SurveyDuplicate&)> onDuplicate = {},
@@ -444,6 +440,7 @@ public:
     /// The push a sync would make now is not empty (or the records cannot be read).
     bool hasUnsyncedChanges();
     const std::string& syncStatus() const { return syncStatus_; }
+    std::pair<int, int> syncFiles() const { return syncFiles_; }
     /// Records changed on both sides, held back from every sync until settled.
     const std::vector<ostrakel::SyncRecordConflict>& syncConflicts() const {
         return syncConflicts_;
@@ -453,12 +450,7 @@ public:
     void dropFirstConflict();
     /// Every synced list as sync items, in collection order. Throws the first encoding error.
     std::vector<ostrakel::SyncItem> localSnapshot() const;
-    struct PulledCounts {
-        int received = 0;
-        int deleted = 0;
-        int skipped = 0;
-        ostrakel::SyncEngine::ItemSet acceptedItems;
-    };
+    using PulledCounts = StorePulledCounts;
     /// Writes records that came from the server into the lists, each checked for its
     /// collection; what does not fit is skipped. Never throws.
     PulledCounts applyPulled(const std::vector<ostrakel::SyncItem>& items);
@@ -892,6 +884,8 @@ private:
     using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
                                              std::optional<ostrakel::PhotoUploadError> quota)>;
     void syncTripFiles(TripFilesDone done);
+    /// Tells `syncFiles` from a transfer's thread.
+    std::function<void(int, int)> fileMoves();
     /// The sync hashes with the keys of photos that do not sync now left out.
     ostrakel::SyncEngine::HashTable
     tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const;
