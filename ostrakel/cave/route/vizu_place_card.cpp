@@ -106,9 +106,9 @@ placeRows(const PlanInput& input, const std::optional<std::string>& siteName,
                                   : text("PR_UNANSWERED");
     rows.emplace_back(
         text("PR_WATER"),
-        fmt::format("{} {} · {}",
-                    WaterDensityUnits::text(input.env.shownDensity(), Units::system()),
-                    WaterDensityUnits::label(Units::system()), water));
+        fmt::format(
+            "{} {} · {}", WaterDensityUnits::text(input.env.shownDensity(), Units::system()),
+            Units::isImperial() ? WaterDensityUnits::label(Units::system()) : text("KG_L"), water));
     rows.emplace_back(
         text("PR_ALTITUDE"),
         fmt::format("{} {} · {}", Units::number(input.env.altitudeM(), UnitQuantity::depth),

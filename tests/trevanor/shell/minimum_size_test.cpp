@@ -1,12 +1,13 @@
 // The planner, the rebreather planner, the gas set, the settings, the log editor and the classic
-// sidebar at the window's minimum size, in every language: no one-line text is cut and no button is
-// narrower than its words.
+// sidebar at the window's minimum size, in every language and both unit systems: no one-line text
+// is cut and no button is narrower than its words.
 #include "trevanor/shell/main_window.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
@@ -92,55 +93,64 @@ void settle() {
 class MinimumSizeTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ostrakel::I18n::setLanguage("en"); }
+    void cleanup() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
 
     void everyScreenFitsTheSmallestWindowInEveryLanguage() {
         QStringList faults;
-        for (const auto& language : ostrakel::I18n::languages) {
-            const QString code =
-                QString::fromUtf8(language.code.data(), qsizetype(language.code.size()));
-            for (const char* section : {"tech", "ccr", "gasset", "settings", "classic"}) {
-                const bool classic = std::string_view(section) == "classic";
-                Folders folders;
-                Session session(folders);
-                session->changeLanguage(std::string(language.code));
-                // The classic sidebar lists every pane by its full name.
-                session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, !classic);
-                MainWindow window({.store = *session.store,
-                                   .env = {{"TREVANOR_SECTION", classic ? "tech" : section}},
-                                   .isolated = true});
-                window.resize(window.minimumSize());
-                window.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&window));
-                QVERIFY(session.settled());
-                settle();
-                QCOMPARE(window.size(), window.minimumSize());
-                if (classic) {
-                    // The sidebar drawn in as far as the splitter lets it go.
-                    auto* split = window.findChild<QSplitter*>();
-                    QVERIFY(split);
-                    split->setSizes({0, window.width()});
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial})
+            for (const auto& language : ostrakel::I18n::languages) {
+                const QString code =
+                    QString::fromUtf8(language.code.data(), qsizetype(language.code.size()));
+                for (const char* section : {"tech", "ccr", "gasset", "settings", "classic"}) {
+                    const bool classic = std::string_view(section) == "classic";
+                    Folders folders;
+                    Session session(folders);
+                    session->changeLanguage(std::string(language.code));
+                    session->setUnits(units);
+                    // The classic sidebar lists every pane by its full name.
+                    session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, !classic);
+                    MainWindow window({.store = *session.store,
+                                       .env = {{"TREVANOR_SECTION", classic ? "tech" : section}},
+                                       .isolated = true});
+                    window.resize(window.minimumSize());
+                    window.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&window));
+                    QVERIFY(session.settled());
                     settle();
+                    QCOMPARE(window.size(), window.minimumSize());
+                    if (classic) {
+                        // The sidebar drawn in as far as the splitter lets it go.
+                        auto* split = window.findChild<QSplitter*>();
+                        QVERIFY(split);
+                        split->setSizes({0, window.width()});
+                        settle();
+                    }
+                    for (const QString& text : cutTexts(&window)) {
+                        faults << QStringLiteral("%1 %2 %3: %4")
+                                      .arg(code, QLatin1String(ostrakel::toString(units).data()),
+                                           QLatin1String(section), text);
+                    }
+                    if (std::string_view(section) != "tech") {
+                        continue;
+                    }
+                    // The log editor opens from the plan, over the window.
+                    session->addLogFromPlan(6.5);
+                    settle();
+                    QDialog* editor = window.logEditor();
+                    QVERIFY(editor);
+                    editor->resize(editor->minimumSizeHint().expandedTo(editor->minimumSize()));
+                    settle();
+                    for (const QString& text : cutTexts(editor)) {
+                        faults << QStringLiteral("%1 %2 log editor: %3")
+                                      .arg(code, QLatin1String(ostrakel::toString(units).data()),
+                                           text);
+                    }
+                    editor->reject();
                 }
-                for (const QString& text : cutTexts(&window)) {
-                    faults << QStringLiteral("%1 %2: %3").arg(code, QLatin1String(section), text);
-                }
-                if (std::string_view(section) != "tech") {
-                    continue;
-                }
-                // The log editor opens from the plan, over the window.
-                session->addLogFromPlan(6.5);
-                settle();
-                QDialog* editor = window.logEditor();
-                QVERIFY(editor);
-                editor->resize(editor->minimumSizeHint().expandedTo(editor->minimumSize()));
-                settle();
-                for (const QString& text : cutTexts(editor)) {
-                    faults << QStringLiteral("%1 log editor: %2").arg(code, text);
-                }
-                editor->reject();
             }
-        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
