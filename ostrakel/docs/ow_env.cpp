@@ -5,6 +5,7 @@
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 
 #include <cmath>
@@ -23,9 +24,10 @@ std::string sourceKey(const PlanInput& input, const PlanDefaults& defaults) {
 
 std::string askText(const PlanInput& input, const PlanDefaults& defaults) {
     const DiveEnvironment& env = input.env;
-    return VizuFix181Text::text("OW_ENV_ASK", WaterDensity::shortText(env.shownDensity()),
-                                Units::format(env.altitudeM(), UnitQuantity::depth),
-                                VizuFix181Text::text(sourceKey(input, defaults)));
+    return WaterDensityUnits::inUnits(
+        VizuFix181Text::text("OW_ENV_ASK", WaterDensity::shortText(env.shownDensity()),
+                             Units::format(env.altitudeM(), UnitQuantity::depth),
+                             VizuFix181Text::text(sourceKey(input, defaults))));
 }
 
 PlanInput choose(const PlanInput& input, double density) {

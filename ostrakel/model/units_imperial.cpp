@@ -3,6 +3,7 @@
 #include "ostrakel/model/units.hpp"
 
 #include "ostrakel/model/units_imperial_internal.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -574,7 +575,7 @@ std::string renderImperial(std::string_view language, int id, std::string_view r
         }
     }
     appendLiteral(out, raw.substr(cursor), language, ppO2);
-    return out;
+    return WaterDensityUnits::imperialText(out, language);
 }
 
 } // namespace ostrakel::Units

@@ -28,6 +28,11 @@ using Rebuild::q;
 
 namespace {
 
+/// A setpoint of the preset with the language's decimal sign.
+std::string presetSetpoint(double setpoint) {
+    return ostrakel::I18n::decimal(setpoint, ostrakel::Digits{1});
+}
+
 constexpr TextId title{1327};
 constexpr TextId off{1363};
 constexpr TextId on{1326};
@@ -69,7 +74,8 @@ void ManualSetpointsView::rebuild() {
 
     const auto& settings = store_.tech().settings;
     chips_ = new ChoiceChips(
-        {{q(text(off)), false}, {q(text(on, "1.3", "1.5", Edits::depthText(21))), true}},
+        {{q(text(off)), false},
+         {q(text(on, presetSetpoint(1.3), presetSetpoint(1.5), Edits::depthText(21))), true}},
         rowsOf(store_.tech()) > 0, content_);
     chips_->setStem("plan.setpoints.mode");
     connect(chips_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {

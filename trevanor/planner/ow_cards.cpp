@@ -11,6 +11,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -111,7 +112,8 @@ void OwEnvCard::rebuild() {
     std::vector<ChoiceChips::Option> options;
     for (const auto& chip : WaterDensity::chips) {
         options.emplace_back(
-            q(ostrakel::I18n::text(chip.label, WaterDensity::shortText(chip.valueKgL))),
+            q(ostrakel::I18n::text(chip.label, ostrakel::WaterDensityUnits::text(
+                                                   chip.valueKgL, ostrakel::Units::system()))),
             QVariant(chip.valueKgL));
     }
     auto* chips = new ChoiceChips(

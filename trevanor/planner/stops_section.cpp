@@ -2,6 +2,7 @@
 #include "trevanor/planner/stops_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/padding_list_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -81,13 +82,15 @@ void StopsSection::rebuild() {
         });
         return box;
     };
+    // A row wraps where the language's words and the unit do not fit beside each other.
     auto row = [&](std::initializer_list<QWidget*> widgets) {
-        auto* line = new QHBoxLayout;
+        auto* holder = new QWidget(content_);
+        auto* line = new FlowLayout(12, 6, holder);
+        line->setContentsMargins(0, 0, 0, 0);
         for (QWidget* widget : widgets) {
             line->addWidget(widget);
         }
-        line->addStretch(1);
-        column->addLayout(line);
+        column->addWidget(holder);
     };
 
     // Travel rates rescale the levels: each keeps its time at depth, its duration follows.

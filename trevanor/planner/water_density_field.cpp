@@ -1,4 +1,5 @@
-// The water density input: a three-decimal field over the four usual densities as chips.
+// The water density input: a number field over the four usual densities as chips, in kg/L or
+// lb/ft³ as the unit system chooses.
 #include "trevanor/planner/water_density_field.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
@@ -6,6 +7,8 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QVBoxLayout>
@@ -14,26 +17,25 @@ namespace trevanor {
 
 using Rebuild::q;
 namespace WaterDensity = ostrakel::WaterDensity;
+namespace DensityUnits = ostrakel::WaterDensityUnits;
 
 namespace {
 
-NumField::Options fieldOptions() {
+NumField::Options fieldOptions(ostrakel::UnitSystem system) {
     NumField::Options o;
+    // The label names the unit: the imperial wording turns its kg/L into lb/ft³.
     o.label = q(ostrakel::I18n::text(ostrakel::WaterDensityText::field));
-    o.format.step = WaterDensity::stepKgL;
-    o.format.lower = WaterDensity::minKgL;
-    o.format.upper = WaterDensity::maxKgL;
-    o.format.digits = 3;
+    o.format = DensityUnits::fieldFormat(system);
     o.width = 64;
     o.help = QStringLiteral("water");
     return o;
 }
 
-std::vector<ChoiceChips::Option> chipOptions() {
+std::vector<ChoiceChips::Option> chipOptions(ostrakel::UnitSystem system) {
     std::vector<ChoiceChips::Option> options;
     for (const auto& chip : WaterDensity::chips) {
         options.emplace_back(
-            q(ostrakel::I18n::text(chip.label, WaterDensity::shortText(chip.valueKgL))),
+            q(ostrakel::I18n::text(chip.label, DensityUnits::text(chip.valueKgL, system))),
             QVariant(chip.valueKgL));
     }
     return options;
@@ -42,8 +44,10 @@ std::vector<ChoiceChips::Option> chipOptions() {
 } // namespace
 
 WaterDensityField::WaterDensityField(double density, QWidget* parent)
-    : QWidget(parent), field_(new NumField(fieldOptions(), density, this)),
-      chips_(new ChoiceChips(chipOptions(), QVariant(WaterDensity::rounded(density)), this)) {
+    : QWidget(parent), system_(ostrakel::Units::system()),
+      field_(new NumField(fieldOptions(system_), DensityUnits::shown(density, system_), this)),
+      chips_(
+          new ChoiceChips(chipOptions(system_), QVariant(WaterDensity::rounded(density)), this)) {
     setObjectName("waterDensity");
     field_->setStem("waterDensity");
     chips_->setObjectName("waterDensity.chips");
@@ -53,14 +57,15 @@ WaterDensityField::WaterDensityField(double density, QWidget* parent)
     column->setSpacing(6);
     column->addWidget(field_);
     column->addWidget(chips_);
-    connect(field_, &NumField::valueEdited, this,
-            [this](double value) { emit densityEdited(WaterDensity::rounded(value)); });
+    connect(field_, &NumField::valueEdited, this, [this](double value) {
+        emit densityEdited(WaterDensity::rounded(DensityUnits::fromShown(value, system_)));
+    });
     connect(chips_, &ChoiceChips::selectionWritten, this,
             [this](const QVariant& value) { emit densityEdited(value.toDouble()); });
 }
 
 void WaterDensityField::setDensity(double density) {
-    field_->setValue(density);
+    field_->setValue(DensityUnits::shown(density, system_));
     chips_->setSelection(QVariant(WaterDensity::rounded(density)));
 }
 

@@ -1,7 +1,12 @@
-// The water density input: a three-decimal field over the four usual densities as chips.
+// The water density input: a number field over the four usual densities as chips, in kg/L or
+// lb/ft³ as the unit system chooses.
 #pragma once
 
 #include <QWidget>
+
+namespace ostrakel {
+enum class UnitSystem;
+}
 
 namespace trevanor {
 
@@ -9,7 +14,8 @@ class ChoiceChips;
 class NumField;
 
 /// The owner keeps the density (kg/L): it sets it with `setDensity` and stores what
-/// `densityEdited` hands over.
+/// `densityEdited` hands over. It shows the unit system it was built in: owners rebuild it when
+/// the system changes.
 class WaterDensityField : public QWidget {
     Q_OBJECT
 public:
@@ -20,10 +26,11 @@ public:
     ChoiceChips* chips() const { return chips_; }
 
 signals:
-    /// A typed value rounded to three decimals, or a chip's value as it stands.
+    /// A typed value in kg/L rounded to three decimals, or a chip's value as it stands.
     void densityEdited(double density);
 
 private:
+    ostrakel::UnitSystem system_;
     NumField* field_;
     ChoiceChips* chips_;
 };

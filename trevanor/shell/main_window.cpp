@@ -66,7 +66,12 @@ namespace trevanor {
 
 using ostrakel::TextId;
 
-namespace {} // namespace
+namespace {
+
+constexpr int sidebarMinWidth = 200;
+constexpr int sidebarMaxWidth = 300;
+
+} // namespace
 
 MainWindow::MainWindow(Setup setup, QWidget* parent)
     : QMainWindow(parent), store_(setup.store), isolated_(setup.isolated),
@@ -87,8 +92,8 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     split->setChildrenCollapsible(false);
     sidebar_ = new QWidget(split);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
-    sidebar_->setMinimumWidth(200);
-    sidebar_->setMaximumWidth(300);
+    sidebar_->setMinimumWidth(sidebarMinWidth);
+    sidebar_->setMaximumWidth(sidebarMaxWidth);
     sidebarLayout_ = new QVBoxLayout(sidebar_);
     sidebarLayout_->setContentsMargins(8, 12, 8, 12);
     sidebarLayout_->setSpacing(2);
@@ -437,6 +442,16 @@ void MainWindow::buildSidebar() {
                                                       ostrakel::FourSectionNav::anchorBar.size()));
     }
     sidebarLayout_->addStretch(1);
+    // As wide as the language's longest row needs, so that no row is cut at the window's
+    // smallest size.
+    int widest = 0;
+    for (auto* row : sidebar_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        widest = std::max(widest, row->sizeHint().width());
+    }
+    const QMargins margins = sidebarLayout_->contentsMargins();
+    const int needed = widest + margins.left() + margins.right();
+    sidebar_->setMinimumWidth(std::max(sidebarMinWidth, needed));
+    sidebar_->setMaximumWidth(std::max(sidebarMaxWidth, needed));
     showNavigation();
 }
 

@@ -6,6 +6,7 @@
 #include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/places/place_ui_text.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -103,9 +104,11 @@ placeRows(const PlanInput& input, const std::optional<std::string>& siteName,
     const std::string water = answer && answer->water
                                   ? VizuFix181Text::text(waterKey(*answer->water))
                                   : text("PR_UNANSWERED");
-    rows.emplace_back(text("PR_WATER"),
-                      fmt::format("{} {} · {}", WaterDensity::shortText(input.env.shownDensity()),
-                                  text("KG_L"), water));
+    rows.emplace_back(
+        text("PR_WATER"),
+        fmt::format(
+            "{} {} · {}", WaterDensityUnits::text(input.env.shownDensity(), Units::system()),
+            Units::isImperial() ? WaterDensityUnits::label(Units::system()) : text("KG_L"), water));
     rows.emplace_back(
         text("PR_ALTITUDE"),
         fmt::format("{} {} · {}", Units::number(input.env.altitudeM(), UnitQuantity::depth),

@@ -2,8 +2,10 @@
 // actions, level timing and severity marks.
 #include "ostrakel/docs/plan_phrases.hpp"
 
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/docs/schedule_times.hpp"
+#include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"
@@ -61,6 +63,21 @@ TEST(PlanPhrases, FirstStop) {
     EXPECT_NE(PF::firstStopChips(r)[0].find("100 ft"), std::string::npos)
         << PF::firstStopChips(r)[0];
     EXPECT_EQ(PF::firstStopChips(r)[0].find("98"), std::string::npos);
+}
+
+TEST(PlanPhrases, APlanWithoutAStopHasAnAscentNotADecompression) {
+    tests::ScopedLanguage en("en");
+    // A one-minute dive: its ascent takes time, yet there is no stop.
+    PlanResult r = result({step(StepKind::ascent, 40, 0, 4, 5)});
+    r.firstStopM = 0;
+    r.decoTimeMin = 4;
+    ASSERT_TRUE(PF::firstStopChips(r).empty());
+    EXPECT_FALSE(PF::hasDecoStops(r));
+    EXPECT_EQ(PF::totals(r)[1], I18n::text(ostrakel::CcrText::totalAscent, PF::clock(4)));
+    // With a stop, the same line names the decompression.
+    r.firstStopM = 21;
+    EXPECT_TRUE(PF::hasDecoStops(r));
+    EXPECT_EQ(PF::totals(r)[1], I18n::text(ostrakel::CcrText::totalDeco, PF::clock(4)));
 }
 
 TEST(PlanPhrases, GasVerdict) {

@@ -255,10 +255,10 @@ TEST(DiveEnvironment, SummaryNamesTheShownDensity) {
     EXPECT_NE(I18n::text(WaterDensityText::water, "1.03").find("1.03"), std::string::npos);
     EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, WaterType::fresh)), "Water 1.00 kg/L");
     {
-        // A density has no imperial form: the line stays as it is.
+        // In imperial units the density is in pounds per cubic foot.
         tests::ScopedUnits imperial(UnitSystem::imperial);
         EXPECT_EQ(WaterDensityText::summary(DiveEnvironment(0, 1.025, WaterType::salt)),
-                  "Water 1.025 kg/L");
+                  "Water 64.0 lb/ft³");
     }
     {
         tests::ScopedLanguage russian("ru");

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,6 +108,19 @@ private slots:
         QCOMPARE(view.rowCount(), 0);
         QCOMPARE(view.chips()->selection(), QVariant(false));
         QVERIFY(view.addButton()->isHidden());
+    }
+
+    void setpointPresetIsWrittenWithTheLanguagesDecimalSign() {
+        Folders folders;
+        Session session(folders);
+        const auto english = qScopeGuard([&] { session->changeLanguage("en"); });
+        for (const auto& [language, preset] :
+             {std::pair{"ru", "1,3"}, std::pair{"de", "1,3"}, std::pair{"en", "1.3"}}) {
+            session->changeLanguage(language);
+            ManualSetpointsView view(*session.store);
+            const QString chip = view.chips()->chip(1)->text();
+            QVERIFY2(chip.contains(QLatin1String(preset)), qPrintable(chip));
+        }
     }
 
     void paddingButtonMergesIntoOneStopInEitherUnitSystem() {

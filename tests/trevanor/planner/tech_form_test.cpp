@@ -24,6 +24,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <cmath>
@@ -41,6 +43,7 @@ using namespace trevanor::tests;
 using ostrakel::BreathingMode;
 using ostrakel::GasRole;
 using ostrakel::PlanInput;
+using ostrakel::UnitSystem;
 
 namespace {
 
@@ -256,6 +259,52 @@ private slots:
         session->setTech(plan);
         QTRY_VERIFY(has<ChoiceChips>(form, "waterDensity.chips"));
         QCOMPARE(find<ChoiceChips>(form, "waterDensity.chips")->selection().toDouble(), 1.0);
+    }
+
+    void imperialWaterDensityIsTypedAndShownInPoundsPerCubicFoot() {
+        Folders folders;
+        Session session(folders);
+        session->setUnits(UnitSystem::imperial);
+        // Metric again however the test ends: the unit system is the process's.
+        const auto metricAgain = qScopeGuard([&] { session->setUnits(UnitSystem::metric); });
+        TechEditor form(*session.store);
+        auto plan = session->tech();
+        plan.env.setWaterDensity(1.025);
+        session->setTech(plan);
+        QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+        QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("64.0"));
+        QStringList words;
+        for (auto* label : find<QWidget>(form, "waterDensity")->findChildren<QLabel*>()) {
+            words << label->text();
+        }
+        const QString shown = words.join(' ');
+        QVERIFY2(shown.contains(QString::fromStdString(
+                     ostrakel::WaterDensityUnits::label(UnitSystem::imperial))),
+                 qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("kg")) && !shown.contains(QStringLiteral("кг")),
+                 qPrintable(shown));
+        QVERIFY(find<ChoiceChip>(form, "waterDensity.chips.2")->text().replace(',', '.').contains("64.0"));
+
+        // Typed tenths come back as typed; one outside the range is refused.
+        struct Case {
+            const char* typed;
+            double storedKgL;
+        } cases[] = {{"63.7", 1.02}, {"62.4", 1.0}, {"65.5", 1.049}, {"64.3", 1.03}};
+        for (const auto& c : cases) {
+            QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+            type(find<QLineEdit>(form, "waterDensity.field"), QString::fromLatin1(c.typed));
+            QCOMPARE(*session->tech().env.waterDensity(), c.storedKgL);
+            QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+            QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(),
+                     QString::fromLatin1(c.typed));
+        }
+        type(find<QLineEdit>(form, "waterDensity.field"), "70");
+        QCOMPARE(*session->tech().env.waterDensity(), 1.03);
+
+        // Back in metric units the same density reads in kg/L.
+        session->setUnits(UnitSystem::metric);
+        QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+        QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("1.030"));
     }
 
     void semiClosedLoopStartsAndKeepsItsSettings() {

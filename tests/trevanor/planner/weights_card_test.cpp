@@ -122,7 +122,7 @@ private slots:
             {"12 kg", "26.5 lb"},
             {"200 bar", "2901 psi"},
             {"50 bar", "725 psi"},
-            {"1,5 kg/L", "1,5 kg/L"},
+            {"1,5 kg/L", "93.6 lb/ft³"},
             {"mass, kg", "mass, lb"},
             {"3 kg in water", "6.6 lb in water"},
             {"−2 kg", "−4.4 lb"},

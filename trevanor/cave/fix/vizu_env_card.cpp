@@ -9,6 +9,7 @@
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -190,9 +191,10 @@ void VizuEnvCard::refresh() {
     waterAsk_->setVisible(!water);
     waterSet_->setVisible(water.has_value());
     if (!water) {
-        waterAsk_->setText(q(fix("WATER_ASK", density, source)));
+        waterAsk_->setText(
+            q(ostrakel::WaterDensityUnits::inUnits(fix("WATER_ASK", density, source))));
     } else {
-        std::string line = fix("WATER_SET", density);
+        std::string line = ostrakel::WaterDensityUnits::inUnits(fix("WATER_SET", density));
         if (*water == VizuWater::halocline) {
             line.append(" ").append(fix("WATER_HALO_NOTE"));
         }

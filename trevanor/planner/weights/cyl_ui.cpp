@@ -2,6 +2,7 @@
 #include "trevanor/planner/weights/cyl_ui.hpp"
 
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -83,7 +84,8 @@ std::optional<double> parse(std::string_view text) {
 }
 
 std::string u(std::string_view input) {
-    QString text = fromUtf8(input);
+    QString text =
+        fromUtf8(ostrakel::WaterDensityUnits::imperialText(input, ostrakel::I18n::language()));
     text = replace(
         text, QStringLiteral(u"(^|[^\\d.,])([+−]?)(\\d+(?:[.,]\\d+)?)(\\s?)(кг|kg)(?![/\\p{L}])"),
         [](const QStringList& g) {

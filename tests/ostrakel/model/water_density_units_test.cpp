@@ -1,0 +1,106 @@
+// Water density in imperial units: the field's numbers read back as typed, and every catalogue
+// and note text that writes a density in kg/L writes it in lb/ft³.
+#include "ostrakel/model/water_density_units.hpp"
+
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace ostrakel;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+namespace DensityUnits = WaterDensityUnits;
+
+TEST(WaterDensityUnits, EveryTypedTenthOfAPoundPerCubicFootReadsBackAsTyped) {
+    ScopedLanguage lang("en");
+    const auto format = DensityUnits::fieldFormat(UnitSystem::imperial);
+    EXPECT_EQ(format.digits, 1);
+    EXPECT_DOUBLE_EQ(format.lower, 62.4);
+    EXPECT_DOUBLE_EQ(format.upper, 65.5);
+    int checked = 0;
+    for (int tenths = 624; tenths <= 655; ++tenths) {
+        const double typed = tenths / 10.0;
+        // What the field stores, then shows again.
+        DiveEnvironment env(0, WaterType::salt);
+        env.setWaterDensity(
+            WaterDensity::rounded(DensityUnits::fromShown(typed, UnitSystem::imperial)));
+        ASSERT_TRUE(env.density()) << typed;
+        EXPECT_EQ(DensityUnits::text(*env.density(), UnitSystem::imperial),
+                  WaterDensity::decimalText(typed, 1))
+            << typed;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 32);
+    // Both ends stay inside the stored range: fresh water is 62.4, the densest 65.5.
+    EXPECT_EQ(DensityUnits::text(WaterDensity::minKgL, UnitSystem::imperial), "62.4");
+    EXPECT_EQ(DensityUnits::text(WaterDensity::maxKgL, UnitSystem::imperial), "65.5");
+    // Metric units are as they were.
+    EXPECT_EQ(DensityUnits::text(1.025, UnitSystem::metric), "1.025");
+    EXPECT_EQ(DensityUnits::fieldFormat(UnitSystem::metric).digits, 3);
+    EXPECT_DOUBLE_EQ(DensityUnits::shown(1.02, UnitSystem::metric), 1.02);
+}
+
+TEST(WaterDensityUnits, CatalogueTextsWriteDensitiesInPoundsPerCubicFoot) {
+    const DiveEnvironment sea(0, 1.025, WaterType::salt);
+    struct Case {
+        const char* language;
+        std::string summary;
+        std::string label;
+    } cases[] = {
+        {"en", "Water 64.0 lb/ft³", "Water density, lb/ft³"},
+        {"ru", "Вода 64,0 фунт/фут³", "Плотность воды, фунт/фут³"},
+        {"de", "Wasser 64,0 lb/ft³", "Wasserdichte, lb/ft³"},
+        {"es", "Agua 64,0 lb/ft³", "Densidad del agua, lb/ft³"},
+        {"zh", "水 64.0 lb/ft³", "水密度，lb/ft³"},
+        {"zh-Hant", "水 64.0 lb/ft³", "水密度，lb/ft³"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage lang(c.language);
+        {
+            ScopedUnits units(UnitSystem::imperial);
+            EXPECT_EQ(WaterDensityText::summary(sea), c.summary) << c.language;
+            EXPECT_EQ(I18n::text(WaterDensityText::field), c.label) << c.language;
+        }
+        // Metric texts keep their kilograms per litre.
+        ScopedUnits units(UnitSystem::metric);
+        EXPECT_EQ(I18n::text(WaterDensityText::field).find("lb"), std::string::npos) << c.language;
+    }
+}
+
+TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
+    ScopedLanguage lang("en");
+    struct Case {
+        const char* name;
+        const char* wording;
+        const char* expected;
+    } cases[] = {
+        {"number and unit", "in water of 1.02 kg/L today", "in water of 63.7 lb/ft³ today"},
+        {"comma decimal, Cyrillic unit", "вода 1,03 кг/л", "вода 64.3 фунт/фут³"},
+        {"no space", "1.000kg/L", "62.4 lb/ft³"},
+        {"no-break space kept", "1.025\u00A0kg/l", "64.0\u00A0lb/ft³"},
+        {"bare unit of a field", "Density (kg/L)", "Density (lb/ft³)"},
+        {"two densities", "1.00 kg/L and 1.03 kg/L", "62.4 lb/ft³ and 64.3 lb/ft³"},
+        {"weights stay", "12 kg in water", "12 kg in water"},
+        {"part of a word", "X1.025 kg/L", "X1.025 kg/L"},
+        {"unit running on", "1.025 kg/Liter", "1.025 kg/Liter"},
+        {"bare unit inside a sentence", "kg/L is the unit", "kg/L is the unit"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string language =
+            std::string_view(c.wording).find("кг") != std::string::npos ? "ru" : "en";
+        EXPECT_EQ(DensityUnits::imperialText(c.wording, language), c.expected) << c.name;
+    }
+    // Outside imperial units nothing changes.
+    ScopedUnits units(UnitSystem::metric);
+    EXPECT_EQ(DensityUnits::inUnits("1.02 kg/L"), "1.02 kg/L");
+}
+
+} // namespace
