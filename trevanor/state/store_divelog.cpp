@@ -119,6 +119,18 @@ bool Store::hasDiveProfile(const ostrakel::Uuid& id) const {
 }
 
 bool Store::attach(ostrakel::DiveProfile profile, std::size_t index) {
+    bool logChanged = false;
+    const bool attached = attachQuietly(std::move(profile), index, logChanged);
+    if (attached) {
+        publish(Field::diveProfiles);
+    }
+    if (logChanged) {
+        publish(Field::log);
+    }
+    return attached;
+}
+
+bool Store::attachQuietly(ostrakel::DiveProfile profile, std::size_t index, bool& logChanged) {
     nlohmann::json entryJson;
     ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(log_[index], entryJson);
     std::optional<ostrakel::DiveLogEntry> entry;
@@ -144,7 +156,6 @@ bool Store::attach(ostrakel::DiveProfile profile, std::size_t index) {
     } else {
         diveProfiles_.push_back(std::move(*record));
     }
-    publish(Field::diveProfiles);
 
     auto filled = *entry;
     if (!filled.avgDepthM) {
@@ -168,7 +179,7 @@ bool Store::attach(ostrakel::DiveProfile profile, std::size_t index) {
     } catch (const ostrakel::Error&) {
         return true; // the profile is attached; the entry keeps its figures
     }
-    publish(Field::log);
+    logChanged = true;
     return true;
 }
 
