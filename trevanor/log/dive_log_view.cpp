@@ -13,6 +13,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -190,7 +191,13 @@ QRect DiveLogDelegate::buttonRect(const QRect& cell, Action action) {
 void DiveLogDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     if (index.column() == DiveLogModel::source) {
-        QStyledItemDelegate::paint(painter, option, QModelIndex());
+        // The cell's background only: its badges stand in for a text.
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
         int left = option.rect.left() + 4;
         for (const auto& badge : index.data(DiveLogModel::badgesRole).toStringList()) {
             left += SourceBadge::paint(*painter, option.palette, option.font, left,
@@ -200,6 +207,12 @@ void DiveLogDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         return;
     }
     if (index.column() == DiveLogModel::actions) {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
         const bool hasProfile = index.data(DiveLogModel::profileRole).toBool();
         const QColor text = option.palette.color(QPalette::Text);
         QColor muted = text;
@@ -267,22 +280,8 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     header->setObjectName(QStringLiteral("log.header"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(10, 10, 10, 10);
-    auto* importButton =
-        logButton(Catalog::text(importText), "document-import", "log.import", header);
-    prominent(importButton);
-    importButton->setToolTip(Catalog::text(importHelpText));
-    connect(importButton, &QPushButton::clicked, this, [this] {
-        if (openImport_) {
-            openImport_();
-        }
-    });
-    row->addWidget(importButton);
-    newButton_ = logButton(Catalog::text(newEntryText), "list-add", "log.new", header);
-    connect(newButton_, &QPushButton::clicked, this, &DiveLogView::newEntry);
-    row->addWidget(newButton_);
-    auto* fromPlan = logButton(Catalog::text(fromPlanText), "list-add", "log.fromPlan", header);
-    connect(fromPlan, &QPushButton::clicked, this, [this] { store_.addLogFromPlan(std::nullopt); });
-    row->addWidget(fromPlan);
+    newButton_ = addActions(row, header, QStringLiteral("log"));
+    row->itemAt(0)->widget()->setToolTip(Catalog::text(importHelpText));
     busy_->setObjectName(QStringLiteral("log.busy"));
     busy_->setRange(0, 0);
     busy_->setTextVisible(false);
@@ -352,6 +351,28 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     reload();
 }
 
+QPushButton* DiveLogView::addActions(QBoxLayout* row, QWidget* parent, const QString& stem) {
+    const auto name = [&](const char* tail) { return (stem + QLatin1Char('.') + tail).toLatin1(); };
+    auto* importButton =
+        logButton(Catalog::text(importText), "document-import", name("import").constData(), parent);
+    prominent(importButton);
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        if (openImport_) {
+            openImport_();
+        }
+    });
+    row->addWidget(importButton);
+    auto* newButton =
+        logButton(Catalog::text(newEntryText), "list-add", name("new").constData(), parent);
+    connect(newButton, &QPushButton::clicked, this, &DiveLogView::newEntry);
+    row->addWidget(newButton);
+    auto* fromPlan =
+        logButton(Catalog::text(fromPlanText), "list-add", name("fromPlan").constData(), parent);
+    connect(fromPlan, &QPushButton::clicked, this, [this] { store_.addLogFromPlan(std::nullopt); });
+    row->addWidget(fromPlan);
+    return newButton;
+}
+
 QWidget* DiveLogView::buildEmptyState() {
     auto* empty = new QWidget(stack_);
     empty->setObjectName(QStringLiteral("log.empty"));
@@ -376,22 +397,7 @@ QWidget* DiveLogView::buildEmptyState() {
     column->addWidget(note);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* importButton =
-        logButton(Catalog::text(importText), "document-import", "log.empty.import", empty);
-    prominent(importButton);
-    connect(importButton, &QPushButton::clicked, this, [this] {
-        if (openImport_) {
-            openImport_();
-        }
-    });
-    buttons->addWidget(importButton);
-    emptyNewButton_ = logButton(Catalog::text(newEntryText), "list-add", "log.empty.new", empty);
-    connect(emptyNewButton_, &QPushButton::clicked, this, &DiveLogView::newEntry);
-    buttons->addWidget(emptyNewButton_);
-    auto* fromPlan =
-        logButton(Catalog::text(fromPlanText), "list-add", "log.empty.fromPlan", empty);
-    connect(fromPlan, &QPushButton::clicked, this, [this] { store_.addLogFromPlan(std::nullopt); });
-    buttons->addWidget(fromPlan);
+    emptyNewButton_ = addActions(buttons, empty, QStringLiteral("log.empty"));
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addStretch(2);

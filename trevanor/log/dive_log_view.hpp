@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -98,6 +99,8 @@ private:
     void newEntry();
     void act(int row, DiveLogDelegate::Action action);
     QWidget* buildEmptyState();
+    /// The import, new-entry and log-from-plan buttons, named after `stem`; gives the second.
+    QPushButton* addActions(QBoxLayout* row, QWidget* parent, const QString& stem);
 
     Store& store_;
     std::function<void()> openImport_;

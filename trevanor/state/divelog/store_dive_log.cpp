@@ -1,7 +1,7 @@
 // The dive log's operations in the state and the import of dive files.
 #include "trevanor/state/divelog/store_dive_log.hpp"
 
-#include "trevanor/state/divelog/dive_file_placement.hpp"
+#include "ostrakel/divelog/dive_file_placement.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
@@ -26,6 +26,8 @@
 #include <set>
 
 namespace trevanor {
+
+namespace DiveFilePlacement = ostrakel::DiveFilePlacement;
 
 namespace {
 

@@ -21,12 +21,13 @@
 #include <utility>
 #include <vector>
 
+namespace ostrakel::DiveFilePlacement {
+struct Plan;
+}
+
 namespace trevanor {
 
 class Store;
-namespace DiveFilePlacement {
-struct Plan;
-}
 
 class DiveLogState : public QObject {
     Q_OBJECT
@@ -93,7 +94,7 @@ private:
     void finishImport(const std::shared_ptr<Running>& run);
     /// Makes the planned entries (up to the log's cap) and attaches the profiles, in one step;
     /// gives the number of entries left out by the cap.
-    int apply(const DiveFilePlacement::Plan& plan);
+    int apply(const ostrakel::DiveFilePlacement::Plan& plan);
     std::set<ostrakel::Uuid> profileIds() const;
 
     Store& store_;

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace trevanor::DiveFilePlacement {
+namespace ostrakel::DiveFilePlacement {
 
 /// Seconds between the samples kept of an imported profile.
 inline constexpr std::int64_t profileStepS = 4;
@@ -74,4 +74,4 @@ struct Plan {
 Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
            std::set<ostrakel::Uuid> withProfile);
 
-} // namespace trevanor::DiveFilePlacement
+} // namespace ostrakel::DiveFilePlacement

@@ -1,5 +1,5 @@
 // Dive files read into profiles and placed against a copy of the log.
-#include "trevanor/state/divelog/dive_file_placement.hpp"
+#include "ostrakel/divelog/dive_file_placement.hpp"
 
 #include "ostrakel/divefile/dive_file_format.hpp"
 #include "ostrakel/divefile/dive_file_import.hpp"
@@ -12,7 +12,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace trevanor::DiveFilePlacement {
+namespace ostrakel::DiveFilePlacement {
 
 namespace {
 
@@ -199,4 +199,4 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
     return plan;
 }
 
-} // namespace trevanor::DiveFilePlacement
+} // namespace ostrakel::DiveFilePlacement
