@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 
 namespace trevanor {
 
@@ -406,10 +407,17 @@ QWidget* DiveLogView::buildEmptyState() {
 
 void DiveLogView::reload() {
     const auto entries = store_.logEntries();
+    // One pass over the profiles rather than one per row: a long log has many of both.
+    std::set<ostrakel::Uuid> withProfile;
+    for (const auto& record : store_.diveProfiles()) {
+        if (const auto id = ostrakel::Uuid::parse(record.id())) {
+            withProfile.insert(*id);
+        }
+    }
     std::vector<DiveLogRows::Row> rows;
     rows.reserve(entries.size());
     for (const auto& entry : entries) {
-        rows.push_back(DiveLogRows::row(entry, store_.hasDiveProfile(entry.id)));
+        rows.push_back(DiveLogRows::row(entry, withProfile.contains(entry.id)));
     }
     model_->setRows(std::move(rows));
     stack_->setCurrentIndex(entries.empty() ? 1 : 0);

@@ -980,8 +980,6 @@ private:
     /// the entry has none. Publishes; the caller saves. False when the entry or the profile cannot
     /// be read or written.
     bool attach(ostrakel::DiveProfile profile, std::size_t index);
-    /// `attach` without announcing; `logChanged` is raised when the entry's figures changed.
-    bool attachQuietly(ostrakel::DiveProfile profile, std::size_t index, bool& logChanged);
     friend class DiveLogState;
     DiveLogState* diveLog_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;

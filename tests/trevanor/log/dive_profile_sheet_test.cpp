@@ -8,8 +8,11 @@
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 
+#include "tests/fake_server/fake_garmin_server.hpp"
+
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/secret_store.hpp"
 
 #include <QLabel>
 #include <QPushButton>
@@ -142,6 +145,58 @@ private slots:
         // The sheet was never signed in: the download says so through the state.
         sheet->findChild<QPushButton*>(QStringLiteral("profileSheet.download"))->click();
         QCOMPARE(session->message(), ostrakel::I18n::text(582));
+    }
+
+    void garminDownloadThroughTheStandIn() {
+        QTemporaryDir home(QDir::tempPath() + "/trevanor-home-XXXXXX");
+        Folders folders;
+        ostrakel::tests::FakeGarminServer server;
+        server.setAccount("ann@example.org", "pw", std::nullopt, "Ann Diver");
+        Defaults defaults(Defaults::configFolder());
+        const auto base = server.baseUrl();
+        Store store(Store::Setup{
+            .dir = folders.dir(),
+            .defaults = defaults,
+            .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"},
+                                               {"HOME", home.path().toStdString()}},
+            .isolated = false,
+            .timing = {},
+            .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret"),
+            .garminServices = ostrakel::GarminServices{base, base, base, base}});
+        bool finished = false;
+        store.garminLogin("ann@example.org", "pw", std::nullopt,
+                          [&](const auto&) { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        server.setActivities(
+            nlohmann::json::array({{{"activityId", 5},
+                                    {"activityName", "Reef"},
+                                    {"activityType", {{"typeKey", "single_gas_diving"}}},
+                                    {"beginTimestamp", t0 * 1000},
+                                    {"duration", 1200},
+                                    {"maxDepth", 1000}}}));
+        finished = false;
+        store.importFromGarmin(10, [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        const auto entry = store.logEntries().front();
+        const auto fit = fitDiveAt(t0);
+        server.setFile("5", std::string(fit.begin(), fit.end()));
+
+        DiveProfileSheet sheet(store, entry);
+        sheet.show();
+        auto* download = sheet.findChild<QPushButton*>(QStringLiteral("profileSheet.download"));
+        QVERIFY(download->isVisible() && download->isEnabled());
+        download->click();
+        // While the download runs the button waits and the progress shows.
+        QVERIFY(store.garminBusy());
+        QVERIFY(!download->isEnabled());
+        QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!store.garminBusy(), 10000);
+        QCOMPARE(store.message(), ostrakel::I18n::text(902, 1, 0, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sheet.findChild<QWidget*>(QStringLiteral("profileSheet.chart"))->isVisible(), 30000);
+        QVERIFY(!download->isVisible());
+        QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.remove"))->isVisible());
+        QVERIFY(!sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());
     }
 };
 

@@ -13,6 +13,8 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/uuid.hpp"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -228,6 +230,67 @@ std::optional<double> DiveLogState::logRMV() const {
     return ostrakel::DiveLog::averageRMV(store_.logEntries(), since);
 }
 
+bool DiveLogState::attachQuietly(ostrakel::DiveProfile profile, std::size_t index,
+                                 bool& logChanged) {
+    nlohmann::json entryJson;
+    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(store_.log_[index], entryJson);
+    std::optional<ostrakel::DiveLogEntry> entry;
+    try {
+        entry = ostrakel::diveLogEntryFromJson(entryJson, ostrakel::DateCoding::store);
+    } catch (const ostrakel::Error&) {
+        return false; // another build's entry: nothing of ours can belong to it
+    }
+    profile.id = entry->id;
+    profile.updatedAt = ostrakel::Date::now();
+    std::optional<ostrakel::JsonRecord> record;
+    try {
+        const nlohmann::json json = ostrakel::toJson(profile, ostrakel::DateCoding::store);
+        record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+    } catch (const ostrakel::Error&) {
+        return false;
+    }
+    // Compared as text, ignoring case, so a long list costs no parse per record.
+    const std::string wanted = profile.id.lowercaseText();
+    const auto same =
+        std::find_if(store_.diveProfiles_.begin(), store_.diveProfiles_.end(), [&](const auto& r) {
+            const std::string id = r.id();
+            return id.size() == wanted.size() &&
+                   std::equal(id.begin(), id.end(), wanted.begin(), [](char a, char b) {
+                       return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+                   });
+        });
+    if (same != store_.diveProfiles_.end()) {
+        *same = std::move(*record);
+    } else {
+        store_.diveProfiles_.push_back(std::move(*record));
+    }
+
+    auto filled = *entry;
+    if (!filled.avgDepthM) {
+        filled.avgDepthM = ostrakel::roundHalfAway(profile.averageDepthM() * 10) / 10;
+    }
+    if (!filled.minTempC) {
+        filled.minTempC = profile.minTempC();
+    }
+    if (filled == *entry) {
+        return true;
+    }
+    // Only the two keys change, so keys this build does not know stay in the stored entry.
+    try {
+        const nlohmann::json written = ostrakel::toJson(filled, ostrakel::DateCoding::store);
+        for (const char* key : {"avgDepthM", "minTempC"}) {
+            if (const auto found = written.find(key); found != written.end()) {
+                entryJson[key] = *found;
+            }
+        }
+        store_.log_[index] = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(entryJson);
+    } catch (const ostrakel::Error&) {
+        return true; // the profile is attached; the entry keeps its figures
+    }
+    logChanged = true;
+    return true;
+}
+
 void DiveLogState::sortNewestFirst() {
     auto& log = store_.log_;
     std::vector<std::pair<std::optional<double>, ostrakel::JsonRecord>> keyed;
@@ -273,7 +336,7 @@ int DiveLogState::apply(const DiveFilePlacement::Plan& plan) {
         if (notAdded.contains(id) || at == index.end()) {
             continue;
         }
-        if (store_.attachQuietly(profile, at->second, logChanged)) {
+        if (attachQuietly(profile, at->second, logChanged)) {
             profilesChanged = true;
         }
     }

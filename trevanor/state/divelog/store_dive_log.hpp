@@ -84,6 +84,9 @@ public:
     /// The log ordered newest first, keeping the order of equal dates; records that do not
     /// read as entries go last.
     void sortNewestFirst();
+    /// The state's attaching of a profile to `log[index]`, without announcing; `logChanged` is
+    /// raised when the entry's figures changed.
+    bool attachQuietly(ostrakel::DiveProfile profile, std::size_t index, bool& logChanged);
 
 signals:
     /// An import started, advanced or ended.
