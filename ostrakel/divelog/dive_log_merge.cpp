@@ -115,8 +115,27 @@ MergeResult merge(std::vector<DiveLogEntry> log, const std::vector<GarminDive>& 
     std::stable_sort(log.begin(), log.end(), [](const DiveLogEntry& a, const DiveLogEntry& b) {
         return a.date.secondsSince2001 > b.date.secondsSince2001;
     });
+    // Over the cap the oldest Garmin entries go: the service still holds them, while an entry
+    // logged by hand or read from a file exists nowhere else.
     if (log.size() > maxEntries) {
-        log.resize(maxEntries);
+        std::size_t excess = log.size() - maxEntries;
+        std::vector<bool> drop(log.size(), false);
+        for (std::size_t i = log.size(); i > 0 && excess > 0; --i) {
+            if (log[i - 1].garminActivityId) {
+                drop[i - 1] = true;
+                --excess;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (!drop[i]) {
+                if (kept != i) {
+                    log[kept] = std::move(log[i]);
+                }
+                ++kept;
+            }
+        }
+        log.resize(kept);
     }
     out.entries = std::move(log);
     return out;

@@ -33,8 +33,8 @@ const Uuid& garminNamespace();
 Uuid garminEntryID(std::int64_t activityId);
 
 /// Known activities update their entry, new ones are appended with `garminEntryID`; new
-/// entries take suit and ballast from `defaults`. The log comes back newest first (stable)
-/// and cut to `maxEntries`.
+/// entries take suit and ballast from `defaults`. The log comes back newest first (stable);
+/// beyond `maxEntries` the oldest Garmin entries are dropped, never the others.
 MergeResult merge(std::vector<DiveLogEntry> log, const std::vector<GarminDive>& garmin,
                   const PlanSettings& defaults);
 

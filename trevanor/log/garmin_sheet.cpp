@@ -193,6 +193,10 @@ void GarminSheet::refresh() {
         }
     }
     importButton_->setEnabled(!busy);
+    // The client runs one operation at a time: signing out under an import races with it.
+    if (auto* signOutButton = findChild<QPushButton*>(QStringLiteral("garminSignOut"))) {
+        signOutButton->setEnabled(!busy);
+    }
     mfaText_->setVisible(mfaMethod_.has_value());
     mfaLabel_->setVisible(mfaMethod_.has_value());
     mfa_->setVisible(mfaMethod_.has_value());
@@ -249,6 +253,9 @@ void GarminSheet::import() {
 }
 
 void GarminSheet::signOut() {
+    if (store_.garminBusy()) {
+        return;
+    }
     store_.garmin().signOut();
     store_.setGarminName(std::nullopt);
     refresh();

@@ -6,12 +6,15 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
+#include "trevanor/log/source_badge.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace trevanor {
@@ -106,11 +110,8 @@ QWidget* sourceRow(const QString& mark, const QString& title, QLabel* subtitle,
     TextStyles::headline(titleLabel);
     head->addWidget(titleLabel);
     if (!badge.isEmpty()) {
-        auto* badgeLabel = new QLabel(badge, row);
+        auto* badgeLabel = new SourceBadge(badge, row);
         badgeLabel->setObjectName(QStringLiteral("import.badge"));
-        badgeLabel->setStyleSheet(QStringLiteral(
-            "border: 1px solid palette(mid); border-radius: 4px; padding: 0px 5px;"));
-        TextStyles::caption(badgeLabel);
         head->addWidget(badgeLabel, 0, Qt::AlignVCenter);
     }
     head->addStretch(1);
@@ -136,14 +137,6 @@ QWidget* sourceRow(const QString& mark, const QString& title, QLabel* subtitle,
 QPushButton* button(const QString& title, const char* name, QWidget* parent) {
     auto* b = new QPushButton(title, parent);
     b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-/// The file rows' controls. The state does not read dive files yet, so the button is shown
-/// switched off rather than offering a choice that would lead nowhere.
-QPushButton* filesButton(const char* name, QWidget* parent) {
-    auto* b = button(q(text(998)), name, parent);
-    b->setEnabled(false);
     return b;
 }
 
@@ -186,6 +179,9 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     signOut_ = button(q(text(564)), "import.garmin.signOut", garminControls);
     signOut_->setStyleSheet(QStringLiteral("color: #c0392b;"));
     connect(signOut_, &QPushButton::clicked, this, [this] {
+        if (store_.garminBusy()) {
+            return;
+        }
         store_.garmin().signOut();
         store_.setGarminName(std::nullopt);
     });
@@ -210,7 +206,9 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     shearwaterColumn->setSpacing(6);
     shearwaterColumn->addWidget(note(q(text(997)), shearwaterControls));
     auto* shearwaterLine = new QHBoxLayout;
-    shearwaterLine->addWidget(filesButton("import.shearwater.files", shearwaterControls));
+    shearwaterFiles_ = button(q(text(998)), "import.shearwater.files", shearwaterControls);
+    connect(shearwaterFiles_, &QPushButton::clicked, this, &ImportPage::importFiles);
+    shearwaterLine->addWidget(shearwaterFiles_);
     shearwaterLine->addStretch(1);
     shearwaterColumn->addLayout(shearwaterLine);
     sourceRows->addWidget(sourceRow(QStringLiteral("S"), QStringLiteral("Shearwater"),
@@ -226,13 +224,33 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     auto* otherControls = new QWidget;
     auto* otherLine = new QHBoxLayout(otherControls);
     otherLine->setContentsMargins(0, 0, 0, 0);
-    otherLine->addWidget(filesButton("import.other.files", otherControls));
+    otherFiles_ = button(q(text(998)), "import.other.files", otherControls);
+    connect(otherFiles_, &QPushButton::clicked, this, &ImportPage::importFiles);
+    otherLine->addWidget(otherFiles_);
     otherLine->addStretch(1);
     sourceRows->addWidget(sourceRow(QString(QChar(0x2026)), q(text(1000)),
                                     new QLabel(q(text(1001))), {}, true, otherControls,
                                     "import.otherRow", sources));
     column->addWidget(sources);
     column->addWidget(note(q(text(1002)), form, "import.footer"));
+
+    // A file import under way: how far it got, and its cancel.
+    importRow_ = new QWidget(form);
+    importRow_->setObjectName(QStringLiteral("import.files.running"));
+    auto* importLine = new QHBoxLayout(importRow_);
+    importLine->setContentsMargins(0, 6, 0, 0);
+    importText_ = new QLabel(importRow_);
+    importText_->setObjectName(QStringLiteral("import.files.progressText"));
+    importLine->addWidget(importText_);
+    importBar_ = new QProgressBar(importRow_);
+    importBar_->setObjectName(QStringLiteral("import.files.progress"));
+    importBar_->setTextVisible(false);
+    importBar_->setFixedHeight(12);
+    importLine->addWidget(importBar_, 1);
+    auto* cancelImport = button(q(text(579)), "import.files.cancel", importRow_);
+    connect(cancelImport, &QPushButton::clicked, this, [this] { store_.diveLog().cancelImport(); });
+    importLine->addWidget(cancelImport);
+    column->addWidget(importRow_);
 
     // The last import.
     lastSection_ = new QWidget(form);
@@ -270,7 +288,57 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
             refresh();
         }
     });
+    connect(&store_.diveLog(), &DiveLogState::importChanged, this, &ImportPage::refreshImport);
     refresh();
+    refreshImport();
+}
+
+const std::vector<std::string>& ImportPage::diveFileExtensions() {
+    static const std::vector<std::string> extensions{"fit", "uddf", "ssrf", "xml", "db", "zip"};
+    return extensions;
+}
+
+std::vector<std::filesystem::path> ImportPage::chooseDiveFiles(QWidget* parent) {
+    QStringList patterns;
+    for (const auto& extension : diveFileExtensions()) {
+        // Cameras and computers write the extension in capitals as often as not.
+        patterns << QStringLiteral("*.") + q(extension)
+                 << QStringLiteral("*.") + q(extension).toUpper();
+    }
+    const auto names = QFileDialog::getOpenFileNames(
+        parent, q(text(15404)), {},
+        q(text(15405)) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(static_cast<std::size_t>(names.size()));
+    for (const auto& name : names) {
+        paths.emplace_back(name.toStdString());
+    }
+    return paths;
+}
+
+void ImportPage::importFiles() {
+    if (store_.diveLog().importing() || !chooser_) {
+        return;
+    }
+    auto paths = chooser_(this);
+    if (paths.empty()) {
+        return; // cancelled
+    }
+    store_.diveLog().importDiveFiles(std::move(paths));
+}
+
+void ImportPage::refreshImport() {
+    const auto& log = store_.diveLog();
+    const bool running = log.importing();
+    importRow_->setVisible(running);
+    shearwaterFiles_->setEnabled(!running);
+    otherFiles_->setEnabled(!running);
+    if (running) {
+        const auto [done, total] = log.importProgress();
+        importText_->setText(q(text(15403, done, total)));
+        importBar_->setRange(0, std::max(1, total));
+        importBar_->setValue(done);
+    }
 }
 
 bool ImportPage::profilesMissing() const {
@@ -292,6 +360,8 @@ void ImportPage::refresh() {
     loadProfiles_->setVisible(signedIn && profilesMissing());
     loadProfiles_->setEnabled(!busy);
     signOut_->setVisible(signedIn);
+    // The client runs one operation at a time: signing out under an import races with it.
+    signOut_->setEnabled(!busy);
     busy_->setVisible(busy);
 
     const auto& last = store_.lastImport();

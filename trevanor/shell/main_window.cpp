@@ -7,6 +7,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/log/import_page.hpp"
 
@@ -579,6 +580,10 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         if (pane.section == AppSection::gasSet) {
             return buildGasSetPage();
         }
+        if (pane.section == AppSection::log) {
+            return new DiveLogView(
+                store_, [goSection] { goSection(AppSection::importDives); }, detail_);
+        }
         if (pane.section == AppSection::importDives) {
             return new ImportPage(
                 store_, [goSection] { goSection(AppSection::log); }, detail_);
@@ -595,6 +600,8 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         return holder;
     }
     case MacPane::Kind::log:
+        return new DiveLogView(
+            store_, [goSection] { goSection(AppSection::importDives); }, detail_);
     case MacPane::Kind::profile:
         return new SectionPage(pane, store_.language(), detail_);
     case MacPane::Kind::atlas: {

@@ -1,5 +1,6 @@
 // The application state: construction, the message channel and the plain published fields.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 
 #include "trevanor/state/store_internal.hpp"
 
@@ -43,6 +44,7 @@ std::string describe(const std::exception_ptr& error) {
 
 Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     calcPool_.setMaxThreadCount(calcThreads);
+    diveLog_ = new DiveLogState(*this);
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
 

@@ -8,6 +8,8 @@
 
 namespace trevanor {
 
+class DiveLogState;
+
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
 /// change hooks keep the plan consistent, save later and recalculate off the main thread.
@@ -637,6 +639,8 @@ public:
     /// run time (none while the result is missing or failed); refused with catalogue text 15
     /// when the entry is not valid, catalogue text 558 once saved.
     void addVizuLogFromPlan();
+    /// The log's own operations and the import of dive files (store_dive_log.cpp).
+    DiveLogState& diveLog() const { return *diveLog_; }
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -987,6 +991,8 @@ private:
     /// the entry has none. Publishes; the caller saves. False when the entry or the profile cannot
     /// be read or written.
     bool attach(ostrakel::DiveProfile profile, std::size_t index);
+    friend class DiveLogState;
+    DiveLogState* diveLog_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
 
     // Certification check and the planner's prompts (store_cert.cpp).

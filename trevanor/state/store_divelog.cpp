@@ -1,5 +1,6 @@
 // Dive log entries made from the technical planner's current plan, and the profiles of logged
 // dives.
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/route/vizu_place_card.hpp"
@@ -119,57 +120,15 @@ bool Store::hasDiveProfile(const ostrakel::Uuid& id) const {
 }
 
 bool Store::attach(ostrakel::DiveProfile profile, std::size_t index) {
-    nlohmann::json entryJson;
-    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(log_[index], entryJson);
-    std::optional<ostrakel::DiveLogEntry> entry;
-    try {
-        entry = ostrakel::diveLogEntryFromJson(entryJson, ostrakel::DateCoding::store);
-    } catch (const ostrakel::Error&) {
-        return false; // another build's entry: nothing of ours can belong to it
+    bool logChanged = false;
+    const bool attached = diveLog_->attachQuietly(std::move(profile), index, logChanged);
+    if (attached) {
+        publish(Field::diveProfiles);
     }
-    profile.id = entry->id;
-    profile.updatedAt = ostrakel::Date::now();
-    std::optional<ostrakel::JsonRecord> record;
-    try {
-        const nlohmann::json json = ostrakel::toJson(profile, ostrakel::DateCoding::store);
-        record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
-    } catch (const ostrakel::Error&) {
-        return false;
+    if (logChanged) {
+        publish(Field::log);
     }
-    const auto same = std::find_if(diveProfiles_.begin(), diveProfiles_.end(), [&](const auto& r) {
-        return ostrakel::Uuid::parse(r.id()) == profile.id;
-    });
-    if (same != diveProfiles_.end()) {
-        *same = std::move(*record);
-    } else {
-        diveProfiles_.push_back(std::move(*record));
-    }
-    publish(Field::diveProfiles);
-
-    auto filled = *entry;
-    if (!filled.avgDepthM) {
-        filled.avgDepthM = ostrakel::roundHalfAway(profile.averageDepthM() * 10) / 10;
-    }
-    if (!filled.minTempC) {
-        filled.minTempC = profile.minTempC();
-    }
-    if (filled == *entry) {
-        return true;
-    }
-    // Only the two keys change, so keys this build does not know stay in the stored entry.
-    try {
-        const nlohmann::json written = ostrakel::toJson(filled, ostrakel::DateCoding::store);
-        for (const char* key : {"avgDepthM", "minTempC"}) {
-            if (const auto found = written.find(key); found != written.end()) {
-                entryJson[key] = *found;
-            }
-        }
-        log_[index] = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(entryJson);
-    } catch (const ostrakel::Error&) {
-        return true; // the profile is attached; the entry keeps its figures
-    }
-    publish(Field::log);
-    return true;
+    return attached;
 }
 
 } // namespace trevanor

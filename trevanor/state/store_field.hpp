@@ -81,6 +81,7 @@ public:
         logDraft,
         garmin, ///< the Garmin busy flag, account name or last import time
         lastImport,
+        possibleDuplicatePairs,
     };
     Q_ENUM(Field)
 };

@@ -1,5 +1,6 @@
 // Log entries drafted from the open plan, reviewed in the log editor and then saved, and the
 // breathing rates a logged dive hands back to the planner.
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
@@ -21,19 +22,6 @@ namespace {
 constexpr int invalidEntryText = 15;
 constexpr int loggedText = 558;
 constexpr int ratesTakenText = 913;
-
-// Records that do not read as entries sort after every dated one, keeping their order.
-std::optional<double> secondsOf(const ostrakel::RecordSnapshot::LogEntry& record) {
-    nlohmann::json json;
-    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
-    try {
-        const double s =
-            ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store).date.secondsSince2001;
-        return std::isnan(s) ? std::nullopt : std::optional<double>(s);
-    } catch (const ostrakel::Error&) {
-        return std::nullopt;
-    }
-}
 
 double roundedRate(double lpm) {
     return std::clamp(std::round(lpm * 2) / 2, 5.0, 50.0);
@@ -80,22 +68,7 @@ void Store::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
         return;
     }
     log_.insert(log_.begin(), std::move(*record));
-    std::vector<std::pair<std::optional<double>, ostrakel::RecordSnapshot::LogEntry>> keyed;
-    keyed.reserve(log_.size());
-    for (auto& r : log_) {
-        auto key = secondsOf(r);
-        keyed.emplace_back(key, std::move(r));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (!a.first || !b.first) {
-            return a.first.has_value() && !b.first.has_value();
-        }
-        return *a.first > *b.first;
-    });
-    log_.clear();
-    for (auto& [key, r] : keyed) {
-        log_.push_back(std::move(r));
-    }
+    diveLog_->sortNewestFirst();
     publish(Field::log);
     if (persist()) {
         say(ostrakel::I18n::text(loggedText));

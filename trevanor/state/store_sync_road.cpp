@@ -1,5 +1,6 @@
 // One sync of the state's records with the account server, the synced lists as sync items,
 // and the automatic sync's wiring.
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
@@ -422,6 +423,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     if (plans) {
         setSaved(std::move(*plans));
     }
+    diveLog_->countDuplicates();
     std::stable_sort(log_.begin(), log_.end(), LogOrder{});
     touched.insert(Field::log);
     for (const Field field : touched) {

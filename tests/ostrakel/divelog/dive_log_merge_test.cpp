@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ostrakel;
 
 namespace {
@@ -95,6 +97,7 @@ TEST(DiveLogMerge, CapKeepsNewest) {
     std::vector<DiveLogEntry> log;
     for (int i = 0; i < 4999; ++i) {
         log.push_back(entryAt(1000.0 + i));
+        log.back().garminActivityId = 10000 + i;
     }
     const auto out =
         DiveLog::merge(log, {dive(1, 1e9), dive(2, 1e9 + 1), dive(3, 1e9 + 2), dive(4, 1)}, {});
@@ -103,6 +106,27 @@ TEST(DiveLogMerge, CapKeepsNewest) {
     EXPECT_EQ(out.entries.back().date.secondsSince1970(), 1002.0);
     EXPECT_TRUE(DiveLog::merge({entryAt(1), entryAt(2)}, {}, {}).entries[0].date ==
                 Date::fromSecondsSince1970(2));
+}
+
+TEST(DiveLogMerge, CapNeverDropsEntriesLoggedByHandOrFromFiles) {
+    // 4,998 old entries not from Garmin and one old Garmin entry, then three new activities.
+    std::vector<DiveLogEntry> log;
+    for (int i = 0; i < 4998; ++i) {
+        log.push_back(entryAt(1000.0 + i));
+    }
+    auto oldGarmin = entryAt(10);
+    oldGarmin.garminActivityId = 99;
+    log.push_back(oldGarmin);
+    const auto out = DiveLog::merge(log, {dive(1, 1e9), dive(2, 1e9 + 1), dive(3, 1e9 + 2)}, {});
+    // Two too many: the old Garmin entry goes, then the oldest of the new ones.
+    ASSERT_EQ(out.entries.size(), DiveLog::maxEntries);
+    EXPECT_EQ(std::count_if(out.entries.begin(), out.entries.end(),
+                            [](const DiveLogEntry& e) { return !e.garminActivityId; }),
+              4998);
+    EXPECT_TRUE(std::none_of(out.entries.begin(), out.entries.end(), [](const DiveLogEntry& e) {
+        return e.garminActivityId == std::optional<std::int64_t>(99);
+    }));
+    EXPECT_EQ(out.entries.back().date.secondsSince1970(), 1000.0);
 }
 
 TEST(DiveLogDedupe, KeeperRules) {

@@ -9,6 +9,8 @@
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/secret_store.hpp"
@@ -128,12 +130,13 @@ private slots:
         QVERIFY(!rig.shown("import.garmin.signOut"));
         QVERIFY(!rig.shown("import.garmin.busy"));
         QVERIFY(!rig.shown("import.last"));
-        // The state reads no dive files yet: both file buttons are there, switched off.
+        // Both file buttons are there and usable; no import runs.
         for (const char* name : {"import.shearwater.files", "import.other.files"}) {
             auto* files = rig.child<QPushButton>(name);
-            QVERIFY2(files->isVisible() && !files->isEnabled(), name);
+            QVERIFY2(files->isVisible() && files->isEnabled(), name);
             QCOMPARE(files->text(), QString::fromStdString(text(998)));
         }
+        QVERIFY(!rig.shown("import.files.running"));
         // Only the Suunto row is dimmed, and it has no controls.
         for (const char* name :
              {"import.garminRow", "import.shearwaterRow", "import.suuntoRow", "import.otherRow"}) {
@@ -177,8 +180,10 @@ private slots:
         QVERIFY(rig.shown("import.garmin.busy"));
         QVERIFY(!rig.child<QPushButton>("import.garmin.open")->isEnabled());
         QVERIFY(!load->isEnabled());
-        QVERIFY(rig.child<QPushButton>("import.garmin.signOut")->isEnabled());
-        QVERIFY(!rig.child<QPushButton>("import.other.files")->isHidden());
+        // Signing out under a running download would race with it.
+        QVERIFY(!rig.child<QPushButton>("import.garmin.signOut")->isEnabled());
+        QVERIFY(rig.child<QPushButton>("import.other.files")->isEnabled());
+        QVERIFY(rig.child<QPushButton>("import.shearwater.files")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garminBusy(), 10000);
         QCOMPARE(rig.store->message(), text(902, 1, 0, 0));
         // Every Garmin dive has its profile now.
@@ -208,6 +213,61 @@ private slots:
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(), QStringLiteral("2 dives found"));
         rig.child<QPushButton>("import.openLog")->click();
         QCOMPARE(rig.logOpened, 1);
+    }
+
+    void bothFileButtonsOpenThePanelAndImport() {
+        Rig rig;
+        const std::filesystem::path dir(rig.data.path().toStdString());
+        tests::writeBytes(dir / "dive.fit", tests::fitDiveAt(diveStartMs / 1000));
+        tests::writeBytes(dir / "dives.uddf",
+                          tests::uddfText({tests::squareDive(diveStartMs / 1000 + 86400, 20, 40)}));
+        int asked = 0;
+        std::vector<std::filesystem::path> answer;
+        rig.page->setFileChooser([&](QWidget*) {
+            ++asked;
+            return answer;
+        });
+        // A cancelled panel does nothing.
+        rig.child<QPushButton>("import.shearwater.files")->click();
+        QCOMPARE(asked, 1);
+        QVERIFY(!rig.store->diveLog().importing());
+        QVERIFY(!rig.store->lastImport());
+
+        answer = {dir / "dive.fit", dir / "dives.uddf"};
+        rig.child<QPushButton>("import.other.files")->click();
+        QCOMPARE(asked, 2);
+        // The import runs off the main thread with its progress and cancel shown.
+        QVERIFY(rig.store->diveLog().importing());
+        QVERIFY(rig.shown("import.files.running"));
+        QVERIFY(rig.shown("import.files.cancel"));
+        QVERIFY(!rig.child<QPushButton>("import.other.files")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->diveLog().importing(), 30000);
+        QVERIFY(!rig.shown("import.files.running"));
+        QCOMPARE(rig.store->logEntries().size(), std::size_t{2});
+        QVERIFY(rig.shown("import.last"));
+        QCOMPARE(rig.child<QLabel>("import.last.text")->text(),
+                 QString::fromStdString(text(918, 2, 2, 0, 0, 0)));
+        QCOMPARE(ImportPage::diveFileExtensions(),
+                 (std::vector<std::string>{"fit", "uddf", "ssrf", "xml", "db", "zip"}));
+    }
+
+    void cancelStopsAnImportWithoutChanges() {
+        Rig rig;
+        const std::filesystem::path dir(rig.data.path().toStdString());
+        std::vector<std::filesystem::path> many;
+        for (int i = 0; i < 40; ++i) {
+            const auto path = dir / ("dive" + std::to_string(i) + ".fit");
+            tests::writeBytes(path, tests::fitDiveAt(diveStartMs / 1000 + i * 86400));
+            many.push_back(path);
+        }
+        rig.page->setFileChooser([&](QWidget*) { return many; });
+        rig.child<QPushButton>("import.other.files")->click();
+        QVERIFY(rig.shown("import.files.running"));
+        QTest::mouseClick(rig.child<QPushButton>("import.files.cancel"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->diveLog().importing(), 30000);
+        QVERIFY(rig.store->logEntries().empty());
+        QVERIFY(rig.store->diveProfiles().empty());
+        QCOMPARE(rig.store->message(), text(15401));
     }
 
     /// Pictures for looking at by eye (TREVANOR_TEST_SHOTS), in English and German.

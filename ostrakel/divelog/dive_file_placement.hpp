@@ -1,0 +1,77 @@
+// Dive files brought into the log without touching it: reading the chosen files into profiles,
+// and deciding where each profile goes (an entry it records, a new entry, or nowhere because
+// the log already holds the dive). The state applies the decisions on the main thread.
+#pragma once
+
+#include "ostrakel/divefile/recorded_dive.hpp"
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel::DiveFilePlacement {
+
+/// Seconds between the samples kept of an imported profile.
+inline constexpr std::int64_t profileStepS = 4;
+
+/// One recorded dive ready to be placed.
+struct ImportedDive {
+    ostrakel::DiveProfile profile;
+    /// From a FIT file: matched to the log by its start alone.
+    bool fit = false;
+    bool floatingTime = false;
+    std::optional<std::string> source;
+    std::vector<std::string> gases;
+};
+
+struct ReadResult {
+    std::vector<ImportedDive> dives;
+    int found = 0;
+    int failures = 0;
+    /// A vendor database given directly could not be used.
+    bool unreadableDatabase = false;
+    bool cancelled = false;
+};
+
+/// A chosen file that is a regular file of at most the dive-file size cap; else false.
+bool readable(const std::filesystem::path& path);
+
+/// The profile of one recorded dive, with the dive's own tank series; none (a failure) without
+/// a usable profile or shallower than 1 m.
+std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit);
+
+/// Reads the files in order, each dive into `ImportedDive`; every unreadable file, empty file
+/// and unusable dive counts one failure. `progress` gets the number of files done after each.
+/// Stops early, marked cancelled, once `stop` is requested.
+ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token stop,
+                const std::function<void(int)>& progress = {});
+
+/// What to do with the log.
+struct Plan {
+    /// New entries in the order they are made; each shares its profile's id.
+    std::vector<ostrakel::DiveLogEntry> created;
+    /// Profiles and the entries (existing or created) they belong to, in order.
+    std::vector<std::pair<ostrakel::Uuid, ostrakel::DiveProfile>> attach;
+    int createdCount = 0;
+    int attachedCount = 0;
+    int kept = 0;
+    /// Entries that would not be valid (a sample beyond the entry's limits).
+    int failures = 0;
+};
+
+/// FIT dives first, each matched within 15 minutes of an entry's start or made an entry of its
+/// own; then the other dives as a second computer's, against the log as the FIT dives left it.
+/// `withProfile` names the entries that already carry a profile.
+Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
+           std::set<ostrakel::Uuid> withProfile);
+
+} // namespace ostrakel::DiveFilePlacement

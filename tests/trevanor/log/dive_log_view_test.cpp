@@ -1,0 +1,256 @@
+// The dive log list against the state: the search, the empty state with and without the log
+// switch, the cells and badges, deletion, the pending log link and the entry editor.
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/log/dive_log_view.hpp"
+#include "trevanor/log/dive_profile_sheet.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
+
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+constexpr double t0 = 1.7e9;
+constexpr double day = 86400;
+
+struct LogRig {
+    Folders folders;
+    std::unique_ptr<Session> session;
+    int importsOpened = 0;
+    std::unique_ptr<DiveLogView> view;
+
+    explicit LogRig(const std::vector<ostrakel::DiveLogEntry>& entries,
+                    std::optional<bool> logSwitch = std::nullopt) {
+        if (!entries.empty()) {
+            folders.write("divelog.json", logFile(entries));
+        }
+        session = std::make_unique<Session>(folders);
+        if (logSwitch) {
+            (*session)->defaults().setBool(ostrakel::Fix181Gate::logKey, *logSwitch);
+        }
+        view = std::make_unique<DiveLogView>(*session->store, [this] { ++importsOpened; });
+        view->resize(1100, 600);
+        view->show();
+    }
+    ~LogRig() { view.reset(); }
+    Store& store() const { return *session->store; }
+
+    template <class T> T* child(const char* name) const {
+        auto* w = view->findChild<T*>(QString::fromLatin1(name));
+        if (!w) {
+            qFatal("no child %s", name);
+        }
+        return w;
+    }
+    bool emptyShown() const { return child<QWidget>("log.empty")->isVisible(); }
+    QStringList sites() const {
+        QStringList out;
+        for (int r = 0; r < view->model().rowCount(); ++r) {
+            out << view->model().index(r, DiveLogModel::site).data().toString();
+        }
+        return out;
+    }
+    QString cell(int row, int column) const {
+        return view->model().index(row, column).data().toString();
+    }
+    /// Clicks an action button of a row as the mouse would.
+    void click(int row, DiveLogDelegate::Action action) const {
+        auto* table = view->table();
+        const QRect cell = table->visualRect(view->model().index(row, DiveLogModel::actions));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          DiveLogDelegate::buttonRect(cell, action).center());
+    }
+};
+
+ostrakel::DiveLogEntry withGases(ostrakel::DiveLogEntry e, std::vector<std::string> gases,
+                                 std::string notes = {}) {
+    e.gases = std::move(gases);
+    e.notes = std::move(notes);
+    return e;
+}
+
+} // namespace
+
+class DiveLogViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void searchKeepsRowsBySiteNotesOrGas() {
+        LogRig rig({withGases(entryAt(t0 + 2 * day, 30, 40, "Blue REEF"), {"Air"}),
+                    withGases(entryAt(t0 + day, 20, 50, "Quarry"), {"EAN32"}, "cold water"),
+                    withGases(entryAt(t0, 45, 60, "Wall"), {"Tx 18/45", "EAN50"})});
+        auto* search = rig.child<QLineEdit>("log.search");
+        struct Case {
+            const char* query;
+            QStringList sites;
+        };
+        const std::vector<Case> cases{
+            {"   ", {"Blue REEF", "Quarry", "Wall"}},
+            {"  reef  ", {"Blue REEF"}},
+            {"ean5", {"Wall"}},
+            {"COLD", {"Quarry"}},
+            {"ean", {"Quarry", "Wall"}},
+            {"nowhere", {}},
+        };
+        for (const auto& c : cases) {
+            search->setText(QString::fromLatin1(c.query));
+            QCOMPARE(rig.sites(), c.sites);
+            // No match still shows the table with its titles, never the empty state.
+            QVERIFY(!rig.emptyShown());
+            // The summary counts the whole log whatever the search keeps.
+            QCOMPARE(rig.child<QLabel>("log.summary")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(994, 3, "2.5")));
+        }
+    }
+
+    void emptyStateFollowsTheLogSwitch() {
+        struct Case {
+            std::optional<bool> logSwitch;
+            bool newShown;
+        };
+        for (const auto& c : {Case{std::nullopt, true}, Case{true, true}, Case{false, false}}) {
+            LogRig rig({}, c.logSwitch);
+            QVERIFY(rig.emptyShown());
+            QVERIFY(!rig.child<QTableView>("log.table")->isVisible());
+            QVERIFY(rig.child<QWidget>("log.empty.import")->isVisible());
+            QVERIFY(rig.child<QWidget>("log.empty.fromPlan")->isVisible());
+            QCOMPARE(rig.child<QWidget>("log.empty.new")->isVisible(), c.newShown);
+            QCOMPARE(rig.child<QWidget>("log.new")->isVisible(), c.newShown);
+            rig.child<QPushButton>("log.empty.import")->click();
+            rig.child<QPushButton>("log.import")->click();
+            QCOMPARE(rig.importsOpened, 2);
+        }
+        // The new-entry button drafts a blank entry for the editor.
+        LogRig rig({});
+        rig.child<QPushButton>("log.new")->click();
+        QVERIFY(rig.store().logDraft());
+        QVERIFY(!rig.store().logDraft()->fromPlan);
+        QVERIFY(rig.store().logDraft()->entry.site.empty());
+    }
+
+    void cellsAndBadges() {
+        auto ccr = withGases(entryAt(t0 + 2 * day, 42.26, 95, "Cave"), {"Air", "O2"});
+        ccr.mode = ostrakel::BreathingMode::ccr;
+        ccr.minTempC = 18;
+        auto garmin = withGases(entryAt(t0 + day, 20, 45, "Reef"), {},
+                                ostrakel::I18n::text(917, "Shearwater") + "\nnice");
+        garmin.garminActivityId = 77;
+        const auto imported =
+            withGases(entryAt(t0, 12, 30, "Lake"), {}, ostrakel::I18n::text(917, "Perdix") + "\n");
+        LogRig rig({ccr, garmin, imported});
+        QCOMPARE(rig.cell(0, DiveLogModel::gases), QStringLiteral("CCR · Air · O2"));
+        QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("42.3 m"));
+        QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("18 °C"));
+        QCOMPARE(rig.cell(1, DiveLogModel::temperature), QStringLiteral("\u2014"));
+        QCOMPARE(rig.cell(1, DiveLogModel::gases), QString());
+        const auto badges = [&](int row) {
+            return rig.view->model()
+                .index(row, DiveLogModel::source)
+                .data(DiveLogModel::badgesRole)
+                .toStringList();
+        };
+        QCOMPARE(badges(0), QStringList());
+        // Garmin wins over the import line of the notes.
+        QCOMPARE(badges(1), QStringList{"Garmin"});
+        QCOMPARE(badges(2), QStringList{"Perdix"});
+
+        // Imperial: the temperature follows, the depth stays in metres.
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        rig.view->model().setQuery({});
+        QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("64 °F"));
+        QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("42.3 m"));
+    }
+
+    void trashDeletesAtOnceAndProfileBadgeFollows() {
+        const auto keep = entryAt(t0 + day, 20, 45, "Keep");
+        const auto drop = entryAt(t0, 9, 1, "Drop");
+        LogRig rig({keep, drop});
+        writeBytes(rig.folders.file("drop.fit"), fitDiveAt(t0 + 30));
+        bool finished = false;
+        rig.store().diveLog().importDiveFiles({rig.folders.file("drop.fit")},
+                                              [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QCOMPARE(rig.view->model()
+                     .index(1, DiveLogModel::source)
+                     .data(DiveLogModel::badgesRole)
+                     .toStringList(),
+                 QStringList{QString::fromStdString(ostrakel::I18n::text(1016))});
+        rig.click(1, DiveLogDelegate::Action::remove);
+        QCOMPARE(rig.sites(), QStringList{"Keep"});
+        QVERIFY(rig.store().diveProfiles().empty());
+        rig.click(0, DiveLogDelegate::Action::remove);
+        QVERIFY(rig.emptyShown());
+    }
+
+    void editorSavesThroughTheLog() {
+        const auto entry = entryAt(t0, 20, 45, "Before");
+        LogRig rig({entry});
+        rig.click(0, DiveLogDelegate::Action::edit);
+        QPointer<DiveLogEditor> editor = rig.view->editor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        auto* site = editor->findChild<QLineEdit*>(QStringLiteral("log.site"));
+        QVERIFY(site);
+        site->selectAll();
+        QTest::keyClicks(site, QStringLiteral("After"));
+        editor->save();
+        QTRY_VERIFY(!editor);
+        QCOMPARE(rig.sites(), QStringList{"After"});
+        QCOMPARE(rig.store().logEntries().size(), std::size_t{1});
+        QVERIFY(rig.folders.read("divelog.json").find("After") != std::string::npos);
+    }
+
+    void pendingLogLinkOpensItsEntry() {
+        const auto entry = entryAt(t0, 20, 45, "Linked");
+        LogRig rig({entry, entryAt(t0 - day, 10, 30, "Other")});
+        // A plan link is not the list's to take.
+        rig.store().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "x"});
+        QVERIFY(rig.store().pendingLink());
+        QVERIFY(!rig.view->editor());
+        // The id in another letter case names the same entry.
+        auto id = entry.id.text();
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        rig.store().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, id});
+        QVERIFY(!rig.store().pendingLink());
+        QVERIFY(rig.view->editor());
+        QCOMPARE(rig.view->editor()->entry().id, entry.id);
+        // A link naming no entry closes the editor and is dropped.
+        rig.store().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, "nope"});
+        QVERIFY(!rig.store().pendingLink());
+        QTRY_VERIFY(!rig.view->editor());
+    }
+
+    void profileButtonOpensTheSheet() {
+        LogRig rig({entryAt(t0, 20, 45, "Reef")});
+        rig.click(0, DiveLogDelegate::Action::profile);
+        QPointer<DiveProfileSheet> sheet = rig.view->profileSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QVERIFY(sheet->findChild<QWidget*>(QStringLiteral("profileSheet.none"))->isVisible());
+        QTest::keyClick(sheet.data(), Qt::Key_Return);
+        QTRY_VERIFY(!sheet);
+    }
+};
+
+TREVANOR_QT_MAIN(DiveLogViewTest)
+#include "dive_log_view_test.moc"

@@ -1,0 +1,204 @@
+// The profile sheet of a logged dive: the chart's model and marks, the summary of the tissue
+// replay, and the sheet's buttons for a Garmin dive with and without its profile.
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/log/dive_profile_chart.hpp"
+#include "trevanor/log/dive_profile_sheet.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
+
+#include "tests/fake_server/fake_garmin_server.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/secret_store.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+constexpr double t0 = 1.7e9;
+
+ostrakel::ProfileAnalysis analysisOf(double maxCeilingM, double minutes, double surfaceGF,
+                                     int leading) {
+    ostrakel::ProfileAnalysis a;
+    a.points = {{0, 0, 0}, {10, 30, 2}, {20, 0, 0}};
+    a.maxCeilingM = maxCeilingM;
+    a.minutesWithCeiling = minutes;
+    a.surfaceGF = surfaceGF;
+    a.leadingTissue = leading;
+    return a;
+}
+
+} // namespace
+
+class DiveProfileSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void summaryLines() {
+        using Tone = DiveProfileSummaryLine::Tone;
+        const auto gf = ostrakel::DecoModel::buhlmannGF(40, 85);
+        const auto vpm = ostrakel::DecoModel::vpmB(2);
+        const auto oc = ostrakel::BreathingMode::oc;
+        struct Case {
+            ostrakel::ProfileAnalysis analysis;
+            ostrakel::DecoModel model;
+            ostrakel::BreathingMode mode;
+            std::vector<DiveProfileSummaryLine> lines;
+        };
+        const std::vector<Case> cases{
+            {analysisOf(0, 0, 84.5, 0),
+             gf,
+             oc,
+             {{ostrakel::I18n::text(904, 40, 85), Tone::good},
+              {ostrakel::I18n::text(905, 85, 1), Tone::callout}}},
+            // A ceiling of 4 cm counts, written as zero with one decimal.
+            {analysisOf(0.04, 2.4, 84.49, 5),
+             gf,
+             oc,
+             {{ostrakel::I18n::text(903, 40, 85, "0.0", "2"), Tone::warning},
+              {ostrakel::I18n::text(905, 84, 6), Tone::callout}}},
+            {analysisOf(3.26, 12.5, 101, 15),
+             vpm,
+             ostrakel::BreathingMode::ccr,
+             {{ostrakel::I18n::text(903, 30, 70, "3.3", "12"), Tone::warning},
+              {ostrakel::I18n::text(905, 101, 16), Tone::callout},
+              {ostrakel::I18n::text(906, "1.3"), Tone::caption}}},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(diveProfileSummary(c.analysis, c.model, c.mode), c.lines);
+        }
+    }
+
+    void chartModelAndMarks() {
+        const std::vector<std::int64_t> temps{217, 182, 190};
+        const std::vector<ostrakel::ProfilePoint> plan{{0, 0, 0, {}, {}}, {25, 35, 0, {}, {}}};
+        auto model = DiveProfileChartModel::build(analysisOf(2, 5, 60, 3), plan, temps);
+        QCOMPARE(model.depth.size(), std::size_t{3});
+        QCOMPARE(model.depth[1], (DiveProfileChartModel::XY{10, -30}));
+        QCOMPARE(model.ceiling[1], (DiveProfileChartModel::XY{10, -2}));
+        QCOMPARE(model.plan.back(), (DiveProfileChartModel::XY{25, -35}));
+        QCOMPARE(model.xMax, 25.0);
+        QCOMPARE(model.yMin, -35.0);
+        QCOMPARE(model.temperature,
+                 std::optional<std::string>(ostrakel::I18n::text(910) + ": 18\u201322 °C"));
+        QCOMPARE(DiveProfileChartModel::depthMark(-12.5), std::string("12 m"));
+        QCOMPARE(DiveProfileChartModel::depthMark(0), std::string("0 m"));
+        QCOMPARE(DiveProfileChartModel::timeMark(37.9), std::string("37\u2032"));
+        QCOMPARE(DiveProfileChartModel::timeMark(std::nan("")), std::string());
+        // No temperatures, no overlay; no plan, no plan line.
+        model = DiveProfileChartModel::build(analysisOf(0, 0, 0, 0), {}, {});
+        QVERIFY(!model.temperature);
+        QVERIFY(model.plan.empty());
+
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        model = DiveProfileChartModel::build(analysisOf(0, 0, 0, 0), {}, temps);
+        QCOMPARE(model.depth[1].y, -ostrakel::Units::display(30, ostrakel::UnitQuantity::depth));
+        QCOMPARE(DiveProfileChartModel::depthMark(-98.4), std::string("98 ft"));
+        QVERIFY(model.temperature->find("°F") != std::string::npos);
+    }
+
+    void garminDiveDownloadAndRemove() {
+        Folders folders;
+        auto garmin = entryAt(t0, 9, 1, "Reef");
+        garmin.garminActivityId = 12;
+        folders.write("divelog.json", logFile({garmin}));
+        writeBytes(folders.file("reef.fit"), fitDiveAt(t0 + 60));
+        Session session(folders);
+        auto sheet = std::make_unique<DiveProfileSheet>(*session.store, garmin);
+        sheet->show();
+        const auto shown = [&](const char* name) {
+            return sheet->findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
+        };
+        // No profile: the download is offered, nothing to remove.
+        QVERIFY(shown("profileSheet.download"));
+        QVERIFY(!shown("profileSheet.remove"));
+        QVERIFY(shown("profileSheet.none"));
+
+        // Once a profile is stored the chart and summary show, and removal is offered.
+        bool finished = false;
+        session->diveLog().importDiveFiles({folders.file("reef.fit")}, [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->pending() && shown("profileSheet.chart"), 30000);
+        QVERIFY(!shown("profileSheet.download"));
+        QVERIFY(shown("profileSheet.remove"));
+        QCOMPARE(sheet->summary().size(), std::size_t{2});
+        QVERIFY(sheet->chart()->model().temperature);
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("profileSheet.summary.0"))->text(),
+                 QString::fromStdString(sheet->summary().front().text));
+
+        sheet->findChild<QPushButton*>(QStringLiteral("profileSheet.remove"))->click();
+        QVERIFY(!session->hasDiveProfile(garmin.id));
+        QVERIFY(shown("profileSheet.none"));
+        QVERIFY(shown("profileSheet.download"));
+        // The sheet was never signed in: the download says so through the state.
+        sheet->findChild<QPushButton*>(QStringLiteral("profileSheet.download"))->click();
+        QCOMPARE(session->message(), ostrakel::I18n::text(582));
+    }
+
+    void garminDownloadThroughTheStandIn() {
+        QTemporaryDir home(QDir::tempPath() + "/trevanor-home-XXXXXX");
+        Folders folders;
+        ostrakel::tests::FakeGarminServer server;
+        server.setAccount("ann@example.org", "pw", std::nullopt, "Ann Diver");
+        Defaults defaults(Defaults::configFolder());
+        const auto base = server.baseUrl();
+        Store store(Store::Setup{
+            .dir = folders.dir(),
+            .defaults = defaults,
+            .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"},
+                                               {"HOME", home.path().toStdString()}},
+            .isolated = false,
+            .timing = {},
+            .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret"),
+            .garminServices = ostrakel::GarminServices{base, base, base, base}});
+        bool finished = false;
+        store.garminLogin("ann@example.org", "pw", std::nullopt,
+                          [&](const auto&) { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        server.setActivities(
+            nlohmann::json::array({{{"activityId", 5},
+                                    {"activityName", "Reef"},
+                                    {"activityType", {{"typeKey", "single_gas_diving"}}},
+                                    {"beginTimestamp", t0 * 1000},
+                                    {"duration", 1200},
+                                    {"maxDepth", 1000}}}));
+        finished = false;
+        store.importFromGarmin(10, [&] { finished = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        const auto entry = store.logEntries().front();
+        const auto fit = fitDiveAt(t0);
+        server.setFile("5", std::string(fit.begin(), fit.end()));
+
+        DiveProfileSheet sheet(store, entry);
+        sheet.show();
+        auto* download = sheet.findChild<QPushButton*>(QStringLiteral("profileSheet.download"));
+        QVERIFY(download->isVisible() && download->isEnabled());
+        download->click();
+        // While the download runs the button waits and the progress shows.
+        QVERIFY(store.garminBusy());
+        QVERIFY(!download->isEnabled());
+        QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!store.garminBusy(), 10000);
+        QCOMPARE(store.message(), ostrakel::I18n::text(902, 1, 0, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            sheet.findChild<QWidget*>(QStringLiteral("profileSheet.chart"))->isVisible(), 30000);
+        QVERIFY(!download->isVisible());
+        QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.remove"))->isVisible());
+        QVERIFY(!sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());
+    }
+};
+
+TREVANOR_QT_MAIN(DiveProfileSheetTest)
+#include "dive_profile_sheet_test.moc"

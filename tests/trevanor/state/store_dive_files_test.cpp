@@ -1,0 +1,257 @@
+// Dive files into the log through the state: where each kind of dive goes, what the report
+// says, a cancelled or unsaved import, the log's cap, and the log's own edits.
+#include "store_fixture.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/state/divelog/store_dive_log.hpp"
+
+#include "ostrakel/divelog/dive_log_merge.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+constexpr double day = 86400;
+constexpr double t0 = 1.7e9;
+
+/// Runs an import and waits for its end.
+bool importAndWait(Store& store, std::vector<fs::path> paths) {
+    bool finished = false;
+    store.diveLog().importDiveFiles(std::move(paths), [&] { finished = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return finished;
+}
+
+std::optional<ostrakel::DiveLogEntry> entryWithId(const Store& store, const ostrakel::Uuid& id) {
+    for (const auto& e : store.logEntries()) {
+        if (e.id == id) {
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class StoreDiveFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void eachKindOfDiveGoesWhereItBelongs() {
+        Folders folders;
+        // A hand-logged dive a FIT file starts 10 minutes after, one 20 minutes before the
+        // next FIT dive, a Garmin dive a UDDF dive records again, and a hand-logged dive a
+        // second computer duplicates.
+        const auto e1 = entryAt(t0, 9, 1, "Reef");
+        const auto e3 = entryAt(t0 + 2 * day, 9, 1, "Wall");
+        auto garmin = entryAt(t0 + 4 * day, 25, 30, "Wreck");
+        garmin.garminActivityId = 5;
+        const auto e2 = entryAt(t0 + 6 * day + 30, 18, 30, "Cave");
+        folders.write("divelog.json", logFile({e2, garmin, e3, e1}));
+        writeBytes(folders.file("near.fit"), fitDiveAt(t0 + 600));
+        writeBytes(folders.file("far.FIT"), fitDiveAt(t0 + 2 * day + 1200));
+        writeBytes(folders.file("second.uddf"), uddfText({squareDive(t0 + 4 * day - 300, 25, 30),
+                                                          squareDive(t0 + 6 * day, 18, 30)}));
+        writeBytes(folders.file("junk.xml"), std::string("<nothing/>"));
+        fs::create_directory(folders.file("a folder"));
+        Session session(folders);
+        QVERIFY(
+            importAndWait(*session.store, {folders.file("near.fit"), folders.file("far.FIT"),
+                                           folders.file("second.uddf"), folders.file("junk.xml"),
+                                           folders.file("a folder"), folders.file("missing.fit")}));
+
+        // Four dives: one attached, one new, two kept; the junk, the folder and the missing
+        // file are three failures.
+        const auto report = ostrakel::I18n::text(918, 4, 1, 1, 2, 3);
+        QCOMPARE(session->message(), report);
+        QVERIFY(session->lastImport());
+        QCOMPARE(session->lastImport()->text, report);
+        auto entries = session->logEntries();
+        QCOMPARE(entries.size(), std::size_t{5});
+        QVERIFY(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.date.secondsSince2001 > b.date.secondsSince2001;
+        }));
+        QVERIFY(session->hasDiveProfile(e1.id));
+        QVERIFY(!session->hasDiveProfile(e3.id));
+        QVERIFY(!session->hasDiveProfile(garmin.id));
+        QVERIFY(!session->hasDiveProfile(e2.id));
+        // The new entry is the far FIT dive's own, with its profile and its figures.
+        const auto created = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+            return e.id != e1.id && e.id != e2.id && e.id != e3.id && e.id != garmin.id;
+        });
+        QVERIFY(created != entries.end());
+        QVERIFY(session->hasDiveProfile(created->id));
+        QCOMPARE(created->date.secondsSince1970(), t0 + 2 * day + 1200);
+        QCOMPARE(created->maxDepthM, 10.0);
+        // The attached entry got the profile's mean depth, to one decimal.
+        const auto near = entryWithId(*session.store, e1.id);
+        QVERIFY(near && near->avgDepthM && near->minTempC);
+
+        // All of it is saved.
+        session.start();
+        QCOMPARE(session->logEntries().size(), std::size_t{5});
+        QVERIFY(session->hasDiveProfile(e1.id));
+    }
+
+    void emptyAndCancelledImports() {
+        Folders folders;
+        folders.write("divelog.json",
+                      logFile({entryAt(t0, 9, 1, "Old"), entryAt(t0 + day, 9, 1, "New")}));
+        Session session(folders);
+        // An empty selection still orders and saves the log, and says so with zeros.
+        QVERIFY(importAndWait(*session.store, {}));
+        QCOMPARE(session->message(), ostrakel::I18n::text(918, 0, 0, 0, 0, 0));
+        QCOMPARE(session->logEntries().front().site, std::string("New"));
+
+        // A cancelled import leaves the log, the profiles and the last report alone.
+        writeBytes(folders.file("dive.fit"), fitDiveAt(t0 + 5 * day));
+        const auto before = session->log();
+        const auto lastBefore = session->lastImport();
+        bool finished = false;
+        session->diveLog().importDiveFiles({folders.file("dive.fit")}, [&] { finished = true; });
+        QVERIFY(session->diveLog().importing());
+        session->diveLog().cancelImport();
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QVERIFY(!session->diveLog().importing());
+        QCOMPARE(session->message(), ostrakel::I18n::text(15401));
+        QVERIFY(session->log() == before);
+        QVERIFY(session->diveProfiles().empty());
+        QVERIFY(session->lastImport() == lastBefore);
+    }
+
+    void aFailedSaveKeepsItsOwnMessage() {
+        Folders folders;
+        writeBytes(folders.file("dive.fit"), fitDiveAt(t0));
+        Session session(folders);
+        // The log file's place is taken by a folder: the save fails.
+        fs::create_directory(folders.file("divelog.json"));
+        QVERIFY(importAndWait(*session.store, {folders.file("dive.fit")}));
+        QVERIFY(session->message() != ostrakel::I18n::text(918, 1, 1, 0, 0, 0));
+        QVERIFY(!session->lastImport());
+        // The dive is in the log in memory all the same.
+        QCOMPARE(session->logEntries().size(), std::size_t{1});
+    }
+
+    void divesBeyondTheEntryLimitsOrTheLogCapAreNotAdded() {
+        Folders folders;
+        std::vector<ostrakel::DiveLogEntry> full;
+        for (int i = 0; i < 4999; ++i) {
+            full.push_back(entryAt(t0 - (i + 1) * day, 10, 30));
+        }
+        folders.write("divelog.json", logFile(full));
+        // Three new dives, and one of 25 hours whose entry could never be valid.
+        writeBytes(folders.file("three.uddf"),
+                   uddfText({squareDive(t0 + day, 20, 40), squareDive(t0 + 2 * day, 20, 40),
+                             squareDive(t0 + 3 * day, 20, 40)}));
+        writeBytes(folders.file("long.uddf"), uddfText({squareDive(t0 + 9 * day, 5, 1500)}));
+        Session session(folders);
+        QVERIFY(
+            importAndWait(*session.store, {folders.file("three.uddf"), folders.file("long.uddf")}));
+        QCOMPARE(session->logEntries().size(), ostrakel::DiveLog::maxEntries);
+        QCOMPARE(session->diveProfiles().size(), std::size_t{1});
+        QCOMPARE(session->notices().size(), std::size_t{2});
+        QCOMPARE(session->notices()[0], ostrakel::I18n::text(918, 4, 1, 0, 0, 1));
+        QCOMPARE(session->notices()[1], ostrakel::I18n::text(15402, 2, 5000));
+    }
+
+    void editsDeletionAndProfileRemoval() {
+        Folders folders;
+        const auto a = entryAt(t0, 9, 1, "A");
+        const auto b = entryAt(t0 + day, 9, 1, "B");
+        // The stored record carries a key of a newer build.
+        auto stored = nlohmann::json::parse(logFile({b, a}));
+        stored[1]["future"] = "kept";
+        folders.write("divelog.json", stored.dump());
+        writeBytes(folders.file("a.fit"), fitDiveAt(t0 + 60));
+        Session session(folders);
+        QVERIFY(importAndWait(*session.store, {folders.file("a.fit")}));
+        QVERIFY(session->hasDiveProfile(a.id));
+        auto& log = session->diveLog();
+
+        // An invalid entry and an unknown one change nothing.
+        auto edited = *entryWithId(*session.store, a.id);
+        edited.maxDepthM = 500;
+        const auto before = session->log();
+        log.updateLog(edited);
+        log.updateLog(entryAt(t0, 9, 1, "Stranger"));
+        QVERIFY(session->log() == before);
+
+        // A valid edit replaces the entry, keeps the newer build's key and reorders the log.
+        edited.maxDepthM = 12;
+        edited.date = ostrakel::Date::fromSecondsSince1970(t0 + 2 * day);
+        log.updateLog(edited);
+        QCOMPARE(session->logEntries().front().id, a.id);
+        QVERIFY(folders.read("divelog.json").find("\"future\"") != std::string::npos);
+        session.start();
+        QCOMPARE(entryWithId(*session.store, a.id)->maxDepthM, 12.0);
+
+        session->diveLog().removeDiveProfile(*entryWithId(*session.store, a.id));
+        QVERIFY(!session->hasDiveProfile(a.id));
+        QVERIFY(entryWithId(*session.store, a.id));
+
+        QVERIFY(importAndWait(*session.store, {folders.file("a.fit")}));
+        session->diveLog().deleteLog(b.id);
+        QCOMPARE(session->logEntries().size(), std::size_t{2});
+        session->diveLog().deleteLog(a.id);
+        session.start();
+        QCOMPARE(session->logEntries().size(), std::size_t{1});
+        QVERIFY(session->diveProfiles().empty() || !session->hasDiveProfile(a.id));
+    }
+
+    void secondComputerMergeCounts() {
+        Folders folders;
+        auto garmin = entryAt(t0, 25, 30, "Wreck");
+        garmin.garminActivityId = 9;
+        folders.write("divelog.json", logFile({entryAt(t0 + day, 18, 30, "Hand"), garmin}));
+        Session session(folders);
+        std::vector<std::pair<ostrakel::RecordedDive, ostrakel::DiveProfile>> pairs;
+        for (const auto& dive : {squareDive(t0 + 120, 25, 30), squareDive(t0 + day + 60, 18, 30),
+                                 squareDive(t0 + 3 * day, 30, 40)}) {
+            ostrakel::RecordedDive recorded;
+            recorded.start = ostrakel::Date::fromSecondsSince1970(dive.startS);
+            for (const auto& [t, d] : dive.samples) {
+                ostrakel::FITSample s;
+                s.time = ostrakel::Date::fromSecondsSince1970(dive.startS + t);
+                s.depthM = d;
+                recorded.samples.push_back(s);
+            }
+            recorded.gases = {"EAN32"};
+            auto profile = *ostrakel::DiveProfile::from(recorded, ostrakel::Uuid::random(), 4);
+            pairs.emplace_back(std::move(recorded), std::move(profile));
+        }
+        const auto counts = session->diveLog().mergeSecondComputer(std::move(pairs));
+        QCOMPARE(counts, (DiveLogState::SecondCounts{1, 0, 2}));
+        const auto made = session->logEntries().front();
+        QCOMPARE(made.gases, std::vector<std::string>{"EAN32"});
+        QCOMPARE(made.importedFrom(), std::optional<std::string>("Shearwater"));
+    }
+
+    void likelyDuplicatesAreCounted() {
+        Folders folders;
+        auto garmin = entryAt(t0, 25, 30);
+        garmin.garminActivityId = 1;
+        folders.write("divelog.json",
+                      logFile({entryAt(t0 + 30, 25.4, 31), garmin, entryAt(t0 + day, 10, 30)}));
+        Session session(folders);
+        QSignalSpy changes(session.store.get(), &Store::changed);
+        session->diveLog().countDuplicates();
+        QCOMPARE(session->diveLog().possibleDuplicatePairs(), 1);
+        QVERIFY(std::any_of(changes.begin(), changes.end(), [](const QList<QVariant>& args) {
+            return args.at(0).value<Store::Field>() == Store::Field::possibleDuplicatePairs;
+        }));
+    }
+};
+
+TREVANOR_QT_MAIN(StoreDiveFilesTest)
+#include "store_dive_files_test.moc"

@@ -1,0 +1,107 @@
+// The rows of the dive log list.
+#include "trevanor/log/dive_log_rows.hpp"
+
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace trevanor::DiveLogRows {
+
+namespace {
+
+constexpr int metresText = 131;
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+Row row(ostrakel::DiveLogEntry entry, bool hasProfile) {
+    Row out;
+    out.site = fromStd(entry.site);
+    out.notes = fromStd(entry.notes);
+    out.gases.reserve(static_cast<qsizetype>(entry.gases.size()));
+    for (const auto& gas : entry.gases) {
+        out.gases.append(fromStd(gas));
+    }
+    out.entry = std::move(entry);
+    out.hasProfile = hasProfile;
+    return out;
+}
+
+std::vector<std::size_t> filter(const std::vector<Row>& rows, const QString& query) {
+    const QString wanted = query.trimmed();
+    std::vector<std::size_t> out;
+    out.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        if (wanted.isEmpty() || r.site.contains(wanted, Qt::CaseInsensitive) ||
+            r.notes.contains(wanted, Qt::CaseInsensitive) ||
+            std::any_of(r.gases.begin(), r.gases.end(), [&](const QString& gas) {
+                return gas.contains(wanted, Qt::CaseInsensitive);
+            })) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+QString dateText(const ostrakel::Date& date) {
+    const auto when = QDateTime::fromMSecsSinceEpoch(
+        ostrakel::clampedInt64(date.secondsSince1970() * 1000.0, -INT64_MAX / 4, INT64_MAX / 4, 0));
+    const QLocale locale(fromStd(ostrakel::I18n::language()));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+           locale.toString(when.time(), QLocale::ShortFormat);
+}
+
+QString depthCell(const ostrakel::DiveLogEntry& entry) {
+    // Metres in either unit system: the catalogue would otherwise rewrite it into feet.
+    const std::string depth = ostrakel::WaterDensity::decimalText(entry.maxDepthM, 1);
+    const ostrakel::TextArg args[] = {ostrakel::TextArg(depth)};
+    return fromStd(ostrakel::I18n::render(ostrakel::I18n::language(), metresText, args,
+                                          ostrakel::UnitSystem::metric));
+}
+
+QString timeCell(const ostrakel::DiveLogEntry& entry) {
+    return fromStd(ostrakel::PlanFormatter::clock(entry.durationMin));
+}
+
+QString temperatureCell(const ostrakel::DiveLogEntry& entry) {
+    if (!entry.minTempC) {
+        return QStringLiteral("\u2014");
+    }
+    return fromStd(ostrakel::Units::number(*entry.minTempC, ostrakel::UnitQuantity::temperature) +
+                   " " + ostrakel::Units::label(ostrakel::UnitQuantity::temperature));
+}
+
+QString gasesCell(const ostrakel::DiveLogEntry& entry) {
+    QString out = entry.mode == ostrakel::BreathingMode::ccr ? QStringLiteral("CCR · ") : QString();
+    for (std::size_t i = 0; i < entry.gases.size(); ++i) {
+        if (i > 0) {
+            out += QStringLiteral(" · ");
+        }
+        out += fromStd(entry.gases[i]);
+    }
+    return out;
+}
+
+std::optional<QString> sourceBadge(const ostrakel::DiveLogEntry& entry) {
+    if (entry.garminActivityId) {
+        return QStringLiteral("Garmin");
+    }
+    if (const auto source = entry.importedFrom()) {
+        return fromStd(*source);
+    }
+    return std::nullopt;
+}
+
+} // namespace trevanor::DiveLogRows

@@ -1,0 +1,489 @@
+// The dive log's operations in the state and the import of dive files.
+#include "trevanor/state/divelog/store_dive_log.hpp"
+
+#include "ostrakel/divelog/dive_file_placement.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/divelog/average_rmv.hpp"
+#include "ostrakel/divelog/dive_log_merge.hpp"
+#include "ostrakel/divelog/dive_profile_json.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace trevanor {
+
+namespace DiveFilePlacement = ostrakel::DiveFilePlacement;
+
+namespace {
+
+constexpr int reportText = 918;
+constexpr int unreadableDatabaseText = 919;
+constexpr int cancelledText = 15401;
+constexpr int notAddedText = 15402;
+constexpr double rebreatherSetpoint = 1.3;
+
+bool sameId(const ostrakel::JsonRecord& record, const ostrakel::Uuid& id) {
+    return ostrakel::Uuid::parse(record.id()) == id;
+}
+
+std::optional<ostrakel::DiveLogEntry> entryOf(const ostrakel::JsonRecord& record) {
+    nlohmann::json json;
+    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
+    try {
+        return ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store);
+    } catch (const ostrakel::Error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ostrakel::JsonRecord> recordOf(const ostrakel::DiveLogEntry& entry) {
+    try {
+        const nlohmann::json json = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+        return ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+    } catch (const ostrakel::Error&) {
+        return std::nullopt;
+    }
+}
+
+/// Every key an entry of this build writes: the others in a stored record came from a newer
+/// build and stay when the entry is edited here.
+const std::set<std::string>& entryKeys() {
+    static const std::set<std::string> keys = [] {
+        ostrakel::DiveLogEntry full;
+        full.latitude = 0;
+        full.longitude = 0;
+        full.avgDepthM = 0;
+        full.minTempC = 0;
+        full.garminActivityId = 0;
+        full.garminDiveNumber = 0;
+        full.planId = ostrakel::Uuid::random();
+        full.undersuitKind = "";
+        full.undersuitName = "";
+        full.waterDensity = 1;
+        std::set<std::string> out;
+        const auto json = ostrakel::toJson(full, ostrakel::DateCoding::store);
+        for (const auto& [key, value] : json.items()) {
+            out.insert(key);
+        }
+        return out;
+    }();
+    return keys;
+}
+
+std::optional<double> secondsOf(const ostrakel::JsonRecord& record) {
+    const auto entry = entryOf(record);
+    if (!entry || std::isnan(entry->date.secondsSince2001)) {
+        return std::nullopt;
+    }
+    return entry->date.secondsSince2001;
+}
+
+} // namespace
+
+struct DiveLogState::Running {
+    std::stop_source stop;
+    bool cancelledByUser = false;
+    int preFailures = 0;
+    std::uint64_t generation = 0;
+    DiveFilePlacement::ReadResult read;
+    DiveFilePlacement::Plan plan;
+    std::function<void()> done;
+};
+
+DiveLogState::DiveLogState(Store& store) : QObject(&store), store_(store) {
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::log || field == Store::Field::diveProfiles) {
+            ++generation_;
+        }
+    });
+}
+
+DiveLogState::~DiveLogState() {
+    if (running_) {
+        running_->stop.request_stop();
+    }
+}
+
+void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
+    if (!entry.isValid()) {
+        return;
+    }
+    auto& log = store_.log_;
+    const auto at =
+        std::find_if(log.begin(), log.end(), [&](const auto& r) { return sameId(r, entry.id); });
+    if (at == log.end()) {
+        return;
+    }
+    nlohmann::json stored;
+    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(*at, stored);
+    nlohmann::json written;
+    try {
+        written = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+    } catch (const ostrakel::Error&) {
+        return;
+    }
+    if (stored.is_object()) {
+        for (const auto& [key, value] : stored.items()) {
+            if (!entryKeys().contains(key) && !written.contains(key)) {
+                written[key] = value;
+            }
+        }
+    }
+    try {
+        *at = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(written);
+    } catch (const ostrakel::Error&) {
+        return;
+    }
+    sortNewestFirst();
+    store_.publish(Store::Field::log);
+    store_.persist();
+}
+
+void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
+    auto& log = store_.log_;
+    auto& profiles = store_.diveProfiles_;
+    const auto logBefore = log.size();
+    const auto profilesBefore = profiles.size();
+    std::erase_if(log, [&](const auto& r) { return sameId(r, id); });
+    std::erase_if(profiles, [&](const auto& r) { return sameId(r, id); });
+    if (log.size() != logBefore) {
+        store_.publish(Store::Field::log);
+    }
+    if (profiles.size() != profilesBefore) {
+        store_.publish(Store::Field::diveProfiles);
+    }
+    store_.persist();
+    store_.tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, {id.lowercaseText()});
+}
+
+void DiveLogState::removeDiveProfile(const ostrakel::DiveLogEntry& entry) {
+    if (std::erase_if(store_.diveProfiles_, [&](const auto& r) { return sameId(r, entry.id); })) {
+        store_.publish(Store::Field::diveProfiles);
+    }
+    store_.persist();
+}
+
+std::pair<int, int> DiveLogState::gradientFactors(const ostrakel::DecoModel& model) {
+    if (const auto* gf = model.buhlmann()) {
+        return {static_cast<int>(gf->low), static_cast<int>(gf->high)};
+    }
+    return {30, 70};
+}
+
+ostrakel::ProfileAnalysis DiveLogState::analyse(const ostrakel::DiveProfile& profile,
+                                                const ostrakel::DiveLogEntry& entry,
+                                                const ostrakel::DecoModel& model) {
+    ostrakel::Gas gas = ostrakel::Gas::air;
+    for (const auto& text : entry.gases) {
+        if (const auto parsed = ostrakel::Gas::parse(text)) {
+            gas = *parsed;
+            break;
+        }
+    }
+    if (entry.mode == ostrakel::BreathingMode::ccr) {
+        for (const auto& cylinder : entry.cylinders) {
+            if (cylinder.use == ostrakel::CylinderUse::diluent) {
+                if (const auto diluent = ostrakel::Gas::parse(cylinder.gas)) {
+                    gas = *diluent;
+                }
+                break;
+            }
+        }
+    }
+    const auto [low, high] = gradientFactors(model);
+    return ostrakel::ProfileAnalysis::run(profile, entry.mode, gas, rebreatherSetpoint, low, high,
+                                          ostrakel::DiveEnvironment(0, ostrakel::WaterType::salt));
+}
+
+std::optional<ostrakel::ProfileAnalysis>
+DiveLogState::analysis(const ostrakel::DiveLogEntry& entry) const {
+    const auto profile = store_.diveProfileFor(entry);
+    if (!profile) {
+        return std::nullopt;
+    }
+    return analyse(*profile, entry, store_.tech().settings.model);
+}
+
+std::optional<double> DiveLogState::logRMV() const {
+    const auto yearAgo = QDateTime::currentDateTime().addYears(-1);
+    const auto since = yearAgo.isValid()
+                           ? ostrakel::Date::fromSecondsSince1970(
+                                 static_cast<double>(yearAgo.toMSecsSinceEpoch()) / 1000.0)
+                           : ostrakel::Date{-1e12};
+    return ostrakel::DiveLog::averageRMV(store_.logEntries(), since);
+}
+
+bool DiveLogState::attachQuietly(ostrakel::DiveProfile profile, std::size_t index,
+                                 bool& logChanged) {
+    nlohmann::json entryJson;
+    ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(store_.log_[index], entryJson);
+    std::optional<ostrakel::DiveLogEntry> entry;
+    try {
+        entry = ostrakel::diveLogEntryFromJson(entryJson, ostrakel::DateCoding::store);
+    } catch (const ostrakel::Error&) {
+        return false; // another build's entry: nothing of ours can belong to it
+    }
+    profile.id = entry->id;
+    profile.updatedAt = ostrakel::Date::now();
+    std::optional<ostrakel::JsonRecord> record;
+    try {
+        const nlohmann::json json = ostrakel::toJson(profile, ostrakel::DateCoding::store);
+        record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+    } catch (const ostrakel::Error&) {
+        return false;
+    }
+    // Compared as text, ignoring case, so a long list costs no parse per record.
+    const std::string wanted = profile.id.lowercaseText();
+    const auto same =
+        std::find_if(store_.diveProfiles_.begin(), store_.diveProfiles_.end(), [&](const auto& r) {
+            const std::string id = r.id();
+            return id.size() == wanted.size() &&
+                   std::equal(id.begin(), id.end(), wanted.begin(), [](char a, char b) {
+                       return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+                   });
+        });
+    if (same != store_.diveProfiles_.end()) {
+        *same = std::move(*record);
+    } else {
+        store_.diveProfiles_.push_back(std::move(*record));
+    }
+
+    auto filled = *entry;
+    if (!filled.avgDepthM) {
+        filled.avgDepthM = ostrakel::roundHalfAway(profile.averageDepthM() * 10) / 10;
+    }
+    if (!filled.minTempC) {
+        filled.minTempC = profile.minTempC();
+    }
+    if (filled == *entry) {
+        return true;
+    }
+    // Only the two keys change, so keys this build does not know stay in the stored entry.
+    try {
+        const nlohmann::json written = ostrakel::toJson(filled, ostrakel::DateCoding::store);
+        for (const char* key : {"avgDepthM", "minTempC"}) {
+            if (const auto found = written.find(key); found != written.end()) {
+                entryJson[key] = *found;
+            }
+        }
+        store_.log_[index] = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(entryJson);
+    } catch (const ostrakel::Error&) {
+        return true; // the profile is attached; the entry keeps its figures
+    }
+    logChanged = true;
+    return true;
+}
+
+void DiveLogState::sortNewestFirst() {
+    auto& log = store_.log_;
+    std::vector<std::pair<std::optional<double>, ostrakel::JsonRecord>> keyed;
+    keyed.reserve(log.size());
+    for (auto& r : log) {
+        auto key = secondsOf(r);
+        keyed.emplace_back(key, std::move(r));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (!a.first || !b.first) {
+            return a.first.has_value() && !b.first.has_value();
+        }
+        return *a.first > *b.first;
+    });
+    log.clear();
+    for (auto& [key, r] : keyed) {
+        log.push_back(std::move(r));
+    }
+}
+
+int DiveLogState::apply(const DiveFilePlacement::Plan& plan) {
+    auto& log = store_.log_;
+    std::map<ostrakel::Uuid, std::size_t> index;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (const auto id = ostrakel::Uuid::parse(log[i].id())) {
+            index.try_emplace(*id, i);
+        }
+    }
+    std::set<ostrakel::Uuid> notAdded;
+    for (const auto& entry : plan.created) {
+        auto record = log.size() < ostrakel::DiveLog::maxEntries ? recordOf(entry) : std::nullopt;
+        if (!record) {
+            notAdded.insert(entry.id);
+            continue;
+        }
+        log.push_back(std::move(*record));
+        index.try_emplace(entry.id, log.size() - 1);
+    }
+    bool logChanged = !plan.created.empty();
+    bool profilesChanged = false;
+    for (const auto& [id, profile] : plan.attach) {
+        const auto at = index.find(id);
+        if (notAdded.contains(id) || at == index.end()) {
+            continue;
+        }
+        if (attachQuietly(profile, at->second, logChanged)) {
+            profilesChanged = true;
+        }
+    }
+    sortNewestFirst();
+    if (logChanged) {
+        store_.publish(Store::Field::log);
+    }
+    if (profilesChanged) {
+        store_.publish(Store::Field::diveProfiles);
+    }
+    return static_cast<int>(notAdded.size());
+}
+
+DiveLogState::SecondCounts DiveLogState::mergeSecondComputer(
+    std::vector<std::pair<ostrakel::RecordedDive, ostrakel::DiveProfile>> pairs) {
+    std::vector<DiveFilePlacement::ImportedDive> dives;
+    dives.reserve(pairs.size());
+    for (auto& [recorded, profile] : pairs) {
+        DiveFilePlacement::ImportedDive dive;
+        dive.profile = std::move(profile);
+        dive.floatingTime = recorded.floatingTime;
+        dive.source = std::move(recorded.source);
+        dive.gases = std::move(recorded.gases);
+        dives.push_back(std::move(dive));
+    }
+    const auto plan = DiveFilePlacement::place(std::move(dives), store_.logEntries(), profileIds());
+    const int notAdded = apply(plan);
+    return {plan.createdCount - notAdded, plan.attachedCount, plan.kept};
+}
+
+std::set<ostrakel::Uuid> DiveLogState::profileIds() const {
+    std::set<ostrakel::Uuid> ids;
+    for (const auto& record : store_.diveProfiles_) {
+        if (const auto id = ostrakel::Uuid::parse(record.id())) {
+            ids.insert(*id);
+        }
+    }
+    return ids;
+}
+
+void DiveLogState::importDiveFiles(std::vector<std::filesystem::path> paths,
+                                   std::function<void()> done) {
+    if (running_) {
+        return;
+    }
+    auto run = std::make_shared<Running>();
+    run->done = std::move(done);
+    run->generation = generation_;
+    // Only regular files within the size cap are read at all: a device or a pipe chosen by
+    // mistake would block the reader forever.
+    std::vector<std::filesystem::path> readable;
+    for (auto& path : paths) {
+        if (DiveFilePlacement::readable(path)) {
+            readable.push_back(std::move(path));
+        } else {
+            ++run->preFailures;
+        }
+    }
+    running_ = run;
+    filesDone_ = 0;
+    filesTotal_ = static_cast<int>(readable.size());
+    emit importChanged();
+
+    QPointer<DiveLogState> self(this);
+    auto entries = store_.logEntries();
+    auto withProfile = profileIds();
+    const auto storeStop = store_.netStop_.get_token();
+    store_.inBackground(
+        [self, run, storeStop, readable = std::move(readable), entries = std::move(entries),
+         withProfile = std::move(withProfile)]() mutable {
+            std::stop_callback quit(storeStop, [run] { run->stop.request_stop(); });
+            run->read = DiveFilePlacement::read(readable, run->stop.get_token(),
+                                                [self, run](int filesRead) {
+                                                    QMetaObject::invokeMethod(
+                                                        qApp,
+                                                        [self, run, filesRead] {
+                                                            if (self && self->running_ == run) {
+                                                                self->filesDone_ = filesRead;
+                                                                emit self->importChanged();
+                                                            }
+                                                        },
+                                                        Qt::QueuedConnection);
+                                                });
+            if (!run->read.cancelled) {
+                run->plan = DiveFilePlacement::place(run->read.dives, std::move(entries),
+                                                     std::move(withProfile));
+            }
+        },
+        [self, run](std::exception_ptr) {
+            if (self) {
+                self->finishImport(run);
+            }
+        });
+}
+
+void DiveLogState::cancelImport() {
+    if (running_) {
+        running_->cancelledByUser = true;
+        running_->stop.request_stop();
+    }
+}
+
+void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
+    if (running_ != run) {
+        return;
+    }
+    running_ = nullptr;
+    filesDone_ = 0;
+    filesTotal_ = 0;
+    auto done = std::move(run->done);
+    if (run->cancelledByUser || run->read.cancelled) {
+        store_.say(ostrakel::I18n::text(cancelledText));
+    } else {
+        // The log changed while the files were read: the dives are placed again against it.
+        const auto plan =
+            run->generation == generation_
+                ? std::move(run->plan)
+                : DiveFilePlacement::place(run->read.dives, store_.logEntries(), profileIds());
+        const int notAdded = apply(plan);
+        const int failures = run->preFailures + run->read.failures + plan.failures;
+        if (store_.persist()) {
+            const auto text = run->read.found == 0 && run->read.unreadableDatabase
+                                  ? ostrakel::I18n::text(unreadableDatabaseText)
+                                  : ostrakel::I18n::text(reportText, run->read.found,
+                                                         plan.createdCount - notAdded,
+                                                         plan.attachedCount, plan.kept, failures);
+            store_.say(text);
+            store_.noteImport(text);
+            if (notAdded > 0) {
+                store_.say(ostrakel::I18n::text(notAddedText, notAdded,
+                                                static_cast<int>(ostrakel::DiveLog::maxEntries)));
+            }
+        }
+    }
+    emit importChanged();
+    if (done) {
+        done();
+    }
+}
+
+void DiveLogState::countDuplicates() {
+    const int pairs =
+        static_cast<int>(ostrakel::DiveLog::likelyDuplicates(store_.logEntries()).size());
+    if (pairs != possibleDuplicatePairs_) {
+        possibleDuplicatePairs_ = pairs;
+        store_.publish(Store::Field::possibleDuplicatePairs);
+    }
+}
+
+} // namespace trevanor
