@@ -67,6 +67,10 @@ struct PlaceServices {
     /// The entity-search host named inside the SPARQL program.
     std::string wikidataApiHost = "www.wikidata.org";
     std::string contactUrl = "https://trevanor.org";
+    /// One Wikipedia edition's address; "{lang}" stands for the edition's language code.
+    std::string wikipedia = "https://{lang}.wikipedia.org";
+    /// The licence of Wikipedia's texts, linked beside every briefing.
+    std::string wikipediaLicenseUrl = "https://creativecommons.org/licenses/by-sa/4.0/legalcode";
 
     /// "Trevanor/1.2 (+" contact address ")".
     std::string userAgent() const;
