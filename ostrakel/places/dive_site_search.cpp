@@ -7,6 +7,7 @@
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace ostrakel::DiveSites {
@@ -41,6 +42,41 @@ std::string spellingVariant(std::string_view text) {
     }};
     for (const auto& [from, to] : steps) {
         replaceAll(out, from, to);
+    }
+    return out;
+}
+
+std::vector<DiveSite> filter(const std::vector<DiveSite>& sites, std::string_view query,
+                             bool favoritesOnly) {
+    const std::string plain = lowerCased(detail::trimmedSpaces(query));
+    const std::string variant = spellingVariant(plain);
+    const bool variantUsable = graphemeCount(variant) >= 2;
+    const bool aliasesUsable = graphemeCount(plain) >= 2;
+    std::vector<DiveSite> out;
+    for (const auto& site : sites) {
+        if (favoritesOnly && !site.favorite) {
+            continue;
+        }
+        const auto matches = [&] {
+            if (plain.empty() || contains(lowerCased(site.name), plain) ||
+                contains(lowerCased(site.region), plain) ||
+                contains(lowerCased(site.notes), plain) ||
+                (variantUsable && (contains(spellingVariant(site.name), variant) ||
+                                   contains(spellingVariant(site.region), variant)))) {
+                return true;
+            }
+            if (!aliasesUsable || !site.aliases) {
+                return false;
+            }
+            return std::any_of(
+                site.aliases->begin(), site.aliases->end(), [&](const std::string& alias) {
+                    return contains(lowerCased(alias), plain) ||
+                           (variantUsable && contains(spellingVariant(alias), variant));
+                });
+        };
+        if (matches()) {
+            out.push_back(site);
+        }
     }
     return out;
 }
