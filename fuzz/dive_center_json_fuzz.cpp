@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     DiveCenter center;
     try {
-        center = fromJson(parseJson(text, JsonLimits{32, 1u << 20}),
-                          std::type_identity<DiveCenter>{});
+        center =
+            fromJson(parseJson(text, JsonLimits{32, 1u << 20}), std::type_identity<DiveCenter>{});
     } catch (const Error&) {
         return 0;
     }
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EncodingError&) {
         return 0;
     }
-    const auto again = fromJson(nlohmann::json::parse(written.dump()), std::type_identity<DiveCenter>{});
+    const auto again =
+        fromJson(nlohmann::json::parse(written.dump()), std::type_identity<DiveCenter>{});
     // Negative zero and a zero compare equal; everything else must survive unchanged.
     if (!(again == center)) {
         std::abort();

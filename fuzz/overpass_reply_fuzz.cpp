@@ -35,8 +35,8 @@ void caves(std::string_view body) {
 void diveSites(std::string_view body) {
     using namespace ostrakel;
     try {
-        const PublicSites::Place reference{.name = "Dahab, Egypt", .latitude = 28.5,
-                                           .longitude = 34.5};
+        const PublicSites::Place reference{
+            .name = "Dahab, Egypt", .latitude = 28.5, .longitude = 34.5};
         const auto found = PublicSites::parse(body, "Sinai", reference, "ru");
         if (found.fromOSM != static_cast<std::int64_t>(found.sites.size()) ||
             found.fromWikidata != 0) {
