@@ -67,6 +67,10 @@ struct PlaceServices {
     /// The entity-search host named inside the SPARQL program.
     std::string wikidataApiHost = "www.wikidata.org";
     std::string contactUrl = "https://trevanor.org";
+    /// The entity service of Wikidata.
+    std::string wikidataEntities = "https://www.wikidata.org/w/api.php";
+    /// The domain under which each Wikipedia edition has its host, as Wikidata names them.
+    std::string wikipediaDomain = "wikipedia.org";
     /// One Wikipedia edition's address; "{lang}" stands for the edition's language code.
     std::string wikipedia = "https://{lang}.wikipedia.org";
     /// The licence of Wikipedia's texts, linked beside every briefing.
