@@ -14,18 +14,6 @@ namespace ostrakel::DiveSites {
 
 namespace {
 
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t at = 0;
-    for (auto found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
-        out.append(text, at, found - at);
-        out += to;
-        at = found + from.size();
-    }
-    out.append(text, at);
-    text = std::move(out);
-}
-
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -41,7 +29,7 @@ std::string spellingVariant(std::string_view text) {
         {"zh", "z"},
     }};
     for (const auto& [from, to] : steps) {
-        replaceAll(out, from, to);
+        detail::replaceAll(out, from, to);
     }
     return out;
 }

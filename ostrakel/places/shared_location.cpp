@@ -66,21 +66,6 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-void replaceEvery(std::string& text, std::string_view from, std::string_view to) {
-    if (from.empty()) {
-        return;
-    }
-    std::string out;
-    std::size_t at = 0;
-    for (auto found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
-        out.append(text, at, found - at);
-        out += to;
-        at = found + from.size();
-    }
-    out.append(text, at);
-    text = std::move(out);
-}
-
 std::optional<std::pair<double, double>> groupsPair(const Patterns::Match& m) {
     const auto a = parseDouble(m.groups[1]);
     const auto b = parseDouble(m.groups[2]);
@@ -123,38 +108,10 @@ std::optional<std::string> param(std::string_view link,
     return std::nullopt;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 /// Percent escapes decoded; the text unchanged when an escape is broken or the bytes decoded
 /// are no UTF-8.
 std::string percentDecoded(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out.push_back(text[i]);
-            continue;
-        }
-        const int hi = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-        const int lo = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
-        if (hi < 0 || lo < 0) {
-            return text;
-        }
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-    }
-    return detail::validUtf8(out) == out ? out : text;
+    return detail::percentDecoded(text).value_or(text);
 }
 
 bool isLineBreak(char32_t c) {
@@ -208,7 +165,7 @@ std::string trimmedDecorations(std::string line) {
 
 std::optional<std::string> nameFrom(std::string text, const std::vector<std::string>& links) {
     for (const auto& link : links) {
-        replaceEvery(text, link, "\n");
+        detail::replaceAll(text, link, "\n");
     }
     for (const auto& raw : linesOf(text)) {
         const auto line = trimmedDecorations(raw);
@@ -430,7 +387,7 @@ Result parse(std::string_view input) {
         }
         std::string plain = text;
         for (const auto& link : links) {
-            replaceEvery(plain, link, " ");
+            detail::replaceAll(plain, link, " ");
         }
         if (const auto p = fromPlainText(plain)) {
             return Result::found(Point{p->first, p->second, name});

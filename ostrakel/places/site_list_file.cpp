@@ -281,18 +281,6 @@ std::vector<Element> elements(std::string_view text, std::string_view tag, bool 
     return out;
 }
 
-void replaceEvery(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t at = 0;
-    for (auto found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
-        out.append(text, at, found - at);
-        out += to;
-        at = found + from.size();
-    }
-    out.append(text, at);
-    text = std::move(out);
-}
-
 std::vector<std::string> csvFields(std::string_view line, char separator) {
     std::vector<std::string> out(1);
     bool quoted = false;
@@ -330,12 +318,12 @@ std::string latin1ToUtf8(std::string_view bytes) {
 
 std::string decodeXML(std::string_view text) {
     std::string out(text);
-    replaceEvery(out, "&lt;", "<");
-    replaceEvery(out, "&gt;", ">");
-    replaceEvery(out, "&quot;", "\"");
-    replaceEvery(out, "&apos;", "'");
-    replaceEvery(out, "&#39;", "'");
-    replaceEvery(out, "&amp;", "&");
+    detail::replaceAll(out, "&lt;", "<");
+    detail::replaceAll(out, "&gt;", ">");
+    detail::replaceAll(out, "&quot;", "\"");
+    detail::replaceAll(out, "&apos;", "'");
+    detail::replaceAll(out, "&#39;", "'");
+    detail::replaceAll(out, "&amp;", "&");
     return out;
 }
 

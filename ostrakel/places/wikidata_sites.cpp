@@ -186,30 +186,8 @@ std::optional<std::string> articleReference(std::string_view url) {
     std::string title = path.substr(path.rfind('/') + 1);
     // Twice decoded: the address reader decodes once, the title once more.
     for (int round = 0; round < 2; ++round) {
-        std::string decoded;
-        bool broken = false;
-        for (std::size_t i = 0; i < title.size(); ++i) {
-            if (title[i] != '%') {
-                decoded.push_back(title[i]);
-                continue;
-            }
-            const auto hex = [](char c) {
-                return c >= '0' && c <= '9'   ? c - '0'
-                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                              : -1;
-            };
-            const int hi = i + 1 < title.size() ? hex(title[i + 1]) : -1;
-            const int lo = i + 2 < title.size() ? hex(title[i + 2]) : -1;
-            if (hi < 0 || lo < 0) {
-                broken = true;
-                break;
-            }
-            decoded.push_back(static_cast<char>(hi * 16 + lo));
-            i += 2;
-        }
-        if (!broken) {
-            title = ostrakel::detail::validUtf8(decoded);
+        if (auto decoded = ostrakel::detail::percentDecoded(title)) {
+            title = std::move(*decoded);
         }
     }
     std::replace(title.begin(), title.end(), '_', ' ');

@@ -8,6 +8,8 @@
 #include "ostrakel/util/json_reader.hpp"
 #include "tests/fake_server/fake_place_services.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,15 +24,7 @@ using PublicSites::Tags;
 using tests::FakePlaceServices;
 
 class English : public ::testing::Test {
-protected:
-    void SetUp() override {
-        before_ = I18n::language();
-        I18n::setLanguage("en");
-    }
-    void TearDown() override { I18n::setLanguage(before_); }
-
-private:
-    std::string before_;
+    tests::ScopedLanguage english_{"en"};
 };
 
 using OsmDiveSites = English;

@@ -4,6 +4,8 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,15 +18,7 @@ namespace ostrakel {
 namespace {
 
 class WikidataSites : public ::testing::Test {
-protected:
-    void SetUp() override {
-        before_ = I18n::language();
-        I18n::setLanguage("en");
-    }
-    void TearDown() override { I18n::setLanguage(before_); }
-
-private:
-    std::string before_;
+    tests::ScopedLanguage english_{"en"};
 };
 
 std::string row(const std::string& qid, const std::string& coord, const std::string& extra = "") {
