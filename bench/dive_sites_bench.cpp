@@ -114,3 +114,17 @@ void BM_FilterSites(benchmark::State& state) {
 BENCHMARK(BM_FilterSites)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+/// The JSON reading alone, the floor under the reply's reading.
+void BM_ReadOverpassJsonOnly(benchmark::State& state) {
+    const auto& reply = overpassReply();
+    for (auto _ : state) {
+        auto json = ostrakel::PlaceJSON::object(reply);
+        benchmark::DoNotOptimize(json);
+    }
+}
+BENCHMARK(BM_ReadOverpassJsonOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -182,7 +182,16 @@ public:
         auto at = std::lower_bound(points_.begin(), points_.end(), latitude - band,
                                    [](const Point& p, double value) { return p.latitude < value; });
         std::optional<std::pair<std::size_t, double>> best;
+        // A point farther east or west than the band allows at the band's poleward edge is
+        // farther than `km`: skip it before the trigonometry.
+        const double edge = std::min(90.0, std::fabs(latitude) + band);
+        const double cosine = std::cos(edge * std::numbers::pi / 180);
+        const double lonBand = cosine > 0.01 ? band / cosine * 1.01 : 360;
         for (; at != points_.end() && at->latitude <= latitude + band; ++at) {
+            const double east = std::fabs(at->longitude - longitude);
+            if (std::min(east, 360 - east) > lonBand) {
+                continue;
+            }
             const double d = Geo::distanceKm(latitude, longitude, at->latitude, at->longitude);
             if (d <= km &&
                 (!best || d < best->second || (d == best->second && at->index < best->first))) {
@@ -412,6 +421,7 @@ Found parse(std::string_view bytes, std::string_view region, const std::optional
         }
     }
     const auto languageKey = osmLanguageKey(language);
+    const std::string buoyHeading = I18n::text(unnamedBuoyText);
     Found found;
     std::vector<std::string> headings;
     std::vector<bool> buoys;
@@ -444,8 +454,8 @@ Found parse(std::string_view bytes, std::string_view region, const std::optional
         }
 
         if (isCenter(tags)) {
-            DiveCenter center;
-            center.id = stableID(sourceKey);
+            // Built with its identifier and dates, so no random identifier or clock is read.
+            DiveCenter center{.id = stableID(sourceKey), .createdAt = now, .updatedAt = now};
             center.name = name.empty() ? cutName(firstTag(tags, {"operator", "brand"})) : name;
             if (center.name.empty()) {
                 continue;
@@ -466,17 +476,14 @@ Found parse(std::string_view bytes, std::string_view region, const std::optional
             }
             addLine(notes, sourceKey);
             center.notes = cutNotes(std::move(notes));
-            center.createdAt = now;
-            center.updatedAt = now;
             found.centers.push_back(std::move(center));
             continue;
         }
 
-        DiveSite site;
+        DiveSite site{.id = stableID(sourceKey), .createdAt = now, .updatedAt = now};
         const bool buoy = name.empty() && (tagIs(tags, "seamark:type", "mooring") ||
                                            tagIs(tags, "seamark:type", "anchorage") ||
                                            tagIs(tags, "seamark:type", "buoy_special_purpose"));
-        site.id = stableID(sourceKey);
         site.type = buoy ? SiteType::other : siteType(tags, description);
         site.latitude = roundedTo5(*latitude);
         site.longitude = roundedTo5(*longitude);
@@ -507,10 +514,7 @@ Found parse(std::string_view bytes, std::string_view region, const std::optional
         addLine(notes, sourceKey);
         site.notes = cutNotes(std::move(notes));
         site.source = SiteSource::osm;
-        site.createdAt = now;
-        site.updatedAt = now;
-        headings.push_back(name.empty() ? (buoy ? I18n::text(unnamedBuoyText)
-                                                : unnamedHead(site.type, description))
+        headings.push_back(name.empty() ? (buoy ? buoyHeading : unnamedHead(site.type, description))
                                         : std::string());
         buoys.push_back(buoy);
         found.sites.push_back(std::move(site));
