@@ -4,6 +4,7 @@
 
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/place_text_util.hpp"
+#include "ostrakel/places/wikidata_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -676,11 +677,14 @@ PlaceResult<Found> fetch(const PlaceServices& services, double latitude, double 
                          const PlaceHttp& http, const WikidataSites& wikidata,
                          const CancellationToken& cancel, const Gate::Sleep& sleep) {
     std::vector<DiveSite> fromWikidata;
-    std::jthread child([&wikidata, &fromWikidata](std::stop_token stop) {
+    std::jthread child([&, language = std::string(language),
+                        region = std::string(region)](std::stop_token stop) {
         try {
-            if (wikidata) {
-                fromWikidata = wikidata(CancellationToken(std::move(stop)));
-            }
+            const CancellationToken token(std::move(stop));
+            fromWikidata = wikidata
+                               ? wikidata(token)
+                               : PublicSites::wikidata(services, http, latitude, longitude,
+                                                       radiusKm, language, region, token, sleep);
         } catch (...) {
             fromWikidata.clear();
         }

@@ -80,8 +80,9 @@ PlaceResult<Found> fetchOSM(const PlaceServices& services, double latitude, doub
 
 /// The Wikidata half of the search: never fails, gives an empty list instead.
 using WikidataSites = std::function<std::vector<DiveSite>(const CancellationToken&)>;
-/// The OpenStreetMap half and, at the same time, the Wikidata half; fails only when the
-/// OpenStreetMap half fails (the Wikidata half is then stopped and dropped).
+/// The OpenStreetMap half and, at the same time, the Wikidata half (`wikidata`, or when that is
+/// empty the Wikidata query service); fails only when the OpenStreetMap half fails (the
+/// Wikidata half is then stopped and dropped).
 PlaceResult<Found> fetch(const PlaceServices& services, double latitude, double longitude,
                          double radiusKm, std::string_view region,
                          const std::optional<Place>& reference, std::string_view language,

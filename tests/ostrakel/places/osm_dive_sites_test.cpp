@@ -427,6 +427,23 @@ TEST_F(OsmDiveSites, SearchJoinsWikidataOnlyWhenOpenStreetMapAnswers) {
     EXPECT_EQ(both.value()->sites[0].name, "Abu Galawa");
     EXPECT_EQ(both.value()->fromWikidata, 1);
 
+    // Without a Wikidata half of its own the search asks the query service.
+    o.services.wikidataQuery = o.server.base() + "/sparql";
+    o.services.wikidataEntities = o.server.base() + "/w/api.php";
+    o.server.on("/sparql", [](const FakePlaceServices::Request& r) {
+        EXPECT_EQ(r.params.at("format"), "json");
+        EXPECT_NE(r.params.at("query").find("wd:Q852190"), std::string::npos);
+        return FakePlaceServices::Reply{
+            200,
+            R"j({"results":{"bindings":[{"item":{"value":"http://www.wikidata.org/entity/Q9"},)j"
+            R"j("coord":{"value":"Point(33.8 27.3)"},"itemLabel":{"value":"Abu Galawa"}}]}})j"};
+    });
+    const auto service =
+        PublicSites::fetch(o.services, 28.5, 34.5, 25, "", std::nullopt, "en", o.http, {});
+    ASSERT_NE(service.value(), nullptr);
+    ASSERT_EQ(service.value()->sites.size(), 2u);
+    EXPECT_EQ(service.value()->sites[0].source, SiteSource::wikidata);
+
     fail = true;
     const auto failed =
         PublicSites::fetch(o.services, 28.5, 34.5, 25, "", std::nullopt, "en", o.http, wikidata);
