@@ -7,23 +7,12 @@
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace ostrakel::DiveSites {
 
 namespace {
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t at = 0;
-    for (auto found = text.find(from); found != std::string::npos; found = text.find(from, at)) {
-        out.append(text, at, found - at);
-        out += to;
-        at = found + from.size();
-    }
-    out.append(text, at);
-    text = std::move(out);
-}
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -40,7 +29,42 @@ std::string spellingVariant(std::string_view text) {
         {"zh", "z"},
     }};
     for (const auto& [from, to] : steps) {
-        replaceAll(out, from, to);
+        detail::replaceAll(out, from, to);
+    }
+    return out;
+}
+
+std::vector<DiveSite> filter(const std::vector<DiveSite>& sites, std::string_view query,
+                             bool favoritesOnly) {
+    const std::string plain = lowerCased(detail::trimmedSpaces(query));
+    const std::string variant = spellingVariant(plain);
+    const bool variantUsable = graphemeCount(variant) >= 2;
+    const bool aliasesUsable = graphemeCount(plain) >= 2;
+    std::vector<DiveSite> out;
+    for (const auto& site : sites) {
+        if (favoritesOnly && !site.favorite) {
+            continue;
+        }
+        const auto matches = [&] {
+            if (plain.empty() || contains(lowerCased(site.name), plain) ||
+                contains(lowerCased(site.region), plain) ||
+                contains(lowerCased(site.notes), plain) ||
+                (variantUsable && (contains(spellingVariant(site.name), variant) ||
+                                   contains(spellingVariant(site.region), variant)))) {
+                return true;
+            }
+            if (!aliasesUsable || !site.aliases) {
+                return false;
+            }
+            return std::any_of(
+                site.aliases->begin(), site.aliases->end(), [&](const std::string& alias) {
+                    return contains(lowerCased(alias), plain) ||
+                           (variantUsable && contains(spellingVariant(alias), variant));
+                });
+        };
+        if (matches()) {
+            out.push_back(site);
+        }
     }
     return out;
 }

@@ -17,6 +17,13 @@ namespace ostrakel::DiveSites {
 /// that a transliterated name and its usual Latin spellings meet ("chernaya", "cernaya").
 std::string spellingVariant(std::string_view text);
 
+/// The sites, in their order, that are favourites when `favoritesOnly` and, for a query that
+/// is not blank, whose name, region or notes contain it (case ignored), whose name's or
+/// region's spelling variant contains the query's (at least 2 characters), or one of whose
+/// aliases does either (queries of at least 2 characters).
+std::vector<DiveSite> filter(const std::vector<DiveSite>& sites, std::string_view query,
+                             bool favoritesOnly);
+
 /// The sites, in their order, that are favourites when `favoritesOnly` and in `onlyIDs` when
 /// given, and that match: every one for a blank query; those within `radiusKm` of `around`;
 /// and for a query that is no coordinate text, those whose name, region or notes contain it

@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -289,29 +290,121 @@ std::vector<Near> near(const std::vector<DiveSite>& sites, double latitude, doub
     return out;
 }
 
+std::vector<NearCenter> nearCenters(const std::vector<DiveCenter>& centers, double latitude,
+                                    double longitude, double radiusKm) {
+    std::vector<NearCenter> out;
+    for (const auto& center : centers) {
+        const double km = center.distanceKm(latitude, longitude);
+        if (!(radiusKm > 0) || km <= radiusKm) {
+            out.push_back({center, km});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NearCenter& a, const NearCenter& b) { return a.km < b.km; });
+    return out;
+}
+
+namespace {
+
+/// Sites by cells of about 0.2 km of latitude and of longitude at the equator, so that the
+/// duplicate test looks only at the sites that can be within 0.2 km.
+class SiteGrid {
+public:
+    explicit SiteGrid(const std::vector<DiveSite>& sites) : sites_(sites) {}
+
+    void add(std::size_t index) {
+        const auto& s = sites_[index];
+        if (!validPosition(s.latitude, s.longitude)) {
+            return;
+        }
+        cells_[cellOf(s.latitude)][cellOf(s.longitude)].push_back(index);
+    }
+
+    bool repeats(const DiveSite& candidate) const {
+        const double band = sameNameKm / kmPerDegree * 1.01 + 1e-9;
+        const std::int64_t row = cellOf(candidate.latitude);
+        const double polar = std::min(90.0, std::fabs(candidate.latitude) + band);
+        const double cosine = std::cos(polar * std::numbers::pi / 180);
+        const double span = cosine > 0.01 ? band / cosine : 360;
+        for (std::int64_t r = row - 1; r <= row + 1; ++r) {
+            const auto columns = cells_.find(r);
+            if (columns == cells_.end()) {
+                continue;
+            }
+            const auto scan = [&](double from, double to) {
+                for (auto it = columns->second.lower_bound(cellOf(from));
+                     it != columns->second.end() && it->first <= cellOf(to); ++it) {
+                    for (const auto index : it->second) {
+                        if (isDuplicate(candidate, sites_[index])) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            const double from = candidate.longitude - span;
+            const double to = candidate.longitude + span;
+            if (span >= 180) {
+                if (scan(-180, 180)) {
+                    return true;
+                }
+                continue;
+            }
+            if (scan(std::max(from, -180.0), std::min(to, 180.0)) ||
+                (from < -180 && scan(from + 360, 180)) || (to > 180 && scan(-180, to - 360))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr double kmPerDegree = 6371.0088 * std::numbers::pi / 180;
+    static constexpr double cellDegrees = sameNameKm / kmPerDegree;
+
+    static std::int64_t cellOf(double degrees) {
+        return static_cast<std::int64_t>(std::floor(degrees / cellDegrees));
+    }
+
+    const std::vector<DiveSite>& sites_;
+    std::map<std::int64_t, std::map<std::int64_t, std::vector<std::size_t>>> cells_;
+};
+
+} // namespace
+
 Merged merge(const std::vector<DiveSite>& existing, const std::vector<DiveSite>& add) {
     Merged out;
     std::set<Uuid> ids;
+    out.sites.reserve(std::min(existing.size() + add.size(), maxSites));
     for (const auto& site : existing) {
         if (ids.insert(site.id).second) {
             out.sites.push_back(site);
         }
     }
-    for (auto site : add) {
-        if (site.name.empty()) {
-            site.name = coordinateLabel(site);
+    SiteGrid grid(out.sites);
+    for (std::size_t i = 0; i < out.sites.size(); ++i) {
+        grid.add(i);
+    }
+    for (const auto& incoming : add) {
+        if (!isValid(incoming)) {
+            ++out.dropped;
+            continue;
         }
-        const bool repeated =
-            ids.contains(site.id) ||
-            std::any_of(out.sites.begin(), out.sites.end(),
-                        [&site](const DiveSite& kept) { return isDuplicate(site, kept); });
-        if (!isValid(site) || repeated) {
+        if (ids.contains(incoming.id) || grid.repeats(incoming)) {
             ++out.skipped;
             continue;
         }
-        ids.insert(site.id);
-        out.sites.push_back(std::move(site));
+        const bool full = out.sites.size() + 1 >= maxSites;
+        out.sites.push_back(incoming);
+        if (out.sites.back().name.empty()) {
+            out.sites.back().name = coordinateLabel(incoming);
+        }
+        ids.insert(incoming.id);
+        grid.add(out.sites.size() - 1);
         ++out.added;
+        if (full) {
+            break;
+        }
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // Distances between dive sites, repeated sites, and merging new sites into the diver's list.
 #pragma once
 
+#include "ostrakel/places/dive_center.hpp"
 #include "ostrakel/places/dive_site.hpp"
 
 #include <optional>
@@ -49,13 +50,29 @@ bool isValid(const DiveSite& site);
 std::vector<Near> near(const std::vector<DiveSite>& sites, double latitude, double longitude,
                        double radiusKm);
 
+/// The size at which `merge` stops adding sites.
+inline constexpr std::size_t maxSites = 20000;
+
+struct NearCenter {
+    DiveCenter center{};
+    double km = 0;
+
+    bool operator==(const NearCenter&) const = default;
+};
+/// The centres within `radiusKm` of the point (all of them for a radius of 0 or less), nearest
+/// first (ties keep their order).
+std::vector<NearCenter> nearCenters(const std::vector<DiveCenter>& centers, double latitude,
+                                    double longitude, double radiusKm);
+
 struct Merged {
     std::vector<DiveSite> sites{};
     std::int64_t added = 0;
-    std::int64_t skipped = 0;
+    std::int64_t skipped = 0; ///< new sites that repeat a listed one
+    std::int64_t dropped = 0; ///< new sites that are not valid records
 };
 /// The existing sites without repeated ids, then each valid new site that repeats none by id or
-/// position; a new site without a name is named by its coordinates.
+/// position; a new site without a name is named by its coordinates. Stops after the site that
+/// makes the list `maxSites` long.
 Merged merge(const std::vector<DiveSite>& existing, const std::vector<DiveSite>& add);
 
 } // namespace DiveSites

@@ -15,7 +15,8 @@
 
 namespace ostrakel {
 struct DiveLogEntry;
-}
+struct DiveMark;
+} // namespace ostrakel
 
 namespace ostrakel::PlaceCapture {
 
@@ -43,6 +44,8 @@ PhoneFix phone(std::optional<double> latitude, std::optional<double> longitude,
                bool permitted);
 /// The positioned entries, newest first, at most three.
 std::vector<Candidate> fromLog(const std::vector<DiveLogEntry>& entries, std::int64_t now);
+/// The positioned marks, newest first, at most three; an exit mark's fix means "exit".
+std::vector<Candidate> fromMarks(const std::vector<DiveMark>& marks, std::int64_t now);
 std::optional<PlaceFix> picked(double latitude, double longitude);
 double distanceM(const PlaceFix& a, const PlaceFix& b);
 /// Further apart than 50 m and than their accuracies together explain.

@@ -67,6 +67,14 @@ struct PlaceServices {
     /// The entity-search host named inside the SPARQL program.
     std::string wikidataApiHost = "www.wikidata.org";
     std::string contactUrl = "https://trevanor.org";
+    /// The entity service of Wikidata.
+    std::string wikidataEntities = "https://www.wikidata.org/w/api.php";
+    /// The domain under which each Wikipedia edition has its host, as Wikidata names them.
+    std::string wikipediaDomain = "wikipedia.org";
+    /// One Wikipedia edition's address; "{lang}" stands for the edition's language code.
+    std::string wikipedia = "https://{lang}.wikipedia.org";
+    /// The licence of Wikipedia's texts, linked beside every briefing.
+    std::string wikipediaLicenseUrl = "https://creativecommons.org/licenses/by-sa/4.0/legalcode";
 
     /// "Trevanor/1.2 (+" contact address ")".
     std::string userAgent() const;

@@ -1,6 +1,7 @@
 // Small text helpers shared by the place readers: trimming and cutting by Unicode rules.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ std::string_view trimmedSpaces(std::string_view text);
 std::vector<std::string> splitAll(std::string_view text, char separator);
 /// The bytes as UTF-8, invalid sequences replaced by U+FFFD.
 std::string validUtf8(std::string_view bytes);
+/// Every occurrence of `from` (not empty) replaced by `to`, left to right.
+void replaceAll(std::string& text, std::string_view from, std::string_view to);
+/// Percent escapes decoded once; nothing when an escape is broken or the bytes are no UTF-8.
+std::optional<std::string> percentDecoded(std::string_view text);
 /// Only ASCII letters, at most three; "zh-Hant" gives "zhH".
 std::string queryLanguage(std::string_view language);
 

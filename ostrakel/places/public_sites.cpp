@@ -56,17 +56,6 @@ Cache& cache() {
     return shared;
 }
 
-void defaultSleep(std::int64_t ms, const CancellationToken& cancel) {
-    if (ms <= 0) {
-        return;
-    }
-    std::mutex m;
-    std::condition_variable_any wake;
-    std::unique_lock hold(m);
-    std::stop_callback stop(cancel.stopToken(), [&] { wake.notify_all(); });
-    wake.wait_for(hold, std::chrono::milliseconds(ms), [&] { return cancel.isCancelled(); });
-}
-
 bool numericOnly(std::string_view text) {
     const auto u = icu::UnicodeString::fromUTF8(
         icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
@@ -178,9 +167,20 @@ std::int64_t nowMs() {
         .count();
 }
 
+void sleepFor(std::int64_t ms, const CancellationToken& cancel) {
+    if (ms <= 0) {
+        return;
+    }
+    std::mutex m;
+    std::condition_variable_any wake;
+    std::unique_lock hold(m);
+    std::stop_callback stop(cancel.stopToken(), [&] { wake.notify_all(); });
+    wake.wait_for(hold, std::chrono::milliseconds(ms), [&] { return cancel.isCancelled(); });
+}
+
 Gate::Gate(std::int64_t minIntervalMs, Clock clock, Sleep sleep)
     : minIntervalMs_(minIntervalMs), clock_(clock ? std::move(clock) : Clock(nowMs)),
-      sleep_(sleep ? std::move(sleep) : Sleep(defaultSleep)) {}
+      sleep_(sleep ? std::move(sleep) : Sleep(sleepFor)) {}
 
 void Gate::pass(const CancellationToken& cancel) {
     std::int64_t wait = 0;

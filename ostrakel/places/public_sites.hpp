@@ -27,6 +27,9 @@ std::string normalizedName(std::string_view text);
 
 inline constexpr std::string_view attribution = "© OpenStreetMap contributors (ODbL)";
 
+/// Waits `ms` milliseconds, or less when `cancel` is cancelled first.
+void sleepFor(std::int64_t ms, const CancellationToken& cancel);
+
 /// Spaces admitted requests to one service at least `minIntervalMs` apart, in arrival order.
 /// Shared between threads.
 class Gate {

@@ -113,7 +113,10 @@ TileKey tileKeyFromJson(const nlohmann::json& json) {
 namespace OSMTiles {
 
 std::string defaultBase() {
-    return "https://" + std::string(host);
+    // Appended piece by piece: GCC 12's optimised build warns falsely on the concatenation.
+    std::string out = "https://";
+    out += host;
+    return out;
 }
 
 std::string appVersion() {

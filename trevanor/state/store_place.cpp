@@ -9,6 +9,7 @@
 #include "ostrakel/places/place_http.hpp"
 #include "ostrakel/places/place_text.hpp"
 #include "ostrakel/places/place_text_util.hpp"
+#include "ostrakel/places/site_list_file.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/raw_enum.hpp"
@@ -41,46 +42,9 @@ template <class E> std::optional<E> enumOf(const AnyJSON& record, std::string_vi
     return ostrakel::fromRawValue<E>(textOf(record, key));
 }
 
-/// A new site record as the site list stores it; the fields this build does not know keep
-/// their defaults on the readers' side.
+/// A new site record as the site list stores it.
 ostrakel::RecordSnapshot::Site recordOf(const ostrakel::DiveSite& site) {
-    AnyJSON::Object object;
-    object.emplace("id", site.id.text());
-    object.emplace("name", site.name);
-    object.emplace("latitude", site.latitude);
-    object.emplace("longitude", site.longitude);
-    object.emplace("region", site.region);
-    if (site.maxDepthM) {
-        object.emplace("maxDepthM", *site.maxDepthM);
-    }
-    object.emplace("difficulty", std::string(ostrakel::rawValue(site.difficulty)));
-    object.emplace("type", std::string(ostrakel::rawValue(site.type)));
-    object.emplace("entry", std::string(ostrakel::rawValue(site.entry)));
-    object.emplace("water", std::string(ostrakel::toString(site.water)));
-    object.emplace("altitudeM", site.altitudeM);
-    object.emplace("certification", site.certification);
-    object.emplace("season", site.season);
-    object.emplace("notes", site.notes);
-    object.emplace("favorite", site.favorite);
-    object.emplace("source", std::string(ostrakel::rawValue(site.source)));
-    object.emplace("createdAt", site.createdAt.secondsSince2001);
-    object.emplace("updatedAt", site.updatedAt.secondsSince2001);
-    if (site.aliases) {
-        AnyJSON::Array aliases(site.aliases->begin(), site.aliases->end());
-        object.emplace("aliases", std::move(aliases));
-    }
-    // The captured readings are what makes an own place checkable later: keep them.
-    if (site.fix) {
-        object.emplace("fix", AnyJSON::fromJson(ostrakel::toJson(*site.fix)));
-    }
-    if (site.otherFixes) {
-        AnyJSON::Array fixes;
-        for (const auto& fix : *site.otherFixes) {
-            fixes.push_back(AnyJSON::fromJson(ostrakel::toJson(fix)));
-        }
-        object.emplace("otherFixes", std::move(fixes));
-    }
-    return ostrakel::RecordSnapshot::Site{AnyJSON(std::move(object))};
+    return ostrakel::RecordSnapshot::Site{AnyJSON::fromJson(ostrakel::toJson(site))};
 }
 
 /// Gives a log record without a site name the site's name and the coordinates it lacks; false

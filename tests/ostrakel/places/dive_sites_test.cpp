@@ -58,7 +58,8 @@ TEST(DiveSites, MergeSkipsInvalidAndRepeatedAndNamesByCoordinates) {
         DiveSites::merge({existing, existing}, {repeatedId, siteAt("Near", 10), tooDeep, nameless});
     ASSERT_EQ(merged.sites.size(), 2U);
     EXPECT_EQ(merged.added, 1);
-    EXPECT_EQ(merged.skipped, 3);
+    EXPECT_EQ(merged.skipped, 2);
+    EXPECT_EQ(merged.dropped, 1);
     EXPECT_EQ(merged.sites[1].name, DiveSites::coordinateLabel(nameless));
 }
 

@@ -3,6 +3,7 @@
 #include "ostrakel/places/own_place_draft.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/divelog/dive_marks.hpp"
 #include "ostrakel/places/place_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -94,6 +95,39 @@ TEST(PlaceCapture, LogCandidatesNewestFirstAtMostThree) {
     const auto garmin = PlaceCapture::fromLog({log[3]}, now);
     EXPECT_EQ(garmin[0].fix.source, "garmin");
     EXPECT_EQ(garmin[0].fix.meaning, "entry");
+}
+
+TEST(PlaceCapture, MarkCandidatesNewestFirstWithTheirOwnAccuracy) {
+    const std::int64_t day = PlaceCapture::recordOldMs;
+    const auto mark = [](double lat, std::int64_t ms, bool exit, std::optional<double> acc) {
+        DiveMark m;
+        m.latitude = lat;
+        m.longitude = lat;
+        m.time = Date::fromMillisecondsSince1970(static_cast<double>(ms));
+        m.isExit = exit;
+        m.accuracyM = acc;
+        return m;
+    };
+    std::vector<DiveMark> marks{mark(1, now - 3 * day, false, 5.0), mark(2, now - day, true, -4.0),
+                                mark(3, now - day - 1, false, std::nullopt),
+                                mark(4, now - day - 1, false, 8.0), mark(0, now, false, 1.0)};
+    marks.push_back(mark(6, now, false, 1.0));
+    marks.back().latitude.reset();
+    const auto got = PlaceCapture::fromMarks(marks, now);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].fix, (PlaceFix{.source = "mark",
+                                    .meaning = "exit",
+                                    .latitude = 2,
+                                    .longitude = 2,
+                                    .time = now - day,
+                                    .accuracyM = -4.0}));
+    EXPECT_FALSE(got[0].old);
+    EXPECT_EQ(got[1].fix.latitude, 3); // same time as the next, earlier in the book
+    EXPECT_EQ(got[1].fix.meaning, "entry");
+    EXPECT_FALSE(got[1].fix.accuracyM);
+    EXPECT_TRUE(got[1].old);
+    EXPECT_EQ(got[2].fix.latitude, 4);
+    EXPECT_EQ(got[2].ageMs, day + 1);
 }
 
 TEST(PlaceCapture, DifferAndSite) {
