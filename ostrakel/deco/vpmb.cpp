@@ -239,6 +239,10 @@ void BoyleMemo::serve(const TissueState& state) {
                            [](double v) { return std::isfinite(v) && v >= 0; });
     };
     plainFactors_ = std::isfinite(firstCeiling_) && plain(kN2_) && plain(kHe_);
+    for (std::size_t i = 0; i < count; ++i) {
+        sqrtKN2_[i] = std::sqrt(kN2_[i]);
+        sqrtKHe_[i] = std::sqrt(kHe_[i]);
+    }
     for (Solved& entry : solved_) {
         entry.estimate = std::numeric_limits<double>::quiet_NaN();
     }
@@ -279,18 +283,29 @@ double BoyleMemo::he(Solved& entry, std::size_t i) const {
 namespace {
 
 /// A compensated pass that works out only the compartments that can lead: a tolerated pressure
-/// is the total tension plus the other gases less a weighted gradient of at least 0, so a
-/// compartment whose total (plus the other gases) lies below the largest tolerated pressure
-/// already found can neither lead nor tie. The leader is the last compartment with the largest
-/// value, as in the full pass. Nothing when a value is not finite: the full pass then says
-/// which compartment.
+/// is the total tension plus the other gases less a weighted gradient, and with gradients known
+/// to be no larger (`BoyleMemo::n2Below`) it has an upper bound, so a compartment whose bound
+/// lies below the largest tolerated pressure already found can neither lead nor tie. The
+/// compartment with the largest bound goes first. The leader is the last compartment with the
+/// largest value, as in the full pass. Nothing when a value is not finite: the full pass then
+/// says which compartment.
 std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams& p,
                                      std::size_t leading, BoyleMemo& memo,
                                      BoyleMemo::Solved& solved) {
+    // A bound on each tolerated pressure from gradients no larger than the compensated ones:
+    // the same sum with smaller gradients is never smaller, and the margin covers the rounding
+    // of either sum.
     std::array<double, count> upper;
     std::size_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        upper[i] = state.pN2[i] + state.pHe[i] + p.otherGases;
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        const double lowN2 = memo.n2Below(solved, i);
+        const double lowHe = he != 0 ? memo.heBelow(solved, i) : 0.0;
+        const double weighted = total > 0 ? (n2 * lowN2 + he * lowHe) / total : lowN2;
+        const double bound = total + p.otherGases - weighted;
+        upper[i] = bound + 1e-12 * (std::abs(bound) + total + p.otherGases + 1.0);
         if (upper[i] > upper[first]) {
             first = i;
         }

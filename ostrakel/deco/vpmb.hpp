@@ -60,6 +60,16 @@ public:
 
     /// The factors served are finite and not negative, so every root is too.
     bool plainFactors() const { return plainFactors_; }
+    /// A value no larger than the compensated gradient of a compartment at the entry's
+    /// estimate (finite, at least 0) without solving for it: the root once solved, else √k,
+    /// since the root x of x³ = k·(x + e) has x² ≥ k. Only meaningful while `plainFactors()`
+    /// holds.
+    double n2Below(const Solved& entry, std::size_t i) const {
+        return (entry.readyN2 & (1U << i)) ? entry.n2[i] : sqrtKN2_[i];
+    }
+    double heBelow(const Solved& entry, std::size_t i) const {
+        return (entry.readyHe & (1U << i)) ? entry.he[i] : sqrtKHe_[i];
+    }
 
 private:
     bool plainFactors_ = false;
@@ -68,6 +78,8 @@ private:
     TissueState::Compartments gradHe_{};
     TissueState::Compartments kN2_{};
     TissueState::Compartments kHe_{};
+    TissueState::Compartments sqrtKN2_{};
+    TissueState::Compartments sqrtKHe_{};
     std::array<Solved, 8> solved_;
     std::size_t next_ = 0;
 };

@@ -363,9 +363,8 @@ std::vector<Case> cases() {
             const double minutes = dive.minutes;
             if (!(depth == 60 && minutes == 120 && !buhlmannModel)) {
                 names().push_back(prefix + "trimix" + dive.name);
-                list.push_back(planCase(names().back().c_str(), [=] {
-                    return trimix60(settings(), minutes, depth);
-                }));
+                list.push_back(planCase(names().back().c_str(),
+                                        [=] { return trimix60(settings(), minutes, depth); }));
             }
             names().push_back(prefix + "ccr" + dive.name + "_bailout");
             list.push_back({names().back().c_str(), [=](Writer& w) {
