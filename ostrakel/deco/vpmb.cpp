@@ -1,6 +1,7 @@
 // The VPM-B bubble model: crushing, regeneration, gradients and Boyle-compensated ceilings.
 #include "ostrakel/deco/vpmb.hpp"
 
+#include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <algorithm>
@@ -196,6 +197,7 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
+    ++WorkCounters::counts.ceilings;
     TissueState::Compartments kN2{};
     TissueState::Compartments kHe{};
     TissueState::Compartments gN2{};
@@ -351,6 +353,7 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
                               BoyleMemo& memo) {
+    ++WorkCounters::counts.ceilings;
     // Tensions that are finite and not negative keep every weighted gradient at least 0.
     const bool plainTensions = std::all_of(state.pN2.begin(), state.pN2.end(),
                                            [](double v) { return std::isfinite(v) && v >= 0; }) &&
