@@ -173,11 +173,27 @@ PassResult fullPass(const TissueState& state, const VPMBParams& p, std::size_t l
     return {true, result, leading};
 }
 
-/// The ceiling iteration; `pass(boyle, estimate, leading)` runs one pass.
+/// How far the second pass must lie beyond the pressure asked about before it answers for
+/// the whole iteration; far more than the rounding of the passes.
+constexpr double decisionMargin = 1e-6;
+
+/// The ceiling iteration; `pass(boyle, estimate, leading)` runs one pass. With a `decideAt`
+/// pressure it may stop after the second pass with that pass's result, when the result the
+/// iteration would end with is known to lie on the same side of `decideAt`.
+///
+/// Why that is known: a pass's result is a non-increasing function of the estimate (the
+/// compensated gradients grow with it and reach the plain ones at the first ceiling), so the
+/// estimates alternate around the fixed point. When the first pass lies at or below the
+/// ambient pressure it started from, and the second below `decideAt`, every later estimate
+/// lies at or below the second; when the first lies at or above and the second above, every
+/// later one lies at or above it. Whatever pass the iteration ends in, its result is such an
+/// estimate.
 template <typename Pass>
-TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass) {
+TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass,
+                             std::optional<double> decideAt = std::nullopt) {
     const double firstCeiling = state.firstCeilingPressure;
     double estimate = ambient;
+    double firstResult = 0;
     std::size_t leading = 0;
     for (int n = 1;; ++n) {
         const bool boyle = firstCeiling > 0 && estimate < firstCeiling;
@@ -187,6 +203,17 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
         }
         leading = found.leading;
         if (std::abs(found.result - estimate) > ceilingSettled && n < maxCeilingPasses) {
+            if (decideAt && n == 1) {
+                firstResult = found.result;
+            } else if (decideAt && n == 2) {
+                const bool below =
+                    firstResult <= ambient && found.result < *decideAt - decisionMargin;
+                const bool above =
+                    firstResult >= ambient && found.result > *decideAt + decisionMargin;
+                if (below || above) {
+                    return {found.result, leading};
+                }
+            }
             estimate = found.result;
             continue;
         }
@@ -352,7 +379,7 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
-                              BoyleMemo& memo) {
+                              BoyleMemo& memo, std::optional<double> decideAt) {
     ++WorkCounters::counts.ceilings;
     // Tensions that are finite and not negative keep every weighted gradient at least 0.
     const bool plainTensions = std::all_of(state.pN2.begin(), state.pN2.end(),
@@ -360,26 +387,44 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
                                std::all_of(state.pHe.begin(), state.pHe.end(),
                                            [](double v) { return std::isfinite(v) && v >= 0; });
     bool served = false;
-    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
-        if (!boyle) {
-            return fullPass(state, p, leading, [&](std::size_t i) {
-                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
-            });
-        }
-        if (!served) {
+    // The ordering a decision rests on needs tensions and gradients that are finite and not
+    // negative, and so Boyle factors too.
+    bool orderly = false;
+    if (decideAt) {
+        const auto plain = [](const TissueState::Compartments& values) {
+            return std::all_of(values.begin(), values.end(),
+                               [](double v) { return std::isfinite(v) && v >= 0; });
+        };
+        orderly = plainTensions && plain(state.allowedGradN2) && plain(state.allowedGradHe);
+        if (orderly && state.firstCeilingPressure > 0) {
             memo.serve(state);
             served = true;
+            orderly = memo.plainFactors();
         }
-        BoyleMemo::Solved& solved = memo.at(estimate);
-        if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
-            if (const auto found = prunedPass(state, p, leading, memo, solved)) {
-                return *found;
+    }
+    return iterateCeiling(
+        state, ambient,
+        [&](bool boyle, double estimate, std::size_t leading) {
+            if (!boyle) {
+                return fullPass(state, p, leading, [&](std::size_t i) {
+                    return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+                });
             }
-        }
-        return fullPass(state, p, leading, [&](std::size_t i) {
-            return std::pair{memo.n2(solved, i), memo.he(solved, i)};
-        });
-    });
+            if (!served) {
+                memo.serve(state);
+                served = true;
+            }
+            BoyleMemo::Solved& solved = memo.at(estimate);
+            if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
+                if (const auto found = prunedPass(state, p, leading, memo, solved)) {
+                    return *found;
+                }
+            }
+            return fullPass(state, p, leading, [&](std::size_t i) {
+                return std::pair{memo.n2(solved, i), memo.he(solved, i)};
+            });
+        },
+        orderly ? decideAt : std::nullopt);
 }
 
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,

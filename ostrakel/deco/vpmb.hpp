@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 /// Each step reads or updates the VPM-B fields of a tissue state. Pressures in bar absolute,
 /// times in minutes, radii in micrometres. Radii are the parameters' critical radii scaled by
@@ -86,8 +87,12 @@ private:
 
 /// `ceilingPressure` with compensated gradients taken from, and added to, `memo`, solved only
 /// for the compartments that can still lead. The same answers, bit for bit.
+///
+/// With `decideAt` (bar) the answer is only good for comparing with that pressure: the
+/// iteration may stop early with a pressure that lies on the same side of `decideAt` as the
+/// ceiling would, at least 1e-6 bar from it. Without it the ceiling is always the full one.
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
-                              BoyleMemo& memo);
+                              BoyleMemo& memo, std::optional<double> decideAt = std::nullopt);
 
 /// One critical-volume relaxation of the allowed gradients from the initial ones, for a
 /// schedule of `decoTimeMin` minutes of decompression. A compartment whose phase volume time is

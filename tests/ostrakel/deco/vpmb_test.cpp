@@ -409,6 +409,45 @@ TEST(VPMB, PrunedPassesKeepTheLeaderAmongNearTies) {
     }
 }
 
+TEST(VPMB, DecisionsAgreeWithTheFullCeiling) {
+    // A ceiling asked only whether it lies above a pressure may stop early, with a pressure on
+    // the same side: swept over a bottom state's ascent, each limit near and far from the
+    // ceiling, with and without a first ceiling deep enough to compensate.
+    const VPMBParams p;
+    auto state = TissueState(1.01325, 0.0493, p);
+    const InspiredGas bottom = InspiredGas::openCircuit(Gas(0.18, 0.45), 7.1, 0.0493);
+    state.loadConstant(bottom, 25);
+    VPMB::updateCrushingPressure(state, 7.1, p);
+    VPMB::nuclearRegeneration(state, p);
+    VPMB::startGradient(state, p);
+    const InspiredGas stop = InspiredGas::openCircuit(Gas(0.5, 0), 2.2, 0.0493);
+    int early = 0;
+    for (const double firstCeiling : {0.0, 3.4, 4.5}) {
+        state.firstCeilingPressure = firstCeiling;
+        TissueState here = state;
+        for (int minute = 0; minute < 40; ++minute) {
+            here.loadConstant(stop, 1);
+            for (const double ambient : {1.3, 1.6, 1.9, 2.2, 2.5}) {
+                const double full = VPMB::ceilingPressure(here, ambient, p).pressure;
+                for (const double offset : {-0.3, -0.02, -1e-5, 0.0, 1e-5, 0.02, 0.3}) {
+                    const double limit = full + offset;
+                    VPMB::BoyleMemo memo;
+                    const double decided =
+                        VPMB::ceilingPressure(here, ambient, p, memo, limit).pressure;
+                    EXPECT_EQ(decided <= limit, full <= limit)
+                        << "P1 " << firstCeiling << ", minute " << minute << ", " << ambient
+                        << " bar, limit " << limit;
+                    early += decided != full ? 1 : 0;
+                }
+                VPMB::BoyleMemo memo;
+                EXPECT_EQ(VPMB::ceilingPressure(here, ambient, p, memo).pressure, full)
+                    << "without a limit the ceiling is the full one";
+            }
+        }
+    }
+    EXPECT_GT(early, 0) << "some decisions are taken early";
+}
+
 TEST(VPMB, CeilingStopsAfterFiftyPasses) {
     // Gradients of −7.99 under a first ceiling of 8 bar (k = −7.99³/0.01): each compensated pass
     // from the surface raises the estimate by about 0.136 bar, so it never settles below 8 bar.
