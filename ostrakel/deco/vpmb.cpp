@@ -225,10 +225,11 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
     ++WorkCounters::counts.ceilings;
-    TissueState::Compartments kN2{};
-    TissueState::Compartments kHe{};
-    TissueState::Compartments gN2{};
-    TissueState::Compartments gHe{};
+    // Left unset: most calls never compensate, and every element is written before it is read.
+    TissueState::Compartments kN2;
+    TissueState::Compartments kHe;
+    TissueState::Compartments gN2;
+    TissueState::Compartments gHe;
     bool factorsReady = false;
     return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
         if (!boyle) {
