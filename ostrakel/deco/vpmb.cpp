@@ -325,17 +325,22 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     // A bound on each tolerated pressure from gradients no larger than the compensated ones:
     // the same sum with smaller gradients is never smaller, and the margin covers the rounding
     // of either sum.
-    std::array<double, count> upper;
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    // Total tension plus the other gases less the gradients weighted by the tensions. Without
+    // helium the callers pass 0 for its gradient (finite here, so the product is 0 either way).
+    const auto toleratedWith = [&](std::size_t i, double gN2, double gHe) {
         const double n2 = state.pN2[i];
         const double he = state.pHe[i];
         const double total = n2 + he;
-        const double lowN2 = memo.n2Below(solved, i);
-        const double lowHe = he != 0 ? memo.heBelow(solved, i) : 0.0;
-        const double weighted = total > 0 ? (n2 * lowN2 + he * lowHe) / total : lowN2;
-        const double bound = total + p.otherGases - weighted;
-        upper[i] = bound + 1e-12 * (std::abs(bound) + total + p.otherGases + 1.0);
+        const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
+        return total + p.otherGases - weighted;
+    };
+    std::array<double, count> upper;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double he = state.pHe[i];
+        const double bound =
+            toleratedWith(i, memo.n2Below(solved, i), he != 0 ? memo.heBelow(solved, i) : 0.0);
+        upper[i] = bound + 1e-12 * (std::abs(bound) + state.pN2[i] + he + p.otherGases + 1.0);
         if (upper[i] > upper[first]) {
             first = i;
         }
@@ -344,14 +349,9 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     std::uint32_t done = 0;
     double best = -std::numeric_limits<double>::infinity();
     const auto evaluate = [&](std::size_t i) {
-        const double n2 = state.pN2[i];
         const double he = state.pHe[i];
-        const double total = n2 + he;
-        const double gN2 = memo.n2(solved, i);
-        // Without helium the helium gradient (finite here) is multiplied by 0.
-        const double gHe = he != 0 ? memo.he(solved, i) : 0.0;
-        const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
-        const double value = total + p.otherGases - weighted;
+        const double value =
+            toleratedWith(i, memo.n2(solved, i), he != 0 ? memo.he(solved, i) : 0.0);
         tolerated[i] = value;
         done |= static_cast<std::uint32_t>(1U << i);
         best = std::max(best, value);

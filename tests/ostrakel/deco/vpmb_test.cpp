@@ -84,6 +84,17 @@ Iterated iteratedCeiling(const TissueState& s, double ambient) {
     }
 }
 
+/// `minutes` at `ambient` bar on `gas` from the surface, crushed and prepared for the ascent.
+TissueState preparedBottom(Gas gas, double ambient, double minutes) {
+    const VPMBParams p;
+    auto state = TissueState(1.01325, 0.0493, p);
+    state.loadConstant(InspiredGas::openCircuit(gas, ambient, 0.0493), minutes);
+    VPMB::updateCrushingPressure(state, ambient, p);
+    VPMB::nuclearRegeneration(state, p);
+    VPMB::startGradient(state, p);
+    return state;
+}
+
 TissueState surfaceState() {
     return TissueState(1.01325, 0.0627, VPMBParams());
 }
@@ -316,12 +327,7 @@ TEST(VPMB, MemoGivesTheCeilingsOfTheClosedForms) {
     // ceiling (another pass), and whose ambient pressures repeat: each answer must be the one
     // computed without it, bit for bit, never one solved for other gradients.
     const VPMBParams p;
-    auto state = TissueState(1.01325, 0.0493, p);
-    const InspiredGas bottom = InspiredGas::openCircuit(Gas(0.21, 0.35), 5.56, 0.0493);
-    state.loadConstant(bottom, 25);
-    VPMB::updateCrushingPressure(state, 5.56, p);
-    VPMB::nuclearRegeneration(state, p);
-    VPMB::startGradient(state, p);
+    auto state = preparedBottom(Gas(0.21, 0.35), 5.56, 25);
     state.firstCeilingPressure = 2.8;
     const InspiredGas stop = InspiredGas::openCircuit(Gas(0.5, 0), 1.92, 0.0493);
 
@@ -414,12 +420,7 @@ TEST(VPMB, DecisionsAgreeWithTheFullCeiling) {
     // the same side: swept over a bottom state's ascent, each limit near and far from the
     // ceiling, with and without a first ceiling deep enough to compensate.
     const VPMBParams p;
-    auto state = TissueState(1.01325, 0.0493, p);
-    const InspiredGas bottom = InspiredGas::openCircuit(Gas(0.18, 0.45), 7.1, 0.0493);
-    state.loadConstant(bottom, 25);
-    VPMB::updateCrushingPressure(state, 7.1, p);
-    VPMB::nuclearRegeneration(state, p);
-    VPMB::startGradient(state, p);
+    auto state = preparedBottom(Gas(0.18, 0.45), 7.1, 25);
     const InspiredGas stop = InspiredGas::openCircuit(Gas(0.5, 0), 2.2, 0.0493);
     int early = 0;
     for (const double firstCeiling : {0.0, 3.4, 4.5}) {
