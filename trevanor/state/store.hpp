@@ -127,6 +127,10 @@ public:
     /// Assigns the saved plans; their atlas routes are sealed.
     void setSaved(std::vector<ostrakel::PlanInput> plans);
     const std::vector<ostrakel::DamagedPlanRecord>& damagedPlans() const { return damagedPlans_; }
+    /// Removes the saved plans of `plan`'s id and saves; their cave backdrops go unless open.
+    void deletePlan(const ostrakel::PlanInput& plan);
+    /// Drops a held record of "plans.json" and writes the plans again; a failed write is said.
+    void deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record);
     /// A plan saved by the guided planner: replaces its saved copy, goes first, saves.
     void addPlan(const ostrakel::PlanInput& plan);
 
@@ -308,6 +312,12 @@ public:
     const ostrakel::GasPrices& gasPrices();
     /// Keeps and writes valid prices; invalid ones change nothing.
     void setGasPrices(ostrakel::GasPrices prices);
+    /// Puts a gas tool's mix into the first cylinder of `tech` as one change, with an undo offer.
+    void useToolGas(const ostrakel::Gas& gas);
+    /// A measured rate, whole and held within each planner's range, for `tech` and the series.
+    void takeToolRate(double rate);
+    /// The average breathing rate of the logged dives of the last year, L/min; none without one.
+    std::optional<double> logRMV() const;
     const std::string& language() const { return language_; }
     /// Switches the interface language to one of the six and recalculates.
     void changeLanguage(const std::string& code);
