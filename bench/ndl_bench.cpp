@@ -2,6 +2,8 @@
 // for every minute counted.
 #include "ostrakel/deco/planner.hpp"
 
+#include "bench_work.hpp"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,9 +34,11 @@ Trevanorner::Sim arrived(const Trevanorner& p, double depth) {
 static void BM_NdlRemaining(benchmark::State& state, DecoModel model, Gas gas, double depth) {
     const auto p = makePlanner(model, gas, depth);
     const auto sim = arrived(p, depth);
+    const bench_work::Meter meter;
     for (auto _ : state) {
         benchmark::DoNotOptimize(p.ndlRemaining(sim, depth));
     }
+    meter.report(state);
 }
 BENCHMARK_CAPTURE(BM_NdlRemaining, air30_buhlmann, DecoModel::buhlmannGF(30, 70), Gas::air, 30.0);
 BENCHMARK_CAPTURE(BM_NdlRemaining, air30_vpmB, DecoModel::vpmB(2), Gas::air, 30.0);

@@ -6,6 +6,7 @@
 #include "ostrakel/deco/planning_bailout.hpp"
 
 #include "bench_plans.hpp"
+#include "bench_work.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@ using bench_plans::trimixPlan;
 using namespace ostrakel;
 
 void planBench(benchmark::State& state, const PlanInput& input) {
+    const bench_work::Meter meter;
     for (auto _ : state) {
         PlanResult result = Planning::plan(input);
         benchmark::DoNotOptimize(result);
@@ -24,6 +26,7 @@ void planBench(benchmark::State& state, const PlanInput& input) {
             break;
         }
     }
+    meter.report(state);
 }
 
 } // namespace
@@ -35,10 +38,20 @@ BENCHMARK_CAPTURE(BM_Plan, buhlmann, DecoModel::buhlmannGF(30, 70))->Unit(benchm
 BENCHMARK_CAPTURE(BM_Plan, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
 
 // 120 minutes at 60 m: long stops, many VPM-B passes.
-static void BM_Plan_Long(benchmark::State& state) {
-    planBench(state, trimixPlan(DecoModel::vpmB(2), 60, 120));
+static void BM_Plan_Long(benchmark::State& state, DecoModel model) {
+    planBench(state, trimixPlan(model, 60, 120));
 }
-BENCHMARK(BM_Plan_Long)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan_Long, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan_Long, buhlmann, DecoModel::buhlmannGF(30, 70))
+    ->Unit(benchmark::kMicrosecond);
+
+// 30 m for 25 minutes: a short ascent, so the fixed costs of a plan show.
+static void BM_Plan_30m(benchmark::State& state, DecoModel model) {
+    planBench(state, trimixPlan(model, 30, 25));
+}
+BENCHMARK_CAPTURE(BM_Plan_30m, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan_30m, buhlmann, DecoModel::buhlmannGF(30, 70))
+    ->Unit(benchmark::kMicrosecond);
 
 // 30 minutes at 6 m on air: the no-stop time at the bottom is never reached.
 static void BM_Plan_Shallow(benchmark::State& state) {
@@ -78,10 +91,12 @@ static void BM_Ascent(benchmark::State& state, DecoModel model) {
     p.stay(sim, 25 - sim.t, false);
     Trevanorner::Recorder recorder;
     recorder.profileOn = true;
+    const bench_work::Meter meter;
     for (auto _ : state) {
         auto outcome = p.runAscent(sim, 60, recorder, true);
         benchmark::DoNotOptimize(outcome);
     }
+    meter.report(state);
 }
 BENCHMARK_CAPTURE(BM_Ascent, buhlmann, DecoModel::buhlmannGF(30, 70))
     ->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "bench_plans.hpp"
+#include "bench_work.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,7 @@ static void BM_TravelWithSampling(benchmark::State& state, DecoModel model) {
     const auto start = surface(p);
     Trevanorner::Recorder rec;
     rec.profileOn = true;
+    const bench_work::Meter meter;
     for (auto _ : state) {
         auto sim = start;
         rec.profile.clear();
@@ -46,6 +48,9 @@ static void BM_TravelWithSampling(benchmark::State& state, DecoModel model) {
         benchmark::DoNotOptimize(sim);
         benchmark::DoNotOptimize(rec.profile.data());
     }
+    meter.report(state);
+    // The samples of one descent, so allocations per sample read straight off.
+    state.counters["samples"] = static_cast<double>(rec.profile.size());
 }
 BENCHMARK_CAPTURE(BM_TravelWithSampling, buhlmann, DecoModel::buhlmannGF(30, 70));
 BENCHMARK_CAPTURE(BM_TravelWithSampling, vpmB, DecoModel::vpmB(2));

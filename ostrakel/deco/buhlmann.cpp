@@ -1,6 +1,7 @@
 // Bühlmann ZH-L16C tolerated pressures, ceilings and gradient factors of a tissue state.
 #include "ostrakel/deco/buhlmann.hpp"
 
+#include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <array>
@@ -42,6 +43,7 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 }
 
 TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    ++WorkCounters::counts.ceilings;
     // The formula for all sixteen compartments first, in a loop without branches that the
     // compiler can run two compartments at a time (each element rounded exactly as in
     // `tolerated`); compartments without inert gas are settled in the scan for the largest.

@@ -411,11 +411,18 @@ private:
     /// Usability tests of a candidate gas at a depth (enabled, at hand, ppO2 within limits).
     bool passesGasTests(std::int64_t cyl, double depth) const;
     /// The VPM-B ceiling depth; a state whose gradients are not set yet is read through a
-    /// prepared copy. `clearFirstCeiling` reads without Boyle compensation.
-    double vpmCeilingDepth(const TissueState& state, double atDepth, bool clearFirstCeiling) const;
+    /// prepared copy. `clearFirstCeiling` reads without Boyle compensation. With `decideAt` the
+    /// depth is only good for asking whether the ceiling lies at or above `decideAt`: it may be
+    /// a bound on the same side, found with fewer iterations.
+    double vpmCeilingDepth(const TissueState& state, double atDepth, bool clearFirstCeiling,
+                           std::optional<double> decideAt = std::nullopt) const;
     double buhlmannCeilingDepth(const TissueState& state, double gf) const;
     /// The VPM-B ceiling, deepened to the Bühlmann one at `gfs` in the GFS pass.
     double vpmDisplayCeiling(const TissueState& state, double atDepth) const;
+    /// Whether the diver may be at `depth` under the ceiling `vpmDisplayCeiling` shows there
+    /// (at most 1e-6 m deeper; an unreadable ceiling never clears); `withGfs`: deepened in the
+    /// GFS pass as shown, else the VPM-B ceiling alone.
+    bool vpmClearAt(const TissueState& state, double depth, bool withGfs) const;
 
     CancellationToken token_;
     double surfaceBar_;

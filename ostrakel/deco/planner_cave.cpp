@@ -163,7 +163,7 @@ bool Trevanorner::vizuCanRise(const Sim& sim, double depth, double rate) const {
             return false;
         }
         // Not "deeper than" but "not clear": a ceiling that cannot be read never clears.
-        if (!(vpmDisplayCeiling(copy.state, at) <= at + 1e-6)) {
+        if (!vpmClearAt(copy.state, at, true)) {
             return false;
         }
     }

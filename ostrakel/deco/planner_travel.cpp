@@ -208,7 +208,7 @@ double Trevanorner::buhlmannCeilingDepth(const TissueState& state, double gf) co
 }
 
 double Trevanorner::vpmCeilingDepth(const TissueState& state, double atDepth,
-                                    bool clearFirstCeiling) const {
+                                    bool clearFirstCeiling, std::optional<double> decideAt) const {
     const double ambient = pressureAt(atDepth);
     if (gradientsUnset(state)) {
         TissueState prepared = state;
@@ -222,7 +222,9 @@ double Trevanorner::vpmCeilingDepth(const TissueState& state, double atDepth,
         plain.firstCeilingPressure = 0;
         return depthAt(VPMB::ceilingPressure(plain, ambient, vpm).pressure);
     }
-    return depthAt(VPMB::ceilingPressure(state, ambient, vpm, boyleMemo_).pressure);
+    const std::optional<double> decidePressure =
+        decideAt ? std::optional<double>(pressureAt(*decideAt)) : std::nullopt;
+    return depthAt(VPMB::ceilingPressure(state, ambient, vpm, boyleMemo_, decidePressure).pressure);
 }
 
 double Trevanorner::vpmDisplayCeiling(const TissueState& state, double atDepth) const {
@@ -234,6 +236,21 @@ double Trevanorner::vpmDisplayCeiling(const TissueState& state, double atDepth) 
         }
     }
     return ceiling;
+}
+
+bool Trevanorner::vpmClearAt(const TissueState& state, double depth, bool withGfs) const {
+    // Only the side of `limit` counts, so a bound on the ceiling's side answers alike, also
+    // once deepened below.
+    const double limit = depth + 1e-6;
+    double ceiling = vpmCeilingDepth(state, depth, false, limit);
+    if (withGfs && gfsPass->on && gfs) {
+        const double buhlmann = buhlmannCeilingDepth(state, *gfs);
+        if (!(buhlmann <= ceiling)) {
+            ceiling = buhlmann;
+        }
+    }
+    // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
+    return ceiling <= limit;
 }
 
 double Trevanorner::displayCeiling(const TissueState& state, double atDepth, double firstStopDepth,
@@ -257,7 +274,7 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
 
 bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double firstStopDepth,
                             bool gfLowOnly) const {
-    if (isVpm_ && !(vpmCeilingDepth(sim.state, to, false) <= to + 1e-6)) {
+    if (isVpm_ && !vpmClearAt(sim.state, to, false)) {
         return false;
     }
     const double from = sim.depth;
@@ -271,8 +288,13 @@ bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double first
         if (cancelled()) {
             return false;
         }
-        const double ceiling =
-            isVpm_ ? vpmDisplayCeiling(copy.state, depth) : buhlmannCeilingDepth(copy.state, gf);
+        if (isVpm_) {
+            if (!vpmClearAt(copy.state, depth, true)) {
+                return false;
+            }
+            continue;
+        }
+        const double ceiling = buhlmannCeilingDepth(copy.state, gf);
         // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
         if (!(ceiling <= depth + 1e-6)) {
             return false;
@@ -293,14 +315,16 @@ bool Trevanorner::canTravelBetweenLevels(const Sim& sim, double to) const {
         if (cancelled()) {
             return false;
         }
-        double ceiling = 0;
         if (isVpm_) {
-            ceiling = vpmDisplayCeiling(copy.state, depth);
-        } else {
-            ceiling = buhlmannCeilingDepth(copy.state, gfHigh_);
-            if (gfLow_ < gfHigh_ && ceiling > 0) {
-                ceiling = buhlmannCeilingDepth(copy.state, gfLow_);
+            // A clear ceiling is finite.
+            if (!vpmClearAt(copy.state, depth, true)) {
+                return false;
             }
+            continue;
+        }
+        double ceiling = buhlmannCeilingDepth(copy.state, gfHigh_);
+        if (gfLow_ < gfHigh_ && ceiling > 0) {
+            ceiling = buhlmannCeilingDepth(copy.state, gfLow_);
         }
         if (!std::isfinite(ceiling) || !(ceiling <= depth + 1e-6)) {
             return false;

@@ -2,6 +2,7 @@
 #include "ostrakel/deco/tissue_state.hpp"
 
 #include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
@@ -49,6 +50,7 @@ void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& fac
     if (!(minutes > 0)) {
         return;
     }
+    ++WorkCounters::counts.tissueUpdates;
     // Locals, so the compiler need not reload them after every store (it may then use vector
     // instructions, which round each element exactly as the scalar ones do).
     const double inspiredN2 = gas.pN2;
@@ -96,6 +98,7 @@ void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end,
     if (!(minutes > 0)) {
         return;
     }
+    ++WorkCounters::counts.tissueUpdates;
     const double startN2 = start.pN2;
     const double startHe = start.pHe;
     const double rateN2 = (end.pN2 - startN2) / minutes;

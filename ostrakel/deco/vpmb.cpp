@@ -1,6 +1,7 @@
 // The VPM-B bubble model: crushing, regeneration, gradients and Boyle-compensated ceilings.
 #include "ostrakel/deco/vpmb.hpp"
 
+#include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <algorithm>
@@ -172,11 +173,27 @@ PassResult fullPass(const TissueState& state, const VPMBParams& p, std::size_t l
     return {true, result, leading};
 }
 
-/// The ceiling iteration; `pass(boyle, estimate, leading)` runs one pass.
+/// How far the second pass must lie beyond the pressure asked about before it answers for
+/// the whole iteration; far more than the rounding of the passes.
+constexpr double decisionMargin = 1e-6;
+
+/// The ceiling iteration; `pass(boyle, estimate, leading)` runs one pass. With a `decideAt`
+/// pressure it may stop after the second pass with that pass's result, when the result the
+/// iteration would end with is known to lie on the same side of `decideAt`.
+///
+/// Why that is known: a pass's result is a non-increasing function of the estimate (the
+/// compensated gradients grow with it and reach the plain ones at the first ceiling), so the
+/// estimates alternate around the fixed point. When the first pass lies at or below the
+/// ambient pressure it started from, and the second below `decideAt`, every later estimate
+/// lies at or below the second; when the first lies at or above and the second above, every
+/// later one lies at or above it. Whatever pass the iteration ends in, its result is such an
+/// estimate.
 template <typename Pass>
-TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass) {
+TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass,
+                             std::optional<double> decideAt = std::nullopt) {
     const double firstCeiling = state.firstCeilingPressure;
     double estimate = ambient;
+    double firstResult = 0;
     std::size_t leading = 0;
     for (int n = 1;; ++n) {
         const bool boyle = firstCeiling > 0 && estimate < firstCeiling;
@@ -186,6 +203,17 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
         }
         leading = found.leading;
         if (std::abs(found.result - estimate) > ceilingSettled && n < maxCeilingPasses) {
+            if (decideAt && n == 1) {
+                firstResult = found.result;
+            } else if (decideAt && n == 2) {
+                const bool below =
+                    firstResult <= ambient && found.result < *decideAt - decisionMargin;
+                const bool above =
+                    firstResult >= ambient && found.result > *decideAt + decisionMargin;
+                if (below || above) {
+                    return {found.result, leading};
+                }
+            }
             estimate = found.result;
             continue;
         }
@@ -196,10 +224,12 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p) {
-    TissueState::Compartments kN2{};
-    TissueState::Compartments kHe{};
-    TissueState::Compartments gN2{};
-    TissueState::Compartments gHe{};
+    ++WorkCounters::counts.ceilings;
+    // Left unset: most calls never compensate, and every element is written before it is read.
+    TissueState::Compartments kN2;
+    TissueState::Compartments kHe;
+    TissueState::Compartments gN2;
+    TissueState::Compartments gHe;
     bool factorsReady = false;
     return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
         if (!boyle) {
@@ -239,6 +269,10 @@ void BoyleMemo::serve(const TissueState& state) {
                            [](double v) { return std::isfinite(v) && v >= 0; });
     };
     plainFactors_ = std::isfinite(firstCeiling_) && plain(kN2_) && plain(kHe_);
+    for (std::size_t i = 0; i < count; ++i) {
+        sqrtKN2_[i] = std::sqrt(kN2_[i]);
+        sqrtKHe_[i] = std::sqrt(kHe_[i]);
+    }
     for (Solved& entry : solved_) {
         entry.estimate = std::numeric_limits<double>::quiet_NaN();
     }
@@ -279,18 +313,34 @@ double BoyleMemo::he(Solved& entry, std::size_t i) const {
 namespace {
 
 /// A compensated pass that works out only the compartments that can lead: a tolerated pressure
-/// is the total tension plus the other gases less a weighted gradient of at least 0, so a
-/// compartment whose total (plus the other gases) lies below the largest tolerated pressure
-/// already found can neither lead nor tie. The leader is the last compartment with the largest
-/// value, as in the full pass. Nothing when a value is not finite: the full pass then says
-/// which compartment.
+/// is the total tension plus the other gases less a weighted gradient, and with gradients known
+/// to be no larger (`BoyleMemo::n2Below`) it has an upper bound, so a compartment whose bound
+/// lies below the largest tolerated pressure already found can neither lead nor tie. The
+/// compartment with the largest bound goes first. The leader is the last compartment with the
+/// largest value, as in the full pass. Nothing when a value is not finite: the full pass then
+/// says which compartment.
 std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams& p,
                                      std::size_t leading, BoyleMemo& memo,
                                      BoyleMemo::Solved& solved) {
+    // A bound on each tolerated pressure from gradients no larger than the compensated ones:
+    // the same sum with smaller gradients is never smaller, and the margin covers the rounding
+    // of either sum.
+    // Total tension plus the other gases less the gradients weighted by the tensions. Without
+    // helium the callers pass 0 for its gradient (finite here, so the product is 0 either way).
+    const auto toleratedWith = [&](std::size_t i, double gN2, double gHe) {
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
+        return total + p.otherGases - weighted;
+    };
     std::array<double, count> upper;
     std::size_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        upper[i] = state.pN2[i] + state.pHe[i] + p.otherGases;
+        const double he = state.pHe[i];
+        const double bound =
+            toleratedWith(i, memo.n2Below(solved, i), he != 0 ? memo.heBelow(solved, i) : 0.0);
+        upper[i] = bound + 1e-12 * (std::abs(bound) + state.pN2[i] + he + p.otherGases + 1.0);
         if (upper[i] > upper[first]) {
             first = i;
         }
@@ -299,14 +349,9 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     std::uint32_t done = 0;
     double best = -std::numeric_limits<double>::infinity();
     const auto evaluate = [&](std::size_t i) {
-        const double n2 = state.pN2[i];
         const double he = state.pHe[i];
-        const double total = n2 + he;
-        const double gN2 = memo.n2(solved, i);
-        // Without helium the helium gradient (finite here) is multiplied by 0.
-        const double gHe = he != 0 ? memo.he(solved, i) : 0.0;
-        const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
-        const double value = total + p.otherGases - weighted;
+        const double value =
+            toleratedWith(i, memo.n2(solved, i), he != 0 ? memo.he(solved, i) : 0.0);
         tolerated[i] = value;
         done |= static_cast<std::uint32_t>(1U << i);
         best = std::max(best, value);
@@ -335,33 +380,52 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
-                              BoyleMemo& memo) {
+                              BoyleMemo& memo, std::optional<double> decideAt) {
+    ++WorkCounters::counts.ceilings;
     // Tensions that are finite and not negative keep every weighted gradient at least 0.
     const bool plainTensions = std::all_of(state.pN2.begin(), state.pN2.end(),
                                            [](double v) { return std::isfinite(v) && v >= 0; }) &&
                                std::all_of(state.pHe.begin(), state.pHe.end(),
                                            [](double v) { return std::isfinite(v) && v >= 0; });
     bool served = false;
-    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
-        if (!boyle) {
-            return fullPass(state, p, leading, [&](std::size_t i) {
-                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
-            });
-        }
-        if (!served) {
+    // The ordering a decision rests on needs tensions and gradients that are finite and not
+    // negative, and so Boyle factors too.
+    bool orderly = false;
+    if (decideAt) {
+        const auto plain = [](const TissueState::Compartments& values) {
+            return std::all_of(values.begin(), values.end(),
+                               [](double v) { return std::isfinite(v) && v >= 0; });
+        };
+        orderly = plainTensions && plain(state.allowedGradN2) && plain(state.allowedGradHe);
+        if (orderly && state.firstCeilingPressure > 0) {
             memo.serve(state);
             served = true;
+            orderly = memo.plainFactors();
         }
-        BoyleMemo::Solved& solved = memo.at(estimate);
-        if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
-            if (const auto found = prunedPass(state, p, leading, memo, solved)) {
-                return *found;
+    }
+    return iterateCeiling(
+        state, ambient,
+        [&](bool boyle, double estimate, std::size_t leading) {
+            if (!boyle) {
+                return fullPass(state, p, leading, [&](std::size_t i) {
+                    return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+                });
             }
-        }
-        return fullPass(state, p, leading, [&](std::size_t i) {
-            return std::pair{memo.n2(solved, i), memo.he(solved, i)};
-        });
-    });
+            if (!served) {
+                memo.serve(state);
+                served = true;
+            }
+            BoyleMemo::Solved& solved = memo.at(estimate);
+            if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
+                if (const auto found = prunedPass(state, p, leading, memo, solved)) {
+                    return *found;
+                }
+            }
+            return fullPass(state, p, leading, [&](std::size_t i) {
+                return std::pair{memo.n2(solved, i), memo.he(solved, i)};
+            });
+        },
+        orderly ? decideAt : std::nullopt);
 }
 
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,

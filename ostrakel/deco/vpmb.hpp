@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 /// Each step reads or updates the VPM-B fields of a tissue state. Pressures in bar absolute,
 /// times in minutes, radii in micrometres. Radii are the parameters' critical radii scaled by
@@ -60,6 +61,16 @@ public:
 
     /// The factors served are finite and not negative, so every root is too.
     bool plainFactors() const { return plainFactors_; }
+    /// A value no larger than the compensated gradient of a compartment at the entry's
+    /// estimate (finite, at least 0) without solving for it: the root once solved, else √k,
+    /// since the root x of x³ = k·(x + e) has x² ≥ k. Only meaningful while `plainFactors()`
+    /// holds.
+    double n2Below(const Solved& entry, std::size_t i) const {
+        return (entry.readyN2 & (1U << i)) ? entry.n2[i] : sqrtKN2_[i];
+    }
+    double heBelow(const Solved& entry, std::size_t i) const {
+        return (entry.readyHe & (1U << i)) ? entry.he[i] : sqrtKHe_[i];
+    }
 
 private:
     bool plainFactors_ = false;
@@ -68,14 +79,20 @@ private:
     TissueState::Compartments gradHe_{};
     TissueState::Compartments kN2_{};
     TissueState::Compartments kHe_{};
+    TissueState::Compartments sqrtKN2_{};
+    TissueState::Compartments sqrtKHe_{};
     std::array<Solved, 8> solved_;
     std::size_t next_ = 0;
 };
 
 /// `ceilingPressure` with compensated gradients taken from, and added to, `memo`, solved only
 /// for the compartments that can still lead. The same answers, bit for bit.
+///
+/// With `decideAt` (bar) the answer is only good for comparing with that pressure: the
+/// iteration may stop early with a pressure that lies on the same side of `decideAt` as the
+/// ceiling would, at least 1e-6 bar from it. Without it the ceiling is always the full one.
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
-                              BoyleMemo& memo);
+                              BoyleMemo& memo, std::optional<double> decideAt = std::nullopt);
 
 /// One critical-volume relaxation of the allowed gradients from the initial ones, for a
 /// schedule of `decoTimeMin` minutes of decompression. A compartment whose phase volume time is

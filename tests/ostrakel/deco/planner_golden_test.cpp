@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -181,11 +182,11 @@ PlanInput at(PlanInput input, double altitudeM, WaterType water) {
     return input;
 }
 
-/// 60 m for 25 min on Tx18/45 with EAN50 and oxygen.
-PlanInput trimix60(PlanSettings settings, double minutes = 25) {
+/// 60 m (or `depthM`) for 25 min on Tx18/45 with EAN50 and oxygen.
+PlanInput trimix60(PlanSettings settings, double minutes = 25, double depthM = 60) {
     return plan({cylinder(Gas(0.18, 0.45), GasRole::bottom, 24),
                  cylinder(Gas(0.5, 0), GasRole::deco, 11), cylinder(Gas(1, 0), GasRole::deco, 7)},
-                {level(60, minutes)}, std::move(settings));
+                {level(depthM, minutes)}, std::move(settings));
 }
 
 PlanInput air(double depthM, double minutes, PlanSettings settings) {
@@ -252,6 +253,12 @@ PlanInput cave(PlanSettings settings) {
 PlanInput repetitive(PlanInput second, const PlanInput& first, double intervalMin) {
     second.previous = Repetitive::carryOver(Planning::plan(first), intervalMin);
     return second;
+}
+
+/// Names built at run time, kept for the life of the suite (a case holds only the pointer).
+std::deque<std::string>& names() {
+    static std::deque<std::string> list;
+    return list;
 }
 
 struct Case {
@@ -339,6 +346,34 @@ std::vector<Case> cases() {
                         writeResult(w, "bailout",
                                     *Planning::bailout(scr(gf(30, 70), ScrType::passive), true));
                     }});
+    // The benchmarks' dives: Tx18/45 with EAN50 and oxygen from 30 to 120 m and from 10 to
+    // 120 minutes, and the same depths and times on the rebreather with its bailout plan.
+    struct Dive {
+        const char* name;
+        double depthM;
+        double minutes;
+    };
+    const Dive dives[] = {{"30_25", 30, 25}, {"90_25", 90, 25}, {"120_25", 120, 25},
+                          {"60_10", 60, 10}, {"60_60", 60, 60}, {"60_120", 60, 120}};
+    for (const Dive& dive : dives) {
+        for (const bool buhlmannModel : {true, false}) {
+            const std::string prefix = buhlmannModel ? "gf_" : "vpm_";
+            const auto settings = [buhlmannModel] { return buhlmannModel ? gf(30, 70) : vpm(2); };
+            const double depth = dive.depthM;
+            const double minutes = dive.minutes;
+            if (!(depth == 60 && minutes == 120 && !buhlmannModel)) {
+                names().push_back(prefix + "trimix" + dive.name);
+                list.push_back(planCase(names().back().c_str(),
+                                        [=] { return trimix60(settings(), minutes, depth); }));
+            }
+            names().push_back(prefix + "ccr" + dive.name + "_bailout");
+            list.push_back({names().back().c_str(), [=](Writer& w) {
+                                const PlanInput input = ccr(settings(), depth, minutes);
+                                writeResult(w, "plan", Planning::plan(input));
+                                writeResult(w, "bailout", *Planning::bailout(input, true));
+                            }});
+        }
+    }
     // Other entry points that build their own planners.
     list.push_back(
         {"variants", [](Writer& w) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using namespace ostrakel;
 
@@ -81,6 +82,17 @@ Iterated iteratedCeiling(const TissueState& s, double ambient) {
         }
         estimate = result;
     }
+}
+
+/// `minutes` at `ambient` bar on `gas` from the surface, crushed and prepared for the ascent.
+TissueState preparedBottom(Gas gas, double ambient, double minutes) {
+    const VPMBParams p;
+    auto state = TissueState(1.01325, 0.0493, p);
+    state.loadConstant(InspiredGas::openCircuit(gas, ambient, 0.0493), minutes);
+    VPMB::updateCrushingPressure(state, ambient, p);
+    VPMB::nuclearRegeneration(state, p);
+    VPMB::startGradient(state, p);
+    return state;
 }
 
 TissueState surfaceState() {
@@ -315,12 +327,7 @@ TEST(VPMB, MemoGivesTheCeilingsOfTheClosedForms) {
     // ceiling (another pass), and whose ambient pressures repeat: each answer must be the one
     // computed without it, bit for bit, never one solved for other gradients.
     const VPMBParams p;
-    auto state = TissueState(1.01325, 0.0493, p);
-    const InspiredGas bottom = InspiredGas::openCircuit(Gas(0.21, 0.35), 5.56, 0.0493);
-    state.loadConstant(bottom, 25);
-    VPMB::updateCrushingPressure(state, 5.56, p);
-    VPMB::nuclearRegeneration(state, p);
-    VPMB::startGradient(state, p);
+    auto state = preparedBottom(Gas(0.21, 0.35), 5.56, 25);
     state.firstCeilingPressure = 2.8;
     const InspiredGas stop = InspiredGas::openCircuit(Gas(0.5, 0), 1.92, 0.0493);
 
@@ -345,6 +352,101 @@ TEST(VPMB, MemoGivesTheCeilingsOfTheClosedForms) {
             break;
         }
     }
+}
+
+TEST(VPMB, BoundsOnCompensatedGradientsNeverExceedTheRoots) {
+    // The bound decides which compartments a pass may leave out, so it must stay at or below
+    // the closed forms' root everywhere: near the surface (the root tends to √k), around the
+    // vanishing discriminant (27·e² = 4·k, where the closed form loses digits), on the
+    // trigonometric branch and for gradients far outside real dives.
+    const double gradients[] = {1e-6, 0.01, 0.3, 0.62, 1.0, 2.0, 5.0, 20.0};
+    const double firstCeilings[] = {0.5, 1.0, 3.0, 10.0};
+    const double estimates[] = {0.0, 1e-3, 0.05, 0.3, 0.8, 1.5, 3.0, 9.9};
+    for (const double g : gradients) {
+        for (const double p1 : firstCeilings) {
+            const double k = g * g * g / (g + p1);
+            auto state = uniform(0.5, 0.5, g, 1.3 * g);
+            state.firstCeilingPressure = p1;
+            std::vector<double> probes(std::begin(estimates), std::end(estimates));
+            probes.push_back(std::sqrt(4 * k / 27));        // the discriminant vanishes
+            probes.push_back(std::sqrt(4 * k / 27) * 1.01); // just on the closed-form side
+            probes.push_back(std::sqrt(4 * k / 27) * 0.99); // just on the trigonometric side
+            for (const double e : probes) {
+                VPMB::BoyleMemo memo;
+                memo.serve(state);
+                VPMB::BoyleMemo::Solved& entry = memo.at(e);
+                const double belowN2 = memo.n2Below(entry, 0);
+                const double belowHe = memo.heBelow(entry, 0);
+                const double rootN2 = memo.n2(entry, 0);
+                const double rootHe = memo.he(entry, 0);
+                EXPECT_LE(belowN2, rootN2) << "g " << g << ", P1 " << p1 << ", e " << e;
+                EXPECT_LE(belowHe, rootHe) << "g " << g << ", P1 " << p1 << ", e " << e;
+                EXPECT_GE(belowN2, 0);
+                EXPECT_EQ(memo.n2Below(entry, 0), rootN2) << "a solved root is its own bound";
+            }
+        }
+    }
+}
+
+TEST(VPMB, PrunedPassesKeepTheLeaderAmongNearTies) {
+    // Every compartment tolerates the same pressure to within a rounding or two, each through a
+    // different compensated gradient: leaving out the wrong one would change the leader.
+    const VPMBParams p;
+    const double targets[] = {1.3, 1.9, 2.6};
+    for (const double target : targets) {
+        for (const double spread : {0.02, 0.2}) {
+            auto state = uniform(0.5, 0.0, 0.5, 0.5);
+            state.firstCeilingPressure = target + 1.0;
+            for (std::size_t i = 0; i < 16; ++i) {
+                const double g = 0.4 + spread * static_cast<double>(i % 5);
+                state.allowedGradN2[i] = g;
+                state.allowedGradHe[i] = 1.2 * g;
+                const double x = boyleGradient(g, state.firstCeilingPressure, target);
+                // A quarter of the compartments hold helium too, weighted by the same amount.
+                const double total = target - otherGases + x;
+                state.pN2[i] = i % 4 == 0 ? total * 0.7 : total;
+                state.pHe[i] = i % 4 == 0 ? total * 0.3 : 0.0;
+            }
+            VPMB::BoyleMemo memo;
+            EXPECT_EQ(VPMB::ceilingPressure(state, target, p, memo),
+                      VPMB::ceilingPressure(state, target, p))
+                << target << " bar, spread " << spread;
+        }
+    }
+}
+
+TEST(VPMB, DecisionsAgreeWithTheFullCeiling) {
+    // A ceiling asked only whether it lies above a pressure may stop early, with a pressure on
+    // the same side: swept over a bottom state's ascent, each limit near and far from the
+    // ceiling, with and without a first ceiling deep enough to compensate.
+    const VPMBParams p;
+    auto state = preparedBottom(Gas(0.18, 0.45), 7.1, 25);
+    const InspiredGas stop = InspiredGas::openCircuit(Gas(0.5, 0), 2.2, 0.0493);
+    int early = 0;
+    for (const double firstCeiling : {0.0, 3.4, 4.5}) {
+        state.firstCeilingPressure = firstCeiling;
+        TissueState here = state;
+        for (int minute = 0; minute < 40; ++minute) {
+            here.loadConstant(stop, 1);
+            for (const double ambient : {1.3, 1.6, 1.9, 2.2, 2.5}) {
+                const double full = VPMB::ceilingPressure(here, ambient, p).pressure;
+                for (const double offset : {-0.3, -0.02, -1e-5, 0.0, 1e-5, 0.02, 0.3}) {
+                    const double limit = full + offset;
+                    VPMB::BoyleMemo memo;
+                    const double decided =
+                        VPMB::ceilingPressure(here, ambient, p, memo, limit).pressure;
+                    EXPECT_EQ(decided <= limit, full <= limit)
+                        << "P1 " << firstCeiling << ", minute " << minute << ", " << ambient
+                        << " bar, limit " << limit;
+                    early += decided != full ? 1 : 0;
+                }
+                VPMB::BoyleMemo memo;
+                EXPECT_EQ(VPMB::ceilingPressure(here, ambient, p, memo).pressure, full)
+                    << "without a limit the ceiling is the full one";
+            }
+        }
+    }
+    EXPECT_GT(early, 0) << "some decisions are taken early";
 }
 
 TEST(VPMB, CeilingStopsAfterFiftyPasses) {
