@@ -36,6 +36,10 @@ template <> struct RawEnum<CertificationAgency> {
     static constexpr bool enumerable = true;
 };
 
+namespace DocumentParser {
+struct CertificationDraft;
+} // namespace DocumentParser
+
 namespace CertificationText {
 inline constexpr TextId otherAgency{618};
 } // namespace CertificationText
@@ -90,6 +94,10 @@ struct DiverCertification {
     bool isValid() const;
     /// Also true for an empty `fileName`.
     bool hasFile() const { return fileName.has_value(); }
+    /// Takes what the diver has not entered from a recognised card: the agency while level and
+    /// number are both empty, then each empty text and absent date the draft holds. Gives the
+    /// number of fields set.
+    int fill(const DocumentParser::CertificationDraft& draft);
 
     friend bool operator==(const DiverCertification&, const DiverCertification&) = default;
 };
