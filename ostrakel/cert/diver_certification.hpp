@@ -47,6 +47,11 @@ inline constexpr TextId otherAgency{618};
 /// The upper-cased code of a named agency; the catalogue's word for "other".
 std::string label(CertificationAgency agency);
 
+enum class CertificationStatus { selfUploaded, verified, expired };
+
+/// "Self-uploaded", "Verified" or "Expired" in the current language.
+std::string label(CertificationStatus status);
+
 /// A card's confirmation by a verifier; only ever read from stored or pulled records.
 struct CertificationVerification {
     Date verifiedAt;
@@ -84,6 +89,8 @@ struct DiverCertification {
     std::string agencyLabel() const;
     /// `agencyLabel` and `level`, the empty ones left out, joined with " · ".
     std::string title() const;
+    /// Expired before `now`, else verified when it carries a verification, else self-uploaded.
+    CertificationStatus status(Date now) const;
     /// The expiration date lies strictly before `now`.
     bool isExpired(Date now) const;
     /// Whether the card counts towards the diver's grants at `date`: unexpired, accepted after
@@ -105,6 +112,10 @@ struct DiverCertification {
 /// Reads a stored or synced card. Missing and null keys take a new card's values (stamps:
 /// `now`); a value of the wrong kind, an unknown agency or file type, an id that is no UUID or
 /// an incomplete verification throws `DecodingError`.
+/// Every text and both stamps always, the optional fields only when present; the id in upper
+/// case. Throws `EncodingError` for a date that cannot be written.
+nlohmann::json toJson(const DiverCertification& card, DateCoding coding);
+
 DiverCertification diverCertificationFromJson(const nlohmann::json& json, DateCoding coding,
                                               Date now = Date::now());
 

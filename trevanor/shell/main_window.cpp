@@ -9,6 +9,7 @@
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/log/import_page.hpp"
+#include "trevanor/profile/profile_view.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
@@ -526,6 +527,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         if (pane.section == AppSection::gasSet) {
             return buildGasSetPage();
         }
+        if (pane.section == AppSection::profile) {
+            return new ProfileView(store_, {}, detail_);
+        }
         if (pane.section == AppSection::importDives) {
             return new ImportPage(
                 store_, [goSection] { goSection(AppSection::log); }, detail_);
@@ -541,8 +545,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         column->addWidget(new SectionPage(pane, store_.language(), holder), 1);
         return holder;
     }
-    case MacPane::Kind::log:
     case MacPane::Kind::profile:
+        return new ProfileView(store_, {}, detail_);
+    case MacPane::Kind::log:
         return new SectionPage(pane, store_.language(), detail_);
     case MacPane::Kind::atlas: {
         // Filled member by member: g++ 12's optimiser warns falsely on the nested optional of a

@@ -2,6 +2,7 @@
 // help rows.
 #include "trevanor/shell/settings_window.hpp"
 
+#include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
@@ -30,6 +31,10 @@ SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : Q
     auto* accountRows = new QVBoxLayout(account);
     accountRows->addWidget(new AccountSection(store, account));
     layout->addWidget(account);
+    auto* certs = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{590})), this);
+    (new QVBoxLayout(certs))->addWidget(new CertSettingsSection(store, certs));
+    layout->addWidget(certs);
+
     auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), this);
     auto* inner = new QVBoxLayout(update);
     inner->addWidget(new UpdateSection(isolated, update));
