@@ -64,6 +64,18 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
     divider->setFrameShadow(QFrame::Sunken);
     outer->addWidget(divider);
 
+    // Connected before the tabs are made: a card link selects the cards tab before the cards
+    // screen consumes it.
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (!personal_) {
+            return;
+        }
+        if (field == Store::Field::profile) {
+            refreshHeader();
+        } else if (field == Store::Field::pendingLink) {
+            followLink();
+        }
+    });
     pages_ = new QStackedWidget(this);
     personal_ = new PersonalTab(store_, pages_);
     certs_ = new CertificationsView(store_, std::move(recognizers), pages_);
@@ -72,7 +84,7 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
     outer->addWidget(pages_, 1);
 
     const char* launch = std::getenv("TREVANOR_PROFILE_TAB");
-    show(initialTab(launch != nullptr ? std::string_view(launch) : std::string_view()));
+    showTab(initialTab(launch != nullptr ? std::string_view(launch) : std::string_view()));
 
     connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0) {
@@ -80,13 +92,6 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
         }
     });
     connect(personal_, &PersonalTab::dirtyChanged, this, [this] { refreshHeader(); });
-    connect(&store_, &Store::changed, this, [this](Store::Field field) {
-        if (field == Store::Field::profile) {
-            refreshHeader();
-        } else if (field == Store::Field::pendingLink) {
-            followLink();
-        }
-    });
     followLink();
     refreshHeader();
 }
@@ -98,7 +103,7 @@ ProfileView::~ProfileView() {
     }
 }
 
-void ProfileView::show(Tab tab) {
+void ProfileView::showTab(Tab tab) {
     if (tab_ == Tab::personal && tab != Tab::personal) {
         personal_->leaving();
     }
@@ -112,7 +117,7 @@ void ProfileView::show(Tab tab) {
 
 void ProfileView::choose(Tab tab) {
     if (tab_ != Tab::personal || tab == Tab::personal || !personal_->dirty()) {
-        show(tab);
+        showTab(tab);
         return;
     }
     tabs_->blockSignals(true);
@@ -137,10 +142,10 @@ void ProfileView::choose(Tab tab) {
             [this, keep, drop, tab](QAbstractButton* button) {
                 if (button == keep) {
                     personal_->save();
-                    show(tab);
+                    showTab(tab);
                 } else if (button == drop) {
                     personal_->discard();
-                    show(tab);
+                    showTab(tab);
                 }
             });
     box->open();
@@ -149,7 +154,7 @@ void ProfileView::choose(Tab tab) {
 void ProfileView::followLink() {
     // A card link switches at once; the personal tab keeps valid changes as it goes.
     if (isCertLink(store_.pendingLink())) {
-        show(Tab::certifications);
+        showTab(Tab::certifications);
         certs_->consumeLink();
     }
 }

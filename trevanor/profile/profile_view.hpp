@@ -38,7 +38,7 @@ public:
     CertificationsView* certifications() const { return certs_; }
 
 private:
-    void show(Tab tab);
+    void showTab(Tab tab);
     void followLink();
     void refreshHeader();
 
