@@ -12,7 +12,7 @@ namespace {
 
 void checkDate(const std::optional<ostrakel::Date>& date) {
     const auto low = ostrakel::DocumentParser::makeDate(1950, 1, 1);
-    const auto high = ostrakel::DocumentParser::makeDate(2101, 1, 31);
+    const auto high = ostrakel::DocumentParser::makeDate(2100, 12, 31);
     if (date && (*date < *low || *high < *date)) {
         std::abort();
     }

@@ -164,6 +164,7 @@ CertificatePresentation::CertificatePresentation(Store& store, ostrakel::DiverCe
     auto* valid = new QLabel(validity, this);
     valid->setObjectName(QStringLiteral("cert.presentation.validity"));
     TextStyles::note(valid);
+    valid->setWordWrap(false);
     line->addWidget(valid);
     line->addStretch(1);
     names->addLayout(line);

@@ -115,7 +115,13 @@ void CertificationEditor::build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget(scroll);
-    auto* form = new QFormLayout(page);
+    auto* column = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    // Spare height goes below the form, never between its rows.
+    column->addStretch(1);
+    form_ = form;
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     scroll->setWidget(page);
     outer->addWidget(scroll, 1);
@@ -126,9 +132,9 @@ void CertificationEditor::build() {
         line->setStyleSheet(QStringLiteral("color: #d12f2f;"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
-        line->hide();
         problemLines_.emplace_back(field, line);
         form->addRow(QString(), line);
+        form->setRowVisible(line, false);
     };
 
     agency_ = new QComboBox(page);
@@ -197,10 +203,12 @@ void CertificationEditor::build() {
     });
     auto* overrideNote = new QLabel(text(1535), page);
     TextStyles::note(overrideNote);
+    overrideNote->setWordWrap(false);
     form->addRow(QString(), overrideNote);
     overrideLine_ = new QLabel(page);
     overrideLine_->setObjectName(QStringLiteral("cert.editor.cardLine"));
     TextStyles::note(overrideLine_);
+    overrideLine_->setWordWrap(false);
     overrideLine_->setTextFormat(Qt::PlainText);
     form->addRow(QString(), overrideLine_);
 
@@ -232,6 +240,7 @@ void CertificationEditor::build() {
     noExpiry_ = new QLabel(switchOn ? q(ostrakel::CertForm::noExpiry()) : text(600), page);
     noExpiry_->setObjectName(QStringLiteral("cert.editor.noExpiry"));
     TextStyles::note(noExpiry_);
+    noExpiry_->setWordWrap(false);
     expiryRow->addWidget(hasExpiration_);
     expiryRow->addWidget(expiration_, 1);
     expiryRow->addWidget(noExpiry_, 1);
@@ -274,6 +283,7 @@ void CertificationEditor::build() {
     scanLine_->setObjectName(QStringLiteral("cert.editor.scanLine"));
     scanLine_->setTextFormat(Qt::PlainText);
     TextStyles::note(scanLine_);
+    scanLine_->setWordWrap(false);
     form->addRow(text(604), scanLine_);
     auto* scanButtons = new QHBoxLayout;
     attach_ = new QPushButton(text(605), page);
@@ -312,6 +322,7 @@ void CertificationEditor::build() {
     recognized_->setObjectName(QStringLiteral("cert.editor.recognized"));
     recognized_->setTextFormat(Qt::PlainText);
     TextStyles::note(recognized_);
+    recognized_->setWordWrap(false);
     recognizeLayout->addWidget(recognizeButton_);
     recognizeLayout->addWidget(progress_);
     recognizeLayout->addWidget(stop_);
@@ -332,6 +343,7 @@ void CertificationEditor::build() {
                                 page);
         line->setTextFormat(Qt::PlainText);
         TextStyles::note(line);
+        line->setWordWrap(false);
         verifyRow->addWidget(line, 1);
     } else {
         auto* note = new QLabel(text(613), page);
@@ -389,12 +401,11 @@ void CertificationEditor::refresh() {
     }
     badgeBox_->addWidget(new StatusBadge(now.status(ostrakel::Date::now()), false, this));
     const bool otherShown = agencyChosen_ && card_.agency == ostrakel::CertificationAgency::other;
-    agencyName_->setVisible(otherShown);
-    agencyNameLabel_->setVisible(otherShown);
+    form_->setRowVisible(agencyName_, otherShown);
     issue_->setEnabled(hasIssue_->isChecked());
     expiration_->setVisible(hasExpiration_->isChecked());
     noExpiry_->setVisible(!hasExpiration_->isChecked());
-    overrideLine_->setVisible(!card_.level.empty());
+    form_->setRowVisible(overrideLine_, !card_.level.empty());
     if (!card_.level.empty()) {
         overrideLine_->setText(
             q(ostrakel::CertificationRules::cardLine(now, ostrakel::Date::now(), switchOn)));
@@ -421,7 +432,7 @@ void CertificationEditor::refreshExpired() {
         },
         expiredBox_);
     layout->addWidget(control);
-    expiredBox_->setVisible(control->shown());
+    form_->setRowVisible(expiredBox_, control->shown());
 }
 
 void CertificationEditor::refreshScan() {
@@ -439,7 +450,7 @@ void CertificationEditor::refreshScan() {
     open_->setVisible(scan);
     replace_->setVisible(scan);
     remove_->setVisible(scan);
-    recognizeRow_->setVisible(scan);
+    form_->setRowVisible(recognizeRow_, scan);
     const bool busy = run_.pending();
     recognizeButton_->setEnabled(!busy);
     progress_->setVisible(busy);
@@ -576,7 +587,7 @@ void CertificationEditor::applyRecognized(const std::string& found) {
 void CertificationEditor::showProblem() {
     for (auto& [field, line] : problemLines_) {
         const bool here = problem_ && problem_->field == field;
-        line->setVisible(here);
+        form_->setRowVisible(line, here);
         line->setText(here ? q(problem_->message) : QString());
     }
 }

@@ -72,6 +72,7 @@ private:
     OffMainRun run_;
     std::uint64_t attachTicket_ = 0;
 
+    QFormLayout* form_ = nullptr;
     QLabel* title_ = nullptr;
     QVBoxLayout* badgeBox_ = nullptr;
     QComboBox* agency_ = nullptr;

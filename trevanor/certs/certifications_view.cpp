@@ -194,13 +194,14 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
     table_->setFocusPolicy(Qt::NoFocus);
     table_->verticalHeader()->hide();
     table_->setWordWrap(true);
-    const int widths[] = {80, 0, 120, 100, 100, 150, 140, 200};
+    const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
     for (int c = 0; c < 8; ++c) {
         if (widths[c] > 0) {
             table_->setColumnWidth(c, widths[c]);
         }
     }
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_->horizontalHeader()->setMinimumSectionSize(60);
     body_->addWidget(table_);
     outer->addWidget(body_, 1);
 
@@ -303,7 +304,7 @@ void CertificationsView::rebuild() {
         editButton->setObjectName(QStringLiteral("cert.row.edit"));
         auto* remove = new QToolButton(actions);
         remove->setObjectName(QStringLiteral("cert.row.delete"));
-        remove->setText(QStringLiteral("\U0001F5D1"));
+        remove->setText(QStringLiteral("\u2715"));
         remove->setToolTip(text(556));
         buttons->addWidget(show);
         buttons->addWidget(editButton);

@@ -49,9 +49,11 @@ protected:
 } // namespace
 
 void install(QApplication& app) {
-    if (app.findChild<Filter*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) {
+    constexpr const char* installed = "trevanor.wheelGuard";
+    if (app.property(installed).toBool()) {
         return;
     }
+    app.setProperty(installed, true);
     app.installEventFilter(new Filter(&app));
 }
 

@@ -70,6 +70,7 @@ PersonalTab::PersonalTab(Store& store, QWidget* parent) : QWidget(parent), store
 
     auto* person = new QGroupBox(text(727), page);
     auto* personForm = new QFormLayout(person);
+    personForm->setRowWrapPolicy(QFormLayout::DontWrapRows);
     name_ = lineField(person, "profile.personal.name");
     personForm->addRow(text(730), name_);
     auto* birthRow = new QHBoxLayout;

@@ -86,8 +86,9 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
     const char* launch = std::getenv("TREVANOR_PROFILE_TAB");
     showTab(initialTab(launch != nullptr ? std::string_view(launch) : std::string_view()));
 
-    connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) {
+    // The bar has moved when this arrives; the guard moves it back while it asks.
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && static_cast<Tab>(index) != tab_) {
             choose(static_cast<Tab>(index));
         }
     });
