@@ -1,6 +1,5 @@
 // Entry point of the Trevanor application.
 #include "trevanor/atlas/atlas_community_model.hpp"
-#include "trevanor/controls/wheel_guard.hpp"
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/shell/session_owner.hpp"
@@ -11,6 +10,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/text/i18n.hpp"
