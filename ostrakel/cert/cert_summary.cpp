@@ -8,6 +8,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/cert_extra_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +22,7 @@ std::string depthText(double metres) {
 }
 
 std::string joinedParts(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const auto& part : parts) {
-        if (!out.empty()) {
-            out += ", ";
-        }
-        out += part;
-    }
-    return out;
+    return joinText(parts, ", ");
 }
 
 int heliumRank(HeliumAllowance h) {

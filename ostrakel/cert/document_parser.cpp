@@ -5,6 +5,7 @@
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/patterns.hpp"
 #include "ostrakel/util/text_case.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -56,15 +57,22 @@ std::string tidyName(std::string_view name) {
                                 "");
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) {
-        if (!out.empty()) {
-            out += '\n';
-        }
-        out += line;
+/// The clean lines of a recognised text and the text they make joined by line feeds; every
+/// pattern searches the joined text, never the raw input. None for a text that defeats the
+/// step limit.
+struct CleanText {
+    std::vector<std::string> lines;
+    std::string all;
+};
+
+std::optional<CleanText> cleanText(std::string_view text) {
+    try {
+        CleanText clean{cleanLines(text), {}};
+        clean.all = joinText(clean.lines, "\n");
+        return clean;
+    } catch (const PatternTimeoutError&) {
+        return std::nullopt;
     }
-    return out;
 }
 
 /// The first trimmed, non-empty capture 1 of the patterns in order (and their matches in text
@@ -158,13 +166,12 @@ int CertificationDraft::fieldCount() const {
 
 InsuranceDraft insurance(std::string_view text) {
     InsuranceDraft draft;
-    std::vector<std::string> lines;
-    try {
-        lines = cleanLines(text);
-    } catch (const PatternTimeoutError&) {
+    const auto clean = cleanText(text);
+    if (!clean) {
         return draft;
     }
-    const std::string all = joined(lines);
+    const auto& lines = clean->lines;
+    const std::string& all = clean->all;
 
     const std::string low = lowerCased(all);
     if (low.find("divers alert network") != std::string::npos || occurs(R"(\bdan\b)", low)) {
@@ -246,13 +253,12 @@ InsuranceDraft insurance(std::string_view text) {
 
 CertificationDraft certification(std::string_view text) {
     CertificationDraft draft;
-    std::vector<std::string> lines;
-    try {
-        lines = cleanLines(text);
-    } catch (const PatternTimeoutError&) {
+    const auto clean = cleanText(text);
+    if (!clean) {
         return draft;
     }
-    const std::string all = joined(lines);
+    const auto& lines = clean->lines;
+    const std::string& all = clean->all;
 
     const std::string up = upperCased(all);
     constexpr std::array<std::pair<std::string_view, CertificationAgency>, 8> agencies{{
