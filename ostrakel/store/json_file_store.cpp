@@ -8,6 +8,7 @@
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/parallel_for.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <fmt/format.h>
@@ -330,14 +331,21 @@ JSONFileStore::State::root(std::string_view file,
 
 namespace {
 
-/// Reads the elements of a list's text one at a time; each element's tree lives only while it
-/// is taken, so a long list never stands in memory as one tree.
+/// Reads the elements of a list's text a batch at a time: each batch is parsed, decoded and
+/// compared with its own encoding on a few threads, then kept in file order. Only one batch's
+/// trees live at once, so a long list never stands in memory as one tree.
 class ListReading {
 public:
-    ListReading(const std::function<bool(const json&)>& takes,
-                const std::function<void(json&)>& encodeTaken,
-                const std::function<void(std::uintmax_t)>& progress)
-        : takes_(takes), encodeTaken_(encodeTaken), progress_(progress) {}
+    /// The slot steps of a list's reader.
+    struct Slots {
+        const std::function<void(std::size_t)>& open;
+        const std::function<bool(std::size_t, const json&)>& decode;
+        const std::function<void(std::size_t, json&)>& encode;
+        const std::function<void(std::size_t)>& keep;
+    };
+
+    ListReading(Slots slots, const std::function<void(std::uintmax_t)>& progress)
+        : reader_(slots), progress_(progress) {}
 
     /// Reads up to `limit` elements of `bytes` into `loaded`; true when the text is one whole
     /// JSON array and every element was read.
@@ -347,30 +355,37 @@ public:
         if (!elements.isArray()) {
             return false;
         }
-        std::string_view text;
+        std::vector<std::string_view> texts;
+        texts.reserve(batchSize);
         std::size_t told = 0;
         while (count_ < limit) {
-            if (progress_) {
-                const auto at = static_cast<std::size_t>(text.data() + text.size() - bytes.data());
-                if (count_ > 0 && at - told >= progressStep) {
+            texts.clear();
+            auto step = detail::ArrayElements::Step::element;
+            std::string_view text;
+            while (texts.size() < batchSize && count_ + texts.size() < limit) {
+                step = elements.next(text);
+                if (step != detail::ArrayElements::Step::element) {
+                    break;
+                }
+                texts.push_back(text);
+            }
+            if (!texts.empty() && !readBatch(texts, loaded)) {
+                return false;
+            }
+            if (progress_ && !texts.empty()) {
+                const auto& last = texts.back();
+                const auto at = static_cast<std::size_t>(last.data() + last.size() - bytes.data());
+                if (at - told >= progressStep) {
                     told = at;
                     progress_(at);
                 }
             }
-            switch (elements.next(text)) {
-            case detail::ArrayElements::Step::end:
+            if (step == detail::ArrayElements::Step::end) {
                 return true;
-            case detail::ArrayElements::Step::fault:
-                return false;
-            case detail::ArrayElements::Step::element:
-                break;
             }
-            auto element = parseStored(text, JSONFileStore::maxFileDepth - 1);
-            if (!element) {
+            if (step == detail::ArrayElements::Step::fault) {
                 return false;
             }
-            take(std::move(*element), loaded);
-            ++count_;
         }
         return false;
     }
@@ -379,45 +394,96 @@ public:
     std::size_t count() const { return count_; }
 
 private:
-    void take(json element, detail::Loaded& loaded) const {
-        if (!element.is_object() || !takes_(element)) {
-            loaded.held.push_back(std::move(element));
-            return;
-        }
-        // The first element of an id lends its stored form; later ones are only returned.
-        auto id = detail::recordID(element);
-        if (!id || loaded.elements.contains(*id)) {
-            return;
-        }
-        const auto encoded = encodedBy(encodeTaken_);
-        const auto canonical = encoded ? detail::canonicalForm(*encoded) : std::nullopt;
-        if (!canonical) {
-            return;
-        }
+    /// One element after the threads: its tree, and where it decoded, how it compares with
+    /// what this build makes of it.
+    struct Parsed {
+        std::optional<json> value;
+        bool taken = false;
+        /// Taken, and its encoding has a canonical form.
+        bool encodable = false;
         detail::StoredElement stored;
-        stored.encoding = sha256(*canonical);
-        // Most records read back exactly as stored: then their stored text is the canonical
-        // one and nothing else needs keeping.
-        if (!detail::sameJson(element, *encoded)) {
-            auto raw = detail::canonicalForm(element);
-            if (!raw) {
-                return;
-            }
-            stored.raw = std::move(*raw);
-            for (const auto& [key, member] : element.items()) {
-                if (!encoded->contains(key)) {
-                    stored.unknownKeys.push_back(key);
-                }
+    };
+
+    void parse(std::string_view text, std::size_t slot, Parsed& out) const {
+        out.value = parseStored(text, JSONFileStore::maxFileDepth - 1);
+        if (!out.value || !out.value->is_object()) {
+            return;
+        }
+        try {
+            out.taken = reader_.decode(slot, *out.value);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return; // does not decode: held
+        }
+        if (!out.taken) {
+            return;
+        }
+        const auto encoded = encodedBy([&](json& value) { reader_.encode(slot, value); });
+        if (!encoded) {
+            return;
+        }
+        // Most records read back exactly as stored: then a save writes what this build makes
+        // of them and nothing of the stored text needs keeping, not even its digest.
+        if (detail::sameJson(*out.value, *encoded)) {
+            out.encodable = true;
+            return;
+        }
+        const auto canonical = detail::canonicalForm(*encoded);
+        auto raw = detail::canonicalForm(*out.value);
+        if (!canonical || !raw) {
+            return;
+        }
+        out.encodable = true;
+        out.stored.encoding = sha256(*canonical);
+        out.stored.raw = std::move(*raw);
+        for (const auto& [key, member] : out.value->items()) {
+            if (!encoded->contains(key)) {
+                out.stored.unknownKeys.push_back(key);
             }
         }
-        loaded.elements.emplace(std::move(*id), std::move(stored));
+    }
+
+    bool readBatch(const std::vector<std::string_view>& texts, detail::Loaded& loaded) {
+        reader_.open(texts.size());
+        parsed_.clear();
+        parsed_.resize(texts.size());
+        const std::size_t pieces = (texts.size() + piece - 1) / piece;
+        parallelFor(pieces, maxThreads, [&](std::size_t p) {
+            const std::size_t end = std::min(texts.size(), (p + 1) * piece);
+            for (std::size_t i = p * piece; i < end; ++i) {
+                parse(texts[i], i, parsed_[i]);
+            }
+        });
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            Parsed& element = parsed_[i];
+            if (!element.value) {
+                return false;
+            }
+            ++count_;
+            if (!element.taken) {
+                loaded.held.push_back(std::move(*element.value));
+                continue;
+            }
+            reader_.keep(i);
+            // The first element of an id lends its stored form; later ones are only returned.
+            auto id = detail::recordID(*element.value);
+            if (!id || !element.encodable || loaded.elements.contains(*id)) {
+                continue;
+            }
+            loaded.elements.emplace(std::move(*id), std::move(element.stored));
+        }
+        return true;
     }
 
     static constexpr std::size_t progressStep = 1024 * 1024;
+    static constexpr std::size_t batchSize = 512;
+    static constexpr std::size_t piece = 16;
+    static constexpr std::size_t maxThreads = 4;
 
-    const std::function<bool(const json&)>& takes_;
-    const std::function<void(json&)>& encodeTaken_;
+    Slots reader_;
     const std::function<void(std::uintmax_t)>& progress_;
+    std::vector<Parsed> parsed_;
     std::size_t count_ = 0;
 };
 
@@ -502,7 +568,8 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return true;
     }
 
-    ListReading reading(takes, reader.encodeTaken, s.readProgress);
+    ListReading reading({reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot},
+                        s.readProgress);
     detail::Loaded loaded;
     bool nonEmpty = false;
     const auto accept = [&](std::string_view bytes) {

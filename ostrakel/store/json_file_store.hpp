@@ -134,8 +134,10 @@ public:
     /// gives the whole records before the damage (salvaged), and the file is then protected
     /// like one that could not be used. List elements that do not decode or validate are held
     /// aside and the others returned. A list is read element by element, so memory stays a
-    /// small multiple of the file. The fallback is only remembered, so that saving it unchanged
-    /// over an unusable file writes nothing. Problems are appended to `issues()`.
+    /// small multiple of the file. The elements of a list are decoded on a few threads at once,
+    /// so `validate` must be safe to call from several threads. The fallback is only
+    /// remembered, so that saving it unchanged over an unusable file writes nothing. Problems
+    /// are appended to `issues()`.
     template <class T>
     std::optional<T> load(std::string_view file, const std::optional<T>& fallback = std::nullopt,
                           const Validate<T>& validate = {});
@@ -207,11 +209,20 @@ private:
     /// The caller's record type seen by the untyped core during a load.
     struct Reader {
         bool list = false;
-        /// Decodes and validates one record and keeps it; false when `validate` refuses it;
-        /// throws when it does not decode.
+        /// One record: decodes and validates it and keeps it; false when `validate` refuses
+        /// it; throws when it does not decode.
         std::function<bool(const nlohmann::json&)> take;
-        /// Encodes the record taken last.
+        /// One record: encodes the record taken last.
         std::function<void(nlohmann::json&)> encodeTaken;
+        /// Lists: a batch of elements is decoded into slots of its own, several at once, and
+        /// the slots kept in file order afterwards. `openSlots(n)` makes n empty slots;
+        /// `decodeSlot(i, value)` decodes and validates into slot i as `take` does, safe to
+        /// call for distinct slots from several threads; `encodeSlot` encodes slot i's record;
+        /// `keepSlot(i)` moves it to the records taken.
+        std::function<void(std::size_t)> openSlots;
+        std::function<bool(std::size_t, const nlohmann::json&)> decodeSlot;
+        std::function<void(std::size_t, nlohmann::json&)> encodeSlot;
+        std::function<void(std::size_t)> keepSlot;
         /// Forgets every record taken, before the content is read again from another source.
         std::function<void()> clear;
         /// The records taken so far, as a value to write (lists only).
@@ -259,16 +270,25 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
     }
     if constexpr (Shape::list) {
         T records;
-        reader.take = [&](const nlohmann::json& value) {
+        std::vector<std::optional<R>> decoded;
+        reader.openSlots = [&](std::size_t count) {
+            decoded.clear();
+            decoded.resize(count);
+        };
+        reader.decodeSlot = [&](std::size_t slot, const nlohmann::json& value) {
             R record = RecordCoding<R>::decode(value);
             if (validate && !validate(record)) {
                 return false;
             }
-            records.push_back(std::move(record));
+            decoded[slot].emplace(std::move(record));
             return true;
         };
-        reader.encodeTaken = [&](nlohmann::json& out) {
-            RecordCoding<R>::encode(records.back(), out);
+        reader.encodeSlot = [&](std::size_t slot, nlohmann::json& out) {
+            RecordCoding<R>::encode(*decoded[slot], out);
+        };
+        reader.keepSlot = [&](std::size_t slot) {
+            records.push_back(std::move(*decoded[slot]));
+            decoded[slot].reset();
         };
         reader.clear = [&] { records.clear(); };
         reader.taken = [&] { return writerOf(records); };

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stop_token>
@@ -78,10 +79,12 @@ std::string uploadMime(const std::optional<CertificateFileType>& type);
 /// Lists the server's files once, then walks the kinds in order and each kind's records in
 /// order: uploads and deletions happen at once, fetched files are kept as pending files in
 /// `scratch` (a folder that exists) for the caller to store on its own thread. The first
-/// failure ends the walk; a stop request ends it as a lost connection. Blocks; call it off
-/// the main thread.
+/// failure ends the walk; a stop request ends it as a lost connection. `moving` hears how many
+/// files of how many have moved, before the first and after each. Blocks; call it off the
+/// main thread.
 Outcome run(SyncClient& client, const std::vector<Kind>& kinds,
-            const std::filesystem::path& scratch, std::stop_token stop = {});
+            const std::filesystem::path& scratch, std::stop_token stop = {},
+            const std::function<void(int moved, int total)>& moving = {});
 
 /// The bytes of a fetched file. Throws `FileError` when it is larger than
 /// `CertificateFiles::maxBytes` or cannot be read.

@@ -164,11 +164,13 @@ public:
     /// checked (size, type) before they replace anything; a failed transfer leaves local files
     /// as they were. A quota refusal stops the uploads only; a too-large refusal skips one
     /// photo; any other failure is thrown. A stop asked for through `stop` ends the transfer
-    /// between two files with `NetworkError` `networkConnectionLost`.
+    /// between two files with `NetworkError` `networkConnectionLost`. `moving` hears how many
+    /// files of how many have moved, before the first and after each.
     static FileRun transferFiles(SyncClient& client, PrivatePhotoStore& photos,
                                  const PhotoSync::Prefs& prefs,
                                  const std::function<void(const PhotoUsage&)>& listed = {},
-                                 std::stop_token stop = {});
+                                 std::stop_token stop = {},
+                                 const std::function<void(int moved, int total)>& moving = {});
     /// Publishes a finished transfer: the quota error when something was sent or the quota
     /// stopped the uploads, the photo records, and the usage after uploads when known.
     void filesDone(const FileRun& run);

@@ -15,7 +15,8 @@ namespace ostrakel {
 TripBook::FileRun TripBook::transferFiles(SyncClient& client, PrivatePhotoStore& photos,
                                           const PhotoSync::Prefs& prefs,
                                           const std::function<void(const PhotoUsage&)>& listed,
-                                          std::stop_token stop) {
+                                          std::stop_token stop,
+                                          const std::function<void(int moved, int total)>& moving) {
     const auto checkStop = [&stop] {
         if (stop.stop_requested()) {
             throw NetworkError(NetworkError::Code::networkConnectionLost, "photo transfer stopped");
@@ -36,25 +37,39 @@ TripBook::FileRun TripBook::transferFiles(SyncClient& client, PrivatePhotoStore&
     std::erase_if(records, [&](const PhotoRecord& r) { return !PhotoSync::syncable(r, prefs); });
     const auto transfers = PhotoSync::transfers(
         records, [&](std::string_view id) { return photos.hasFile(id); }, onServer);
+    const int total = static_cast<int>(transfers.upload.size() + transfers.download.size());
+    int moved = 0;
+    const auto movedOne = [&] {
+        if (moving) {
+            moving(++moved, total);
+        }
+    };
+    if (moving && total > 0) {
+        moving(0, total);
+    }
 
     for (const std::string& id : transfers.upload) {
         checkStop();
         const auto record = photos.record(id);
-        if (!record) {
-            continue;
-        }
-        const auto bytes = photos.data(*record);
-        if (!bytes) {
-            continue;
-        }
-        try {
-            client.uploadPhoto(id, *bytes, record->fileType);
-            ++run.result.sent;
-        } catch (const PhotoUploadError& refusal) {
-            if (refusal.kind() == PhotoUploadError::Kind::quotaExceeded) {
-                run.result.quota = refusal;
-                break;
+        const auto bytes = record ? photos.data(*record) : std::nullopt;
+        if (bytes) {
+            try {
+                client.uploadPhoto(id, *bytes, record->fileType);
+                ++run.result.sent;
+            } catch (const PhotoUploadError& refusal) {
+                if (refusal.kind() == PhotoUploadError::Kind::quotaExceeded) {
+                    run.result.quota = refusal;
+                    break;
+                }
             }
+        }
+        movedOne();
+    }
+    if (run.result.quota) {
+        // The uploads the quota stopped do not move; the downloads still do.
+        moved = static_cast<int>(transfers.upload.size());
+        if (moving) {
+            moving(moved, total);
         }
     }
 
@@ -81,6 +96,7 @@ TripBook::FileRun TripBook::transferFiles(SyncClient& client, PrivatePhotoStore&
         if (bytes && photos.putFile(id, *bytes)) {
             ++run.result.received;
         }
+        movedOne();
     }
 
     if (run.result.sent > 0) {

@@ -3,6 +3,8 @@
 
 #include "ostrakel/util/cancellation.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -97,7 +99,10 @@ public:
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    std::size_t helpers() const { return threads_.size(); }
+    /// None in a child forked from the process that started them: the threads stayed behind,
+    /// and waking their condition variable there can block for ever.
+    std::size_t helpers() const { return ::getpid() == owner_ ? threads_.size() : 0; }
+    pid_t owner() const { return owner_; }
 
     /// Asks `helpers` idle threads to join the batch.
     void offer(const std::shared_ptr<Batch>& batch, std::size_t helpers) {
@@ -135,11 +140,22 @@ private:
     std::deque<std::shared_ptr<Batch>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
+    const pid_t owner_ = ::getpid();
 };
 
 Pool& pool() {
     static Pool shared;
-    return shared;
+    if (shared.owner() == ::getpid()) {
+        return shared;
+    }
+    // A forked child (a measuring child, say) gets helpers of its own, kept to its end.
+    static std::atomic<Pool*> forked{nullptr};
+    Pool* own = forked.load();
+    if (own == nullptr || own->owner() != ::getpid()) {
+        own = new Pool; // never ended: the child leaves with its process
+        forked.store(own);
+    }
+    return *own;
 }
 
 } // namespace
@@ -156,7 +172,9 @@ void parallelFor(std::size_t count, std::size_t maxThreads,
     Pool& helpers = pool();
     const std::size_t helping = std::min(wanted - 1, helpers.helpers());
     auto batch = std::make_shared<Batch>(count, body, CancellationToken::current());
-    helpers.offer(batch, helping);
+    if (helping > 0) {
+        helpers.offer(batch, helping);
+    }
     batch->work();
     batch->wait();
     if (batch->firstError) {

@@ -16,7 +16,6 @@
 #include "ostrakel/cert/cert_summary.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,45 +97,6 @@ void CertLevelSummary::refresh() {
         TextStyles::note(off);
         lines_->addWidget(off);
     }
-}
-
-CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)
-    : QWidget(parent), store_(store) {
-    setObjectName(QStringLiteral("cert.settings"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* check = new QCheckBox(text(1496), this);
-    check->setObjectName(QStringLiteral("cert.settings.check"));
-    layout->addWidget(check);
-    auto* explain = plainLabel(text(1497), this);
-    TextStyles::note(explain);
-    layout->addWidget(explain);
-    auto* server = plainLabel(text(1498), this);
-    server->setObjectName(QStringLiteral("cert.settings.serverOff"));
-    TextStyles::note(server);
-    layout->addWidget(server);
-    auto* dontAsk = new QCheckBox(text(1558), this);
-    dontAsk->setObjectName(QStringLiteral("cert.settings.eqDontAsk"));
-    layout->addWidget(dontAsk);
-    // The switch only ever sets the diver's choice; it never returns to "unset".
-    connect(check, &QCheckBox::clicked, this, [this](bool on) { store_.setCertCheckUser(on); });
-    connect(dontAsk, &QCheckBox::clicked, this, [this](bool on) { store_.setEqDontAsk(on); });
-    connect(&store_, &Store::changed, this, [this](Store::Field field) {
-        if (field == Store::Field::certCheckUser || field == Store::Field::certCheckServer ||
-            field == Store::Field::eqDontAsk || field == Store::Field::language) {
-            refresh();
-        }
-    });
-    refresh();
-}
-
-void CertSettingsSection::refresh() {
-    auto* check = findChild<QCheckBox*>(QStringLiteral("cert.settings.check"));
-    check->setChecked(store_.certCheckOn());
-    findChild<QLabel*>(QStringLiteral("cert.settings.serverOff"))
-        ->setVisible(!store_.certCheckUser() && !store_.certCheckOn());
-    findChild<QCheckBox*>(QStringLiteral("cert.settings.eqDontAsk"))
-        ->setChecked(store_.eqDontAsk());
 }
 
 CertificationsView::CertificationsView(Store& store, RecognizerFactory recognizers, QWidget* parent)

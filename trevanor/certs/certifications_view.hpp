@@ -34,17 +34,6 @@ private:
     QVBoxLayout* lines_ = nullptr;
 };
 
-/// The check's switch, its explanation, and the switch that stops the equipment question.
-class CertSettingsSection : public QWidget {
-    Q_OBJECT
-public:
-    explicit CertSettingsSection(Store& store, QWidget* parent = nullptr);
-
-private:
-    void refresh();
-    Store& store_;
-};
-
 class CertificationsView : public QWidget {
     Q_OBJECT
 public:

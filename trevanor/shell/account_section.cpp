@@ -32,6 +32,8 @@ namespace trevanor {
 
 namespace {
 
+constexpr int filesMovingText = 19001;
+
 QString T(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
 }
@@ -98,7 +100,8 @@ AccountSection::AccountSection(Store& store, QWidget* parent)
     connect(applyServer_, &QPushButton::clicked, this, &AccountSection::applyServer);
     connect(signIn_, &DeviceSignIn::runningChanged, this, &AccountSection::refresh);
     connect(&store_, &Store::changed, this, [this](Store::Field f) {
-        if (f == Store::Field::syncAccount || f == Store::Field::syncBusy) {
+        if (f == Store::Field::syncAccount || f == Store::Field::syncBusy ||
+            f == Store::Field::syncFiles) {
             refresh();
         }
     });
@@ -149,6 +152,8 @@ QWidget* AccountSection::buildSignedIn() {
     row->addStretch(1);
     row->addWidget(signOut);
     column->addLayout(row);
+    filesMoving_ = caption({}, "account.syncFiles", block);
+    column->addWidget(filesMoving_);
     column->addWidget(photoSettings(block));
 
     auto* deleteRow = new QHBoxLayout;
@@ -299,6 +304,16 @@ void AccountSection::refresh() {
     autoSync_->setChecked(account.syncOnLaunch);
     syncNow_->setEnabled(!busy);
     spinner_->setVisible(busy);
+    // While files move the bar counts them; otherwise it only says that a sync runs.
+    const auto [moved, total] = store_.syncFiles();
+    const bool moving = busy && total > 0;
+    spinner_->setRange(0, moving ? total : 0);
+    spinner_->setValue(moving ? moved : 0);
+    filesMoving_->setVisible(moving);
+    if (moving) {
+        filesMoving_->setText(
+            QString::fromStdString(ostrakel::I18n::text(filesMovingText, moved, total)));
+    }
 
     const bool registering = registering_->isChecked();
     const auto passwordLength = password_->text().size();

@@ -48,6 +48,7 @@ private:
     QCheckBox* autoSync_ = nullptr;
     QPushButton* syncNow_ = nullptr;
     QProgressBar* spinner_ = nullptr;
+    QLabel* filesMoving_ = nullptr;
 
     QWidget* signedOut_ = nullptr;
     QLineEdit* email_ = nullptr;

@@ -21,6 +21,8 @@
 #include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/team_view.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/manual_window.hpp"
@@ -30,6 +32,7 @@
 #include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
+#include "trevanor/tools/tools_view.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -528,8 +531,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             auto* settings = new SettingsWindow(store_, isolated_, page);
             settings->setWindowFlags(Qt::Widget);
             settings->setObjectName(QStringLiteral("settings.page"));
+            // The rows scroll inside the page's full height.
             row->addStretch(1);
-            row->addWidget(settings, 0, Qt::AlignTop);
+            row->addWidget(settings, 0);
             row->addStretch(1);
             return page;
         }
@@ -541,6 +545,22 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::team) {
             return new TeamView(store_, detail_);
+        }
+        if (pane.section == AppSection::noDeco) {
+            return new RecPlannerView(store_, detail_);
+        }
+        if (pane.section == AppSection::tools) {
+            return new ToolsView(store_, detail_);
+        }
+        if (pane.section == AppSection::plans) {
+            // An opened or pasted plan shows in the planner of its breathing mode.
+            return new SavedPlansView(
+                store_,
+                [this] {
+                    const bool ccr = store_.tech().isCCR();
+                    navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+                },
+                detail_);
         }
         if (pane.section == AppSection::gasSet) {
             return buildGasSetPage();
@@ -602,12 +622,8 @@ QWidget* MainWindow::buildGasSetPage() {
 }
 
 void MainWindow::openSettings() {
-    if (!settings_) {
-        settings_ = new SettingsWindow(store_, isolated_, this);
-    }
-    settings_->show();
-    settings_->raise();
-    settings_->activateWindow();
+    // One settings page: the menu goes to it as every other road does.
+    navigate([](Navigation& nav) { nav.setSection(AppSection::settings); });
 }
 
 void MainWindow::openManual() {

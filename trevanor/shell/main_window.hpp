@@ -121,7 +121,6 @@ private:
     QPushButton* barOk_ = nullptr;
     QPointer<QDialog> accountSwitch_;
     QPointer<QMessageBox> accountDefaults_;
-    QPointer<QWidget> settings_;
     QPointer<QWidget> manual_;
     QPointer<QWidget> glossary_;
     QPointer<QDialog> glossarySheet_;

@@ -146,6 +146,13 @@ QWidget* MorePage::morePage() {
     add(fourRow(q(ostrakel::I18n::text(TextId{1245})), q(ostrakel::I18n::text(TextId{1246})),
                 "system-users", "nav.more.team", false, page),
         goTo(AppSection::team));
+    // Both planners, for a new user who has not met them on the plan pane yet.
+    add(fourRow(q(nav::text("pOc", language)), q(ostrakel::I18n::text(TextId{930})),
+                "utilities-system-monitor", "nav.more.oc", false, page),
+        goTo(AppSection::ocTech));
+    add(fourRow(q(nav::text("pCcr", language)), q(ostrakel::I18n::text(TextId{931})),
+                "view-refresh", "nav.more.ccr", false, page),
+        goTo(AppSection::ccr));
     add(fourRow(q(s("Расчёты", "Calculations", language)), {}, "accessories-calculator",
                 "nav.more.calc", false, page),
         goTo(AppSection::tools));

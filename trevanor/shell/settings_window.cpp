@@ -2,9 +2,10 @@
 // help rows.
 #include "trevanor/shell/settings_window.hpp"
 
-#include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
+#include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
@@ -16,6 +17,8 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace trevanor {
@@ -38,18 +41,19 @@ void SettingsWindow::build() {
         layout_->removeWidget(content_);
         content_->deleteLater();
     }
-    content_ = new QWidget(this);
+    // The rows scroll: together they are taller than many screens.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settings.scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content_ = scroll;
     layout_->addWidget(content_);
-    auto* layout = new QVBoxLayout(content_);
-    auto* account =
-        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), content_);
-    account->setObjectName(QStringLiteral("settings.account"));
-    auto* accountRows = new QVBoxLayout(account);
-    accountRows->addWidget(new AccountSection(store_, account));
-    layout->addWidget(account);
+    auto* rows = new QWidget(scroll);
+    scroll->setWidget(rows);
+    auto* layout = new QVBoxLayout(rows);
     // The unit system every number of plans and logs is shown and typed in.
-    auto* units =
-        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{1119})), content_);
+    auto* units = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{1119})), rows);
     units->setObjectName(QStringLiteral("settings.units"));
     auto* unitRows = new QVBoxLayout(units);
     auto* unitChoice =
@@ -65,24 +69,32 @@ void SettingsWindow::build() {
                 store_.setUnits(static_cast<ostrakel::UnitSystem>(v.toInt()));
             });
     unitRows->addWidget(unitChoice);
+    auto* unitNote = new QLabel(QString::fromStdString(ostrakel::I18n::text(TextId{1122})), units);
+    unitNote->setObjectName(QStringLiteral("settings.units.note"));
+    TextStyles::note(unitNote);
+    unitRows->addWidget(unitNote);
     layout->addWidget(units);
-    auto* certs =
-        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{590})), content_);
-    certs->setObjectName(QStringLiteral("settings.certs"));
-    (new QVBoxLayout(certs))->addWidget(new CertSettingsSection(store_, certs));
-    layout->addWidget(certs);
-    auto* update =
-        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), content_);
+    // The defaults for new plans and the certification checks, saved as they change.
+    layout->addWidget(new BreathingSection(store_, rows));
+    layout->addWidget(new CertSettingsSection(store_, rows));
+    auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), rows);
+    account->setObjectName(QStringLiteral("settings.account"));
+    auto* accountRows = new QVBoxLayout(account);
+    accountRows->addWidget(new AccountSection(store_, account));
+    layout->addWidget(account);
+    auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), rows);
     update->setObjectName(QStringLiteral("settings.update"));
     auto* inner = new QVBoxLayout(update);
     inner->addWidget(new UpdateSection(isolated_, update));
     layout->addWidget(update);
+    layout->addWidget(new GasPricesSection(store_, rows));
     auto* help =
-        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), content_);
+        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), rows);
     help->setObjectName(QStringLiteral("settings.help"));
     auto* helpRows = new QVBoxLayout(help);
     helpRows->addWidget(new HelpSettingsRows(store_.defaults(), help));
     layout->addWidget(help);
+    layout->addWidget(new LegalSection(rows));
     layout->addStretch(1);
 }
 

@@ -128,6 +128,10 @@ public:
     /// Assigns the saved plans; their atlas routes are sealed.
     void setSaved(std::vector<ostrakel::PlanInput> plans);
     const std::vector<ostrakel::DamagedPlanRecord>& damagedPlans() const { return damagedPlans_; }
+    /// Removes the saved plans of `plan`'s id and saves; their cave backdrops go unless open.
+    void deletePlan(const ostrakel::PlanInput& plan);
+    /// Drops a held record of "plans.json" and writes the plans again; a failed write is said.
+    void deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record);
     /// A plan saved by the guided planner: replaces its saved copy, goes first, saves.
     void addPlan(const ostrakel::PlanInput& plan);
 
@@ -243,11 +247,7 @@ public:
     /// Reads a survey file chosen by the user (checked as a regular file of at most 2,000,000
     /// bytes), parses it off the main thread and saves the profile; `onDuplicate` is asked
     /// instead when the profile duplicates a saved one. `done` follows on the GUI thread.
-    struct SurveyDuplicate {
-        ostrakel::VizuProfile existing;
-        ostrakel::VizuProfile next;
-        std::string message;
-    };
+    using SurveyDuplicate = StoreSurveyDuplicate;
     /// The profile is bound to `site` when one is given.
     void importVizuSurvey(const std::filesystem::path& file,
                           std::function<void(const SurveyDuplicate&)> onDuplicate = {},
@@ -309,6 +309,12 @@ public:
     const ostrakel::GasPrices& gasPrices();
     /// Keeps and writes valid prices; invalid ones change nothing.
     void setGasPrices(ostrakel::GasPrices prices);
+    /// Puts a gas tool's mix into the first cylinder of `tech` as one change, with an undo offer.
+    void useToolGas(const ostrakel::Gas& gas);
+    /// A measured rate, whole and held within each planner's range, for `tech` and the series.
+    void takeToolRate(double rate);
+    /// The average breathing rate of the logged dives of the last year, L/min; none without one.
+    std::optional<double> logRMV() const;
     const std::string& language() const { return language_; }
     /// Switches the interface language to one of the six and recalculates.
     void changeLanguage(const std::string& code);
@@ -435,6 +441,7 @@ public:
     /// The push a sync would make now is not empty (or the records cannot be read).
     bool hasUnsyncedChanges();
     const std::string& syncStatus() const { return syncStatus_; }
+    std::pair<int, int> syncFiles() const { return syncFiles_; }
     /// Records changed on both sides, held back from every sync until settled.
     const std::vector<ostrakel::SyncRecordConflict>& syncConflicts() const {
         return syncConflicts_;
@@ -444,12 +451,7 @@ public:
     void dropFirstConflict();
     /// Every synced list as sync items, in collection order. Throws the first encoding error.
     std::vector<ostrakel::SyncItem> localSnapshot() const;
-    struct PulledCounts {
-        int received = 0;
-        int deleted = 0;
-        int skipped = 0;
-        ostrakel::SyncEngine::ItemSet acceptedItems;
-    };
+    using PulledCounts = StorePulledCounts;
     /// Writes records that came from the server into the lists, each checked for its
     /// collection; what does not fit is skipped. Never throws.
     PulledCounts applyPulled(const std::vector<ostrakel::SyncItem>& items);
@@ -895,6 +897,8 @@ private:
     using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
                                              std::optional<ostrakel::PhotoUploadError> quota)>;
     void syncTripFiles(TripFilesDone done);
+    /// Tells `syncFiles` from a transfer's thread.
+    std::function<void(int, int)> fileMoves();
     /// The sync hashes with the keys of photos that do not sync now left out.
     ostrakel::SyncEngine::HashTable
     tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const;

@@ -115,6 +115,21 @@ struct CertLimitSource {
     std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> raw;
 };
 
+/// A survey read from a file that duplicates a saved profile, for the diver to decide.
+struct StoreSurveyDuplicate {
+    ostrakel::VizuProfile existing;
+    ostrakel::VizuProfile next;
+    std::string message;
+};
+
+/// What records pulled from the server did to the lists.
+struct StorePulledCounts {
+    int received = 0;
+    int deleted = 0;
+    int skipped = 0;
+    ostrakel::SyncEngine::ItemSet acceptedItems;
+};
+
 struct StoreSetup {
     std::filesystem::path dir; ///< the data folder, already created and locked
     ostrakel::Settings& defaults;
@@ -160,6 +175,8 @@ struct StoreData {
 
     std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
     std::string syncStatus_;
+    // Files moved of all in the running sync's file transfer; none outside one.
+    std::pair<int, int> syncFiles_{0, 0};
     std::map<std::string, ostrakel::AnyJSON> syncBases_;
     std::map<std::string, ostrakel::AnyJSON> syncExtras_;
     bool syncTablesLoaded_ = false;

@@ -67,6 +67,7 @@ public:
         pendingLink,
         syncConflicts,
         syncStatus,
+        syncFiles,
         accountSwitchPrompt,
         signInNudgeHidden,
         accountDefaultsChoice,

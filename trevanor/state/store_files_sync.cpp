@@ -20,6 +20,21 @@ constexpr ostrakel::TextId filesMovedText{725};
 
 } // namespace
 
+std::function<void(int, int)> Store::fileMoves() {
+    QPointer<Store> self(this);
+    return [self](int moved, int total) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, moved, total] {
+                if (self && self->syncBusy_) {
+                    self->syncFiles_ = {moved, total};
+                    self->publish(Field::syncFiles);
+                }
+            },
+            Qt::QueuedConnection);
+    };
+}
+
 void Store::syncTripFiles(TripFilesDone done) {
     auto& book = tripBook();
     auto* client = sync_.get();
@@ -29,7 +44,7 @@ void Store::syncTripFiles(TripFilesDone done) {
     auto outcome = std::make_shared<ostrakel::TripBook::FileRun>();
     QPointer<Store> self(this);
     inBackground(
-        [client, photos, prefs, stop, outcome, self] {
+        [client, photos, prefs, stop, outcome, self, moves = fileMoves()] {
             // The listed usage shows while the files still move.
             const auto listed = [self](const ostrakel::PhotoUsage& usage) {
                 QMetaObject::invokeMethod(
@@ -41,7 +56,8 @@ void Store::syncTripFiles(TripFilesDone done) {
                     },
                     Qt::QueuedConnection);
             };
-            *outcome = ostrakel::TripBook::transferFiles(*client, *photos, prefs, listed, stop);
+            *outcome =
+                ostrakel::TripBook::transferFiles(*client, *photos, prefs, listed, stop, moves);
         },
         [this, outcome, done = std::move(done)](const std::exception_ptr& error) {
             if (error) {

@@ -117,8 +117,8 @@ void Store::syncScanFiles(ScanFilesDone done) {
     const std::filesystem::path scratch = dir_;
     auto outcome = std::make_shared<ostrakel::ScanFileTransfer::Outcome>();
     inBackground(
-        [client, kinds = std::move(kinds), scratch, stop, outcome] {
-            *outcome = ostrakel::ScanFileTransfer::run(*client, kinds, scratch, stop);
+        [client, kinds = std::move(kinds), scratch, stop, outcome, moves = fileMoves()] {
+            *outcome = ostrakel::ScanFileTransfer::run(*client, kinds, scratch, stop, moves);
         },
         [this, outcome, done = std::move(done)](const std::exception_ptr& error) {
             const int received = storeScanDownloads(outcome->downloads);

@@ -707,6 +707,10 @@ void Store::syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception
 
 void Store::syncEnded() {
     syncBusy_ = false;
+    if (syncFiles_ != std::pair{0, 0}) {
+        syncFiles_ = {0, 0};
+        publish(Field::syncFiles);
+    }
     publish(Field::syncBusy);
     publishSyncAccount();
 }

@@ -65,9 +65,15 @@ TEST(CertSummary, LinesFollowTheGrant) {
     }
 
     auto ccr = granting(CertGrant{});
-    ccr.ccr = {{"jj", 40, HeliumAllowance::normoxic},
-               {"jj", 60, HeliumAllowance::none},
-               {std::nullopt, 30, HeliumAllowance::none}};
+    const auto rating = [](std::optional<std::string> unit, double depth, HeliumAllowance dil) {
+        CcrRating r;
+        r.unit = std::move(unit);
+        r.maxDepthM = depth;
+        r.diluent = dil;
+        return r;
+    };
+    ccr.ccr = {rating("jj", 40, HeliumAllowance::normoxic), rating("jj", 60, HeliumAllowance::none),
+               rating(std::nullopt, 30, HeliumAllowance::none)};
     const auto lines = summary(ccr);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], I18n::text(1509, CertificationRules::unitLabel(std::string("jj")),
@@ -102,7 +108,7 @@ TEST(CertSummary, CardLines) {
 
     DiverCertification unknown;
     unknown.agency = CertificationAgency::padi;
-    unknown.level = "Underwater basket weaving";
+    unknown.level = "Zqx vrb";
     EXPECT_EQ(cardLine(unknown, now), I18n::text(1529, unknown.title()));
 
     DiverCertification trimix;

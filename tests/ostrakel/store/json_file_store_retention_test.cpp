@@ -286,5 +286,61 @@ TEST_F(StoreRetention, PlanRecordsKeepMembersOfNewerBuilds) {
     EXPECT_EQ(written[0]["newerBuildField"], json::parse(R"({"kept":true})"));
 }
 
+TEST_F(StoreRetention, LongListsKeepOrderHeldElementsAndUnknownMembersAcrossBatches) {
+    // Long enough to be read in several batches, on several threads: held elements and
+    // unknown members fall on both sides of every batch boundary.
+    json stored = json::array();
+    for (int i = 0; i < 1300; ++i) {
+        json element = {{"id", "d" + std::to_string(i)},
+                        {"site", "s" + std::to_string(i)},
+                        {"tanks", json::array()}};
+        if (i % 7 == 0) {
+            element["future"] = i;
+        }
+        if (i % 11 == 0) {
+            element.erase("site"); // does not decode: held
+        }
+        stored.push_back(std::move(element));
+    }
+    auto [store, dives] = loaded<Dives>("divelog.json", stored.dump());
+    std::vector<std::string> sites;
+    for (const auto& element : stored) {
+        if (element.contains("site")) {
+            sites.push_back(element["site"]);
+        }
+    }
+    ASSERT_EQ(dives.size(), sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        ASSERT_EQ(dives[i].site, sites[i]) << i;
+    }
+
+    // Changed records at the ends of batches keep their unknown members.
+    for (auto& dive : dives) {
+        if (dive.site == "s511" || dive.site == "s512" || dive.site == "s1023" ||
+            dive.site == "s1260") {
+            dive.site += "!";
+        }
+    }
+    store->save(dives, "divelog.json");
+    const auto written = readJson(at("divelog.json"));
+    json expected = json::array();
+    json held = json::array();
+    for (auto element : stored) {
+        if (!element.contains("site")) {
+            held.push_back(std::move(element));
+            continue;
+        }
+        const std::string site = element["site"];
+        if (site == "s511" || site == "s512" || site == "s1023" || site == "s1260") {
+            element["site"] = site + "!";
+        }
+        expected.push_back(std::move(element));
+    }
+    for (auto& element : held) {
+        expected.push_back(std::move(element));
+    }
+    EXPECT_EQ(written, expected);
+}
+
 } // namespace
 } // namespace ostrakel::tests

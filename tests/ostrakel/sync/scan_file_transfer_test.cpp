@@ -35,8 +35,11 @@ struct ScanRun {
     CertificateFileStore policies{rig.dir.path() / "insurance"};
     std::vector<DiverCertification> cardList;
     std::vector<InsurancePolicy> policyList;
+    /// What the run told of its files: moved, of all.
+    std::vector<std::pair<int, int>> moves;
 
     ScanFileTransfer::Outcome go() {
+        moves.clear();
         std::vector<ScanFileTransfer::Kind> kinds(2);
         kinds[0].folder = cards.directory();
         for (const auto& c : cardList) {
@@ -47,7 +50,9 @@ struct ScanRun {
             kinds[1].records.push_back(ScanFileTransfer::entry(p, p.syncFileID(), policies));
         }
         rig.server.clearRequests();
-        return ScanFileTransfer::run(client, kinds, rig.dir.path());
+        return ScanFileTransfer::run(
+            client, kinds, rig.dir.path(), {},
+            [this](int moved, int total) { moves.emplace_back(moved, total); });
     }
     std::size_t fileRequests() const {
         std::size_t n = 0;
@@ -154,6 +159,8 @@ TEST(ScanFileTransfer, RemovalsDeleteOlderServerFilesAndFetchNewerOnes) {
     // Fetched files wait outside the scan folders under hidden names.
     EXPECT_EQ(outcome.downloads[2].file.path().parent_path(), run.rig.dir.path());
     EXPECT_TRUE(outcome.downloads[2].file.path().filename().string().starts_with("."));
+    // The deletion is no file moved; the three fetches are counted one by one.
+    EXPECT_EQ(run.moves, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
 
 TEST(ScanFileTransfer, AFailureStopsTheRunAndKeepsWhatWasDone) {
@@ -174,6 +181,7 @@ TEST(ScanFileTransfer, AFailureStopsTheRunAndKeepsWhatWasDone) {
     EXPECT_TRUE(run.rig.server.certificateFile(SyncRig::email, a.id.lowercaseText()));
     EXPECT_TRUE(run.rig.server.certificateFile(SyncRig::email, b.id.lowercaseText()));
     EXPECT_FALSE(run.rig.server.certificateFile(SyncRig::email, d.id.lowercaseText()));
+    EXPECT_EQ(run.moves, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}}));
 
     // A failed listing touches nothing.
     run.rig.server.script("GET", "/v1/certifications/files", {.status = 503, .body = "{}"});

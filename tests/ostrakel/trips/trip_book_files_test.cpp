@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 using namespace ostrakel;
@@ -152,8 +154,18 @@ TEST(TripBookFiles, RefusalsOfUploads) {
         there.bytes = 10;
         a.know(there);
 
-        const auto result = a.book.syncFiles(client);
+        std::vector<std::pair<int, int>> moves;
+        const auto run = TripBook::transferFiles(
+            client, a.book.photoStore(), a.book.prefs(), {}, {},
+            [&moves](int moved, int total) { moves.emplace_back(moved, total); });
+        a.book.filesDone(run);
+        const auto& result = run.result;
         EXPECT_EQ(result.sent, c.sent);
+        // Every file counts once it is done with, refused or not: from none of four to four.
+        ASSERT_FALSE(moves.empty());
+        EXPECT_EQ(moves.front(), std::pair(0, 4));
+        EXPECT_EQ(moves.back(), std::pair(4, 4));
+        EXPECT_TRUE(std::is_sorted(moves.begin(), moves.end()));
         EXPECT_EQ(result.quota.has_value(), c.quota);
         EXPECT_EQ(a.book.quotaError().has_value(), c.quota);
         if (c.quota) {

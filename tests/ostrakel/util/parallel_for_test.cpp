@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -69,4 +75,32 @@ TEST(ParallelFor, CallsFromManyThreadsAndNestedCallsAllFinish) {
     for (std::size_t c = 0; c < totals.size(); ++c) {
         EXPECT_EQ(totals[c].load(), 40) << "caller " << c;
     }
+}
+
+TEST(ParallelFor, AForkedChildFinishesItsCalls) {
+    // The pool's threads stay with the parent; a child that used them would wait for ever.
+    std::atomic<int> warm{0};
+    parallelFor(64, 4, [&](std::size_t) { warm.fetch_add(1); });
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> calls{0};
+        for (int round = 0; round < 50; ++round) {
+            parallelFor(64, 4, [&](std::size_t) { calls.fetch_add(1); });
+        }
+        ::_exit(calls.load() == 64 * 50 ? 0 : 1);
+    }
+    int status = -1;
+    for (int waited = 0; waited < 600; ++waited) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!WIFEXITED(status)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the child did not finish within 30 s";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

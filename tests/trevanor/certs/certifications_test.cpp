@@ -396,24 +396,6 @@ private slots:
         CertExpiredControl control(expired, false, [](bool) { QFAIL("no choice"); });
         QVERIFY(!control.shown());
     }
-
-    void settingsSwitchNeverReturnsToUnset() {
-        Folders folders;
-        Session session(folders);
-        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::off);
-        CertSettingsSection section(*session.store);
-        section.show();
-        auto* check = section.findChild<QCheckBox*>(QStringLiteral("cert.settings.check"));
-        auto* extra = section.findChild<QLabel*>(QStringLiteral("cert.settings.serverOff"));
-        QVERIFY(!check->isChecked());
-        QVERIFY(extra->isVisible());
-        check->click();
-        QCOMPARE(session->certCheckUser(), std::optional<bool>(true));
-        QVERIFY(!extra->isVisible());
-        check->click();
-        QCOMPARE(session->certCheckUser(), std::optional<bool>(false));
-        QVERIFY(!extra->isVisible());
-    }
 };
 
 TREVANOR_QT_MAIN(CertificationsTest)

@@ -106,7 +106,16 @@ private slots:
         QVERIFY(a.book().upsert(trip("T1", "Dahab")));
         const auto photo = a.addPhoto("p1", ostrakel::PhotoOwnerKind::trip, "t1");
         QVERIFY(a->hasUnsyncedChanges());
+        // The files moving are counted while the sync runs, and no longer once it ended.
+        std::vector<std::pair<int, int>> moves;
+        const auto watch = QObject::connect(a.store.get(), &Store::changed, [&](Store::Field f) {
+            if (f == Store::Field::syncFiles) {
+                moves.push_back(a->syncFiles());
+            }
+        });
         QVERIFY(a.sync());
+        QObject::disconnect(watch);
+        QCOMPARE(moves, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {0, 0}}));
         QVERIFY(!a->hasUnsyncedChanges());
         const auto stored = serverRecord(server, "trips", "t1");
         QVERIFY(stored);

@@ -1,0 +1,234 @@
+// The saved plans page: filters and cell texts, duplicate and delete, run times worked out per
+// calculation input, and the box of records that failed to load.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/plans/damaged_plans_box.hpp"
+#include "trevanor/plans/saved_plans_view.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include <nlohmann/json.hpp>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+namespace {
+
+void dropStale() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class T = QWidget> T* find(QWidget& root, const QString& name) {
+    dropStale();
+    return root.findChild<T*>(name);
+}
+
+PlanInput named(const char* name, bool ccr = false) {
+    PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
+    plan.id = ostrakel::Uuid::random();
+    plan.name = name;
+    plan.vizu.reset();
+    return plan;
+}
+
+QTableWidget* table(QWidget& view) {
+    return find<QTableWidget>(view, "plans.table");
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class SavedPlansTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void cellTexts() {
+        QCOMPARE(SavedPlansView::runtimeText(62.5), QString("63′"));
+        QCOMPARE(SavedPlansView::runtimeText(62.49), QString("62′"));
+        QCOMPARE(SavedPlansView::runtimeText(std::nullopt), QString("…"));
+        QCOMPARE(SavedPlansView::runtimeText(std::nan("")), QString("…"));
+        PlanInput off = named("off");
+        for (auto& c : off.cylinders) {
+            c.enabled = false;
+        }
+        QCOMPARE(SavedPlansView::gasesText(off), QString());
+        PlanInput ccr = named("ccr", true);
+        ccr.settings.bottomSetpoint = 1.2;
+        ccr.settings.decoSetpoint = 1.3;
+        QCOMPARE(SavedPlansView::gasesText(ccr), QString("SP 1.2/1.3"));
+        ostrakel::I18n::setLanguage("de");
+        QCOMPARE(SavedPlansView::gasesText(ccr), QString("SP 1,2/1,3"));
+        ostrakel::I18n::setLanguage("en");
+        PlanInput none = named("none");
+        none.levels.clear();
+        QCOMPARE(SavedPlansView::levelsText(none), QString());
+    }
+
+    void filtersCountAndEmptyState() {
+        Folders folders;
+        Session session(folders);
+        {
+            SavedPlansView view(*session.store, {});
+            QVERIFY(find(view, "plans.empty"));
+        }
+        session->setSaved({named("oc one"), named("ccr one", true), named("oc two")});
+        SavedPlansView view(*session.store, {});
+        view.show();
+        QVERIFY(!find(view, "plans.empty"));
+        const struct {
+            int kind;
+            int rows;
+        } cases[] = {{0, 3}, {1, 2}, {2, 1}, {3, 0}};
+        for (const auto& c : cases) {
+            find<ChoiceChips>(view, "plans.kind")->setSelection(c.kind);
+            emit find<ChoiceChips>(view, "plans.kind")->selectionWritten(c.kind);
+            QCOMPARE(table(view)->rowCount(), c.rows);
+            QCOMPARE(find<QLabel>(view, "plans.count")->text(),
+                     QString::fromStdString(ostrakel::I18n::text(1020, 3)));
+        }
+        // A page opened for cave plans starts at caves, once.
+        SavedPlansView::cavesOnlyOnce() = true;
+        SavedPlansView caves(*session.store, {});
+        QCOMPARE(caves.kind(), 3);
+        SavedPlansView next(*session.store, {});
+        QCOMPARE(next.kind(), 0);
+    }
+
+    void duplicateDeleteAndOpen() {
+        Folders folders;
+        Session session(folders);
+        std::vector<PlanInput> five;
+        for (const char* n : {"a", "b", "c", "d", "e"}) {
+            five.push_back(named(n));
+        }
+        session->setSaved(five);
+        int opened = 0;
+        SavedPlansView view(*session.store, [&opened] { ++opened; });
+        view.show();
+        find<QAbstractButton>(view, "plans.row.2.dup")->click();
+        QCOMPARE(session->saved().size(), 6u);
+        const PlanInput& copy = session->saved()[3];
+        QVERIFY(copy.id != five[2].id);
+        QCOMPARE(copy.name, ostrakel::I18n::text(1024, "c"));
+        QCOMPARE(session->saved()[2], five[2]);
+
+        find<QAbstractButton>(view, "plans.row.0.delete")->click();
+        QVERIFY(view.deleteQuestion());
+        find<QAbstractButton>(*view.deleteQuestion(), "plans.deleteAsk.cancel")->click();
+        QCOMPARE(session->saved().size(), 6u);
+        find<QAbstractButton>(view, "plans.row.0.delete")->click();
+        find<QAbstractButton>(*view.deleteQuestion(), "plans.deleteAsk.delete")->click();
+        QCOMPARE(session->saved().size(), 5u);
+        QCOMPARE(session->saved().front().name, std::string("b"));
+
+        find<QAbstractButton>(view, "plans.row.0.open")->click();
+        QCOMPARE(session->tech().id, session->saved().front().id);
+        QCOMPARE(opened, 1);
+    }
+
+    void runTimesFollowTheCalculationInput() {
+        Folders folders;
+        Session session(folders);
+        PlanInput plan = named("timed");
+        session->setSaved({plan});
+        SavedPlansView view(*session.store, {});
+        view.show();
+        QVERIFY(waitFor([&] { return view.runtime(session->saved().front()).has_value(); }));
+        const double first = *view.runtime(session->saved().front());
+        QVERIFY(table(view)->item(0, 3)->text().endsWith("′"));
+        // Saved again under its id with a longer bottom time: worked out anew.
+        plan.levels.front().durationMin += 10;
+        session->setSaved({plan});
+        QVERIFY(!view.runtime(plan));
+        QVERIFY(waitFor([&] { return view.runtime(plan).has_value(); }));
+        QVERIFY(*view.runtime(plan) > first);
+        // Hidden, the page works nothing out.
+        view.hide();
+        plan.levels.front().durationMin += 5;
+        session->setSaved({plan});
+        QTest::qWait(300);
+        QVERIFY(!view.runtime(plan));
+    }
+
+    void damagedRecords() {
+        Folders folders;
+        {
+            Session first(folders);
+            first->setSaved({named("good")});
+            QVERIFY(first->persist());
+        }
+        auto plans = nlohmann::json::parse(folders.read("plans.json"));
+        plans.push_back({{"name", "Bad/plan:1"}, {"id", 5}});
+        plans.push_back(nlohmann::json::array({1, 2}));
+        folders.write("plans.json", plans.dump());
+        Session session(folders);
+        QCOMPARE(session->damagedPlans().size(), 2u);
+        SavedPlansView view(*session.store, {});
+        view.show();
+        DamagedPlansBox* box = view.damagedBox();
+        QVERIFY(box);
+        QCOMPARE(find<QLabel>(*box, "plans.damaged.name.1")->text(),
+                 QString::fromStdString(ostrakel::PlatformWording::text("PLAN_DAMAGED_UNNAMED")));
+        QCOMPARE(session->damagedPlans()[0].fileName(), std::string("Trevanor-Bad-plan-1.json"));
+
+        // Saved as the bytes held; a failed write is said.
+        const QString target = folders.data.path() + "/out.json";
+        QString proposed;
+        box->setSavePicker([&](QWidget*, const QString& name) {
+            proposed = name;
+            return target;
+        });
+        find<QAbstractButton>(*box, "plans.damaged.export.0")->click();
+        QCOMPARE(proposed, QString("Trevanor-Bad-plan-1.json"));
+        QCOMPARE(folders.read("out.json"), session->damagedPlans()[0].json);
+        box->setSavePicker([&](QWidget*, const QString&) {
+            return folders.data.path() + "/missing/folder/out.json";
+        });
+        find<QAbstractButton>(*box, "plans.damaged.export.0")->click();
+        QVERIFY(session->showMessage());
+        QVERIFY(QString::fromStdString(session->message()).contains("out.json"));
+
+        // Cancel keeps it; delete drops it and rewrites the file without it.
+        find<QAbstractButton>(*box, "plans.damaged.delete.0")->click();
+        find<QAbstractButton>(*box->question(), "plans.damaged.ask.cancel")->click();
+        QCOMPARE(session->damagedPlans().size(), 2u);
+        find<QAbstractButton>(*box, "plans.damaged.delete.0")->click();
+        find<QAbstractButton>(*box->question(), "plans.damaged.ask.delete")->click();
+        QCOMPARE(session->damagedPlans().size(), 1u);
+        QVERIFY(!QString::fromStdString(folders.read("plans.json")).contains("Bad/plan"));
+        QCOMPARE(session->saved().size(), 1u);
+        // With no saved plans the empty state shows under the box.
+        session->setSaved({});
+        QVERIFY(find(view, "plans.empty"));
+        QVERIFY(view.damagedBox());
+    }
+};
+
+TREVANOR_QT_MAIN(SavedPlansTest)
+#include "saved_plans_test.moc"

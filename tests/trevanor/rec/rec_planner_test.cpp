@@ -1,0 +1,355 @@
+// The recreational planner: its layout by width, the dive cards' figures and warnings, the
+// no-stop tables, the factor fields and the edits that go to the state.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/int_field.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/rec/rec_dive_card.hpp"
+#include "trevanor/rec/rec_ndl_table.hpp"
+#include "trevanor/rec/rec_planner_view.hpp"
+#include "trevanor/rec/rec_text.hpp"
+#include "trevanor/rec/rmv_factor_fields.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+void dropStale() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class T = QWidget> T* find(QWidget& root, const QString& name) {
+    dropStale();
+    return root.findChild<T*>(name);
+}
+
+QString text(int id) {
+    return QString::fromStdString(ostrakel::I18n::text(id));
+}
+
+ostrakel::PlanResult result(double stopMin, std::int64_t ndlAtBottom, double cns,
+                            double barRemaining) {
+    std::vector<ostrakel::GasUsage> gas{{0, "Air", 1000, 90, barRemaining, barRemaining > 50}};
+    return ostrakel::PlanResult(
+        "GF", {}, 30, stopMin, stopMin, 0, ndlAtBottom, 18, cns, 12.7, gas, 0, 0, {}, {},
+        ostrakel::TissueState(1.01325, 0.0627, ostrakel::VPMBParams()), {}, {}, std::nullopt);
+}
+
+RecCardData card(std::int64_t index, double bottomMin, std::int64_t ndl,
+                 ostrakel::PlanResult planned) {
+    RecCardData data(std::move(planned));
+    data.index = index;
+    data.state.dives = {RecDive{ostrakel::Uuid::random(), 18, bottomMin, 60},
+                        RecDive{ostrakel::Uuid::random(), 18, bottomMin, 60}};
+    data.dive = data.state.dives[static_cast<std::size_t>(index)];
+    data.ndl = ndl;
+    data.gasMaxSwitch = false;
+    return data;
+}
+
+QString labelText(QWidget& root, const QString& name) {
+    auto* label = find<QLabel>(root, name);
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QString metricValue(QWidget& root, const char* metric) {
+    auto* card = find<QWidget>(root, QString::fromLatin1(metric));
+    if (!card) {
+        return QStringLiteral("<none>");
+    }
+    auto* value = card->findChild<QLabel*>("value");
+    return value ? value->text() : QString();
+}
+
+QColor metricTint(QWidget& root, const char* metric) {
+    auto* value = find<QWidget>(root, QString::fromLatin1(metric))->findChild<QLabel*>("value");
+    return value->palette().color(QPalette::WindowText);
+}
+
+QString metricSubtitle(QWidget& root, const char* metric) {
+    auto* sub = find<QWidget>(root, QString::fromLatin1(metric))->findChild<QLabel*>("subtitle");
+    return sub ? sub->text() : QString();
+}
+
+} // namespace
+
+class RecPlannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void editorWidthFollowsThePage() {
+        const struct {
+            int page;
+            int editor;
+        } cases[] = {{900, 380}, {1000, 420}, {1200, 480}, {1600, 480}};
+        for (const auto& c : cases) {
+            QCOMPARE(RecPlannerView::editorWidth(c.page), c.editor);
+        }
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        RecPlannerView view(*session.store);
+        view.resize(899, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!view.wide());
+        QCOMPARE(find<QTabWidget>(view, "rec.tabs")->count(), 2);
+        view.resize(900, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(view.wide());
+        QCOMPARE(find<QWidget>(view, "rec.editor")->width(), 380);
+        QCOMPARE(find<QTabWidget>(view, "rec.tabs")->count(), 0);
+    }
+
+    void cardFiguresAndLimitWarning() {
+        struct Case {
+            const char* name;
+            double bottom;
+            std::int64_t ndl;
+            bool warned;
+            QColor ndlTint;
+        };
+        const Case cases[] = {
+            {"limit equals the time", 31, 31, false, RecText::green},
+            {"no limit yet", 15, 0, false, RecText::red},
+            {"time beyond the limit", 40, 31, true, RecText::red},
+        };
+        for (const Case& c : cases) {
+            RecDiveCard view(card(0, c.bottom, c.ndl, result(0, 5, 10, 100)), {});
+            QVERIFY2((find(view, "rec.ndlExceeded") != nullptr) == c.warned, c.name);
+            QCOMPARE(metricValue(view, "rec.metric.ndl"), QString::number(c.ndl) + "′");
+            QVERIFY2(metricTint(view, "rec.metric.ndl") == c.ndlTint, c.name);
+        }
+        RecDiveCard over(card(0, 40, 31, result(0, 5, 10, 100)), {});
+        QVERIFY(labelText(over, "rec.ndlExceeded").contains("31 min"));
+        QVERIFY(labelText(over, "rec.ndlExceeded").contains("40 min"));
+        // With the switch off the plain limit is offered, once the time differs from it.
+        RecDiveCard equal(card(0, 31, 31, result(0, 5, 10, 100)), {});
+        QVERIFY(!find(equal, "rec.setLimit"));
+    }
+
+    void cardGasOxygenAndNegativeLimit() {
+        struct Case {
+            const char* name;
+            double remaining;
+            QString left;
+        };
+        const Case cases[] = {
+            {"a little short counts as empty", -0.4, "0 bar left"},
+            {"over half a bar short", -0.6, "short by 1 bar"},
+            {"plenty left", 89, "89 bar left"},
+        };
+        for (const Case& c : cases) {
+            RecDiveCard view(card(0, 15, 31, result(0, 5, 10, c.remaining)), {});
+            QVERIFY2(metricSubtitle(view, "rec.metric.gas") == c.left,
+                     qPrintable(metricSubtitle(view, "rec.metric.gas")));
+        }
+        RecDiveCard negative(card(0, 15, 31, result(0, -3, 80, 100)), {});
+        QCOMPARE(metricValue(negative, "rec.metric.ndlAtBottom"), text(RecText::ndlGone));
+        QCOMPARE(metricTint(negative, "rec.metric.ndlAtBottom"), RecText::red);
+        QVERIFY(metricTint(negative, "rec.metric.cns") != RecText::red);
+        RecDiveCard high(card(0, 15, 31, result(0, 5, 80.5, 100)), {});
+        QCOMPARE(metricTint(high, "rec.metric.cns"), RecText::red);
+        // A dive with stops says so and lists them.
+        RecDiveCard stops(card(0, 15, 31, result(3, 0, 10, 100)), {});
+        QCOMPARE(labelText(stops, "rec.card.verdict"), text(74));
+        QVERIFY(find(stops, "rec.stops"));
+    }
+
+    void repeatBlock() {
+        auto first = card(0, 15, 31, result(0, 5, 10, 100));
+        first.minInterval = 0;
+        RecDiveCard one(first, {});
+        QVERIFY(!find(one, "rec.minInterval"));
+        QVERIFY(!find(one, "rec.card.interval"));
+
+        auto second = card(1, 15, 31, result(0, 5, 10, 100));
+        second.minInterval = 0;
+        RecDiveCard none(second, {});
+        QCOMPARE(labelText(none, "rec.minInterval"), text(884));
+        second.minInterval = 90; // longer than the 60 min typed
+        RecDiveCard short_(second, {});
+        QVERIFY(
+            find<QLabel>(short_, "rec.minInterval")->styleSheet().contains(RecText::red.name()));
+        second.minInterval.reset();
+        second.previousClean = true;
+        second.minIntervalCount = 2;
+        RecDiveCard impossible(second, {});
+        QCOMPARE(labelText(impossible, "rec.noInterval"), text(885));
+
+        std::int64_t set = 0;
+        auto offer = card(0, 15, 31, result(0, 5, 10, 100));
+        RecDiveCard button(offer, [&set](std::int64_t m) { set = m; });
+        find<QPushButton>(button, "rec.setLimit")->click();
+        QCOMPARE(set, 31);
+    }
+
+    void limitTableCells() {
+        RecState state;
+        state.gasO2 = 32;
+        const Store::NdlTable table{{"24-40", 44}, {"27-40", 25}, {"40-21", 999}, {"9-28", 998}};
+        struct Case {
+            const char* name;
+            double depth;
+            int o2;
+            bool busy;
+            QString shown;
+        };
+        const Case cases[] = {
+            {"40 % within its depth", 24, 40, false, "44"},
+            {"40 % below its depth", 27, 40, false, "—"},
+            {"999 is no limit", 40, 21, false, "∞"},
+            {"998 stays a number", 9, 28, false, "998"},
+            {"missing key", 18, 21, false, "0"},
+            {"pending run", 24, 40, true, "—"},
+        };
+        for (const Case& c : cases) {
+            const auto cell = RecNdlTable::cell(state, table, c.busy, false, c.depth, c.o2);
+            QVERIFY2(cell.text == c.shown, c.name);
+        }
+        QVERIFY(RecNdlTable::cell(state, table, false, false, 18, 32).current);
+        state.gasO2 = 30;
+        for (int o2 : RecNdlTable::gases) {
+            QVERIFY(!RecNdlTable::cell(state, table, false, false, 18, o2).current);
+        }
+        QCOMPARE(RecNdlTable::cell(state, table, false, true, 9, 21).text, QString("—"));
+    }
+
+    void factorTexts() {
+        struct Case {
+            const char* typed;
+            double rule;
+            std::optional<double> stored;
+        };
+        const Case cases[] = {{"", 1.5, 1.5},      {"  ", 2.0, 2.0},       {"1,75", 1.5, 1.75},
+                              {"1.75", 1.5, 1.75}, {" 1.333 ", 1.5, 1.33}, {"4.01", 1.5, {}},
+                              {"0.4", 1.5, {}},    {"abc", 1.5, {}},       {"4", 1.5, 4.0}};
+        for (const Case& c : cases) {
+            QVERIFY2(RmvFactorFields::read(QString::fromUtf8(c.typed), c.rule) == c.stored,
+                     c.typed);
+        }
+        QCOMPARE(RmvFactorText::show(2.0), std::string("2"));
+        QCOMPARE(RmvFactorText::show(1.333), std::string("1.33"));
+        ostrakel::I18n::setLanguage("de");
+        QCOMPARE(RmvFactorText::show(1.75), std::string("1,75"));
+        ostrakel::I18n::setLanguage("en");
+
+        RmvFactorFields fields(1.5, 2.0, 15);
+        fields.show();
+        fields.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fields));
+        QSignalSpy bottom(&fields, &RmvFactorFields::bottomEdited);
+        QLineEdit* edit = fields.bottomEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "4.5");
+        QCOMPARE(bottom.count(), 1); // "4" was a usable factor on the way
+        fields.decoEdit()->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(fields.error().contains("4"));
+        QCOMPARE(edit->text(), QString("4.5"));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "1.8");
+        QVERIFY(fields.error().isEmpty());
+        QCOMPARE(fields.bottom(), 1.8);
+    }
+
+    void editsGoToTheStateAndCardsFollow() {
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool("owUi181", true);
+        session->defaults().setBool("ndGasMax181", true);
+        QVERIFY(session.settled());
+        RecPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        QVERIFY(find(view, "rec.card.0"));
+        QVERIFY(!find<QAbstractButton>(view, "rec.dive.0.remove")->isEnabled());
+
+        find<QPushButton>(view, "rec.addDive")->click();
+        QCOMPARE(session->rec().dives.size(), 2u);
+        const RecDive added = session->rec().dives[1];
+        QCOMPARE(added.depthM, 18.0);
+        QCOMPARE(added.durationMin, 15.0);
+        QCOMPARE(added.surfaceIntervalMin, 60.0);
+        // While the new run is pending the old card stays, dimmed.
+        QVERIFY(view.showingOlderRun());
+        QVERIFY(find(view, "rec.card.0")->property("older").toBool());
+        QVERIFY(session.settled());
+        QVERIFY(find(view, "rec.card.1"));
+        QVERIFY(!find(view, "rec.card.0")->property("older").toBool());
+        QVERIFY(find<QAbstractButton>(view, "rec.dive.0.remove")->isEnabled());
+        QVERIFY(find(view, "rec.ndlNext")->isVisible());
+
+        find<QPushButton>(view, "rec.preset.100-100")->click();
+        QCOMPARE(session->rec().gfLow, 100);
+        QCOMPARE(session->rec().gfHigh, 100);
+
+        auto* o2 = find<IntField>(view, "rec.o2");
+        QVERIFY(o2);
+        o2->lineEdit()->setFocus();
+        o2->lineEdit()->selectAll();
+        QTest::keyClicks(o2->lineEdit(), "30");
+        QTest::keyClick(o2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(session->rec().gasO2, 30);
+        QCOMPARE(find<QComboBox>(view, "rec.gas")->currentIndex(), -1);
+
+        find<QAbstractButton>(view, "rec.dive.1.remove")->click();
+        QCOMPARE(session->rec().dives.size(), 1u);
+        QVERIFY(session.settled());
+        QVERIFY(!find(view, "rec.card.1"));
+
+        // The bottom factor typed as the planners' default is stored as none.
+        auto* factors = find<RmvFactorFields>(view, "rmvFactors");
+        QVERIFY(factors);
+        factors->bottomEdit()->setFocus();
+        factors->bottomEdit()->selectAll();
+        QTest::keyClicks(factors->bottomEdit(), "1.7");
+        QCOMPARE(session->rec().sacBottomFactor, std::optional<double>(1.7));
+        factors->bottomEdit()->selectAll();
+        QTest::keyClicks(factors->bottomEdit(), "1.5");
+        QCOMPARE(session->rec().sacBottomFactor, std::nullopt);
+    }
+
+    void limitButtonSetsTheBottomTime() {
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool("ndGasMax181", false);
+        RecState state = session->rec();
+        state.dives = {RecDive{ostrakel::Uuid::random(), 30, 40, 60}};
+        session->setRec(state);
+        QVERIFY(session.settled());
+        RecPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        QVERIFY(find(view, "rec.ndlExceeded"));
+        find<QPushButton>(view, "rec.setLimit")->click();
+        const double set = session->rec().dives[0].durationMin;
+        QVERIFY(set >= 1 && set < 40);
+        QCOMPARE(find<NumField>(view, "rec.dive.0.time")->value(), set);
+        QVERIFY(session.settled());
+        QVERIFY(!find(view, "rec.ndlExceeded"));
+    }
+};
+
+TREVANOR_QT_MAIN(RecPlannerTest)
+#include "rec_planner_test.moc"

@@ -1,0 +1,248 @@
+// The gas tools page: the worked numbers of its seven cards in salt water at sea level, the
+// density colours, the typed water, and the two buttons that write into the planners.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/gas_editor.hpp"
+#include "trevanor/controls/int_field.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/planner/water_density_field.hpp"
+#include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_view.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+namespace Colours = trevanor::ResultWidgets::Colours;
+
+namespace {
+
+void dropStale() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString shown(QWidget& root, const char* name) {
+    dropStale();
+    auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none %1>").arg(name);
+}
+
+bool red(QWidget& root, const char* name) {
+    dropStale();
+    auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
+    return label && label->styleSheet().contains(Colours::red.name());
+}
+
+void type(QWidget& root, const QString& stem, const QString& text) {
+    dropStale();
+    auto* edit = root.findChild<QLineEdit*>(stem + ".field");
+    QVERIFY2(edit, qPrintable(stem));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QString text(int id) {
+    return QString::fromStdString(ostrakel::I18n::text(id));
+}
+
+} // namespace
+
+class ToolsViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void densityLevels() {
+        const ostrakel::DiveEnvironment salt(0, ostrakel::WaterType::salt);
+        struct Case {
+            const char* name;
+            ostrakel::Gas gas;
+            double depth;
+            double grams;
+            ToolsMath::DensityLevel level;
+        };
+        const Case cases[] = {
+            {"trimix at 40 m", {0.21, 0.35}, 40, 4.61, ToolsMath::DensityLevel::fine},
+            {"air at 30 m", {0.21, 0}, 30, 5.21, ToolsMath::DensityLevel::dense},
+            {"air at 60 m", {0.21, 0}, 60, 9.11, ToolsMath::DensityLevel::tooDense},
+        };
+        for (const Case& c : cases) {
+            const double rho = ToolsMath::density(c.gas, c.depth, salt);
+            QVERIFY2(std::fabs(rho - c.grams) < 0.006, c.name);
+            QVERIFY2(ToolsMath::densityLevel(rho) == c.level, c.name);
+        }
+        QVERIFY(ToolsMath::densityLevel(5.2) == ToolsMath::DensityLevel::fine);
+        QVERIFY(ToolsMath::densityLevel(6.2) == ToolsMath::DensityLevel::dense);
+        QCOMPARE(ToolsMath::breathingRate(60, 11.1, 0, 15, salt), 0.0);
+        // No ascent part when the target is not shallower.
+        QCOMPARE(ToolsMath::minimumGas(30, 30, 30, 40, salt), 2 * 30 * salt.pressureAtDepth(30));
+    }
+
+    void workedNumbersOfTheCards() {
+        Folders folders;
+        Session session(folders);
+        ToolsView view(*session.store);
+        view.resize(1100, 900);
+        view.show();
+        struct Case {
+            const char* label;
+            QString text;
+        };
+        const Case cases[] = {
+            {"tools.gasAtDepth.mod", "55.9 m"},
+            {"tools.gasAtDepth.ppO2", "1.06"},
+            {"tools.gasAtDepth.endO2", "22 m"},
+            {"tools.gasAtDepth.endNoO2", "18 m"},
+            {"tools.gasAtDepth.ead", "18 m"},
+            {"tools.gasAtDepth.density", "4.61 g/L"},
+            {"tools.gasAtDepth.surface", text(248)},
+            {"tools.bestMix.best", QString::fromStdString(ostrakel::I18n::text(250, "Tx27/20"))},
+            {"tools.bestMix.nitrox",
+             QString::fromStdString(ostrakel::I18n::text(506, "EAN27", "40 m"))},
+            {"tools.topUp.result",
+             QString::fromStdString(ostrakel::I18n::text(2645, "21.0", "17.5"))},
+            {"tools.topUp.added", QString::fromStdString(ostrakel::I18n::text(2646, "100 bar"))},
+            {"tools.topUp.mod", QString::fromStdString(ostrakel::I18n::text(2647, "55 m", "65 m"))},
+            {"tools.topUp.atMod",
+             QString::fromStdString(ostrakel::I18n::text(2648, "44 m", "7.23 g/L"))},
+            {"tools.minGas.litres", QString::fromStdString(ostrakel::I18n::text(265, "1261"))},
+            {"tools.minGas.bar",
+             QString::fromStdString(ostrakel::I18n::text(510, "53", "114", "84"))},
+            {"tools.sac.rate", QString::fromStdString(ostrakel::I18n::text(272, "8.8"))},
+            {"tools.nitrox.100.0", "5 m"},
+            {"tools.nitrox.100.1", "3 m"},
+            {"tools.nitrox.100.2", "1 m"},
+            {"tools.nitrox.50.0", "21 m"},
+            {"tools.nitrox.50.2", "13 m"},
+            {"tools.nitrox.21.0", "65 m"},
+            {"tools.nitrox.21.1", "55 m"},
+            {"tools.nitrox.21.2", "46 m"},
+            {"tools.blend.noPrices", text(1286)},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(shown(view, c.label) == c.text,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.label, shown(view, c.label))));
+        }
+        QVERIFY(red(view, "tools.topUp.atMod"));
+        QVERIFY(!red(view, "tools.gasAtDepth.ppO2"));
+
+        // The seventh card stands alone in the fourth row, first column.
+        auto* grid = view.findChild<QWidget*>("tools.card.nitrox")->parentWidget()->layout();
+        QVERIFY(grid);
+        int row = -1, column = -1, rs = 0, cs = 0;
+        auto* cells = qobject_cast<QGridLayout*>(view.findChild<QWidget*>("tools.card.nitrox")
+                                                     ->parentWidget()
+                                                     ->layout()
+                                                     ->itemAt(2)
+                                                     ->layout());
+        QVERIFY(cells);
+        cells->getItemPosition(cells->indexOf(view.findChild<QWidget*>("tools.card.nitrox")), &row,
+                               &column, &rs, &cs);
+        QCOMPARE(row, 3);
+        QCOMPARE(column, 0);
+    }
+
+    void editsShowInEveryCard() {
+        Folders folders;
+        Session session(folders);
+        ToolsView view(*session.store);
+        view.resize(1100, 900);
+        view.show();
+        // One depth for both cards.
+        type(view, "tools.bestMix.depth", "30");
+        QCOMPARE(view.findChild<NumField*>("tools.gasAtDepth.depth")->value(), 30.0);
+        QCOMPARE(shown(view, "tools.gasAtDepth.ppO2.label"),
+                 QString::fromStdString(ostrakel::I18n::text(241, "30")));
+        // Hypoxic at 17 %, breathable at 18 %.
+        auto* o2 = view.findChild<IntField*>("tools.gasAtDepth.gas.o2");
+        QVERIFY(o2);
+        o2->lineEdit()->selectAll();
+        QTest::keyClicks(o2->lineEdit(), "17");
+        QTest::keyClick(o2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(shown(view, "tools.gasAtDepth.surface"),
+                 QString::fromStdString(ostrakel::I18n::text(505, "0.17")));
+        // Top-up errors, each its own text.
+        type(view, "tools.topUp.final", "100");
+        QCOMPARE(shown(view, "tools.topUp.error"), text(2650));
+        QVERIFY(red(view, "tools.topUp.error"));
+        type(view, "tools.topUp.final", "200");
+        type(view, "tools.topUp.startO2", "60");
+        type(view, "tools.topUp.startHe", "50");
+        QCOMPARE(shown(view, "tools.topUp.error"), text(2652));
+        // A typed density changes the pressure at depth, and only here.
+        const QString before = shown(view, "tools.minGas.litres");
+        const auto defaults = session->planDefaults();
+        type(view, "waterDensity", "1.000");
+        QVERIFY(view.env().water() == ostrakel::WaterType::fresh);
+        QVERIFY(shown(view, "tools.minGas.litres") != before);
+        QCOMPARE(session->planDefaults(), defaults);
+    }
+
+    void pricesOfABlend() {
+        Folders folders;
+        Session session(folders);
+        ostrakel::GasPrices prices;
+        prices.fillFee = 7;
+        session->setGasPrices(prices);
+        ToolsView view(*session.store);
+        view.show();
+        QCOMPARE(shown(view, "tools.blend.cost"),
+                 QString::fromStdString(ostrakel::I18n::text(1283, "7.00 EUR")));
+        QVERIFY(!view.findChild<QLabel*>("tools.blend.drain"));
+        QVERIFY(!red(view, "tools.blend.check"));
+    }
+
+    void buttonsWriteIntoThePlanners() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        ToolsView view(*session.store);
+        view.show();
+        const auto before = session->tech();
+        view.findChild<QPushButton*>("tools.bestMix.use")->click();
+        QCOMPARE(session->tech().cylinders.front().gas, ostrakel::Gas(0.27, 0.20));
+        for (std::size_t i = 1; i < before.cylinders.size(); ++i) {
+            QCOMPARE(session->tech().cylinders[i], before.cylinders[i]);
+        }
+        QCOMPARE(session->tech().cylinders.front().volumeL, before.cylinders.front().volumeL);
+        QVERIFY(session->showUndoMessage());
+        session->undoPlanChange();
+        QCOMPARE(session->tech().cylinders.front().gas, before.cylinders.front().gas);
+
+        view.findChild<QPushButton*>("tools.sac.use")->click();
+        QCOMPARE(session->tech().settings.sacBottom, 9.0);
+        QCOMPARE(session->rec().sac, 9.0);
+        QCOMPARE(session->tech().settings.sacDeco, before.settings.sacDeco);
+
+        // Whole litres, halves up, and never beyond each planner's range.
+        struct Case {
+            double measured;
+            double tech;
+            double rec;
+        };
+        const Case cases[] = {
+            {12.5, 13, 13}, {12.49, 12, 12}, {63.7, 60, 50}, {4.2, 5, 5}, {std::nan(""), 5, 5}};
+        for (const Case& c : cases) {
+            session->takeToolRate(c.measured);
+            QCOMPARE(session->tech().settings.sacBottom, c.tech);
+            QCOMPARE(session->rec().sac, c.rec);
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(ToolsViewTest)
+#include "tools_view_test.moc"

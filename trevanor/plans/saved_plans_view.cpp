@@ -1,0 +1,426 @@
+// The saved plans as a table: filter by kind of dive, open, duplicate, share and delete, paste a
+// shared plan, the records that failed to load, and each plan's run time worked out in turn.
+#include "trevanor/plans/saved_plans_view.hpp"
+
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/symbols.hpp"
+#include "trevanor/planner/share_plan_sheet.hpp"
+#include "trevanor/plans/damaged_plans_box.hpp"
+#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/state/off_main_run.hpp"
+
+#include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/docs/plan_list_filter.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+/// Catalogue texts of the page.
+constexpr int allPlans = 1019;
+constexpr int savedCount = 1020; ///< {0}: number of plans
+constexpr int pasteShared = 1196;
+constexpr int emptyTitle = 517;
+constexpr int emptyNote = 518;
+constexpr int savedAt = 519;
+constexpr int openPlan = 520;
+constexpr int duplicateHelp = 1023;
+constexpr int copyName = 1024;      ///< {0}: name
+constexpr int deleteAsk = 802;      ///< {0}: name
+constexpr int levelText = 108;      ///< {0}: metres, {1}: minutes
+constexpr int exportFailed = 14620; ///< {0}: file, {1}: reason
+
+constexpr auto runTimeout = std::chrono::seconds(20);
+
+QString fixedWhole(double value) {
+    return std::isfinite(value) ? QString::fromStdString(fmt::format("{:.0f}", value))
+                                : QStringLiteral("—");
+}
+
+QString saveTime(const ostrakel::Date& when, const std::string& language) {
+    const auto ms = ostrakel::roundedInt64(when.secondsSince1970() * 1000.0);
+    if (!ms) {
+        return QStringLiteral("—");
+    }
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
+    const QLocale locale(q(language));
+    return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+} // namespace
+
+bool& SavedPlansView::cavesOnlyOnce() {
+    static bool flag = false;
+    return flag;
+}
+
+QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
+    QStringList parts;
+    for (const auto& level : plan.levels) {
+        parts << q(ostrakel::I18n::text(levelText, fixedWhole(level.depthM).toStdString(),
+                                        fixedWhole(level.durationMin).toStdString()));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString SavedPlansView::gasesText(const ostrakel::PlanInput& plan) {
+    if (plan.isCCR()) {
+        namespace WD = ostrakel::WaterDensity;
+        return QStringLiteral("SP ") + q(WD::decimalText(plan.settings.bottomSetpoint, 1)) +
+               QStringLiteral("/") + q(WD::decimalText(plan.settings.decoSetpoint, 1));
+    }
+    QStringList names;
+    for (const auto& cylinder : plan.cylinders) {
+        if (cylinder.enabled) {
+            names << q(cylinder.gas.name());
+        }
+    }
+    return names.join(QStringLiteral(" · "));
+}
+
+QString SavedPlansView::runtimeText(std::optional<double> minutes) {
+    if (!minutes) {
+        return QStringLiteral("…");
+    }
+    const auto whole = ostrakel::roundedInt64(*minutes);
+    return whole ? QString::number(*whole) + QStringLiteral("′") : QStringLiteral("…");
+}
+
+SavedPlansView::SavedPlansView(Store& store, std::function<void()> onOpen, QWidget* parent)
+    : QWidget(parent), store_(store), onOpen_(std::move(onOpen)),
+      run_(new OffMainRun(store.calcPool(), this)) {
+    setObjectName("page.plans");
+    bool& once = cavesOnlyOnce();
+    kind_ = once ? 3 : 0;
+    once = false;
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(10, 10, 10, 10);
+    chips_ = new ChoiceChips({{Catalog::text(allPlans), 0},
+                              {Catalog::text(1026), 1},
+                              {QStringLiteral("CCR"), 2},
+                              {q(ostrakel::PlanListFilter::cavesLabel()), 3}},
+                             kind_, this);
+    chips_->setStem("plans.kind");
+    connect(chips_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
+        kind_ = value.toInt();
+        chips_->setSelection(value);
+        fillTable();
+    });
+    header->addWidget(chips_);
+    header->addStretch(1);
+    count_ = new QLabel(this);
+    count_->setObjectName("plans.count");
+    count_->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(count_);
+    auto* pasteButton =
+        new QPushButton(symbolIcon("document-import"), Catalog::text(pasteShared), this);
+    pasteButton->setObjectName("plans.paste");
+    connect(pasteButton, &QPushButton::clicked, this, &SavedPlansView::paste);
+    header->addWidget(pasteButton);
+    column_->addLayout(header);
+
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::saved || field == Store::Field::damagedPlans) {
+            failed_.clear();
+            rebuild();
+            if (isVisible()) {
+                nextRuntime();
+            }
+        }
+    });
+    connect(&store_, &Store::languageChanged, this, &SavedPlansView::rebuild);
+    connect(&store_, &Store::unitsChanged, this, &SavedPlansView::fillTable);
+    rebuild();
+}
+
+SavedPlansView::~SavedPlansView() {
+    run_->cancel();
+}
+
+std::vector<ostrakel::PlanInput> SavedPlansView::listed() const {
+    std::vector<ostrakel::PlanInput> plans;
+    for (const auto& plan : store_.saved()) {
+        if (ostrakel::PlanListFilter::matches(plan, kind_)) {
+            plans.push_back(plan);
+        }
+    }
+    return plans;
+}
+
+std::optional<double> SavedPlansView::runtime(const ostrakel::PlanInput& plan) const {
+    const auto found = runtimes_.find(plan.id);
+    if (found == runtimes_.end() || !Store::sameCalculation(found->second.first, plan)) {
+        return std::nullopt;
+    }
+    return found->second.second;
+}
+
+void SavedPlansView::rebuild() {
+    count_->setText(q(ostrakel::I18n::text(savedCount, store_.saved().size())));
+    QVBoxLayout* body = Rebuild::freshContent(this, column_, body_);
+    column_->setStretchFactor(body_, 1);
+    body_->setObjectName("plans.body");
+    damaged_ = nullptr;
+    table_ = nullptr;
+    if (!store_.damagedPlans().empty()) {
+        damaged_ = new DamagedPlansBox(
+            store_.damagedPlans(),
+            [this](const ostrakel::DamagedPlanRecord& record) { store_.deleteDamagedPlan(record); },
+            [this](const QString& file, const QString& reason) {
+                store_.say(
+                    ostrakel::I18n::text(exportFailed, file.toStdString(), reason.toStdString()));
+            },
+            body_);
+        auto* band = new QVBoxLayout;
+        band->setContentsMargins(10, 0, 10, 6);
+        band->addWidget(damaged_);
+        body->addLayout(band);
+    }
+    if (store_.saved().empty()) {
+        auto* empty = new QWidget(body_);
+        empty->setObjectName("plans.empty");
+        auto* center = new QVBoxLayout(empty);
+        center->addStretch(1);
+        auto* icon = new QLabel(empty);
+        icon->setPixmap(symbolIcon("text-x-generic").pixmap(48, 48));
+        icon->setAlignment(Qt::AlignCenter);
+        center->addWidget(icon);
+        auto* title = new QLabel(Catalog::text(emptyTitle), empty);
+        QFont big = title->font();
+        big.setBold(true);
+        big.setPointSizeF(big.pointSizeF() * 1.3);
+        title->setFont(big);
+        title->setAlignment(Qt::AlignCenter);
+        center->addWidget(title);
+        auto* note = new QLabel(Catalog::text(emptyNote), empty);
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignCenter);
+        note->setForegroundRole(QPalette::PlaceholderText);
+        center->addWidget(note);
+        center->addStretch(1);
+        body->addWidget(empty, 1);
+        return;
+    }
+    table_ = new QTableWidget(body_);
+    table_->setObjectName("plans.table");
+    table_->setColumnCount(7);
+    table_->setHorizontalHeaderLabels({Catalog::text(427), Catalog::text(589), Catalog::text(175),
+                                       QStringLiteral("RT"), Catalog::text(194),
+                                       Catalog::text(savedAt), QString()});
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSortingEnabled(false);
+    table_->verticalHeader()->hide();
+    auto* head = table_->horizontalHeader();
+    const int widths[] = {240, 80, 130, 52, 120, 130, 170};
+    for (int c = 0; c < 7; ++c) {
+        head->resizeSection(c, widths[c]);
+    }
+    head->setMinimumSectionSize(44);
+    head->setSectionResizeMode(0, QHeaderView::Stretch);
+    head->setSectionResizeMode(6, QHeaderView::Fixed);
+    body->addWidget(table_, 1);
+    fillTable();
+}
+
+void SavedPlansView::fillTable() {
+    if (!table_) {
+        return;
+    }
+    const auto plans = listed();
+    table_->clearContents();
+    table_->setRowCount(static_cast<int>(plans.size()));
+    const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const std::string language = store_.language();
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const ostrakel::PlanInput& plan = plans[i];
+        const int row = static_cast<int>(i);
+        const QString stem = QStringLiteral("plans.row.%1.").arg(row);
+        // Names come from records and the server: always plain text in the cells.
+        auto* name = new QTableWidgetItem(q(plan.name));
+        name->setToolTip(q(plan.name).toHtmlEscaped());
+        table_->setItem(row, 0, name);
+        table_->setItem(row, 1, new QTableWidgetItem(q(ostrakel::PlanListFilter::modeLabel(plan))));
+        auto* levels = new QTableWidgetItem(levelsText(plan));
+        levels->setToolTip(levels->text());
+        table_->setItem(row, 2, levels);
+        auto* rt = new QTableWidgetItem(runtimeText(runtime(plan)));
+        rt->setFont(digits);
+        rt->setData(Qt::UserRole, q(plan.id.text()));
+        table_->setItem(row, 3, rt);
+        table_->setItem(row, 4, new QTableWidgetItem(gasesText(plan)));
+        table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt, language)));
+
+        auto* buttons = new QWidget(table_);
+        auto* line = new QHBoxLayout(buttons);
+        line->setContentsMargins(2, 0, 2, 0);
+        auto* open = new QPushButton(Catalog::text(openPlan), buttons);
+        open->setObjectName(stem + "open");
+        const ostrakel::PlanInput kept = plan;
+        connect(open, &QPushButton::clicked, this, [this, kept] {
+            store_.load(kept);
+            if (onOpen_) {
+                onOpen_();
+            }
+        });
+        const auto tool = [buttons, line](const char* icon, const QString& help,
+                                          const QString& objectName) {
+            auto* button = new QToolButton(buttons);
+            if (*icon) {
+                button->setIcon(symbolIcon(icon));
+            }
+            button->setToolTip(help);
+            button->setObjectName(objectName);
+            line->addWidget(button);
+            return button;
+        };
+        line->addWidget(open);
+        connect(tool("edit-copy", Catalog::text(duplicateHelp), stem + "dup"),
+                &QToolButton::clicked, this, [this, kept] { duplicate(kept); });
+        connect(tool("mail-send", Catalog::text(1181), stem + "share"), &QToolButton::clicked, this,
+                [this, kept] {
+                    auto* sheet = new SharePlanSheet(store_, kept, std::nullopt, this);
+                    sheet->setAttribute(Qt::WA_DeleteOnClose);
+                    sheet->open();
+                });
+        auto* remove = tool("", Catalog::text(556), stem + "delete");
+        remove->setIcon(symbolIcon(Symbol::minusCircle, QColor(0xd3, 0x2f, 0x2f), 16));
+        connect(remove, &QToolButton::clicked, this, [this, kept] { askDelete(kept); });
+        table_->setCellWidget(row, 6, buttons);
+    }
+}
+
+void SavedPlansView::duplicate(const ostrakel::PlanInput& plan) {
+    ostrakel::PlanInput copy = plan;
+    copy.id = ostrakel::Uuid::random();
+    copy.savedAt = ostrakel::Date::now();
+    copy.name = ostrakel::I18n::text(copyName, plan.name);
+    if (!ostrakel::isEditableDraft(copy)) {
+        return;
+    }
+    auto plans = store_.saved();
+    const auto at = std::find_if(plans.begin(), plans.end(),
+                                 [&plan](const ostrakel::PlanInput& p) { return p.id == plan.id; });
+    if (at == plans.end()) {
+        return;
+    }
+    plans.insert(at + 1, std::move(copy));
+    store_.setSaved(std::move(plans));
+    store_.persist();
+}
+
+void SavedPlansView::askDelete(const ostrakel::PlanInput& plan) {
+    if (question_) {
+        question_->close();
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QString(),
+                        q(ostrakel::I18n::text(deleteAsk, plan.name)), QMessageBox::NoButton, this);
+    box->setObjectName("plans.deleteAsk");
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* yes = box->addButton(Catalog::text(556), QMessageBox::DestructiveRole);
+    yes->setObjectName("plans.deleteAsk.delete");
+    box->addButton(QMessageBox::Cancel)->setObjectName("plans.deleteAsk.cancel");
+    const ostrakel::PlanInput pending = plan;
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes, pending](QAbstractButton* b) {
+        if (b == yes) {
+            store_.deletePlan(pending);
+        }
+    });
+    question_ = box;
+    box->open();
+}
+
+void SavedPlansView::paste() {
+    const QString text = QApplication::clipboard()->text();
+    store_.receivePlanText(text.toStdString(),
+                           [this, guard = QPointer<SavedPlansView>(this)](bool taken) {
+                               if (guard && taken && onOpen_) {
+                                   onOpen_();
+                               }
+                           });
+}
+
+void SavedPlansView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    failed_.clear();
+    nextRuntime();
+}
+
+void SavedPlansView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    run_->cancel();
+    running_ = false;
+}
+
+void SavedPlansView::nextRuntime() {
+    if (running_) {
+        run_->cancel();
+        running_ = false;
+    }
+    for (const auto& plan : store_.saved()) {
+        if (runtime(plan)) {
+            continue;
+        }
+        const auto bad = failed_.find(plan.id);
+        if (bad != failed_.end() && Store::sameCalculation(bad->second, plan)) {
+            continue;
+        }
+        running_ = true;
+        const ostrakel::PlanInput input = plan;
+        run_->start(
+            std::chrono::milliseconds(0), runTimeout,
+            [input](const ostrakel::CancellationToken&) { return ostrakel::Planning::plan(input); },
+            [this, input](const ostrakel::PlanResult& result) {
+                running_ = false;
+                if (result.error) {
+                    failed_.insert_or_assign(input.id, input);
+                } else {
+                    runtimes_.insert_or_assign(input.id, std::make_pair(input, result.runtimeMin));
+                    fillTable();
+                }
+                nextRuntime();
+            },
+            [this, input](std::exception_ptr) {
+                running_ = false;
+                failed_.insert_or_assign(input.id, input);
+                nextRuntime();
+            });
+        return;
+    }
+}
+
+} // namespace trevanor

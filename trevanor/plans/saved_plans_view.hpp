@@ -1,0 +1,84 @@
+// The saved plans as a table: filter by kind of dive, open, duplicate, share and delete, paste a
+// shared plan, the records that failed to load, and each plan's run time worked out in turn.
+#pragma once
+
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QLabel;
+class QMessageBox;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class ChoiceChips;
+class DamagedPlansBox;
+class OffMainRun;
+
+class SavedPlansView : public QWidget {
+    Q_OBJECT
+public:
+    /// `onOpen` runs after a plan was opened here (from a row or pasted).
+    SavedPlansView(Store& store, std::function<void()> onOpen, QWidget* parent = nullptr);
+    ~SavedPlansView() override;
+
+    int kind() const { return kind_; }
+    /// The plans the filter lets through, in saved order.
+    std::vector<ostrakel::PlanInput> listed() const;
+    /// Puts a renamed copy with a new id right after the plan and saves; nothing for a plan
+    /// that is not an editable draft or no longer saved.
+    void duplicate(const ostrakel::PlanInput& plan);
+    /// The run time worked out for this plan as it is now, if any.
+    std::optional<double> runtime(const ostrakel::PlanInput& plan) const;
+    QMessageBox* deleteQuestion() const { return question_; }
+    DamagedPlansBox* damagedBox() const { return damaged_; }
+
+    /// Cell texts.
+    static QString levelsText(const ostrakel::PlanInput& plan);
+    static QString gasesText(const ostrakel::PlanInput& plan);
+    static QString runtimeText(std::optional<double> minutes);
+
+    /// Set once by a screen that opens this page for cave plans; read and cleared here.
+    static bool& cavesOnlyOnce();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void rebuild();
+    void fillTable();
+    void askDelete(const ostrakel::PlanInput& plan);
+    void paste();
+    /// Works out the next plan that has no run time for its calculation input.
+    void nextRuntime();
+
+    Store& store_;
+    std::function<void()> onOpen_;
+    int kind_ = 0;
+    QVBoxLayout* column_;
+    ChoiceChips* chips_ = nullptr;
+    QLabel* count_ = nullptr;
+    QWidget* body_ = nullptr;
+    DamagedPlansBox* damaged_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QPointer<QMessageBox> question_;
+    /// Run times by plan id, with the plan they were worked out for: a plan saved again under
+    /// its id with another calculation input is worked out again.
+    std::map<ostrakel::Uuid, std::pair<ostrakel::PlanInput, double>> runtimes_;
+    std::map<ostrakel::Uuid, ostrakel::PlanInput> failed_;
+    OffMainRun* run_;
+    bool running_ = false;
+};
+
+} // namespace trevanor

@@ -1,0 +1,336 @@
+// One dive of the recreational series: verdict, five figures, the no-stop warning, the repeat
+// block, the gas facts at depth, the explanation, the warnings and the stops it requires.
+#include "trevanor/rec/rec_dive_card.hpp"
+
+#include "trevanor/controls/metric_card.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbols.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/controls/warnings_view.hpp"
+#include "trevanor/help/help_why_block.hpp"
+#include "trevanor/rec/rec_text.hpp"
+
+#include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/rec_basis.hpp"
+#include "ostrakel/deco/repetitive.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/no_deco_lines.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/help/help_why.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace trevanor {
+
+using ostrakel::UnitQuantity;
+namespace WD = ostrakel::WaterDensity;
+
+namespace {
+
+QLabel* line(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void tint(QLabel* label, const QColor& colour) {
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+QLabel* symbolLabel(Symbol symbol, const QColor& colour, QWidget* parent) {
+    auto* icon = new QLabel(parent);
+    icon->setPixmap(symbolIcon(symbol, colour, 16).pixmap(16, 16));
+    return icon;
+}
+
+std::string pressureText(double bar) {
+    return ostrakel::Units::number(bar, UnitQuantity::pressure) + " " +
+           ostrakel::Units::label(UnitQuantity::pressure);
+}
+
+} // namespace
+
+bool recHasStops(const ostrakel::PlanResult& result) {
+    return result.stopTimeMin > 0 || result.error.has_value();
+}
+
+double RecDiveCard::gasDensity(double fO2, double depthM, const ostrakel::DiveEnvironment& env) {
+    return (std::max(1.0 - fO2, 0.0) * 1.251 + fO2 * 1.428) * env.pressureAtDepth(depthM);
+}
+
+std::optional<std::int64_t> RecDiveCard::offeredMinutes(const RecCardData& in) {
+    const auto max = ostrakel::NoDecoLines::max(in.ndl, in.gasMax, in.dive.durationMin);
+    if (in.gasMaxSwitch) {
+        return max.minutes;
+    }
+    if (in.ndl >= 1 && in.ndl <= 300 && in.dive.durationMin != static_cast<double>(in.ndl)) {
+        return in.ndl;
+    }
+    return std::nullopt;
+}
+
+RecDiveCard::RecDiveCard(const RecCardData& in, std::function<void(std::int64_t)> setMinutes,
+                         QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("rec.card.%1").arg(in.index));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("trevanor--RecDiveCard { background: palette(base); "
+                                 "border-radius: 12px; }"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+
+    header(in);
+    cards(in);
+
+    const double bottom = in.dive.durationMin;
+    if (in.ndl > 0 && bottom > static_cast<double>(in.ndl)) {
+        const std::string depth = ostrakel::Units::number(in.dive.depthM, UnitQuantity::depth, 0) +
+                                  " " + ostrakel::Units::label(UnitQuantity::depth);
+        const auto entered = ostrakel::roundedInt64(bottom).value_or(0);
+        auto* warning = line(q(ostrakel::FourSectionNav::ndlExceeded(
+                                 in.index + 1, depth, in.ndl, entered, ostrakel::I18n::language())),
+                             "rec.ndlExceeded", this);
+        tint(warning, RecText::red);
+        column->addWidget(warning);
+    }
+
+    repetitive(in, setMinutes);
+    details(in);
+
+    auto* why = new HelpWhyBlock(QStringLiteral("rec.why.%1").arg(in.index), this);
+    if (in.whyInput) {
+        why->setChain(
+            ostrakel::HelpWhy::plan(*in.whyInput, in.result, ostrakel::HelpText::Mode::rec));
+    }
+    column->addWidget(why);
+
+    auto* warnings = new WarningsView(this);
+    warnings->setObjectName("rec.warnings");
+    warnings->setWarnings(in.result.warnings);
+    column->addWidget(warnings);
+
+    if (recHasStops(in.result)) {
+        auto* stops =
+            line(q(ostrakel::I18n::text(405, ostrakel::PlanFormatter::recStopsList(in.result))),
+                 "rec.stops", this);
+        tint(stops, RecText::red);
+        column->addWidget(stops);
+    }
+}
+
+void RecDiveCard::header(const RecCardData& in) {
+    auto* row = new QHBoxLayout;
+    auto* title = line(q(ostrakel::I18n::text(406, in.index + 1, RecText::whole(in.dive.depthM),
+                                              RecText::whole(in.dive.durationMin))),
+                       "rec.card.title", this);
+    title->setWordWrap(false);
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    title->setFont(font);
+    row->addWidget(title);
+    if (in.index > 0) {
+        auto* interval =
+            line(q(ostrakel::I18n::text(75, RecText::whole(in.dive.surfaceIntervalMin))),
+                 "rec.card.interval", this);
+        interval->setWordWrap(false);
+        interval->setForegroundRole(QPalette::PlaceholderText);
+        row->addWidget(interval);
+    }
+    row->addStretch(1);
+    const bool stops = recHasStops(in.result);
+    const QColor colour = stops ? RecText::red : RecText::green;
+    row->addWidget(
+        symbolLabel(stops ? Symbol::dangerOctagonFill : Symbol::checkmark, colour, this));
+    auto* verdict = line(Catalog::text(stops ? 74 : 407), "rec.card.verdict", this);
+    verdict->setWordWrap(false);
+    QFont bold = verdict->font();
+    bold.setBold(true);
+    verdict->setFont(bold);
+    tint(verdict, colour);
+    row->addWidget(verdict);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void RecDiveCard::cards(const RecCardData& in) {
+    const ostrakel::PlanResult& r = in.result;
+    const QColor primary = palette().color(QPalette::WindowText);
+    const QColor accent = palette().color(QPalette::Highlight);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+
+    const QString prime = QStringLiteral("′");
+    auto* ndl = new MetricCard(
+        Catalog::text(408), QString::number(in.ndl) + prime, Catalog::text(409),
+        static_cast<double>(in.ndl) >= in.dive.durationMin ? RecText::green : RecText::red, this);
+    ndl->setObjectName("rec.metric.ndl");
+    const bool negative = r.ndlAtBottomMin < 0;
+    auto* atBottom = new MetricCard(Catalog::text(410),
+                                    negative ? Catalog::text(RecText::ndlGone)
+                                             : QString::number(r.ndlAtBottomMin) + prime,
+                                    Catalog::text(411), negative ? RecText::red : primary, this);
+    atBottom->setObjectName("rec.metric.ndlAtBottom");
+
+    QString safety;
+    if (recHasStops(r)) {
+        safety = q(ostrakel::PlanFormatter::recStopsValue(r));
+    } else if (in.owUi) {
+        safety = q(ostrakel::NoDecoLines::safety(recSettings(in.state)));
+    } else {
+        safety = Catalog::text(412);
+    }
+    auto* runtime = new MetricCard(QStringLiteral("Runtime"),
+                                   q(ostrakel::PlanFormatter::minutes(r.runtimeMin)) + prime,
+                                   safety, accent, this);
+    runtime->setObjectName("rec.metric.runtime");
+
+    QString gasValue = QStringLiteral("—");
+    QString gasLeft;
+    QColor gasTint = primary;
+    if (!r.gasUsage.empty()) {
+        const auto& use = r.gasUsage.front();
+        gasValue = q(pressureText(use.barUsed));
+        const double left = use.barRemaining;
+        if (left < -0.5) {
+            gasLeft = q(ostrakel::I18n::text(1747, pressureText(std::ceil(-1e-9 - left))));
+        } else {
+            gasLeft = q(ostrakel::I18n::text(85, pressureText(std::max(left, 0.0))));
+        }
+        gasTint = use.sufficient ? primary : RecText::red;
+    }
+    auto* gas = new MetricCard(Catalog::text(83), gasValue, gasLeft, gasTint, this);
+    gas->setObjectName("rec.metric.gas");
+
+    const auto otu = ostrakel::truncatedInt64(r.otu);
+    auto* cns = new MetricCard(QStringLiteral("CNS / OTU"),
+                               QString::number(ostrakel::PlanFormatter::cnsPercent(r.cns)) +
+                                   QStringLiteral("%"),
+                               otu ? QStringLiteral("OTU %1").arg(*otu) : QStringLiteral("OTU —"),
+                               r.cns > 80 ? RecText::red : primary, this);
+    cns->setObjectName("rec.metric.cns");
+
+    const std::array<MetricCard*, 5> all = {ndl, atBottom, runtime, gas, cns};
+    for (int i = 0; i < 5; ++i) {
+        // Five narrow cards: their words wrap rather than being cut.
+        for (auto* label : all[static_cast<std::size_t>(i)]->findChildren<QLabel*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->objectName() == QLatin1String("title") ||
+                label->objectName() == QLatin1String("subtitle")) {
+                label->setWordWrap(true);
+            }
+        }
+        grid->addWidget(all[static_cast<std::size_t>(i)], 0, i);
+        grid->setColumnStretch(i, 1);
+        all[static_cast<std::size_t>(i)]->setMinimumWidth(10);
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+}
+
+void RecDiveCard::repetitive(const RecCardData& in, const std::function<void(std::int64_t)>& set) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    const auto max = ostrakel::NoDecoLines::max(in.ndl, in.gasMax, in.dive.durationMin);
+    const auto minutes = offeredMinutes(in);
+    if (minutes && in.index >= 0 && static_cast<std::size_t>(in.index) < in.state.dives.size()) {
+        const QString label = in.gasMaxSwitch && max.gasLabel
+                                  ? q(*max.gasLabel)
+                                  : q(ostrakel::I18n::text(882, *minutes));
+        auto* button = new QPushButton(label, this);
+        button->setObjectName("rec.setLimit");
+        const std::int64_t chosen = *minutes;
+        connect(button, &QPushButton::clicked, this, [set, chosen] { set(chosen); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    if (in.gasMaxSwitch && max.note) {
+        auto* note = line(q(*max.note), "rec.gasNote", this);
+        TextStyles::note(note);
+        column->addWidget(note);
+    }
+    if (in.index >= 1) {
+        if (in.minInterval) {
+            const std::int64_t need = *in.minInterval;
+            auto* interval =
+                line(need != 0 ? q(ostrakel::I18n::text(883, need)) : Catalog::text(884),
+                     "rec.minInterval", this);
+            const bool short_ = need > 0 && in.dive.surfaceIntervalMin < static_cast<double>(need);
+            if (short_) {
+                tint(interval, RecText::red);
+            } else {
+                interval->setForegroundRole(QPalette::PlaceholderText);
+            }
+            column->addWidget(interval);
+        } else if (in.previousClean && in.minIntervalCount == in.state.dives.size()) {
+            auto* none = line(Catalog::text(885), "rec.noInterval", this);
+            tint(none, RecText::red);
+            column->addWidget(none);
+        }
+        std::vector<double> depths;
+        depths.reserve(in.state.dives.size());
+        for (const auto& dive : in.state.dives) {
+            depths.push_back(dive.depthM);
+        }
+        if (ostrakel::Repetitive::isDeeperThanPrevious(depths, in.index)) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(symbolLabel(Symbol::warningTriangleFill, RecText::orange, this));
+            auto* deeper = line(Catalog::text(886), "rec.deeper", this);
+            tint(deeper, RecText::orange);
+            row->addWidget(deeper, 1);
+            column->addLayout(row);
+        }
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(column);
+}
+
+void RecDiveCard::details(const RecCardData& in) {
+    const double fO2 = static_cast<double>(in.state.gasO2) / 100.0;
+    const ostrakel::Gas gas(fO2, 0);
+    const auto env = in.state.env();
+    const double depth = in.dive.depthM;
+    const double pp = ostrakel::GasTools::ppO2(gas, depth, env);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto* ppLabel = line(QStringLiteral("ppO₂ ") + q(WD::decimalText(pp, 2)), "rec.ppO2", this);
+    if (pp > 1.4) {
+        tint(ppLabel, RecText::red);
+    }
+    auto* ead =
+        line(q(ostrakel::I18n::text(86, RecText::whole(ostrakel::GasTools::ead(gas, depth, env)))),
+             "rec.ead", this);
+    auto* density =
+        line(q(ostrakel::I18n::text(414, WD::decimalText(gasDensity(fO2, depth, env), 1))),
+             "rec.density", this);
+    auto* deco =
+        line(q(ostrakel::I18n::text(415, ostrakel::PlanFormatter::minutes(in.result.decoTimeMin))),
+             "rec.deco", this);
+    for (QLabel* label : {ppLabel, ead, density, deco}) {
+        label->setWordWrap(false);
+        row->addWidget(label);
+    }
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+} // namespace trevanor

@@ -1,0 +1,249 @@
+// The pair of breathing-rate factor fields (bottom and ascent) with their error and summary
+// lines, shared by the settings and the recreational planner.
+#include "trevanor/rec/rmv_factor_fields.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/text_styles.hpp"
+
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/ow_ui_text.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+namespace trevanor {
+
+namespace {
+
+double hundredths(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+bool commaLanguage() {
+    const std::string language = ostrakel::I18n::language();
+    return language != "en" && !language.starts_with("zh");
+}
+
+/// The whole trimmed text as a number, a comma read as a decimal point.
+std::optional<double> parsed(const QString& text) {
+    std::string plain = text.trimmed().toStdString();
+    for (char& c : plain) {
+        if (c == ',') {
+            c = '.';
+        }
+    }
+    double value = 0;
+    const char* end = plain.data() + plain.size();
+    const auto [ptr, ec] = std::from_chars(plain.data(), end, value);
+    if (plain.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+namespace RmvFactorText {
+
+std::string show(double factor) {
+    const double b = hundredths(factor);
+    std::string text;
+    if (!std::isfinite(b)) {
+        return "—";
+    }
+    if (b == std::floor(b)) {
+        text =
+            fmt::format("{}", ostrakel::clampedInt64(b, std::numeric_limits<std::int64_t>::min(),
+                                                     std::numeric_limits<std::int64_t>::max(), 0));
+    } else if (std::fabs(b * 10.0 - std::round(b * 10.0)) > 1e-9) {
+        text = fmt::format("{:.2f}", b);
+    } else {
+        text = fmt::format("{:.1f}", b);
+    }
+    if (commaLanguage()) {
+        for (char& c : text) {
+            if (c == '.') {
+                c = ',';
+            }
+        }
+    }
+    return text;
+}
+
+std::string chain(double bottomFactor, double decoFactor, double sacBottom) {
+    namespace WD = ostrakel::WaterDensity;
+    return ostrakel::OwUiText::text("cpRmvFactors", WD::decimalText(bottomFactor, 1),
+                                    WD::decimalText(decoFactor, 1), WD::decimalText(sacBottom, 1),
+                                    WD::decimalText(bottomFactor * sacBottom, 1));
+}
+
+} // namespace RmvFactorText
+
+/// One factor entry: it stores a usable text as it is typed and follows its value only while
+/// the user is not typing in it.
+class RmvFactorField : public QWidget {
+public:
+    RmvFactorField(const QString& label, double value, double rule, QWidget* parent)
+        : QWidget(parent), rule_(rule), edit_(new QLineEdit(this)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto* caption = new QLabel(label, this);
+        TextStyles::note(caption);
+        column->addWidget(caption);
+        edit_->setFixedWidth(80);
+        edit_->setText(q(RmvFactorText::show(value)));
+        edit_->installEventFilter(this);
+        column->addWidget(edit_);
+    }
+    QLineEdit* edit() const { return edit_; }
+    void follow(double value) {
+        if (!edit_->hasFocus()) {
+            edit_->setText(q(RmvFactorText::show(value)));
+        }
+    }
+    double rule() const { return rule_; }
+
+    std::function<void(const QString&)> onText;
+    std::function<void()> onFinish;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && event->type() == QEvent::FocusOut && onFinish) {
+            onFinish();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    double rule_;
+    QLineEdit* edit_;
+};
+
+std::optional<double> RmvFactorFields::read(const QString& text, double rule) {
+    if (text.trimmed().isEmpty()) {
+        return rule;
+    }
+    const auto number = parsed(text);
+    if (!number || !std::isfinite(*number) || *number < 0.5 || *number > 4.0) {
+        return std::nullopt;
+    }
+    return hundredths(*number);
+}
+
+RmvFactorFields::RmvFactorFields(double bottom, double deco, double sacBottom, QWidget* parent)
+    : QWidget(parent), bottom_(bottom), deco_(deco), sacBottom_(sacBottom) {
+    setObjectName("rmvFactors");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    // Two 80-point fields side by side fit every column that shows them.
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(12);
+    bottomField_ =
+        new RmvFactorField(q(ostrakel::OwUiText::text("owFactorBottom")), bottom, bottomRule, this);
+    bottomField_->edit()->setObjectName("rmvFactors.bottom");
+    decoField_ =
+        new RmvFactorField(q(ostrakel::OwUiText::text("owFactorDeco")), deco, decoRule, this);
+    decoField_->edit()->setObjectName("rmvFactors.deco");
+    fields->addWidget(bottomField_);
+    fields->addWidget(decoField_);
+    fields->addStretch(1);
+    column->addLayout(fields);
+    error_ = new QLabel(this);
+    error_->setObjectName("breathFactorErr");
+    TextStyles::caption(error_);
+    error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+    summary_ = new QLabel(this);
+    summary_->setObjectName("breathFactors");
+    TextStyles::note(summary_);
+    column->addWidget(summary_);
+    refreshSummary();
+
+    const auto wire = [this](RmvFactorField* field, bool isBottom) {
+        field->onText = [this, field, isBottom](const QString& text) {
+            const auto value = read(text, field->rule());
+            if (!value) {
+                return;
+            }
+            setError(std::nullopt);
+            double& kept = isBottom ? bottom_ : deco_;
+            if (*value != kept) {
+                kept = *value;
+                refreshSummary();
+                if (isBottom) {
+                    emit bottomEdited(*value);
+                } else {
+                    emit decoEdited(*value);
+                }
+            }
+        };
+        field->onFinish = [this, field, isBottom] {
+            const double kept = isBottom ? bottom_ : deco_;
+            if (read(field->edit()->text(), field->rule())) {
+                field->edit()->setText(q(RmvFactorText::show(kept)));
+            } else {
+                setError(
+                    q(ostrakel::OwUiText::text("owFactorNotSaved", RmvFactorText::show(kept))));
+            }
+        };
+        connect(field->edit(), &QLineEdit::textEdited, this,
+                [field](const QString& text) { field->onText(text); });
+    };
+    wire(bottomField_, true);
+    wire(decoField_, false);
+}
+
+RmvFactorFields::~RmvFactorFields() {
+    // The entries lose the focus while they are destroyed, after this object has gone.
+    bottomField_->onFinish = nullptr;
+    decoField_->onFinish = nullptr;
+}
+
+void RmvFactorFields::setValues(double bottom, double deco, double sacBottom) {
+    bottom_ = bottom;
+    deco_ = deco;
+    sacBottom_ = sacBottom;
+    bottomField_->follow(bottom);
+    decoField_->follow(deco);
+    refreshSummary();
+}
+
+QString RmvFactorFields::error() const {
+    return error_->isVisibleTo(this) ? error_->text() : QString();
+}
+
+QLineEdit* RmvFactorFields::bottomEdit() const {
+    return bottomField_->edit();
+}
+
+QLineEdit* RmvFactorFields::decoEdit() const {
+    return decoField_->edit();
+}
+
+void RmvFactorFields::setError(const std::optional<QString>& message) {
+    error_->setText(message.value_or(QString()));
+    error_->setVisible(message.has_value());
+}
+
+void RmvFactorFields::refreshSummary() {
+    summary_->setText(q(RmvFactorText::chain(bottom_, deco_, sacBottom_)));
+}
+
+} // namespace trevanor

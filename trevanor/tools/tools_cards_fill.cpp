@@ -1,0 +1,255 @@
+// The gas tools' blending and top-up cards.
+#include "trevanor/tools/tools_view.hpp"
+
+#include "trevanor/controls/cylinder_size_field.hpp"
+#include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/gas_editor.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_text.hpp"
+
+#include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/gas/gas_cost.hpp"
+#include "ostrakel/gas/gas_prices.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace trevanor {
+
+namespace GT = ostrakel::GasTools;
+namespace WD = ostrakel::WaterDensity;
+using ToolsText::line;
+
+namespace {
+
+constexpr std::array<int, 4> topGases = {21, 32, 36, 100};
+
+QString topGasName(int o2) {
+    switch (o2) {
+    case 21:
+        return Catalog::text(95);
+    case 100:
+        return QStringLiteral("O₂");
+    default:
+        return QStringLiteral("EAN%1").arg(o2);
+    }
+}
+
+QLabel* fixedCaption(int id, int width, QWidget* parent) {
+    auto* label = new QLabel(Catalog::text(id), parent);
+    label->setFixedWidth(width);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QWidget* ToolsView::blend() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto gasRow = [this, content, column](int caption, ostrakel::Gas Inputs::*gas,
+                                                const char* stem, double Inputs::*bar,
+                                                double lowerBar) {
+        auto* row = new FlowLayout(8, 6);
+        auto* label = fixedCaption(caption, 60, content);
+        label->setAlignment(Qt::AlignCenter);
+        row->addWidget(label);
+        auto* editor = new GasEditor(in_.*gas, false, content);
+        editor->setStem(QStringLiteral("tools.blend.") + QString::fromLatin1(stem));
+        connect(editor, &GasEditor::gasEdited, this, [this, gas](const ostrakel::Gas& g) {
+            in_.*gas = g;
+            refresh();
+        });
+        row->addWidget(editor);
+        row->addWidget(field((std::string("blend.") + stem + "Bar").c_str(), {}, 10, lowerBar, 300,
+                             {}, 0, false, true, false, bar, content));
+        column->addLayout(row);
+    };
+    gasRow(ToolsText::blendNow, &Inputs::startGas, "start", &Inputs::startBar, 0);
+    gasRow(ToolsText::blendTarget, &Inputs::targetGas, "target", &Inputs::targetBar, 10);
+    auto* pickRow = new FlowLayout(8, 6);
+    pickRow->addWidget(new QLabel(Catalog::text(ToolsText::topGas), content));
+    auto* pick = new QComboBox(content);
+    pick->setObjectName("tools.blend.top");
+    pick->setFocusPolicy(Qt::StrongFocus);
+    for (int o2 : topGases) {
+        pick->addItem(topGasName(o2), o2);
+    }
+    pick->setCurrentIndex(0);
+    connect(pick, &QComboBox::activated, this, [this, pick](int index) {
+        in_.topO2 = pick->itemData(index).toInt();
+        refresh();
+    });
+    pickRow->addWidget(pick);
+    column->addLayout(pickRow);
+
+    auto* amounts = new QVBoxLayout;
+    column->addLayout(amounts);
+    results_["blend"] = {amounts, nullptr};
+    fillSize_ = new CylinderSizeField({.label = Catalog::text(1287),
+                                       .lowerLitres = 1,
+                                       .upperLitres = 40,
+                                       .width = 64,
+                                       .help = {}},
+                                      in_.fillL, in_.targetBar, content);
+    fillSize_->setStem("tools.blend.fill");
+    connect(fillSize_, &CylinderSizeField::litresEdited, this, [this](double litres) {
+        in_.fillL = litres;
+        refresh();
+    });
+    column->addWidget(fillSize_);
+    auto* cost = new QVBoxLayout;
+    column->addLayout(cost);
+    results_["blendCost"] = {cost, nullptr};
+    return content;
+}
+
+void ToolsView::refreshBlend() {
+    QVBoxLayout* column = results("blend");
+    QVBoxLayout* costColumn = results("blendCost");
+    QWidget* parent = column->parentWidget();
+    const auto r = GT::blend(in_.startGas, in_.startBar, in_.targetGas, in_.targetBar,
+                             ostrakel::Gas(in_.topO2 / 100.0, 0));
+    fillSize_->setVisible(r.isPossible);
+    if (!r.isPossible) {
+        auto* impossible =
+            line(Catalog::text(ToolsText::notPossible), "tools.blend.impossible", parent);
+        ToolsText::tint(impossible, ResultWidgets::Colours::red);
+        column->addWidget(impossible);
+        return;
+    }
+    if (r.drainTo) {
+        column->addWidget(
+            line(q(ostrakel::I18n::text(ToolsText::drainTo, ToolsText::whole(*r.drainTo))),
+                 "tools.blend.drain", parent, true));
+    }
+    column->addWidget(line(q(ostrakel::I18n::text(ToolsText::addHe, WD::decimalText(r.addHe, 1))),
+                           "tools.blend.he", parent, true));
+    column->addWidget(line(q(ostrakel::I18n::text(ToolsText::addO2, WD::decimalText(r.addO2, 1))),
+                           "tools.blend.o2", parent, true));
+    column->addWidget(
+        line(q(ostrakel::I18n::text(ToolsText::addTop, topGasName(in_.topO2).toStdString(),
+                                    WD::decimalText(r.addTop, 1))),
+             "tools.blend.top", parent, true));
+    fillSize_->setValue(in_.fillL, in_.targetBar);
+    fillSize_->refresh();
+
+    const ostrakel::GasPrices& prices = store_.gasPrices();
+    if (prices.heliumPerL > 0 || prices.oxygenPerL > 0 || prices.airPerL > 0 ||
+        prices.fillFee > 0) {
+        const double helium = r.addHe * in_.fillL * prices.heliumPerL;
+        const double oxygen = r.addO2 * in_.fillL * prices.oxygenPerL;
+        const double top = ostrakel::GasCost::ofGas(r.topGas, in_.fillL * r.addTop, prices);
+        const double total = top + (oxygen + helium) + prices.fillFee;
+        costColumn->addWidget(
+            line(q(ostrakel::I18n::text(1283, ostrakel::GasCost::format(total, prices))),
+                 "tools.blend.cost", parent, true));
+    } else {
+        auto* none = line(Catalog::text(1286), "tools.blend.noPrices", parent);
+        TextStyles::note(none);
+        costColumn->addWidget(none);
+    }
+    const bool addsUp = ToolsMath::blendAddsUp(r, in_.startBar, in_.targetBar);
+    auto* check =
+        line(addsUp ? q(ostrakel::I18n::text(ToolsText::addsUp, ToolsText::whole(in_.targetBar)))
+                    : Catalog::text(ToolsText::notPossible),
+             "tools.blend.check", parent);
+    TextStyles::caption(check);
+    if (addsUp) {
+        check->setForegroundRole(QPalette::PlaceholderText);
+    } else {
+        ToolsText::tint(check, ResultWidgets::Colours::red);
+    }
+    costColumn->addWidget(check);
+}
+
+QWidget* ToolsView::topUp() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    const auto mixRow = [this, content, column](int caption, const char* stem, double Inputs::*o2,
+                                                double Inputs::*he) {
+        auto* row = new FlowLayout(8, 6);
+        row->addWidget(fixedCaption(caption, 120, content));
+        const std::string base = std::string("topUp.") + stem;
+        row->addWidget(field((base + "O2").c_str(), QStringLiteral("O₂"), 1, 0, 100, "%", 1, false,
+                             false, false, o2, content));
+        row->addWidget(field((base + "He").c_str(), QStringLiteral("He"), 5, 0, 100, "%", 1, false,
+                             false, false, he, content));
+        column->addLayout(row);
+    };
+    const auto barRow = [this, content, column](int label, const char* stem, double lower,
+                                                double Inputs::*bar) {
+        auto* row = new FlowLayout(8, 6);
+        row->addWidget(field(stem, Catalog::text(label), 10, lower, 300, {}, 0, false, true, false,
+                             bar, content));
+        column->addLayout(row);
+    };
+    mixRow(2641, "start", &Inputs::tuO2, &Inputs::tuHe);
+    barRow(2642, "topUp.startBar", 0, &Inputs::tuBar);
+    mixRow(2643, "add", &Inputs::tuAddO2, &Inputs::tuAddHe);
+    barRow(2644, "topUp.final", 1, &Inputs::tuFinal);
+    auto* result = new QVBoxLayout;
+    column->addLayout(result);
+    results_["topUp"] = {result, nullptr};
+    auto* caption = line(Catalog::text(2649), "tools.topUp.caption", content);
+    TextStyles::note(caption);
+    column->addWidget(caption);
+    return content;
+}
+
+void ToolsView::refreshTopUp() {
+    QVBoxLayout* column = results("topUp");
+    QWidget* parent = column->parentWidget();
+    const auto outcome =
+        GT::topUp(in_.tuO2, in_.tuHe, in_.tuBar, in_.tuAddO2, in_.tuAddHe, in_.tuFinal);
+    if (const auto* error = std::get_if<GT::TopUpError>(&outcome)) {
+        auto* shown =
+            line(q(ostrakel::I18n::text(GT::messageId(*error).value)), "tools.topUp.error", parent);
+        ToolsText::tint(shown, ResultWidgets::Colours::red);
+        column->addWidget(shown);
+        return;
+    }
+    const auto& t = std::get<GT::TopUpResult>(outcome);
+    auto* mix = line(q(ostrakel::TopUpText::resultText(t)), "tools.topUp.result", parent, true);
+    QFont big = mix->font();
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    mix->setFont(big);
+    column->addWidget(mix);
+    column->addWidget(
+        line(q(ostrakel::I18n::text(
+                 2646, ostrakel::Units::number(t.addedBar, ostrakel::UnitQuantity::pressure) + " " +
+                           ostrakel::Units::label(ostrakel::UnitQuantity::pressure))),
+             "tools.topUp.added", parent));
+    if (t.o2Percent / 100.0 > 0) {
+        const auto water = env();
+        const ostrakel::Gas g = t.gas();
+        const double m14 = GT::modShown(g, 1.4, water, 0);
+        const double m16 = GT::modShown(g, 1.6, water, 0);
+        column->addWidget(line(q(ostrakel::I18n::text(2647, ToolsText::depth(m14).toStdString(),
+                                                      ToolsText::depth(m16).toStdString())),
+                               "tools.topUp.mod", parent, true));
+        const double rho = ToolsMath::density(g, m14, water);
+        auto* atMod = line(q(ostrakel::I18n::text(
+                               2648, ToolsText::depth(GT::end(g, m14, water, true)).toStdString(),
+                               ToolsText::density(rho).toStdString())),
+                           "tools.topUp.atMod", parent);
+        ToolsText::tint(atMod,
+                        ToolsText::densityColour(rho, palette().color(QPalette::WindowText)));
+        column->addWidget(atMod);
+    }
+}
+
+} // namespace trevanor

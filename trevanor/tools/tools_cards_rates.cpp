@@ -1,0 +1,138 @@
+// The gas tools' minimum-gas and measured breathing-rate cards.
+#include "trevanor/tools/tools_view.hpp"
+
+#include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_text.hpp"
+
+#include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+namespace WD = ostrakel::WaterDensity;
+using ToolsText::line;
+
+namespace {
+
+ostrakel::PlanSettings minimumGasSettings(double rate) {
+    ostrakel::PlanSettings settings;
+    settings.sacBottom = rate;
+    settings.sacDeco = rate;
+    return settings;
+}
+
+} // namespace
+
+QWidget* ToolsView::minimumGas() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* depths = new FlowLayout(8, 6);
+    depths->addWidget(field("minGas.depth", Catalog::text(ToolsText::problemAt), 3, 6, 150, {}, 0,
+                            true, false, false, &Inputs::mgDepth, content));
+    depths->addWidget(field("minGas.to", Catalog::text(ToolsText::ascendTo), 3, 0, 100, {}, 0, true,
+                            false, false, &Inputs::mgTo, content));
+    column->addLayout(depths);
+    auto* rateRow = new FlowLayout(8, 6);
+    rateRow->addWidget(field("minGas.sac", Catalog::text(ToolsText::rate), 1, 5, 60, {}, 0, false,
+                             false, true, &Inputs::mgSac, content));
+    column->addLayout(rateRow);
+    auto* result = new QVBoxLayout;
+    column->addLayout(result);
+    results_["minGas"] = {result, nullptr};
+    auto* note = line(Catalog::text(ToolsText::minimumGasNote), "tools.minGas.note", content);
+    TextStyles::note(note);
+    column->addWidget(note);
+    auto* rule = new QFrame(content);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    column->addWidget(rule);
+    column->addWidget(line(
+        q(ostrakel::I18n::text(ToolsText::thirds, ToolsText::whole(133), ToolsText::whole(100))),
+        "tools.minGas.thirds", content));
+    return content;
+}
+
+void ToolsView::refreshMinimumGas() {
+    QVBoxLayout* column = results("minGas");
+    QWidget* parent = column->parentWidget();
+    const auto settings = minimumGasSettings(in_.mgSac);
+    for (const auto& rule : ostrakel::GasRule::lines(settings)) {
+        auto* shown = line(q(rule), "tools.minGas.rule", parent);
+        TextStyles::note(shown);
+        column->addWidget(shown);
+    }
+    const double litres = ToolsMath::minimumGas(in_.mgDepth, in_.mgTo, settings.calcSacBottom(),
+                                                settings.calcSacDeco(), env());
+    auto* total =
+        line(q(ostrakel::I18n::text(ToolsText::minimumGasValue, ToolsText::whole(litres))),
+             "tools.minGas.litres", parent, true);
+    QFont big = total->font();
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    total->setFont(big);
+    column->addWidget(total);
+    column->addWidget(line(
+        q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24),
+                               ToolsText::whole(litres / 11.1), ToolsText::whole(litres / 15))),
+        "tools.minGas.bar", parent));
+}
+
+double ToolsView::measuredRate() const {
+    return ToolsMath::breathingRate(in_.sacBar, in_.sacL, in_.sacMin, in_.sacDepth, env());
+}
+
+QWidget* ToolsView::breathing() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* first = new FlowLayout(8, 6);
+    first->addWidget(field("sac.bar", Catalog::text(ToolsText::pressureUsed), 5, 1, 300, {}, 0,
+                           false, true, false, &Inputs::sacBar, content));
+    first->addWidget(field("sac.litres", Catalog::text(ToolsText::cylinderVolume), 1, 1, 40,
+                           ostrakel::I18n::text(98), 1, false, false, false, &Inputs::sacL,
+                           content));
+    column->addLayout(first);
+    auto* second = new FlowLayout(8, 6);
+    second->addWidget(field("sac.minutes", Catalog::text(ToolsText::diveTime), 5, 1, 300,
+                            ostrakel::I18n::text(35), 0, false, false, false, &Inputs::sacMin,
+                            content));
+    second->addWidget(field("sac.depth", Catalog::text(ToolsText::averageDepth), 1, 0, 100, {}, 0,
+                            true, false, false, &Inputs::sacDepth, content));
+    column->addLayout(second);
+    auto* result = new QVBoxLayout;
+    column->addLayout(result);
+    results_["sac"] = {result, nullptr};
+    return content;
+}
+
+void ToolsView::refreshBreathing() {
+    QVBoxLayout* column = results("sac");
+    QWidget* parent = column->parentWidget();
+    const double rate = measuredRate();
+    auto* shown = line(q(ostrakel::I18n::text(ToolsText::sacValue, WD::decimalText(rate, 1))),
+                       "tools.sac.rate", parent, true);
+    QFont big = shown->font();
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    shown->setFont(big);
+    column->addWidget(shown);
+    auto* use = new QPushButton(Catalog::text(ToolsText::useRate), parent);
+    use->setObjectName("tools.sac.use");
+    connect(use, &QPushButton::clicked, this, [this, rate] { store_.takeToolRate(rate); });
+    auto* row = new FlowLayout(8, 6);
+    row->addWidget(use);
+    column->addLayout(row);
+}
+
+} // namespace trevanor

@@ -1,0 +1,34 @@
+// The small sums of the gas tools that are not the core's own: gas density with its warning
+// level, the two-diver minimum gas, a measured breathing rate and the blend check.
+#pragma once
+
+#include "ostrakel/deco/blend_result.hpp"
+#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/environment.hpp"
+
+namespace trevanor::ToolsMath {
+
+/// g/L at the depth: helium, nitrogen and oxygen at 1 bar times the ambient pressure.
+double density(const ostrakel::Gas& gas, double depthM, const ostrakel::DiveEnvironment& env);
+
+/// Above 5.2 g/L a dense gas (orange), above 6.2 too dense (red); both limits strict.
+enum class DensityLevel { fine, dense, tooDense };
+DensityLevel densityLevel(double gramsPerLitre);
+
+/// The density the water field shows: the environment's own when set, finite and within
+/// 1.000 … 1.050 kg/L after rounding to three decimals, else its water type's standard one.
+double densityForField(const ostrakel::DiveEnvironment& env);
+
+/// Litres at the surface for two divers: one minute at the problem's depth at the bottom rate
+/// and the ascent at 9 m/min to `toM` at the mean pressure and the ascent rate.
+double minimumGas(double depthM, double toM, double bottomRate, double ascentRate,
+                  const ostrakel::DiveEnvironment& env);
+
+/// L/min at the surface from a dive's pressure drop; 0 for a time of 0 or less.
+double breathingRate(double bar, double litres, double minutes, double avgDepthM,
+                     const ostrakel::DiveEnvironment& env);
+
+/// The blend's parts add up to the target within half a bar.
+bool blendAddsUp(const ostrakel::GasTools::BlendResult& blend, double startBar, double targetBar);
+
+} // namespace trevanor::ToolsMath

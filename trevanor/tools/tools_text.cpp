@@ -1,0 +1,64 @@
+// The catalogue texts of the gas tools and the few ways their cards write numbers.
+#include "trevanor/tools/tools_text.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/tools/tools_math.hpp"
+
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QLabel>
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace trevanor::ToolsText {
+
+std::string whole(double value) {
+    if (!std::isfinite(value)) {
+        return "—";
+    }
+    return fmt::format("{:.0f}", value);
+}
+
+QString depth(double metres) {
+    return q(ostrakel::I18n::text(depthText, whole(metres)));
+}
+
+QString density(double gramsPerLitre) {
+    return q(
+        ostrakel::I18n::text(densityValue, ostrakel::WaterDensity::decimalText(gramsPerLitre, 2)));
+}
+
+QColor densityColour(double gramsPerLitre, const QColor& primary) {
+    switch (ToolsMath::densityLevel(gramsPerLitre)) {
+    case ToolsMath::DensityLevel::fine:
+        return primary;
+    case ToolsMath::DensityLevel::dense:
+        return ResultWidgets::Colours::orange;
+    case ToolsMath::DensityLevel::tooDense:
+        return ResultWidgets::Colours::red;
+    }
+    return primary;
+}
+
+QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+void tint(QLabel* label, const QColor& colour) {
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+} // namespace trevanor::ToolsText

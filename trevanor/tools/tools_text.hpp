@@ -1,0 +1,68 @@
+// The catalogue texts of the gas tools and the few ways their cards write numbers.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <string>
+
+class QLabel;
+class QWidget;
+
+namespace trevanor::ToolsText {
+
+inline constexpr int gasAtDepth = 239;
+inline constexpr int modAt = 240;   ///< {0}: ppO₂
+inline constexpr int ppO2At = 241;  ///< {0}: depth
+inline constexpr int endO2 = 242;   ///< oxygen narcotic
+inline constexpr int endNoO2 = 243; ///< oxygen not narcotic
+inline constexpr int densityRow = 244;
+inline constexpr int densityValue = 245; ///< {0}: g/L
+inline constexpr int surfaceRow = 246;
+inline constexpr int breathable = 248;
+inline constexpr int bestMix = 249;
+inline constexpr int bestMixValue = 250; ///< {0}: gas name
+inline constexpr int useInPlan = 252;
+inline constexpr int blend = 253;
+inline constexpr int blendNow = 254;
+inline constexpr int blendTarget = 255;
+inline constexpr int drainTo = 257; ///< {0}: bar
+inline constexpr int addHe = 258;   ///< {0}: bar
+inline constexpr int addO2 = 259;   ///< {0}: bar
+inline constexpr int addTop = 260;  ///< {0}: gas, {1}: bar
+inline constexpr int minimumGas = 261;
+inline constexpr int problemAt = 262;
+inline constexpr int ascendTo = 263;
+inline constexpr int rate = 264;
+inline constexpr int minimumGasValue = 265; ///< {0}: litres
+inline constexpr int sacFromDive = 268;
+inline constexpr int sacValue = 272; ///< {0}: L/min
+inline constexpr int useRate = 273;
+inline constexpr int cylinderVolume = 442;
+inline constexpr int hypoxic = 505;     ///< {0}: ppO₂ at the surface
+inline constexpr int nitroxAlone = 506; ///< {0}: gas, {1}: END
+inline constexpr int topGas = 507;
+inline constexpr int addsUp = 508; ///< {0}: bar
+inline constexpr int notPossible = 509;
+inline constexpr int inCylinders = 510; ///< {0} {1} {2}: bar in 24, 11.1 and 15 L
+inline constexpr int minimumGasNote = 511;
+inline constexpr int thirds = 512; ///< {0}: turn, {1}: half
+inline constexpr int pressureUsed = 513;
+inline constexpr int diveTime = 514;
+inline constexpr int averageDepth = 515;
+inline constexpr int nitroxTable = 516;
+inline constexpr int depthText = 131; ///< {0}: metres
+
+/// "%.0f" of a finite number; a dash otherwise.
+std::string whole(double value);
+/// Catalogue text 131 with the whole metres.
+QString depth(double metres);
+/// The density text and the colour of its level.
+QString density(double gramsPerLitre);
+QColor densityColour(double gramsPerLitre, const QColor& primary);
+
+/// A plain-text line of a card's results.
+QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bold = false);
+void tint(QLabel* label, const QColor& colour);
+
+} // namespace trevanor::ToolsText

@@ -1,0 +1,201 @@
+// The gas tools page: seven calculators a diver checks a gas with at the surface, computed at
+// sea level in the water of the plan defaults or of a density typed here.
+#include "trevanor/tools/tools_view.hpp"
+
+#include "trevanor/controls/cylinder_size_field.hpp"
+#include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/gas_editor.hpp"
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbols.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/planner/water_density_field.hpp"
+#include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_text.hpp"
+
+#include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using ostrakel::UnitQuantity;
+namespace Colours = ResultWidgets::Colours;
+
+ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
+    setObjectName("page.tools");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("tools.scroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(14);
+    scroll->setWidget(content);
+
+    auto* verify = new QLabel(content);
+    verify->setObjectName("tools.verify");
+    verify->setWordWrap(true);
+    verify->setMaximumWidth(520);
+    QFont semibold = verify->font();
+    semibold.setWeight(QFont::DemiBold);
+    verify->setFont(semibold);
+    verify->setStyleSheet(QStringLiteral("color: %1;").arg(Colours::orange.name()));
+    verify->setText(QStringLiteral("⚠ ") +
+                    q(ostrakel::FourSectionNav::text("gcVerify", ostrakel::I18n::language())));
+    column->addWidget(verify);
+
+    density_ = new WaterDensityField(ToolsMath::densityForField(env()), content);
+    density_->setObjectName("tools.density");
+    density_->setMaximumWidth(520);
+    connect(density_, &WaterDensityField::densityEdited, this, [this](double kgL) {
+        in_.density = kgL;
+        refresh();
+    });
+    column->addWidget(density_);
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(14);
+    grid->setHorizontalSpacing(14);
+    const std::array<QWidget*, 7> cards = {card("gasAtDepth", ToolsText::gasAtDepth, gasAtDepth()),
+                                           card("bestMix", ToolsText::bestMix, bestMixCard()),
+                                           card("blend", ToolsText::blend, blend()),
+                                           card("topUp", 2640, topUp()),
+                                           card("minGas", ToolsText::minimumGas, minimumGas()),
+                                           card("sac", ToolsText::sacFromDive, breathing()),
+                                           card("nitrox", ToolsText::nitroxTable, nitrox())};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        grid->addWidget(cards[i], static_cast<int>(i / 2), static_cast<int>(i % 2), Qt::AlignTop);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    column->addStretch(1);
+
+    // The plan defaults' water changes every card, unless a density was typed here.
+    connect(&store_, &Store::changed, this, [this](Store::Field f) {
+        if (f == Store::Field::planDefaults) {
+            refresh();
+        }
+    });
+    connect(&store_, &Store::unitsChanged, this, &ToolsView::refresh);
+    connect(&store_, &Store::languageChanged, this, &ToolsView::refresh);
+    refresh();
+}
+
+ostrakel::DiveEnvironment ToolsView::env() const {
+    ostrakel::DiveEnvironment water = store_.planDefaults().environment();
+    if (in_.density) {
+        water.setWaterDensity(in_.density);
+    }
+    return water;
+}
+
+QWidget* ToolsView::card(const char* id, int title, QWidget* content) {
+    auto* box = new QWidget(this);
+    const QString name = QStringLiteral("tools.card.") + QString::fromLatin1(id);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#%1 { background: palette(base); border-radius: 12px; }")
+                           .arg(QString(name).replace('.', QStringLiteral("\\."))));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    auto* heading = new QLabel(Catalog::text(title), box);
+    heading->setObjectName(name + ".title");
+    heading->setWordWrap(true);
+    TextStyles::headline(heading);
+    column->addWidget(heading);
+    content->setParent(box);
+    column->addWidget(content);
+    column->addStretch(1);
+    return box;
+}
+
+NumField* ToolsView::field(const char* stem, const QString& label, double step, double lower,
+                           double upper, const std::string& unit, int digits, bool depth,
+                           bool pressure, bool gasRate, double Inputs::*value, QWidget* parent) {
+    NumField::Options options;
+    options.label = label;
+    options.format.step = step;
+    options.format.lower = lower;
+    options.format.upper = upper;
+    options.format.unit = unit;
+    options.format.digits = digits;
+    if (depth) {
+        options.format.quantity = UnitQuantity::depth;
+    } else if (pressure) {
+        options.format.quantity = UnitQuantity::pressure;
+    } else if (gasRate) {
+        options.format.quantity = UnitQuantity::gasRate;
+    }
+    options.width = 64;
+    auto* f = new NumField(options, in_.*value, parent);
+    f->setStem(QStringLiteral("tools.") + QString::fromLatin1(stem));
+    connect(f, &NumField::valueEdited, this, [this, value](double v) {
+        in_.*value = v;
+        refresh();
+    });
+    bound_.emplace_back(f, value);
+    return f;
+}
+
+QWidget* ToolsView::depthRow(const char* cardId, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* line = new FlowLayout(8, 6, row);
+    line->setContentsMargins(0, 0, 0, 0);
+    const std::string stem(cardId);
+    line->addWidget(field((stem + ".depth").c_str(), Catalog::text(132), 3, 0, 200, {}, 0, true,
+                          false, false, &Inputs::depth, row));
+    line->addWidget(field((stem + ".ppO2").c_str(), QStringLiteral("ppO₂"), 0.1, 0.5, 1.6, {}, 1,
+                          false, false, false, &Inputs::ppO2, row));
+    return row;
+}
+
+QVBoxLayout* ToolsView::results(const char* cardId) {
+    auto& [column, content] = results_[cardId];
+    QWidget* owner = column->parentWidget();
+    if (content) {
+        content->hide();
+        content->deleteLater();
+    }
+    content = new QWidget(owner);
+    content->setObjectName(QStringLiteral("tools.") + QString::fromLatin1(cardId) +
+                           QStringLiteral(".results"));
+    column->addWidget(content);
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(2);
+    return inner;
+}
+
+void ToolsView::refresh() {
+    for (const auto& [f, value] : bound_) {
+        f->setValue(in_.*value);
+        f->refresh();
+    }
+    density_->setDensity(ToolsMath::densityForField(env()));
+    refreshGasAtDepth();
+    refreshBestMix();
+    refreshBlend();
+    refreshTopUp();
+    refreshMinimumGas();
+    refreshBreathing();
+    refreshNitrox();
+}
+
+} // namespace trevanor
