@@ -35,6 +35,25 @@ std::string DiverCertification::title() const {
     return out;
 }
 
+std::string label(CertificationStatus status) {
+    switch (status) {
+    case CertificationStatus::selfUploaded:
+        return I18n::text(610);
+    case CertificationStatus::verified:
+        return I18n::text(611);
+    case CertificationStatus::expired:
+        return I18n::text(612);
+    }
+    return {};
+}
+
+CertificationStatus DiverCertification::status(Date now) const {
+    if (isExpired(now)) {
+        return CertificationStatus::expired;
+    }
+    return verification ? CertificationStatus::verified : CertificationStatus::selfUploaded;
+}
+
 bool DiverCertification::isExpired(Date now) const {
     return expirationDate && *expirationDate < now;
 }

@@ -36,12 +36,21 @@ template <> struct RawEnum<CertificationAgency> {
     static constexpr bool enumerable = true;
 };
 
+namespace DocumentParser {
+struct CertificationDraft;
+} // namespace DocumentParser
+
 namespace CertificationText {
 inline constexpr TextId otherAgency{618};
 } // namespace CertificationText
 
 /// The upper-cased code of a named agency; the catalogue's word for "other".
 std::string label(CertificationAgency agency);
+
+enum class CertificationStatus { selfUploaded, verified, expired };
+
+/// "Self-uploaded", "Verified" or "Expired" in the current language.
+std::string label(CertificationStatus status);
 
 /// A card's confirmation by a verifier; only ever read from stored or pulled records.
 struct CertificationVerification {
@@ -80,6 +89,8 @@ struct DiverCertification {
     std::string agencyLabel() const;
     /// `agencyLabel` and `level`, the empty ones left out, joined with " · ".
     std::string title() const;
+    /// Expired before `now`, else verified when it carries a verification, else self-uploaded.
+    CertificationStatus status(Date now) const;
     /// The expiration date lies strictly before `now`.
     bool isExpired(Date now) const;
     /// Whether the card counts towards the diver's grants at `date`: unexpired, accepted after
@@ -90,6 +101,10 @@ struct DiverCertification {
     bool isValid() const;
     /// Also true for an empty `fileName`.
     bool hasFile() const { return fileName.has_value(); }
+    /// Takes what the diver has not entered from a recognised card: the agency while level and
+    /// number are both empty, then each empty text and absent date the draft holds. Gives the
+    /// number of fields set.
+    int fill(const DocumentParser::CertificationDraft& draft);
 
     friend bool operator==(const DiverCertification&, const DiverCertification&) = default;
 };
@@ -97,6 +112,10 @@ struct DiverCertification {
 /// Reads a stored or synced card. Missing and null keys take a new card's values (stamps:
 /// `now`); a value of the wrong kind, an unknown agency or file type, an id that is no UUID or
 /// an incomplete verification throws `DecodingError`.
+/// Every text and both stamps always, the optional fields only when present; the id in upper
+/// case. Throws `EncodingError` for a date that cannot be written.
+nlohmann::json toJson(const DiverCertification& card, DateCoding coding);
+
 DiverCertification diverCertificationFromJson(const nlohmann::json& json, DateCoding coding,
                                               Date now = Date::now());
 

@@ -116,4 +116,53 @@ DiverCertification diverCertificationFromJson(const Json& json, DateCoding codin
     return c;
 }
 
+Json toJson(const DiverCertification& card, DateCoding coding) {
+    Json j = Json::object();
+    j["id"] = card.id.text();
+    j["agency"] = std::string(rawValue(card.agency));
+    j["agencyName"] = card.agencyName;
+    j["level"] = card.level;
+    j["number"] = card.number;
+    j["instructor"] = card.instructor;
+    j["diveCenter"] = card.diveCenter;
+    j["notes"] = card.notes;
+    j["createdAt"] = encodeDate(card.createdAt, coding);
+    j["updatedAt"] = encodeDate(card.updatedAt, coding);
+    const auto putDate = [&](const char* key, const std::optional<Date>& d) {
+        if (d) {
+            j[key] = encodeDate(*d, coding);
+        }
+    };
+    putDate("issueDate", card.issueDate);
+    putDate("expirationDate", card.expirationDate);
+    putDate("scanRemovedAt", card.scanRemovedAt);
+    if (card.fileName) {
+        j["fileName"] = *card.fileName;
+    }
+    if (card.fileType) {
+        j["fileType"] = std::string(rawValue(*card.fileType));
+    }
+    if (card.fileSize) {
+        j["fileSize"] = *card.fileSize;
+    }
+    if (card.originalFileName) {
+        j["originalFileName"] = *card.originalFileName;
+    }
+    if (card.verification) {
+        Json v = {{"verifiedAt", encodeDate(card.verification->verifiedAt, coding)},
+                  {"verifiedBy", card.verification->verifiedBy}};
+        if (card.verification->reference) {
+            v["reference"] = *card.verification->reference;
+        }
+        j["verification"] = std::move(v);
+    }
+    if (card.levelOverride) {
+        j["levelOverride"] = *card.levelOverride;
+    }
+    if (card.expiredAccepted) {
+        j["expiredAccepted"] = *card.expiredAccepted;
+    }
+    return j;
+}
+
 } // namespace ostrakel

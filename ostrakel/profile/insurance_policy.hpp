@@ -31,6 +31,10 @@ template <> struct RawEnum<InsuranceProvider> {
     static constexpr bool enumerable = true;
 };
 
+namespace DocumentParser {
+struct InsuranceDraft;
+} // namespace DocumentParser
+
 namespace InsuranceText {
 inline constexpr TextId other{618};
 inline constexpr TextId dan{740};
@@ -89,6 +93,11 @@ struct InsurancePolicy {
     /// starting with "." and without "..", so it never reaches outside the scans folder.
     bool isValid() const;
     bool hasFile() const { return fileName.has_value(); }
+    /// Takes what the diver has not entered from a recognised document. The provider follows
+    /// the draft when the policy's is `other` (and the draft's is not), or when it is `dan` with
+    /// plan and number empty; a `diveassure` policy keeps its provider. Gives the number of
+    /// fields set.
+    int fill(const DocumentParser::InsuranceDraft& draft);
     /// The provider's label; for `other` the typed name unless it is empty.
     std::string providerLabel() const;
     /// `providerLabel` and `plan`, the empty ones left out, joined with " · ".

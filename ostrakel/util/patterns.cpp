@@ -195,6 +195,33 @@ std::optional<Match> firstMatch(std::string_view pattern, std::string_view text)
     return match;
 }
 
+std::vector<Found> allMatches(std::string_view pattern, std::string_view text) {
+    const icu::UnicodeString subject = subjectOf(text);
+    const auto matcher = matcherOf(compiled(pattern), subject);
+    std::vector<Found> found;
+    while (next(*matcher)) {
+        UErrorCode status = U_ZERO_ERROR;
+        Found match;
+        match.start = matcher->start(status);
+        match.end = matcher->end(status);
+        for (std::int32_t g = 0; g <= matcher->groupCount(); ++g) {
+            const std::int32_t gs = matcher->start(g, status);
+            if (gs < 0) {
+                match.groups.emplace_back();
+                continue;
+            }
+            std::string group;
+            subject.tempSubStringBetween(gs, matcher->end(g, status)).toUTF8String(group);
+            match.groups.emplace_back(std::move(group));
+        }
+        if (U_FAILURE(status)) {
+            throw PatternError(fmt::format("pattern match unreadable: {}", u_errorName(status)));
+        }
+        found.push_back(std::move(match));
+    }
+    return found;
+}
+
 std::size_t cachedCount() {
     Cache& c = cache();
     std::lock_guard guard(c.lock);

@@ -4,6 +4,7 @@
 #include "ostrakel/util/error.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,17 @@ struct Match {
 
 /// The first match of `pattern` in `text`, or none. Throws as `find` does.
 std::optional<Match> firstMatch(std::string_view pattern, std::string_view text);
+
+/// One match among all of a pattern's: where it stands (UTF-16 code units, as the matcher
+/// counts them) and its capture groups (group 0 first; none for a group that took no part).
+struct Found {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::vector<std::optional<std::string>> groups;
+};
+
+/// Every match of `pattern` in `text`, in text order, without overlap. Throws as `find` does.
+std::vector<Found> allMatches(std::string_view pattern, std::string_view text);
 
 /// The number of distinct patterns compiled so far.
 std::size_t cachedCount();

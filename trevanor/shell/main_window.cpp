@@ -10,6 +10,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/log/import_page.hpp"
+#include "trevanor/profile/profile_view.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
 #include "trevanor/shell/account_switch_alert.hpp"
@@ -584,6 +585,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             return new DiveLogView(
                 store_, [goSection] { goSection(AppSection::importDives); }, detail_);
         }
+        if (pane.section == AppSection::profile) {
+            return new ProfileView(store_, {}, detail_);
+        }
         if (pane.section == AppSection::importDives) {
             return new ImportPage(
                 store_, [goSection] { goSection(AppSection::log); }, detail_);
@@ -603,7 +607,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         return new DiveLogView(
             store_, [goSection] { goSection(AppSection::importDives); }, detail_);
     case MacPane::Kind::profile:
-        return new SectionPage(pane, store_.language(), detail_);
+        return new ProfileView(store_, {}, detail_);
     case MacPane::Kind::atlas: {
         // Filled member by member: g++ 12's optimiser warns falsely on the nested optional of a
         // designated initializer here.

@@ -1,6 +1,7 @@
 // The application state: every record of the user, the planners' results and the messages.
 #pragma once
 
+#include "trevanor/state/cert_scan_draft.hpp"
 #include "trevanor/state/store_data.hpp"
 #include "trevanor/state/store_field.hpp"
 
@@ -858,6 +859,18 @@ public:
     void refreshPhotoQuota(std::function<void()> done = {});
     /// Makes the next sync pull every record again, and schedules a sync.
     void resetPullCursor();
+
+    // --- Profile and cards (store_cert_cards.cpp; contracts there) ------------------------------
+public:
+    void saveProfile(ostrakel::DiverProfile profile);
+    std::vector<ostrakel::DiverCertification> certificationCards() const;
+    void upsertCertification(ostrakel::DiverCertification card);
+    bool saveCertification(ostrakel::DiverCertification card,
+                           const std::optional<CertScanDraft>& scan, bool removeScan);
+    void deleteCertification(const ostrakel::DiverCertification& card);
+    void openCertificationFile(const ostrakel::DiverCertification& card);
+    void attachCertificationFile(const std::filesystem::path& file,
+                                 std::function<void(std::optional<CertScanDraft>)> done);
 
     // --- Scanned documents of cards and policies (store_scans.cpp) ------------------------------
 public:

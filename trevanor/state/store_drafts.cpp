@@ -25,7 +25,7 @@ using ostrakel::PlanInput;
 
 constexpr int saveFailedText = 2;
 constexpr int newPlanNameText = 10;
-constexpr int invalidKitText = 422;
+constexpr int draftInvalidKitText = 422;
 constexpr int handedText = 1417;
 constexpr const char* ocDraftFile = "draft-oc.json";
 constexpr const char* ccrDraftFile = "draft-ccr.json";
@@ -37,7 +37,7 @@ ostrakel::DiveLevel shallowerLevel(const ostrakel::DiveLevel& last) {
     return ostrakel::DiveLevel(ostrakel::Uuid::random(), std::max(last.depthM - 9.0, 3.0), 10.0,
                                last.cylinderIndex);
 }
-constexpr int kitSavedText = 423;
+constexpr int draftKitSavedText = 423;
 constexpr int caveKeepsItsSetText = 2504;
 constexpr int setInCurrentPlanText = 2503;
 
@@ -186,7 +186,7 @@ bool Store::gasSetToCurrentPlan(const PlanInput& set) {
 
 void Store::gasSetSaveKit(const PlanInput& set) {
     if (ostrakel::validationError(set)) {
-        say(ostrakel::I18n::text(invalidKitText));
+        say(ostrakel::I18n::text(draftInvalidKitText));
         return;
     }
     auto named = set;
@@ -195,7 +195,7 @@ void Store::gasSetSaveKit(const PlanInput& set) {
     kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(named));
     setEquipment(std::move(kits));
     if (persist()) {
-        say(ostrakel::I18n::text(kitSavedText));
+        say(ostrakel::I18n::text(draftKitSavedText));
     }
 }
 

@@ -1,0 +1,48 @@
+// The certifications tab rebuilt over 50 cards: the table's rows, badges and card lines.
+#include "bench_folder.hpp"
+
+#include "trevanor/certs/certifications_view.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/util/settings.hpp"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "cert_table_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
+void BM_CertTableFiftyCards(benchmark::State& state) {
+    ensureApplication();
+    bench_folder::Folder folder;
+    ostrakel::MemorySettings defaults;
+    trevanor::Store store(trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults});
+    const char* levels[] = {"Advanced Trimix", "Full Cave Diver", "Nitrox", "Open Water Diver",
+                            "CCR Diver"};
+    for (int i = 0; i < 50; ++i) {
+        ostrakel::DiverCertification card;
+        card.agency = ostrakel::CertificationAgency::tdi;
+        card.level = levels[i % 5];
+        card.number = std::to_string(100000 + i);
+        store.upsertCertification(card);
+    }
+    trevanor::CertificationsView view(store, [] { return nullptr; });
+    int flip = 0;
+    for (auto _ : state) {
+        // Turning the check rebuilds every row, as a sync that touches the cards does.
+        store.setCertCheckUser((++flip % 2) == 0);
+    }
+}
+BENCHMARK(BM_CertTableFiftyCards)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,321 @@
+// Scan text: the PDF text layer, rendered pages and photos read by the OCR engine.
+#include "ostrakel/cert/document_text.hpp"
+
+#include "ostrakel/photos/exif_reader.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/patterns.hpp"
+
+#include <cpp/poppler-document.h>
+#include <cpp/poppler-image.h>
+#include <cpp/poppler-page-renderer.h>
+#include <cpp/poppler-page.h>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace ostrakel {
+
+namespace {
+
+/// Recognition languages in the order the engine weighs them; each is used when its data is
+/// installed.
+constexpr const char* ocrLanguages[] = {"eng", "rus", "deu", "spa"};
+
+/// Poppler writes its complaints about broken files to stderr; scans are outside bytes.
+void quietPoppler() {
+    static const bool once = [] {
+        poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
+        return true;
+    }();
+    (void)once;
+}
+
+std::string layerTrimmed(const std::string& text) {
+    return Patterns::replaceAll(R"(\A\s+|\s+\z)", text, "");
+}
+
+/// The non-empty lines of engine output joined by single line feeds.
+std::string tidyLines(const std::string& text) {
+    std::string out;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find('\n', from);
+        if (to == std::string::npos) {
+            to = text.size();
+        }
+        const std::string_view line(text.data() + from, to - from);
+        if (line.find_first_not_of(" \t\r\f\v") != std::string_view::npos) {
+            if (!out.empty()) {
+                out += '\n';
+            }
+            out += line;
+        }
+        from = to + 1;
+    }
+    return out;
+}
+
+class EngineRecognizer final : public TextRecognizer {
+public:
+    std::string recognize(const ImageCodec::Picture& picture,
+                          const CancellationToken& token) override {
+        token.throwIfCancelled();
+        if (picture.width <= 0 || picture.height <= 0 ||
+            picture.width > DocumentText::maxRecognisedSide ||
+            picture.height > DocumentText::maxRecognisedSide ||
+            picture.rgb.size() != static_cast<std::size_t>(picture.width * picture.height * 3)) {
+            return {};
+        }
+        tesseract::TessBaseAPI api;
+        api.SetVariable("debug_file", "/dev/null");
+        if (!init(api)) {
+            return {};
+        }
+        api.SetPageSegMode(tesseract::PSM_AUTO);
+        api.SetImage(picture.rgb.data(), static_cast<int>(picture.width),
+                     static_cast<int>(picture.height), 3, static_cast<int>(picture.width * 3));
+        api.SetSourceResolution(300);
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = [](void* self, int) {
+            return static_cast<const CancellationToken*>(self)->isCancelled();
+        };
+        monitor.cancel_this = const_cast<CancellationToken*>(&token);
+        const int failed = api.Recognize(&monitor);
+        token.throwIfCancelled();
+        if (failed != 0) {
+            return {};
+        }
+        std::unique_ptr<char[]> text(api.GetUTF8Text());
+        return text ? tidyLines(text.get()) : std::string();
+    }
+
+private:
+    static bool init(tesseract::TessBaseAPI& api) {
+        // The widest installed set first; a missing language makes the whole set fail.
+        for (std::size_t count = std::size(ocrLanguages); count > 0; --count) {
+            std::string languages;
+            for (std::size_t i = 0; i < count; ++i) {
+                languages += (i == 0 ? "" : "+");
+                languages += ocrLanguages[i];
+            }
+            if (api.Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0) {
+                // Recognition reads what is printed: no dictionary corrects it.
+                api.SetVariable("load_system_dawg", "0");
+                api.SetVariable("load_freq_dawg", "0");
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+/// Rendered ARGB32 or RGB24 rows as our RGB picture; none for other formats.
+std::optional<ImageCodec::Picture> pictureOf(const poppler::image& image) {
+    if (!image.is_valid() || image.width() <= 0 || image.height() <= 0) {
+        return std::nullopt;
+    }
+    ImageCodec::Picture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.rgb.resize(static_cast<std::size_t>(picture.width * picture.height * 3));
+    const char* data = image.const_data();
+    const int stride = image.bytes_per_row();
+    for (std::int64_t y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(data + y * stride);
+        auto* out = picture.rgb.data() + y * picture.width * 3;
+        for (std::int64_t x = 0; x < picture.width; ++x) {
+            switch (image.format()) {
+            case poppler::image::format_argb32:
+            case poppler::image::format_rgb24:
+                // Little-endian words: blue, green, red, alpha.
+                out[x * 3] = row[x * 4 + 2];
+                out[x * 3 + 1] = row[x * 4 + 1];
+                out[x * 3 + 2] = row[x * 4];
+                break;
+            case poppler::image::format_bgr24:
+                out[x * 3] = row[x * 3 + 2];
+                out[x * 3 + 1] = row[x * 3 + 1];
+                out[x * 3 + 2] = row[x * 3];
+                break;
+            case poppler::image::format_gray8:
+                out[x * 3] = out[x * 3 + 1] = out[x * 3 + 2] = row[x];
+                break;
+            case poppler::image::format_mono:
+            case poppler::image::format_invalid:
+                return std::nullopt;
+            }
+        }
+    }
+    return picture;
+}
+
+std::optional<ImageCodec::Picture> renderPage(const poppler::page& page, double targetPt,
+                                              std::int64_t maxSide,
+                                              const CancellationToken& token) {
+    token.throwIfCancelled();
+    const poppler::rectf box = page.page_rect(poppler::media_box);
+    const double w = box.width();
+    const double h = box.height();
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        return std::nullopt;
+    }
+    const auto [pw, ph] = DocumentText::renderSize(w, h, targetPt, maxSide);
+    if (pw <= 0 || ph <= 0) {
+        return std::nullopt;
+    }
+    poppler::page_renderer renderer;
+    renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                              poppler::page_renderer::text_antialiasing);
+    renderer.set_image_format(poppler::image::format_argb32);
+    renderer.set_paper_color(0xffffffff);
+    const double dpi = 72.0 * static_cast<double>(std::max(pw, ph)) / std::max(w, h);
+    const poppler::image image =
+        renderer.render_page(&page, dpi, dpi, 0, 0, static_cast<int>(pw), static_cast<int>(ph));
+    return pictureOf(image);
+}
+
+std::unique_ptr<poppler::document> openPdf(std::string_view bytes) {
+    quietPoppler();
+    if (bytes.size() < 5 || bytes.substr(0, 5) != "%PDF-") {
+        return nullptr;
+    }
+    std::unique_ptr<poppler::document> doc(
+        poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
+    if (!doc || doc->is_locked()) {
+        return nullptr;
+    }
+    return doc;
+}
+
+std::string recognizePhoto(std::string_view bytes, TextRecognizer& recognizer,
+                           const CancellationToken& token) {
+    try {
+        const auto header = ImageCodec::readHeader(bytes);
+        auto picture = ImageCodec::decode(bytes, DocumentText::maxRecognisedSide, token);
+        if (!header.exif.empty()) {
+            if (const auto turn = readExifFields(header.exif).orientation) {
+                picture = ImageCodec::upright(std::move(picture), *turn);
+            }
+        }
+        return recognizer.recognize(picture, token);
+    } catch (const ImageError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TextRecognizer> makeEngineRecognizer() {
+    return std::make_unique<EngineRecognizer>();
+}
+
+std::pair<std::int64_t, std::int64_t>
+DocumentText::renderSize(double widthPt, double heightPt, double targetPt, std::int64_t maxSide) {
+    const double longer = std::max(widthPt, heightPt);
+    if (!(widthPt > 0) || !(heightPt > 0) || !std::isfinite(longer)) {
+        return {0, 0};
+    }
+    double scale = std::max(targetPt / longer, 1.0);
+    scale = std::min(scale, static_cast<double>(maxSide) / longer);
+    return {std::max<std::int64_t>(1, clampedInt64(std::round(widthPt * scale), 1, maxSide, 1)),
+            std::max<std::int64_t>(1, clampedInt64(std::round(heightPt * scale), 1, maxSide, 1))};
+}
+
+std::string DocumentText::extract(std::string_view bytes, CertificateFileType type,
+                                  TextRecognizer& recognizer, const CancellationToken& token,
+                                  const Progress& progress) {
+    const auto report = [&](double done) {
+        if (progress) {
+            progress(done);
+        }
+    };
+    if (type == CertificateFileType::pdf) {
+        if (const auto doc = openPdf(bytes)) {
+            const int pages = doc->pages();
+            std::string layer;
+            for (int i = 0; i < std::min(pages, textLayerPages); ++i) {
+                token.throwIfCancelled();
+                const std::unique_ptr<poppler::page> page(doc->create_page(i));
+                if (!page) {
+                    continue;
+                }
+                const auto bytesOfText = page->text().to_utf8();
+                const std::string text(bytesOfText.begin(), bytesOfText.end());
+                if (text.empty()) {
+                    continue;
+                }
+                if (!layer.empty()) {
+                    layer += '\n';
+                }
+                layer += text;
+            }
+            try {
+                if (graphemeCount(layerTrimmed(layer)) >= textLayerMinimum) {
+                    report(1);
+                    return layer;
+                }
+            } catch (const PatternTimeoutError&) {
+                // A layer that defeats trimming is not used; the pages are recognised.
+            }
+            std::string result;
+            const int rendered = std::min(pages, recognisedPages);
+            for (int i = 0; i < rendered; ++i) {
+                const std::unique_ptr<poppler::page> page(doc->create_page(i));
+                if (!page) {
+                    continue;
+                }
+                const auto picture = renderPage(*page, pageTargetPoints, maxRecognisedSide, token);
+                if (!picture) {
+                    continue;
+                }
+                report((static_cast<double>(i) + 0.5) / rendered);
+                result += recognizer.recognize(*picture, token);
+                result += '\n';
+            }
+            report(1);
+            return result;
+        }
+    }
+    auto text = recognizePhoto(bytes, recognizer, token);
+    report(1);
+    return text;
+}
+
+std::string DocumentText::extractFile(const std::filesystem::path& path, CertificateFileType type,
+                                      TextRecognizer& recognizer, const CancellationToken& token,
+                                      const Progress& progress) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = AtomicFile::read(path, static_cast<std::uintmax_t>(CertificateFiles::maxBytes));
+    } catch (const Error&) {
+        return {};
+    }
+    if (!bytes) {
+        return {};
+    }
+    return extract(*bytes, type, recognizer, token, progress);
+}
+
+std::optional<ImageCodec::Picture> DocumentText::renderFirstPage(std::string_view bytes,
+                                                                 std::int64_t maxSide,
+                                                                 const CancellationToken& token) {
+    const auto doc = openPdf(bytes);
+    if (!doc || doc->pages() < 1) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<poppler::page> page(doc->create_page(0));
+    if (!page) {
+        return std::nullopt;
+    }
+    // The shown page keeps the longer side of 2,400 points the viewer scales from.
+    return renderPage(*page, 2400, maxSide, token);
+}
+
+} // namespace ostrakel

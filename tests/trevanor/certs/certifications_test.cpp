@@ -1,0 +1,402 @@
+// The certification cards: storing with scans at Save, the table and its roads, the editor's
+// checks and text recognition, and the expired-card control.
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/certs/cert_expired_control.hpp"
+#include "trevanor/certs/certificate_presentation.hpp"
+#include "trevanor/certs/certification_editor.hpp"
+#include "trevanor/certs/certifications_view.hpp"
+#include "trevanor/certs/status_badge.hpp"
+
+#include "ostrakel/photos/image_codec.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/profile_web_text.hpp"
+#include "tests/support/small_pdf.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::DiverCertification;
+
+namespace {
+
+constexpr const char* cardId = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+
+/// Answers every picture with the same text, or waits until cancelled.
+class FixedRecognizer final : public ostrakel::TextRecognizer {
+public:
+    explicit FixedRecognizer(std::string text, bool hang = false)
+        : text_(std::move(text)), hang_(hang) {}
+    std::string recognize(const ostrakel::ImageCodec::Picture&,
+                          const ostrakel::CancellationToken& token) override {
+        while (hang_) {
+            token.throwIfCancelled();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return text_;
+    }
+
+private:
+    std::string text_;
+    bool hang_;
+};
+
+std::shared_ptr<ostrakel::TextRecognizer> fixed(std::string text, bool hang = false) {
+    return std::make_shared<FixedRecognizer>(std::move(text), hang);
+}
+
+std::string jpegBytes(int w = 40, int h = 20) {
+    ostrakel::ImageCodec::Picture p;
+    p.width = w;
+    p.height = h;
+    p.rgb.assign(static_cast<std::size_t>(w * h * 3), 180);
+    return ostrakel::ImageCodec::encodeJpeg(p, 90);
+}
+
+fs::path writeFile(const Folders& folders, const std::string& name, const std::string& bytes) {
+    const auto path =
+        folders.dir().parent_path() / (folders.dir().filename().string() + "-" + name);
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return path;
+}
+
+/// Waits for a modal box of that name and presses its button of that name.
+void pressLater(const QString& box, const QString& button) {
+    QTimer::singleShot(0, [box, button] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == box && w->isVisible()) {
+                if (auto* b = w->findChild<QAbstractButton*>(button)) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        pressLater(box, button);
+    });
+}
+
+std::optional<CertScanDraft> attached(Store& store, const fs::path& file) {
+    std::optional<CertScanDraft> out;
+    bool done = false;
+    store.attachCertificationFile(file, [&](std::optional<CertScanDraft> scan) {
+        out = std::move(scan);
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 20000);
+    return out;
+}
+
+/// A card as a photographer would take it: printed lines on a light plastic card.
+QImage drawnCard() {
+    QImage image(1400, 880, QImage::Format_RGB888);
+    image.fill(QColor(235, 240, 245));
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(44);
+    painter.setFont(font);
+    const char* lines[] = {"TDI", "Certification: Advanced Trimix", "Diver No: 778812",
+                           "Instructor: Oleg Ivanov", "Cert date: 12.03.2024"};
+    int y = 110;
+    for (const char* line : lines) {
+        painter.drawText(80, y, QString::fromLatin1(line));
+        y += 120;
+    }
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+class CertificationsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void savingKeepsUnknownKeysAndPutsNewCardsFirst() {
+        Folders folders;
+        folders.write("certifications.json",
+                      "[{\"id\":\"" + std::string(cardId) +
+                          "\",\"agency\":\"padi\",\"level\":\"Open Water\",\"future\":7}]");
+        Session session(folders);
+        auto cards = session->certificationCards();
+        QCOMPARE(cards.size(), std::size_t{1});
+        auto card = cards.front();
+        card.number = "123";
+        session->upsertCertification(card);
+        DiverCertification fresh;
+        fresh.level = "Nitrox";
+        session->upsertCertification(fresh);
+        DiverCertification tooLong;
+        tooLong.level = std::string(121, 'a');
+        session->upsertCertification(tooLong);
+        cards = session->certificationCards();
+        QCOMPARE(cards.size(), std::size_t{2});
+        QCOMPARE(cards[0].level, std::string("Nitrox"));
+        QCOMPARE(cards[1].number, std::string("123"));
+        const auto stored = nlohmann::json::parse(folders.read("certifications.json"));
+        QCOMPARE(stored[1]["future"].get<int>(), 7);
+        QCOMPARE(session->message(), ostrakel::I18n::text(616));
+    }
+
+    void scansTakeEffectAtSaveOnly() {
+        Folders folders;
+        Session session(folders);
+        DiverCertification card;
+        card.level = "Nitrox";
+        const auto scan = attached(*session.store, writeFile(folders, "card.jpg", jpegBytes()));
+        QVERIFY(scan);
+        // Nothing is written before Save.
+        QVERIFY(!fs::exists(session->certFiles().directory()) ||
+                fs::is_empty(session->certFiles().directory()));
+        QVERIFY(session->saveCertification(card, scan, false));
+        auto saved = session->certificationCards().front();
+        QVERIFY(session->certFiles().url(saved).has_value());
+        QCOMPARE(saved.originalFileName,
+                 std::optional<std::string>(folders.dir().filename().string() + "-card.jpg"));
+        // Removing is also kept until Save; then the file goes and the removal is stamped.
+        QVERIFY(session->saveCertification(saved, std::nullopt, true));
+        saved = session->certificationCards().front();
+        QVERIFY(!saved.fileName);
+        QVERIFY(saved.scanRemovedAt);
+        QVERIFY(fs::is_empty(session->certFiles().directory()));
+    }
+
+    void chosenFilesAreCheckedBeforeTheyAreRead() {
+        Folders folders;
+        Session session(folders);
+        struct Case {
+            const char* name;
+            std::string bytes;
+            int text; // 0: accepted
+        };
+        const std::string pdfHead = "%PDF-1.4\n";
+        const Case cases[] = {
+            {"limit",
+             pdfHead + std::string(ostrakel::CertificateFiles::maxBytes - pdfHead.size(), ' '), 0},
+            {"one byte more",
+             pdfHead + std::string(ostrakel::CertificateFiles::maxBytes - pdfHead.size() + 1, ' '),
+             615},
+            {"named jpg, holds text", "hello, not a card at all", 614},
+        };
+        for (const auto& c : cases) {
+            const auto scan = attached(*session.store, writeFile(folders, "x.jpg", c.bytes));
+            QVERIFY2(scan.has_value() == (c.text == 0), c.name);
+            if (c.text != 0) {
+                QVERIFY2(session->message().find(ostrakel::I18n::text(c.text, 20).substr(0, 12)) !=
+                             std::string::npos,
+                         c.name);
+            }
+        }
+        QVERIFY(!attached(*session.store, folders.dir()));
+        QVERIFY(!attached(*session.store, folders.dir() / "missing.png"));
+    }
+
+    void photoMetadataIsStrippedBeforeStoring() {
+        Folders folders;
+        Session session(folders);
+        std::string jpeg = jpegBytes();
+        jpeg.insert(2, std::string("\xFF\xE1\x00\x10", 4) + "Exif" + std::string(2, '\0') +
+                           "GPSLAT" + std::string(2, '\0'));
+        const auto scan = attached(*session.store, writeFile(folders, "gps.jpg", jpeg));
+        QVERIFY(scan);
+        QVERIFY(scan->bytes->find("GPSLAT") == std::string::npos);
+    }
+
+    void tableRoadsAddPresentAcceptDelete() {
+        Folders folders;
+        Session session(folders);
+        CertificationsView view(*session.store, [] { return fixed(""); });
+        view.resize(1100, 600);
+        view.show();
+        auto* body = view.findChild<QWidget*>(QStringLiteral("cert.empty"));
+        QVERIFY(body->isVisible());
+        view.findChild<QPushButton*>(QStringLiteral("cert.add"))->click();
+        QTRY_VERIFY(view.editor() != nullptr);
+        auto* editor = view.editor();
+        auto* agency = editor->findChild<QComboBox*>(QStringLiteral("cert.editor.agency"));
+        QCOMPARE(agency->itemText(0),
+                 QString::fromStdString(ostrakel::ProfileWebText::text("cpAgencyNone")));
+        editor->findChild<QPushButton*>(QStringLiteral("cert.editor.save"))->click();
+        auto* problem = editor->findChild<QLabel*>(QStringLiteral("cert.editor.problem.agency"));
+        QVERIFY(problem->isVisible());
+        agency->setCurrentIndex(agency->findData(QStringLiteral("tdi")));
+        QCOMPARE(agency->itemText(0), QStringLiteral("PADI"));
+        auto* level = editor->findChild<QLineEdit*>(QStringLiteral("cert.editor.level"));
+        QTest::keyClicks(level, QStringLiteral("Trimix"));
+        auto* expiry = editor->findChild<QCheckBox*>(QStringLiteral("cert.editor.hasExpiration"));
+        expiry->setChecked(true);
+        editor->findChild<QDateEdit*>(QStringLiteral("cert.editor.expiration"))
+            ->setDate(QDate::currentDate().addDays(-3));
+        editor->findChild<QPushButton*>(QStringLiteral("cert.editor.save"))->click();
+        QTRY_VERIFY(view.editor() == nullptr);
+        auto* table = view.findChild<QTableWidget*>(QStringLiteral("cert.table"));
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(table->rowCount(), 1);
+        auto* badge = table->cellWidget(0, 5)->findChild<StatusBadge*>();
+        QCOMPARE(badge->colourName(), QStringLiteral("#d12f2f"));
+
+        // Accepting the expired card after the confirmation turns its badge orange.
+        pressLater(QStringLiteral("cert.expired.confirm"),
+                   QStringLiteral("cert.expired.confirm.accept"));
+        table->cellWidget(0, 1)
+            ->findChild<QPushButton*>(QStringLiteral("cert.expired.accept"))
+            ->click();
+        QTRY_COMPARE(session->certificationCards().front().expiredAccepted,
+                     std::optional<bool>(true));
+        QTRY_COMPARE(table->cellWidget(0, 5)->findChild<StatusBadge*>()->colourName(),
+                     QStringLiteral("#e67e00"));
+        // Withdrawing clears it (none, not false).
+        table->cellWidget(0, 1)
+            ->findChild<QPushButton*>(QStringLiteral("cert.expired.undo"))
+            ->click();
+        QTRY_COMPARE(session->certificationCards().front().expiredAccepted, std::optional<bool>());
+
+        table->cellWidget(0, 7)
+            ->findChild<QToolButton*>(QStringLiteral("cert.row.present"))
+            ->click();
+        QTRY_VERIFY(view.findChild<CertificatePresentation*>() != nullptr);
+        auto* presentation = view.findChild<CertificatePresentation*>();
+        QVERIFY(presentation->findChild<QLabel*>(QStringLiteral("cert.presentation.noScan")));
+        presentation->findChild<QPushButton*>(QStringLiteral("cert.presentation.close"))->click();
+
+        view.askDelete(session->certificationCards().front());
+        auto* confirm = view.findChild<QMessageBox*>(QStringLiteral("cert.deleteConfirm"));
+        QVERIFY(confirm);
+        confirm->findChild<QAbstractButton*>(QStringLiteral("cert.deleteConfirm.delete"))->click();
+        QTRY_VERIFY(session->certificationCards().empty());
+        QTRY_VERIFY(body->isVisible());
+    }
+
+    void linksOpenTheirCardWhateverTheCase() {
+        Folders folders;
+        folders.write("certifications.json", "[{\"id\":\"" + std::string(cardId) +
+                                                 "\",\"agency\":\"tdi\",\"level\":\"Trimix\"}]");
+        Session session(folders);
+        CertificationsView view(*session.store, [] { return fixed(""); });
+        session->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "abc"});
+        QVERIFY(session->pendingLink().has_value());
+        QVERIFY(view.editor() == nullptr);
+        session->setPendingLink(ostrakel::DeepLink{
+            ostrakel::DeepLink::Kind::cert, QString::fromLatin1(cardId).toLower().toStdString()});
+        QVERIFY(!session->pendingLink());
+        QVERIFY(view.editor() != nullptr);
+        QCOMPARE(view.editor()->current().level, std::string("Trimix"));
+        session->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::cert, "no-such-card"});
+        QVERIFY(!session->pendingLink());
+    }
+
+    void recognitionFillsOnlyEmptyFieldsAndSaysHowMany() {
+        Folders folders;
+        Session session(folders);
+        DiverCertification card;
+        card.number = "999";
+        CertificationEditor editor(
+            *session.store, card,
+            fixed("SSI\nCertification: Advanced Open Water\nIssued 01.02.2020 Expires 01.02.2030"));
+        editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
+            20000);
+        const auto now = editor.current();
+        QCOMPARE(now.number, std::string("999"));
+        QCOMPARE(now.agency, ostrakel::CertificationAgency::padi); // a number was entered
+        QCOMPARE(now.level, std::string("Advanced Open Water"));
+        QVERIFY(now.issueDate && now.expirationDate);
+        QVERIFY(editor.findChild<QCheckBox*>(QStringLiteral("cert.editor.hasIssue"))->isChecked());
+        QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text(),
+                 QString::fromStdString(ostrakel::I18n::text(768, 3)));
+        // Cancel: nothing reached the store or the scan folder.
+        editor.reject();
+        QVERIFY(session->certificationCards().empty());
+    }
+
+    void closingTheSheetStopsRecognition() {
+        Folders folders;
+        Session session(folders);
+        auto* editor =
+            new CertificationEditor(*session.store, DiverCertification{}, fixed("PADI", true));
+        editor->attachFile(writeFile(folders, "c.png", jpegBytes()));
+        QTRY_VERIFY_WITH_TIMEOUT(editor->recognizing(), 20000);
+        delete editor; // must not hang nor deliver into the gone sheet
+        QTest::qWait(50);
+    }
+
+    void engineReadsADrawnCard() {
+        Folders folders;
+        Session session(folders);
+        const QImage image = drawnCard();
+        ostrakel::ImageCodec::Picture picture;
+        picture.width = image.width();
+        picture.height = image.height();
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = image.constScanLine(y);
+            picture.rgb.insert(picture.rgb.end(), row, row + image.width() * 3);
+        }
+        const auto jpeg = ostrakel::ImageCodec::encodeJpeg(picture, 92);
+        CertificationEditor editor(*session.store, DiverCertification{},
+                                   ostrakel::makeEngineRecognizer());
+        editor.attachFile(writeFile(folders, "drawn.jpg", jpeg));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
+            60000);
+        const auto now = editor.current();
+        QCOMPARE(now.agency, ostrakel::CertificationAgency::tdi);
+        QCOMPARE(now.level, std::string("Advanced Trimix"));
+        QCOMPARE(now.number, std::string("778812"));
+        QCOMPARE(now.instructor, std::string("Oleg Ivanov"));
+        QVERIFY(now.issueDate.has_value());
+    }
+
+    void pdfTextLayerFillsWithoutTheEngine() {
+        Folders folders;
+        Session session(folders);
+        CertificationEditor editor(*session.store, DiverCertification{}, fixed("never asked"));
+        editor.attachFile(
+            writeFile(folders, "card.pdf",
+                      ostrakel::tests::smallPdf(
+                          {{612, 792, "NAUI Certification: Master Scuba Diver No: 12345678"}})));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
+            20000);
+        QCOMPARE(editor.current().agency, ostrakel::CertificationAgency::naui);
+        QCOMPARE(editor.current().number, std::string("12345678"));
+    }
+
+    void switchOffRules() {
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool("certFix181", false);
+        CertificationEditor editor(*session.store, DiverCertification{}, fixed(""));
+        auto* agency = editor.findChild<QComboBox*>(QStringLiteral("cert.editor.agency"));
+        QCOMPARE(agency->itemText(0), QStringLiteral("PADI"));
+        QVERIFY(!editor.findChild<QPushButton*>(QStringLiteral("cert.editor.save"))->isEnabled());
+        QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("cert.editor.noExpiry"))->text(),
+                 QString::fromStdString(ostrakel::I18n::text(600)));
+        DiverCertification expired;
+        expired.expirationDate = ostrakel::Date{ostrakel::Date::now().secondsSince2001 - 86400};
+        CertExpiredControl control(expired, false, [](bool) { QFAIL("no choice"); });
+        QVERIFY(!control.shown());
+    }
+};
+
+TREVANOR_QT_MAIN(CertificationsTest)
+#include "certifications_test.moc"

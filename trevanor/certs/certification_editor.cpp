@@ -1,0 +1,613 @@
+// The certification editor sheet.
+#include "trevanor/certs/certification_editor.hpp"
+
+#include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/certs/cert_expired_control.hpp"
+#include "trevanor/certs/cert_web_text.hpp"
+#include "trevanor/certs/status_badge.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cert/card_reading.hpp"
+#include "ostrakel/cert/cert_grant.hpp"
+#include "ostrakel/cert/cert_summary.hpp"
+#include "ostrakel/cert/document_parser.hpp"
+#include "ostrakel/cert/sync_pulled_document.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/raw_enum.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QThreadPool>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace trevanor {
+
+namespace {
+
+using Catalog::text;
+using ostrakel::CertForm::Field;
+
+/// A card nobody has typed into yet: the agency must then be chosen.
+bool isNewCard(const ostrakel::DiverCertification& card) {
+    return card.agencyName.empty() && card.level.empty() && card.number.empty() &&
+           !card.issueDate && !card.expirationDate && !card.fileName && !card.levelOverride;
+}
+
+QDateEdit* dateField(QWidget* parent, const char* name) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    edit->setFocusPolicy(Qt::StrongFocus);
+    return edit;
+}
+
+QLineEdit* plainField(QWidget* parent, const char* name, const std::string& value) {
+    auto* edit = new QLineEdit(q(value), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QString sizeLine(const std::string& name, std::int64_t bytes) {
+    return QStringLiteral("%1 \u00b7 %2 KB").arg(q(name)).arg(bytes / 1024);
+}
+
+} // namespace
+
+CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertification card,
+                                         std::shared_ptr<ostrakel::TextRecognizer> recognizer,
+                                         QWidget* parent)
+    : QDialog(parent), store_(store), card_(std::move(card)), recognizer_(std::move(recognizer)),
+      run_(*QThreadPool::globalInstance(), this) {
+    setObjectName(QStringLiteral("cert.editor"));
+    setModal(true);
+    agencyChosen_ = !(isNewCard(card_) && ostrakel::Fix181Gate::certOn(store_.defaults()));
+    build();
+    refresh();
+}
+
+CertificationEditor::~CertificationEditor() {
+    // No result outlives the sheet.
+    run_.cancel();
+}
+
+void CertificationEditor::build() {
+    const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
+    setMinimumWidth(560);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("cert.editor.title"));
+    title_->setTextFormat(Qt::PlainText);
+    QFont big = title_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title_->setFont(big);
+    header->addWidget(title_, 1);
+    badgeBox_ = new QVBoxLayout;
+    header->addLayout(badgeBox_);
+    outer->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    auto* column = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    // Spare height goes below the form, never between its rows.
+    column->addStretch(1);
+    form_ = form;
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+
+    const auto problemLine = [&](Field field) {
+        auto* line = new QLabel(page);
+        line->setObjectName(QStringLiteral("cert.editor.problem.") + q(ostrakel::rawValue(field)));
+        line->setStyleSheet(QStringLiteral("color: #d12f2f;"));
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        problemLines_.emplace_back(field, line);
+        form->addRow(QString(), line);
+        form->setRowVisible(line, false);
+    };
+
+    agency_ = new QComboBox(page);
+    agency_->setObjectName(QStringLiteral("cert.editor.agency"));
+    agency_->setFocusPolicy(Qt::StrongFocus);
+    if (!agencyChosen_) {
+        agency_->addItem(certWebText("cpAgencyNone"), QString());
+    }
+    for (const auto& [value, raw] : ostrakel::RawEnum<ostrakel::CertificationAgency>::cases) {
+        agency_->addItem(q(ostrakel::label(value)), q(raw));
+    }
+    agency_->setCurrentIndex(agencyChosen_ ? agency_->findData(q(ostrakel::rawValue(card_.agency)))
+                                           : 0);
+    form->addRow(text(595), agency_);
+    connect(agency_, &QComboBox::currentIndexChanged, this, [this] {
+        const auto raw = agency_->currentData().toString().toStdString();
+        const auto value = ostrakel::fromRawValue<ostrakel::CertificationAgency>(raw);
+        if (!value) {
+            return; // the no-agency entry writes nothing
+        }
+        card_.agency = *value;
+        if (!agencyChosen_) {
+            agencyChosen_ = true;
+            agency_->blockSignals(true);
+            agency_->removeItem(0);
+            agency_->setCurrentIndex(agency_->findData(q(raw)));
+            agency_->blockSignals(false);
+        }
+        refresh();
+    });
+    problemLine(Field::agency);
+
+    agencyName_ = plainField(page, "cert.editor.agencyName", card_.agencyName);
+    agencyNameLabel_ = new QLabel(certWebText("cpAgencyNameLabel"), page);
+    form->addRow(agencyNameLabel_, agencyName_);
+    connect(agencyName_, &QLineEdit::textEdited, this, [this](const QString& v) {
+        card_.agencyName = v.toStdString();
+        refresh();
+    });
+    problemLine(Field::agencyName);
+
+    level_ = plainField(page, "cert.editor.level", card_.level);
+    form->addRow(text(596), level_);
+    connect(level_, &QLineEdit::textEdited, this, [this](const QString& v) {
+        card_.level = v.toStdString();
+        refresh();
+    });
+    problemLine(Field::level);
+
+    override_ = new QComboBox(page);
+    override_->setObjectName(QStringLiteral("cert.editor.override"));
+    override_->setFocusPolicy(Qt::StrongFocus);
+    override_->addItem(text(1533), QString());
+    for (const auto& def : ostrakel::CertificationRules::levels()) {
+        override_->addItem(q(def.name()), q(def.key));
+    }
+    override_->addItem(text(1534), q(ostrakel::CertificationRules::ignore));
+    override_->setCurrentIndex(
+        card_.levelOverride ? std::max(0, override_->findData(q(*card_.levelOverride))) : 0);
+    form->addRow(text(1532), override_);
+    connect(override_, &QComboBox::currentIndexChanged, this, [this] {
+        const QString key = override_->currentData().toString();
+        card_.levelOverride =
+            key.isEmpty() ? std::nullopt : std::optional<std::string>(key.toStdString());
+        refresh();
+    });
+    auto* overrideNote = new QLabel(text(1535), page);
+    TextStyles::note(overrideNote);
+    overrideNote->setWordWrap(false);
+    form->addRow(QString(), overrideNote);
+    overrideLine_ = new QLabel(page);
+    overrideLine_->setObjectName(QStringLiteral("cert.editor.cardLine"));
+    TextStyles::note(overrideLine_);
+    overrideLine_->setWordWrap(false);
+    overrideLine_->setTextFormat(Qt::PlainText);
+    form->addRow(QString(), overrideLine_);
+
+    number_ = plainField(page, "cert.editor.number", card_.number);
+    form->addRow(text(597), number_);
+    connect(number_, &QLineEdit::textEdited, this, [this](const QString& v) {
+        card_.number = v.toStdString();
+        refresh();
+    });
+
+    auto* issueRow = new QHBoxLayout;
+    hasIssue_ = new QCheckBox(page);
+    hasIssue_->setObjectName(QStringLiteral("cert.editor.hasIssue"));
+    hasIssue_->setChecked(card_.issueDate.has_value());
+    issue_ = dateField(page, "cert.editor.issue");
+    issue_->setDate(CertDates::day(card_.issueDate.value_or(ostrakel::Date::now())));
+    issueRow->addWidget(hasIssue_);
+    issueRow->addWidget(issue_, 1);
+    form->addRow(text(598), issueRow);
+    problemLine(Field::issueDate);
+
+    auto* expiryRow = new QHBoxLayout;
+    hasExpiration_ = new QCheckBox(page);
+    hasExpiration_->setObjectName(QStringLiteral("cert.editor.hasExpiration"));
+    hasExpiration_->setChecked(card_.expirationDate.has_value());
+    expiration_ = dateField(page, "cert.editor.expiration");
+    expiration_->setDate(CertDates::day(card_.expirationDate.value_or(
+        ostrakel::Date{ostrakel::Date::now().secondsSince2001 + 31'536'000})));
+    noExpiry_ = new QLabel(switchOn ? q(ostrakel::CertForm::noExpiry()) : text(600), page);
+    noExpiry_->setObjectName(QStringLiteral("cert.editor.noExpiry"));
+    TextStyles::note(noExpiry_);
+    noExpiry_->setWordWrap(false);
+    expiryRow->addWidget(hasExpiration_);
+    expiryRow->addWidget(expiration_, 1);
+    expiryRow->addWidget(noExpiry_, 1);
+    form->addRow(text(599), expiryRow);
+    problemLine(Field::expirationDate);
+    for (auto* box : {hasIssue_, hasExpiration_}) {
+        connect(box, &QCheckBox::toggled, this, [this] { refresh(); });
+    }
+    for (auto* edit : {issue_, expiration_}) {
+        connect(edit, &QDateEdit::dateChanged, this, [this] { refresh(); });
+    }
+
+    expiredBox_ = new QWidget(page);
+    auto* expiredLayout = new QVBoxLayout(expiredBox_);
+    expiredLayout->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QString(), expiredBox_);
+
+    instructor_ = plainField(page, "cert.editor.instructor", card_.instructor);
+    form->addRow(text(601), instructor_);
+    connect(instructor_, &QLineEdit::textEdited, this, [this](const QString& v) {
+        card_.instructor = v.toStdString();
+        refresh();
+    });
+    diveCenter_ = plainField(page, "cert.editor.diveCenter", card_.diveCenter);
+    form->addRow(text(602), diveCenter_);
+    connect(diveCenter_, &QLineEdit::textEdited, this, [this](const QString& v) {
+        card_.diveCenter = v.toStdString();
+        refresh();
+    });
+    notes_ = new QPlainTextEdit(q(card_.notes), page);
+    notes_->setObjectName(QStringLiteral("cert.editor.notes"));
+    notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 4 + 12);
+    form->addRow(text(603), notes_);
+    connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
+        card_.notes = notes_->toPlainText().toStdString();
+        refresh();
+    });
+
+    scanLine_ = new QLabel(page);
+    scanLine_->setObjectName(QStringLiteral("cert.editor.scanLine"));
+    scanLine_->setTextFormat(Qt::PlainText);
+    TextStyles::note(scanLine_);
+    scanLine_->setWordWrap(false);
+    form->addRow(text(604), scanLine_);
+    auto* scanButtons = new QHBoxLayout;
+    attach_ = new QPushButton(text(605), page);
+    attach_->setObjectName(QStringLiteral("cert.editor.attach"));
+    open_ = new QPushButton(text(608), page);
+    open_->setObjectName(QStringLiteral("cert.editor.open"));
+    replace_ = new QPushButton(text(606), page);
+    replace_->setObjectName(QStringLiteral("cert.editor.replace"));
+    remove_ = new QPushButton(text(607), page);
+    remove_->setObjectName(QStringLiteral("cert.editor.remove"));
+    for (auto* b : {attach_, open_, replace_, remove_}) {
+        b->setAutoDefault(false);
+        scanButtons->addWidget(b);
+    }
+    scanButtons->addStretch(1);
+    form->addRow(QString(), scanButtons);
+    connect(attach_, &QPushButton::clicked, this, [this] { pickFile(); });
+    connect(replace_, &QPushButton::clicked, this, [this] { pickFile(); });
+    connect(open_, &QPushButton::clicked, this, [this] { openScan(); });
+    connect(remove_, &QPushButton::clicked, this, [this] { removeScan(); });
+
+    recognizeRow_ = new QWidget(page);
+    auto* recognizeLayout = new QHBoxLayout(recognizeRow_);
+    recognizeLayout->setContentsMargins(0, 0, 0, 0);
+    recognizeButton_ = new QPushButton(text(767), recognizeRow_);
+    recognizeButton_->setObjectName(QStringLiteral("cert.editor.recognize"));
+    recognizeButton_->setAutoDefault(false);
+    progress_ = new QProgressBar(recognizeRow_);
+    progress_->setObjectName(QStringLiteral("cert.editor.progress"));
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(140);
+    stop_ = new QPushButton(text(801), recognizeRow_);
+    stop_->setObjectName(QStringLiteral("cert.editor.stopRecognize"));
+    stop_->setAutoDefault(false);
+    recognized_ = new QLabel(recognizeRow_);
+    recognized_->setObjectName(QStringLiteral("cert.editor.recognized"));
+    recognized_->setTextFormat(Qt::PlainText);
+    TextStyles::note(recognized_);
+    recognized_->setWordWrap(false);
+    recognizeLayout->addWidget(recognizeButton_);
+    recognizeLayout->addWidget(progress_);
+    recognizeLayout->addWidget(stop_);
+    recognizeLayout->addWidget(recognized_, 1);
+    form->addRow(QString(), recognizeRow_);
+    connect(recognizeButton_, &QPushButton::clicked, this, [this] { recognize(); });
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        run_.cancel();
+        refreshScan();
+    });
+
+    // Verification: no agency offers one yet, so the button stays off.
+    auto* verifyRow = new QHBoxLayout;
+    if (card_.verification) {
+        auto* line = new QLabel(text(611) + QStringLiteral(": ") +
+                                    q(card_.verification->verifiedBy) + QStringLiteral(" \u00b7 ") +
+                                    CertDates::shortText(card_.verification->verifiedAt),
+                                page);
+        line->setTextFormat(Qt::PlainText);
+        TextStyles::note(line);
+        line->setWordWrap(false);
+        verifyRow->addWidget(line, 1);
+    } else {
+        auto* note = new QLabel(text(613), page);
+        TextStyles::note(note);
+        auto* verify = new QPushButton(text(627), page);
+        verify->setObjectName(QStringLiteral("cert.editor.verify"));
+        verify->setAutoDefault(false);
+        verify->setEnabled(ostrakel::CertificationVerifiers::verifier(card_.agency) != nullptr);
+        connect(verify, &QPushButton::clicked, this,
+                [this] { store_.say(ostrakel::I18n::text(621, card_.agencyLabel())); });
+        verifyRow->addWidget(note, 1);
+        verifyRow->addWidget(verify);
+    }
+    form->addRow(QString(), verifyRow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(text(579), this);
+    cancel->setObjectName(QStringLiteral("cert.editor.cancel"));
+    cancel->setAutoDefault(false);
+    save_ = new QPushButton(text(578), this);
+    save_->setObjectName(QStringLiteral("cert.editor.save"));
+    save_->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save_);
+    outer->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    resize(620, 760);
+}
+
+ostrakel::DiverCertification CertificationEditor::current() const {
+    auto card = card_;
+    card.issueDate = hasIssue_->isChecked()
+                         ? std::optional(CertDates::chosen(issue_->date(), card_.issueDate))
+                         : std::nullopt;
+    card.expirationDate =
+        hasExpiration_->isChecked()
+            ? std::optional(CertDates::chosen(expiration_->date(), card_.expirationDate))
+            : std::nullopt;
+    return card;
+}
+
+bool CertificationEditor::hasScan() const {
+    return newScan_.has_value() || (card_.fileName.has_value() && !removeScan_);
+}
+
+void CertificationEditor::refresh() {
+    const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
+    const auto now = current();
+    title_->setText(card_.level.empty() ? text(594) : q(card_.title()));
+    while (auto* item = badgeBox_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    badgeBox_->addWidget(new StatusBadge(now.status(ostrakel::Date::now()), false, this));
+    const bool otherShown = agencyChosen_ && card_.agency == ostrakel::CertificationAgency::other;
+    form_->setRowVisible(agencyName_, otherShown);
+    issue_->setEnabled(hasIssue_->isChecked());
+    expiration_->setVisible(hasExpiration_->isChecked());
+    noExpiry_->setVisible(!hasExpiration_->isChecked());
+    form_->setRowVisible(overrideLine_, !card_.level.empty());
+    if (!card_.level.empty()) {
+        overrideLine_->setText(
+            q(ostrakel::CertificationRules::cardLine(now, ostrakel::Date::now(), switchOn)));
+    }
+    save_->setEnabled(now.isValid() && (switchOn || !card_.level.empty()));
+    refreshExpired();
+    refreshScan();
+}
+
+void CertificationEditor::refreshExpired() {
+    auto* layout = expiredBox_->layout();
+    while (auto* item = layout->takeAt(0)) {
+        if (auto* w = item->widget()) {
+            w->deleteLater();
+        }
+        delete item;
+    }
+    auto* control = new CertExpiredControl(
+        current(), ostrakel::Fix181Gate::certOn(store_.defaults()),
+        [this](bool accepted) {
+            card_.expiredAccepted = accepted ? std::optional(true) : std::nullopt;
+            QMetaObject::invokeMethod(
+                this, [this] { refresh(); }, Qt::QueuedConnection);
+        },
+        expiredBox_);
+    layout->addWidget(control);
+    form_->setRowVisible(expiredBox_, control->shown());
+}
+
+void CertificationEditor::refreshScan() {
+    const bool scan = hasScan();
+    if (newScan_) {
+        scanLine_->setText(
+            sizeLine(newScan_->originalName, static_cast<std::int64_t>(newScan_->bytes->size())));
+    } else if (scan) {
+        scanLine_->setText(
+            sizeLine(card_.originalFileName.value_or(*card_.fileName), card_.fileSize.value_or(0)));
+    } else {
+        scanLine_->setText(text(609));
+    }
+    attach_->setVisible(!scan);
+    open_->setVisible(scan);
+    replace_->setVisible(scan);
+    remove_->setVisible(scan);
+    form_->setRowVisible(recognizeRow_, scan);
+    const bool busy = run_.pending();
+    recognizeButton_->setEnabled(!busy);
+    progress_->setVisible(busy);
+    stop_->setVisible(busy);
+    recognized_->setVisible(!recognized_->text().isEmpty());
+}
+
+void CertificationEditor::pickFile() {
+    const QString file = QFileDialog::getOpenFileName(
+        this, text(605), QDir::homePath(),
+        QStringLiteral("JPEG, PNG, PDF (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.pdf *.PDF)"));
+    if (!file.isEmpty()) {
+        attachFile(file.toStdString());
+    }
+}
+
+void CertificationEditor::attachFile(const std::filesystem::path& file) {
+    const std::uint64_t ticket = ++attachTicket_;
+    QPointer<CertificationEditor> self(this);
+    store_.attachCertificationFile(file, [self, ticket](std::optional<CertScanDraft> scan) {
+        // Only the newest choice counts, and none after the sheet closed.
+        if (!self || ticket != self->attachTicket_ || !scan) {
+            return;
+        }
+        self->newScan_ = std::move(scan);
+        self->removeScan_ = false;
+        self->refreshScan();
+        self->recognize();
+    });
+}
+
+void CertificationEditor::openScan() {
+    if (!newScan_) {
+        store_.openCertificationFile(card_);
+        return;
+    }
+    // A scan not saved yet is shown from a private copy beside the data folder's scans.
+    const auto folder = store_.certFiles().directory().parent_path() / "tmp";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    const auto path = folder / ("unsaved-" + card_.id.lowercaseText() + "." +
+                                std::string(ostrakel::rawValue(newScan_->type)));
+    try {
+        ostrakel::AtomicFile::write(path, *newScan_->bytes);
+    } catch (const std::exception& error) {
+        store_.say(ostrakel::I18n::text(626, error.what()));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+}
+
+void CertificationEditor::removeScan() {
+    run_.cancel();
+    newScan_.reset();
+    removeScan_ = card_.fileName.has_value();
+    recognized_->clear();
+    refreshScan();
+}
+
+void CertificationEditor::recognize() {
+    std::shared_ptr<const std::string> bytes;
+    std::optional<std::filesystem::path> path;
+    ostrakel::CertificateFileType type = ostrakel::CertificateFileType::jpg;
+    if (newScan_) {
+        bytes = newScan_->bytes;
+        type = newScan_->type;
+    } else if (!removeScan_ && card_.fileType) {
+        path = store_.certFiles().url(current());
+        type = *card_.fileType;
+        if (!path) {
+            return;
+        }
+    } else {
+        return;
+    }
+    progress_->setValue(0);
+    QPointer<QProgressBar> bar(progress_);
+    auto recognizer = recognizer_;
+    run_.start(
+        std::chrono::milliseconds(0), std::chrono::seconds(120),
+        [bytes, path, type, recognizer, bar](const ostrakel::CancellationToken& token) {
+            const auto report = [bar](double done) {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [bar, done] {
+                        if (bar) {
+                            bar->setValue(static_cast<int>(done * 100));
+                        }
+                    },
+                    Qt::QueuedConnection);
+            };
+            return bytes ? ostrakel::DocumentText::extract(*bytes, type, *recognizer, token, report)
+                         : ostrakel::DocumentText::extractFile(*path, type, *recognizer, token,
+                                                               report);
+        },
+        [this](std::string found) { applyRecognized(found); },
+        [this](const std::exception_ptr&) { applyRecognized({}); });
+    refreshScan();
+}
+
+void CertificationEditor::applyRecognized(const std::string& found) {
+    const auto draft = ostrakel::DocumentParser::certification(found);
+    if (draft.agency && card_.level.empty() && card_.number.empty() && !agencyChosen_) {
+        agencyChosen_ = true;
+        agency_->blockSignals(true);
+        agency_->removeItem(0);
+        agency_->blockSignals(false);
+    }
+    auto filled = current();
+    const int count = filled.fill(draft);
+    card_ = filled;
+    agency_->blockSignals(true);
+    agency_->setCurrentIndex(agency_->findData(q(ostrakel::rawValue(card_.agency))));
+    agency_->blockSignals(false);
+    level_->setText(q(card_.level));
+    number_->setText(q(card_.number));
+    instructor_->setText(q(card_.instructor));
+    diveCenter_->setText(q(card_.diveCenter));
+    if (card_.issueDate) {
+        hasIssue_->setChecked(true);
+        issue_->setDate(CertDates::day(*card_.issueDate));
+    }
+    if (card_.expirationDate) {
+        hasExpiration_->setChecked(true);
+        expiration_->setDate(CertDates::day(*card_.expirationDate));
+    }
+    const bool nothing = found.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+    recognized_->setText(nothing ? text(769) : q(ostrakel::I18n::text(768, count)));
+    refresh();
+}
+
+void CertificationEditor::showProblem() {
+    for (auto& [field, line] : problemLines_) {
+        const bool here = problem_ && problem_->field == field;
+        form_->setRowVisible(line, here);
+        line->setText(here ? q(problem_->message) : QString());
+    }
+}
+
+void CertificationEditor::save() {
+    const auto card = current();
+    if (ostrakel::Fix181Gate::certOn(store_.defaults())) {
+        problem_ = ostrakel::CertForm::problem(agencyChosen_, card, ostrakel::Date::now());
+        showProblem();
+        if (problem_) {
+            return;
+        }
+    }
+    if (!card.isValid()) {
+        return;
+    }
+    run_.cancel();
+    if (store_.saveCertification(card, newScan_, removeScan_)) {
+        accept();
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,108 @@
+// The sheet in which the diver adds or edits one certification card, with its scan and the
+// text read from it.
+#pragma once
+
+#include "trevanor/state/cert_scan_draft.hpp"
+#include "trevanor/state/off_main_run.hpp"
+
+#include "ostrakel/cert/cert_form.hpp"
+#include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/cert/document_text.hpp"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class Store;
+
+/// Edits a private copy; Save checks it, stores it with its scan change and closes. Cancel (or
+/// Escape, or closing) leaves the stored card and its scan file as they were, and stops a
+/// running recognition, whose result then reaches nothing.
+class CertificationEditor : public QDialog {
+    Q_OBJECT
+public:
+    CertificationEditor(Store& store, ostrakel::DiverCertification card,
+                        std::shared_ptr<ostrakel::TextRecognizer> recognizer,
+                        QWidget* parent = nullptr);
+    ~CertificationEditor() override;
+
+    /// The card as the sheet shows it, dates from their switches.
+    ostrakel::DiverCertification current() const;
+    /// Reads the chosen file and, once it is read, recognises it.
+    void attachFile(const std::filesystem::path& file);
+    /// Starts recognition of the scan shown (the newest one replaces a running one).
+    void recognize();
+    void save();
+    bool recognizing() const { return run_.pending(); }
+
+private:
+    void build();
+    void refresh();
+    void refreshScan();
+    void refreshExpired();
+    void pickFile();
+    void openScan();
+    void removeScan();
+    void applyRecognized(const std::string& text);
+    void showProblem();
+    bool hasScan() const;
+
+    Store& store_;
+    ostrakel::DiverCertification card_;
+    std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
+    bool agencyChosen_ = true;
+    std::optional<ostrakel::CertForm::Problem> problem_;
+    std::optional<CertScanDraft> newScan_;
+    bool removeScan_ = false;
+    OffMainRun run_;
+    std::uint64_t attachTicket_ = 0;
+
+    QFormLayout* form_ = nullptr;
+    QLabel* title_ = nullptr;
+    QVBoxLayout* badgeBox_ = nullptr;
+    QComboBox* agency_ = nullptr;
+    QLineEdit* agencyName_ = nullptr;
+    QLabel* agencyNameLabel_ = nullptr;
+    QLineEdit* level_ = nullptr;
+    QComboBox* override_ = nullptr;
+    QLabel* overrideLine_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QCheckBox* hasIssue_ = nullptr;
+    QDateEdit* issue_ = nullptr;
+    QCheckBox* hasExpiration_ = nullptr;
+    QDateEdit* expiration_ = nullptr;
+    QLabel* noExpiry_ = nullptr;
+    QWidget* expiredBox_ = nullptr;
+    QLineEdit* instructor_ = nullptr;
+    QLineEdit* diveCenter_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
+    QLabel* scanLine_ = nullptr;
+    QPushButton* attach_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* replace_ = nullptr;
+    QPushButton* remove_ = nullptr;
+    QWidget* recognizeRow_ = nullptr;
+    QPushButton* recognizeButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QLabel* recognized_ = nullptr;
+    QPushButton* save_ = nullptr;
+    std::vector<std::pair<ostrakel::CertForm::Field, QLabel*>> problemLines_;
+};
+
+} // namespace trevanor

@@ -1,0 +1,335 @@
+// The certifications tab.
+#include "trevanor/certs/certifications_view.hpp"
+
+#include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/certs/cert_expired_control.hpp"
+#include "trevanor/certs/certificate_presentation.hpp"
+#include "trevanor/certs/certification_editor.hpp"
+#include "trevanor/certs/status_badge.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cert/card_reading.hpp"
+#include "ostrakel/cert/cert_confirmations.hpp"
+#include "ostrakel/cert/cert_form.hpp"
+#include "ostrakel/cert/cert_summary.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+using Catalog::text;
+
+QLabel* plainLabel(const QString& value, QWidget* parent) {
+    auto* label = new QLabel(value, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void clearLayout(QLayout* layout) {
+    while (auto* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+constexpr const char* infoColour = "color: #1f6fc5;";
+
+} // namespace
+
+CertLevelSummary::CertLevelSummary(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
+    setObjectName(QStringLiteral("cert.summary"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#cert\\.summary { background: rgba(128,128,128,20);"
+                                 " border-radius: 8px; }"));
+    lines_ = new QVBoxLayout(this);
+    lines_->setContentsMargins(10, 10, 10, 10);
+    lines_->setSpacing(3);
+    refresh();
+}
+
+void CertLevelSummary::refresh() {
+    clearLayout(lines_);
+    auto* heading = plainLabel(text(1499), this);
+    TextStyles::headline(heading);
+    lines_->addWidget(heading);
+    const auto& caps = store_.certCaps();
+    const auto lines = ostrakel::CertificationRules::summary(caps);
+    for (const auto& line : lines) {
+        auto* label = plainLabel(q(line), this);
+        label->setObjectName(QStringLiteral("cert.summary.line"));
+        lines_->addWidget(label);
+    }
+    if (lines.empty()) {
+        if (const auto note = ostrakel::CertCheck::note(caps)) {
+            auto* label = plainLabel(q(*note), this);
+            label->setObjectName(QStringLiteral("cert.summary.note"));
+            TextStyles::note(label);
+            lines_->addWidget(label);
+        }
+    }
+    if (ostrakel::Fix181Gate::certOn(store_.defaults())) {
+        if (const auto expired = ostrakel::CertCheck::expiredNote(caps)) {
+            auto* label = plainLabel(QStringLiteral("\u26a0 ") + q(*expired), this);
+            label->setObjectName(QStringLiteral("cert.summary.expired"));
+            label->setStyleSheet(QString::fromLatin1(infoColour));
+            lines_->addWidget(label);
+        }
+    }
+    if (!store_.certCheckOn()) {
+        auto* off = plainLabel(text(1497), this);
+        off->setObjectName(QStringLiteral("cert.summary.off"));
+        TextStyles::note(off);
+        lines_->addWidget(off);
+    }
+}
+
+CertificationsView::CertificationsView(Store& store, RecognizerFactory recognizers, QWidget* parent)
+    : QWidget(parent), store_(store), recognizers_(std::move(recognizers)) {
+    setObjectName(QStringLiteral("cert.screen"));
+    if (!recognizers_) {
+        recognizers_ = [] {
+            return std::shared_ptr<ostrakel::TextRecognizer>(ostrakel::makeEngineRecognizer());
+        };
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(10, 10, 10, 10);
+    auto* add = new QPushButton(QStringLiteral("+ ") + text(594), this);
+    add->setObjectName(QStringLiteral("cert.add"));
+    header->addWidget(add);
+    header->addStretch(1);
+    auto* note = plainLabel(text(613), this);
+    TextStyles::note(note);
+    note->setMaximumWidth(420);
+    header->addWidget(note);
+    outer->addLayout(header);
+    connect(add, &QPushButton::clicked, this, [this] { edit(ostrakel::DiverCertification{}); });
+
+    summary_ = new CertLevelSummary(store_, this);
+    auto* summaryBox = new QVBoxLayout;
+    summaryBox->setContentsMargins(10, 0, 10, 8);
+    summaryBox->addWidget(summary_);
+    outer->addLayout(summaryBox);
+
+    body_ = new QStackedWidget(this);
+    auto* empty = new QWidget(body_);
+    empty->setObjectName(QStringLiteral("cert.empty"));
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch(1);
+    auto* emptyTitle = plainLabel(QStringLiteral("\u2713 ") + text(592), empty);
+    TextStyles::headline(emptyTitle);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    auto* emptyNote = plainLabel(text(593), empty);
+    TextStyles::note(emptyNote);
+    emptyNote->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyTitle);
+    emptyLayout->addWidget(emptyNote);
+    emptyLayout->addStretch(2);
+    body_->addWidget(empty);
+
+    table_ = new QTableWidget(0, 8, body_);
+    table_->setObjectName(QStringLiteral("cert.table"));
+    table_->setHorizontalHeaderLabels(
+        {text(595), text(596), text(597), text(598), text(599), text(625), text(604), QString()});
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->verticalHeader()->hide();
+    table_->setWordWrap(true);
+    const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
+    for (int c = 0; c < 8; ++c) {
+        if (widths[c] > 0) {
+            table_->setColumnWidth(c, widths[c]);
+        }
+    }
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_->horizontalHeader()->setMinimumSectionSize(60);
+    body_->addWidget(table_);
+    outer->addWidget(body_, 1);
+
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        switch (field) {
+        case Store::Field::certifications:
+        case Store::Field::certCheckUser:
+        case Store::Field::certCheckServer:
+        case Store::Field::language:
+        case Store::Field::profile:
+            rebuild();
+            break;
+        case Store::Field::pendingLink:
+            consumeLink();
+            break;
+        default:
+            break;
+        }
+    });
+    rebuild();
+}
+
+void CertificationsView::rebuild() {
+    summary_->refresh();
+    const auto cards = store_.certificationCards();
+    body_->setCurrentIndex(cards.empty() ? 0 : 1);
+    const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
+    const auto now = ostrakel::Date::now();
+    table_->setRowCount(static_cast<int>(cards.size()));
+    for (int row = 0; row < static_cast<int>(cards.size()); ++row) {
+        const auto& card = cards[static_cast<std::size_t>(row)];
+        const auto cell = [&](int column, QWidget* widget) {
+            table_->setCellWidget(row, column, widget);
+        };
+        cell(0, plainLabel(q(switchOn ? ostrakel::CertForm::agencyLabel(card) : card.agencyLabel()),
+                           table_));
+
+        auto* level = new QWidget(table_);
+        auto* levelRows = new QVBoxLayout(level);
+        levelRows->setContentsMargins(4, 2, 4, 2);
+        levelRows->setSpacing(2);
+        levelRows->addWidget(plainLabel(q(card.level), level));
+        auto* line =
+            plainLabel(q(ostrakel::CertificationRules::cardLine(card, now, switchOn)), level);
+        line->setObjectName(QStringLiteral("cert.row.cardLine"));
+        const bool unread = card.levelOverride != ostrakel::CertificationRules::ignore &&
+                            !ostrakel::CertificationRules::read(card).recognized();
+        TextStyles::caption(line);
+        line->setStyleSheet(unread ? QString::fromLatin1(infoColour)
+                                   : QStringLiteral("color: palette(placeholder-text);"));
+        line->setProperty("unrecognised", unread);
+        levelRows->addWidget(line);
+        levelRows->addWidget(new CertExpiredControl(
+            card, switchOn,
+            [this, card](bool accepted) {
+                // Stored after the dialog's call returns: the row it sits in is rebuilt.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, card, accepted] {
+                        store_.upsertCertification(ostrakel::CertForm::setAccepted(card, accepted));
+                    },
+                    Qt::QueuedConnection);
+            },
+            level));
+        cell(1, level);
+        cell(2, plainLabel(q(card.number), table_));
+        cell(3, plainLabel(card.issueDate ? CertDates::shortText(*card.issueDate)
+                                          : QStringLiteral("\u2014"),
+                           table_));
+        cell(4, plainLabel(card.expirationDate ? CertDates::shortText(*card.expirationDate)
+                           : switchOn          ? q(ostrakel::CertForm::noExpiry())
+                                               : text(600),
+                           table_));
+        auto* badgeBox = new QWidget(table_);
+        auto* badgeRow = new QHBoxLayout(badgeBox);
+        badgeRow->setContentsMargins(4, 2, 4, 2);
+        badgeRow->addWidget(
+            new StatusBadge(card.status(now), card.expiredAccepted == true, badgeBox));
+        badgeRow->addStretch(1);
+        cell(5, badgeBox);
+        if (card.fileName) {
+            auto* open = new QPushButton(text(608), table_);
+            open->setObjectName(QStringLiteral("cert.row.open"));
+            connect(open, &QPushButton::clicked, this,
+                    [this, card] { store_.openCertificationFile(card); });
+            cell(6, open);
+        } else {
+            auto* none = plainLabel(text(609), table_);
+            TextStyles::note(none);
+            cell(6, none);
+        }
+        auto* actions = new QWidget(table_);
+        auto* buttons = new QHBoxLayout(actions);
+        buttons->setContentsMargins(2, 2, 2, 2);
+        auto* show = new QToolButton(actions);
+        show->setObjectName(QStringLiteral("cert.row.present"));
+        show->setText(QStringLiteral("\U0001F4B3"));
+        show->setToolTip(text(764));
+        auto* editButton = new QPushButton(text(619), actions);
+        editButton->setObjectName(QStringLiteral("cert.row.edit"));
+        auto* remove = new QToolButton(actions);
+        remove->setObjectName(QStringLiteral("cert.row.delete"));
+        remove->setText(QStringLiteral("\u2715"));
+        remove->setToolTip(text(556));
+        buttons->addWidget(show);
+        buttons->addWidget(editButton);
+        buttons->addWidget(remove);
+        connect(show, &QToolButton::clicked, this, [this, card] { present(card); });
+        connect(editButton, &QPushButton::clicked, this, [this, card] { edit(card); });
+        connect(remove, &QToolButton::clicked, this, [this, card] { askDelete(card); });
+        cell(7, actions);
+    }
+    table_->resizeRowsToContents();
+}
+
+CertificationEditor* CertificationsView::editor() const {
+    return qobject_cast<CertificationEditor*>(editor_.data());
+}
+
+void CertificationsView::edit(const ostrakel::DiverCertification& card) {
+    if (auto* open = editor()) {
+        open->reject();
+    }
+    auto* sheet = new CertificationEditor(store_, card, recognizers_(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    editor_ = sheet;
+    sheet->open();
+}
+
+void CertificationsView::present(const ostrakel::DiverCertification& card) {
+    auto* sheet = new CertificatePresentation(store_, card, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void CertificationsView::askDelete(const ostrakel::DiverCertification& card) {
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, text(620), text(620), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("cert.deleteConfirm"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* yes = box->addButton(text(556), QMessageBox::DestructiveRole);
+    yes->setObjectName(QStringLiteral("cert.deleteConfirm.delete"));
+    box->addButton(text(801), QMessageBox::RejectRole);
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes, card](QAbstractButton* button) {
+        if (button == yes) {
+            store_.deleteCertification(card);
+        }
+    });
+    box->open();
+}
+
+void CertificationsView::consumeLink() {
+    const auto& link = store_.pendingLink();
+    if (!link || link->kind != ostrakel::DeepLink::Kind::cert) {
+        return;
+    }
+    std::string wanted = link->id;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    const auto cards = store_.certificationCards();
+    const auto found = std::find_if(cards.begin(), cards.end(), [&](const auto& card) {
+        return card.id.lowercaseText() == wanted;
+    });
+    store_.setPendingLink(std::nullopt);
+    if (found != cards.end()) {
+        edit(*found);
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,67 @@
+// The certifications tab: what the cards allow, the table of cards, and the roads to add,
+// edit, show and delete a card, or to open the card a link names.
+#pragma once
+
+#include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/cert/document_text.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class CertificationEditor;
+class Store;
+
+/// What all cards allow, notes on missing or expired cards, and a hint while checks are off.
+class CertLevelSummary : public QWidget {
+    Q_OBJECT
+public:
+    explicit CertLevelSummary(Store& store, QWidget* parent = nullptr);
+    void refresh();
+
+private:
+    Store& store_;
+    QVBoxLayout* lines_ = nullptr;
+};
+
+class CertificationsView : public QWidget {
+    Q_OBJECT
+public:
+    /// Makes the recogniser each editor uses; tests hand in their own.
+    using RecognizerFactory = std::function<std::shared_ptr<ostrakel::TextRecognizer>()>;
+
+    explicit CertificationsView(Store& store, RecognizerFactory recognizers = {},
+                                QWidget* parent = nullptr);
+
+    /// Opens the editor of the card a pending `cert` link names and clears the link; other
+    /// kinds stay for their screens.
+    void consumeLink();
+    /// The editor sheet shown, if any.
+    CertificationEditor* editor() const;
+    void edit(const ostrakel::DiverCertification& card);
+    void present(const ostrakel::DiverCertification& card);
+    /// Asks, then deletes the card and its scan.
+    void askDelete(const ostrakel::DiverCertification& card);
+
+private:
+    void rebuild();
+
+    Store& store_;
+    RecognizerFactory recognizers_;
+    CertLevelSummary* summary_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QPointer<QWidget> editor_;
+};
+
+} // namespace trevanor

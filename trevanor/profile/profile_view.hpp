@@ -1,0 +1,55 @@
+// The diver's own data in tabs: personal data and certification cards, with the guard that
+// keeps unsaved personal data from being lost on a tab switch.
+#pragma once
+
+#include "trevanor/certs/certifications_view.hpp"
+
+#include <QWidget>
+
+#include <optional>
+#include <string_view>
+
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+
+namespace trevanor {
+
+class PersonalTab;
+class Store;
+
+class ProfileView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Tab { personal, certifications };
+
+    /// The tab named exactly by a launch value ("personal", "certifications"); any other value
+    /// gives the personal tab.
+    static Tab initialTab(std::string_view launchValue);
+
+    ProfileView(Store& store, CertificationsView::RecognizerFactory recognizers = {},
+                QWidget* parent = nullptr);
+    ~ProfileView() override;
+
+    Tab tab() const { return tab_; }
+    /// The tab guard: leaving the personal tab with unsaved changes asks first.
+    void choose(Tab tab);
+    PersonalTab* personal() const { return personal_; }
+    CertificationsView* certifications() const { return certs_; }
+
+private:
+    void showTab(Tab tab);
+    void followLink();
+    void refreshHeader();
+
+    Store& store_;
+    Tab tab_ = Tab::personal;
+    QTabBar* tabs_ = nullptr;
+    QLabel* unsaved_ = nullptr;
+    QLabel* name_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    PersonalTab* personal_ = nullptr;
+    CertificationsView* certs_ = nullptr;
+};
+
+} // namespace trevanor
