@@ -619,6 +619,31 @@ public:
     /// when the entry is not valid, catalogue text 558 once saved.
     void addVizuLogFromPlan();
 
+    // --- Guided planner bridge (store_guided.cpp) ----------------------------------------------
+
+    /// Made on first use and kept; its changes come as `duzeduridChanged`.
+    ostrakel::DuzeduridViewModel& duzedurid();
+    const auto& duzeduridFullForm() const { return duzeduridFullForm_; }
+    /// Refused (text 15) when not valid; taken back out of the log when it cannot be saved.
+    bool addLogFromDuzedurid(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& tree);
+    void openDuzeduridFullForm(ostrakel::ProvMode mode);
+    void closeDuzeduridFullForm();
+    void finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
+                          std::optional<ostrakel::ProvMode> mode,
+                          const ostrakel::OnboardingReviewResult* review = nullptr);
+    using GearRef = ostrakel::DuzeduridGear::Ref;
+    std::string gearTitle(const GearRef& ref) const;
+    std::vector<ostrakel::PlanInput> changeGearPressure(const GearRef& ref, double bar);
+    std::vector<ostrakel::PlanInput> plansAffectedBy(const GearRef& ref, double bar) const;
+    std::vector<ostrakel::PlanInput> recalcPlansWithGear(const GearRef& ref, double bar,
+                                                         const std::vector<ostrakel::Uuid>& ids);
+    /// Rates on the 0.5 L/min grid within 5 to 50; equal ones write nothing.
+    void applySac(double bottom, double deco);
+    std::optional<std::pair<double, double>> sacFromLog(ostrakel::Date now) const;
+    ostrakel::DuzeduridContext duzeduridContext();
+    /// Refuses a profile that is not valid; keeps the stored plan defaults and computer.
+    void saveProfile(ostrakel::DiverProfile profile);
+
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
     /// The new entry waiting in the log editor; announced as `Field::logDraft`.
@@ -883,6 +908,8 @@ signals:
     void promosChanged();
     /// After every assignment of a published field.
     void changed(trevanor::Store::Field field);
+    /// After every announcement of the guided model (an `ostrakel::DuzeduridField`).
+    void duzeduridChanged(int field);
     /// After `tech` was stored, before its change hook runs.
     void techChanged(const ostrakel::PlanInput& old);
     void resultChanged();

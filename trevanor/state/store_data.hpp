@@ -27,6 +27,7 @@
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
@@ -69,6 +70,15 @@
 #include <vector>
 
 namespace ostrakel {
+class DuzeduridViewModel;
+struct DuzeduridContext;
+struct DuzeduridRun;
+struct ModeTree;
+struct OnboardingAnswers;
+struct OnboardingReviewResult;
+namespace DuzeduridGear {
+struct Ref;
+}
 struct DiveSite;
 class PlaceHttp;
 struct PlaceServices;
@@ -281,6 +291,10 @@ struct StoreData {
     TripUI* tripUI_ = nullptr;
     std::optional<ostrakel::DeepLink> pendingLink_;
     std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
+    // Guided planner: its model, the saved plans as it last saw them, the plan open in the form.
+    std::shared_ptr<ostrakel::DuzeduridViewModel> duzedurid_;
+    mutable std::shared_ptr<const std::vector<ostrakel::PlanInput>> savedSnapshot_;
+    std::optional<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>> duzeduridFullForm_;
 };
 
 } // namespace trevanor

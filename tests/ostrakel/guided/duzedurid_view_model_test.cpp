@@ -3,9 +3,12 @@
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/text/i18n.hpp"
 
+#include "tests/support/scoped_globals.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -495,6 +498,79 @@ TEST(DuzeduridViewModel, ContextLookupsIgnoreCaseAndOutliveTheModel) {
     EXPECT_TRUE(c.lastOfMode(ProvMode::ocTech));
     rig.model.reset();
     EXPECT_FALSE(c.lastOfMode(ProvMode::ocTech)) << "the host's own lookup once the model is gone";
+}
+
+TEST(DuzeduridViewModel, FullFormAdviceAndTheWaysBack) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    rig.model->computePlan(mode, true, false);
+    const auto built = rig.model->tree(mode);
+    ASSERT_TRUE(built.summary);
+
+    auto input = DuzeduridMapper::input(built, rig.model->context());
+    rig.heard.clear();
+    rig.model->closeFullForm(mode, input, input);
+    rig.model->closeFullForm(mode, false, 40.0, std::nullopt);
+    EXPECT_EQ(rig.count(F::file), 0);
+    // A change that maps to no answer still leaves the built plan needing a recalculation.
+    rig.model->closeFullForm(mode, true, std::nullopt, std::nullopt);
+    EXPECT_TRUE(rig.model->tree(mode).stale);
+    EXPECT_TRUE(rig.model->tree(mode).undo);
+    rig.model->undoEdit(mode);
+    EXPECT_EQ(rig.model->tree(mode).answers, built.answers);
+    EXPECT_FALSE(rig.model->tree(mode).stale);
+
+    rig.model->closeFullForm(mode, true, 21.0, std::nullopt);
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, 21);
+    rig.model->recalc(mode);
+    EXPECT_TRUE(rig.model->lastDiff());
+    rig.model->undoEdit(mode); // nothing once recalculated
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, 21);
+    rig.model->revert(mode);
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, built.answers.depth);
+    EXPECT_FALSE(rig.model->lastDiff());
+
+    const DuzeduridAdvice::Suggestion s{"Volume", 0, "EAN32", 12, 15};
+    rig.model->keepAdvice(ProvMode::ocTech, s);
+    rig.model->keepAdvice(ProvMode::ocTech, s);
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.keptAdvice, std::vector{s.id()});
+
+    // Advice on a plan never built computes it at once.
+    rig.model->applyAdvice(ProvMode::ocTech, s);
+    const auto oc = rig.model->tree(ProvMode::ocTech);
+    EXPECT_TRUE(oc.summary);
+    EXPECT_EQ(oc.current, ProvNode::plan);
+    EXPECT_FALSE(rig.model->lastDiff());
+}
+
+TEST(DuzeduridViewModel, StepValueLines) {
+    Rig rig;
+    rig.make();
+    const tests::ScopedLanguage en("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 30;
+    tree.answers.time = 25;
+    tree.answers.repetitive = true;
+    const std::string dot = " \u00b7 ";
+    EXPECT_EQ(NodeValue::text(tree, ProvNode::dt, *rig.model),
+              NodeValue::depth(30) + dot + I18n::number(25) + " min" + dot + "Today" + dot +
+                  "Repetitive dive");
+    auto cave = Duzedurid::newTree(ProvMode::vizu);
+    EXPECT_EQ(NodeValue::text(cave, ProvNode::dil, *rig.model).find("\u2193"), std::string::npos);
+    auto ccr = Duzedurid::newTree(ProvMode::ccrTech);
+    ccr.answers.spDescentDepth.reset();
+    ccr.answers.spAscentDepth.reset();
+    const auto dil = NodeValue::text(ccr, ProvNode::dil, *rig.model);
+    EXPECT_TRUE(dil.ends_with(" \u00b7 \u2193\u2014 \u2191\u2014")) << dil;
+    auto env = tree;
+    env.answers.water = "en13319";
+    EXPECT_TRUE(NodeValue::text(env, ProvNode::env, *rig.model).starts_with("Salt"));
+    EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model), "\u2014");
+    rig.model->setCalcPick(ProvMode::ocTech, CalcPick::reserve);
+    EXPECT_EQ(NodeValue::text(rig.model->tree(ProvMode::ocTech), ProvNode::gas, *rig.model),
+              "Calculate" + dot + "With reserve");
 }
 
 } // namespace
