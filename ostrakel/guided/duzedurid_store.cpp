@@ -33,14 +33,6 @@ constexpr std::string_view fileRecord = "DuzeduridFile";
 // The file nests the state's levels below two of its own; far deeper input is refused.
 constexpr JsonLimits fileLimits{40, 64u * 1024u * 1024u};
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return out;
-}
-
 } // namespace
 
 Json toJson(const PlanMeta& m) {
@@ -198,7 +190,7 @@ std::optional<std::pair<double, double>> depthTime(const PlanInput& plan) {
 DuzeduridFile reconcile(const DuzeduridFile& f, const std::vector<PlanInput>& plans) {
     std::set<std::string, std::less<>> known;
     for (const auto& meta : f.plans) {
-        known.insert(lower(meta.planId));
+        known.insert(lowered(meta.planId));
     }
     std::vector<PlanMeta> added;
     for (const auto& plan : plans) {

@@ -92,6 +92,9 @@ inline constexpr std::string_view marksFile = "duzedurid-marks.json";
 
 /// The hyphenated lower-case text of a plan identifier.
 std::string key(const Uuid& id);
+/// Identifier texts compare without regard to letter case (ASCII: they are hexadecimal).
+std::string lowered(std::string_view id);
+bool sameId(std::string_view a, std::string_view b);
 /// Milliseconds since 1970, halves away from zero. A time that is not finite counts as 0; one
 /// beyond the 64-bit range is clamped to it.
 std::int64_t millis(Date date);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <unordered_set>
 
 namespace ostrakel::DuzeduridStore {
 
@@ -13,21 +14,12 @@ namespace {
 
 constexpr std::string_view suffix = " \u00b7 v";
 
-bool sameId(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto low = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return low(x) == low(y);
-           });
-}
-
 std::vector<const PlanInput*> recordedOf(const DuzeduridFile& f, ProvMode mode,
                                          const std::vector<PlanInput>& plans) {
-    std::vector<const PlanMeta*> records;
+    std::unordered_set<std::string> records;
     for (const auto& meta : f.plans) {
         if (meta.planMode == mode) {
-            records.push_back(&meta);
+            records.insert(lowered(meta.planId));
         }
     }
     std::vector<const PlanInput*> kept;
@@ -35,9 +27,7 @@ std::vector<const PlanInput*> recordedOf(const DuzeduridFile& f, ProvMode mode,
         return kept;
     }
     for (const auto& plan : plans) {
-        const auto id = key(plan.id);
-        if (std::any_of(records.begin(), records.end(),
-                        [&id](const PlanMeta* meta) { return sameId(meta->planId, id); })) {
+        if (records.contains(key(plan.id))) {
             kept.push_back(&plan);
         }
     }

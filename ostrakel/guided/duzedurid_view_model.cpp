@@ -15,16 +15,6 @@ namespace ostrakel {
 
 namespace {
 
-std::string lowerText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 template <class V> std::map<ProvMode, V> byMode(const std::map<std::string, V>& stored) {
     std::map<ProvMode, V> out;
     for (const auto& [key, value] : stored) {
@@ -230,7 +220,7 @@ DuzeduridContext DuzeduridViewModel::context() const {
     const auto file = std::make_shared<const DuzeduridFile>(file_);
     std::weak_ptr<const bool> alive = alive_;
     c.lastPlan = [plans, old = std::move(c.lastPlan)](const std::string& id) {
-        const auto wanted = lowerText(id);
+        const auto wanted = DuzeduridStore::lowered(id);
         for (const auto& plan : *plans) {
             if (plan.id.lowercaseText() == wanted) {
                 return std::optional<PlanInput>(plan);
@@ -341,8 +331,9 @@ std::optional<GearPending> DuzeduridViewModel::gearPending() const {
         existing.insert(plan.id.lowercaseText());
     }
     auto pending = *gearPendingRaw_;
-    std::erase_if(pending.planIds,
-                  [&existing](const std::string& id) { return !existing.contains(lowerText(id)); });
+    std::erase_if(pending.planIds, [&existing](const std::string& id) {
+        return !existing.contains(DuzeduridStore::lowered(id));
+    });
     if (pending.planIds.empty()) {
         return std::nullopt;
     }
@@ -353,7 +344,7 @@ std::set<std::string> DuzeduridViewModel::gearChanged() const {
     std::set<std::string> out;
     if (const auto pending = gearPending()) {
         for (const auto& id : pending->planIds) {
-            out.insert(lowerText(id));
+            out.insert(DuzeduridStore::lowered(id));
         }
     }
     return out;

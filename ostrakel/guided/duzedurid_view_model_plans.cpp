@@ -5,6 +5,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/text_trim.hpp"
 
 #include <algorithm>
 
@@ -12,17 +13,9 @@ namespace ostrakel {
 
 namespace {
 
-bool sameText(std::string_view a, std::string_view b) {
-    const auto low = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return low(x) == low(y); });
-}
-
 const PlanInput* findPlan(const std::vector<PlanInput>& plans, std::string_view id) {
     for (const auto& plan : plans) {
-        if (sameText(plan.id.lowercaseText(), id)) {
+        if (DuzeduridStore::sameId(plan.id.lowercaseText(), id)) {
             return &plan;
         }
     }
@@ -39,21 +32,6 @@ template <class F> AnswerChange branchWrite(GasBranch branch, F change) {
         a.branches[branch] = std::move(memory);
         return a;
     };
-}
-
-std::string trimmed(std::string_view text) {
-    const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && space(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && space(text[end - 1])) {
-        --end;
-    }
-    return std::string(text.substr(begin, end - begin));
 }
 
 } // namespace
@@ -236,7 +214,7 @@ BailoutWay DuzeduridViewModel::bailoutWay(ProvMode mode, const PlanInput& input)
 PlanInput DuzeduridViewModel::savePlan(ProvMode mode, const std::string& name) {
     const auto t = tree(mode);
     PlanInput plan = DuzeduridMapper::input(t, context());
-    auto title = trimmed(name);
+    auto title = trimmedSpace(name);
     if (title.empty()) {
         title = "Dive";
     }
@@ -298,13 +276,7 @@ DuzeduridViewModel::saveVersions(const std::vector<Uuid>& ids,
     if (gearPendingRaw_) {
         auto pending = *gearPendingRaw_;
         std::erase_if(pending.planIds, [&wanted](const std::string& id) {
-            std::string low = id;
-            for (char& c : low) {
-                if (c >= 'A' && c <= 'Z') {
-                    c = static_cast<char>(c - 'A' + 'a');
-                }
-            }
-            return wanted.contains(low);
+            return wanted.contains(DuzeduridStore::lowered(id));
         });
         setGearPendingRaw(pending.planIds.empty() ? std::nullopt
                                                   : std::optional<GearPending>(std::move(pending)));

@@ -6,6 +6,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/text_join.hpp"
 
 #include <cmath>
 #include <vector>
@@ -293,10 +294,7 @@ std::string cylLine(const ManualGas& row) {
     if (row.startBar) {
         parts.push_back(NodeValue::pressure(*row.startBar));
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        out += (i == 0 ? "" : " ") + parts[i];
-    }
-    return out;
+    return out + joinText(parts, " ");
 }
 
 } // namespace ostrakel::PT

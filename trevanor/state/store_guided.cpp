@@ -11,6 +11,7 @@
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/zone_calendar.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -57,11 +58,6 @@ double snappedRate(double rate) {
         return 5.0;
     }
     return std::clamp(std::round(rate * 2.0) / 2.0, 5.0, 50.0);
-}
-
-std::string languageText(std::string_view ru, std::string_view en) {
-    return ostrakel::ProvL10n::s(ostrakel::ProvTemplate(ru), ostrakel::ProvTemplate(en),
-                                 ostrakel::I18n::language());
 }
 
 } // namespace
@@ -245,9 +241,9 @@ std::string Store::gearTitle(const GearRef& ref) const {
             break;
         }
     }
-    const auto part =
-        ref.gas + " " +
-        ostrakel::cylinderSizeText(cylinder ? cylinder->volumeL : ref.volumeL, ref.bar);
+    const auto part = ref.gas + " " +
+                      ostrakel::NumberFieldRules::cylinderSizeText(
+                          cylinder ? cylinder->volumeL : ref.volumeL, ref.bar);
     if (kit == nullptr || kit->name.empty()) {
         return part;
     }
