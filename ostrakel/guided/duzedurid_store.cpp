@@ -117,6 +117,24 @@ std::string key(const Uuid& id) {
     return id.lowercaseText();
 }
 
+std::string lowered(std::string_view id) {
+    std::string out(id);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool sameId(std::string_view a, std::string_view b) {
+    const auto low = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return low(x) == low(y); });
+}
+
 std::int64_t millis(Date date) {
     if (const auto ms = date.roundedMillisecondsSince1970()) {
         return *ms;

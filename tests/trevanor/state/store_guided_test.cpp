@@ -3,6 +3,7 @@
 // the first-run questionnaire, the full form opened and closed, and the guided title on save.
 #include "store_fixture.hpp"
 
+#include "ostrakel/docs/kit_review.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
@@ -100,15 +101,19 @@ private slots:
         const auto before = session->log().size();
         QVERIFY(session->addLogFromDuzedurid(run, tree));
         QCOMPARE(session->log().size(), before + 1);
-        QCOMPARE(session->message(),
-                 ostrakel::PT::divedDone(ostrakel::PlanCodes::planName(tree, false)));
+        const auto name = tree.answers.site
+                              ? *tree.answers.site
+                              : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+        QVERIFY2(session->message() == ostrakel::PT::divedDone(name), session->message().c_str());
 
-        // A save that fails takes the entry back out, so trying again logs it once.
+        // A save that fails takes the entry back out, so trying again logs it once: a folder
+        // standing where the log file goes makes every write of it fail.
         namespace fs = std::filesystem;
-        fs::permissions(folders.dir(), fs::perms::owner_read | fs::perms::owner_exec);
+        fs::remove(folders.file("divelog.json"));
+        fs::create_directory(folders.file("divelog.json"));
         QVERIFY(!session->addLogFromDuzedurid(run, tree));
-        fs::permissions(folders.dir(), fs::perms::owner_all);
         QCOMPARE(session->log().size(), before + 1);
+        fs::remove(folders.file("divelog.json"));
     }
 
     void firstRunQuestionnaire() {
@@ -179,6 +184,7 @@ private slots:
         session->setTech(plan);
         QVERIFY(session.settled());
         session->saveCurrent();
+        QVERIFY(!session->saved().empty());
         const auto expected = ostrakel::PlanCodes::retitled(opened, session->tech());
         if (expected && *expected != opened) {
             QCOMPARE(session->saved().front().name, *expected);
