@@ -1,6 +1,6 @@
 // The guided planner model: an answer edit with its compare, encode and write of the planner
-// file; last plans and plans of a mode among 500 saved plans; the run cache and pending gear
-// checks; saving a guided plan among 500 saved plans.
+// file, and with the write gathered; last plans and plans of a mode among 500 saved plans; the
+// run cache and pending gear checks; saving a guided plan among 500 saved plans.
 #include "bench_folder.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
@@ -31,7 +31,7 @@ struct Bed {
     std::shared_ptr<const std::vector<PlanInput>> snapshot; // as the state keeps it
     std::shared_ptr<DuzeduridViewModel> model;
 
-    explicit Bed(std::size_t plans) {
+    explicit Bed(std::size_t plans, std::chrono::milliseconds writeDelay = {}) {
         auto sample = PlanInput::sampleTech();
         for (std::size_t i = 0; i < plans; ++i) {
             sample.id = Uuid::random();
@@ -54,6 +54,7 @@ struct Bed {
             const auto s = PlanInput::sampleTech();
             return DuzeduridContext(s.settings, s.env);
         };
+        hooks.writeDelay = writeDelay;
         model =
             DuzeduridViewModel::create(store, std::move(hooks), std::make_shared<InlineExecutor>());
         for (const auto mode :
@@ -75,6 +76,21 @@ void answerEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(answerEdit)->Unit(benchmark::kMicrosecond);
+
+// As the application runs it: the write waits for its span (this executor never fires it), so
+// an edit costs the compare and the encode that refuses numbers which cannot be written.
+void answerEditGathered(benchmark::State& state) {
+    Bed bed(0, std::chrono::milliseconds(200));
+    double depth = 20;
+    for (auto _ : state) {
+        depth = depth > 40 ? 20 : depth + 0.5;
+        bed.model->edit(ProvMode::ocTech, ProvNode::dt, [depth](TreeAnswers a) {
+            a.depth = depth;
+            return a;
+        });
+    }
+}
+BENCHMARK(answerEditGathered)->Unit(benchmark::kMicrosecond);
 
 void lastPlanOf500(benchmark::State& state) {
     Bed bed(500);

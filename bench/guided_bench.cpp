@@ -62,41 +62,17 @@ ModeTree caveTree() {
     return manualTree(ProvMode::vizu, 30, 50, {row("EAN32", {}, 12, 2), row("EAN50", {}, 11.1)});
 }
 
-void BM_RunRecreational(benchmark::State& state) {
-    const auto tree = recTree();
+void BM_Run(benchmark::State& state, ModeTree (*makeTree)()) {
+    const auto tree = makeTree();
     const auto c = context();
     for (auto _ : state) {
         benchmark::DoNotOptimize(DuzeduridMapper::run(tree, c));
     }
 }
-BENCHMARK(BM_RunRecreational)->Unit(benchmark::kMillisecond);
-
-void BM_RunOpenCircuitTrimix(benchmark::State& state) {
-    const auto tree = trimixTree();
-    const auto c = context();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(DuzeduridMapper::run(tree, c));
-    }
-}
-BENCHMARK(BM_RunOpenCircuitTrimix)->Unit(benchmark::kMillisecond);
-
-void BM_RunRebreatherWithBailout(benchmark::State& state) {
-    const auto tree = rebreatherTree();
-    const auto c = context();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(DuzeduridMapper::run(tree, c));
-    }
-}
-BENCHMARK(BM_RunRebreatherWithBailout)->Unit(benchmark::kMillisecond);
-
-void BM_RunCave(benchmark::State& state) {
-    const auto tree = caveTree();
-    const auto c = context();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(DuzeduridMapper::run(tree, c));
-    }
-}
-BENCHMARK(BM_RunCave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, Recreational, recTree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, OpenCircuitTrimix, trimixTree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, RebreatherWithBailout, rebreatherTree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Run, Cave, caveTree)->Unit(benchmark::kMillisecond);
 
 void BM_CalcCards(benchmark::State& state) {
     auto tree = Duzedurid::newTree(ProvMode::ocTech);

@@ -1,13 +1,16 @@
 // Saving and loading the data folder's files: 1,000 saved plans and a 20 MB record list, after
-// one edit, unchanged (a save that must write nothing), and loaded by a new store.
+// one edit, unchanged (a save that must write nothing), and loaded by a new store; a 200 MB
+// record list loaded with its peak memory.
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 
+#include "bench_child.hpp"
 #include "bench_folder.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -131,5 +134,39 @@ void loadRecordFile(benchmark::State& state) {
     load(state, twentyMegabytes(), "diveprofiles.json");
 }
 BENCHMARK(loadRecordFile)->Unit(benchmark::kMillisecond);
+
+/// Certification cards of about 2 KB each (scanned-card text), 200 MB in all: a file near the
+/// store's limit. Loaded in a fresh process each time, so the peak memory is the load's own;
+/// the counter gives it as a multiple of the file.
+void loadTwoHundredMegabytes(benchmark::State& state) {
+    Folder folder;
+    {
+        std::vector<JsonRecord> list;
+        const std::string text(1800, 'c');
+        for (int i = 0; i < 100'000; ++i) {
+            AnyJSON::Object card{{"id", AnyJSON("card-" + std::to_string(i))},
+                                 {"agency", AnyJSON("Agency")},
+                                 {"level", AnyJSON("Full cave")},
+                                 {"number", AnyJSON(std::to_string(1'000'000 + i))},
+                                 {"cardText", AnyJSON(text)}};
+            list.emplace_back(std::move(card));
+        }
+        JSONFileStore(folder.path()).save(list, "certifications.json");
+    }
+    const auto bytes = fs::file_size(folder.path() / "certifications.json");
+    std::uintmax_t peak = 0;
+    const auto baseline = bench_child::run([] {}).peakBytes;
+    for (auto _ : state) {
+        const auto measured = bench_child::run([&folder] {
+            JSONFileStore store(folder.path());
+            benchmark::DoNotOptimize(store.load<std::vector<JsonRecord>>("certifications.json"));
+        });
+        state.SetIterationTime(measured.seconds);
+        peak = std::max(peak, measured.peakBytes);
+    }
+    state.counters["fileMB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["peakPerFileByte"] = double(peak - std::min(peak, baseline)) / double(bytes);
+}
+BENCHMARK(loadTwoHundredMegabytes)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 // The application state's hot paths: the change hook's test whether a plan needs a new
-// calculation, one technical recalculation, start-up over 1,000 saved plans and saving them.
+// calculation, one technical recalculation, start-up over 1,000 saved plans and saving them,
+// and start-up over 10,000 plans and 10,000 logged dives with its peak memory.
+#include "bench_child.hpp"
 #include "bench_folder.hpp"
 #include "bench_plans.hpp"
 
@@ -8,6 +10,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/json_record.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -15,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,18 +37,24 @@ void ensureApplication() {
 
 using bench_folder::Folder;
 
-/// A folder holding 1,000 saved plans, as many cave plans among them as a cave diver keeps.
-void fillWithPlans(const fs::path& folder) {
+/// Saved plans, as many cave plans among them as a cave diver keeps.
+std::vector<PlanInput> savedPlans(int count) {
     std::vector<PlanInput> plans;
-    for (int i = 0; i < 1000; ++i) {
+    plans.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         auto plan = i % 10 == 0
                         ? bench_plans::cavePlan()
                         : bench_plans::trimixPlan(DecoModel::buhlmannGF(30, 80), 30 + i % 40);
         plan.name = "Plan " + std::to_string(i);
         plans.push_back(std::move(plan));
     }
+    return plans;
+}
+
+/// A folder holding 1,000 saved plans.
+void fillWithPlans(const fs::path& folder) {
     JSONFileStore store(folder);
-    store.save(plans, RecordSnapshot::plansFile);
+    store.save(savedPlans(1000), RecordSnapshot::plansFile);
 }
 
 trevanor::Store::Setup setup(const fs::path& folder, Settings& defaults) {
@@ -110,5 +119,72 @@ void BM_PersistThousandPlans(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PersistThousandPlans)->Unit(benchmark::kMillisecond);
+
+/// A folder as a diver of many years keeps it: 10,000 saved plans and 10,000 logged dives.
+std::uintmax_t fillWithTenThousand(const fs::path& folder) {
+    const auto plans = savedPlans(10000);
+    std::vector<JsonRecord> log;
+    log.reserve(10000);
+    for (int i = 0; i < 10000; ++i) {
+        AnyJSON::Object entry{{"id", AnyJSON(Uuid::random().text())},
+                              {"date", AnyJSON(700000000.0 + i * 86400.0)},
+                              {"site", AnyJSON("Site " + std::to_string(i % 300))},
+                              {"maxDepthM", AnyJSON(12.5 + i % 60)},
+                              {"avgDepthM", AnyJSON(9.25 + i % 40)},
+                              {"durationMin", AnyJSON(35 + i % 90)},
+                              {"minTempC", AnyJSON(11 + i % 15)},
+                              {"mode", AnyJSON("oc")},
+                              {"gases", AnyJSON(AnyJSON::Array{AnyJSON(AnyJSON::Object{
+                                            {"o2", AnyJSON(0.32)}, {"he", AnyJSON(0)}})})},
+                              {"notes", AnyJSON("Good visibility, light current along the wall; " +
+                                                std::to_string(i))}};
+        log.emplace_back(std::move(entry));
+    }
+    JSONFileStore store(folder);
+    store.save(plans, RecordSnapshot::plansFile);
+    store.save(log, RecordSnapshot::logFile);
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            bytes += entry.file_size();
+        }
+    }
+    return bytes;
+}
+
+/// The whole start of the application state over the large folder, each in a fresh process
+/// so that its peak memory is its own; the counters give that peak above an empty start, as a
+/// multiple of the folder's size.
+void BM_StartUpTenThousandPlansAndLogEntries(benchmark::State& state) {
+    Folder folder;
+    Folder empty;
+    const auto folderBytes = fillWithTenThousand(folder.path());
+    const auto start = [](const fs::path& dir) {
+        return [dir] {
+            // A child of a process that ran the other benchmarks has its application already.
+            ensureApplication();
+            MemorySettings defaults;
+            trevanor::Store store(setup(dir, defaults));
+            benchmark::DoNotOptimize(store.saved().size());
+        };
+    };
+    std::uintmax_t peak = 0;
+    std::uintmax_t baseline = 0;
+    for (auto _ : state) {
+        const auto measured = bench_child::run(start(folder.path()));
+        state.SetIterationTime(measured.seconds);
+        peak = std::max(peak, measured.peakBytes);
+        baseline = std::max(baseline, bench_child::run(start(empty.path())).peakBytes);
+    }
+    state.counters["folderMB"] = double(folderBytes) / (1024.0 * 1024.0);
+    state.counters["peakAboveEmptyMB"] =
+        double(peak - std::min(peak, baseline)) / (1024.0 * 1024.0);
+    state.counters["peakPerFolderByte"] =
+        double(peak - std::min(peak, baseline)) / double(folderBytes);
+}
+BENCHMARK(BM_StartUpTenThousandPlansAndLogEntries)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

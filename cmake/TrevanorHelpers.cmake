@@ -1,5 +1,55 @@
 # Shared build settings and the helpers that add test, benchmark and fuzz targets.
 
+# Unity builds: a group of sources compiles as one, so the headers and the templates they
+# instantiate are compiled once per group instead of once per file (most of a file's compile
+# time here). Groups are kept small so that touching one file recompiles little. Sources whose
+# private helpers share a neighbour's names are listed in cmake/unity-standalone.txt and compile
+# on their own.
+option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
+set(TREVANOR_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+function(trevanor_unity target)
+  if(NOT TREVANOR_UNITY)
+    return()
+  endif()
+  # Batches never cross a folder: the sources of one folder share their helpers' habits, and a
+  # file's unnamed-namespace helpers then meet only its neighbours'.
+  set(list_file "${PROJECT_SOURCE_DIR}/cmake/unity-standalone.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
+  file(STRINGS "${list_file}" standalone REGEX "^[^#]")
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(src ${sources})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
+    get_filename_component(folder "${path}" DIRECTORY)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+    if(relative IN_LIST standalone)
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
+        SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${TREVANOR_UNITY_BATCH}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
+      UNITY_GROUP "${key}_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# mold links the large sanitized libraries and the many test executables several times faster
+# than the default linker.
+find_program(TREVANOR_MOLD mold)
+if(TREVANOR_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(-fuse-ld=mold)
+endif()
+
 add_library(trevanor_warnings INTERFACE)
 target_compile_options(trevanor_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wcast-qual -Wold-style-cast -Wundef)
@@ -23,6 +73,11 @@ endif()
 # executable: the test build shrinks by gigabytes and links faster.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-gsplit-dwarf)
+  # The sanitized test build keeps line tables only: enough for every sanitizer report and
+  # backtrace, at a fraction of the compile time and disk of full debug info.
+  if(TREVANOR_SANITIZE)
+    add_compile_options(-g1)
+  endif()
 endif()
 
 # The sanitized core is built at -Og so that the planners run fast enough under the tests
@@ -39,6 +94,13 @@ set(TREVANOR_TEST_PCH
   <algorithm> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional> <set>
   <string> <string_view> <vector>)
 
+# The application's sources and the Qt suites share one precompiled header of the Qt modules
+# they all parse: most of a screen's compile time went to reading them.
+set(TREVANOR_QT_PCH
+  <QtCore> <QtGui> <QtWidgets> <nlohmann/json.hpp> <fmt/format.h>
+  <algorithm> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional> <set>
+  <string> <string_view> <vector>)
+
 # trevanor_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 # Adds a GoogleTest executable and registers it with CTest as one test.
 function(trevanor_add_test name)
@@ -51,6 +113,7 @@ function(trevanor_add_test name)
   if(TARGET trevanor_test_pch)
     target_precompile_headers(${name} REUSE_FROM trevanor_test_pch)
   endif()
+  trevanor_unity(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(ARG_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
@@ -77,8 +140,14 @@ function(trevanor_add_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings)
   else()
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-    target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings trevanor_sanitize)
+    # The replay entry point is compiled once for every target.
+    if(NOT TARGET trevanor_fuzz_replay)
+      add_library(trevanor_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+      target_link_libraries(trevanor_fuzz_replay PRIVATE trevanor_warnings trevanor_sanitize)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings trevanor_sanitize
+      trevanor_fuzz_replay)
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
   endif()
 endfunction()

@@ -1,10 +1,12 @@
 // Fuzz target: the JSON file store loading outside bytes as a list of plans, a list of records,
-// a single record or its metadata; whatever it keeps must save, load again and then save to the
-// same bytes, and nothing on disk may be lost.
+// a single record or its metadata, or read-only; whatever it keeps (a damaged list's leading
+// records included) must save, load again and then save to the same bytes, nothing on disk may
+// be lost, and a read-only store changes nothing.
 //
 // Input: the first byte picks the file; the rest is its content, and after the first NUL byte
 // the content of the file's ".lastgood" copy.
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 
@@ -114,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto split = input.find('\0');
     const std::string_view content = input.substr(0, split);
     const std::string_view names[] = {"plans.json", "divelog.json", "profile.json",
-                                      JSONFileStore::metaFile};
-    const std::string_view file = names[data[0] % 4];
+                                      JSONFileStore::metaFile, "divesites.json"};
+    const std::string_view file = names[data[0] % 5];
 
     clear();
     writeFile(folder() / file, content);
@@ -124,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   input.substr(split + 1));
     }
     try {
-        switch (data[0] % 4) {
+        switch (data[0] % 5) {
         case 0:
             roundTrip<std::vector<PlanInput>>(file, content);
             break;
@@ -134,6 +136,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2:
             roundTrip<JsonObjectRecord>(file, content);
             break;
+        case 4: {
+            // Read-only: whatever the bytes, the folder stays exactly as it was.
+            const fs::path copyPath =
+                folder() / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood");
+            const std::string lastGood = readFile(copyPath);
+            JSONFileStore store(folder(), fixedClock, JSONFileStore::dataFolderSyncedLists(),
+                                JSONFileStore::Access::readOnly);
+            const auto value = store.load<std::vector<JsonRecord>>(file);
+            try {
+                store.save(value.value_or(std::vector<JsonRecord>{}), file);
+                std::abort();
+            } catch (const FileStoreError&) {
+            }
+            if (readFile(folder() / file) != content || readFile(copyPath) != lastGood ||
+                fs::exists(folder() / JSONFileStore::metaFile)) {
+                std::abort();
+            }
+            break;
+        }
         default: {
             JSONFileStore store(folder(), fixedClock);
             (void)store.storedSchemaVersion();

@@ -20,6 +20,13 @@ inline void checkResult(const ostrakel::VizuSurvey::Result& result) {
     if (!result.profile) {
         return;
     }
+    // What was left out is counted among the skipped lines, and only kept shots make legs.
+    if (result.leftOutShots < 0 || result.leftOutParts < 0 ||
+        result.leftOutShots > result.skipped ||
+        (result.leftOutShots > 0) != (result.leftOutParts > 0) ||
+        static_cast<std::int64_t>(result.profile->legs.size()) > result.shots) {
+        std::abort();
+    }
     // What the import hands over must pass validation and survive the stored form unchanged.
     if (result.profile->validationError()) {
         std::abort();

@@ -5,6 +5,7 @@
 #include "trevanor/shell/session_owner.hpp"
 #include "trevanor/shell/single_instance.hpp"
 #include "trevanor/shell/start_language.hpp"
+#include "trevanor/shell/startup_progress.hpp"
 #include "trevanor/shell/window_snapshot.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
@@ -22,8 +23,14 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,26 @@ void applyShotAppearance(const ostrakel::LaunchEnvironment& env) {
     QApplication::setPalette(palette);
 }
 
+/// A start that cannot go on: said in a window, and on the error stream for a start from a
+/// terminal. A screenshot launch pictures the window and goes on as the button would.
+void showStartFailure(const std::string& message, const ostrakel::LaunchEnvironment& env) {
+    std::fputs(("Trevanor: " + message + "\n").c_str(), stderr);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Trevanor"), QStringLiteral("Trevanor"));
+    box.setObjectName(QStringLiteral("alert.start"));
+    box.setInformativeText(QString::fromStdString(message));
+    box.addButton(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{420})),
+                  QMessageBox::AcceptRole);
+    if (const auto shot = env.value("TREVANOR_SHOT")) {
+        const QString path = QString::fromUtf8(shot->data(), static_cast<qsizetype>(shot->size()));
+        const double delay = trevanor::WindowSnapshot::parseDelay(env.value("TREVANOR_SHOT_DELAY"));
+        QTimer::singleShot(static_cast<int>(delay * 1000), &box, [&box, path] {
+            box.grab().save(path, "PNG");
+            box.accept();
+        });
+    }
+    box.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -72,7 +99,7 @@ int main(int argc, char* argv[]) {
 
     trevanor::Defaults defaults;
     const auto preferred = ostrakel::I18n::environmentLanguages();
-    trevanor::chooseStartLanguage(defaults, dir, preferred);
+    trevanor::chooseStartLanguage(defaults, dir, preferred, defaults.damage().has_value());
     applyShotAppearance(env);
 
     // The one argument the program takes is a link handed over by the desktop.
@@ -86,21 +113,38 @@ int main(int argc, char* argv[]) {
          .checkRunningCopy = trevanor::checksRunningCopy(
              isolated, env.value(ostrakel::TestBuildPolicy::dataDirVariable).has_value()),
          .link = link,
-         .alert =
-             [](const std::string& message) {
-                 QMessageBox box(QMessageBox::Warning, QStringLiteral("Trevanor"),
-                                 QStringLiteral("Trevanor"));
-                 box.setInformativeText(QString::fromStdString(message));
-                 box.addButton(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{420})),
-                               QMessageBox::AcceptRole);
-                 box.exec();
-             }},
+         .alert = [&env](const std::string& message) { showStartFailure(message, env); }},
         session);
     if (exitStatus) {
         return *exitStatus;
     }
 
-    trevanor::Store store({.dir = dir, .defaults = defaults, .env = env, .isolated = isolated});
+    // What the start met before the data folder is read comes first in the first message.
+    std::vector<std::string> notices;
+    if (session.readOnlyNotice) {
+        notices.push_back(*session.readOnlyNotice);
+    }
+    if (auto settings = trevanor::settingsResetNotice(defaults)) {
+        notices.push_back(std::move(*settings));
+    }
+    // A large folder takes a while: a window shows how far the reading got.
+    std::unique_ptr<trevanor::StartupProgress> progress;
+    std::function<void(std::uintmax_t, std::uintmax_t)> onLoad;
+    if (trevanor::StartupProgress::wanted(dir)) {
+        progress = std::make_unique<trevanor::StartupProgress>();
+        progress->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        onLoad = [&progress](std::uintmax_t done, std::uintmax_t total) {
+            progress->step(done, total);
+        };
+    }
+    trevanor::Store store({.dir = dir,
+                           .defaults = defaults,
+                           .env = env,
+                           .isolated = isolated,
+                           .readOnly = session.readOnlyNotice.has_value(),
+                           .startNotices = std::move(notices),
+                           .loadProgress = std::move(onLoad)});
     trevanor::AtlasCommunityModel::install(
         {.dir = dir, .defaults = defaults, .isolated = isolated});
     trevanor::persistOnQuit(store);
@@ -117,6 +161,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(session.listener.get(), &trevanor::SingleInstance::linkReceived, &window,
                      &trevanor::MainWindow::openLink);
     window.show();
+    progress.reset();
     if (link) {
         window.openLink(QString::fromStdString(*link));
     }

@@ -174,6 +174,7 @@ VizuAtlasMap::Reply VizuAtlasMapNet::get(const std::string& url, const Cancellat
     const auto timeoutMs = clampedInt64(timeoutSeconds_ * 1000.0, 1, 3'600'000, 30'000);
     request.timeout = std::chrono::milliseconds(timeoutMs);
     request.totalTimeout = std::chrono::milliseconds(4 * timeoutMs);
+    request.exchange = HttpExchange::transfer; // a whole map sheet
     // The reply stays in memory; one byte past the cap is enough to know it is too long.
     request.maxReplyBytes = static_cast<std::size_t>(VizuAtlasMap::maxBytes);
     request.cancellation = cancel;

@@ -14,7 +14,9 @@
 
 namespace ostrakel {
 
-namespace {
+// The document's handles are members of a type the header names, so they need a name of
+// their own rather than the file's unnamed namespace.
+namespace mapPageHandles {
 
 template <class T, void (*Free)(T*)> struct Deleter {
     void operator()(T* p) const { Free(p); }
@@ -26,12 +28,22 @@ template <class T> void unrefGObject(T* object) {
     unrefObject(object);
 }
 
-using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
-using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
 using Document =
     std::unique_ptr<PopplerDocument, Deleter<PopplerDocument, unrefGObject<PopplerDocument>>>;
-using Page = std::unique_ptr<PopplerPage, Deleter<PopplerPage, unrefGObject<PopplerPage>>>;
 using Bytes = std::unique_ptr<GBytes, Deleter<GBytes, g_bytes_unref>>;
+
+} // namespace mapPageHandles
+
+namespace {
+
+using mapPageHandles::Deleter;
+using mapPageHandles::unrefGObject;
+
+using Surface = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_t, cairo_surface_destroy>>;
+using Context = std::unique_ptr<cairo_t, Deleter<cairo_t, cairo_destroy>>;
+using mapPageHandles::Document;
+using Page = std::unique_ptr<PopplerPage, Deleter<PopplerPage, unrefGObject<PopplerPage>>>;
+using mapPageHandles::Bytes;
 
 constexpr std::int64_t maxImageSide = 200'000;
 
@@ -39,8 +51,8 @@ constexpr std::int64_t maxImageSide = 200'000;
 
 struct VizuAtlasMapPages::Pdf {
     std::string bytes; ///< the document reads from these for its whole life
-    Bytes wrapped;
-    Document document;
+    mapPageHandles::Bytes wrapped;
+    mapPageHandles::Document document;
 };
 
 VizuAtlasMapPages::VizuAtlasMapPages(std::shared_ptr<Pdf> pdf,

@@ -23,7 +23,7 @@ using detail::scooterUse;
 using detail::trimmedBlanks;
 
 // Tolerance of a cut or a kept point against its target, in metres.
-constexpr double targetMarginM = 1e-6;
+constexpr double compileMarginM = 1e-6;
 // Ordering along the line.
 constexpr double orderMarginM = 1e-9;
 
@@ -79,7 +79,7 @@ VizuPoint startPoint(std::string id, std::string name, double depthM, VizuPointK
     };
 }
 
-double placeholderDepth(const VizuAtlasRoute& route) {
+double entryPlaceholderDepth(const VizuAtlasRoute& route) {
     const double d = route.entryDepthM.value_or(0.0);
     return std::isfinite(d) && d >= 0 && d <= maxDepthM ? d : 0.0;
 }
@@ -151,19 +151,19 @@ std::vector<VizuPoint> cut(std::vector<VizuPoint> points, std::optional<double> 
         return points;
     }
     const double t = *target;
-    if (t >= points.back().distanceM - targetMarginM) {
+    if (t >= points.back().distanceM - compileMarginM) {
         return points;
     }
     // From index 1: a target within the margin of the entry must not turn the entry into the
     // target and leave a line of one point.
     std::size_t i = 1;
-    while (i < points.size() && !(points[i].distanceM >= t - targetMarginM)) {
+    while (i < points.size() && !(points[i].distanceM >= t - compileMarginM)) {
         ++i;
     }
     if (i == points.size()) {
         return points; // only a line out of order gets here
     }
-    if (std::abs(points[i].distanceM - t) <= targetMarginM) {
+    if (std::abs(points[i].distanceM - t) <= compileMarginM) {
         VizuPoint& p = points[i];
         p.dpv = carriedDpv(p);
         p.kind = VizuPointKind::target;
@@ -178,7 +178,7 @@ std::vector<VizuPoint> cut(std::vector<VizuPoint> points, std::optional<double> 
 }
 
 std::vector<VizuPoint> placeholder(const VizuAtlasRoute& route) {
-    const double d = placeholderDepth(route);
+    const double d = entryPlaceholderDepth(route);
     std::vector<VizuPoint> out;
     out.reserve(2);
     out.push_back(startPoint(route.entryId,
@@ -287,7 +287,7 @@ bool onRoute(std::span<const VizuPoint> plan, std::span<const VizuPoint> compile
 bool isCut(const VizuAtlasRoute& route) {
     const auto sums = cumulative(route);
     return !sums.empty() && sums.back() && route.targetM &&
-           *sums.back() - targetMarginM > *route.targetM;
+           *sums.back() - compileMarginM > *route.targetM;
 }
 
 Profile profilePoints(const VizuAtlasRoute& route) {

@@ -99,5 +99,7 @@ struct DiverCertification {
 /// an incomplete verification throws `DecodingError`.
 DiverCertification diverCertificationFromJson(const nlohmann::json& json, DateCoding coding,
                                               Date now = Date::now());
+/// The ten always-present keys, empty texts included; an absent value leaves its key out.
+nlohmann::json toJson(const DiverCertification& card, DateCoding coding);
 
 } // namespace ostrakel

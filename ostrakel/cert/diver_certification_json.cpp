@@ -1,4 +1,4 @@
-// Reading a certification card from its stored or synced JSON object.
+// A certification card's stored or synced JSON object, read and written.
 #include "ostrakel/cert/diver_certification.hpp"
 
 #include "ostrakel/util/json_errors.hpp"
@@ -114,6 +114,56 @@ DiverCertification diverCertificationFromJson(const Json& json, DateCoding codin
         c.expiredAccepted = accepted->get<bool>();
     }
     return c;
+}
+
+Json toJson(const DiverCertification& card, DateCoding coding) {
+    Json json = Json::object();
+    json["id"] = card.id.text();
+    json["agency"] = std::string(rawValue(card.agency));
+    json["agencyName"] = card.agencyName;
+    json["level"] = card.level;
+    json["number"] = card.number;
+    if (card.issueDate) {
+        json["issueDate"] = encodeDate(*card.issueDate, coding);
+    }
+    if (card.expirationDate) {
+        json["expirationDate"] = encodeDate(*card.expirationDate, coding);
+    }
+    json["instructor"] = card.instructor;
+    json["diveCenter"] = card.diveCenter;
+    json["notes"] = card.notes;
+    if (card.fileName) {
+        json["fileName"] = *card.fileName;
+    }
+    if (card.fileType) {
+        json["fileType"] = std::string(rawValue(*card.fileType));
+    }
+    if (card.fileSize) {
+        json["fileSize"] = *card.fileSize;
+    }
+    if (card.originalFileName) {
+        json["originalFileName"] = *card.originalFileName;
+    }
+    if (const auto& v = card.verification) {
+        Json verification = {{"verifiedAt", encodeDate(v->verifiedAt, coding)},
+                             {"verifiedBy", v->verifiedBy}};
+        if (v->reference) {
+            verification["reference"] = *v->reference;
+        }
+        json["verification"] = std::move(verification);
+    }
+    json["createdAt"] = encodeDate(card.createdAt, coding);
+    json["updatedAt"] = encodeDate(card.updatedAt, coding);
+    if (card.levelOverride) {
+        json["levelOverride"] = *card.levelOverride;
+    }
+    if (card.scanRemovedAt) {
+        json["scanRemovedAt"] = encodeDate(*card.scanRemovedAt, coding);
+    }
+    if (card.expiredAccepted) {
+        json["expiredAccepted"] = *card.expiredAccepted;
+    }
+    return json;
 }
 
 } // namespace ostrakel

@@ -24,7 +24,7 @@ namespace ostrakel::AtlasPins {
 
 namespace {
 
-constexpr std::string_view separator = " · ";
+constexpr std::string_view pinSeparator = " · ";
 constexpr std::size_t maxNameCharacters = 80;
 
 std::string escapedForPattern(std::string_view text) {
@@ -170,8 +170,8 @@ Revision apply(const PlanInput& plan, const Review& review,
 
 std::string revisionName(std::string_view name, std::int64_t cacheSeq) {
     std::string base(name);
-    const auto previous =
-        std::string(separator) + escapedForPattern(AtlasText::t("REVISION_SUFFIX", "")) + "\\d+$";
+    const auto previous = std::string(pinSeparator) +
+                          escapedForPattern(AtlasText::t("REVISION_SUFFIX", "")) + "\\d+$";
     // A name the engine cannot decide within its step limit keeps its ending; the new suffix
     // is still appended.
     try {
@@ -181,7 +181,7 @@ std::string revisionName(std::string_view name, std::int64_t cacheSeq) {
     } catch (const PatternTimeoutError&) {
     }
     base = withoutTrailingWhiteSpace(base);
-    base += std::string(separator) + AtlasText::t("REVISION_SUFFIX", cacheSeq);
+    base += std::string(pinSeparator) + AtlasText::t("REVISION_SUFFIX", cacheSeq);
     return firstGraphemes(base, maxNameCharacters);
 }
 

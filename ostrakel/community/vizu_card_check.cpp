@@ -44,7 +44,7 @@ constexpr std::string_view linkPattern =
     "bs|info|io)\\b(?:/|\\s|$)";
 constexpr std::string_view sourceUrlPattern = "^https?://[^\\s/@]+(/\\S*)?$";
 
-bool blank(std::string_view text) {
+bool isBlankText(std::string_view text) {
     return detail::trimWhitespace(text).empty();
 }
 
@@ -203,10 +203,10 @@ std::optional<std::string> validationError(const VizuCard& card) {
     const auto errText = [](TextId label) {
         return I18n::text(VizuCardText::errText, I18n::text(label));
     };
-    if (blank(card.name) || !atMost(card.name, 120)) {
+    if (isBlankText(card.name) || !atMost(card.name, 120)) {
         return I18n::text(VizuCardText::errName);
     }
-    if (blank(card.site.name) || !atMost(card.site.name, 120) ||
+    if (isBlankText(card.site.name) || !atMost(card.site.name, 120) ||
         !within(card.site.latitude, -90, 90) || !within(card.site.longitude, -180, 180)) {
         return I18n::text(VizuCardText::errSite);
     }
@@ -288,7 +288,7 @@ std::optional<std::string> validationError(const VizuCard& card) {
              (!matchesSafely(sourceUrlPattern, source.url) || !atMost(source.url, 500))) ||
             (source.url.empty() && !linkless) ||
             (!source.url.empty() && !validDate(source.accessed)) || !atMost(source.title, 200) ||
-            (blank(source.title) && source.type != VizuSourceType::personalExperience);
+            (isBlankText(source.title) && source.type != VizuSourceType::personalExperience);
         if (bad) {
             return I18n::text(VizuCardText::errSourceUrl, std::to_string(i + 1));
         }

@@ -18,7 +18,7 @@ namespace ostrakel::VizuCards {
 
 namespace {
 
-constexpr std::string_view dot = " · ";
+constexpr std::string_view lineDot = " · ";
 
 template <class E> int position(E value) {
     const auto& cases = RawEnum<E>::cases;
@@ -30,7 +30,7 @@ template <class E> int position(E value) {
     return 0;
 }
 
-bool blank(std::string_view text) {
+bool isBlankLine(std::string_view text) {
     return detail::trimWhitespace(text).empty();
 }
 
@@ -41,7 +41,7 @@ std::string depthText(double metres) {
 std::string joinedNotBlank(std::initializer_list<std::string> parts, std::string_view separator) {
     std::vector<std::string> kept;
     for (const auto& part : parts) {
-        if (!blank(part)) {
+        if (!isBlankLine(part)) {
             kept.push_back(part);
         }
     }
@@ -96,7 +96,7 @@ std::string waterName(const VizuCard& card) {
 std::string statusLine(const VizuCard& card) {
     std::string out = statusName(card.status);
     if (card.status == VizuCardStatus::verified && !detail::trimBlanks(card.verifiedBy).empty()) {
-        out += std::string(dot) + I18n::text(VizuCardText::verifiedBy, card.verifiedBy);
+        out += std::string(lineDot) + I18n::text(VizuCardText::verifiedBy, card.verifiedBy);
     }
     return out;
 }
@@ -132,10 +132,10 @@ std::vector<std::pair<std::string, std::string>> factRows(const VizuCard& card) 
     if (card.entryDepthM) {
         add(VizuCardText::fEntryDepth, depthText(*card.entryDepthM));
     }
-    if (!blank(card.visibilityNote)) {
+    if (!isBlankLine(card.visibilityNote)) {
         add(VizuCardText::fVisibility, card.visibilityNote);
     }
-    if (!blank(card.flowNote)) {
+    if (!isBlankLine(card.flowNote)) {
         add(VizuCardText::fFlow, card.flowNote);
     }
     add(VizuCardText::fLevel, card.requiredLevel ? VizuRules::levelName(*card.requiredLevel)
@@ -143,10 +143,10 @@ std::vector<std::pair<std::string, std::string>> factRows(const VizuCard& card) 
     if (card.guideRequired) {
         add(VizuCardText::fGuide, I18n::text(VizuCardText::fGuideYes));
     }
-    if (!blank(card.seasonalNotes)) {
+    if (!isBlankLine(card.seasonalNotes)) {
         add(VizuCardText::fSeason, card.seasonalNotes);
     }
-    if (!blank(card.hazards)) {
+    if (!isBlankLine(card.hazards)) {
         add(VizuCardText::fHazards, card.hazards);
     }
     return rows;
@@ -164,7 +164,7 @@ std::vector<std::string> pointLines(const VizuCard& card) {
         lines.push_back(
             joinedNotBlank({VizuFormat::metres(point->distanceM), depthText(point->depthM),
                             kindName(point->kind), point->name, point->note},
-                           dot));
+                           lineDot));
     }
     return lines;
 }
@@ -174,10 +174,10 @@ std::vector<std::string> sumpLines(const VizuCard& card) {
     for (const auto& sump : card.sumps) {
         std::string line =
             I18n::text(VizuCardText::sumpLine,
-                       blank(sump.name) ? I18n::text(VizuCardText::pointSump) : sump.name,
+                       isBlankLine(sump.name) ? I18n::text(VizuCardText::pointSump) : sump.name,
                        depthText(sump.depthM), VizuFormat::metres(sump.lengthM));
         if (sump.distanceM) {
-            line += std::string(dot) +
+            line += std::string(lineDot) +
                     I18n::text(VizuCardText::sumpAt, VizuFormat::metres(*sump.distanceM));
         }
         lines.push_back(std::move(line));

@@ -21,7 +21,7 @@ namespace ostrakel::BailoutAdvisor {
 
 namespace {
 
-constexpr double eps = 1e-9;
+constexpr double sizingEps = 1e-9;
 
 PlanInput withScenario(const PlanInput& input, std::optional<bool> turnPoint, std::int64_t level) {
     PlanInput copy = input;
@@ -128,7 +128,7 @@ std::vector<SizingScenario> sizingScenarios(const PlanInput& input) {
             deepest = i;
         }
     }
-    if (deepest + 1 < levels.size() && levels[deepest].depthM - levels.back().depthM > eps) {
+    if (deepest + 1 < levels.size() && levels[deepest].depthM - levels.back().depthM > sizingEps) {
         scenarios.push_back({BailoutSizing::deepest,
                              withScenario(input, false, static_cast<std::int64_t>(deepest))});
     }

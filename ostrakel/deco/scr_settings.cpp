@@ -11,14 +11,15 @@ namespace ostrakel {
 
 namespace {
 
-bool within(double value, double lo, double hi) {
+bool withinBounds(double value, double lo, double hi) {
     return std::isfinite(value) && value >= lo && value <= hi;
 }
 
 } // namespace
 
 bool ScrSettings::isValid() const {
-    return within(ratio, 0.03, 0.5) && within(flowLpm, 1, 40) && within(vo2Lpm, 0.25, 4);
+    return withinBounds(ratio, 0.03, 0.5) && withinBounds(flowLpm, 1, 40) &&
+           withinBounds(vo2Lpm, 0.25, 4);
 }
 
 nlohmann::json toJson(const ScrSettings& settings) {

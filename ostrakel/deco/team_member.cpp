@@ -11,20 +11,20 @@ namespace ostrakel {
 
 namespace {
 
-bool within(double value, double lo, double hi) {
+bool withinRange(double value, double lo, double hi) {
     return std::isfinite(value) && value >= lo && value <= hi;
 }
 
 // Written as positive tests so that a fraction that is not a number fails.
 bool soundCylinder(const TeamCylinder& c) {
-    return c.gas.fO2 > 0 && c.gas.fO2 + c.gas.fHe <= 1.000000001 && within(c.volumeL, 0.1, 50) &&
-           within(c.startBar, 1, 400);
+    return c.gas.fO2 > 0 && c.gas.fO2 + c.gas.fHe <= 1.000000001 &&
+           withinRange(c.volumeL, 0.1, 50) && withinRange(c.startBar, 1, 400);
 }
 
 } // namespace
 
 bool TeamMember::isValid() const {
-    if (!graphemesAtMost(name, 40) || !within(sacLpm, 5, 60) || cylinders.size() > 8) {
+    if (!graphemesAtMost(name, 40) || !withinRange(sacLpm, 5, 60) || cylinders.size() > 8) {
         return false;
     }
     for (const TeamCylinder& c : cylinders) {

@@ -17,7 +17,7 @@ static_assert(TissueState::compartmentCount == ZHL16C::count);
 
 namespace {
 
-constexpr std::string_view recordName = "TissueState";
+constexpr std::string_view tissueStateRecord = "TissueState";
 constexpr double airN2 = 0.79;
 
 } // namespace
@@ -167,7 +167,7 @@ void putList(nlohmann::json& json, const char* member, const TissueState::Compar
     nlohmann::json list = nlohmann::json::array();
     for (std::size_t index = 0; index < values.size(); ++index) {
         if (!std::isfinite(values[index])) {
-            throw EncodingError(std::string(recordName) + "." + elementName(member, index) +
+            throw EncodingError(std::string(tissueStateRecord) + "." + elementName(member, index) +
                                 ": not a finite number");
         }
         list.push_back(values[index]);
@@ -180,16 +180,17 @@ void putList(nlohmann::json& json, const char* member, const TissueState::Compar
 /// and it must stay unusable when the state is written back.
 bool readList(const nlohmann::json& object, std::string_view member,
               TissueState::Compartments& out) {
-    const auto& list =
-        detail::arrayValue(detail::requireMember(object, recordName, member), recordName, member);
+    const auto& list = detail::arrayValue(detail::requireMember(object, tissueStateRecord, member),
+                                          tissueStateRecord, member);
     std::size_t index = 0;
     for (const auto& element : list) {
         if (!element.is_number()) {
-            detail::failMember(recordName, elementName(member, index), "not a number");
+            detail::failMember(tissueStateRecord, elementName(member, index), "not a number");
         }
         const double number = element.get<double>();
         if (!std::isfinite(number)) {
-            detail::failMember(recordName, elementName(member, index), "not a finite number");
+            detail::failMember(tissueStateRecord, elementName(member, index),
+                               "not a finite number");
         }
         if (index < out.size()) {
             out[index] = number;
@@ -212,28 +213,29 @@ nlohmann::json toJson(const TissueState& state) {
     putList(json, "maxCrushN2", state.maxCrushN2);
     putList(json, "maxCrushHe", state.maxCrushHe);
     putList(json, "onsetTension", state.onsetTension);
-    detail::putNumber(json, "maxAmbient", state.maxAmbient, recordName);
+    detail::putNumber(json, "maxAmbient", state.maxAmbient, tissueStateRecord);
     putList(json, "regenRadiusN2", state.regenRadiusN2);
     putList(json, "regenRadiusHe", state.regenRadiusHe);
     putList(json, "initialGradN2", state.initialGradN2);
     putList(json, "initialGradHe", state.initialGradHe);
     putList(json, "allowedGradN2", state.allowedGradN2);
     putList(json, "allowedGradHe", state.allowedGradHe);
-    detail::putNumber(json, "firstCeilingPressure", state.firstCeilingPressure, recordName);
-    detail::putNumber(json, "maxBottomCeilingPressure", state.maxBottomCeilingPressure, recordName);
-    detail::putNumber(json, "clockMin", state.clockMin, recordName);
+    detail::putNumber(json, "firstCeilingPressure", state.firstCeilingPressure, tissueStateRecord);
+    detail::putNumber(json, "maxBottomCeilingPressure", state.maxBottomCeilingPressure,
+                      tissueStateRecord);
+    detail::putNumber(json, "clockMin", state.clockMin, tissueStateRecord);
     return json;
 }
 
 TissueState tissueStateFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
+    detail::requireObject(json, tissueStateRecord);
     TissueState state;
     bool shaped = true;
     const auto list = [&json, &shaped](std::string_view member, TissueState::Compartments& out) {
         shaped = readList(json, member, out) && shaped;
     };
     const auto number = [&json](std::string_view member) {
-        return detail::requireNumber(json, recordName, member);
+        return detail::requireNumber(json, tissueStateRecord, member);
     };
     list("pN2", state.pN2);
     list("pHe", state.pHe);
@@ -256,7 +258,7 @@ TissueState tissueStateFromJson(const nlohmann::json& json) {
 
 namespace {
 
-void hashList(std::size_t& seed, const TissueState::Compartments& values) {
+void hashCompartments(std::size_t& seed, const TissueState::Compartments& values) {
     for (double value : values) {
         hashCombine(seed, hashDouble(value));
     }
@@ -264,18 +266,18 @@ void hashList(std::size_t& seed, const TissueState::Compartments& values) {
 
 std::size_t hashTissueState(const TissueState& state) noexcept {
     std::size_t seed = 0;
-    hashList(seed, state.pN2);
-    hashList(seed, state.pHe);
-    hashList(seed, state.maxCrushN2);
-    hashList(seed, state.maxCrushHe);
-    hashList(seed, state.onsetTension);
+    hashCompartments(seed, state.pN2);
+    hashCompartments(seed, state.pHe);
+    hashCompartments(seed, state.maxCrushN2);
+    hashCompartments(seed, state.maxCrushHe);
+    hashCompartments(seed, state.onsetTension);
     hashCombine(seed, hashDouble(state.maxAmbient));
-    hashList(seed, state.regenRadiusN2);
-    hashList(seed, state.regenRadiusHe);
-    hashList(seed, state.initialGradN2);
-    hashList(seed, state.initialGradHe);
-    hashList(seed, state.allowedGradN2);
-    hashList(seed, state.allowedGradHe);
+    hashCompartments(seed, state.regenRadiusN2);
+    hashCompartments(seed, state.regenRadiusHe);
+    hashCompartments(seed, state.initialGradN2);
+    hashCompartments(seed, state.initialGradHe);
+    hashCompartments(seed, state.allowedGradN2);
+    hashCompartments(seed, state.allowedGradHe);
     hashCombine(seed, hashDouble(state.firstCeilingPressure));
     hashCombine(seed, hashDouble(state.maxBottomCeilingPressure));
     hashCombine(seed, hashDouble(state.clockMin));

@@ -10,7 +10,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "VPMBParams";
+constexpr std::string_view vpmbParamsRecord = "VPMBParams";
 constexpr std::int64_t maxLevel = 4;
 
 std::int64_t clamp(std::int64_t level) {
@@ -27,22 +27,22 @@ std::size_t VPMBParams::clampedLevel() const {
 
 nlohmann::json toJson(const VPMBParams& params) {
     nlohmann::json json = nlohmann::json::object();
-    detail::putNumber(json, "critRadiusN2", params.critRadiusN2, recordName);
-    detail::putNumber(json, "critRadiusHe", params.critRadiusHe, recordName);
-    detail::putNumber(json, "critVolumeLambda", params.critVolumeLambda, recordName);
-    detail::putNumber(json, "gradientOfImperm", params.gradientOfImperm, recordName);
-    detail::putNumber(json, "gamma", params.gamma, recordName);
-    detail::putNumber(json, "gammaC", params.gammaC, recordName);
-    detail::putNumber(json, "regenerationTime", params.regenerationTime, recordName);
-    detail::putNumber(json, "otherGases", params.otherGases, recordName);
+    detail::putNumber(json, "critRadiusN2", params.critRadiusN2, vpmbParamsRecord);
+    detail::putNumber(json, "critRadiusHe", params.critRadiusHe, vpmbParamsRecord);
+    detail::putNumber(json, "critVolumeLambda", params.critVolumeLambda, vpmbParamsRecord);
+    detail::putNumber(json, "gradientOfImperm", params.gradientOfImperm, vpmbParamsRecord);
+    detail::putNumber(json, "gamma", params.gamma, vpmbParamsRecord);
+    detail::putNumber(json, "gammaC", params.gammaC, vpmbParamsRecord);
+    detail::putNumber(json, "regenerationTime", params.regenerationTime, vpmbParamsRecord);
+    detail::putNumber(json, "otherGases", params.otherGases, vpmbParamsRecord);
     json["conservatism"] = params.conservatism;
     return json;
 }
 
 VPMBParams vpmbParamsFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
+    detail::requireObject(json, vpmbParamsRecord);
     const auto number = [&json](std::string_view member) {
-        return detail::requireNumber(json, recordName, member);
+        return detail::requireNumber(json, vpmbParamsRecord, member);
     };
     VPMBParams params;
     params.critRadiusN2 = number("critRadiusN2");
@@ -53,7 +53,7 @@ VPMBParams vpmbParamsFromJson(const nlohmann::json& json) {
     params.gammaC = number("gammaC");
     params.regenerationTime = number("regenerationTime");
     params.otherGases = number("otherGases");
-    params.conservatism = detail::requireInteger(json, recordName, "conservatism");
+    params.conservatism = detail::requireInteger(json, vpmbParamsRecord, "conservatism");
     return params;
 }
 

@@ -1,5 +1,7 @@
-// Date-time and duration texts of dive files.
+// Date-time, duration and number texts of dive files.
 #include "ostrakel/divefile/dive_file_text.hpp"
+
+#include "ostrakel/divefile/dive_file_text_internal.hpp"
 
 #include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -57,29 +59,10 @@ std::optional<Date> localDate(std::string_view text, const LocalForm& form) {
     const auto minute = digits(text, 14, 2);
     const auto second = form.seconds ? digits(text, 17, 2) : std::optional(0);
     const auto milli = form.millis ? digits(text, 20, 3) : std::optional(0);
-    if (!year || !month || !day || !hour || !minute || !second || !milli || *month < 1 ||
-        *month > 12 || *day < 1 || *hour > 23 || *minute > 59 || *second > 59) {
+    if (!year || !month || !day || !hour || !minute || !second || !milli) {
         return std::nullopt;
     }
-    static constexpr std::array<int, 12> monthDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-    if (*day > monthDays[static_cast<std::size_t>(*month - 1)] ||
-        (*month == 2 && *day == 29 && !leap)) {
-        return std::nullopt;
-    }
-    std::tm tm{};
-    tm.tm_year = *year - 1900;
-    tm.tm_mon = *month - 1;
-    tm.tm_mday = *day;
-    tm.tm_hour = *hour;
-    tm.tm_min = *minute;
-    tm.tm_sec = *second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1) && !(tm.tm_year == 69 && tm.tm_mon == 11)) {
-        return std::nullopt;
-    }
-    return Date::fromSecondsSince1970(static_cast<double>(t) + *milli / 1000.0);
+    return detail::localDateTime({*year, *month, *day, *hour, *minute, *second, *milli});
 }
 
 } // namespace
@@ -105,6 +88,33 @@ std::optional<Date> date(std::string_view text) {
         }
     }
     return std::nullopt;
+}
+
+bool hasZone(std::string_view text) {
+    const auto t = trimEnds(text, " \t");
+    const auto at = t.find_first_of("T ");
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    const auto time = t.substr(at + 1);
+    return time.ends_with('Z') || time.ends_with('z') || time.find('+') != std::string_view::npos ||
+           time.find('-') != std::string_view::npos;
+}
+
+std::optional<double> number(std::string_view text) {
+    const auto t = trimEnds(text, " \t");
+    const auto word = t.substr(0, t.find(' '));
+    const auto value = parseDouble(word);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    double out = *value;
+    if (t.ends_with("ft")) {
+        out *= 0.3048;
+    } else if (t.ends_with('F')) {
+        out = (out - 32) * 5 / 9;
+    }
+    return std::isfinite(out) ? std::optional(out) : std::nullopt;
 }
 
 std::optional<double> seconds(std::string_view text) {
@@ -149,3 +159,34 @@ std::optional<double> seconds(std::string_view text) {
 }
 
 } // namespace ostrakel::DiveFileImport
+
+namespace ostrakel {
+
+std::optional<Date> detail::localDateTime(const LocalTime& t) {
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+        t.minute > 59 || t.second < 0 || t.second > 59 || t.millisecond < 0 ||
+        t.millisecond > 999) {
+        return std::nullopt;
+    }
+    static constexpr std::array<int, 12> monthDays{31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    if (t.day > monthDays[static_cast<std::size_t>(t.month - 1)] ||
+        (t.month == 2 && t.day == 29 && !leap)) {
+        return std::nullopt;
+    }
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&tm);
+    if (seconds == static_cast<std::time_t>(-1) && !(tm.tm_year == 69 && tm.tm_mon == 11)) {
+        return std::nullopt;
+    }
+    return Date::fromSecondsSince1970(static_cast<double>(seconds) + t.millisecond / 1000.0);
+}
+
+} // namespace ostrakel

@@ -1,6 +1,7 @@
 // Vendor log blobs: gzip members behind a size prefix, record logs and cloud sample rows.
 #include "ostrakel/divefile/shearwater_log.hpp"
 
+#include "ostrakel/divefile/dive_file_text.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -18,6 +19,9 @@ namespace ostrakel::ShearwaterLog {
 namespace {
 
 constexpr double psiPerBar = 14.503773773020923;
+constexpr double feetToMetres = 0.3048;
+/// The largest depth a cloud row may give (the vendor's 32-bit centimetre range).
+constexpr double maxCloudDepth = 21474836.47;
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
@@ -103,6 +107,69 @@ std::uint16_t be16(std::span<const std::uint8_t> record, std::size_t at) {
     return static_cast<std::uint16_t>(record[at] << 8 | record[at + 1]);
 }
 
+/// The sample interval in seconds and the imperial flag, each from the last record that sets
+/// it.
+std::pair<double, bool> pnfSettings(std::span<const std::uint8_t> log) {
+    double interval = 10;
+    bool imperial = false;
+    for (std::size_t r = 0; r < log.size() / 32; ++r) {
+        const auto record = log.subspan(r * 32, 32);
+        if (record[0] == 21) {
+            const auto ms = be16(record, 23);
+            if (ms >= 1000 && ms <= 60000) {
+                interval = ms / 1000.0;
+            }
+        } else if (record[0] == 16) {
+            imperial = record[8] == 1;
+        }
+    }
+    return {interval, imperial};
+}
+
+/// Water temperatures outside this range are sensor faults, not readings.
+std::optional<double> celsiusWithin(double celsius) {
+    return celsius >= -5 && celsius <= 45 ? std::optional(celsius) : std::nullopt;
+}
+
+double cloudInterval(const nlohmann::json& header) {
+    if (const auto ms = numberOf(member(header, "sampleRateMs"));
+        ms && *ms >= 1000 && *ms <= 60000) {
+        return *ms / 1000;
+    }
+    return 10;
+}
+
+bool cloudImperial(const nlohmann::json& header) {
+    const auto* flag = member(header, "imperialUnits");
+    if (flag == nullptr) {
+        return false;
+    }
+    if (flag->is_boolean()) {
+        return flag->get<bool>();
+    }
+    if (flag->is_string() && flag->get_ref<const std::string&>() == "true") {
+        return true;
+    }
+    const auto number = numberOf(flag);
+    return number && *number == 1;
+}
+
+/// Counts UTF-16 units of a UTF-8 text: one per sequence, two for those beyond the BMP.
+std::size_t utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) {
+            units += c >= 0xF0 ? 2 : 1;
+        }
+    }
+    return units;
+}
+
+std::optional<std::vector<std::uint8_t>>
+unpacked(std::optional<std::span<const std::uint8_t>> blob) {
+    return unpack(blob, defaultLimit);
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> unpack(std::optional<std::span<const std::uint8_t>> blob,
@@ -171,18 +238,31 @@ std::optional<std::vector<std::uint8_t>> unpack(std::optional<std::span<const st
     return std::move(out);
 }
 
+std::vector<Sample> pnf(std::span<const std::uint8_t> log) {
+    if (log.size() > defaultLimit) {
+        return {};
+    }
+    const auto [interval, imperial] = pnfSettings(log);
+    std::vector<Sample> out;
+    std::size_t index = 0;
+    for (std::size_t r = 0; r < log.size() / 32; ++r) {
+        const auto record = log.subspan(r * 32, 32);
+        if (record[0] != 1) {
+            continue;
+        }
+        Sample sample;
+        sample.seconds = static_cast<double>(index++) * interval;
+        sample.depthM = be16(record, 1) / 10.0 * (imperial ? feetToMetres : 1.0);
+        const double degrees = static_cast<std::int8_t>(record[14]);
+        sample.temperatureC = celsiusWithin(imperial ? (degrees - 32) * 5 / 9 : degrees);
+        out.push_back(sample);
+    }
+    return out;
+}
+
 std::vector<Tank> pnfTanks(std::span<const std::uint8_t> log) {
     const std::size_t records = log.size() / 32;
-    double interval = 10;
-    for (std::size_t r = 0; r < records; ++r) {
-        const auto record = log.subspan(r * 32, 32);
-        if (record[0] == 21) {
-            const auto ms = be16(record, 23);
-            if (ms >= 1000 && ms <= 60000) {
-                interval = ms / 1000.0;
-            }
-        }
-    }
+    const double interval = pnfSettings(log).first;
     std::array<Tank, 2> tanks{Tank{"T1", {}}, Tank{"T2", {}}};
     std::size_t index = 0;
     for (std::size_t r = 0; r < records; ++r) {
@@ -215,11 +295,7 @@ std::vector<Tank> cloudTanks(std::span<const std::uint8_t> header,
     if (!head || !head->is_object() || !list || !list->is_array()) {
         return {};
     }
-    double interval = 10;
-    if (const auto ms = numberOf(member(*head, "sampleRateMs"));
-        ms && *ms >= 1000 && *ms <= 60000) {
-        interval = *ms / 1000;
-    }
+    const double interval = cloudInterval(*head);
     std::array<Tank, 4> tanks{Tank{"T1", {}}, Tank{"T2", {}}, Tank{"T3", {}}, Tank{"T4", {}}};
     std::size_t used = 0;
     for (const auto& row : *list) {
@@ -250,6 +326,84 @@ std::vector<Tank> cloudTanks(std::span<const std::uint8_t> header,
         }
     }
     return out;
+}
+
+std::vector<Sample> cloudJson(std::span<const std::uint8_t> header,
+                              std::span<const std::uint8_t> rows) {
+    if (header.size() > defaultLimit || rows.size() > defaultLimit) {
+        return {};
+    }
+    const auto head = parsed(header);
+    const auto list = parsed(rows);
+    if (!head || !head->is_object() || !list || !list->is_array()) {
+        return {};
+    }
+    const bool imperial = cloudImperial(*head);
+    const double interval = cloudInterval(*head);
+    std::vector<Sample> out;
+    for (const auto& row : *list) {
+        if (!row.is_object()) {
+            continue;
+        }
+        const auto depth = numberOf(member(row, "currentDepth"));
+        if (!depth || std::fabs(*depth) > maxCloudDepth) {
+            continue;
+        }
+        const auto time = numberOf(member(row, "currentTime"));
+        if (!((time && *time > 0) || *depth > 0)) {
+            continue;
+        }
+        Sample sample;
+        sample.seconds = static_cast<double>(out.size()) * interval;
+        sample.depthM = *depth * (imperial ? feetToMetres : 1.0);
+        if (const auto temp = numberOf(member(row, "waterTemp"))) {
+            sample.temperatureC = celsiusWithin(imperial ? (*temp - 32) * 5 / 9 : *temp);
+        }
+        out.push_back(sample);
+    }
+    return out;
+}
+
+Log read(std::optional<std::string_view> format, std::optional<std::span<const std::uint8_t>> blob1,
+         std::optional<std::span<const std::uint8_t>> blob2) {
+    Log log;
+    if (format == "sw-pnf") {
+        if (const auto data = unpacked(blob1)) {
+            log.samples = pnf(*data);
+            log.tanks = pnfTanks(*data);
+        }
+    } else if (format == "sw-cloud") {
+        const auto header = unpacked(blob1);
+        const auto rows = unpacked(blob2);
+        if (header && rows) {
+            log.samples = cloudJson(*header, *rows);
+            log.tanks = cloudTanks(*header, *rows);
+        }
+    }
+    return log;
+}
+
+std::vector<Sample> samples(std::optional<std::string_view> format,
+                            std::optional<std::span<const std::uint8_t>> blob1,
+                            std::optional<std::span<const std::uint8_t>> blob2) {
+    return read(format, blob1, blob2).samples;
+}
+
+std::vector<Tank> tanks(std::optional<std::string_view> format,
+                        std::optional<std::span<const std::uint8_t>> blob1,
+                        std::optional<std::span<const std::uint8_t>> blob2) {
+    return read(format, blob1, blob2).tanks;
+}
+
+std::optional<std::string> computerName(std::optional<std::string_view> fileName) {
+    if (!fileName) {
+        return std::nullopt;
+    }
+    const auto name = DiveFileImport::trimmed(fileName->substr(0, fileName->find('[')));
+    if (name.empty() || utf16Length(name) > 40) {
+        return std::nullopt;
+    }
+    return std::string(name);
 }
 
 } // namespace ostrakel::ShearwaterLog

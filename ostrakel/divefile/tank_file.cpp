@@ -45,18 +45,10 @@ std::vector<Series> shearwater(std::optional<std::string_view> format,
                                std::optional<std::span<const std::uint8_t>> blob1,
                                std::optional<std::span<const std::uint8_t>> blob2,
                                std::int64_t start) {
-    std::vector<ShearwaterLog::Tank> tanks;
-    if (format == "sw-pnf") {
-        if (const auto log = ShearwaterLog::unpack(blob1, archiveLimit)) {
-            tanks = ShearwaterLog::pnfTanks(*log);
-        }
-    } else if (format == "sw-cloud") {
-        const auto header = ShearwaterLog::unpack(blob1, archiveLimit);
-        const auto rows = ShearwaterLog::unpack(blob2, archiveLimit);
-        if (header && rows) {
-            tanks = ShearwaterLog::cloudTanks(*header, *rows);
-        }
-    }
+    return fromLog(ShearwaterLog::tanks(format, blob1, blob2), start);
+}
+
+std::vector<Series> fromLog(const std::vector<ShearwaterLog::Tank>& tanks, std::int64_t start) {
     std::vector<Series> out;
     for (const auto& tank : tanks) {
         Series series{tank.name, {}};

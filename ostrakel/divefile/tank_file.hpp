@@ -1,6 +1,7 @@
 // Cylinder pressure series of any dive file the readers know, ZIP archives of them included.
 #pragma once
 
+#include "ostrakel/divefile/shearwater_log.hpp"
 #include "ostrakel/divefile/tank_series.hpp"
 
 #include <cstddef>
@@ -28,5 +29,9 @@ std::vector<Series> shearwater(std::optional<std::string_view> format,
                                std::optional<std::span<const std::uint8_t>> blob1,
                                std::optional<std::span<const std::uint8_t>> blob2,
                                std::int64_t start);
+
+/// The series of an unpacked vendor log with times `start` (ms since 1970) plus their
+/// seconds; samples whose time does not fit are dropped.
+std::vector<Series> fromLog(const std::vector<ShearwaterLog::Tank>& tanks, std::int64_t start);
 
 } // namespace ostrakel::DiveTanks

@@ -28,9 +28,9 @@ private:
 
 } // namespace
 
-void walkXml(std::span<const std::uint8_t> data, XmlHandler& handler) {
+bool walkXml(std::span<const std::uint8_t> data, XmlHandler& handler) {
     if (data.empty()) {
-        return;
+        return false;
     }
     pugi::xml_document doc;
     // No doctype parsing: pugixml never fetches external entities, and without the doctype
@@ -67,6 +67,10 @@ void walkXml(std::span<const std::uint8_t> data, XmlHandler& handler) {
         frame.next = node.next_sibling();
         switch (node.type()) {
         case pugi::node_element:
+            // The document node is the first frame, so the stack holds the element depth.
+            if (stack.size() > maxXmlDepth) {
+                return false;
+            }
             handler.start(node.name(), NodeAttributes(node));
             stack.push_back({node, node.first_child()});
             break;
@@ -83,6 +87,7 @@ void walkXml(std::span<const std::uint8_t> data, XmlHandler& handler) {
             break;
         }
     }
+    return static_cast<bool>(result);
 }
 
 } // namespace ostrakel::detail

@@ -1,6 +1,7 @@
 // Element, attribute and character events over an XML document, for the dive file readers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,9 +23,13 @@ public:
     virtual void end(std::string_view name) = 0;
 };
 
-/// Reports the document's events in order. No DTD is read and no entity other than the
-/// predefined and numeric ones is expanded. A document that fails to parse reports what was
-/// read before the fault, without the end events of the elements left open there.
-void walkXml(std::span<const std::uint8_t> data, XmlHandler& handler);
+/// Elements nested deeper than this end the walk as a fault would.
+inline constexpr std::size_t maxXmlDepth = 256;
+
+/// Reports the document's events in order; true when the whole document was read. No DTD is
+/// read and no entity other than the predefined and numeric ones is expanded. A document that
+/// fails to parse, or nests deeper than `maxXmlDepth`, reports what was read before the fault,
+/// without the end events of the elements left open there.
+bool walkXml(std::span<const std::uint8_t> data, XmlHandler& handler);
 
 } // namespace ostrakel::detail

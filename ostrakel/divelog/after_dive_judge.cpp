@@ -1,5 +1,5 @@
 // Whether a logged dive had a decompression obligation, and when its tissues allow flying.
-#include "ostrakel/divelog/after_dive_judge.hpp"
+#include "ostrakel/divelog/after_dive_snapshot.hpp"
 
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/divelog/profile_analysis.hpp"
@@ -7,7 +7,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 
-namespace ostrakel::AfterDiveSnapshot {
+namespace ostrakel {
 
 namespace {
 
@@ -16,10 +16,10 @@ constexpr double surfaceBar = 1.01325;
 
 } // namespace
 
-std::pair<std::optional<bool>, std::optional<Date>> judge(const DiveLogEntry& entry,
-                                                          const std::optional<DiveProfile>& profile,
-                                                          int gfLow, int gfHigh,
-                                                          const PlanSettings& settings) {
+AfterDiveSnapshot::Judgement AfterDiveSnapshot::judge(const DiveLogEntry& entry,
+                                                      const std::optional<DiveProfile>& profile,
+                                                      int gfLow, int gfHigh,
+                                                      const PlanSettings& settings) {
     Gas gas = Gas::air;
     for (const auto& text : entry.gases) {
         if (const auto parsed = Gas::parse(text)) {
@@ -28,7 +28,7 @@ std::pair<std::optional<bool>, std::optional<Date>> judge(const DiveLogEntry& en
         }
     }
     const Date end{entry.date.secondsSince2001 + entry.durationMin * 60};
-    if (profile && std::min(profile->t.size(), profile->d.size()) >= 2) {
+    if (profile && profile->isValid() && profile->t.size() >= 2) {
         if (entry.mode == BreathingMode::ccr) {
             for (const auto& c : entry.cylinders) {
                 if (c.use == CylinderUse::diluent) {
@@ -49,4 +49,4 @@ std::pair<std::optional<bool>, std::optional<Date>> judge(const DiveLogEntry& en
             std::nullopt};
 }
 
-} // namespace ostrakel::AfterDiveSnapshot
+} // namespace ostrakel

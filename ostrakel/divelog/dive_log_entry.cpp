@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
@@ -16,7 +17,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DiveLogEntry";
+constexpr std::string_view diveLogEntryRecord = "DiveLogEntry";
 
 bool within(double value, double low, double high) {
     return std::isfinite(value) && value >= low && value <= high;
@@ -129,6 +130,25 @@ std::string DiveLogEntry::sourceLabel() const {
     return I18n::text(572);
 }
 
+std::optional<DiveSite> DiveLogEntry::nearestSite(const std::vector<DiveSite>& sites,
+                                                  double radiusKm) const {
+    if (!latitude || !longitude || !within(*latitude, -90, 90) || !within(*longitude, -180, 180)) {
+        return std::nullopt;
+    }
+    const DiveSite* nearest = nullptr;
+    double nearestKm = 0;
+    for (const auto& candidate : sites) {
+        const double km =
+            Geo::distanceKm(*latitude, *longitude, candidate.latitude, candidate.longitude);
+        // A distance that is not a number fails both tests.
+        if (km <= radiusKm && (nearest == nullptr || km < nearestKm)) {
+            nearest = &candidate;
+            nearestKm = km;
+        }
+    }
+    return nearest ? std::optional(*nearest) : std::nullopt;
+}
+
 bool DiveLogEntry::isSidemount() const {
     if (mode != BreathingMode::oc) {
         return false;
@@ -187,7 +207,7 @@ void DiveLogEntry::setSidemount(bool on) {
 }
 
 nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
-    detail::RecordWriter w(recordName);
+    detail::RecordWriter w(diveLogEntryRecord);
     w.text("id", e.id.text());
     w.value("date", encodeDate(e.date, coding));
     w.text("site", e.site);
@@ -217,14 +237,14 @@ nlohmann::ordered_json toJson(const DiveLogEntry& e, DateCoding coding) {
 }
 
 DiveLogEntry diveLogEntryFromJson(const nlohmann::json& json, DateCoding coding, Date now) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, diveLogEntryRecord);
     DiveLogEntry e;
     e.date = now;
     if (const auto id = r.optionalText("id")) {
         e.id = uuidAt(r, "id", *id);
     }
     if (const auto* date = r.present("date")) {
-        e.date = detail::withPath(recordName, "date", std::nullopt,
+        e.date = detail::withPath(diveLogEntryRecord, "date", std::nullopt,
                                   [&] { return decodeDate(*date, coding); });
     }
     e.site = r.optionalText("site").value_or(e.site);

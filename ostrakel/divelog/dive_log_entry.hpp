@@ -4,6 +4,7 @@
 #include "ostrakel/divelog/logged_cylinder.hpp"
 #include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/uuid.hpp"
@@ -61,6 +62,9 @@ struct DiveLogEntry {
     std::optional<std::string> importedFrom() const;
     /// Where the entry came from: the Garmin dive number or activity, the import, or by hand.
     std::string sourceLabel() const;
+    /// The nearest site within `radiusKm` of the entry's position (the earlier in the list on a
+    /// tie); none without a usable position (both coordinates, finite, within ±90 / ±180).
+    std::optional<DiveSite> nearestSite(const std::vector<DiveSite>& sites, double radiusKm) const;
     /// Open circuit with at least two bottom cylinders, none of them a twin set.
     bool isSidemount() const;
     /// Open circuit only: on splits the first bottom cylinder into two, off folds its

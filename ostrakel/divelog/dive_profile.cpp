@@ -47,6 +47,23 @@ std::vector<std::size_t> thinned(std::size_t n) {
     return keep;
 }
 
+/// `keep` (sorted, first and last held) holding `deepest` too: it takes the place of the
+/// nearer of the two kept neighbours that is neither the first nor the last.
+void keepDeepest(std::vector<std::size_t>& keep, std::size_t deepest) {
+    const auto after = std::lower_bound(keep.begin(), keep.end(), deepest);
+    if (after == keep.end() || *after == deepest || after == keep.begin()) {
+        return;
+    }
+    const auto before = after - 1;
+    const bool beforeMovable = before != keep.begin();
+    const bool afterMovable = after + 1 != keep.end();
+    if (beforeMovable && (!afterMovable || deepest - *before <= *after - deepest)) {
+        *before = deepest;
+    } else if (afterMovable) {
+        *after = deepest;
+    }
+}
+
 template <class T> void keepOnly(std::vector<T>& values, const std::vector<std::size_t>& keep) {
     std::vector<T> out;
     out.reserve(keep.size());
@@ -90,38 +107,66 @@ std::optional<DiveProfile> DiveProfile::from(std::span<const FITSample> samples,
     double heldTemp = hasTemp ? *firstTemp->temperatureC : 0.0;
     const std::int64_t step = std::max<std::int64_t>(stepS, 1);
     const Date finalTime = kept.back().time;
+    // The deepest sample is kept whatever the step, so the profile's maximum is the logged one;
+    // a reading beyond any valid depth is a fault of the log, not a maximum to keep.
+    std::optional<std::size_t> deepest;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const double m = *kept[i].depthM;
+        if (m * 100.0 <= static_cast<double>(maxDepthCm) &&
+            (!deepest || m > *kept[*deepest].depthM)) {
+            deepest = i;
+        }
+    }
 
     std::optional<std::int64_t> last;
-    for (const auto& s : kept) {
+    std::optional<std::size_t> deepestAt;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const auto& s = kept[i];
         const auto second = roundedInt64(s.time.secondsSince2001 - p.start.secondsSince2001);
         if (!second) {
             return std::nullopt;
         }
+        const bool final = s.time == finalTime;
         const bool take =
-            !last || *second - *last >= step || (s.time == finalTime && *second > *last);
-        if (!take) {
+            !last || *second - *last >= step || ((final || i == deepest) && *second > *last);
+        // The deepest sample within the second of the last one taken takes its place.
+        const bool replace = !take && i == deepest && p.t.size() > 1;
+        if (!take && !replace) {
             continue;
         }
-        last = second;
+        if (s.temperatureC) {
+            heldTemp = *s.temperatureC;
+        }
         const auto depth = roundedInt64(*s.depthM * 100.0);
         if (!depth) {
             return std::nullopt; // far beyond any valid depth
         }
-        p.t.push_back(*second);
-        p.d.push_back(std::max<std::int64_t>(*depth, 0));
-        if (s.temperatureC) {
-            heldTemp = *s.temperatureC;
+        const auto tenths = roundedInt64(heldTemp * 10.0);
+        if (hasTemp && !tenths) {
+            return std::nullopt;
         }
-        if (hasTemp) {
-            const auto tenths = roundedInt64(heldTemp * 10.0);
-            if (!tenths) {
-                return std::nullopt;
+        if (replace) {
+            p.d.back() = std::max<std::int64_t>(*depth, 0);
+            if (hasTemp) {
+                p.c.back() = *tenths;
             }
-            p.c.push_back(*tenths);
+        } else {
+            last = second;
+            p.t.push_back(*second);
+            p.d.push_back(std::max<std::int64_t>(*depth, 0));
+            if (hasTemp) {
+                p.c.push_back(*tenths);
+            }
+        }
+        if (i == deepest) {
+            deepestAt = p.t.size() - 1;
         }
     }
     if (p.t.size() > maxSamples) {
-        const auto keep = thinned(p.t.size());
+        auto keep = thinned(p.t.size());
+        if (deepestAt) {
+            keepDeepest(keep, *deepestAt);
+        }
         keepOnly(p.t, keep);
         keepOnly(p.d, keep);
         if (hasTemp) {
@@ -230,18 +275,11 @@ std::optional<double> DiveProfile::minTempC() const {
 
 namespace {
 
-template <class T> void hashList(std::size_t& seed, const std::vector<T>& values) {
-    ostrakel::hashCombine(seed, values.size());
-    for (const auto& v : values) {
-        ostrakel::hashCombine(seed, std::hash<T>{}(v));
-    }
-}
-
 template <class T>
 void hashOptionalList(std::size_t& seed, const std::optional<std::vector<T>>& values) {
     ostrakel::hashCombine(seed, values ? 1u : 0u);
     if (values) {
-        hashList(seed, *values);
+        ostrakel::hashList(seed, *values);
     }
 }
 
@@ -269,9 +307,9 @@ std::hash<ostrakel::DiveProfile>::operator()(const ostrakel::DiveProfile& p) con
     using ostrakel::hashDouble;
     std::size_t seed = std::hash<ostrakel::Uuid>{}(p.id);
     hashCombine(seed, hashDouble(p.start.secondsSince2001));
-    hashList(seed, p.t);
-    hashList(seed, p.d);
-    hashList(seed, p.c);
+    ostrakel::hashList(seed, p.t);
+    ostrakel::hashList(seed, p.d);
+    ostrakel::hashList(seed, p.c);
     hashCombine(seed, std::hash<std::string>{}(p.source));
     hashCombine(seed, hashDouble(p.updatedAt.secondsSince2001));
     hashOptionalList(seed, p.tanks);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/divefile/fit_reader.hpp"
+#include "ostrakel/divefile/recorded_dive.hpp"
 #include "ostrakel/divefile/tank_series.hpp"
 #include "ostrakel/divelog/dive_tank.hpp"
 #include "ostrakel/util/date.hpp"
@@ -66,6 +67,13 @@ struct DiveProfile {
     /// plus the final one, thinned to `maxSamples` keeping first and last. Nothing for fewer
     /// than two samples with depth or a profile that is not valid (a depth beyond 400 m).
     static std::optional<DiveProfile> from(std::span<const FITSample> samples, const Uuid& id,
+                                           std::int64_t stepS, Date now = Date::now());
+
+    /// The profile of the dive's samples, with the computer's setpoints and loop ppO2 held per
+    /// sample, its gas switches and events within the profile's time, and its model name,
+    /// when the detail is valid and the result stays valid; otherwise the plain profile.
+    /// Tank series are not added here (`withTanks`).
+    static std::optional<DiveProfile> from(const RecordedDive& recorded, const Uuid& id,
                                            std::int64_t stepS, Date now = Date::now());
 
     /// The tank tracks of `series` at a 10 s step from `startMs` (milliseconds since 1970; the

@@ -7,23 +7,23 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DiveProfile";
+constexpr std::string_view diveProfileRecord = "DiveProfile";
 constexpr std::size_t maxSamples = 2400;
 
 std::vector<std::int64_t> series(const detail::Json& record, std::string_view key) {
     const auto found = record.find(key);
     if (found == record.end() || !found->is_array()) {
-        detail::failDecoding(recordName, key, "a list of whole numbers is required");
+        detail::failDecoding(diveProfileRecord, key, "a list of whole numbers is required");
     }
     if (found->size() > maxSamples) {
-        detail::failDecoding(recordName, key, "more samples than a profile holds");
+        detail::failDecoding(diveProfileRecord, key, "more samples than a profile holds");
     }
     std::vector<std::int64_t> out;
     out.reserve(found->size());
     for (const auto& element : *found) {
         const auto v = element.is_number() ? detail::jsonInteger(element) : std::nullopt;
         if (!v) {
-            detail::failDecoding(recordName, key, "a list of whole numbers is required");
+            detail::failDecoding(diveProfileRecord, key, "a list of whole numbers is required");
         }
         out.push_back(*v);
     }
@@ -34,7 +34,7 @@ std::vector<std::int64_t> series(const detail::Json& record, std::string_view ke
 
 DiveProfile storedDiveProfile(const nlohmann::json& record) {
     if (!record.is_object()) {
-        detail::failDecoding(recordName, "", "an object is required");
+        detail::failDecoding(diveProfileRecord, "", "an object is required");
     }
     DiveProfile profile;
     profile.t = series(record, "t");
@@ -111,7 +111,7 @@ DiveEvent fromJson(const nlohmann::json& json, std::type_identity<DiveEvent>) {
 }
 
 nlohmann::ordered_json toJson(const DiveProfile& p, DateCoding coding) {
-    detail::RecordWriter w(recordName);
+    detail::RecordWriter w(diveProfileRecord);
     w.text("id", p.id.text());
     w.value("start", encodeDate(p.start, coding));
     w.value("t", detail::OrderedJson(p.t));
@@ -133,7 +133,7 @@ nlohmann::ordered_json toJson(const DiveProfile& p, DateCoding coding) {
 }
 
 DiveProfile diveProfileFromJson(const nlohmann::json& json, DateCoding coding) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, diveProfileRecord);
     DiveProfile p;
     const auto id = Uuid::parse(r.requiredText("id"));
     if (!id) {

@@ -9,7 +9,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DiveTank";
+constexpr std::string_view diveTankRecord = "DiveTank";
 
 /// A list of whole numbers; any other value, or a list holding anything else, reads as empty.
 std::vector<std::int64_t> integers(const detail::Json* value) {
@@ -43,7 +43,7 @@ bool DiveTank::isValid() const {
 }
 
 nlohmann::ordered_json toJson(const DiveTank& tank) {
-    detail::RecordWriter w(recordName);
+    detail::RecordWriter w(diveTankRecord);
     w.text("name", tank.name);
     w.value("t", detail::OrderedJson(tank.t));
     w.value("p", detail::OrderedJson(tank.p));
@@ -51,7 +51,7 @@ nlohmann::ordered_json toJson(const DiveTank& tank) {
 }
 
 DiveTank fromJson(const nlohmann::json& json, std::type_identity<DiveTank>) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, diveTankRecord);
     DiveTank tank;
     tank.name = r.text("name").value_or("");
     tank.t = integers(r.find("t"));

@@ -475,7 +475,7 @@ void GarminConnectClient::refreshIfNeeded(bool force) {
 
 std::string GarminConnectClient::getData(const std::string& path,
                                          const std::map<std::string, std::string>& query,
-                                         const std::string& accept) {
+                                         const std::string& accept, HttpExchange exchange) {
     refreshIfNeeded(false);
     for (int attempt = 0;; ++attempt) {
         const auto current = tokens();
@@ -487,6 +487,7 @@ std::string GarminConnectClient::getData(const std::string& path,
             options_.services.connectApi + path +
             queryText(std::vector<std::pair<std::string, std::string>>(query.begin(), query.end()));
         request.timeout = requestTimeout;
+        request.exchange = exchange;
         for (auto& [name, value] : nativeHeaders()) {
             request.headers.push_back({name, value});
         }
@@ -566,8 +567,8 @@ std::vector<GarminDive> GarminConnectClient::fetchDives(int limit) {
 
 std::string GarminConnectClient::activityFIT(std::int64_t activityId) {
     // The id is written as digits only, so it stays one path segment.
-    auto bytes =
-        getData("/download-service/files/activity/" + std::to_string(activityId), {}, "*/*");
+    auto bytes = getData("/download-service/files/activity/" + std::to_string(activityId), {},
+                         "*/*", HttpExchange::transfer);
     const auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     try {
         (void)FIT::samples(data);

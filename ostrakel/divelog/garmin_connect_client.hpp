@@ -3,6 +3,7 @@
 
 #include "ostrakel/divelog/garmin_dive.hpp"
 #include "ostrakel/divelog/garmin_tokens.hpp"
+#include "ostrakel/util/http_client.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +18,7 @@
 
 namespace ostrakel {
 
-class HttpClient;
 class SecretStore;
-struct HttpRequest;
-struct HttpReply;
 
 /// Scheme and host of each Garmin service, without a trailing slash. Only "https", except
 /// loopback hosts over "http" (the stand-in servers of tests).
@@ -90,7 +88,7 @@ public:
 
     nlohmann::json get(const std::string& path, const std::map<std::string, std::string>& query);
     std::string getData(const std::string& path, const std::map<std::string, std::string>& query,
-                        const std::string& accept);
+                        const std::string& accept, HttpExchange exchange = HttpExchange::call);
 
     /// The secret store item of a token record kept for `store`.
     static std::string secretKey(const std::filesystem::path& store);

@@ -14,7 +14,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "LoggedCylinder";
+constexpr std::string_view loggedCylinderRecord = "LoggedCylinder";
 
 bool pressureValid(const std::optional<double>& bar) {
     return !bar || (std::isfinite(*bar) && *bar >= 0 && *bar <= 400);
@@ -91,7 +91,7 @@ bool LoggedCylinder::isValid() const {
 }
 
 nlohmann::ordered_json toJson(const LoggedCylinder& cylinder) {
-    detail::RecordWriter w(recordName);
+    detail::RecordWriter w(loggedCylinderRecord);
     w.text("id", cylinder.id.text());
     w.text("gas", cylinder.gas);
     w.number("volumeL", cylinder.volumeL);
@@ -104,7 +104,7 @@ nlohmann::ordered_json toJson(const LoggedCylinder& cylinder) {
 }
 
 LoggedCylinder fromJson(const nlohmann::json& json, std::type_identity<LoggedCylinder>) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, loggedCylinderRecord);
     LoggedCylinder cylinder;
     if (const auto id = r.optionalText("id")) {
         const auto parsed = Uuid::parse(*id);

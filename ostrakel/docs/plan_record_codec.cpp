@@ -27,7 +27,7 @@ namespace {
 using detail::Json;
 using Merge = std::span<const std::string_view>;
 
-constexpr std::string_view recordName = "PlanInput";
+constexpr std::string_view planInputRecord = "PlanInput";
 
 // Keys the Android edition writes as null instead of leaving them out; the kept ones only
 // where its record already had them.
@@ -319,7 +319,7 @@ Json writeRecord(const PlanInput& plan, DateCoding dates) {
 }
 
 template <class F> auto at(std::string_view key, F&& read) -> decltype(read()) {
-    return detail::withPath(recordName, key, std::nullopt, std::forward<F>(read));
+    return detail::withPath(planInputRecord, key, std::nullopt, std::forward<F>(read));
 }
 
 template <class T, class F>
@@ -342,7 +342,7 @@ const Json& boundedList(const detail::RecordReader& r, std::string_view key, std
 }
 
 PlanInput readRecord(const Json& json, DateCoding dates) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, planInputRecord);
     const Uuid id = at("id", [&] { return Uuid::fromJson(r.required("id")); });
     std::string name = r.requiredText("name");
     DiveEnvironment env = at("env", [&] { return diveEnvironmentFromJson(r.required("env")); });
@@ -428,7 +428,7 @@ PlanInput planInputFromJson(const nlohmann::json& json, DateCoding dates) {
     try {
         return readRecord(json, dates);
     } catch (const nlohmann::json::exception& e) {
-        throw DecodingError(std::string(recordName) + ": " + e.what());
+        throw DecodingError(std::string(planInputRecord) + ": " + e.what());
     }
 }
 

@@ -60,7 +60,7 @@ Spec spec(VizuSlateFormat format) {
 std::vector<Line> wrap(const Line& line, int width) {
     const Chars all = splitGraphemes(line.text);
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
-    if (all.size() <= w) {
+    if (all.size() <= w || (line.keep && all.size() <= 2 * w)) {
         return {line};
     }
     std::vector<Line> out;
@@ -86,7 +86,7 @@ std::vector<Line> wrap(const Line& line, int width) {
         }
         std::string text = first ? std::string() : std::string("  ");
         text += joined(begin, trimmed);
-        out.push_back({std::move(text), line.bold, first && line.heading});
+        out.push_back({std::move(text), line.bold, first && line.heading, false});
         begin = end;
         while (begin != all.cend() && isWhite(*begin)) {
             ++begin;
@@ -96,7 +96,7 @@ std::vector<Line> wrap(const Line& line, int width) {
     if (begin != all.cend()) {
         std::string text = "  ";
         text += joined(begin, all.cend());
-        out.push_back({std::move(text), line.bold, false});
+        out.push_back({std::move(text), line.bold, false, false});
     }
     return out;
 }
@@ -108,6 +108,28 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
     for (const Line& line : lines) {
         for (Line& piece : wrap(line, s.chars())) {
             wrapped.push_back(std::move(piece));
+        }
+    }
+    // One type size per table: the rows of a run of kept lines shrink together, so their
+    // columns stay aligned.
+    std::vector<double> sizes(wrapped.size(), s.font);
+    for (std::size_t i = 0; i < wrapped.size();) {
+        if (!wrapped[i].keep) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        double scale = 1;
+        while (end < wrapped.size() && wrapped[end].keep) {
+            const auto length = splitGraphemes(wrapped[end].text).size();
+            if (length > static_cast<std::size_t>(s.chars())) {
+                scale =
+                    std::min(scale, static_cast<double>(s.chars()) / static_cast<double>(length));
+            }
+            ++end;
+        }
+        for (; i < end; ++i) {
+            sizes[i] = std::max(0.5, scale) * s.font;
         }
     }
     const std::size_t perPage = static_cast<std::size_t>(s.lines()) * s.columns;
@@ -144,7 +166,9 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
                     VizuDraw::line(x, ry, x + columnW, ry, VizuDraw::Style::ink, 0.25, false));
             }
             if (!line.text.empty()) {
-                page.items.push_back(VizuDraw::text(x, y, line.text, s.font, VizuDraw::Style::ink,
+                // A table row too wide for the column shrinks to fit instead of splitting.
+                const double size = sizes[p * perPage + i];
+                page.items.push_back(VizuDraw::text(x, y, line.text, size, VizuDraw::Style::ink,
                                                     line.bold, VizuDraw::Anchor::start));
             }
         }

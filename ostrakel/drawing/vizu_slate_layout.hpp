@@ -32,6 +32,8 @@ struct Line {
     std::string text;
     bool bold = false;
     bool heading = false;
+    /// A table row: drawn in a smaller type rather than split, down to half the body size.
+    bool keep = false;
 
     bool operator==(const Line&) const = default;
 };
@@ -40,7 +42,8 @@ Spec spec(VizuSlateFormat format);
 
 /// The line cut into pieces of at most about `width` user-perceived characters, preferring a
 /// blank after the first third; continuation pieces are indented by two blanks and cut at
-/// `width` − 2. Widths under 3 still end: every piece takes at least one character.
+/// `width` − 2. Widths under 3 still end: every piece takes at least one character. A `keep`
+/// line is cut only when it is more than twice `width`.
 std::vector<Line> wrap(const Line& line, int width);
 
 /// At least one page; each page's title is its footer text.

@@ -12,7 +12,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "Cylinder";
+constexpr std::string_view cylinderRecord = "Cylinder";
 
 } // namespace
 
@@ -49,65 +49,69 @@ nlohmann::json toJson(const Cylinder& cylinder) {
     try {
         json["gas"] = toJson(cylinder.gas);
     } catch (const EncodingError& e) {
-        throw EncodingError(std::string(recordName) + ".gas: " + e.what());
+        throw EncodingError(std::string(cylinderRecord) + ".gas: " + e.what());
     }
     json["role"] = toString(cylinder.role);
-    detail::putNumber(json, "volumeL", cylinder.volumeL, recordName);
-    detail::putNumber(json, "startPressureBar", cylinder.startPressureBar, recordName);
+    detail::putNumber(json, "volumeL", cylinder.volumeL, cylinderRecord);
+    detail::putNumber(json, "startPressureBar", cylinder.startPressureBar, cylinderRecord);
     json["enabled"] = cylinder.enabled;
-    detail::putOptionalNumber(json, "switchPpO2", cylinder.switchPpO2, recordName);
-    detail::putOptionalNumber(json, "workingPressureBar", cylinder.workingPressureBar, recordName);
+    detail::putOptionalNumber(json, "switchPpO2", cylinder.switchPpO2, cylinderRecord);
+    detail::putOptionalNumber(json, "workingPressureBar", cylinder.workingPressureBar,
+                              cylinderRecord);
     if (cylinder.body) {
         try {
             json["body"] = toJson(*cylinder.body);
         } catch (const EncodingError& e) {
-            throw EncodingError(std::string(recordName) + ".body: " + e.what());
+            throw EncodingError(std::string(cylinderRecord) + ".body: " + e.what());
         }
     }
-    detail::putOptionalNumber(json, "analysisO2", cylinder.analysisO2, recordName);
-    detail::putOptionalNumber(json, "analysisHe", cylinder.analysisHe, recordName);
+    detail::putOptionalNumber(json, "analysisO2", cylinder.analysisO2, cylinderRecord);
+    detail::putOptionalNumber(json, "analysisHe", cylinder.analysisHe, cylinderRecord);
     return json;
 }
 
 Cylinder cylinderFromJson(const nlohmann::json& json) {
     try {
-        detail::requireObject(json, recordName);
-        const auto& idText = detail::requireString(json, recordName, "id");
+        detail::requireObject(json, cylinderRecord);
+        const auto& idText = detail::requireString(json, cylinderRecord, "id");
         const auto id = Uuid::parse(idText);
         if (!id) {
-            detail::failMember(recordName, "id", "not an identifier \"" + excerpt(idText) + "\"");
+            detail::failMember(cylinderRecord, "id",
+                               "not an identifier \"" + excerpt(idText) + "\"");
         }
-        const auto& gasJson = detail::requireMember(json, recordName, "gas");
+        const auto& gasJson = detail::requireMember(json, cylinderRecord, "gas");
         std::optional<Gas> gas;
         try {
             gas = gasFromJson(gasJson);
         } catch (const DecodingError& e) {
-            detail::failMember(recordName, "gas", e.what());
+            detail::failMember(cylinderRecord, "gas", e.what());
         }
-        const auto& roleText = detail::requireString(json, recordName, "role");
+        const auto& roleText = detail::requireString(json, cylinderRecord, "role");
         const auto role = gasRoleFromString(roleText);
         if (!role) {
-            detail::failMember(recordName, "role", "unknown role \"" + excerpt(roleText) + "\"");
+            detail::failMember(cylinderRecord, "role",
+                               "unknown role \"" + excerpt(roleText) + "\"");
         }
-        const double volumeL = detail::requireNumber(json, recordName, "volumeL");
-        const double startPressureBar = detail::requireNumber(json, recordName, "startPressureBar");
-        const bool enabled = detail::requireBool(json, recordName, "enabled");
+        const double volumeL = detail::requireNumber(json, cylinderRecord, "volumeL");
+        const double startPressureBar =
+            detail::requireNumber(json, cylinderRecord, "startPressureBar");
+        const bool enabled = detail::requireBool(json, cylinderRecord, "enabled");
         Cylinder cylinder(*id, *gas, *role, volumeL, startPressureBar, enabled);
-        cylinder.switchPpO2 = detail::optionalNumber(json, recordName, "switchPpO2");
+        cylinder.switchPpO2 = detail::optionalNumber(json, cylinderRecord, "switchPpO2");
         cylinder.workingPressureBar =
-            detail::optionalNumber(json, recordName, "workingPressureBar");
+            detail::optionalNumber(json, cylinderRecord, "workingPressureBar");
         if (const auto* body = detail::findMember(json, "body")) {
             try {
                 cylinder.body = cylinderBodyFromJson(*body);
             } catch (const DecodingError& e) {
-                detail::failMember(recordName, "body", e.what());
+                detail::failMember(cylinderRecord, "body", e.what());
             }
         }
-        cylinder.analysisO2 = detail::optionalNumber(json, recordName, "analysisO2");
-        cylinder.analysisHe = detail::optionalNumber(json, recordName, "analysisHe");
+        cylinder.analysisO2 = detail::optionalNumber(json, cylinderRecord, "analysisO2");
+        cylinder.analysisHe = detail::optionalNumber(json, cylinderRecord, "analysisHe");
         return cylinder;
     } catch (const nlohmann::json::exception& e) {
-        throw DecodingError(std::string(recordName) + ": " + e.what());
+        throw DecodingError(std::string(cylinderRecord) + ": " + e.what());
     }
 }
 

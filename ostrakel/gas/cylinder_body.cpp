@@ -12,7 +12,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "CylinderBody";
+constexpr std::string_view cylinderBodyRecord = "CylinderBody";
 
 std::optional<double> tolerantNumber(const nlohmann::json& json, std::string_view member) {
     const auto* value = detail::findMember(json, member);
@@ -60,17 +60,17 @@ nlohmann::json toJson(const CylinderBody& body) {
     if (body.material) {
         json["material"] = toString(*body.material);
     }
-    detail::putOptionalNumber(json, "emptyMassKg", body.emptyMassKg, recordName);
-    detail::putOptionalNumber(json, "emptyBuoyancyKg", body.emptyBuoyancyKg, recordName);
-    detail::putOptionalNumber(json, "externalVolumeL", body.externalVolumeL, recordName);
-    detail::putOptionalNumber(json, "stampedMassKg", body.stampedMassKg, recordName);
-    detail::putOptionalNumber(json, "hardwareKg", body.hardwareKg, recordName);
+    detail::putOptionalNumber(json, "emptyMassKg", body.emptyMassKg, cylinderBodyRecord);
+    detail::putOptionalNumber(json, "emptyBuoyancyKg", body.emptyBuoyancyKg, cylinderBodyRecord);
+    detail::putOptionalNumber(json, "externalVolumeL", body.externalVolumeL, cylinderBodyRecord);
+    detail::putOptionalNumber(json, "stampedMassKg", body.stampedMassKg, cylinderBodyRecord);
+    detail::putOptionalNumber(json, "hardwareKg", body.hardwareKg, cylinderBodyRecord);
     return json;
 }
 
 CylinderBody cylinderBodyFromJson(const nlohmann::json& json) {
     try {
-        detail::requireObject(json, recordName);
+        detail::requireObject(json, cylinderBodyRecord);
         CylinderBody body;
         body.modelId = tolerantString(json, "modelId");
         if (const auto material = tolerantString(json, "material")) {
@@ -83,7 +83,7 @@ CylinderBody cylinderBodyFromJson(const nlohmann::json& json) {
         body.hardwareKg = tolerantNumber(json, "hardwareKg");
         return body;
     } catch (const nlohmann::json::exception& e) {
-        throw DecodingError(std::string(recordName) + ": " + e.what());
+        throw DecodingError(std::string(cylinderBodyRecord) + ": " + e.what());
     }
 }
 

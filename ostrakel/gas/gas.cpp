@@ -15,7 +15,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "Gas";
+constexpr std::string_view gasRecord = "Gas";
 
 void appendInt(std::string& out, std::int64_t value) {
     char buffer[24];
@@ -63,19 +63,19 @@ std::string Gas::name() const {
 
 nlohmann::json toJson(const Gas& gas) {
     nlohmann::json json = nlohmann::json::object();
-    detail::putNumber(json, "fO2", gas.fO2, recordName);
-    detail::putNumber(json, "fHe", gas.fHe, recordName);
+    detail::putNumber(json, "fO2", gas.fO2, gasRecord);
+    detail::putNumber(json, "fHe", gas.fHe, gasRecord);
     return json;
 }
 
 Gas gasFromJson(const nlohmann::json& json) {
     try {
-        detail::requireObject(json, recordName);
-        const double fO2 = detail::requireNumber(json, recordName, "fO2");
-        const double fHe = detail::requireNumber(json, recordName, "fHe");
+        detail::requireObject(json, gasRecord);
+        const double fO2 = detail::requireNumber(json, gasRecord, "fO2");
+        const double fHe = detail::requireNumber(json, gasRecord, "fHe");
         return Gas(fO2, fHe);
     } catch (const nlohmann::json::exception& e) {
-        throw DecodingError(std::string(recordName) + ": " + e.what());
+        throw DecodingError(std::string(gasRecord) + ": " + e.what());
     }
 }
 

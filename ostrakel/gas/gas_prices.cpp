@@ -13,7 +13,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "GasPrices";
+constexpr std::string_view gasPricesRecord = "GasPrices";
 constexpr double maxAmount = 1'000'000;
 constexpr std::size_t maxCurrencyCharacters = 8;
 
@@ -36,21 +36,21 @@ bool GasPrices::isSet() const {
 nlohmann::json toJson(const GasPrices& prices) {
     nlohmann::json json = nlohmann::json::object();
     json["currency"] = prices.currency;
-    detail::putNumber(json, "heliumPerL", prices.heliumPerL, recordName);
-    detail::putNumber(json, "oxygenPerL", prices.oxygenPerL, recordName);
-    detail::putNumber(json, "airPerL", prices.airPerL, recordName);
-    detail::putNumber(json, "fillFee", prices.fillFee, recordName);
+    detail::putNumber(json, "heliumPerL", prices.heliumPerL, gasPricesRecord);
+    detail::putNumber(json, "oxygenPerL", prices.oxygenPerL, gasPricesRecord);
+    detail::putNumber(json, "airPerL", prices.airPerL, gasPricesRecord);
+    detail::putNumber(json, "fillFee", prices.fillFee, gasPricesRecord);
     return json;
 }
 
 GasPrices gasPricesFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
+    detail::requireObject(json, gasPricesRecord);
     GasPrices prices;
-    prices.currency = detail::requireString(json, recordName, "currency");
-    prices.heliumPerL = detail::requireNumber(json, recordName, "heliumPerL");
-    prices.oxygenPerL = detail::requireNumber(json, recordName, "oxygenPerL");
-    prices.airPerL = detail::requireNumber(json, recordName, "airPerL");
-    prices.fillFee = detail::requireNumber(json, recordName, "fillFee");
+    prices.currency = detail::requireString(json, gasPricesRecord, "currency");
+    prices.heliumPerL = detail::requireNumber(json, gasPricesRecord, "heliumPerL");
+    prices.oxygenPerL = detail::requireNumber(json, gasPricesRecord, "oxygenPerL");
+    prices.airPerL = detail::requireNumber(json, gasPricesRecord, "airPerL");
+    prices.fillFee = detail::requireNumber(json, gasPricesRecord, "fillFee");
     return prices;
 }
 

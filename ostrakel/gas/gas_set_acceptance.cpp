@@ -12,7 +12,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "GasSetAcceptance";
+constexpr std::string_view gasSetAcceptanceRecord = "GasSetAcceptance";
 
 nlohmann::json textOrNull(const std::optional<std::string>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
@@ -47,7 +47,7 @@ nlohmann::json toJson(const GasSetAcceptance& acceptance) {
 }
 
 GasSetAcceptance gasSetAcceptanceFromJson(const nlohmann::json& json) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, gasSetAcceptanceRecord);
     GasSetAcceptance acceptance(
         r.optionalText("origin").value_or(std::string(GasSetAcceptance::originUser)));
     acceptance.agency = r.optionalText("agency");

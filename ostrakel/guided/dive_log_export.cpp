@@ -3,7 +3,7 @@
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/gas_use.hpp"
-#include "ostrakel/guided/zone_calendar.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -67,7 +67,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 } // namespace
 
 std::string csv(const std::vector<DiveLogEntry>& log, std::string_view zone) {
-    const ZoneCalendar calendar(zone);
+    const GuidedCalendar calendar(zone);
     const DiveEnvironment seaLevel(0, WaterType::salt);
     std::string out;
     out.reserve(64 + log.size() * 96);
@@ -118,7 +118,7 @@ std::string csv(const std::vector<DiveLogEntry>& log, std::string_view zone) {
 
 std::string text(const std::vector<DiveLogEntry>& log, std::string_view planLabel,
                  std::string_view zone) {
-    const ZoneCalendar calendar(zone);
+    const GuidedCalendar calendar(zone);
     std::string out;
     std::size_t number = 0;
     for (const auto* entry : oldestFirst(log)) {

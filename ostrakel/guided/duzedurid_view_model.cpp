@@ -7,6 +7,7 @@
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <algorithm>
@@ -53,7 +54,22 @@ DuzeduridViewModel::DuzeduridViewModel(JSONFileStore& store, Hooks hooks,
     loadMarks();
 }
 
-DuzeduridViewModel::~DuzeduridViewModel() = default;
+DuzeduridViewModel::~DuzeduridViewModel() {
+    flush();
+}
+
+void DuzeduridViewModel::flush() {
+    if (!writePending_) {
+        return;
+    }
+    writePending_ = false;
+    try {
+        DuzeduridStore::save(file_, store_);
+        saveSucceeded();
+    } catch (const Error& e) {
+        saveFailed(e.what());
+    }
+}
 
 DuzeduridFile DuzeduridViewModel::load(JSONFileStore& store, const std::vector<PlanInput>& plans,
                                        const std::function<std::optional<RecSeed>()>& rec,
@@ -110,6 +126,29 @@ void DuzeduridViewModel::saveFailed(const std::string& text) {
 
 void DuzeduridViewModel::set(DuzeduridFile f) {
     if (f == file_) {
+        return;
+    }
+    if (hooks_.writeDelay.count() > 0) {
+        // Refused at once as below: a number that cannot be written is never held for later.
+        try {
+            static_cast<void>(DuzeduridStore::encode(f));
+        } catch (const EncodingError& e) {
+            saveFailed(FileStoreError(FileStoreError::Kind::unencodable,
+                                      std::string(DuzeduridStore::file), e.what())
+                           .what());
+            return;
+        }
+        file_ = std::move(f);
+        if (!writePending_) {
+            writePending_ = true;
+            std::weak_ptr<DuzeduridViewModel> weak = weak_from_this();
+            executor_->mainAfter(hooks_.writeDelay, [weak] {
+                if (auto self = weak.lock()) {
+                    self->flush();
+                }
+            });
+        }
+        announce(DuzeduridField::file);
         return;
     }
     try {

@@ -70,6 +70,9 @@ public:
         /// A write of the planner file or of the marks failed, or a change was refused because
         /// it could not be written; told once until a write succeeds again.
         std::function<void(const std::string&)> saveFailed = [](const std::string&) {};
+        /// Zero writes the planner file with every change; longer gathers the changes of that
+        /// span into one write (`flush` writes at once, and so does the model's end).
+        std::chrono::milliseconds writeDelay{0};
     };
 
     /// A guided run that has not come back by then no longer holds the computing slot.
@@ -81,6 +84,9 @@ public:
     ~DuzeduridViewModel();
     DuzeduridViewModel(const DuzeduridViewModel&) = delete;
     DuzeduridViewModel& operator=(const DuzeduridViewModel&) = delete;
+
+    /// Writes a change still waiting for its gathered write; nothing when none waits.
+    void flush();
 
     /// Told after each assignment of an observed member, equal values included.
     using Listener = std::function<void(DuzeduridField)>;
@@ -254,6 +260,7 @@ private:
     std::optional<GearPending> gearPendingRaw_;
     bool loadingMarks_ = false;
     bool failureShown_ = false;
+    bool writePending_ = false;
 
     std::map<std::size_t, Listener> listeners_;
     std::size_t nextListener_ = 0;

@@ -13,7 +13,7 @@
 
 namespace ostrakel {
 
-class ZoneCalendar;
+class GuidedCalendar;
 struct Date;
 struct DiveLogEntry;
 struct DuzeduridRun;
@@ -64,10 +64,10 @@ std::string recCylinderField(const std::optional<std::string>& answer);
 /// The field text as the answer stores it (litres); nothing for a blank field.
 std::optional<std::string> recCylinderLitres(std::string_view field);
 /// "today", "tomorrow" or the "yyyy-MM-dd" day; an unreadable answer is today.
-Date diveDay(std::string_view answer, Date today, const ZoneCalendar& calendar);
+Date diveDay(std::string_view answer, Date today, const GuidedCalendar& calendar);
 /// The log entry of a dived plan: now for today's dive, else noon of the dive day.
 DiveLogEntry logEntry(const DuzeduridRun& run, const ModeTree& tree, Date now,
-                      const ZoneCalendar& calendar);
+                      const GuidedCalendar& calendar);
 
 } // namespace PlanCodes
 

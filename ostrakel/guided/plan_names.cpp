@@ -4,10 +4,10 @@
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
-#include "ostrakel/guided/zone_calendar.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -156,7 +156,7 @@ std::optional<std::string> recCylinderLitres(std::string_view field) {
     return plainNumber(roundHalfAway(litres * 10) / 10);
 }
 
-Date diveDay(std::string_view answer, Date today, const ZoneCalendar& calendar) {
+Date diveDay(std::string_view answer, Date today, const GuidedCalendar& calendar) {
     const Date start = calendar.startOfDay(today);
     if (answer == "today") {
         return start;
@@ -168,7 +168,7 @@ Date diveDay(std::string_view answer, Date today, const ZoneCalendar& calendar) 
 }
 
 DiveLogEntry logEntry(const DuzeduridRun& run, const ModeTree& tree, Date now,
-                      const ZoneCalendar& calendar) {
+                      const GuidedCalendar& calendar) {
     auto entry = DiveLogEntry::from(run.input, &run.result);
     const auto& site = tree.answers.site;
     entry.site =

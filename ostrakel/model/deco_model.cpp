@@ -10,7 +10,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DecoModel";
+constexpr std::string_view decoModelRecord = "DecoModel";
 
 DecoModel::BuhlmannGF readBuhlmann(const detail::RecordReader& r) {
     return {r.requiredInteger("low"), r.requiredInteger("high")};
@@ -57,16 +57,16 @@ nlohmann::json toJson(const DecoModel& model) {
 }
 
 DecoModel decoModelFromJson(const nlohmann::json& json) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, decoModelRecord);
     // A nested member decides the form; a failure inside it does not fall back to "type".
     if (r.has("buhlmannGF")) {
-        return detail::withPath(recordName, "buhlmannGF", std::nullopt, [&] {
+        return detail::withPath(decoModelRecord, "buhlmannGF", std::nullopt, [&] {
             return DecoModel(
                 readBuhlmann(detail::RecordReader(*r.find("buhlmannGF"), "BuhlmannGF")));
         });
     }
     if (r.has("vpmB")) {
-        return detail::withPath(recordName, "vpmB", std::nullopt, [&] {
+        return detail::withPath(decoModelRecord, "vpmB", std::nullopt, [&] {
             return DecoModel(readVpm(detail::RecordReader(*r.find("vpmB"), "VpmB")));
         });
     }

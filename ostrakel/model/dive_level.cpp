@@ -10,17 +10,17 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DiveLevel";
+constexpr std::string_view diveLevelRecord = "DiveLevel";
 
 } // namespace
 
 nlohmann::json toJson(const DiveLevel& level) {
     nlohmann::json json = nlohmann::json::object();
     json["id"] = level.id.text();
-    detail::putNumber(json, "depthM", level.depthM, recordName);
-    detail::putNumber(json, "durationMin", level.durationMin, recordName);
+    detail::putNumber(json, "depthM", level.depthM, diveLevelRecord);
+    detail::putNumber(json, "durationMin", level.durationMin, diveLevelRecord);
     json["cylinderIndex"] = level.cylinderIndex;
-    detail::putOptionalNumber(json, "travelRateMpm", level.travelRateMpm, recordName);
+    detail::putOptionalNumber(json, "travelRateMpm", level.travelRateMpm, diveLevelRecord);
     if (level.vizuLeg) {
         json["vizuLeg"] = *level.vizuLeg;
     }
@@ -28,15 +28,15 @@ nlohmann::json toJson(const DiveLevel& level) {
 }
 
 DiveLevel diveLevelFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    const auto id = detail::nestedValue(detail::requireMember(json, recordName, "id"), recordName,
-                                        "id", Uuid::fromJson);
-    const double depthM = detail::requireNumber(json, recordName, "depthM");
-    const double durationMin = detail::requireNumber(json, recordName, "durationMin");
-    const auto cylinderIndex = detail::requireInteger(json, recordName, "cylinderIndex");
+    detail::requireObject(json, diveLevelRecord);
+    const auto id = detail::nestedValue(detail::requireMember(json, diveLevelRecord, "id"),
+                                        diveLevelRecord, "id", Uuid::fromJson);
+    const double depthM = detail::requireNumber(json, diveLevelRecord, "depthM");
+    const double durationMin = detail::requireNumber(json, diveLevelRecord, "durationMin");
+    const auto cylinderIndex = detail::requireInteger(json, diveLevelRecord, "cylinderIndex");
     return DiveLevel(id, depthM, durationMin, cylinderIndex,
-                     detail::optionalNumber(json, recordName, "travelRateMpm"),
-                     detail::optionalInteger(json, recordName, "vizuLeg"));
+                     detail::optionalNumber(json, diveLevelRecord, "travelRateMpm"),
+                     detail::optionalInteger(json, diveLevelRecord, "vizuLeg"));
 }
 
 } // namespace ostrakel

@@ -16,7 +16,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "DiveEnvironment";
+constexpr std::string_view diveEnvironmentRecord = "DiveEnvironment";
 
 bool isBlank(char32_t c) {
     switch (c) {
@@ -279,9 +279,10 @@ std::string summary(const DiveEnvironment& environment) {
 
 nlohmann::json toJson(const DiveEnvironment& environment) {
     nlohmann::json json = nlohmann::json::object();
-    detail::putNumber(json, "altitudeM", environment.altitudeM(), recordName);
+    detail::putNumber(json, "altitudeM", environment.altitudeM(), diveEnvironmentRecord);
     json["water"] = toString(environment.water());
-    detail::putOptionalNumber(json, "waterDensity", environment.waterDensity(), recordName);
+    detail::putOptionalNumber(json, "waterDensity", environment.waterDensity(),
+                              diveEnvironmentRecord);
     if (const auto stated = environment.stated()) {
         json["stated"] = *stated;
     }
@@ -290,19 +291,19 @@ nlohmann::json toJson(const DiveEnvironment& environment) {
 
 DiveEnvironment diveEnvironmentFromJson(const nlohmann::json& json) {
     try {
-        detail::requireObject(json, recordName);
-        const double altitudeM = detail::requireNumber(json, recordName, "altitudeM");
-        const auto& waterText = detail::requireString(json, recordName, "water");
+        detail::requireObject(json, diveEnvironmentRecord);
+        const double altitudeM = detail::requireNumber(json, diveEnvironmentRecord, "altitudeM");
+        const auto& waterText = detail::requireString(json, diveEnvironmentRecord, "water");
         const auto water = waterTypeFromString(waterText);
         if (!water) {
-            detail::failMember(recordName, "water",
+            detail::failMember(diveEnvironmentRecord, "water",
                                "unknown water type \"" + excerpt(waterText) + "\"");
         }
-        return DiveEnvironment::fromStored(altitudeM, *water,
-                                           detail::optionalNumber(json, recordName, "waterDensity"),
-                                           detail::optionalBool(json, recordName, "stated"));
+        return DiveEnvironment::fromStored(
+            altitudeM, *water, detail::optionalNumber(json, diveEnvironmentRecord, "waterDensity"),
+            detail::optionalBool(json, diveEnvironmentRecord, "stated"));
     } catch (const nlohmann::json::exception& e) {
-        throw DecodingError(std::string(recordName) + ": " + e.what());
+        throw DecodingError(std::string(diveEnvironmentRecord) + ": " + e.what());
     }
 }
 

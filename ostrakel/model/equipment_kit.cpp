@@ -21,7 +21,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "EquipmentKit";
+constexpr std::string_view equipmentKitRecord = "EquipmentKit";
 inline constexpr TextId litreLabel{98};
 inline constexpr TextId backmountLabel{989};
 inline constexpr TextId sidemountLabel{990};
@@ -77,23 +77,23 @@ E enumMember(const nlohmann::json& json, std::string_view member, Parse parse, E
     const auto* value = detail::findMember(json, member);
     if (!value) {
         if (required) {
-            detail::failMember(recordName, member, "missing");
+            detail::failMember(equipmentKitRecord, member, "missing");
         }
         return fallback;
     }
     if (!value->is_string()) {
-        detail::failMember(recordName, member, "not a text");
+        detail::failMember(equipmentKitRecord, member, "not a text");
     }
     const auto& text = value->get_ref<const std::string&>();
     const auto parsed = parse(text);
     if (!parsed) {
-        detail::failMember(recordName, member, "unknown value \"" + excerpt(text) + "\"");
+        detail::failMember(equipmentKitRecord, member, "unknown value \"" + excerpt(text) + "\"");
     }
     return *parsed;
 }
 
 double numberOr(const nlohmann::json& json, std::string_view member, double fallback) {
-    return detail::optionalNumber(json, recordName, member).value_or(fallback);
+    return detail::optionalNumber(json, equipmentKitRecord, member).value_or(fallback);
 }
 
 std::size_t hashKit(const EquipmentKit& kit) noexcept {
@@ -246,35 +246,36 @@ nlohmann::json toJson(const EquipmentKit& kit) {
     json["name"] = kit.name;
     json["mode"] = toString(kit.mode);
     json["ocConfiguration"] = toString(kit.ocConfiguration);
-    json["cylinders"] = detail::listJson(kit.cylinders, recordName, "cylinders", cylinderJson);
-    detail::putNumber(json, "oxygenVolume", kit.oxygenVolume, recordName);
-    detail::putNumber(json, "oxygenPressure", kit.oxygenPressure, recordName);
+    json["cylinders"] =
+        detail::listJson(kit.cylinders, equipmentKitRecord, "cylinders", cylinderJson);
+    detail::putNumber(json, "oxygenVolume", kit.oxygenVolume, equipmentKitRecord);
+    detail::putNumber(json, "oxygenPressure", kit.oxygenPressure, equipmentKitRecord);
     json["suit"] = toString(kit.suit);
-    detail::putNumber(json, "wetsuitMm", kit.wetsuitMm, recordName);
-    detail::putNumber(json, "undersuitG", kit.undersuitG, recordName);
-    detail::putNumber(json, "weightsKg", kit.weightsKg, recordName);
+    detail::putNumber(json, "wetsuitMm", kit.wetsuitMm, equipmentKitRecord);
+    detail::putNumber(json, "undersuitG", kit.undersuitG, equipmentKitRecord);
+    detail::putNumber(json, "weightsKg", kit.weightsKg, equipmentKitRecord);
     if (kit.rebreather) {
         json["rebreather"] =
-            detail::nestedJson(*kit.rebreather, recordName, "rebreather",
+            detail::nestedJson(*kit.rebreather, equipmentKitRecord, "rebreather",
                                [](const Rebreather& rebreather) { return toJson(rebreather); });
     }
     return json;
 }
 
 EquipmentKit equipmentKitFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
+    detail::requireObject(json, equipmentKitRecord);
     std::optional<Uuid> id;
     if (const auto* value = detail::findMember(json, "id")) {
-        id = detail::nestedValue(*value, recordName, "id", Uuid::fromJson);
+        id = detail::nestedValue(*value, equipmentKitRecord, "id", Uuid::fromJson);
     }
-    std::string name = detail::requireString(json, recordName, "name");
+    std::string name = detail::requireString(json, equipmentKitRecord, "name");
     const auto mode = enumMember(json, "mode", breathingModeFromString, BreathingMode::oc, true);
     const auto ocConfiguration =
         enumMember(json, "ocConfiguration", equipmentConfigurationFromString,
                    EquipmentConfiguration::backmount, false);
-    auto cylinders = detail::requireList(json, recordName, "cylinders", cylinderFromJson);
-    const double oxygenVolume = detail::requireNumber(json, recordName, "oxygenVolume");
-    const double oxygenPressure = detail::requireNumber(json, recordName, "oxygenPressure");
+    auto cylinders = detail::requireList(json, equipmentKitRecord, "cylinders", cylinderFromJson);
+    const double oxygenVolume = detail::requireNumber(json, equipmentKitRecord, "oxygenVolume");
+    const double oxygenPressure = detail::requireNumber(json, equipmentKitRecord, "oxygenPressure");
 
     EquipmentKit kit(std::move(name), mode, std::move(cylinders), oxygenVolume, oxygenPressure);
     if (id) {

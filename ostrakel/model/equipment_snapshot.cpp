@@ -10,7 +10,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "EquipmentSnapshot";
+constexpr std::string_view equipmentSnapshotRecord = "EquipmentSnapshot";
 
 nlohmann::json kitJson(const EquipmentKit& kit) {
     return toJson(kit);
@@ -36,31 +36,33 @@ std::size_t hashSnapshot(const EquipmentSnapshot& snapshot) noexcept {
 
 nlohmann::json toJson(const EquipmentSnapshot& snapshot) {
     nlohmann::json json = nlohmann::json::object();
-    json["kit"] = detail::nestedJson(snapshot.kit, recordName, "kit", kitJson);
+    json["kit"] = detail::nestedJson(snapshot.kit, equipmentSnapshotRecord, "kit", kitJson);
     json["levelCylinderIds"] = snapshot.levelCylinderIds;
-    detail::putNumber(json, "bubbleCheckMin", snapshot.bubbleCheckMin, recordName);
+    detail::putNumber(json, "bubbleCheckMin", snapshot.bubbleCheckMin, equipmentSnapshotRecord);
     if (snapshot.gasSetProposed) {
         json["gasSetProposed"] = *snapshot.gasSetProposed;
     }
     if (snapshot.gasSetAccepted) {
-        json["gasSetAccepted"] = detail::nestedJson(*snapshot.gasSetAccepted, recordName,
-                                                    "gasSetAccepted", acceptanceJson);
+        json["gasSetAccepted"] = detail::nestedJson(
+            *snapshot.gasSetAccepted, equipmentSnapshotRecord, "gasSetAccepted", acceptanceJson);
     }
     return json;
 }
 
 EquipmentSnapshot equipmentSnapshotFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    auto kit = detail::nestedValue(detail::requireMember(json, recordName, "kit"), recordName,
-                                   "kit", equipmentKitFromJson);
+    detail::requireObject(json, equipmentSnapshotRecord);
+    auto kit = detail::nestedValue(detail::requireMember(json, equipmentSnapshotRecord, "kit"),
+                                   equipmentSnapshotRecord, "kit", equipmentKitFromJson);
     auto levelCylinderIds =
-        detail::requireList(json, recordName, "levelCylinderIds", detail::listText);
-    const double bubbleCheckMin = detail::requireNumber(json, recordName, "bubbleCheckMin");
-    const auto gasSetProposed = detail::optionalBool(json, recordName, "gasSetProposed");
+        detail::requireList(json, equipmentSnapshotRecord, "levelCylinderIds", detail::listText);
+    const double bubbleCheckMin =
+        detail::requireNumber(json, equipmentSnapshotRecord, "bubbleCheckMin");
+    const auto gasSetProposed =
+        detail::optionalBool(json, equipmentSnapshotRecord, "gasSetProposed");
     std::optional<GasSetAcceptance> gasSetAccepted;
     if (const auto* value = detail::findMember(json, "gasSetAccepted")) {
-        gasSetAccepted =
-            detail::nestedValue(*value, recordName, "gasSetAccepted", gasSetAcceptanceFromJson);
+        gasSetAccepted = detail::nestedValue(*value, equipmentSnapshotRecord, "gasSetAccepted",
+                                             gasSetAcceptanceFromJson);
     }
     return EquipmentSnapshot(std::move(kit), std::move(levelCylinderIds), bubbleCheckMin,
                              gasSetProposed, std::move(gasSetAccepted));

@@ -10,7 +10,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "GasUsage";
+constexpr std::string_view gasUsageRecord = "GasUsage";
 
 std::size_t hashUsage(const GasUsage& usage) noexcept {
     std::size_t seed = 0;
@@ -29,21 +29,21 @@ nlohmann::json toJson(const GasUsage& usage) {
     nlohmann::json json = nlohmann::json::object();
     json["cylinderIndex"] = usage.cylinderIndex;
     json["gasName"] = usage.gasName;
-    detail::putNumber(json, "litres", usage.litres, recordName);
-    detail::putNumber(json, "barUsed", usage.barUsed, recordName);
-    detail::putNumber(json, "barRemaining", usage.barRemaining, recordName);
+    detail::putNumber(json, "litres", usage.litres, gasUsageRecord);
+    detail::putNumber(json, "barUsed", usage.barUsed, gasUsageRecord);
+    detail::putNumber(json, "barRemaining", usage.barRemaining, gasUsageRecord);
     json["sufficient"] = usage.sufficient;
     return json;
 }
 
 GasUsage gasUsageFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    const auto cylinderIndex = detail::requireInteger(json, recordName, "cylinderIndex");
-    std::string gasName = detail::requireString(json, recordName, "gasName");
-    const double litres = detail::requireNumber(json, recordName, "litres");
-    const double barUsed = detail::requireNumber(json, recordName, "barUsed");
-    const double barRemaining = detail::requireNumber(json, recordName, "barRemaining");
-    const bool sufficient = detail::requireBool(json, recordName, "sufficient");
+    detail::requireObject(json, gasUsageRecord);
+    const auto cylinderIndex = detail::requireInteger(json, gasUsageRecord, "cylinderIndex");
+    std::string gasName = detail::requireString(json, gasUsageRecord, "gasName");
+    const double litres = detail::requireNumber(json, gasUsageRecord, "litres");
+    const double barUsed = detail::requireNumber(json, gasUsageRecord, "barUsed");
+    const double barRemaining = detail::requireNumber(json, gasUsageRecord, "barRemaining");
+    const bool sufficient = detail::requireBool(json, gasUsageRecord, "sufficient");
     return GasUsage(cylinderIndex, std::move(gasName), litres, barUsed, barRemaining, sufficient);
 }
 

@@ -77,13 +77,6 @@ std::size_t hashVizu(const VizuPlan& vizu) {
     return seed;
 }
 
-template <class T> void hashList(std::size_t& seed, const std::vector<T>& values) {
-    hashCombine(seed, values.size());
-    for (const auto& value : values) {
-        hashCombine(seed, std::hash<T>{}(value));
-    }
-}
-
 std::size_t hashPlan(const PlanInput& plan) {
     std::size_t seed = 0;
     hashCombine(seed, std::hash<Uuid>{}(plan.id));

@@ -14,14 +14,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "PlanResult";
-
-template <class T> void hashList(std::size_t& seed, const std::vector<T>& values) {
-    hashCombine(seed, values.size());
-    for (const auto& value : values) {
-        hashCombine(seed, std::hash<T>{}(value));
-    }
-}
+constexpr std::string_view planResultRecord = "PlanResult";
 
 void hashNumbers(std::size_t& seed, const std::vector<double>& values) {
     hashCombine(seed, values.size());
@@ -67,9 +60,6 @@ nlohmann::json warningJson(const PlanWarning& warning) {
 }
 nlohmann::json pointJson(const ProfilePoint& point) {
     return toJson(point);
-}
-nlohmann::json tissuesJson(const TissueState& state) {
-    return toJson(state);
 }
 
 } // namespace
@@ -125,25 +115,26 @@ std::string PlanResult::statusLabel() const {
 nlohmann::json toJson(const PlanResult& result) {
     nlohmann::json json = nlohmann::json::object();
     json["modelLabel"] = result.modelLabel;
-    json["steps"] = detail::listJson(result.steps, recordName, "steps", stepJson);
-    detail::putNumber(json, "runtimeMin", result.runtimeMin, recordName);
-    detail::putNumber(json, "decoTimeMin", result.decoTimeMin, recordName);
-    detail::putNumber(json, "stopTimeMin", result.stopTimeMin, recordName);
-    detail::putNumber(json, "firstStopM", result.firstStopM, recordName);
+    json["steps"] = detail::listJson(result.steps, planResultRecord, "steps", stepJson);
+    detail::putNumber(json, "runtimeMin", result.runtimeMin, planResultRecord);
+    detail::putNumber(json, "decoTimeMin", result.decoTimeMin, planResultRecord);
+    detail::putNumber(json, "stopTimeMin", result.stopTimeMin, planResultRecord);
+    detail::putNumber(json, "firstStopM", result.firstStopM, planResultRecord);
     json["ndlAtBottomMin"] = result.ndlAtBottomMin;
-    detail::putNumber(json, "maxDepthM", result.maxDepthM, recordName);
-    detail::putNumber(json, "cns", result.cns, recordName);
-    detail::putNumber(json, "otu", result.otu, recordName);
-    json["gasUsage"] = detail::listJson(result.gasUsage, recordName, "gasUsage", usageJson);
-    detail::putNumber(json, "ccrO2Litres", result.ccrO2Litres, recordName);
-    detail::putNumber(json, "ccrDiluentLitres", result.ccrDiluentLitres, recordName);
-    json["warnings"] = detail::listJson(result.warnings, recordName, "warnings", warningJson);
-    json["profile"] = detail::listJson(result.profile, recordName, "profile", pointJson);
-    json["tissuesAtEnd"] =
-        detail::nestedJson(result.tissuesAtEnd, recordName, "tissuesAtEnd", tissuesJson);
+    detail::putNumber(json, "maxDepthM", result.maxDepthM, planResultRecord);
+    detail::putNumber(json, "cns", result.cns, planResultRecord);
+    detail::putNumber(json, "otu", result.otu, planResultRecord);
+    json["gasUsage"] = detail::listJson(result.gasUsage, planResultRecord, "gasUsage", usageJson);
+    detail::putNumber(json, "ccrO2Litres", result.ccrO2Litres, planResultRecord);
+    detail::putNumber(json, "ccrDiluentLitres", result.ccrDiluentLitres, planResultRecord);
+    json["warnings"] = detail::listJson(result.warnings, planResultRecord, "warnings", warningJson);
+    json["profile"] = detail::listJson(result.profile, planResultRecord, "profile", pointJson);
+    json["tissuesAtEnd"] = detail::nestedJson(result.tissuesAtEnd, planResultRecord, "tissuesAtEnd",
+                                              [](const TissueState& s) { return toJson(s); });
     json["tissueLoadAtEnd"] =
-        detail::numberListJson(result.tissueLoadAtEnd, recordName, "tissueLoadAtEnd");
-    json["gfAtSurface"] = detail::numberListJson(result.gfAtSurface, recordName, "gfAtSurface");
+        detail::numberListJson(result.tissueLoadAtEnd, planResultRecord, "tissueLoadAtEnd");
+    json["gfAtSurface"] =
+        detail::numberListJson(result.gfAtSurface, planResultRecord, "gfAtSurface");
     if (result.error) {
         json["error"] = *result.error;
     }
@@ -151,30 +142,31 @@ nlohmann::json toJson(const PlanResult& result) {
 }
 
 PlanResult planResultFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
+    detail::requireObject(json, planResultRecord);
     const auto number = [&json](std::string_view member) {
-        return detail::requireNumber(json, recordName, member);
+        return detail::requireNumber(json, planResultRecord, member);
     };
-    std::string modelLabel = detail::requireString(json, recordName, "modelLabel");
-    auto steps = detail::requireList(json, recordName, "steps", planStepFromJson);
+    std::string modelLabel = detail::requireString(json, planResultRecord, "modelLabel");
+    auto steps = detail::requireList(json, planResultRecord, "steps", planStepFromJson);
     const double runtimeMin = number("runtimeMin");
     const double decoTimeMin = number("decoTimeMin");
     const double stopTimeMin = number("stopTimeMin");
     const double firstStopM = number("firstStopM");
-    const auto ndlAtBottomMin = detail::requireInteger(json, recordName, "ndlAtBottomMin");
+    const auto ndlAtBottomMin = detail::requireInteger(json, planResultRecord, "ndlAtBottomMin");
     const double maxDepthM = number("maxDepthM");
     const double cns = number("cns");
     const double otu = number("otu");
-    auto gasUsage = detail::requireList(json, recordName, "gasUsage", gasUsageFromJson);
+    auto gasUsage = detail::requireList(json, planResultRecord, "gasUsage", gasUsageFromJson);
     const double ccrO2Litres = number("ccrO2Litres");
     const double ccrDiluentLitres = number("ccrDiluentLitres");
-    auto warnings = detail::requireList(json, recordName, "warnings", planWarningFromJson);
-    auto profile = detail::requireList(json, recordName, "profile", profilePointFromJson);
-    auto tissuesAtEnd = detail::nestedValue(detail::requireMember(json, recordName, "tissuesAtEnd"),
-                                            recordName, "tissuesAtEnd", tissueStateFromJson);
-    auto tissueLoadAtEnd = detail::requireNumberList(json, recordName, "tissueLoadAtEnd");
-    auto gfAtSurface = detail::requireNumberList(json, recordName, "gfAtSurface");
-    auto error = detail::optionalString(json, recordName, "error");
+    auto warnings = detail::requireList(json, planResultRecord, "warnings", planWarningFromJson);
+    auto profile = detail::requireList(json, planResultRecord, "profile", profilePointFromJson);
+    auto tissuesAtEnd =
+        detail::nestedValue(detail::requireMember(json, planResultRecord, "tissuesAtEnd"),
+                            planResultRecord, "tissuesAtEnd", tissueStateFromJson);
+    auto tissueLoadAtEnd = detail::requireNumberList(json, planResultRecord, "tissueLoadAtEnd");
+    auto gfAtSurface = detail::requireNumberList(json, planResultRecord, "gfAtSurface");
+    auto error = detail::optionalString(json, planResultRecord, "error");
     return PlanResult(std::move(modelLabel), std::move(steps), runtimeMin, decoTimeMin, stopTimeMin,
                       firstStopM, ndlAtBottomMin, maxDepthM, cns, otu, std::move(gasUsage),
                       ccrO2Litres, ccrDiluentLitres, std::move(warnings), std::move(profile),

@@ -11,7 +11,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "PlanSettings";
+constexpr std::string_view planSettingsRecord = "PlanSettings";
 
 template <class T, class Read>
 std::optional<T> nested(const detail::RecordReader& r, std::string_view key, Read read) {
@@ -19,7 +19,7 @@ std::optional<T> nested(const detail::RecordReader& r, std::string_view key, Rea
     if (value == nullptr) {
         return std::nullopt;
     }
-    return detail::withPath(recordName, key, std::nullopt, [&] { return read(*value); });
+    return detail::withPath(planSettingsRecord, key, std::nullopt, [&] { return read(*value); });
 }
 
 template <class T, class Read>
@@ -36,7 +36,7 @@ std::optional<std::vector<T>> nestedList(const detail::RecordReader& r, std::str
 class Writer {
 public:
     void number(const char* key, double value) {
-        json_[key] = detail::finiteForWriting(value, recordName, key);
+        json_[key] = detail::finiteForWriting(value, planSettingsRecord, key);
     }
     void number(const char* key, const std::optional<double>& value) {
         if (value) {
@@ -65,7 +65,7 @@ public:
         try {
             json_[key] = toJson(value);
         } catch (const EncodingError& e) {
-            throw EncodingError(std::string(recordName) + "." + key + ": " + e.what());
+            throw EncodingError(std::string(planSettingsRecord) + "." + key + ": " + e.what());
         }
     }
     template <class T> void list(const char* key, const std::optional<std::vector<T>>& values) {
@@ -78,8 +78,8 @@ public:
             try {
                 array.push_back(toJson((*values)[i]));
             } catch (const EncodingError& e) {
-                throw EncodingError(std::string(recordName) + "." + key + "[" + std::to_string(i) +
-                                    "]: " + e.what());
+                throw EncodingError(std::string(planSettingsRecord) + "." + key + "[" +
+                                    std::to_string(i) + "]: " + e.what());
             }
         }
         json_[key] = std::move(array);
@@ -166,7 +166,7 @@ nlohmann::json toJson(const PlanSettings& s) {
 }
 
 PlanSettings planSettingsFromJson(const nlohmann::json& json) {
-    const detail::RecordReader r(json, recordName);
+    const detail::RecordReader r(json, planSettingsRecord);
     PlanSettings s;
     const auto number = [&](std::string_view key, double& field) {
         field = r.optionalNumber(key).value_or(field);

@@ -11,7 +11,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "PlanStep";
+constexpr std::string_view planStepRecord = "PlanStep";
 
 std::size_t hashStep(const PlanStep& step) noexcept {
     std::size_t seed = 0;
@@ -72,19 +72,19 @@ nlohmann::json toJson(const PlanStep& step) {
     nlohmann::json json = nlohmann::json::object();
     json["id"] = step.id;
     json["kind"] = toString(step.kind);
-    detail::putNumber(json, "startDepth", step.startDepth, recordName);
-    detail::putNumber(json, "endDepth", step.endDepth, recordName);
-    detail::putNumber(json, "durationMin", step.durationMin, recordName);
-    detail::putNumber(json, "runtimeMin", step.runtimeMin, recordName);
+    detail::putNumber(json, "startDepth", step.startDepth, planStepRecord);
+    detail::putNumber(json, "endDepth", step.endDepth, planStepRecord);
+    detail::putNumber(json, "durationMin", step.durationMin, planStepRecord);
+    detail::putNumber(json, "runtimeMin", step.runtimeMin, planStepRecord);
     json["cylinderIndex"] = step.cylinderIndex;
     json["gasName"] = step.gasName;
-    detail::putNumber(json, "ppO2", step.ppO2, recordName);
-    detail::putNumber(json, "endM", step.endM, recordName);
-    detail::putNumber(json, "ceilingM", step.ceilingM, recordName);
+    detail::putNumber(json, "ppO2", step.ppO2, planStepRecord);
+    detail::putNumber(json, "endM", step.endM, planStepRecord);
+    detail::putNumber(json, "ceilingM", step.ceilingM, planStepRecord);
     json["isLoop"] = step.isLoop;
-    detail::putNumber(json, "paddingMin", step.paddingMin, recordName);
-    detail::putOptionalNumber(json, "manualSetpoint", step.manualSetpoint, recordName);
-    detail::putOptionalNumber(json, "manualSetpointFrom", step.manualSetpointFrom, recordName);
+    detail::putNumber(json, "paddingMin", step.paddingMin, planStepRecord);
+    detail::putOptionalNumber(json, "manualSetpoint", step.manualSetpoint, planStepRecord);
+    detail::putOptionalNumber(json, "manualSetpointFrom", step.manualSetpointFrom, planStepRecord);
     if (step.vizuLeg) {
         json["vizuLeg"] = *step.vizuLeg;
     }
@@ -93,31 +93,32 @@ nlohmann::json toJson(const PlanStep& step) {
 }
 
 PlanStep planStepFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    const auto id = detail::requireInteger(json, recordName, "id");
-    const auto& kindText = detail::requireString(json, recordName, "kind");
+    detail::requireObject(json, planStepRecord);
+    const auto id = detail::requireInteger(json, planStepRecord, "id");
+    const auto& kindText = detail::requireString(json, planStepRecord, "kind");
     const auto kind = stepKindFromString(kindText);
     if (!kind) {
-        detail::failMember(recordName, "kind", "unknown kind \"" + excerpt(kindText) + "\"");
+        detail::failMember(planStepRecord, "kind", "unknown kind \"" + excerpt(kindText) + "\"");
     }
     const auto number = [&json](std::string_view member) {
-        return detail::requireNumber(json, recordName, member);
+        return detail::requireNumber(json, planStepRecord, member);
     };
     const double startDepth = number("startDepth");
     const double endDepth = number("endDepth");
     const double durationMin = number("durationMin");
     const double runtimeMin = number("runtimeMin");
-    const auto cylinderIndex = detail::requireInteger(json, recordName, "cylinderIndex");
-    std::string gasName = detail::requireString(json, recordName, "gasName");
+    const auto cylinderIndex = detail::requireInteger(json, planStepRecord, "cylinderIndex");
+    std::string gasName = detail::requireString(json, planStepRecord, "gasName");
     const double ppO2 = number("ppO2");
     const double endM = number("endM");
     const double ceilingM = number("ceilingM");
-    const bool isLoop = detail::requireBool(json, recordName, "isLoop");
+    const bool isLoop = detail::requireBool(json, planStepRecord, "isLoop");
     const double paddingMin = number("paddingMin");
-    const auto manualSetpoint = detail::optionalNumber(json, recordName, "manualSetpoint");
-    const auto manualSetpointFrom = detail::optionalNumber(json, recordName, "manualSetpointFrom");
-    const auto vizuLeg = detail::optionalInteger(json, recordName, "vizuLeg");
-    const bool inVizu = detail::requireBool(json, recordName, "inVizu");
+    const auto manualSetpoint = detail::optionalNumber(json, planStepRecord, "manualSetpoint");
+    const auto manualSetpointFrom =
+        detail::optionalNumber(json, planStepRecord, "manualSetpointFrom");
+    const auto vizuLeg = detail::optionalInteger(json, planStepRecord, "vizuLeg");
+    const bool inVizu = detail::requireBool(json, planStepRecord, "inVizu");
     return PlanStep(id, *kind, startDepth, endDepth, durationMin, runtimeMin, cylinderIndex,
                     std::move(gasName), ppO2, endM, ceilingM, isLoop, paddingMin, manualSetpoint,
                     manualSetpointFrom, vizuLeg, inVizu);

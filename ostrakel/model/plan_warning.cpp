@@ -11,7 +11,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "PlanWarning";
+constexpr std::string_view planWarningRecord = "PlanWarning";
 
 } // namespace
 
@@ -44,14 +44,14 @@ nlohmann::json toJson(const PlanWarning& warning) {
 }
 
 PlanWarning planWarningFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    const auto& severityText = detail::requireString(json, recordName, "severity");
+    detail::requireObject(json, planWarningRecord);
+    const auto& severityText = detail::requireString(json, planWarningRecord, "severity");
     const auto severity = warningSeverityFromString(severityText);
     if (!severity) {
-        detail::failMember(recordName, "severity",
+        detail::failMember(planWarningRecord, "severity",
                            "unknown severity \"" + excerpt(severityText) + "\"");
     }
-    return PlanWarning(*severity, detail::requireString(json, recordName, "text"));
+    return PlanWarning(*severity, detail::requireString(json, planWarningRecord, "text"));
 }
 
 } // namespace ostrakel

@@ -10,30 +10,28 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "PreviousDive";
-
-nlohmann::json tissuesJson(const TissueState& state) {
-    return toJson(state);
-}
+constexpr std::string_view previousDiveRecord = "PreviousDive";
 
 } // namespace
 
 nlohmann::json toJson(const PreviousDive& previous) {
     nlohmann::json json = nlohmann::json::object();
-    json["tissues"] = detail::nestedJson(previous.tissues, recordName, "tissues", tissuesJson);
-    detail::putNumber(json, "cns", previous.cns, recordName);
-    detail::putNumber(json, "otu", previous.otu, recordName);
-    detail::putNumber(json, "surfaceIntervalMin", previous.surfaceIntervalMin, recordName);
+    json["tissues"] = detail::nestedJson(previous.tissues, previousDiveRecord, "tissues",
+                                         [](const TissueState& s) { return toJson(s); });
+    detail::putNumber(json, "cns", previous.cns, previousDiveRecord);
+    detail::putNumber(json, "otu", previous.otu, previousDiveRecord);
+    detail::putNumber(json, "surfaceIntervalMin", previous.surfaceIntervalMin, previousDiveRecord);
     return json;
 }
 
 PreviousDive previousDiveFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    auto tissues = detail::nestedValue(detail::requireMember(json, recordName, "tissues"),
-                                       recordName, "tissues", tissueStateFromJson);
-    const double cns = detail::requireNumber(json, recordName, "cns");
-    const double otu = detail::requireNumber(json, recordName, "otu");
-    const double surfaceIntervalMin = detail::requireNumber(json, recordName, "surfaceIntervalMin");
+    detail::requireObject(json, previousDiveRecord);
+    auto tissues = detail::nestedValue(detail::requireMember(json, previousDiveRecord, "tissues"),
+                                       previousDiveRecord, "tissues", tissueStateFromJson);
+    const double cns = detail::requireNumber(json, previousDiveRecord, "cns");
+    const double otu = detail::requireNumber(json, previousDiveRecord, "otu");
+    const double surfaceIntervalMin =
+        detail::requireNumber(json, previousDiveRecord, "surfaceIntervalMin");
     return PreviousDive(std::move(tissues), cns, otu, surfaceIntervalMin);
 }
 

@@ -10,7 +10,7 @@ namespace ostrakel {
 
 namespace {
 
-constexpr std::string_view recordName = "ProfilePoint";
+constexpr std::string_view profilePointRecord = "ProfilePoint";
 
 void hashTensions(std::size_t& seed, const std::optional<std::vector<double>>& tensions) {
     hashCombine(seed, tensions ? 1u : 0u);
@@ -36,26 +36,26 @@ std::size_t hashPoint(const ProfilePoint& point) noexcept {
 
 nlohmann::json toJson(const ProfilePoint& point) {
     nlohmann::json json = nlohmann::json::object();
-    detail::putNumber(json, "timeMin", point.timeMin, recordName);
-    detail::putNumber(json, "depthM", point.depthM, recordName);
-    detail::putNumber(json, "ceilingM", point.ceilingM, recordName);
+    detail::putNumber(json, "timeMin", point.timeMin, profilePointRecord);
+    detail::putNumber(json, "depthM", point.depthM, profilePointRecord);
+    detail::putNumber(json, "ceilingM", point.ceilingM, profilePointRecord);
     if (point.pN2) {
-        json["pN2"] = detail::numberListJson(*point.pN2, recordName, "pN2");
+        json["pN2"] = detail::numberListJson(*point.pN2, profilePointRecord, "pN2");
     }
     if (point.pHe) {
-        json["pHe"] = detail::numberListJson(*point.pHe, recordName, "pHe");
+        json["pHe"] = detail::numberListJson(*point.pHe, profilePointRecord, "pHe");
     }
     return json;
 }
 
 ProfilePoint profilePointFromJson(const nlohmann::json& json) {
-    detail::requireObject(json, recordName);
-    const double timeMin = detail::requireNumber(json, recordName, "timeMin");
-    const double depthM = detail::requireNumber(json, recordName, "depthM");
-    const double ceilingM = detail::requireNumber(json, recordName, "ceilingM");
+    detail::requireObject(json, profilePointRecord);
+    const double timeMin = detail::requireNumber(json, profilePointRecord, "timeMin");
+    const double depthM = detail::requireNumber(json, profilePointRecord, "depthM");
+    const double ceilingM = detail::requireNumber(json, profilePointRecord, "ceilingM");
     return ProfilePoint(timeMin, depthM, ceilingM,
-                        detail::optionalNumberList(json, recordName, "pN2"),
-                        detail::optionalNumberList(json, recordName, "pHe"));
+                        detail::optionalNumberList(json, profilePointRecord, "pN2"),
+                        detail::optionalNumberList(json, profilePointRecord, "pHe"));
 }
 
 } // namespace ostrakel

@@ -131,6 +131,7 @@ struct JpegRun {
     const CancellationToken* token = nullptr;
     bool cancelled = false;
     bool truncated = false;
+    bool tooManyScans = false;
     int warnings = 0;
 };
 
@@ -178,6 +179,7 @@ void jpegProgress(j_common_ptr info) {
     if (info->is_decompressor) {
         const auto* d = reinterpret_cast<j_decompress_ptr>(info);
         if (d->input_scan_number > ImageCodec::maxScans) {
+            run.tooManyScans = true;
             setMessage(run.message, "too many scans");
             std::longjmp(run.jump, 1);
         }
@@ -318,7 +320,8 @@ void runJpegOrThrow(JpegDecoder& d, const CancellationToken& token) {
         if (d.run.cancelled) {
             throw CancellationError();
         }
-        fail(ImageError::Kind::malformed, d.run.message);
+        fail(d.run.tooManyScans ? ImageError::Kind::tooLarge : ImageError::Kind::malformed,
+             d.run.message);
     }
     if (d.refusal) {
         throw *d.refusal;

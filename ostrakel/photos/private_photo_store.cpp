@@ -83,10 +83,11 @@ std::vector<PhotoRecord>::iterator findId(std::vector<PhotoRecord>& index, std::
 
 } // namespace
 
-PrivatePhotoStore::PrivatePhotoStore(fs::path directory, JSONFileStore::Clock clock)
+PrivatePhotoStore::PrivatePhotoStore(fs::path directory, JSONFileStore::Clock clock,
+                                     JSONFileStore::Access access)
     : directory_(std::move(directory)),
-      store_(
-          std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{})) {
+      store_(std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{},
+                                             access)) {
     const auto loaded = store_->load<std::vector<PhotoRecord>>(
         indexName, std::nullopt, [](const PhotoRecord& record) { return record.isValid(); });
     index_ = loaded.value_or(std::vector<PhotoRecord>{});

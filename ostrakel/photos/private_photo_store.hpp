@@ -40,8 +40,10 @@ public:
 
     /// Creates the folder (mode 0700) and loads the index: records that do not read or are not
     /// valid stay held in the file (see `issues`); a missing or unusable index reads as empty.
+    /// A read-only store creates nothing and writes nothing.
     explicit PrivatePhotoStore(std::filesystem::path directory,
-                               JSONFileStore::Clock clock = Date::now);
+                               JSONFileStore::Clock clock = Date::now,
+                               JSONFileStore::Access access = JSONFileStore::Access::readWrite);
     ~PrivatePhotoStore();
     PrivatePhotoStore(const PrivatePhotoStore&) = delete;
     PrivatePhotoStore& operator=(const PrivatePhotoStore&) = delete;

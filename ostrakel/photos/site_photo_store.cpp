@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isPlainName(std::string_view name) {
+bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
@@ -55,13 +55,14 @@ std::string SitePhotoError::localizedDescription() const {
     return {};
 }
 
-SitePhotoStore::SitePhotoStore(fs::path directory, JSONFileStore::Clock clock)
+SitePhotoStore::SitePhotoStore(fs::path directory, JSONFileStore::Clock clock,
+                               JSONFileStore::Access access)
     : directory_(std::move(directory)),
-      store_(
-          std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{})) {
+      store_(std::make_unique<JSONFileStore>(directory_, std::move(clock), JSONFileStore::NameSet{},
+                                             access)) {
     auto loaded =
         store_->load<std::vector<SitePhoto>>(indexName, std::nullopt, [](const SitePhoto& photo) {
-            return isPlainName(photo.fileName);
+            return isPlainFileName(photo.fileName);
         });
     index_ = std::move(loaded).value_or(std::vector<SitePhoto>{});
     std::erase_if(index_,
@@ -89,7 +90,7 @@ std::vector<SitePhoto> SitePhotoStore::photos(const Uuid& siteID) const {
 }
 
 std::optional<fs::path> SitePhotoStore::url(const SitePhoto& photo) const {
-    if (!isPlainName(photo.fileName)) {
+    if (!isPlainFileName(photo.fileName)) {
         return std::nullopt;
     }
     return directory_ / photo.fileName;

@@ -44,9 +44,10 @@ public:
     static constexpr std::int64_t maxBytes = 26'214'400;
 
     /// Loads the index; records whose file is missing are left out (the file keeps them until
-    /// the next change). A missing or unusable index reads as empty.
-    explicit SitePhotoStore(std::filesystem::path directory,
-                            JSONFileStore::Clock clock = Date::now);
+    /// the next change). A missing or unusable index reads as empty. A read-only store creates
+    /// nothing and writes nothing.
+    explicit SitePhotoStore(std::filesystem::path directory, JSONFileStore::Clock clock = Date::now,
+                            JSONFileStore::Access access = JSONFileStore::Access::readWrite);
     ~SitePhotoStore();
     SitePhotoStore(const SitePhotoStore&) = delete;
     SitePhotoStore& operator=(const SitePhotoStore&) = delete;

@@ -219,7 +219,14 @@ namespace PlaceCapture {
 
 std::optional<PlaceFix> typed(std::string_view text) {
     const auto position = Geo::parseCoordinates(text);
-    if (!position || !PlaceFix::isPoint(position->first, position->second)) {
+    if (!position) {
+        return std::nullopt;
+    }
+    // Judged as shown: a position is kept and typed again as its five-decimal text, so what
+    // rounds to 0, 0 there is no point here either.
+    const auto shown = Geo::parseCoordinates(Geo::format(position->first, position->second));
+    if (!shown || !PlaceFix::isPoint(shown->first, shown->second) ||
+        !PlaceFix::isPoint(position->first, position->second)) {
         return std::nullopt;
     }
     PlaceFix fix;

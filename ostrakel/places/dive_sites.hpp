@@ -23,7 +23,8 @@ std::optional<std::pair<double, double>> parseCoordinates(std::string_view text)
 } // namespace Geo
 
 namespace PlaceCapture {
-/// A typed position as a fix ("manual", "typed"); nothing when the text does not parse.
+/// A typed position as a fix ("manual", "typed"); nothing when the text does not parse or
+/// when its five-decimal form (`Geo::format`) is no point (0, 0).
 std::optional<PlaceFix> typed(std::string_view text);
 } // namespace PlaceCapture
 

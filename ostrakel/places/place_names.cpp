@@ -110,9 +110,8 @@ std::u16string utf16Of(const std::string& text) {
     return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
 }
 
-} // namespace
-
-std::vector<std::string> tokens(std::string_view text) {
+/// The text decomposed (accents apart from their letters), case-folded when asked, lower-cased.
+icu::UnicodeString decomposedLower(std::string_view text, bool foldCase) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     icu::UnicodeString source = unicodeOf(text);
@@ -120,7 +119,17 @@ std::vector<std::string> tokens(std::string_view text) {
     if (U_FAILURE(status)) {
         decomposed = source;
     }
+    if (foldCase) {
+        decomposed.foldCase();
+    }
     decomposed.toLower(icu::Locale::getRoot());
+    return decomposed;
+}
+
+} // namespace
+
+std::vector<std::string> tokens(std::string_view text) {
+    const icu::UnicodeString decomposed = decomposedLower(text, false);
     std::vector<std::string> out;
     icu::UnicodeString current;
     const auto flush = [&] {
@@ -157,6 +166,27 @@ std::vector<std::string> tokens(std::string_view text) {
     }
     flush();
     return out;
+}
+
+std::string folded(std::string_view text) {
+    const icu::UnicodeString decomposed = decomposedLower(text, true);
+    icu::UnicodeString out;
+    for (std::int32_t i = 0; i < decomposed.length();) {
+        UChar32 c = decomposed.char32At(i);
+        i += U16_LENGTH(c);
+        // Full-width forms of ASCII are the same characters at another width.
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c = u_tolower(c - 0xFEE0);
+        }
+        if (const auto latin = latinOf(c)) {
+            out += unicodeOf(*latin);
+        } else if (u_isalpha(c) || (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0) {
+            out.append(c);
+        }
+    }
+    std::string result;
+    out.toUTF8String(result);
+    return result;
 }
 
 std::string loose(std::string_view token) {

@@ -14,6 +14,9 @@ inline constexpr std::size_t maxAliases = 24;
 /// Lower-case word tokens without diacritics, Russian letters written in Latin; never empty
 /// tokens. Invalid UTF-8 reads as replacement characters, which end a token.
 std::vector<std::string> tokens(std::string_view text);
+/// The comparison form of a whole name: case, diacritics and width folded, lower-cased,
+/// Russian letters written in Latin, everything but letters and numbers dropped.
+std::string folded(std::string_view text);
 /// The token after the loose spelling steps ("sch" → "s", "ya" → "a", ...).
 std::string loose(std::string_view token);
 /// The loose tokens of the text, empty ones dropped.

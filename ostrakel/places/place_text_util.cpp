@@ -3,6 +3,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 namespace ostrakel::detail {
 
@@ -24,6 +25,33 @@ std::string trimmedWhite(std::string_view text) {
     std::string out;
     u.tempSubStringBetween(begin, end).toUTF8String(out);
     return out;
+}
+
+std::string_view trimmedSpaces(std::string_view text) {
+    const auto blankAt = [&](std::size_t at, std::size_t& length) {
+        UChar32 c = 0;
+        std::size_t next = at;
+        U8_NEXT(text.data(), next, text.size(), c);
+        length = next - at;
+        return c == '\t' || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR);
+    };
+    std::size_t begin = 0;
+    std::size_t length = 0;
+    while (begin < text.size() && blankAt(begin, length)) {
+        begin += length;
+    }
+    std::size_t end = text.size();
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        if (!blankAt(start, length) || start + length != end) {
+            break;
+        }
+        end = start;
+    }
+    return text.substr(begin, end - begin);
 }
 
 std::vector<std::string> splitAll(std::string_view text, char separator) {

@@ -2,6 +2,7 @@
 #include "ostrakel/places/public_sites.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/place_names.hpp"
 #include "ostrakel/places/place_text_util.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -157,6 +158,10 @@ std::optional<Place> placeOf(const nlohmann::json& element, std::string_view que
 }
 
 } // namespace
+
+std::string normalizedName(std::string_view text) {
+    return PlaceNames::folded(text);
+}
 
 Uuid stableID(std::string_view key) {
     const Sha256Digest digest = sha256(key);

@@ -20,6 +20,11 @@ namespace ostrakel::PublicSites {
 /// the SHA-256 of the key's bytes as they are, marked as a version-5 RFC 4122 UUID.
 Uuid stableID(std::string_view key);
 
+/// The comparison form of a name: case, diacritics and width folded, lower-cased, Russian
+/// letters written in Latin ("Голубая дыра" gives "golubayadyra"), everything but letters and
+/// numbers dropped.
+std::string normalizedName(std::string_view text);
+
 inline constexpr std::string_view attribution = "© OpenStreetMap contributors (ODbL)";
 
 /// Spaces admitted requests to one service at least `minIntervalMs` apart, in arrival order.

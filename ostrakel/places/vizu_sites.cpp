@@ -11,7 +11,7 @@ namespace ostrakel::VizuSites {
 
 namespace {
 
-constexpr std::string_view caveWords =
+constexpr std::string_view siteCaveWords =
     "(?i)cenote|sinkhole|blue hole|cave|cueva|grotta|höhle|grotte|пещер|сенот|карст";
 constexpr std::size_t maxTextLength = 120;
 
@@ -32,7 +32,7 @@ bool isVizu(const DiveSite& site) {
         return true;
     }
     try {
-        return Patterns::find(caveWords, site.name);
+        return Patterns::find(siteCaveWords, site.name);
     } catch (const PatternTimeoutError&) {
         return false;
     }

@@ -23,13 +23,13 @@ using Json = nlohmann::json;
     throw DecodingError(std::string("InsurancePolicy.") + key + ": " + std::string(problem));
 }
 
-const Json* present(const Json& object, const char* key) {
+const Json* presentField(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
 std::optional<std::string> optionalText(const Json& object, const char* key) {
-    const Json* value = present(object, key);
+    const Json* value = presentField(object, key);
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -40,7 +40,7 @@ std::optional<std::string> optionalText(const Json& object, const char* key) {
 }
 
 std::optional<Date> optionalDate(const Json& object, const char* key, DateCoding coding) {
-    const Json* value = present(object, key);
+    const Json* value = presentField(object, key);
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -209,7 +209,7 @@ InsurancePolicy insurancePolicyFromJson(const nlohmann::json& json, DateCoding c
     p.notes = optionalText(json, "notes").value_or("");
     p.fileName = optionalText(json, "fileName");
     p.fileType = optionalEnum<CertificateFileType>(json, "fileType");
-    if (const Json* size = present(json, "fileSize")) {
+    if (const Json* size = presentField(json, "fileSize")) {
         p.fileSize = detail::jsonInteger(*size);
         if (!p.fileSize) {
             fail("fileSize", "not a whole number");

@@ -2,6 +2,7 @@
 // marks kept in "storage-meta.json".
 #include "ostrakel/store/json_file_store.hpp"
 
+#include "ostrakel/store/json_array_scan_internal.hpp"
 #include "ostrakel/store/json_file_store_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -116,9 +117,10 @@ bool isPlainFileName(std::string_view name) {
 namespace {
 
 /// Parses file content with the store's bounds; absent for anything that is not JSON.
-std::optional<json> parseStored(std::string_view bytes) {
+std::optional<json> parseStored(std::string_view bytes,
+                                std::size_t maxDepth = JSONFileStore::maxFileDepth) {
     try {
-        return parseJson(bytes, {JSONFileStore::maxFileDepth, JSONFileStore::maxFileBytes});
+        return parseJson(bytes, {maxDepth, JSONFileStore::maxFileBytes});
     } catch (const JsonReadError&) {
         return std::nullopt;
     }
@@ -202,11 +204,15 @@ const JSONFileStore::NameSet& JSONFileStore::dataFolderSyncedLists() {
     return names;
 }
 
-JSONFileStore::JSONFileStore(fs::path directory, Clock clock, NameSet syncedLists)
+JSONFileStore::JSONFileStore(fs::path directory, Clock clock, NameSet syncedLists, Access access)
     : state_(std::make_unique<State>()) {
     state_->directory = std::move(directory);
     state_->clock = clock ? std::move(clock) : Clock(Date::now);
     state_->syncedLists = std::move(syncedLists);
+    state_->access = access;
+    if (!state_->writable()) {
+        return;
+    }
     try {
         detail::createPrivateFolder(state_->directory);
     } catch (const std::system_error& error) {
@@ -232,84 +238,190 @@ JSONFileStore::NameSet JSONFileStore::incomplete() const {
 
 // ---- The load path ----
 
-std::optional<json> JSONFileStore::State::root(std::string_view file,
-                                               const std::function<bool(const json&)>& test) {
+JSONFileStore::State::Root
+JSONFileStore::State::root(std::string_view file,
+                           const std::function<bool(std::string_view)>& accept) {
     const std::string name(file);
-    const auto tested = [&test](std::string_view bytes) -> std::optional<json> {
-        auto value = parseStored(bytes);
-        if (value && test(*value)) {
-            return value;
-        }
-        return std::nullopt;
+    const auto report = [&](LoadOutcome outcome, std::string copy = {}) {
+        reports[name] = LoadReport{outcome, std::move(copy), 0};
     };
-    // The last good copy, with the bytes it was read from.
-    const auto lastGood = [&]() -> std::optional<std::pair<json, std::string>> {
+    // The last good copy, read and taken; its bytes only when they must be written back.
+    const auto lastGood = [&](std::string* keep) {
         auto read = detail::readStoreFile(
             directory / copiesFolder / (name + std::string(detail::lastGoodSuffix)), maxFileBytes);
-        if (read.status != detail::FileRead::Status::ok) {
-            return std::nullopt;
+        if (read.status != detail::FileRead::Status::ok || !accept(read.bytes)) {
+            return false;
         }
-        auto value = tested(read.bytes);
-        if (!value) {
-            return std::nullopt;
+        if (keep != nullptr) {
+            *keep = std::move(read.bytes);
         }
-        return std::pair{std::move(*value), std::move(read.bytes)};
+        return true;
     };
 
+    Root result;
     auto current = detail::readStoreFile(directory / name, maxFileBytes);
     switch (current.status) {
     case detail::FileRead::Status::missing: {
-        auto copy = lastGood();
-        if (!copy) {
-            return std::nullopt; // a file that never existed is no issue
+        std::string bytes;
+        const bool writeBack = writable() && !blocked.contains(file);
+        if (!lastGood(writeBack ? &bytes : nullptr)) {
+            report(LoadOutcome::missing);
+            return result; // a file that never existed is no issue
         }
         markDeletionUncertain(file);
-        if (blocked.contains(file)) {
-            return std::move(copy->first);
+        report(LoadOutcome::restoredMissing);
+        result.kind = Root::Kind::restored;
+        if (!writeBack || blocked.contains(file)) {
+            return result;
         }
         try {
-            detail::writeFileAtomically(directory, name, copy->second);
+            detail::writeFileAtomically(directory, name, bytes);
         } catch (const std::system_error&) {
             // The copy stays where it is; the next save writes the file.
         }
         goodOnDisk.insert(name);
-        return std::move(copy->first);
+        return result;
     }
     case detail::FileRead::Status::failed:
         markDeletionUncertain(file);
         blocked.insert(name);
         incomplete.insert(name);
         addIssue(StoreText::unusable, {name, current.description});
-        return std::nullopt;
+        report(LoadOutcome::unreadable);
+        return result;
     case detail::FileRead::Status::ok:
         break;
     }
-    if (auto value = tested(current.bytes)) {
+    if (accept(current.bytes)) {
         goodOnDisk.insert(name);
-        return value;
+        report(LoadOutcome::good);
+        result.kind = Root::Kind::file;
+        return result;
     }
 
     // Damaged: keep a copy before anything may overwrite it.
     incomplete.insert(name);
     markDeletionUncertain(file);
-    const fs::path folder = copies();
-    const std::string aside = freeName(fmt::format("{}.unreadable-{}", name, stamp()));
-    try {
-        detail::writeFileAtomically(folder, aside, current.bytes);
-    } catch (const std::system_error& error) {
+    if (writable()) {
+        try {
+            result.copy = keepDamaged(file, current.bytes);
+        } catch (const std::system_error& error) {
+            blocked.insert(name);
+            addIssue(StoreText::unusable, {name, detail::systemErrorText(error.code().value())});
+            report(LoadOutcome::unreadable);
+            return result;
+        }
+    } else {
+        // Nothing can overwrite it either: the damaged file is its own copy.
         blocked.insert(name);
-        addIssue(StoreText::unusable, {name, detail::systemErrorText(error.code().value())});
-        return std::nullopt;
+        result.copy = name;
     }
-    const std::string asideText = fmt::format("{}/{}", copiesFolder, aside);
-    if (auto copy = lastGood()) {
-        addIssue(StoreText::restored, {name, asideText});
-        return std::move(copy->first);
+    if (lastGood(nullptr)) {
+        addIssue(StoreText::restored, {name, result.copy});
+        report(LoadOutcome::restored, result.copy);
+        result.kind = Root::Kind::restored;
+        return result;
     }
-    addIssue(StoreText::unreadable, {name, asideText});
     unloadable.insert(name);
-    return std::nullopt;
+    result.kind = Root::Kind::damaged;
+    result.damagedBytes = std::move(current.bytes);
+    return result;
 }
+
+namespace {
+
+/// Reads the elements of a list's text one at a time; each element's tree lives only while it
+/// is taken, so a long list never stands in memory as one tree.
+class ListReading {
+public:
+    ListReading(const std::function<bool(const json&)>& takes,
+                const std::function<void(json&)>& encodeTaken,
+                const std::function<void(std::uintmax_t)>& progress)
+        : takes_(takes), encodeTaken_(encodeTaken), progress_(progress) {}
+
+    /// Reads up to `limit` elements of `bytes` into `loaded`; true when the text is one whole
+    /// JSON array and every element was read.
+    bool read(std::string_view bytes, detail::Loaded& loaded, std::size_t limit) {
+        count_ = 0;
+        detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
+        if (!elements.isArray()) {
+            return false;
+        }
+        std::string_view text;
+        std::size_t told = 0;
+        while (count_ < limit) {
+            if (progress_) {
+                const auto at = static_cast<std::size_t>(text.data() + text.size() - bytes.data());
+                if (count_ > 0 && at - told >= progressStep) {
+                    told = at;
+                    progress_(at);
+                }
+            }
+            switch (elements.next(text)) {
+            case detail::ArrayElements::Step::end:
+                return true;
+            case detail::ArrayElements::Step::fault:
+                return false;
+            case detail::ArrayElements::Step::element:
+                break;
+            }
+            auto element = parseStored(text, JSONFileStore::maxFileDepth - 1);
+            if (!element) {
+                return false;
+            }
+            take(std::move(*element), loaded);
+            ++count_;
+        }
+        return false;
+    }
+
+    /// Elements read by the last `read`.
+    std::size_t count() const { return count_; }
+
+private:
+    void take(json element, detail::Loaded& loaded) const {
+        if (!element.is_object() || !takes_(element)) {
+            loaded.held.push_back(std::move(element));
+            return;
+        }
+        // The first element of an id lends its stored form; later ones are only returned.
+        auto id = detail::recordID(element);
+        if (!id || loaded.elements.contains(*id)) {
+            return;
+        }
+        const auto encoded = encodedBy(encodeTaken_);
+        const auto canonical = encoded ? detail::canonicalForm(*encoded) : std::nullopt;
+        if (!canonical) {
+            return;
+        }
+        detail::StoredElement stored;
+        stored.encoding = sha256(*canonical);
+        // Most records read back exactly as stored: then their stored text is the canonical
+        // one and nothing else needs keeping.
+        if (!detail::sameJson(element, *encoded)) {
+            auto raw = detail::canonicalForm(element);
+            if (!raw) {
+                return;
+            }
+            stored.raw = std::move(*raw);
+            for (const auto& [key, member] : element.items()) {
+                if (!encoded->contains(key)) {
+                    stored.unknownKeys.push_back(key);
+                }
+            }
+        }
+        loaded.elements.emplace(std::move(*id), std::move(stored));
+    }
+
+    static constexpr std::size_t progressStep = 1024 * 1024;
+
+    const std::function<bool(const json&)>& takes_;
+    const std::function<void(json&)>& encodeTaken_;
+    const std::function<void(std::uintmax_t)>& progress_;
+    std::size_t count_ = 0;
+};
+
+} // namespace
 
 bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
     State& s = *state_;
@@ -318,10 +430,12 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return false;
     }
     const std::string name(file);
-    detail::removeStaleTemporaries(s.directory, name, false);
-    detail::removeStaleTemporaries(s.directory / copiesFolder, name, true);
+    if (s.writable()) {
+        detail::removeStaleTemporaries(s.directory, name, false);
+        detail::removeStaleTemporaries(s.directory / copiesFolder, name, true);
+    }
 
-    const auto takes = [&reader](const json& value) {
+    const std::function<bool(const json&)> takes = [&reader](const json& value) {
         try {
             return reader.take(value);
         } catch (const std::bad_alloc&) {
@@ -353,55 +467,74 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
             s.fallbacks.erase(it);
         }
     };
+    const auto unusable = [&](const State::Root& root) {
+        if (root.kind == State::Root::Kind::damaged) {
+            s.addIssue(StoreText::unreadable, {name, root.copy});
+            s.reports[name] = LoadReport{LoadOutcome::unloadable, root.copy, 0};
+        }
+        registerFallback();
+        return false;
+    };
 
     if (!reader.list) {
-        auto value = s.root(file, takes);
-        if (!value) {
-            registerFallback();
-            return false;
+        std::optional<json> kept;
+        const auto accept = [&](std::string_view bytes) {
+            reader.clear();
+            kept.reset();
+            auto value = parseStored(bytes, maxFileDepth);
+            if (!value || !takes(*value)) {
+                return false;
+            }
+            kept = std::move(value);
+            return true;
+        };
+        const auto root = s.root(file, accept);
+        if (root.kind != State::Root::Kind::file && root.kind != State::Root::Kind::restored) {
+            return unusable(root);
         }
         // `takes` kept the record decoded from exactly this value.
         detail::Loaded loaded;
-        if (value->is_object()) {
+        if (kept->is_object()) {
             loaded.objectEncoding = encodedCanonical(reader.encodeTaken);
-            loaded.objectRaw = std::move(*value);
+            loaded.objectRaw = std::move(*kept);
         }
         s.loaded[name] = std::move(loaded);
         return true;
     }
 
-    auto value = s.root(file, [](const json& v) { return v.is_array(); });
-    if (!value) {
-        registerFallback();
-        return false;
-    }
+    ListReading reading(takes, reader.encodeTaken, s.readProgress);
     detail::Loaded loaded;
-    const bool nonEmpty = !value->empty();
-    for (json& element : *value) {
-        if (!element.is_object() || !takes(element)) {
-            loaded.held.push_back(std::move(element));
-            continue;
-        }
-        // The first element of an id lends its stored form; later ones are only returned.
-        auto id = detail::recordID(element);
-        if (id && !loaded.raws.contains(*id)) {
-            const auto encoded = encodedBy(reader.encodeTaken);
-            auto canonical = encoded ? detail::canonicalForm(*encoded) : std::nullopt;
-            // Most records read back exactly as stored: their stored text is the canonical one.
-            auto raw = canonical && detail::sameJson(element, *encoded)
-                           ? canonical
-                           : detail::canonicalForm(element);
-            if (canonical && raw) {
-                loaded.encodings.emplace(*id, std::move(*canonical));
-                loaded.raws.emplace(std::move(*id), std::move(*raw));
-            }
-        }
-        element = json(); // the tree is no longer needed; free it while the rest is read
+    bool nonEmpty = false;
+    const auto accept = [&](std::string_view bytes) {
+        reader.clear();
+        loaded = detail::Loaded{};
+        const bool whole = reading.read(bytes, loaded, std::numeric_limits<std::size_t>::max());
+        nonEmpty = reading.count() > 0;
+        return whole;
+    };
+    auto root = s.root(file, accept);
+    std::size_t salvaged = 0;
+    if (root.kind == State::Root::Kind::damaged) {
+        // No good copy: the whole records before the damage are what is left of the list. The
+        // file stays unloadable, so nothing is written over it until the records change.
+        (void)accept(root.damagedBytes);
+        salvaged = reading.count();
+        root.damagedBytes = std::string();
+    }
+    if (root.kind == State::Root::Kind::none ||
+        (root.kind == State::Root::Kind::damaged && salvaged == 0)) {
+        return unusable(root);
     }
     const std::size_t heldCount = loaded.held.size();
     s.loaded[name] = std::move(loaded);
     if (nonEmpty) {
         s.nonEmptyOnDisk.insert(name);
+    }
+    if (salvaged > 0) {
+        s.addIssue(StoreText::salvaged, {name, salvaged, root.copy});
+        s.reports[name] = LoadReport{LoadOutcome::salvaged, root.copy, salvaged};
+        // Saving what was recovered, unchanged, must not replace the damaged file.
+        standInLocked(file, reader.taken());
     }
     if (heldCount > 0) {
         s.incomplete.insert(name);
@@ -410,6 +543,56 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         s.markDeletionUncertain(file);
     }
     return true;
+}
+
+void JSONFileStore::standInErased(std::string_view file, const Writer& writer) {
+    const std::lock_guard guard(state_->lock);
+    standInLocked(file, writer);
+}
+
+void JSONFileStore::standInLocked(std::string_view file, const Writer& writer) {
+    State& s = *state_;
+    if (!s.unloadable.contains(file)) {
+        return;
+    }
+    const auto own = s.loaded.find(file);
+    const detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
+    try {
+        detail::Encoded encoded;
+        if (writer.list) {
+            encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState);
+        } else {
+            json value;
+            writer.encode(0, value);
+            encoded = detail::retentionEncoded(std::move(value), ownState, nullptr);
+        }
+        s.fallbacks[std::string(file)] = std::move(encoded.bytes);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // A value that cannot be written cannot be compared either; a save writes it or fails.
+        if (const auto it = s.fallbacks.find(file); it != s.fallbacks.end()) {
+            s.fallbacks.erase(it);
+        }
+    }
+}
+
+std::optional<JSONFileStore::LoadReport> JSONFileStore::lastLoad(std::string_view file) const {
+    const std::lock_guard guard(state_->lock);
+    const auto it = state_->reports.find(file);
+    if (it == state_->reports.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void JSONFileStore::setReadProgress(std::function<void(std::uintmax_t)> progress) {
+    const std::lock_guard guard(state_->lock);
+    state_->readProgress = std::move(progress);
+}
+
+bool JSONFileStore::readOnly() const {
+    return !state_->writable();
 }
 
 // ---- Deletion-uncertain marks and the metadata file ----
@@ -429,10 +612,12 @@ json JSONFileStore::State::metaForUpdate() {
     }
     // Unusable: move it aside, and since its marks are lost, take every list as marked.
     const fs::path folder = copies();
-    const std::string aside = freeName(fmt::format("{}.unreadable-{}", metaFile, stamp()));
+    const std::string aside =
+        freeName(fmt::format("{}{}{}", metaFile, detail::unreadableMarker, stamp()));
     if (std::rename(path.c_str(), (folder / aside).c_str()) != 0) {
         throw std::system_error(errno, std::generic_category(), "cannot move " + path.string());
     }
+    pruneCopies(metaFile, detail::unreadableMarker, unreadableCopiesKept);
     deletionUncertain.insert(syncedLists.begin(), syncedLists.end());
     json meta = json::object();
     meta["deletionUncertainFiles"] = syncedLists;
@@ -473,6 +658,9 @@ void JSONFileStore::State::markDeletionUncertain(std::string_view file) {
     }
     const std::string name(file);
     deletionUncertain.insert(name);
+    if (!writable()) {
+        return; // nothing is written meanwhile, so nothing can take the missing records away
+    }
     try {
         json meta = metaForUpdate();
         NameSet names = uncertainNames(meta);

@@ -30,6 +30,13 @@ inline constexpr TextId base{1388};       ///< first of the store's own texts
 inline constexpr TextId restored{1388};   ///< file name, "safety-copies/" + the damaged copy
 inline constexpr TextId unreadable{1389}; ///< file name, "safety-copies/" + the damaged copy
 inline constexpr TextId held{1390};       ///< file name, number of held elements
+/// File name, number of records recovered, "safety-copies/" + the damaged copy.
+inline constexpr TextId salvaged{2966};
+/// Why a name that exists could not be read as a file: a folder, a link, anything else.
+inline constexpr TextId isFolder{2967};
+inline constexpr TextId isLink{2968};
+inline constexpr TextId notAFile{2969};
+inline constexpr TextId tooLarge{2970}; ///< the limit in megabytes
 } // namespace StoreText
 
 namespace detail {
@@ -65,6 +72,40 @@ public:
     static constexpr std::size_t maxFileDepth = 128;
     /// Before-empty copies kept per file.
     static constexpr std::size_t beforeEmptyCopiesKept = 5;
+    /// Copies of damaged content kept per file.
+    static constexpr std::size_t unreadableCopiesKept = 3;
+    /// Above this, the oldest before-empty and damaged copies go, across every file, but never
+    /// the newest of each kind for a file nor any last good copy.
+    static constexpr std::uintmax_t maxCopiesBytes = 2 * maxFileBytes;
+
+    /// Whether a store may write its folder.
+    enum class Access {
+        readWrite,
+        /// Nothing is written, not even a safety copy: damaged files are left where they are,
+        /// marks stay in memory and every save fails with `FileStoreError::Kind::noAccess`.
+        readOnly,
+    };
+
+    /// How the last load of a file went.
+    enum class LoadOutcome {
+        missing,         ///< neither the file nor a usable last good copy exists
+        good,            ///< the file was used as it is (held elements aside)
+        restoredMissing, ///< the file was missing; its last good copy came back
+        restored,        ///< the file is damaged; its last good copy was used instead
+        salvaged,        ///< the file is damaged without a good copy; its leading records were used
+        unloadable,      ///< the file is damaged and nothing of it could be used
+        unreadable,      ///< the file exists but cannot be read, or could not be protected
+    };
+    struct LoadReport {
+        LoadOutcome outcome = LoadOutcome::missing;
+        /// "safety-copies/" and the name of the copy of the damaged content; empty when none
+        /// was made (a read-only store names the file itself).
+        std::string copy;
+        /// The records recovered from a salvaged file.
+        std::size_t salvagedRecords = 0;
+
+        friend bool operator==(const LoadReport&, const LoadReport&) = default;
+    };
 
     /// The synced list files of the data folder: while one of them may have lost records, sync
     /// must not take a record missing from it for a deletion.
@@ -74,7 +115,8 @@ public:
     /// store is made all the same. Nothing is read here. `syncedLists` names the files that
     /// get deletion-uncertain marks.
     explicit JSONFileStore(std::filesystem::path directory, Clock clock = Date::now,
-                           NameSet syncedLists = dataFolderSyncedLists());
+                           NameSet syncedLists = dataFolderSyncedLists(),
+                           Access access = Access::readWrite);
     ~JSONFileStore();
     JSONFileStore(const JSONFileStore&) = delete;
     JSONFileStore& operator=(const JSONFileStore&) = delete;
@@ -87,10 +129,13 @@ public:
     /// file) or one record. Never throws. Absent when the file is missing without a usable
     /// ".lastgood" copy, cannot be read, is damaged and cannot be restored, or (one record) does
     /// not decode or validate; the caller then uses its own fallback. A damaged file is copied
-    /// aside and replaced in memory by its ".lastgood" copy when that one is good. List
-    /// elements that do not decode or validate are held aside and the others returned. The
-    /// fallback is only remembered, so that saving it unchanged over an unusable file writes
-    /// nothing. Problems are appended to `issues()`.
+    /// aside (once: a copy identical to one kept already is not made again) and replaced in
+    /// memory by its ".lastgood" copy when that one is good. A damaged list without a good copy
+    /// gives the whole records before the damage (salvaged), and the file is then protected
+    /// like one that could not be used. List elements that do not decode or validate are held
+    /// aside and the others returned. A list is read element by element, so memory stays a
+    /// small multiple of the file. The fallback is only remembered, so that saving it unchanged
+    /// over an unusable file writes nothing. Problems are appended to `issues()`.
     template <class T>
     std::optional<T> load(std::string_view file, const std::optional<T>& fallback = std::nullopt,
                           const Validate<T>& validate = {});
@@ -108,6 +153,19 @@ public:
     /// Records the schema version (never lowered) and `writer` in "storage-meta.json", keeping
     /// its other members. Throws `FileStoreError` when the metadata cannot be obtained or written.
     void writeMeta(std::string_view writer);
+
+    /// Tells the store what the caller holds in place of `file` when the last load could not
+    /// use it (or salvaged it): saving that value unchanged then writes nothing, so a damaged
+    /// file is only replaced once the records were really changed. Nothing for any other file.
+    template <class T> void standIn(std::string_view file, const T& value);
+
+    /// How the last load of `file` went; absent before any.
+    std::optional<LoadReport> lastLoad(std::string_view file) const;
+    /// Told about every megabyte while a list file is read, with the bytes of it read so far.
+    /// Runs with the store's lock held: it must not call the store.
+    void setReadProgress(std::function<void(std::uintmax_t)> progress);
+    /// The store writes nothing (`Access::readOnly`).
+    bool readOnly() const;
 
     /// Lower-cased text "id"s of the file's held elements.
     std::set<std::string> heldRecordIDs(std::string_view file) const;
@@ -154,6 +212,10 @@ private:
         std::function<bool(const nlohmann::json&)> take;
         /// Encodes the record taken last.
         std::function<void(nlohmann::json&)> encodeTaken;
+        /// Forgets every record taken, before the content is read again from another source.
+        std::function<void()> clear;
+        /// The records taken so far, as a value to write (lists only).
+        std::function<Writer()> taken;
         const Writer* fallback = nullptr;
     };
 
@@ -162,6 +224,8 @@ private:
     bool loadErased(std::string_view file, const Reader& reader);
     void saveErased(std::string_view file, const Writer& writer,
                     std::optional<std::string_view> other);
+    void standInErased(std::string_view file, const Writer& writer);
+    void standInLocked(std::string_view file, const Writer& writer);
 
     std::unique_ptr<State> state_;
 };
@@ -195,8 +259,8 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
     }
     if constexpr (Shape::list) {
         T records;
-        reader.take = [&](const nlohmann::json& json) {
-            R record = RecordCoding<R>::decode(json);
+        reader.take = [&](const nlohmann::json& value) {
+            R record = RecordCoding<R>::decode(value);
             if (validate && !validate(record)) {
                 return false;
             }
@@ -206,14 +270,16 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
         reader.encodeTaken = [&](nlohmann::json& out) {
             RecordCoding<R>::encode(records.back(), out);
         };
+        reader.clear = [&] { records.clear(); };
+        reader.taken = [&] { return writerOf(records); };
         if (!loadErased(file, reader)) {
             return std::nullopt;
         }
         return records;
     } else {
         std::optional<T> record;
-        reader.take = [&](const nlohmann::json& json) {
-            T decoded = RecordCoding<R>::decode(json);
+        reader.take = [&](const nlohmann::json& value) {
+            T decoded = RecordCoding<R>::decode(value);
             if (validate && !validate(decoded)) {
                 return false;
             }
@@ -221,11 +287,18 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
             return true;
         };
         reader.encodeTaken = [&](nlohmann::json& out) { RecordCoding<R>::encode(*record, out); };
+        reader.clear = [&] { record.reset(); };
         if (!loadErased(file, reader)) {
             return std::nullopt;
         }
         return record;
     }
+}
+
+template <class T> void JSONFileStore::standIn(std::string_view file, const T& value) {
+    static_assert(StoredRecordType<typename detail::StoreShape<T>::Record>,
+                  "the record type needs a RecordCoding");
+    standInErased(file, writerOf(value));
 }
 
 template <class T>

@@ -11,11 +11,9 @@
 
 namespace ostrakel {
 
-using nlohmann::json;
-
 namespace {
 
-const std::vector<json>* heldOf(const JSONFileStore::State& s, std::string_view file) {
+const std::vector<nlohmann::json>* heldOf(const JSONFileStore::State& s, std::string_view file) {
     const auto it = s.loaded.find(file);
     return it == s.loaded.end() ? nullptr : &it->second.held;
 }
@@ -41,8 +39,9 @@ std::vector<std::string> JSONFileStore::heldRecords(std::string_view file) const
     if (const auto* held = heldOf(*state_, file)) {
         for (const auto& element : *held) {
             try {
-                records.push_back(element.dump(2, ' ', false, json::error_handler_t::strict));
-            } catch (const json::exception&) {
+                records.push_back(
+                    element.dump(2, ' ', false, nlohmann::json::error_handler_t::strict));
+            } catch (const nlohmann::json::exception&) {
                 records.emplace_back();
             }
         }
@@ -87,7 +86,7 @@ bool JSONFileStore::clearDeletionUncertain(std::string_view file) {
         return false;
     }
     try {
-        json meta = s.metaForUpdate();
+        nlohmann::json meta = s.metaForUpdate();
         NameSet names = s.uncertainNames(meta);
         if (const auto it = names.find(file); it != names.end()) {
             names.erase(it);
@@ -132,7 +131,7 @@ std::optional<std::int64_t> JSONFileStore::storedSchemaVersion() const {
         return std::nullopt;
     }
     try {
-        const json meta = parseJson(read.bytes, {maxFileDepth, maxFileBytes});
+        const nlohmann::json meta = parseJson(read.bytes, {maxFileDepth, maxFileBytes});
         if (!meta.is_object()) {
             return std::nullopt;
         }

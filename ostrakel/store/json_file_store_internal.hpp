@@ -4,6 +4,7 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/store_files_internal.hpp"
 #include "ostrakel/text/text_arg.hpp"
+#include "ostrakel/util/sha256.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -17,15 +18,28 @@ namespace detail {
 
 /// The last good copy of a file in "safety-copies": its name followed by this.
 inline constexpr std::string_view lastGoodSuffix = ".lastgood";
+/// The other copies: the file's name, one of these, a time stamp and perhaps "-n".
+inline constexpr std::string_view unreadableMarker = ".unreadable-";
+inline constexpr std::string_view beforeEmptyMarker = ".before-empty-";
+
+/// One stored element of a list file as the load found it.
+struct StoredElement {
+    /// The digest of the canonical form of the decoded record: what this build made of it. A
+    /// record whose form has the same digest at a save is unchanged.
+    Sha256Digest encoding{};
+    /// The compact text of the element as read, only where it differs from that form (members
+    /// this build does not know, another spelling); an unchanged record goes back as this.
+    /// Empty otherwise, so that memory holds no second copy of the list.
+    std::string raw;
+    /// The members of `raw` that the decoded record lacks: those this build does not know.
+    std::vector<std::string> unknownKeys;
+};
 
 /// What the last successful load of one file found.
 struct Loaded {
-    /// List files, by lower-cased id: the compact text of the element as read, for the first
-    /// element of each id that decoded and whose record has a canonical form. Kept as text: an
-    /// unchanged record is written back from it directly, and text is far smaller than a tree.
-    std::unordered_map<std::string, std::string> raws;
-    /// The canonical form of the decoded record of each entry of `raws`.
-    std::unordered_map<std::string, std::string> encodings;
+    /// List files, by lower-cased id, for the first element of each id that decoded and whose
+    /// record has a canonical form.
+    std::unordered_map<std::string, StoredElement> elements;
     /// List files: the elements that could not be used, in file order.
     std::vector<nlohmann::json> held;
     /// Single-record files: the stored object and the canonical form of its decoded record.
@@ -76,6 +90,7 @@ struct JSONFileStore::State {
     std::filesystem::path directory;
     Clock clock;
     NameSet syncedLists;
+    Access access = Access::readWrite;
     mutable std::mutex lock;
 
     std::vector<std::string> issues;
@@ -90,6 +105,10 @@ struct JSONFileStore::State {
     /// Files written completely by this store object (a real write, or identical bytes found on
     /// disk): only these may lose their deletion-uncertain mark.
     NameSet savedCompletely;
+    std::map<std::string, LoadReport, std::less<>> reports;
+    std::function<void(std::uintmax_t)> readProgress;
+
+    bool writable() const { return access == Access::readWrite; }
 
     std::filesystem::path copies() const; // creates the folder when missing
     std::int64_t stamp() const;
@@ -97,9 +116,27 @@ struct JSONFileStore::State {
     std::string freeName(std::string_view name) const;
     void addIssue(TextId id, std::initializer_list<TextArg> args);
 
-    /// Reads, parses and tests the root value of `file` (see the load path).
-    std::optional<nlohmann::json> root(std::string_view file,
-                                       const std::function<bool(const nlohmann::json&)>& test);
+    /// Where the content a load used came from.
+    struct Root {
+        enum class Kind {
+            none,     ///< nothing usable; the outcome and the issue are recorded already
+            file,     ///< the file itself
+            restored, ///< the last good copy in place of a missing or damaged file
+            damaged,  ///< the file is damaged and no last good copy is usable
+        };
+        Kind kind = Kind::none;
+        std::string damagedBytes; ///< `damaged`: the file's content
+        std::string copy;         ///< `restored` after damage, `damaged`: the copy's issue text
+    };
+    /// Reads `file` (or its last good copy) and hands the bytes to `accept`, which takes what
+    /// it can and says whether the content is usable. Records the outcome of every kind but
+    /// `damaged`, which the caller settles.
+    Root root(std::string_view file, const std::function<bool(std::string_view)>& accept);
+    /// Keeps `bytes`, the damaged content of `file`, in "safety-copies" unless an identical
+    /// copy is there already; the issue text of the copy. Throws `std::system_error`.
+    std::string keepDamaged(std::string_view file, std::string_view bytes);
+    /// Bounds the copies of `file` of the kind whose names carry `marker`, then the folder.
+    void pruneCopies(std::string_view file, std::string_view marker, std::size_t kept);
     void markDeletionUncertain(std::string_view file);
     nlohmann::json metaForUpdate(); // throws std::system_error
     NameSet uncertainNames(const nlohmann::json& meta) const;
@@ -110,7 +147,6 @@ struct JSONFileStore::State {
     /// `current`, as the caller read it just before. Throws `std::system_error`.
     void safeWrite(std::string_view file, std::string_view bytes, bool emptyList,
                    const detail::FileRead& current);
-    void pruneBeforeEmpty(std::string_view file);
 };
 
 namespace detail {

@@ -130,23 +130,33 @@ Encoded plain(const json& value) {
 }
 
 /// One element of a list as the list rule writes it; `seen` collects the ids written.
-std::string listElement(const json& element, const Loaded& own,
-                        std::unordered_set<std::string>& seen) {
+std::string listElement(json element, const Loaded& own, std::unordered_set<std::string>& seen) {
     auto id = recordID(element);
     if (!id) {
         return compactText(element);
     }
-    const auto raw = own.raws.find(*id);
+    const auto stored = own.elements.find(*id);
     seen.insert(std::move(*id));
-    if (raw == own.raws.end()) {
-        return compactText(element); // added since the load
-    }
-    const std::string& loadTime = own.encodings.at(raw->first);
     std::string now = compactText(element);
-    if (now == loadTime) {
-        return raw->second; // unchanged: back as stored, unknown members included
+    if (stored == own.elements.end()) {
+        return now; // added since the load
     }
-    return compactText(withUnknownMembers(element, json::parse(raw->second), parsedForm(loadTime)));
+    const StoredElement& was = stored->second;
+    if (sha256(now) == was.encoding) {
+        // Unchanged: back as stored, unknown members included.
+        return was.raw.empty() ? now : was.raw;
+    }
+    if (was.unknownKeys.empty()) {
+        return now;
+    }
+    // Changed: the members this build does not know come along, unless it set them itself.
+    const json raw = json::parse(was.raw);
+    for (const auto& key : was.unknownKeys) {
+        if (!element.contains(key)) {
+            element[key] = raw.at(key);
+        }
+    }
+    return compactText(element);
 }
 
 json singleRule(json value, const Loaded& own) {
@@ -190,7 +200,7 @@ Encoded retentionEncodedList(std::size_t count,
     for (std::size_t i = 0; i < count; ++i) {
         json element;
         encode(i, element);
-        text.add(own ? listElement(element, *own, seen) : compactText(element));
+        text.add(own ? listElement(std::move(element), *own, seen) : compactText(element));
     }
     if (own) {
         for (const auto& element : own->held) {

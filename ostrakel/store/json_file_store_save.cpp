@@ -21,7 +21,6 @@
 namespace ostrakel {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
@@ -37,38 +36,7 @@ FileStoreError systemFailure(const std::system_error& error, std::string_view fi
                           detail::systemErrorText(code));
 }
 
-/// The number after `prefix` and the "-n" that a taken name got, for ordering copies made
-/// within one tick of the file system's clock.
-std::pair<std::int64_t, std::int64_t> stampOf(std::string_view name, std::string_view prefix) {
-    std::string_view rest = name.substr(prefix.size());
-    std::int64_t stamp = 0;
-    std::int64_t suffix = 1;
-    const auto dash = rest.find('-', 1); // a stamp before 1970 begins with its own "-"
-    std::from_chars(rest.data(), rest.data() + std::min(dash, rest.size()), stamp);
-    if (dash != std::string_view::npos) {
-        std::from_chars(rest.data() + dash + 1, rest.data() + rest.size(), suffix);
-    }
-    return {stamp, suffix};
-}
-
 } // namespace
-
-void JSONFileStore::State::pruneBeforeEmpty(std::string_view file) {
-    const std::string prefix = fmt::format("{}.before-empty-", file);
-    auto entries = detail::listEntries(directory / copiesFolder, prefix);
-    if (entries.size() <= beforeEmptyCopiesKept) {
-        return;
-    }
-    const auto key = [&prefix](const detail::FolderEntry& entry) {
-        const auto [stamp, suffix] = stampOf(entry.name, prefix);
-        return std::tuple(entry.createdNs, stamp, suffix);
-    };
-    std::sort(entries.begin(), entries.end(),
-              [&key](const auto& a, const auto& b) { return key(a) < key(b); });
-    for (std::size_t i = 0; i + beforeEmptyCopiesKept < entries.size(); ++i) {
-        ::unlink((directory / copiesFolder / entries[i].name).c_str()); // failures ignored
-    }
-}
 
 void JSONFileStore::State::safeWrite(std::string_view file, std::string_view bytes, bool emptyList,
                                      const detail::FileRead& current) {
@@ -88,12 +56,13 @@ void JSONFileStore::State::safeWrite(std::string_view file, std::string_view byt
             const fs::path folder = copies();
             try {
                 detail::writeFileAtomically(
-                    folder, freeName(fmt::format("{}.before-empty-{}", name, stamp())),
+                    folder,
+                    freeName(fmt::format("{}{}{}", name, detail::beforeEmptyMarker, stamp())),
                     current.bytes);
             } catch (const std::system_error&) {
                 // A safety copy must not stop the save it protects.
             }
-            pruneBeforeEmpty(file);
+            pruneCopies(file, detail::beforeEmptyMarker, beforeEmptyCopiesKept);
         }
         if (goodOnDisk.contains(file)) {
             // Replaced in one step, so a last good copy exists at every moment.
@@ -104,7 +73,7 @@ void JSONFileStore::State::safeWrite(std::string_view file, std::string_view byt
             }
         }
     } else if (emptyList && nonEmptyOnDisk.contains(file)) {
-        pruneBeforeEmpty(file);
+        pruneCopies(file, detail::beforeEmptyMarker, beforeEmptyCopiesKept);
     }
     detail::writeFileAtomically(directory, name, bytes);
     goodOnDisk.insert(name);
@@ -115,6 +84,9 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
     State& s = *state_;
     const std::lock_guard guard(s.lock);
     const std::string name(file);
+    if (!s.writable()) {
+        throw FileStoreError(FileStoreError::Kind::noAccess, name);
+    }
     if (!detail::isPlainFileName(file) || s.blocked.contains(file)) {
         throw FileStoreError(FileStoreError::Kind::writeNoPermission, name);
     }
@@ -126,7 +98,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
         if (writer.list) {
             encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState);
         } else {
-            json value;
+            nlohmann::json value;
             writer.encode(0, value);
             const auto lender = other && *other != file ? s.loaded.find(*other) : s.loaded.end();
             encoded = detail::retentionEncoded(
@@ -136,7 +108,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
         throw FileStoreError(FileStoreError::Kind::readCorruptFile, name);
     } catch (const EncodingError& error) {
         throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
-    } catch (const json::exception& error) {
+    } catch (const nlohmann::json::exception& error) {
         throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
     }
     const bool emptyList = encoded.array && encoded.elements.empty();
@@ -171,7 +143,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
                 written.insert(std::string_view(encoded.bytes).substr(at, length));
             }
             auto& held = it->second.held;
-            std::erase_if(held, [&written](const json& element) {
+            std::erase_if(held, [&written](const nlohmann::json& element) {
                 const auto canonical = detail::canonicalForm(element);
                 return canonical && !written.contains(*canonical);
             });
@@ -195,8 +167,11 @@ void JSONFileStore::writeMeta(std::string_view writer) {
     State& s = *state_;
     const std::lock_guard guard(s.lock);
     const std::string name(metaFile);
+    if (!s.writable()) {
+        throw FileStoreError(FileStoreError::Kind::noAccess, name);
+    }
     try {
-        json meta = s.metaForUpdate();
+        nlohmann::json meta = s.metaForUpdate();
         std::int64_t version = 0;
         if (const auto stored = meta.find("schemaVersion"); stored != meta.end()) {
             version = detail::jsonInteger(*stored).value_or(0);

@@ -2,6 +2,9 @@
 // and the clean-up of temporary files that an interrupted write left behind.
 #include "ostrakel/store/store_files_internal.hpp"
 
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/util/file_descriptor.hpp"
 
 #include <fmt/format.h>
@@ -55,6 +58,30 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
     }
 }
 
+/// Catalogue texts; a broken installation still says something.
+std::string catalogueText(TextId id, std::initializer_list<TextArg> args, std::string_view plain) {
+    try {
+        return I18n::textArgs(id, TextArgs(args.begin(), args.size()));
+    } catch (const CatalogError&) {
+        return std::string(plain);
+    }
+}
+
+std::string notAFileText(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return catalogueText(StoreText::isFolder, {}, "a folder");
+    }
+    if (S_ISLNK(mode)) {
+        return catalogueText(StoreText::isLink, {}, "a symbolic link");
+    }
+    return catalogueText(StoreText::notAFile, {}, "not a regular file");
+}
+
+std::string tooLargeText(std::uintmax_t maxBytes) {
+    const auto megabytes = static_cast<std::int64_t>(maxBytes / (1024u * 1024u));
+    return catalogueText(StoreText::tooLarge, {megabytes}, "too large");
+}
+
 std::int64_t nanoseconds(const struct statx_timestamp& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
@@ -79,17 +106,17 @@ FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
     }
     // Only a plain file is read: a link could lead anywhere, a device or pipe never end.
     if (!S_ISREG(info.st_mode)) {
-        return failed("not a regular file");
+        return failed(notAFileText(info.st_mode));
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        return failed(fmt::format("larger than {} bytes", maxBytes));
+        return failed(tooLargeText(maxBytes));
     }
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         return failed(systemErrorText(errno));
     }
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return failed("not a regular file");
+        return failed(notAFileText(info.st_mode));
     }
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
@@ -106,7 +133,7 @@ FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
         }
         result.bytes.append(buffer, static_cast<std::size_t>(got));
         if (result.bytes.size() > maxBytes) {
-            return failed(fmt::format("larger than {} bytes", maxBytes)); // grew while read
+            return failed(tooLargeText(maxBytes)); // grew while read
         }
     }
     result.status = FileRead::Status::ok;
@@ -223,8 +250,12 @@ std::vector<FolderEntry> listEntries(const fs::path& folder, std::string_view pr
     for (auto& entry : entries) {
         struct statx info {};
         if (::statx(AT_FDCWD, (folder / entry.name).c_str(), AT_SYMLINK_NOFOLLOW,
-                    STATX_BTIME | STATX_MTIME, &info) != 0) {
+                    STATX_BTIME | STATX_MTIME | STATX_SIZE | STATX_TYPE, &info) != 0) {
             continue;
+        }
+        entry.regular = (info.stx_mask & STATX_TYPE) != 0 && S_ISREG(info.stx_mode);
+        if ((info.stx_mask & STATX_SIZE) != 0) {
+            entry.size = info.stx_size;
         }
         if ((info.stx_mask & STATX_BTIME) != 0) {
             entry.createdNs = nanoseconds(info.stx_btime);

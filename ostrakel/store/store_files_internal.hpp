@@ -19,7 +19,8 @@ struct FileRead {
 };
 
 /// Reads a whole regular file of at most `maxBytes`. A missing name is `missing`; anything else
-/// at the name (a folder, a link, a device), an oversized file or a failed read is `failed`.
+/// at the name (a folder, a link, a device), an oversized file or a failed read is `failed`,
+/// its description a catalogue text in the current language where one says what is there.
 FileRead readStoreFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 /// True when anything, a dangling link included, exists at `path`.
@@ -50,6 +51,9 @@ struct FolderEntry {
     /// Creation time in nanoseconds since 1970 where the file system records one, else the
     /// time of the last change; the smallest value when neither can be read.
     std::int64_t createdNs = std::numeric_limits<std::int64_t>::min();
+    /// Bytes; 0 when it cannot be read.
+    std::uintmax_t size = 0;
+    bool regular = false;
 };
 
 /// The entries of `folder` whose names begin with `prefix`; nothing when it cannot be listed.

@@ -179,9 +179,12 @@ std::optional<std::string> decoded(std::string_view piece) {
     return out;
 }
 
-/// The non-empty pieces between slashes, each decoded.
+/// Only the kind and the identifier of a route are used.
+constexpr std::size_t usedPieces = 2;
+
+/// The non-empty pieces between slashes, each decoded, until `usedPieces` are there.
 bool appendSegments(std::string_view path, std::vector<std::string>& pieces) {
-    while (!path.empty()) {
+    while (!path.empty() && pieces.size() < usedPieces) {
         const auto slash = path.find('/');
         const auto piece = path.substr(0, slash);
         if (!piece.empty()) {
@@ -330,6 +333,9 @@ std::string segment(std::string_view id) {
 } // namespace
 
 std::optional<DeepLink> DeepLink::parse(std::string_view text) {
+    if (text.size() > maxLinkBytes) {
+        return std::nullopt;
+    }
     const std::string_view link = trimmed(text);
     const auto parts = uriParts(link);
     if (!parts) {

@@ -19,13 +19,17 @@ struct DeepLink {
 
     /// Longest identifier of a record link, in characters.
     static constexpr std::size_t maxIdCharacters = 64;
+    /// Longest link text, in bytes, white space around it included: what a running copy takes
+    /// from the desktop.
+    static constexpr std::size_t maxLinkBytes = 4096;
 
     /// A link of the "trevanor" scheme ("trevanor://s/<id>"), a web address whose path is the
     /// route ("https://host/log/<id>") or whose fragment is ("https://host/#/log/<id>", where
     /// "sites", "plans" and "certs" stand for their kinds), white space around it ignored.
     /// A record identifier is up to 64 letters, numbers, ".", "_" and "-" with at least one
     /// letter or number; a shared plan's is what `PlanShare::linkId` finds in the whole text.
-    /// Nothing for any other text. Never throws but for lack of memory.
+    /// Nothing for any other text, and for a text longer than `maxLinkBytes`. Only the pieces
+    /// of the route that are used are decoded. Never throws but for lack of memory.
     static std::optional<DeepLink> parse(std::string_view text);
 
     /// The link of this record on `server` (an address without a trailing "/"), or in the

@@ -484,6 +484,7 @@ HttpReply SyncClient::sendMultipart(std::string_view method, std::string_view pa
     const std::string boundary = MultipartForm::newBoundary();
     r.setHeader("Content-Type", MultipartForm::contentType(boundary));
     r.body = MultipartForm::body(boundary, fields, {fileName, mime, data});
+    r.exchange = HttpExchange::transfer;
     return exchange(r);
 }
 

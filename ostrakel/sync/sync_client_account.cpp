@@ -36,6 +36,7 @@ std::string SyncClient::exportAccount() {
     refreshIfNeeded();
     HttpRequest r = request("GET", "/v1/me/export", true);
     r.maxReplyBytes = maxExportBytes;
+    r.exchange = HttpExchange::transfer; // every record of the account
     return okBody(exchange(r));
 }
 

@@ -13,6 +13,9 @@ namespace ostrakel::PhotoImport {
 
 namespace {
 
+/// The side of the small picture decoded to prove that a kept original can be shown.
+constexpr std::int64_t shownCheckSide = 64;
+
 PhotoError photoError(const ImageError& error) {
     switch (error.kind()) {
     case ImageError::Kind::tooLarge:
@@ -130,7 +133,12 @@ Prepared prepare(std::string_view bytes, bool keepOriginal, bool keepLocation,
         std::swap(width, height);
     }
     if (keepOriginal) {
-        // Only JPEG and PNG get this far, and both are kept as files, not decoded.
+        // Kept only what the gallery can show: the decoder's limits hold for originals too.
+        try {
+            (void)ImageCodec::decode(bytes, shownCheckSide, token);
+        } catch (const ImageError& error) {
+            throw photoError(error);
+        }
         std::string data;
         if (keepLocation) {
             data.assign(bytes);

@@ -53,8 +53,11 @@ std::optional<std::pair<double, double>> location(const Properties& properties);
 /// pixels on its longer side and written as JPEG at quality 80, carrying no metadata. The time
 /// taken is read either way; the position only with `keepLocation`.
 ///
+/// An original is kept only when it decodes within the decoder's limits, as it will be shown.
+///
 /// Throws `PhotoError`: `unsupportedType` for bytes that are no JPEG or PNG or cannot be
-/// decoded, `tooLargeToOpen` for more than 120 million pixels, `metadataKept` for an original
+/// decoded, `tooLargeToOpen` for more than 120 million pixels or more scans than the decoder
+/// reads, `metadataKept` for an original
 /// whose metadata cannot be removed for certain, `originalTooLarge` or `tooLarge` when the
 /// result is over 10 MiB. Throws `CancellationError` when `token` is cancelled.
 Prepared prepare(std::string_view bytes, bool keepOriginal, bool keepLocation,

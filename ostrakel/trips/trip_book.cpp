@@ -30,9 +30,9 @@ bool nearDeparture(std::int64_t end, const std::vector<std::int64_t>& departures
 } // namespace
 
 TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, Settings* defaults,
-                   const SitePhotoStore* sitePhotos)
-    : storage_(directory, clock),
-      photos_(std::make_unique<PrivatePhotoStore>(directory / photosFolder, clock)),
+                   const SitePhotoStore* sitePhotos, JSONFileStore::Access access)
+    : storage_(directory, clock, JSONFileStore::dataFolderSyncedLists(), access),
+      photos_(std::make_unique<PrivatePhotoStore>(directory / photosFolder, clock, access)),
       defaults_(defaults) {
     if (defaults_) {
         if (const auto stored = defaults_->integerValue(quotaKey)) {
@@ -44,7 +44,7 @@ TripBook::TripBook(std::filesystem::path directory, JSONFileStore::Clock clock, 
                                           [](const Trip& trip) { return trip.isValid(); })
                  .value_or(std::vector<Trip>{});
     prefs_ = storage_.load<PhotoSync::Prefs>(prefsFileName).value_or(PhotoSync::Prefs{});
-    if (sitePhotos != nullptr) {
+    if (sitePhotos != nullptr && access == JSONFileStore::Access::readWrite) {
         photos_->copySitePhotos(sitePhotos->directory(),
                                 [sitePhotos] { return sitePhotos->all(); });
     }

@@ -76,9 +76,12 @@ public:
     /// "photos" folder: damaged or invalid trips are held aside by the store and reported in
     /// `issues()`; an unreadable file gives no trips or the default preferences. The quota is
     /// read from `defaults` ("photoQuotaMb") when given, else 500. The photos of
-    /// `sitePhotos`, when given, are copied into the private photo store the first time.
+    /// `sitePhotos`, when given, are copied into the private photo store the first time. A
+    /// read-only book reads everything and creates or writes nothing, site photo copies
+    /// included.
     explicit TripBook(std::filesystem::path directory, JSONFileStore::Clock clock = Date::now,
-                      Settings* defaults = nullptr, const SitePhotoStore* sitePhotos = nullptr);
+                      Settings* defaults = nullptr, const SitePhotoStore* sitePhotos = nullptr,
+                      JSONFileStore::Access access = JSONFileStore::Access::readWrite);
     ~TripBook();
     TripBook(const TripBook&) = delete;
     TripBook& operator=(const TripBook&) = delete;

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -16,8 +17,6 @@ namespace ostrakel {
 namespace {
 
 constexpr int maxRedirects = 5;
-// An exchange that keeps trickling data still ends after this long.
-constexpr long longestExchangeMs = 10L * 60L * 1000L;
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -133,7 +132,7 @@ struct Attempt {
 };
 
 HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::string* redirectTarget,
-                  HttpBodySink* sink) {
+                  HttpBodySink* sink, std::chrono::steady_clock::time_point deadline) {
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         throw Error("HTTP client set-up failed");
@@ -176,12 +175,14 @@ HttpReply perform(const HttpRequest& request, const Attempt& attempt, std::strin
     setOrThrow(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
     setOrThrow(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L));
     setOrThrow(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds));
-    const long totalMs =
-        request.totalTimeout
-            ? std::max<long>(1, static_cast<long>(std::min<std::chrono::milliseconds::rep>(
-                                    request.totalTimeout->count(), longestExchangeMs)))
-            : std::max(timeoutMs, longestExchangeMs);
-    setOrThrow(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, totalMs));
+    // A server that keeps trickling data still ends the exchange at the limit of its kind.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        throw NetworkError(NetworkError::Code::timedOut,
+                           originText(attempt.url) + ": the exchange took too long");
+    }
+    setOrThrow(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
     std::unique_ptr<curl_slist, ListDeleter> pins;
     if (!request.pinnedAddresses.empty()) {
         const auto target = HttpUrl::parse(attempt.url);
@@ -325,10 +326,13 @@ HttpReply CurlHttpClient::exchange(const HttpRequest& request, HttpBodySink* sin
         throw NetworkError(NetworkError::Code::cannotFindHost, "not an http or https address");
     }
     Attempt attempt{request.method, request.url, request.body};
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        request.totalLimit(sink != nullptr ? HttpExchange::transfer : request.exchange);
     for (int hop = 0;; ++hop) {
         std::string target;
         const bool follow = request.followRedirects && hop < maxRedirects;
-        HttpReply reply = perform(request, attempt, follow ? &target : nullptr, sink);
+        HttpReply reply = perform(request, attempt, follow ? &target : nullptr, sink, deadline);
         if (target.empty()) {
             return reply;
         }

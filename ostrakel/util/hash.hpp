@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace ostrakel {
 
@@ -23,6 +24,14 @@ inline void hashOptional(std::size_t& seed, const std::optional<T>& value, H has
     hashCombine(seed, value ? 1u : 0u);
     if (value) {
         hashCombine(seed, hasher(*value));
+    }
+}
+
+/// The element count, then every element.
+template <class T> void hashList(std::size_t& seed, const std::vector<T>& values) {
+    hashCombine(seed, values.size());
+    for (const auto& value : values) {
+        hashCombine(seed, std::hash<T>{}(value));
     }
 }
 

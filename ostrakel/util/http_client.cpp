@@ -44,6 +44,14 @@ void HttpRequest::removeHeader(std::string_view name) {
                   headers.end());
 }
 
+std::chrono::milliseconds HttpRequest::totalLimit(HttpExchange as) const {
+    const auto limit = as == HttpExchange::transfer ? transferLimit : callLimit;
+    if (!totalTimeout) {
+        return limit;
+    }
+    return std::clamp(*totalTimeout, std::chrono::milliseconds(1), limit);
+}
+
 HttpReply HttpClient::download(const HttpRequest& request, HttpBodySink& sink) {
     HttpReply reply = send(request);
     if (reply.status == 200) {

@@ -20,8 +20,22 @@ struct HttpHeader {
     friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
 };
 
+/// What an exchange carries, which bounds how long it may last as a whole.
+enum class HttpExchange {
+    /// A request and a reply of a few kilobytes (JSON calls, searches, tiles).
+    call,
+    /// A file sent or fetched whole: a photo, a scan, a map sheet, an export.
+    transfer,
+};
+
 /// One request. Header names compare without regard to ASCII case.
 struct HttpRequest {
+    /// The longest any call may last, start to end, whatever the server sends meanwhile.
+    static constexpr std::chrono::milliseconds callLimit{60'000};
+    /// The longest a file transfer may last; a transfer that stops moving for `timeout` ends
+    /// sooner.
+    static constexpr std::chrono::milliseconds transferLimit{15 * 60'000};
+
     std::string method = "GET";
     /// An absolute "http" or "https" address.
     std::string url;
@@ -37,8 +51,17 @@ struct HttpRequest {
     /// When not empty, the only addresses the host of `url` is reached at (numeric texts), so
     /// that a host checked before the request cannot resolve elsewhere for it.
     std::vector<std::string> pinnedAddresses{};
-    /// How long the whole exchange may last; the client's own bound when absent.
+    /// How long the whole exchange may last; the limit of its kind when absent, and never
+    /// longer than that.
     std::optional<std::chrono::milliseconds> totalTimeout{};
+    HttpExchange exchange = HttpExchange::call;
+
+    /// How long the whole exchange may last, redirects included: `totalTimeout` within the
+    /// limit of the kind. Every client ends an exchange that is not over by then, however
+    /// slowly data keeps coming.
+    std::chrono::milliseconds totalLimit() const { return totalLimit(exchange); }
+    /// The same for an exchange of the kind `as`.
+    std::chrono::milliseconds totalLimit(HttpExchange as) const;
 
     /// The value of the first header named `name`, or nothing.
     std::optional<std::string> header(std::string_view name) const;
@@ -86,7 +109,8 @@ public:
     virtual HttpReply send(const HttpRequest& request) = 0;
 
     /// As `send`, but the body of a reply with status 200 goes to `sink` as it arrives, bounded
-    /// by `maxReplyBytes` as a body in memory is, and the reply's `body` stays empty. A reply
+    /// by `maxReplyBytes` as a body in memory is, and the reply's `body` stays empty. The
+    /// exchange counts as a transfer whatever its `exchange` says. A reply
     /// with any other status comes back whole, as from `send`. The default hands the body over
     /// once the whole reply is in.
     virtual HttpReply download(const HttpRequest& request, HttpBodySink& sink);

@@ -6,6 +6,7 @@
 #include "trevanor/cave/place/vizu_own_empty_line.hpp"
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -36,10 +37,6 @@ namespace {
 
 QString key(const char* name) {
     return QString::fromStdString(Choice::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 QLabel* wrapped(const QString& text, const char* name, QWidget* parent) {

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/community/atlas_feed_client.hpp"
@@ -23,10 +24,6 @@ namespace trevanor {
 namespace {
 
 using ostrakel::AtlasText::t;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* wrapping(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(q(text), parent);

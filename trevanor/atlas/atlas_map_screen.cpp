@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
@@ -29,10 +30,6 @@ namespace trevanor {
 namespace {
 
 namespace Map = ostrakel::VizuAtlasMap;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 template <class... A> QString mapText(std::string_view key, const A&... args) {
     return q(Map::Text::text(key, args...));

@@ -1,6 +1,7 @@
 // The choice of where a route value came from.
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_segments.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -15,17 +16,13 @@ using ostrakel::VizuValueOrigin;
 
 namespace {
 
-QString key(const char* name) {
-    return QString::fromStdString(ostrakel::VizuAtlasRoutes::text(name));
-}
-
 std::vector<AtlasSegments::Option> options(VizuValueOrigin origin, bool hasPlan) {
     std::vector<AtlasSegments::Option> out;
     if (hasPlan || origin == VizuValueOrigin::source) {
-        out.emplace_back(key("ORIGIN_SOURCE"), static_cast<int>(VizuValueOrigin::source));
+        out.emplace_back(routeText("ORIGIN_SOURCE"), static_cast<int>(VizuValueOrigin::source));
     }
-    out.emplace_back(key("ORIGIN_USER"), static_cast<int>(VizuValueOrigin::user));
-    out.emplace_back(key("ORIGIN_DEMO"), static_cast<int>(VizuValueOrigin::demo));
+    out.emplace_back(routeText("ORIGIN_USER"), static_cast<int>(VizuValueOrigin::user));
+    out.emplace_back(routeText("ORIGIN_DEMO"), static_cast<int>(VizuValueOrigin::demo));
     return out;
 }
 
@@ -50,11 +47,11 @@ AtlasOriginPicker::AtlasOriginPicker(std::optional<double> value, VizuValueOrigi
       segments_(new AtlasSegments(options(origin, hasPlan), selected(origin), this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    unknown_->setText(key("ORIGIN") + ": " + key("ORIGIN_UNKNOWN"));
+    unknown_->setText(routeText("ORIGIN") + ": " + routeText("ORIGIN_UNKNOWN"));
     TextStyles::note(unknown_);
     column->addWidget(unknown_);
     setId(id);
-    segments_->setAccessibleName(key("ORIGIN"));
+    segments_->setAccessibleName(routeText("ORIGIN"));
     column->addWidget(segments_);
     connect(segments_, &AtlasSegments::picked, this, [this](int choice) {
         if (onPick_) {

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -23,10 +24,6 @@ namespace trevanor {
 namespace {
 
 using ostrakel::AtlasText::t;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* caption(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(q(text), parent);

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -31,10 +32,6 @@ namespace {
 
 using ostrakel::AtlasDecision;
 using ostrakel::AtlasText::t;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* wrapping(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(q(text), parent);

@@ -1,6 +1,8 @@
 // The timed actions step of the route builder.
 #include "trevanor/atlas/atlas_route_actions_step.hpp"
 
+#include "trevanor/atlas/atlas_route_text.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -30,14 +32,6 @@ namespace {
 /// Characters of an own action's name.
 constexpr std::size_t maxActionLabel = 60;
 constexpr double maxActionMinutes = 600;
-
-QString key(const char* name) {
-    return QString::fromStdString(Routes::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string one(double value) {
     return ostrakel::I18n::decimal(value, ostrakel::Digits(1));
@@ -133,22 +127,22 @@ AtlasRouteActionsStep::AtlasRouteActionsStep(std::function<void(ostrakel::VizuAt
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(captionLabel(key("ACTIONS_HINT"), this));
+    column->addWidget(captionLabel(routeText("ACTIONS_HINT"), this));
     auto* draft =
-        new SeverityLine(key("ACTIONS_DRAFT"), ostrakel::WarningSeverity::info, false, this);
+        new SeverityLine(routeText("ACTIONS_DRAFT"), ostrakel::WarningSeverity::info, false, this);
     draft->setObjectName("atlas-route-actions-draft");
     column->addWidget(draft);
     list_ = new QVBoxLayout;
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(0);
     column->addLayout(list_);
-    none_ = captionLabel(key("ACTIONS_NONE"), this);
+    none_ = captionLabel(routeText("ACTIONS_NONE"), this);
     none_->setObjectName("atlas-route-actions-none");
     column->addWidget(none_);
     total_ = captionLabel(QString(), this);
     total_->setObjectName("atlas-route-actions-total");
     column->addWidget(total_);
-    add_ = new QPushButton(QStringLiteral("+ ") + key("ACT_OTHER"), this);
+    add_ = new QPushButton(QStringLiteral("+ ") + routeText("ACT_OTHER"), this);
     add_->setObjectName("atlas-route-actions-add");
     add_->setFlat(true);
     connect(add_, &QPushButton::clicked, this, [this] {
@@ -218,7 +212,7 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
     row.title->setFont(bold);
     head->addWidget(row.title);
     if (action.type == "entry") {
-        head->addWidget(captionLabel(QStringLiteral("· ") + key("ACT_AT_ENTRY"), row.box));
+        head->addWidget(captionLabel(QStringLiteral("· ") + routeText("ACT_AT_ENTRY"), row.box));
     } else if (action.section >= 0) {
         // Rows of one kind differ only in their place: name it.
         row.place = captionLabel(QString(), row.box);
@@ -265,8 +259,8 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
     } else {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        line->addWidget(captionLabel(key("ACT_MIN"), row.box));
-        row.minutes = smallField(key("ACT_SOURCE_STANDARD"), "atlas-route-act-min", row.box);
+        line->addWidget(captionLabel(routeText("ACT_MIN"), row.box));
+        row.minutes = smallField(routeText("ACT_SOURCE_STANDARD"), "atlas-route-act-min", row.box);
         connect(row.minutes, &QLineEdit::textEdited, this, [this, id](const QString& text) {
             const auto value = AtlasRouteActionText::minutes(text.toStdString());
             if (!value) {
@@ -284,7 +278,7 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
     if (action.type == "cookie") {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        line->addWidget(captionLabel(key("ACT_COUNT"), row.box));
+        line->addWidget(captionLabel(routeText("ACT_COUNT"), row.box));
         row.count = smallField(QString(), "atlas-route-act-count", row.box);
         connect(row.count, &QLineEdit::textEdited, this, [this, id](const QString& text) {
             const auto value = AtlasRouteActionText::count(text.toStdString());
@@ -303,7 +297,7 @@ AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction&
     if (action.isOther()) {
         row.label = new QLineEdit(row.box);
         row.label->setObjectName("atlas-route-act-label");
-        row.label->setPlaceholderText(key("ACT_OTHER"));
+        row.label->setPlaceholderText(routeText("ACT_OTHER"));
         connect(row.label, &QLineEdit::textEdited, this, [this, id](const QString& text) {
             std::string cut = ostrakel::firstGraphemes(text.toStdString(), maxActionLabel);
             edit(id, [&](VizuAtlasAction& a) {
@@ -323,14 +317,14 @@ void AtlasRouteActionsStep::showRow(Row& row, const VizuAtlasAction& action, std
         row.place->setText(
             QStringLiteral("· ") +
             q(Routes::text("IN_SECTION", Routes::sectionName(synced_, action.section))) +
-            QStringLiteral(", ") + key(action.leg == "out" ? "ACT_LEG_OUT" : "ACT_LEG_IN"));
+            QStringLiteral(", ") + routeText(action.leg == "out" ? "ACT_LEG_OUT" : "ACT_LEG_IN"));
     }
     if (row.move) {
         const auto estimate = Routes::moveMinutes(action, estimates_);
-        QString text = key("ACT_MOVE_TIME");
+        QString text = routeText("ACT_MOVE_TIME");
         if (estimate) {
-            text += QStringLiteral(" · ") + key("ACT_MOVE_ESTIMATE") + " " + q(one(*estimate)) +
-                    " " + key("ACT_MIN");
+            text += QStringLiteral(" · ") + routeText("ACT_MOVE_ESTIMATE") + " " +
+                    q(one(*estimate)) + " " + routeText("ACT_MIN");
         }
         row.move->setText(text);
     }

@@ -4,9 +4,11 @@
 #include "trevanor/atlas/atlas_route_actions_step.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_step.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/vizu_own_schematic_view.hpp"
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -36,7 +38,6 @@
 
 namespace trevanor {
 
-using ostrakel::VizuAtlasRoute;
 using ostrakel::WarningSeverity;
 namespace Routes = ostrakel::VizuAtlasRoutes;
 
@@ -47,21 +48,13 @@ constexpr int captionRole = Qt::UserRole + 1;
 /// Pause before the screenshot launch scrolls, so the unfolded editor has its height.
 constexpr int unfoldScrollMs = 700;
 
-QString key(const char* name) {
-    return QString::fromStdString(Routes::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 QLabel* note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     TextStyles::note(l);
     return l;
 }
 
-bool hasPlan(const VizuAtlasRoute& route) {
+bool hasPlan(const ostrakel::VizuAtlasRoute& route) {
     return route.source.planId && !route.source.planId->empty();
 }
 
@@ -150,19 +143,19 @@ AtlasRouteBuilderView::AtlasRouteBuilderView(Setup setup, QWidget* parent)
     title_->setWordWrap(true);
     TextStyles::headline(title_);
     headColumn->addWidget(title_);
-    headColumn->addWidget(note(key("CREATE_HINT"), head));
+    headColumn->addWidget(note(routeText("CREATE_HINT"), head));
     headColumn->addWidget(
-        new SeverityLine(key("NOT_NAV_SHORT"), WarningSeverity::info, false, head));
+        new SeverityLine(routeText("NOT_NAV_SHORT"), WarningSeverity::info, false, head));
     form_->addWidget(head);
 
-    map_ = group(key("STEP_MAP"), "atlas-route-step-map");
+    map_ = group(routeText("STEP_MAP"), "atlas-route-step-map");
     auto* mapColumn = static_cast<QVBoxLayout*>(map_->layout());
-    noPlans_ = note(key("NO_PLANS"), map_);
+    noPlans_ = note(routeText("NO_PLANS"), map_);
     noPlans_->setObjectName("atlas-route-no-plans");
     mapColumn->addWidget(noPlans_);
     plan_ = new QComboBox(map_);
     plan_->setObjectName("atlas-route-plan");
-    plan_->setAccessibleName(key("STEP_MAP"));
+    plan_->setAccessibleName(routeText("STEP_MAP"));
     plan_->setItemDelegate(new PlanItemDelegate(plan_));
     connect(plan_, &QComboBox::activated, this,
             [this](int at) { pickPlan(plan_->itemData(at, tagRole).toString()); });
@@ -172,16 +165,16 @@ AtlasRouteBuilderView::AtlasRouteBuilderView(Setup setup, QWidget* parent)
     sourceLine_->setWordWrap(true);
     TextStyles::caption(sourceLine_);
     mapColumn->addWidget(sourceLine_);
-    mapColumn->addWidget(note(key("PLAN_RIGHTS_NOTE"), map_));
+    mapColumn->addWidget(note(routeText("PLAN_RIGHTS_NOTE"), map_));
 
     schematicBox_ = new QVBoxLayout;
     schematicBox_->setContentsMargins(0, 0, 0, 0);
     schematicBox_->setSpacing(12);
     form_->addLayout(schematicBox_);
 
-    auto* routeBox = group(key("STEP_ROUTE"), "atlas-route-step-route");
+    auto* routeBox = group(routeText("STEP_ROUTE"), "atlas-route-step-route");
     routeStep_ =
-        new AtlasRouteStep({[this](VizuAtlasRoute r) { commitRoute(std::move(r)); },
+        new AtlasRouteStep({[this](ostrakel::VizuAtlasRoute r) { commitRoute(std::move(r)); },
                             [this](std::optional<std::string> id) { setOpen(std::move(id)); }},
                            fields_, routeBox);
     routeBox->layout()->addWidget(routeStep_);
@@ -195,19 +188,19 @@ AtlasRouteBuilderView::AtlasRouteBuilderView(Setup setup, QWidget* parent)
     sinkColumn->addWidget(sinkLine);
     form_->addWidget(sink_);
 
-    auto* actionsBox = group(key("STEP_ACTIONS"), "atlas-route-step-actions");
-    actions_ = new AtlasRouteActionsStep([this](VizuAtlasRoute r) { commitRoute(std::move(r)); },
-                                         actionsBox);
+    auto* actionsBox = group(routeText("STEP_ACTIONS"), "atlas-route-step-actions");
+    actions_ = new AtlasRouteActionsStep(
+        [this](ostrakel::VizuAtlasRoute r) { commitRoute(std::move(r)); }, actionsBox);
     actionsBox->layout()->addWidget(actions_);
 
-    ownBox_ = group(key("OWN_SCHEMA_TITLE"), "atlas-route-own");
-    ownBox_->layout()->addWidget(note(key("OWN_SCHEMA_NOT_SURVEY"), ownBox_));
-    own_ = new VizuOwnSchematicView(VizuAtlasRoute{}, ownBox_);
+    ownBox_ = group(routeText("OWN_SCHEMA_TITLE"), "atlas-route-own");
+    ownBox_->layout()->addWidget(note(routeText("OWN_SCHEMA_NOT_SURVEY"), ownBox_));
+    own_ = new VizuOwnSchematicView(ostrakel::VizuAtlasRoute{}, ownBox_);
     ownBox_->layout()->addWidget(own_);
 
-    auto* calc = group(key("STEP_CALC"), "atlas-route-step-calc");
-    calc->layout()->addWidget(note(key("CALC_HINT"), calc));
-    fix_ = new SeverityLine(key("FIX_FIELDS"), WarningSeverity::danger, false, calc);
+    auto* calc = group(routeText("STEP_CALC"), "atlas-route-step-calc");
+    calc->layout()->addWidget(note(routeText("CALC_HINT"), calc));
+    fix_ = new SeverityLine(routeText("FIX_FIELDS"), WarningSeverity::danger, false, calc);
     fix_->setObjectName("atlas-route-fix");
     calc->layout()->addWidget(fix_);
     auto* buttons = new QHBoxLayout;
@@ -216,7 +209,7 @@ AtlasRouteBuilderView::AtlasRouteBuilderView(Setup setup, QWidget* parent)
     primary_->setObjectName("atlas-route-calculate");
     primary_->setDefault(true);
     connect(primary_, &QPushButton::clicked, this, &AtlasRouteBuilderView::primaryPressed);
-    cancel_ = new QPushButton(key("CANCEL"), calc);
+    cancel_ = new QPushButton(routeText("CANCEL"), calc);
     cancel_->setObjectName("atlas-route-cancel");
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (setup_.onCancel) {
@@ -246,7 +239,8 @@ QGroupBox* AtlasRouteBuilderView::group(const QString& title, const char* name) 
 }
 
 void AtlasRouteBuilderView::refresh() {
-    const VizuAtlasRoute route = setup_.route.get ? setup_.route.get() : VizuAtlasRoute{};
+    const ostrakel::VizuAtlasRoute route =
+        setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
     const bool planned = hasPlan(route);
     title_->setText(q(route.source.placeName));
     showMap(route);
@@ -259,7 +253,7 @@ void AtlasRouteBuilderView::refresh() {
     showCalc();
 }
 
-void AtlasRouteBuilderView::showMap(const VizuAtlasRoute& route) {
+void AtlasRouteBuilderView::showMap(const ostrakel::VizuAtlasRoute& route) {
     const ostrakel::VizuAtlasRecord* record =
         setup_.bundle && setup_.bundle->catalog
             ? setup_.bundle->catalog->record(route.source.recordId)
@@ -305,7 +299,7 @@ void AtlasRouteBuilderView::showMap(const VizuAtlasRoute& route) {
             plan_->setItemData(at, parts.join(QStringLiteral(" · ")), captionRole);
             plan_->setItemData(at, parts.join(QStringLiteral(" · ")), Qt::ToolTipRole);
         }
-        plan_->addItem(key("SCHEMATIC"));
+        plan_->addItem(routeText("SCHEMATIC"));
         plan_->setItemData(plan_->count() - 1, QString(), tagRole);
     }
     const QString current = q(route.source.planId.value_or(""));
@@ -326,20 +320,21 @@ void AtlasRouteBuilderView::buildSchematics(const std::string& recordId) {
     for (auto& schematic : setup_.schematics(recordId)) {
         SchematicPart part;
         part.schematic = std::move(schematic);
-        part.box = new QGroupBox(key("SCHEMA_PICK"), content_);
+        part.box = new QGroupBox(routeText("SCHEMA_PICK"), content_);
         part.box->setObjectName(q("atlas-route-schematic-box-" + part.schematic.id));
         auto* column = new QVBoxLayout(part.box);
         part.drawing = new QVBoxLayout;
         part.drawing->setContentsMargins(0, 0, 0, 0);
         column->addLayout(part.drawing);
         for (const auto& r : part.schematic.routes) {
-            auto* b = new QPushButton(key("SCHEMA_USE") + ": " + q(r.label), part.box);
+            auto* b = new QPushButton(routeText("SCHEMA_USE") + ": " + q(r.label), part.box);
             b->setObjectName(q("atlas-route-schematic-" + r.id));
             b->setEnabled(ostrakel::VizuSchematics::problems(part.schematic, r.id).empty());
             const ostrakel::VizuSchematic s = part.schematic;
             const std::string routeId = r.id;
             connect(b, &QPushButton::clicked, this, [this, s, routeId] {
-                const auto current = setup_.route.get ? setup_.route.get() : VizuAtlasRoute{};
+                const auto current =
+                    setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
                 if (auto applied = ostrakel::VizuSchematics::applyRoute(current, s, routeId)) {
                     commitRoute(std::move(*applied));
                 }
@@ -353,7 +348,7 @@ void AtlasRouteBuilderView::buildSchematics(const std::string& recordId) {
     schematicsBuilt_ = true;
 }
 
-void AtlasRouteBuilderView::showSchematics(const VizuAtlasRoute& route) {
+void AtlasRouteBuilderView::showSchematics(const ostrakel::VizuAtlasRoute& route) {
     if (!schematicsBuilt_ || schematicsFor_ != route.source.recordId) {
         buildSchematics(route.source.recordId);
     }
@@ -389,13 +384,14 @@ void AtlasRouteBuilderView::showCalc() {
     primary_->setEnabled(!blocked);
 }
 
-void AtlasRouteBuilderView::commit(const std::function<void(VizuAtlasRoute&)>& change) {
-    VizuAtlasRoute route = setup_.route.get ? setup_.route.get() : VizuAtlasRoute{};
+void AtlasRouteBuilderView::commit(const std::function<void(ostrakel::VizuAtlasRoute&)>& change) {
+    ostrakel::VizuAtlasRoute route =
+        setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
     change(route);
     commitRoute(std::move(route));
 }
 
-void AtlasRouteBuilderView::commitRoute(VizuAtlasRoute route) {
+void AtlasRouteBuilderView::commitRoute(ostrakel::VizuAtlasRoute route) {
     route.updatedAt = setup_.today();
     if (setup_.route.set) {
         setup_.route.set(std::move(route));
@@ -412,7 +408,7 @@ void AtlasRouteBuilderView::pickPlan(const QString& tag) {
     if (!setup_.bundle || !setup_.bundle->catalog) {
         return;
     }
-    commit([&](VizuAtlasRoute& route) {
+    commit([&](ostrakel::VizuAtlasRoute& route) {
         const auto* record = setup_.bundle->catalog->record(route.source.recordId);
         if (!record) {
             return;
@@ -429,7 +425,7 @@ void AtlasRouteBuilderView::primaryPressed() {
         return;
     }
     if (setup_.onPrimary) {
-        setup_.onPrimary(setup_.route.get ? setup_.route.get() : VizuAtlasRoute{});
+        setup_.onPrimary(setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{});
     }
 }
 
@@ -442,7 +438,7 @@ void AtlasRouteBuilderView::showEvent(QShowEvent* event) {
     if (!setup_.unfoldFirst) {
         return;
     }
-    const auto route = setup_.route.get ? setup_.route.get() : VizuAtlasRoute{};
+    const auto route = setup_.route.get ? setup_.route.get() : ostrakel::VizuAtlasRoute{};
     if (route.sections.empty()) {
         return;
     }

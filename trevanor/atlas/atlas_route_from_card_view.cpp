@@ -2,6 +2,7 @@
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
@@ -24,10 +25,6 @@ using ostrakel::TextId;
 namespace Routes = ostrakel::VizuAtlasRoutes;
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString catalogue(TextId id) {
     return q(ostrakel::I18n::text(id));

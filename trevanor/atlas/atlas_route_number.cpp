@@ -2,6 +2,7 @@
 #include "trevanor/atlas/atlas_route_number.hpp"
 
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
@@ -71,13 +72,7 @@ Parsed parsed(std::string_view text) {
 
 } // namespace AtlasRouteNumbers
 
-namespace {
-
-QString key(const char* name) {
-    return QString::fromStdString(ostrakel::VizuAtlasRoutes::text(name));
-}
-
-} // namespace
+namespace {} // namespace
 
 AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
                                    std::function<void(std::optional<double>)> onChange,
@@ -96,10 +91,10 @@ AtlasRouteNumber::AtlasRouteNumber(Setup setup, AtlasRouteBadFields* fields,
     TextStyles::note(caption_);
     column->addWidget(caption_);
     edit_->setAccessibleName(setup.label);
-    edit_->setPlaceholderText(key("UNKNOWN_VALUE"));
+    edit_->setPlaceholderText(routeText("UNKNOWN_VALUE"));
     column->addWidget(edit_);
     setId(setup.id);
-    invalid_->setText(key("INVALID_NUMBER"));
+    invalid_->setText(routeText("INVALID_NUMBER"));
     TextStyles::caption(invalid_);
     QPalette red = invalid_->palette();
     red.setColor(QPalette::WindowText, QColor(0xc6, 0x28, 0x28));

@@ -2,7 +2,9 @@
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 
 #include "trevanor/atlas/atlas_route_sheet.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
@@ -26,14 +28,6 @@ namespace trevanor {
 using ostrakel::WarningSeverity;
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString key(const char* name) {
-    return qs(ostrakel::VizuAtlasRoutes::text(name));
-}
 
 QLabel* wrapped(const QString& words, QWidget* parent) {
     auto* l = new QLabel(words, parent);
@@ -98,14 +92,14 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     outer_->addWidget(schemeProfile_);
     const bool detachable = ostrakel::VizuAtlasRoutes::canDetach(input);
     const bool conflict = route.conflictPoints.has_value();
-    setTitle(key("RESULT_HEAD"));
+    setTitle(routeText("RESULT_HEAD"));
 
-    auto* from = wrapped(key("ROUTE_FROM_ATLAS"), content_);
+    auto* from = wrapped(routeText("ROUTE_FROM_ATLAS"), content_);
     TextStyles::note(from);
     column->addWidget(from);
     if (display->demo) {
         column->addWidget(
-            line(qs(*display->demo), WarningSeverity::danger, "atlas-route-plan-demo", content_));
+            line(q(*display->demo), WarningSeverity::danger, "atlas-route-plan-demo", content_));
     }
     if (route.schematic) {
         if (const auto drawn = VizuSchematicStore::byId(route.schematic->id)) {
@@ -117,31 +111,31 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
                 false, content_));
         }
     }
-    auto* source = caption(qs(display->source), content_);
+    auto* source = caption(q(display->source), content_);
     source->setObjectName("atlas-route-plan-source");
     column->addWidget(source);
-    auto* total = wrapped(qs(display->total), content_);
+    auto* total = wrapped(q(display->total), content_);
     QFont bold = total->font();
     bold.setWeight(QFont::DemiBold);
     total->setFont(bold);
     column->addWidget(total);
     if (display->cut) {
         column->addWidget(
-            line(qs(*display->cut), WarningSeverity::warning, "atlas-route-plan-cut", content_));
+            line(q(*display->cut), WarningSeverity::warning, "atlas-route-plan-cut", content_));
     }
     if (display->conflict) {
-        column->addWidget(line(qs(*display->conflict), WarningSeverity::danger,
+        column->addWidget(line(q(*display->conflict), WarningSeverity::danger,
                                "atlas-route-plan-conflict", content_));
     }
     for (const auto& section : display->sections) {
-        column->addWidget(caption(qs(section), content_));
+        column->addWidget(caption(q(section), content_));
     }
     if (display->missingHead) {
         QStringList problems;
         for (const auto& problem : display->problems) {
-            problems << qs(problem);
+            problems << q(problem);
         }
-        column->addWidget(line(qs(*display->missingHead) + QStringLiteral(": ") +
+        column->addWidget(line(q(*display->missingHead) + QStringLiteral(": ") +
                                    problems.join(QStringLiteral("; ")),
                                WarningSeverity::danger, "atlas-route-plan-missing", content_));
     }
@@ -155,7 +149,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     };
     if (conflict) {
         auto* buttons = row();
-        auto* restore = borderless(key("RESTORE_ROUTE"), "atlas-route-restore", content_);
+        auto* restore = borderless(routeText("RESTORE_ROUTE"), "atlas-route-restore", content_);
         connect(restore, &QPushButton::clicked, this, [this] {
             if (onRestore) {
                 onRestore();
@@ -163,7 +157,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
         });
         buttons->addWidget(restore);
         if (detachable) {
-            auto* keep = borderless(key("KEEP_OWN"), "atlas-route-keep-own", content_);
+            auto* keep = borderless(routeText("KEEP_OWN"), "atlas-route-keep-own", content_);
             connect(keep, &QPushButton::clicked, this, &AtlasRoutePlanSection::askDetach);
             buttons->addWidget(keep);
         }
@@ -171,7 +165,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     }
     auto* edits = row();
     if (builder) {
-        auto* edit = borderless(key("EDIT_ROUTE"), "atlas-route-edit", content_);
+        auto* edit = borderless(routeText("EDIT_ROUTE"), "atlas-route-edit", content_);
         // The builder works on a copy: the plan changes only when the builder is done.
         connect(edit, &QPushButton::clicked, this, [this, route] {
             QPointer<AtlasRoutePlanSection> self(this);
@@ -184,16 +178,16 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
         edits->addWidget(edit);
     }
     if (detachable && !conflict) {
-        auto* detach = borderless(key("DETACH"), "atlas-route-detach", content_);
+        auto* detach = borderless(routeText("DETACH"), "atlas-route-detach", content_);
         connect(detach, &QPushButton::clicked, this, &AtlasRoutePlanSection::askDetach);
         edits->addWidget(detach);
     }
     edits->addStretch(1);
     if (!detachable) {
-        auto* note =
-            wrapped(key(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1 ? "DETACH_DEMO"
-                                                                         : "DETACH_INCOMPLETE"),
-                    content_);
+        auto* note = wrapped(routeText(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1
+                                           ? "DETACH_DEMO"
+                                           : "DETACH_INCOMPLETE"),
+                             content_);
         note->setObjectName("atlas-route-plan-note");
         TextStyles::note(note);
         column->addWidget(note);
@@ -209,12 +203,12 @@ void AtlasRoutePlanSection::askDetach() {
     box->setObjectName("atlas-route-detach-question");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(key("DETACH"));
-    box->setText(key("DETACH"));
-    box->setInformativeText(key("DETACH_CONFIRM"));
-    auto* detach = box->addButton(key("DETACH"), QMessageBox::DestructiveRole);
+    box->setWindowTitle(routeText("DETACH"));
+    box->setText(routeText("DETACH"));
+    box->setInformativeText(routeText("DETACH_CONFIRM"));
+    auto* detach = box->addButton(routeText("DETACH"), QMessageBox::DestructiveRole);
     detach->setObjectName("atlas-route-detach-confirm");
-    auto* cancel = box->addButton(key("CANCEL"), QMessageBox::RejectRole);
+    auto* cancel = box->addButton(routeText("CANCEL"), QMessageBox::RejectRole);
     cancel->setObjectName("atlas-route-detach-cancel");
     box->setDefaultButton(cancel);
     connect(detach, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 // The result section of a plan built from an atlas route.
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -24,10 +25,6 @@ using ostrakel::WarningSeverity;
 namespace {
 
 const QString bullet = QStringLiteral("\u2022 ");
-
-QString key(const char* name) {
-    return qs(ostrakel::VizuAtlasRoutes::text(name));
-}
 
 QLabel* smallHeading(const QString& words, QWidget* parent) {
     auto* l = caption(words, parent);
@@ -113,13 +110,13 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
             column->addWidget(l);
         }
     } else {
-        column->addWidget(smallHeading(key("TIME_HEAD"), parent));
+        column->addWidget(smallHeading(routeText("TIME_HEAD"), parent));
         if (d.times) {
             auto* times = label(qs(*d.times), parent, true);
             times->setObjectName("atlas-route-times");
             column->addWidget(times);
         }
-        column->addWidget(smallHeading(key("TURNAROUND"), parent));
+        column->addWidget(smallHeading(routeText("TURNAROUND"), parent));
         if (d.limiting) {
             auto* limiting = label(qs(*d.limiting), parent, true);
             limiting->setObjectName("atlas-route-limiting");
@@ -137,7 +134,7 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
         for (std::size_t i = 1; i < d.limits.size(); ++i) {
             column->addWidget(listLine(qs(d.limits[i]), parent));
         }
-        column->addWidget(smallHeading(key("GAS_HEAD"), parent));
+        column->addWidget(smallHeading(routeText("GAS_HEAD"), parent));
         for (std::size_t i = 1; i < d.gas.size(); ++i) {
             column->addWidget(listLine(qs(d.gas[i]), parent));
         }
@@ -145,7 +142,7 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
 
     auto* toggle = toggle_ = new QToolButton(parent);
     toggle->setObjectName("atlas-route-assumptions.toggle");
-    toggle->setText(key("ASSUMPTIONS"));
+    toggle->setText(routeText("ASSUMPTIONS"));
     toggle->setCheckable(true);
     toggle->setAutoRaise(true);
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

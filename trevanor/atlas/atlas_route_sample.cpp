@@ -21,7 +21,6 @@
 namespace trevanor::AtlasRouteSample {
 
 using ostrakel::PlanInput;
-using ostrakel::VizuAtlasRoute;
 using ostrakel::VizuValueOrigin;
 namespace Routes = ostrakel::VizuAtlasRoutes;
 
@@ -60,7 +59,7 @@ constexpr std::string_view ordaSettings =
     R"("sacRule":1})";
 
 /// The cave plan both samples start from, before their route is applied.
-ostrakel::VizuPlan sharedCave(const VizuAtlasRoute& route) {
+ostrakel::VizuPlan sharedCave(const ostrakel::VizuAtlasRoute& route) {
     ostrakel::VizuPlan cave;
     cave.version = 1;
     cave.points = Routes::placeholder(route);
@@ -152,8 +151,9 @@ std::optional<PlanInput> atlasPlace(bool draft, const ostrakel::VizuAtlasBundle&
     }
     const std::optional<std::string> entrance =
         best->entrances.empty() ? std::nullopt : std::optional(best->entrances.front());
-    VizuAtlasRoute route = Routes::start(*record, atlas.catalog->catalogVersion(), &plans, best->id,
-                                         entrance, sampleDate, freshId(), freshId());
+    ostrakel::VizuAtlasRoute route =
+        Routes::start(*record, atlas.catalog->catalogVersion(), &plans, best->id, entrance,
+                      sampleDate, freshId(), freshId());
     route = Routes::setEntryDepth(route, 5.0, Routes::originFor(route, 5.0, VizuValueOrigin::user));
     struct Row {
         const char* label;
@@ -196,10 +196,10 @@ std::optional<PlanInput> orda(bool demo, const ostrakel::VizuAtlasBundle& atlas)
     if (!record) {
         return std::nullopt;
     }
-    VizuAtlasRoute route = Routes::start(*record, atlas.catalog->catalogVersion(),
-                                         atlas.plans ? &*atlas.plans : nullptr,
-                                         std::string("vizu-orda-speleo2010-fig1"),
-                                         std::string("Вход"), sampleDate, ordaId(1), ordaId(2));
+    ostrakel::VizuAtlasRoute route = Routes::start(
+        *record, atlas.catalog->catalogVersion(), atlas.plans ? &*atlas.plans : nullptr,
+        std::string("vizu-orda-speleo2010-fig1"), std::string("Вход"), sampleDate, ordaId(1),
+        ordaId(2));
     route.sections.clear();
     ostrakel::VizuSchematicRef schematic;
     schematic.id = "orda-simple-20261014";

@@ -6,7 +6,9 @@
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_number.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_section_editor.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -32,19 +34,10 @@
 
 namespace trevanor {
 
-using ostrakel::VizuAtlasRoute;
 using ostrakel::WarningSeverity;
 namespace Routes = ostrakel::VizuAtlasRoutes;
 
 namespace {
-
-QString key(const char* name) {
-    return QString::fromStdString(Routes::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string depthText(double depthM) {
     return ostrakel::Units::number(depthM, ostrakel::UnitQuantity::depth, 0) + " " +
@@ -61,7 +54,7 @@ void semibold(QWidget* w) {
 
 namespace AtlasRouteStepText {
 
-std::string rowLabel(const VizuAtlasRoute& route, std::size_t index) {
+std::string rowLabel(const ostrakel::VizuAtlasRoute& route, std::size_t index) {
     const auto n = static_cast<std::int64_t>(index);
     const auto& s = route.sections.at(index);
     const std::string from = n == 0 ? Routes::entryName(route) : Routes::sectionName(route, n - 1);
@@ -76,7 +69,7 @@ std::string rowLabel(const VizuAtlasRoute& route, std::size_t index) {
                        marked ? " ⚠" : "");
 }
 
-std::string total(const VizuAtlasRoute& route) {
+std::string total(const ostrakel::VizuAtlasRoute& route) {
     const auto ends = Routes::cumulative(route);
     std::vector<double> depths;
     if (route.entryDepthM) {
@@ -105,15 +98,15 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
 
     entryLabel_ = new QLineEdit(this);
     entryLabel_->setObjectName("atlas-route-entry-label");
-    entryLabel_->setPlaceholderText(key("ENTRY_LABEL"));
-    entryLabel_->setAccessibleName(key("ENTRY_LABEL"));
+    entryLabel_->setPlaceholderText(routeText("ENTRY_LABEL"));
+    entryLabel_->setAccessibleName(routeText("ENTRY_LABEL"));
     connect(entryLabel_, &QLineEdit::textEdited, this, [this](const QString& text) {
         auto r = route_;
         r.entryLabel = ostrakel::firstGraphemes(text.toStdString(), Routes::maxLabel);
         r.entryLabelOrigin = ostrakel::VizuValueOrigin::user;
         commit(std::move(r));
     });
-    column->addWidget(new AtlasLabeled(key("ENTRY_LABEL"), entryLabel_, this));
+    column->addWidget(new AtlasLabeled(routeText("ENTRY_LABEL"), entryLabel_, this));
 
     entrances_ = new QWidget(this);
     entrances_->setObjectName("atlas-route-entrances");
@@ -142,7 +135,7 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
     rows_->setSpacing(4);
     column->addLayout(rows_);
 
-    add_ = new QPushButton(key("ADD_SECTION"), this);
+    add_ = new QPushButton(routeText("ADD_SECTION"), this);
     add_->setObjectName("atlas-route-add");
     connect(add_, &QPushButton::clicked, this, [this] {
         auto r = Routes::addSection(route_, ostrakel::randomUuid(ostrakel::UuidCase::lower));
@@ -162,7 +155,7 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
     cut_ = new SeverityLine(QString(), WarningSeverity::warning, false, this);
     cut_->setObjectName("atlas-route-cut");
     column->addWidget(cut_);
-    cutReset_ = new QPushButton(key("CUT_RESET"), this);
+    cutReset_ = new QPushButton(routeText("CUT_RESET"), this);
     cutReset_->setObjectName("atlas-route-cut-reset");
     connect(cutReset_, &QPushButton::clicked, this, [this] {
         auto r = route_;
@@ -176,13 +169,14 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
     column->addLayout(stateBox_);
 }
 
-void AtlasRouteStep::present(const VizuAtlasRoute& route, const ostrakel::VizuAtlasBundle* bundle,
-                             bool hasPlan, const std::optional<std::string>& open) {
+void AtlasRouteStep::present(const ostrakel::VizuAtlasRoute& route,
+                             const ostrakel::VizuAtlasBundle* bundle, bool hasPlan,
+                             const std::optional<std::string>& open) {
     route_ = route;
     if (!entryDepth_) {
         entryDepth_ = new AtlasRouteNumber(
-            {key("ENTRY_DEPTH"), route.entryDepthM, ostrakel::UnitQuantity::depth, std::nullopt,
-             QStringLiteral("atlas-route-entry-depth"), std::nullopt},
+            {routeText("ENTRY_DEPTH"), route.entryDepthM, ostrakel::UnitQuantity::depth,
+             std::nullopt, QStringLiteral("atlas-route-entry-depth"), std::nullopt},
             fields_,
             [this](std::optional<double> v) {
                 auto r = route_;
@@ -238,7 +232,7 @@ void AtlasRouteStep::showEntrances(const std::vector<std::string>& names) {
     if (names.empty()) {
         return;
     }
-    auto* caption = new QLabel(key("ATLAS_ENTRANCES"), entrances_);
+    auto* caption = new QLabel(routeText("ATLAS_ENTRANCES"), entrances_);
     TextStyles::note(caption);
     entranceList_->addWidget(caption);
     auto* buttons = new QWidget(entrances_);
@@ -322,8 +316,8 @@ void AtlasRouteStep::showRows(bool hasPlan, const std::optional<std::string>& op
         const auto index = static_cast<std::int64_t>(i);
         if (expanded && !row.editor) {
             row.editor = new AtlasSectionEditor(
-                route_, index, hasPlan, [this](VizuAtlasRoute r) { commit(std::move(r)); }, fields_,
-                row.box);
+                route_, index, hasPlan,
+                [this](ostrakel::VizuAtlasRoute r) { commit(std::move(r)); }, fields_, row.box);
             row.body->addWidget(row.editor);
         } else if (expanded) {
             row.editor->setRoute(route_, index, hasPlan);
@@ -345,7 +339,7 @@ void AtlasRouteStep::showState() {
     }
     const auto problems = Routes::problems(route_);
     if (problems.empty()) {
-        auto* ready = new QLabel(QStringLiteral("✔ ") + key("READY"), this);
+        auto* ready = new QLabel(QStringLiteral("✔ ") + routeText("READY"), this);
         ready->setObjectName("atlas-route-ready");
         ready->setWordWrap(true);
         semibold(ready);
@@ -374,7 +368,7 @@ void AtlasRouteStep::showState() {
     stateBox_->addWidget(state_);
 }
 
-void AtlasRouteStep::commit(VizuAtlasRoute route) {
+void AtlasRouteStep::commit(ostrakel::VizuAtlasRoute route) {
     if (hooks_.commit) {
         hooks_.commit(std::move(route));
     }

@@ -5,7 +5,9 @@
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_number.hpp"
+#include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/atlas/atlas_segments.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
@@ -32,14 +34,6 @@ using ostrakel::VizuValueOrigin;
 namespace Routes = ostrakel::VizuAtlasRoutes;
 
 namespace {
-
-QString key(const char* name) {
-    return QString::fromStdString(Routes::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLineEdit* textField(const QString& title, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -94,9 +88,9 @@ std::optional<int> labelOriginValue(VizuValueOrigin origin) {
 std::vector<AtlasSegments::Option> labelOrigins(VizuValueOrigin origin, bool hasPlan) {
     std::vector<AtlasSegments::Option> out;
     if (hasPlan || origin == VizuValueOrigin::source) {
-        out.emplace_back(key("ORIGIN_SOURCE"), static_cast<int>(VizuValueOrigin::source));
+        out.emplace_back(routeText("ORIGIN_SOURCE"), static_cast<int>(VizuValueOrigin::source));
     }
-    out.emplace_back(key("ORIGIN_USER"), static_cast<int>(VizuValueOrigin::user));
+    out.emplace_back(routeText("ORIGIN_USER"), static_cast<int>(VizuValueOrigin::user));
     return out;
 }
 
@@ -126,21 +120,21 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    label_ = textField(key("TO_LABEL"), this);
+    label_ = textField(routeText("TO_LABEL"), this);
     label_->setText(q(s.toLabel));
     connect(label_, &QLineEdit::textEdited, this, [this](const QString& text) {
         std::string cut = ostrakel::firstGraphemes(text.toStdString(), Routes::maxLabel);
         upd([&](VizuAtlasSection& x) { x.toLabel = std::move(cut); });
     });
-    column->addWidget(new AtlasLabeled(key("TO_LABEL"), label_, this));
+    column->addWidget(new AtlasLabeled(routeText("TO_LABEL"), label_, this));
 
     labelOrigin_ = new AtlasSegments(labelOrigins(s.toLabelOrigin, hasPlan_),
                                      labelOriginValue(s.toLabelOrigin), this);
-    labelOrigin_->setAccessibleName(key("ORIGIN"));
+    labelOrigin_->setAccessibleName(routeText("ORIGIN"));
     connect(labelOrigin_, &AtlasSegments::picked, this, [this](int value) {
         upd([&](VizuAtlasSection& x) { x.toLabelOrigin = static_cast<VizuValueOrigin>(value); });
     });
-    column->addWidget(new AtlasLabeled(key("ORIGIN"), labelOrigin_, this));
+    column->addWidget(new AtlasLabeled(routeText("ORIGIN"), labelOrigin_, this));
 
     const std::string stem = sectionId_ + "/";
     const auto number = [&](const char* label, std::optional<double> value,
@@ -148,7 +142,7 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
                             std::optional<QString> unit, const char* word,
                             std::function<void(std::optional<double>)> onChange) {
         return new AtlasRouteNumber(
-            {key(label), value, quantity, std::move(unit), QString(), stem + word}, fields_,
+            {routeText(label), value, quantity, std::move(unit), QString(), stem + word}, fields_,
             std::move(onChange), this);
     };
     length_ = number("LENGTH", s.lengthM, ostrakel::UnitQuantity::depth, std::nullopt, "len",
@@ -156,7 +150,7 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
                          hand(Routes::setLength(route_, index_, v, section().lengthOrigin));
                      });
     column->addWidget(length_);
-    auto* hint = new QLabel(key("LENGTH_HINT"), this);
+    auto* hint = new QLabel(routeText("LENGTH_HINT"), this);
     TextStyles::note(hint);
     column->addWidget(hint);
     lengthOrigin_ = new AtlasOriginPicker(
@@ -177,33 +171,33 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
         this);
     column->addWidget(depthOrigin_);
 
-    kind_ =
-        new AtlasSegments({{key("KIND_POINT"), static_cast<int>(VizuPointKind::point)},
-                           {key("KIND_RESTRICTION"), static_cast<int>(VizuPointKind::restriction)},
-                           {key("KIND_SUMP"), static_cast<int>(VizuPointKind::sump)}},
-                          kindValue(s.kind), this);
-    kind_->setAccessibleName(key("KIND"));
+    kind_ = new AtlasSegments(
+        {{routeText("KIND_POINT"), static_cast<int>(VizuPointKind::point)},
+         {routeText("KIND_RESTRICTION"), static_cast<int>(VizuPointKind::restriction)},
+         {routeText("KIND_SUMP"), static_cast<int>(VizuPointKind::sump)}},
+        kindValue(s.kind), this);
+    kind_->setAccessibleName(routeText("KIND"));
     connect(kind_, &AtlasSegments::picked, this, [this](int value) {
         upd([&](VizuAtlasSection& x) { x.kind = static_cast<VizuPointKind>(value); });
     });
-    column->addWidget(new AtlasLabeled(key("KIND"), kind_, this));
+    column->addWidget(new AtlasLabeled(routeText("KIND"), kind_, this));
 
-    junction_ = new QCheckBox(key("JUNCTION"), this);
+    junction_ = new QCheckBox(routeText("JUNCTION"), this);
     junction_->setChecked(s.junction);
     connect(junction_, &QCheckBox::clicked, this,
             [this](bool on) { upd([&](VizuAtlasSection& x) { x.junction = on; }); });
     column->addWidget(junction_);
-    branch_ = textField(key("BRANCH"), this);
+    branch_ = textField(routeText("BRANCH"), this);
     branch_->setText(q(s.branch));
     connect(branch_, &QLineEdit::textEdited, this, [this](const QString& text) {
         std::string cut = ostrakel::firstGraphemes(text.toStdString(), Routes::maxBranch);
         upd([&](VizuAtlasSection& x) { x.branch = std::move(cut); });
     });
-    branchRow_ = new AtlasLabeled(key("BRANCH"), branch_, this);
+    branchRow_ = new AtlasLabeled(routeText("BRANCH"), branch_, this);
     column->addWidget(branchRow_);
 
     moreToggle_ = new QToolButton(this);
-    moreToggle_->setText(key("MORE"));
+    moreToggle_->setText(routeText("MORE"));
     moreToggle_->setCheckable(true);
     moreToggle_->setAutoRaise(true);
     moreToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -214,30 +208,31 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
     more->setContentsMargins(16, 0, 0, 0);
     more->setSpacing(6);
     speed_ = new AtlasRouteNumber(
-        {key("SPEED"), s.speedMpm, ostrakel::UnitQuantity::speed, std::nullopt, QString(),
+        {routeText("SPEED"), s.speedMpm, ostrakel::UnitQuantity::speed, std::nullopt, QString(),
          stem + "speed"},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.speedMpm = v; }); },
         moreBody_);
     more->addWidget(speed_);
     current_ = new QComboBox;
-    current_->addItem(key("CUR_UNKNOWN"), static_cast<int>(VizuAtlasCurrent::unknown));
-    current_->addItem(key("CUR_NONE"), static_cast<int>(VizuAtlasCurrent::none));
-    current_->addItem(key("CUR_PRESENT"), static_cast<int>(VizuAtlasCurrent::present));
+    current_->addItem(routeText("CUR_UNKNOWN"), static_cast<int>(VizuAtlasCurrent::unknown));
+    current_->addItem(routeText("CUR_NONE"), static_cast<int>(VizuAtlasCurrent::none));
+    current_->addItem(routeText("CUR_PRESENT"), static_cast<int>(VizuAtlasCurrent::present));
     selectData(current_, static_cast<int>(s.current));
     connect(current_, &QComboBox::activated, this, [this](int at) {
         const auto value = static_cast<VizuAtlasCurrent>(current_->itemData(at).toInt());
         upd([&](VizuAtlasSection& x) { x.current = value; });
     });
-    more->addWidget(pickerRow(key("CURRENT"), current_, moreBody_));
+    more->addWidget(pickerRow(routeText("CURRENT"), current_, moreBody_));
     inFactor_ = new AtlasRouteNumber(
-        {key("FACTOR_IN"), s.inFactor, std::nullopt, QStringLiteral("×"), QString(), stem + "in"},
+        {routeText("FACTOR_IN"), s.inFactor, std::nullopt, QStringLiteral("×"), QString(),
+         stem + "in"},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.inFactor = v; }); },
         moreBody_);
     more->addWidget(inFactor_);
     outFactor_ = new AtlasRouteNumber(
-        {key("FACTOR_OUT"), s.outFactor, std::nullopt, QStringLiteral("×"), QString(),
+        {routeText("FACTOR_OUT"), s.outFactor, std::nullopt, QStringLiteral("×"), QString(),
          stem + "out"},
         fields_,
         [this](std::optional<double> v) { upd([&](VizuAtlasSection& x) { x.outFactor = v; }); },
@@ -249,34 +244,34 @@ AtlasSectionEditor::AtlasSectionEditor(const ostrakel::VizuAtlasRoute& route, st
           std::pair{"LINE_CONTINUOUS", VizuAtlasLine::continuous},
           std::pair{"LINE_JUMP", VizuAtlasLine::jump}, std::pair{"LINE_GAP", VizuAtlasLine::gap},
           std::pair{"LINE_NONE", VizuAtlasLine::none}}) {
-        line_->addItem(key(name), static_cast<int>(value));
+        line_->addItem(routeText(name), static_cast<int>(value));
     }
     selectData(line_, static_cast<int>(s.line));
     connect(line_, &QComboBox::activated, this, [this](int at) {
         const auto value = static_cast<VizuAtlasLine>(line_->itemData(at).toInt());
         upd([&](VizuAtlasSection& x) { x.line = value; });
     });
-    more->addWidget(pickerRow(key("LINE"), line_, moreBody_));
-    note_ = textField(key("NOTE"), moreBody_);
+    more->addWidget(pickerRow(routeText("LINE"), line_, moreBody_));
+    note_ = textField(routeText("NOTE"), moreBody_);
     note_->setText(q(s.note));
     connect(note_, &QLineEdit::textEdited, this, [this](const QString& text) {
         std::string cut = ostrakel::firstGraphemes(text.toStdString(), Routes::maxText);
         upd([&](VizuAtlasSection& x) { x.note = std::move(cut); });
     });
-    more->addWidget(new AtlasLabeled(key("NOTE"), note_, moreBody_));
+    more->addWidget(new AtlasLabeled(routeText("NOTE"), note_, moreBody_));
     column->addWidget(moreBody_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    up_ = new QPushButton(key("UP"), this);
+    up_ = new QPushButton(routeText("UP"), this);
     up_->setFlat(true);
     connect(up_, &QPushButton::clicked, this,
             [this] { hand(Routes::moveSection(route_, index_, index_ - 1)); });
-    down_ = new QPushButton(key("DOWN"), this);
+    down_ = new QPushButton(routeText("DOWN"), this);
     down_->setFlat(true);
     connect(down_, &QPushButton::clicked, this,
             [this] { hand(Routes::moveSection(route_, index_, index_ + 1)); });
-    remove_ = new QPushButton(key("REMOVE"), this);
+    remove_ = new QPushButton(routeText("REMOVE"), this);
     remove_->setFlat(true);
     QPalette red = remove_->palette();
     red.setColor(QPalette::ButtonText, QColor(0xc6, 0x28, 0x28));

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
@@ -16,10 +17,6 @@
 namespace trevanor::detail {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont scaled(QFont font, double factor, QFont::Weight weight) {
     font.setPointSizeF(font.pointSizeF() * factor);

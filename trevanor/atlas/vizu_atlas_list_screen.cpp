@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
@@ -34,10 +35,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string s(const QString& text) {
     return text.toStdString();

@@ -4,6 +4,7 @@
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -14,10 +15,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string placeName(const ostrakel::VizuAtlasBundle& bundle, const std::string& recordId) {
     const auto* record = bundle.catalog ? bundle.catalog->record(recordId) : nullptr;

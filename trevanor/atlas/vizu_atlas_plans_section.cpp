@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
@@ -28,10 +29,6 @@ namespace {
 
 using ostrakel::VizuAtlasPlanItem;
 using ostrakel::VizuAtlasText;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString html(const std::string& text) {
     return q(text).toHtmlEscaped();

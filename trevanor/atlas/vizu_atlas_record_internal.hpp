@@ -1,6 +1,7 @@
 // Widgets shared by the record card and its details.
 #pragma once
 
+#include "trevanor/controls/qt_text.hpp"
 #include <QString>
 
 #include <string>
@@ -13,9 +14,7 @@ class QWidget;
 
 namespace trevanor::detail::record {
 
-inline QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using trevanor::q;
 
 /// A framed column of the card; with a title, the title heads it in semibold.
 QFrame* recordSection(QWidget* parent, const QString& title = {});

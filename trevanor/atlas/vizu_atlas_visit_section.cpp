@@ -2,6 +2,7 @@
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
 
 #include "trevanor/atlas/atlas_caption.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 
@@ -12,10 +13,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string number(std::int64_t n) {
     return std::to_string(n);

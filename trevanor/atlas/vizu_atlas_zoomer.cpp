@@ -2,6 +2,7 @@
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
 
 #include "trevanor/atlas/atlas_caption.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/util/numeric.hpp"
 
@@ -29,10 +30,6 @@ constexpr double doubleClickFactor = 2.5;
 constexpr int dragThreshold = 10;
 // One wheel notch zooms like a small pinch.
 constexpr double wheelNotchFactor = 1.25;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 int pixels(double value) {
     return ostrakel::clampedInt(std::round(value), 0, 1 << 20, 0);

@@ -1,6 +1,8 @@
 // The route's own schematic with its playthrough.
 #include "trevanor/atlas/vizu_own_schematic_view.hpp"
 
+#include "trevanor/atlas/atlas_route_text.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
@@ -26,7 +28,6 @@
 namespace trevanor {
 
 using ostrakel::VizuAtlasLine;
-using ostrakel::VizuAtlasRoute;
 using ostrakel::VizuAtlasRoutes::PlayFrame;
 namespace Routes = ostrakel::VizuAtlasRoutes;
 
@@ -36,14 +37,6 @@ const QColor routeColour = QColor::fromRgbF(0.357f, 0.271f, 0.69f);
 const QColor ringColour = QColor::fromRgbF(0.85f, 0.11f, 0.38f);
 const QColor moveColour = QColor::fromRgbF(0.47f, 0.56f, 0.61f);
 const QColor markColour = QColor::fromRgbF(0.0f, 0.51f, 0.56f);
-
-QString key(const char* name) {
-    return QString::fromStdString(Routes::text(name));
-}
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QColor secondary(const QPalette& palette) {
     return palette.color(QPalette::PlaceholderText);
@@ -61,7 +54,7 @@ void centredText(QPainter& p, QPointF at, const QString& text) {
 
 QString depthText(const std::optional<double>& depthM) {
     if (!depthM) {
-        return key("UNKNOWN_VALUE");
+        return routeText("UNKNOWN_VALUE");
     }
     return q(ostrakel::Units::number(*depthM, ostrakel::UnitQuantity::depth, 0) + " " +
              ostrakel::Units::label(ostrakel::UnitQuantity::depth));
@@ -110,7 +103,7 @@ protected:
 
 namespace VizuOwnSchematic {
 
-std::vector<Node> nodes(const VizuAtlasRoute& route) {
+std::vector<Node> nodes(const ostrakel::VizuAtlasRoute& route) {
     std::vector<Node> out;
     out.reserve(route.sections.size() + 1);
     out.push_back(Node{0, 0, route.entryLabel, route.entryDepthM, false, VizuAtlasLine::unknown});
@@ -134,7 +127,7 @@ int playIndex(int play, std::size_t frames) {
     return static_cast<int>(std::clamp<long long>(play, 0, last));
 }
 
-std::string sectionName(const VizuAtlasRoute& route, std::int64_t n) {
+std::string sectionName(const ostrakel::VizuAtlasRoute& route, std::int64_t n) {
     if (n >= 0 && static_cast<std::uint64_t>(n) < route.sections.size()) {
         std::string_view label = route.sections[static_cast<std::size_t>(n)].toLabel;
         while (!label.empty() && (label.front() == ' ' || label.front() == '\t')) {
@@ -170,14 +163,14 @@ std::string actionTitle(const ostrakel::VizuAtlasAction& action) {
     return action.label.empty() ? Routes::text("ACT_OTHER") : action.label;
 }
 
-std::string nowText(const VizuAtlasRoute& route, const PlayFrame& frame) {
+std::string nowText(const ostrakel::VizuAtlasRoute& route, const PlayFrame& frame) {
     const std::string where = frame.section < 0
                                   ? Routes::text("ACT_AT_ENTRY")
                                   : Routes::text("IN_SECTION", sectionName(route, frame.section));
     return actionTitle(frame.action) + " · " + where;
 }
 
-void drawPlan(QPainter& p, double w, double h, const VizuAtlasRoute& route,
+void drawPlan(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute& route,
               const std::vector<PlayFrame>& frames, int playIndex, const QPalette& palette) {
     const auto list = nodes(route);
     if (list.size() < 2) {
@@ -230,7 +223,7 @@ void drawPlan(QPainter& p, double w, double h, const VizuAtlasRoute& route,
         p.setBrush(routeColour);
         p.drawEllipse(c, 3, 3);
         p.setPen(palette.color(QPalette::WindowText));
-        const QString name = n.name.empty() ? key("ENTRY") : q(n.name);
+        const QString name = n.name.empty() ? routeText("ENTRY") : q(n.name);
         const QString label = metrics.elidedText(name + QStringLiteral(" · ") + depthText(n.depthM),
                                                  Qt::ElideMiddle, room);
         const double half = metrics.horizontalAdvance(label) / 2 + 2;
@@ -264,7 +257,7 @@ void drawPlan(QPainter& p, double w, double h, const VizuAtlasRoute& route,
     }
 }
 
-void drawProfile(QPainter& p, double w, double h, const VizuAtlasRoute& route,
+void drawProfile(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute& route,
                  const QPalette& palette) {
     const auto profile = Routes::profilePoints(route);
     if (profile.points.empty()) {
@@ -279,9 +272,10 @@ void drawProfile(QPainter& p, double w, double h, const VizuAtlasRoute& route,
     }
     const QColor grey = secondary(palette);
     p.setPen(QPen(grey, 0.5));
-    p.drawLine(QPointF(20, h - 20), QPointF(w - 20, h - 20));
+    // Depth grows downward from the surface line at the top, as on every section of a cave.
+    p.drawLine(QPointF(20, 20), QPointF(w - 20, 20));
     const auto xOf = [&](double d) { return d / distanceSpan * (w - 40) + 20; };
-    const auto yOf = [&](double depth) { return (h - 20) - depth / depthSpan * (h - 40); };
+    const auto yOf = [&](double depth) { return 20 + depth / depthSpan * (h - 40); };
     for (const auto& pt : profile.points) {
         const double x = xOf(pt.distanceM);
         if (pt.depthM) {
@@ -290,7 +284,7 @@ void drawProfile(QPainter& p, double w, double h, const VizuAtlasRoute& route,
             p.drawEllipse(QPointF(x, yOf(*pt.depthM)), 2.5, 2.5);
         } else {
             p.setPen(QColor(0xe6, 0x7e, 0x22));
-            centredText(p, QPointF(x, 22), key("UNKNOWN_VALUE"));
+            centredText(p, QPointF(x, h / 2), routeText("UNKNOWN_VALUE"));
         }
         p.setPen(grey);
         centredText(p, QPointF(x, h - 16), q(ostrakel::VizuFormat::metres(pt.distanceM)));
@@ -316,14 +310,14 @@ void drawProfile(QPainter& p, double w, double h, const VizuAtlasRoute& route,
 
 } // namespace VizuOwnSchematic
 
-VizuOwnSchematicView::VizuOwnSchematicView(const VizuAtlasRoute& route, QWidget* parent)
+VizuOwnSchematicView::VizuOwnSchematicView(const ostrakel::VizuAtlasRoute& route, QWidget* parent)
     : QWidget(parent), route_(route) {
     setObjectName("atlas-route-own-schematic");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto heading = [this](const char* name) {
-        auto* l = new QLabel(key(name), this);
+        auto* l = new QLabel(routeText(name), this);
         TextStyles::note(l);
         QFont f = l->font();
         f.setWeight(QFont::DemiBold);
@@ -338,7 +332,7 @@ VizuOwnSchematicView::VizuOwnSchematicView(const VizuAtlasRoute& route, QWidget*
         },
         this);
     plan_->setObjectName("atlas-route-own-plan");
-    plan_->setAccessibleName(key("OWN_SCHEMA_PLAN"));
+    plan_->setAccessibleName(routeText("OWN_SCHEMA_PLAN"));
     column->addWidget(plan_);
     column->addWidget(heading("OWN_SCHEMA_PROFILE"));
     profile_ = new Canvas(
@@ -348,11 +342,11 @@ VizuOwnSchematicView::VizuOwnSchematicView(const VizuAtlasRoute& route, QWidget*
         },
         this);
     profile_->setObjectName("atlas-route-own-profile");
-    profile_->setAccessibleName(key("OWN_SCHEMA_PROFILE"));
+    profile_->setAccessibleName(routeText("OWN_SCHEMA_PROFILE"));
     column->addWidget(profile_);
     for (const char* name :
          {"OWN_SCHEMA_LEGEND_JUMP", "OWN_SCHEMA_LEGEND_JUNCTION", "OWN_SCHEMA_LEGEND_DEPTH"}) {
-        auto* l = new QLabel(QStringLiteral("• ") + key(name), this);
+        auto* l = new QLabel(QStringLiteral("• ") + routeText(name), this);
         TextStyles::note(l);
         column->addWidget(l);
     }
@@ -365,17 +359,17 @@ VizuOwnSchematicView::VizuOwnSchematicView(const VizuAtlasRoute& route, QWidget*
     auto* head = heading("PLAY_HEAD");
     head->setParent(panel_);
     box->addWidget(head);
-    auto* hint = new QLabel(key("PLAY_HINT"), panel_);
+    auto* hint = new QLabel(routeText("PLAY_HINT"), panel_);
     TextStyles::note(hint);
     box->addWidget(hint);
     auto* controls = new QHBoxLayout;
     controls->setSpacing(8);
-    prev_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipBackward), key("PLAY_PREV"),
-                            panel_);
+    prev_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipBackward),
+                            routeText("PLAY_PREV"), panel_);
     prev_->setObjectName("atlas-route-play-prev");
     connect(prev_, &QPushButton::clicked, this, [this] { step(-1); });
-    next_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward), key("PLAY_NEXT"),
-                            panel_);
+    next_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaSkipForward),
+                            routeText("PLAY_NEXT"), panel_);
     next_->setObjectName("atlas-route-play-next");
     connect(next_, &QPushButton::clicked, this, [this] { step(1); });
     controls->addWidget(prev_);
@@ -399,14 +393,14 @@ VizuOwnSchematicView::VizuOwnSchematicView(const VizuAtlasRoute& route, QWidget*
     depth_ = new QLabel(panel_);
     depth_->setObjectName("atlas-route-play-depth");
     box->addWidget(depth_);
-    auto* gas = new QLabel(key("PLAY_GAS"), panel_);
+    auto* gas = new QLabel(routeText("PLAY_GAS"), panel_);
     TextStyles::note(gas);
     box->addWidget(gas);
     column->addWidget(panel_);
     setRoute(route);
 }
 
-void VizuOwnSchematicView::setRoute(const VizuAtlasRoute& route) {
+void VizuOwnSchematicView::setRoute(const ostrakel::VizuAtlasRoute& route) {
     route_ = route;
     frames_ = Routes::playFrames(route_);
     showPlay();
@@ -446,7 +440,7 @@ void VizuOwnSchematicView::showPlay() {
                          : std::string("?"))));
     depth_->setText(f.depthM
                         ? q(Routes::text("PLAY_DEPTH", ostrakel::VizuFormat::metres(*f.depthM)))
-                        : key("PLAY_DEPTH_UNKNOWN"));
+                        : routeText("PLAY_DEPTH_UNKNOWN"));
 }
 
 } // namespace trevanor

@@ -6,6 +6,7 @@
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -33,12 +34,8 @@ namespace trevanor {
 
 namespace {
 
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 template <class... A> QString choice(std::string_view key, const A&... args) {
-    return qs(ostrakel::VizuAtlasChoice::text(key, args...));
+    return q(ostrakel::VizuAtlasChoice::text(key, args...));
 }
 
 QPushButton* modeButton(const QString& title, bool bold, const char* name, QWidget* parent) {
@@ -107,7 +104,7 @@ VizuRouteSourceSection::VizuRouteSourceSection(ostrakel::PlanInput input,
     }
     column_->addWidget(hintRow);
 
-    auto* now = new QLabel(qs(nowText(input_)), this);
+    auto* now = new QLabel(q(nowText(input_)), this);
     now->setObjectName("vizuRouteSourceNow");
     now->setWordWrap(true);
     column_->addWidget(now);
@@ -152,7 +149,7 @@ void VizuRouteSourceSection::manualPressed() {
     box->setWindowTitle(choice("MODE_MANUAL"));
     box->setText(choice("MODE_MANUAL"));
     box->setInformativeText(detachable ? choice("MANUAL_BACK_ASK")
-                                       : qs(ostrakel::VizuAtlasRoutes::text(
+                                       : q(ostrakel::VizuAtlasRoutes::text(
                                              demo ? "DETACH_DEMO" : "DETACH_INCOMPLETE")));
     if (detachable) {
         auto* back = box->addButton(choice("MANUAL_BACK"), QMessageBox::DestructiveRole);

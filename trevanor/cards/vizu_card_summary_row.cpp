@@ -1,6 +1,7 @@
 // A community cave card in a few lines: a list row and a status capsule.
 #include "trevanor/cards/vizu_card_summary_row.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
@@ -16,10 +17,6 @@ namespace trevanor {
 namespace {
 
 constexpr ostrakel::TextId kilometresText{666};
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/symbols.hpp"
@@ -43,9 +44,7 @@ namespace {
 constexpr std::size_t maxSizes = 8;
 const StageSize fallbackSize{11.1, 207};
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QLabel* styled(const QString& line, QWidget* parent, bool bold, bool semibold = false) {
     auto* label = new QLabel(line, parent);

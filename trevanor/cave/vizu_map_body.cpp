@@ -5,11 +5,18 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "trevanor/texts/vizu_ux_text.hpp"
+
 #include "ostrakel/drawing/vizu_draw_render.hpp"
+#include "ostrakel/drawing/vizu_draw_svg.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/error.hpp"
 
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,7 +89,16 @@ VizuMapBody::VizuMapBody(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                          const std::optional<ostrakel::VizuProfile>& profile, QWidget* parent)
     : QWidget(parent), input_(input), result_(result), profile_(profile),
       planButton_(new QPushButton(text(2238), this)),
-      sectionButton_(new QPushButton(text(1676), this)), outer_(new QVBoxLayout(this)) {
+      sectionButton_(new QPushButton(text(1676), this)),
+      svgButton_(new QPushButton(qs(VizuUxText::text("MAP_SAVE_SVG")), this)),
+      pngButton_(new QPushButton(qs(VizuUxText::text("MAP_SAVE_PNG")), this)),
+      saved_(new QLabel(this)), outer_(new QVBoxLayout(this)) {
+    choosePath = [](QWidget* owner, bool svg) {
+        return QFileDialog::getSaveFileName(
+            owner, qs(VizuUxText::text(svg ? "MAP_SAVE_SVG" : "MAP_SAVE_PNG")),
+            svg ? QStringLiteral("cave.svg") : QStringLiteral("cave.png"),
+            svg ? QStringLiteral("SVG (*.svg)") : QStringLiteral("PNG (*.png)"));
+    };
     setObjectName("vizuMapBody");
     outer_->setContentsMargins(0, 0, 0, 0);
     outer_->setSpacing(8);
@@ -98,10 +114,62 @@ VizuMapBody::VizuMapBody(const ostrakel::PlanInput& input, const ostrakel::Vizu:
     sectionButton_->setObjectName("vizuMapBody.section");
     planButton_->setChecked(true);
     picker->addStretch(1);
+    // The core writes both forms; the diver keeps the drawing for a briefing or a logbook.
+    svgButton_->setObjectName("vizuMapBody.saveSvg");
+    pngButton_->setObjectName("vizuMapBody.savePng");
+    picker->addWidget(svgButton_);
+    picker->addWidget(pngButton_);
     outer_->addLayout(picker);
+    saved_->setObjectName("vizuMapBody.saved");
+    saved_->setWordWrap(true);
+    saved_->setTextFormat(Qt::PlainText);
+    saved_->hide();
+    outer_->addWidget(saved_);
     connect(planButton_, &QPushButton::clicked, this, [this] { setShowPlan(true); });
     connect(sectionButton_, &QPushButton::clicked, this, [this] { setShowPlan(false); });
+    for (auto [button, svg] : {std::pair{svgButton_, true}, std::pair{pngButton_, false}}) {
+        connect(button, &QPushButton::clicked, this, [this, svg = svg] {
+            const QString path = choosePath ? choosePath(this, svg) : QString();
+            if (!path.isEmpty()) {
+                saveShown(path, svg);
+            }
+        });
+    }
     rebuild();
+}
+
+void VizuMapBody::say(const QString& text, bool failed) {
+    saved_->setText(text);
+    QPalette colours = saved_->palette();
+    colours.setColor(QPalette::WindowText,
+                     failed ? QColor(0xc0, 0x39, 0x2b) : palette().color(QPalette::WindowText));
+    saved_->setPalette(colours);
+    saved_->show();
+}
+
+bool VizuMapBody::saveShown(const QString& path, bool svg) {
+    if (!shown_) {
+        say(qs(VizuUxText::text("MAP_SAVE_NONE")), true);
+        return false;
+    }
+    std::optional<std::string> bytes;
+    if (svg) {
+        bytes = ostrakel::VizuDraw::svg(*shown_, false);
+    } else {
+        bytes = ostrakel::VizuDrawRender::png(*shown_, 200, false);
+    }
+    if (!bytes) {
+        say(qs(VizuUxText::text("MAP_SAVE_FAILED", "PNG")), true);
+        return false;
+    }
+    try {
+        ostrakel::AtomicFile::write(path.toStdString(), *bytes);
+    } catch (const std::exception& error) {
+        say(qs(VizuUxText::text("MAP_SAVE_FAILED", std::string(error.what()))), true);
+        return false;
+    }
+    say(qs(VizuUxText::text("MAP_SAVED", path.toStdString())), false);
+    return true;
 }
 
 void VizuMapBody::setShowPlan(bool plan) {
@@ -118,6 +186,9 @@ void VizuMapBody::rebuild() {
     column->setSpacing(8);
     const auto views = ostrakel::VizuMap::build(input_, result_, profile_ ? &*profile_ : nullptr,
                                                 nullptr, std::nullopt, false, false);
+    shown_ = showPlan_ ? views.plan : views.section;
+    svgButton_->setEnabled(shown_.has_value());
+    pngButton_->setEnabled(shown_.has_value());
     if (showPlan_) {
         if (views.plan) {
             column->addWidget(new VizuDrawingView(*views.plan, false, content_));

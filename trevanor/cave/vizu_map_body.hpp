@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -53,8 +55,15 @@ public:
     bool showsPlan() const { return showPlan_; }
     void setShowPlan(bool plan);
 
+    /// Writes the drawing shown (plan or section) as SVG or as a PNG at 200 dots per inch,
+    /// replacing the file whole; false, with the reason beside the buttons, when it fails.
+    bool saveShown(const QString& path, bool svg);
+    /// Asks where to save; replaced in tests.
+    std::function<QString(QWidget*, bool svg)> choosePath;
+
 private:
     void rebuild();
+    void say(const QString& text, bool failed);
 
     ostrakel::PlanInput input_;
     ostrakel::Vizu::VizuResult result_;
@@ -62,6 +71,10 @@ private:
     bool showPlan_ = true;
     QPushButton* planButton_;
     QPushButton* sectionButton_;
+    QPushButton* svgButton_;
+    QPushButton* pngButton_;
+    QLabel* saved_;
+    std::optional<ostrakel::VizuDraw::Drawing> shown_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
 };

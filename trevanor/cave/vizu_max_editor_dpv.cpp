@@ -2,6 +2,7 @@
 #include "trevanor/cave/vizu_max_editor_dpv.hpp"
 
 #include "trevanor/cave/vizu_max_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 
@@ -34,9 +35,7 @@ namespace {
 constexpr double shareTolerance = 0.000001;
 constexpr std::int64_t maxSpares = 6;
 
-QString text(ostrakel::TextId id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QString withSpeed(ostrakel::TextId id) {
     return q(ostrakel::I18n::text(id, ostrakel::Units::label(UnitQuantity::speed)));

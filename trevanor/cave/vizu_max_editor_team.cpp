@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/vizu_max_field.hpp"
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -46,9 +47,7 @@ constexpr ostrakel::TextId volumeText{143};
 constexpr ostrakel::TextId fillText{464};
 constexpr ostrakel::TextId removeCylinderText{11700};
 
-QString text(ostrakel::TextId id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 const std::vector<VizuDiver>& teamOf(const ostrakel::PlanInput& input) {
     static const std::vector<VizuDiver> none;

@@ -23,7 +23,12 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
@@ -39,7 +44,7 @@
 namespace trevanor {
 
 using namespace ResultWidgets;
-namespace Rows = ostrakel::VizuResultsRows;
+namespace ResultRows = ostrakel::VizuResultsRows;
 namespace Fmt = ostrakel::VizuFormatter;
 
 namespace {
@@ -60,7 +65,7 @@ QLabel* subheading(const QString& words, QWidget* parent) {
 
 std::vector<VizuCellsGrid::Mark> marksOf(const std::vector<ostrakel::Vizu::ScenarioRow>& rows) {
     std::vector<VizuCellsGrid::Mark> out;
-    for (const auto& m : Rows::scenarioMarks(rows)) {
+    for (const auto& m : ResultRows::scenarioMarks(rows)) {
         out.push_back({.strong = m.strong, .danger = m.danger});
     }
     return out;
@@ -245,18 +250,46 @@ void VizuResultsView::rebuild() {
                 return c;
             };
 
-            if (auto turn = Rows::turnCard(input, result)) {
+            if (auto turn = ResultRows::turnCard(input, result)) {
                 auto* c = card(1671, "vizuResults.turn");
                 for (const auto& line : turn->turnLines) {
                     c->body()->addWidget(strongLine(line, c));
                 }
+                // A team, scooter or current limit nearer than the gas limits is the turn the
+                // verdict names; the card names it too and moves the target there.
+                std::optional<double> extendedTurnM;
+                if (const auto track = ostrakel::VizuTrack::of(result); track && !result.through) {
+                    if (const auto label =
+                            ostrakel::VizuVerdict::extendedTurnLabel(*track, result)) {
+                        extendedTurnM = ostrakel::VizuVerdict::turnLimitM(*track, result);
+                        auto* line =
+                            strongLine(ostrakel::VizuExtraText::text(
+                                           "V_TURN_EXTENDED",
+                                           ostrakel::VizuFormat::metres(*extendedTurnM), *label),
+                                       c);
+                        line->setObjectName("vizuResults.turn.extended");
+                        c->body()->addWidget(line);
+                    }
+                }
                 if (!turn->matchingLines.empty()) {
                     c->body()->addWidget(subheading(text(1714), c));
+                    // Each diver's figure is the turn rule's on their own gas; when rock bottom
+                    // turns the dive earlier, the card says so, so that no figure reads as a
+                    // second turn beside the one above.
+                    if (auto words = ostrakel::VizuRockBottom::teamRuleNote(input, result)) {
+                        auto* note = subheading(qs(*words), c);
+                        note->setObjectName("vizuResults.turn.teamRule");
+                        note->setWordWrap(true);
+                        c->body()->addWidget(note);
+                    }
                     for (const auto& line : turn->matchingLines) {
                         auto* l = label(qs(line), c, true);
                         l->setFont(monospaced(l->font()));
                         c->body()->addWidget(l);
                     }
+                }
+                if (extendedTurnM) {
+                    turn->targetM = extendedTurnM;
                 }
                 if (turn->targetM) {
                     auto* move = new QPushButton(text(1692), c);
@@ -268,7 +301,7 @@ void VizuResultsView::rebuild() {
                 grid->add(c);
             }
 
-            if (Rows::showsStages(input, result)) {
+            if (ResultRows::showsStages(input, result)) {
                 auto* c = card(1672, "vizuResults.stages");
                 if (result.stages.empty()) {
                     c->body()->addWidget(subheading(text(1741), c));
@@ -291,7 +324,7 @@ void VizuResultsView::rebuild() {
                     c->body()->addWidget(subheading(text(1724), c));
                     for (const auto& line : lost) {
                         auto* l = label(qs(line), c, true);
-                        if (Rows::lostLineFails(line)) {
+                        if (ResultRows::lostLineFails(line)) {
                             colour(l, Colours::red);
                         }
                         c->body()->addWidget(l);
@@ -314,7 +347,7 @@ void VizuResultsView::rebuild() {
                 for (const auto& line : lines) {
                     c->body()->addWidget(strongLine(line, c));
                 }
-                if (auto to = Rows::rangeTargetM(input, result)) {
+                if (auto to = ResultRows::rangeTargetM(input, result)) {
                     auto* move = new QPushButton(text(1693), c);
                     move->setObjectName("vizuResults.bailout.target");
                     const double d = *to;
@@ -337,7 +370,7 @@ void VizuResultsView::rebuild() {
                 checks->setObjectName("vizuStageChecks");
                 checks->body()->addWidget(new VizuStageChecksView(input, result, checks));
                 grid->add(checks);
-                if (Rows::showsOutOfGas(input, result)) {
+                if (ResultRows::showsOutOfGas(input, result)) {
                     auto* c = card(1673, "vizuResults.oog");
                     if (auto line = Fmt::outOfGasLine(input, result)) {
                         c->body()->addWidget(strongLine(*line, c));
@@ -388,8 +421,8 @@ void VizuResultsView::rebuild() {
             auto* table = new RuntimeTable(store_, false, content);
             table->setObjectName("vizuResults.runtime");
             table->setResult(result.plan);
-            table->setFixedHeight(
-                Rows::runtimeTableHeight(ostrakel::ScheduleDisplay::steps(result.plan).size()));
+            table->setFixedHeight(ResultRows::runtimeTableHeight(
+                ostrakel::ScheduleDisplay::steps(result.plan).size()));
             column->addWidget(table);
         }
     }

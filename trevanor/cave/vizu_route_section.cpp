@@ -14,11 +14,14 @@
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -28,13 +31,18 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -45,13 +53,11 @@ using ostrakel::UnitQuantity;
 using ostrakel::VizuPlan;
 using ostrakel::VizuPoint;
 using Rebuild::q;
-namespace Rows = ostrakel::VizuRouteRows;
+namespace RouteRows = ostrakel::VizuRouteRows;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QString withUnit(int id, UnitQuantity quantity) {
     return q(ostrakel::I18n::text(id, ostrakel::Units::label(quantity)));
@@ -99,7 +105,7 @@ QString kindText(ostrakel::VizuPointKind kind) {
 }
 
 QString currentText(const std::string& tag) {
-    const auto [current, strength] = Rows::parseCurrentTag(tag);
+    const auto [current, strength] = RouteRows::parseCurrentTag(tag);
     if (current == ostrakel::VizuEdit::Current::none) {
         return text(1652);
     }
@@ -124,6 +130,38 @@ VizuRouteSection::VizuRouteSection(Store& store, bool withSource, QWidget* paren
 }
 
 void VizuRouteSection::rebuild() {
+    // The diver typing in one cell keeps that cell: without this the focus falls to the next
+    // field of the form and its scroll area jumps there.
+    QString focused;
+    if (QWidget* f = QApplication::focusWidget(); f && content_ && content_->isAncestorOf(f)) {
+        focused = f->objectName();
+    }
+    // The form's scroll position too: the rebuilt table is laid out only later, and until
+    // then the shorter page would pull the view elsewhere.
+    QPointer<QScrollBar> bar;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            bar = area->verticalScrollBar();
+            break;
+        }
+    }
+    const int at = bar ? bar->value() : 0;
+    rebuildContent();
+    if (!focused.isEmpty() && content_) {
+        if (auto* again = content_->findChild<QWidget*>(focused)) {
+            again->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (bar) {
+        QTimer::singleShot(0, bar, [bar, at] {
+            if (bar) {
+                bar->setValue(at);
+            }
+        });
+    }
+}
+
+void VizuRouteSection::rebuildContent() {
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
     chartBox_ = nullptr;
     const auto& input = store_.tech();
@@ -209,7 +247,7 @@ void VizuRouteSection::buildLine(QVBoxLayout* column) {
     column->addWidget(pointTable());
     auto* add = new QPushButton(text(1646), content_);
     add->setObjectName("vizuRoute.addPoint");
-    add->setEnabled(store_.tech().vizu->points.size() < Rows::maxPoints);
+    add->setEnabled(store_.tech().vizu->points.size() < RouteRows::maxPoints);
     connect(add, &QPushButton::clicked, this,
             [this] { store_.setTech(ostrakel::VizuEdit::addPoint(store_.tech())); });
     column->addWidget(add, 0, Qt::AlignLeft);
@@ -328,10 +366,23 @@ QWidget* VizuRouteSection::pointTable() {
         }
         auto* depth = numField({}, 0, 300, 1, 1, UnitQuantity::depth, 50, "", point.depthM, table);
         depth->setStem(stem + ".depth");
+        // A placeholder depth is no depth: show the field empty with its hint, never "0.0".
+        if (!point.depthKnown) {
+            // The narrow cell takes the short hint; the whole sentence is its tooltip.
+            depth->setUnknown(q(VizuUxText::text("DEPTH_HINT_SHORT")));
+            depth->setToolTip(q(ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET")));
+        } else if (point.depthAssumed) {
+            QFont assumed = depth->lineEdit()->font();
+            assumed.setItalic(true);
+            depth->lineEdit()->setFont(assumed);
+            depth->setToolTip(q(VizuUxText::text("DEPTH_ASSUMED_HINT")));
+            depth->lineEdit()->setAccessibleDescription(depth->toolTip());
+        }
         connect(depth, &NumField::valueEdited, this, [setPoint, id](double v) {
             setPoint(id, [v](VizuPoint& p) {
                 p.depthM = v;
                 p.depthKnown = true;
+                p.depthAssumed = false;
             });
         });
         grid->addWidget(depth, row, 2);
@@ -367,8 +418,8 @@ QWidget* VizuRouteSection::pointTable() {
             current->setObjectName(stem + ".current");
             current->setAccessibleName(accessible + text(1651));
             current->setFixedWidth(124);
-            const auto shown = Rows::currentTag(point);
-            for (const auto& tag : Rows::currentTags()) {
+            const auto shown = RouteRows::currentTag(point);
+            for (const auto& tag : RouteRows::currentTags()) {
                 current->addItem(currentText(tag), q(tag));
                 if (tag == shown) {
                     current->setCurrentIndex(current->count() - 1);
@@ -376,7 +427,7 @@ QWidget* VizuRouteSection::pointTable() {
             }
             connect(current, &QComboBox::activated, this, [setPoint, id, current](int at) {
                 const auto parsed =
-                    Rows::parseCurrentTag(current->itemData(at).toString().toStdString());
+                    RouteRows::parseCurrentTag(current->itemData(at).toString().toStdString());
                 setPoint(id, [&parsed](VizuPoint& p) {
                     p = ostrakel::VizuEdit::withCurrent(p, parsed.first, parsed.second);
                 });
@@ -437,7 +488,7 @@ QWidget* VizuRouteSection::quickLine() {
     build->setObjectName("vizuRoute.quick.build");
     build->setDefault(true);
     connect(build, &QPushButton::clicked, this, [this] {
-        store_.setTech(Rows::quickLine(store_.tech(), simpleEntry_, simpleMax_, simplePen_));
+        store_.setTech(RouteRows::quickLine(store_.tech(), simpleEntry_, simpleMax_, simplePen_));
     });
     column->addWidget(build, 0, Qt::AlignLeft);
     return box;
@@ -452,7 +503,7 @@ QWidget* VizuRouteSection::marks() {
                           64, "line_marks", plan.lineMarkStepM.value_or(0), box);
     step->setStem("vizuRoute.marks.step");
     connect(step, &NumField::valueEdited, this, [this, step](double v) {
-        store_.setTech(Rows::setMarkStep(store_.tech(), v));
+        store_.setTech(RouteRows::setMarkStep(store_.tech(), v));
         // A step too short to store shows as none even when the plan did not change.
         if (const auto& cave = store_.tech().vizu) {
             step->setValue(cave->lineMarkStepM.value_or(0));
@@ -465,21 +516,21 @@ QWidget* VizuRouteSection::marks() {
             numField({}, 0, 50000, 1, 0, UnitQuantity::depth, 70, "", plan.lineMarks[i], box);
         cell->setStem(QStringLiteral("vizuRoute.mark.%1").arg(i));
         connect(cell, &NumField::valueEdited, this,
-                [this, i](double v) { store_.setTech(Rows::setMark(store_.tech(), i, v)); });
+                [this, i](double v) { store_.setTech(RouteRows::setMark(store_.tech(), i, v)); });
         row->addWidget(cell);
         auto* remove = removeButton(box);
         remove->setObjectName(QStringLiteral("vizuRoute.mark.%1.remove").arg(i));
         connect(remove, &QToolButton::clicked, this,
-                [this, i] { store_.setTech(Rows::removeMark(store_.tech(), i)); });
+                [this, i] { store_.setTech(RouteRows::removeMark(store_.tech(), i)); });
         row->addWidget(remove);
         row->addStretch(1);
         column->addLayout(row);
     }
     auto* add = new QPushButton(text(1729), box);
     add->setObjectName("vizuRoute.marks.add");
-    add->setEnabled(plan.lineMarks.size() < Rows::maxMarks);
+    add->setEnabled(plan.lineMarks.size() < RouteRows::maxMarks);
     connect(add, &QPushButton::clicked, this,
-            [this] { store_.setTech(Rows::addMark(store_.tech())); });
+            [this] { store_.setTech(RouteRows::addMark(store_.tech())); });
     column->addWidget(add, 0, Qt::AlignLeft);
     return box;
 }
@@ -496,14 +547,15 @@ QWidget* VizuRouteSection::zones() {
         auto* from = numField(withUnit(1726, UnitQuantity::depth), 0, 50000, 1, 0,
                               UnitQuantity::depth, 64, "", zone.fromM, box);
         from->setStem(stem + ".from");
-        connect(from, &NumField::valueEdited, this,
-                [this, i](double v) { store_.setTech(Rows::setZoneFrom(store_.tech(), i, v)); });
+        connect(from, &NumField::valueEdited, this, [this, i](double v) {
+            store_.setTech(RouteRows::setZoneFrom(store_.tech(), i, v));
+        });
         row->addWidget(from);
         auto* to = numField(withUnit(1727, UnitQuantity::depth), 0, 50000, 1, 0,
                             UnitQuantity::depth, 64, "", zone.toM, box);
         to->setStem(stem + ".to");
         connect(to, &NumField::valueEdited, this,
-                [this, i](double v) { store_.setTech(Rows::setZoneTo(store_.tech(), i, v)); });
+                [this, i](double v) { store_.setTech(RouteRows::setZoneTo(store_.tech(), i, v)); });
         row->addWidget(to);
         auto* kind = new QComboBox(box);
         kind->setObjectName(stem + ".kind");
@@ -512,23 +564,23 @@ QWidget* VizuRouteSection::zones() {
         kind->addItem(text(1685), int(ostrakel::StageZoneKind::noDrop));
         kind->setCurrentIndex(zone.kind == ostrakel::StageZoneKind::noPass ? 0 : 1);
         connect(kind, &QComboBox::activated, this, [this, i, kind](int at) {
-            store_.setTech(Rows::setZoneKind(store_.tech(), i,
-                                             ostrakel::StageZoneKind(kind->itemData(at).toInt())));
+            store_.setTech(RouteRows::setZoneKind(
+                store_.tech(), i, ostrakel::StageZoneKind(kind->itemData(at).toInt())));
         });
         row->addWidget(kind);
         auto* remove = removeButton(box);
         remove->setObjectName(stem + ".remove");
         connect(remove, &QToolButton::clicked, this,
-                [this, i] { store_.setTech(Rows::removeZone(store_.tech(), i)); });
+                [this, i] { store_.setTech(RouteRows::removeZone(store_.tech(), i)); });
         row->addWidget(remove);
         row->addStretch(1);
         column->addLayout(row);
     }
     auto* add = new QPushButton(text(1728), box);
     add->setObjectName("vizuRoute.zones.add");
-    add->setEnabled(plan.stageZones.size() < Rows::maxZones);
+    add->setEnabled(plan.stageZones.size() < RouteRows::maxZones);
     connect(add, &QPushButton::clicked, this,
-            [this] { store_.setTech(Rows::addZone(store_.tech())); });
+            [this] { store_.setTech(RouteRows::addZone(store_.tech())); });
     column->addWidget(add, 0, Qt::AlignLeft);
     return box;
 }

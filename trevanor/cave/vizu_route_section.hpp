@@ -21,6 +21,7 @@ public:
 
 private:
     void rebuild();
+    void rebuildContent();
     void refreshChart();
     void buildLine(QVBoxLayout* column);
     void buildCommon(QVBoxLayout* column);

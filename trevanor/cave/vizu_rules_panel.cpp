@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -32,9 +33,7 @@ namespace Rules = ostrakel::VizuRules;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QLabel* subheadline(const QString& title, QWidget* parent) {
     auto* label = new QLabel(title, parent);

@@ -6,6 +6,7 @@
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -43,9 +44,7 @@ using Rebuild::q;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QString withUnit(int id, UnitQuantity quantity) {
     return q(ostrakel::I18n::text(id, ostrakel::Units::label(quantity)));

@@ -4,6 +4,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/planner/results/profile_chart.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/docs/result_charts.hpp"
@@ -119,19 +120,42 @@ VizuSectionChart::VizuSectionChart(const ostrakel::PlanInput& input,
         add(area);
     }
 
-    auto* route = new QLineSeries(chart);
-    route->setName("route");
-    route->setPen(QPen(Colours::blue, 2));
     auto* dots = new QScatterSeries(chart);
     dots->setMarkerSize(6);
     dots->setColor(Colours::blue);
     dots->setBorderColor(Colours::blue);
-    for (const auto& [x, y] : m.line) {
-        route->append(x, y);
-        dots->append(x, y);
+    for (const auto& run : m.runs) {
+        auto* route = new QLineSeries(chart);
+        route->setName("route");
+        route->setPen(QPen(Colours::blue, 2));
+        for (const auto& [x, y] : run) {
+            route->append(x, y);
+            dots->append(x, y);
+        }
+        add(route);
     }
-    add(route);
     add(dots);
+
+    // A point of unknown depth is a dashed upright at its distance with its name and the
+    // depth hint: nothing on it reads as a depth.
+    for (const auto& point : m.unknown) {
+        auto* upright = new QLineSeries(chart);
+        upright->setName("unknownDepth");
+        QPen pen(Colours::orange, 1.5, Qt::DashLine);
+        upright->setPen(pen);
+        upright->append(point.x, 0);
+        upright->append(point.x, m.yTop);
+        add(upright);
+        const QString words =
+            qs(point.name) + QStringLiteral(" · ") + qs(VizuUxText::text("DEPTH_HINT_SHORT"));
+        auto* item = new QGraphicsSimpleTextItem(words, chart);
+        QFont font = item->font();
+        font.setPointSizeF(font.pointSizeF() * 0.8);
+        item->setFont(font);
+        item->setBrush(Colours::orange);
+        item->setZValue(10);
+        tags_.push_back({item, upright, QPointF(point.x, m.yTop / 2), false});
+    }
 
     for (std::size_t i = 0; i < m.marks.size(); ++i) {
         const auto& mark = m.marks[i];

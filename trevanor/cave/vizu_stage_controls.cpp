@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
@@ -34,9 +35,7 @@ using Rebuild::q;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 bool sameText(std::string_view a, std::string_view b) {
     return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);

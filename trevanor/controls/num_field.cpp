@@ -99,7 +99,9 @@ void NumField::refresh() {
 void NumField::showValue() {
     const auto units = system();
     const double number = shown();
-    edit_->setText(QLocale().toString(number, 'f', Rules::decimals(options_.format, units)));
+    edit_->setText(unknown_
+                       ? QString()
+                       : QLocale().toString(number, 'f', Rules::decimals(options_.format, units)));
     const QString value = QString::fromStdString(Rules::valueText(number, options_.format, units));
     minus_->setAccessibleDescription(value);
     plus_->setAccessibleDescription(value);
@@ -108,8 +110,17 @@ void NumField::showValue() {
     plus_->setEnabled(number < range.upper);
 }
 
+void NumField::setUnknown(const QString& hint) {
+    unknown_ = true;
+    edit_->setPlaceholderText(hint);
+    setRejected({});
+    showValue();
+}
+
 void NumField::setValue(double value) {
-    const bool changed = !(value == value_ || (std::isnan(value) && std::isnan(value_)));
+    const bool changed =
+        unknown_ || !(value == value_ || (std::isnan(value) && std::isnan(value_)));
+    unknown_ = false;
     value_ = value;
     if (changed) {
         setRejected({});
@@ -127,7 +138,8 @@ void NumField::setRejected(const QString& message) {
 }
 
 void NumField::write(double stored) {
-    const bool changed = stored != value_;
+    const bool changed = unknown_ || stored != value_;
+    unknown_ = false;
     value_ = stored;
     if (changed) {
         setRejected({});
@@ -157,7 +169,7 @@ void NumField::commitText(bool returnPressed) {
             }
         }
     }
-    if (returnPressed) {
+    if (returnPressed && !unknown_) {
         const double clamped = Rules::clampToRange(value_, options_.format);
         if (clamped != value_) {
             write(clamped);

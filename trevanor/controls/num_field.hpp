@@ -33,6 +33,10 @@ public:
     double value() const { return value_; }
     /// A number changed by the owner; a different number clears the refusal message.
     void setValue(double value);
+    /// No number is known: the field stays empty with `hint` in it, never a placeholder number,
+    /// until one is typed or stepped. An empty commit leaves it unknown.
+    void setUnknown(const QString& hint);
+    bool unknown() const { return unknown_; }
     /// The refusal message under the field; empty when none is shown.
     QString rejected() const;
     /// Reads the unit system and the interface language again.
@@ -56,6 +60,7 @@ private:
 
     Options options_;
     double value_;
+    bool unknown_ = false;
     QLabel* label_;
     QLineEdit* edit_;
     QToolButton* minus_;

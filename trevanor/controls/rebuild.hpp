@@ -1,6 +1,7 @@
 // Helpers for controls that rebuild their rows from the state.
 #pragma once
 
+#include "trevanor/controls/qt_text.hpp"
 #include <QString>
 
 #include <string>
@@ -11,9 +12,7 @@ class QWidget;
 
 namespace trevanor::Rebuild {
 
-inline QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using trevanor::q;
 
 /// Empties `layout`; its widgets go later, since one of them may have sent the signal that
 /// asked for the rebuild.

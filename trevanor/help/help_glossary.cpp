@@ -2,6 +2,7 @@
 #include "trevanor/help/help_glossary.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/help/help_debug.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
@@ -21,10 +22,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString help(std::string_view key) {
     return q(ostrakel::HelpText::text(key));

@@ -1,6 +1,7 @@
 // In-place help: a screen's help declaration, information buttons and help tips.
 #include "trevanor/help/help_info.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_debug.hpp"
@@ -20,10 +21,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString paramTitle(const std::string& id) {
     return q(ostrakel::HelpText::text("p." + id + ".title"));

@@ -2,6 +2,7 @@
 #include "trevanor/help/help_tour.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour_store.hpp"
@@ -22,10 +23,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString ui(const char* key) {
     return q(ostrakel::HelpText::text(key));

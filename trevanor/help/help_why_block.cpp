@@ -2,6 +2,7 @@
 #include "trevanor/help/help_why_block.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/help/help_debug.hpp"
 #include "trevanor/help/help_info.hpp"
 
@@ -15,10 +16,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct LevelLook {
     QString glyph;

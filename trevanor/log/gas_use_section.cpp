@@ -38,7 +38,7 @@ using Rebuild::q;
 namespace {
 
 constexpr double switchPpO2 = 1.6;
-const QString orange = QStringLiteral("color: #d9822b;");
+const QString orangeStyle = QStringLiteral("color: #d9822b;");
 
 int useLabel(CylinderUse use) {
     switch (use) {
@@ -69,7 +69,7 @@ std::string decimals(double value, int digits) {
     return ostrakel::WaterDensity::decimalText(value, digits);
 }
 
-QLabel* secondary(const QString& content, QWidget* parent) {
+QLabel* gasSecondary(const QString& content, QWidget* parent) {
     auto* label = new QLabel(content, parent);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
@@ -303,7 +303,7 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
         field->setStem(stem + name);
         return field;
     };
-    second->addWidget(secondary(q(text(871)), block));
+    second->addWidget(gasSecondary(q(text(871)), block));
     auto* start = pressureField(c.startBar.value_or(0), "start");
     connect(start, &NumField::valueEdited, this, [this, id, size](double bar) {
         if (auto* cyl = cylinder(id)) {
@@ -313,7 +313,7 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
         }
     });
     second->addWidget(start);
-    second->addWidget(secondary(q(text(872)), block));
+    second->addWidget(gasSecondary(q(text(872)), block));
     auto* end = pressureField(c.endBar.value_or(0), "end");
     connect(end, &NumField::valueEdited, this, [this, id](double bar) {
         if (auto* cyl = cylinder(id)) {
@@ -322,7 +322,7 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
         }
     });
     second->addWidget(end);
-    auto* used = secondary(usedText(c), block);
+    auto* used = gasSecondary(usedText(c), block);
     used->setObjectName(stem + "used");
     used->setVisible(c.usedL().has_value());
     used_.emplace_back(id, used);
@@ -390,7 +390,7 @@ void GasUseSection::refreshSummary() {
         head->setStyleSheet(QStringLiteral("font-weight: bold;"));
         if (summary->bailoutLitres) {
             line(text(880, whole(*summary->bailoutLitres)), "log.gas.bailout")
-                ->setStyleSheet(orange);
+                ->setStyleSheet(orangeStyle);
         }
         return;
     }
@@ -425,7 +425,7 @@ void GasUseSection::refreshSummary() {
     } else if (summary->depthEstimated) {
         auto* note = line(text(878), "log.gas.estimated");
         TextStyles::caption(note);
-        note->setStyleSheet(orange);
+        note->setStyleSheet(orangeStyle);
     } else if (summary->rmvLpm) {
         useButton(*summary->rmvLpm, *summary->rmvLpm);
     }

@@ -17,6 +17,38 @@
 
 namespace trevanor::PDFExport {
 
+QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width) {
+    QStringList out;
+    QString rest = line;
+    bool first = true;
+    while (!rest.isEmpty()) {
+        const QString lead = first ? QString() : QStringLiteral("  ");
+        if (metrics.horizontalAdvance(lead + rest) <= width) {
+            out.push_back(lead + rest);
+            break;
+        }
+        qsizetype fit = 1;
+        while (fit < rest.size() && metrics.horizontalAdvance(lead + rest.left(fit + 1)) <= width) {
+            ++fit;
+        }
+        qsizetype cut = fit;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fit);
+        if (blank > fit / 2) {
+            cut = blank;
+        }
+        out.push_back(lead + rest.left(cut).trimmed());
+        rest = rest.mid(cut);
+        while (rest.startsWith(QLatin1Char(' '))) {
+            rest.remove(0, 1);
+        }
+        first = false;
+    }
+    if (out.isEmpty()) {
+        out.push_back(QString());
+    }
+    return out;
+}
+
 std::string render(std::string_view title, std::string_view text, bool fails) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -41,12 +73,15 @@ std::string render(std::string_view title, std::string_view text, bool fails) {
         const QStringList lines =
             QString::fromUtf8(text.data(), qsizetype(text.size())).split('\n');
         for (const QString& line : lines) {
-            if (y > page.height() && y > metrics.ascent()) {
-                writer.newPage();
-                y = metrics.ascent();
+            // A line drawn past the margin is cut off on paper: wrap it inside the page.
+            for (const QString& piece : wrapped(line, metrics, page.width())) {
+                if (y > page.height() && y > metrics.ascent()) {
+                    writer.newPage();
+                    y = metrics.ascent();
+                }
+                painter.drawText(QPointF(0, y), piece);
+                y += lineHeight;
             }
-            painter.drawText(QPointF(0, y), line);
-            y += lineHeight;
         }
         painter.end();
     }

@@ -2,11 +2,20 @@
 // mark when the plan fails, written atomically.
 #pragma once
 
+#include <QStringList>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+class QFontMetricsF;
+
 namespace trevanor::PDFExport {
+
+/// `line` cut into pieces no wider than `width`, at a blank where one is in the second half,
+/// else at the widest piece that fits; continuation pieces start with two blanks so they read
+/// as one line. At least one piece, and at least one character per piece.
+QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width);
 
 /// The PDF bytes of `text` on as many A4 pages as it needs, titled `title`; with the fail mark
 /// on every page when `fails`. Throws `std::runtime_error` when the document cannot be made.

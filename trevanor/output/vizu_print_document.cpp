@@ -3,6 +3,7 @@
 #include "trevanor/output/vizu_print_document.hpp"
 
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
@@ -44,10 +45,6 @@ constexpr double fitMargin = 24;
 // Sharp enough on paper while a page's bitmap stays a few megabytes.
 constexpr double drawingDpi = 200;
 constexpr double bandH = 30;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string failed() {
     return VizuPlaybackText::text("PRINT_FAILED");

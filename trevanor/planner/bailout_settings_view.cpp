@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
@@ -24,13 +25,11 @@
 namespace trevanor {
 
 using Rebuild::q;
-namespace Rows = ostrakel::BailoutSettingsRows;
+namespace BailoutRows = ostrakel::BailoutSettingsRows;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 NumField* minutesField(int label, double upper, double step, const char* help, double value,
                        QWidget* parent) {
@@ -75,7 +74,7 @@ void BailoutSettingsView::rebuild() {
     own->setChecked(settings.bailoutSAC.has_value());
     connect(own, &QCheckBox::toggled, this, [write](bool on) {
         write([on](ostrakel::PlanSettings& s) {
-            s.bailoutSAC = on ? std::optional<double>(Rows::startingRate(s)) : std::nullopt;
+            s.bailoutSAC = on ? std::optional<double>(BailoutRows::startingRate(s)) : std::nullopt;
         });
     });
     column->addWidget(own);
@@ -92,7 +91,7 @@ void BailoutSettingsView::rebuild() {
                 [write](double v) { write([v](ostrakel::PlanSettings& s) { s.bailoutSAC = v; }); });
         column->addWidget(rate);
     } else {
-        auto* note = new QLabel(q(Rows::rateNote(settings)), content_);
+        auto* note = new QLabel(q(BailoutRows::rateNote(settings)), content_);
         note->setObjectName("bailout.sacNote");
         note->setWordWrap(true);
         ResultWidgets::colour(note, ResultWidgets::Colours::orange);
@@ -127,7 +126,7 @@ void BailoutSettingsView::rebuild() {
         auto* form = new QFormLayout();
         auto* level = new QComboBox(content_);
         level->setObjectName("bailout.level");
-        for (const auto& [index, label] : Rows::levelChoices(plan)) {
+        for (const auto& [index, label] : BailoutRows::levelChoices(plan)) {
             level->addItem(q(label), qlonglong(index));
         }
         // A level the plan no longer has marks no choice.
@@ -168,7 +167,7 @@ void BailoutSettingsView::rebuild() {
     auto* lostForm = new QFormLayout();
     auto* lost = new QComboBox(content_);
     lost->setObjectName("bailout.lost");
-    const auto choices = Rows::lostChoices(plan);
+    const auto choices = BailoutRows::lostChoices(plan);
     for (std::size_t i = 0; i < choices.size(); ++i) {
         lost->addItem(q(choices[i].second));
         if (choices[i].first == settings.bailoutLostCylinderId) {

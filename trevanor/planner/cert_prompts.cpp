@@ -2,6 +2,7 @@
 // plan uses typical or the diver's own equipment.
 #include "trevanor/planner/cert_prompts.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cert/cert_confirmations.hpp"
@@ -16,10 +17,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QMessageBox* box(QWidget* parent, const char* name, int title, const QString& message) {
     auto* b = new QMessageBox(parent);

@@ -2,6 +2,7 @@
 
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QComboBox>
 #include <QStandardItemModel>
@@ -11,10 +12,6 @@
 namespace trevanor::CylinderChoices {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QString cylText(std::string_view key) {
     return q(ostrakel::Cylinders::text(key));

@@ -2,6 +2,7 @@
 // plan, the switch between the cave wizard and the classic form, sharing, the glossary.
 #include "trevanor/planner/planner_toolbar.hpp"
 
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/state/store.hpp"
@@ -11,7 +12,6 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QToolButton>
@@ -26,7 +26,9 @@ using Rebuild::q;
 PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     : QWidget(parent), store_(store), name_(new QLineEdit(this)) {
     setObjectName("plan.toolbar");
-    auto* row = new QHBoxLayout(this);
+    // The buttons wrap onto a second line rather than cut their words where the window is
+    // narrow or the language's words are long.
+    auto* row = new FlowLayout(6, 4, this);
     row->setContentsMargins(8, 4, 8, 4);
     name_->setObjectName("plan.toolbar.name");
     name_->setFixedWidth(180);
@@ -58,7 +60,6 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     button("plan.toolbar.share", TextId{1181}, "emblem-shared", [this] { emit shareRequested(); });
     glossary_ = new HelpGlossaryButton(QStringLiteral("plan.glossary"), this);
     row->addWidget(glossary_);
-    row->addStretch(1);
 
     connect(&store_, &Store::techChanged, this, &PlannerToolbar::refresh);
     connect(&store_, &Store::languageChanged, this, &PlannerToolbar::refresh);

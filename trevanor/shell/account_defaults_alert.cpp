@@ -2,6 +2,7 @@
 // device's values to an account that has none.
 #include "trevanor/shell/account_defaults_alert.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 
 #include <QMessageBox>
@@ -9,13 +10,7 @@
 
 namespace trevanor {
 
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 QMessageBox* accountDefaultsAlert(Store& store, QWidget* parent) {
     if (const auto& choice = store.accountDefaultsChoice()) {

@@ -3,6 +3,7 @@
 // account deletion.
 #include "trevanor/shell/account_section.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/device_sign_in.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
@@ -33,10 +34,6 @@ namespace {
 
 QString T(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
-}
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QLabel* caption(const QString& words, const char* id, QWidget* parent, bool secondary = true) {

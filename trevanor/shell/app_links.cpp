@@ -3,18 +3,13 @@
 
 #include "ostrakel/sync/app_update.hpp"
 #include "ostrakel/sync/build_info.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QUrlQuery>
 
 namespace trevanor::AppLinks {
 
-namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 QUrl terms() {
     static const QUrl url(QStringLiteral("https://trevanor.org/terms.html"));

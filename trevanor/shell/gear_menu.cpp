@@ -1,6 +1,7 @@
 // The gear menu of the More page: settings, language, update check and about.
 #include "trevanor/shell/gear_menu.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include "trevanor/platform/url_opener.hpp"
@@ -25,13 +26,7 @@ namespace trevanor {
 
 namespace nav = ostrakel::FourSectionNav;
 
-namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 GearMenuButton::GearMenuButton(Store& store, std::function<void(AppSection)> go, bool isolated,
                                QWidget* parent)

@@ -1,6 +1,7 @@
 // The landing page: the product, the diver's plan defaults, the language and every section.
 #include "trevanor/shell/home_page.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/shell/promo_cards_view.hpp"
 #include "trevanor/shell/sign_in_nudge_card.hpp"
 
@@ -27,10 +28,6 @@ namespace trevanor {
 using ostrakel::TextId;
 
 namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 /// A whole-row button: icon, title and subtitle, chevron.
 QPushButton* homeRow(AppSection section, QWidget* parent) {

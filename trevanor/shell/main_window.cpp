@@ -5,6 +5,7 @@
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/log/import_page.hpp"
@@ -45,6 +46,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -60,13 +62,7 @@ namespace trevanor {
 
 using ostrakel::TextId;
 
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 MainWindow::MainWindow(Setup setup, QWidget* parent)
     : QMainWindow(parent), store_(setup.store), isolated_(setup.isolated),
@@ -117,6 +113,7 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     barLayout->addWidget(back_);
     barLayout->addWidget(pageTitle_, 1);
     detailLayout_->addWidget(bar);
+    buildMessageBar();
     split->addWidget(sidebar_);
     split->addWidget(detail_);
     split->setStretchFactor(1, 1);
@@ -617,47 +614,72 @@ void MainWindow::openLink(const QString& link) {
     store_.open(link.toStdString());
 }
 
-void MainWindow::showNotice() {
-    if (notice_) {
-        notice_->setText(q(store_.message()));
+void MainWindow::buildMessageBar() {
+    bar_ = new QFrame(detail_);
+    bar_->setObjectName(QStringLiteral("alert.bar"));
+    bar_->setFrameShape(QFrame::StyledPanel);
+    bar_->setAutoFillBackground(true);
+    QPalette colours = bar_->palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::AlternateBase));
+    bar_->setPalette(colours);
+    auto* row = new QHBoxLayout(bar_);
+    row->setContentsMargins(12, 6, 12, 6);
+    barText_ = new QLabel(bar_);
+    barText_->setObjectName(QStringLiteral("alert.bar.text"));
+    barText_->setWordWrap(true);
+    barText_->setTextFormat(Qt::PlainText);
+    barUndo_ = new QPushButton(bar_);
+    barUndo_->setObjectName(QStringLiteral("alert.undo.undo"));
+    barOk_ = new QPushButton(QStringLiteral("OK"), bar_);
+    barOk_->setObjectName(QStringLiteral("alert.bar.ok"));
+    row->addWidget(barText_, 1);
+    row->addWidget(barUndo_);
+    row->addWidget(barOk_);
+    connect(barUndo_, &QPushButton::clicked, this, [this] { closeMessageBar(true); });
+    connect(barOk_, &QPushButton::clicked, this, [this] { closeMessageBar(false); });
+    bar_->hide();
+    detailLayout_->addWidget(bar_);
+}
+
+void MainWindow::closeMessageBar(bool undo) {
+    const bool undoable = barUndo_->isVisible() || store_.showUndoMessage();
+    bar_->hide();
+    if (!undoable) {
+        // Notices are read one at a time, the oldest first; the next one follows at once.
+        store_.dismissNotice();
+        if (store_.showMessage()) {
+            showNotice();
+        }
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Trevanor"),
-                                q(store_.message()), QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("alert.notice"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this] { store_.setShowMessage(false); });
-    notice_ = box;
-    box->open();
+    store_.setShowMessage(false);
+    store_.setShowUndoMessage(false);
+    if (undo) {
+        store_.undoPlanChange();
+    } else {
+        store_.dropPlanBeforeChange();
+    }
+}
+
+void MainWindow::showNotice() {
+    // An undoable change says its message once, with its Undo beside it.
+    if (store_.showUndoMessage()) {
+        showUndo();
+        return;
+    }
+    if (store_.notices().empty()) {
+        return;
+    }
+    barText_->setText(q(store_.notices().front()));
+    barUndo_->hide();
+    bar_->show();
 }
 
 void MainWindow::showUndo() {
-    if (undo_) {
-        undo_->setText(q(store_.message()));
-        return;
-    }
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Trevanor"),
-                                q(store_.message()), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("alert.undo"));
-    auto* undoButton =
-        box->addButton(q(ostrakel::I18n::text(TextId{797})), QMessageBox::DestructiveRole);
-    undoButton->setObjectName(QStringLiteral("alert.undo.undo"));
-    auto* ok = box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    ok->setObjectName(QStringLiteral("alert.undo.ok"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box, undoButton] {
-        const bool undo = box->clickedButton() == undoButton;
-        store_.setShowUndoMessage(false);
-        if (undo) {
-            store_.undoPlanChange();
-        } else {
-            store_.dropPlanBeforeChange();
-        }
-    });
-    undo_ = box;
-    box->open();
+    barText_->setText(q(store_.message()));
+    barUndo_->setText(q(ostrakel::I18n::text(TextId{797})));
+    barUndo_->show();
+    bar_->show();
 }
 
 void MainWindow::showAccountSwitch() {

@@ -12,7 +12,9 @@
 #include <functional>
 
 class QButtonGroup;
+class QFrame;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -78,6 +80,9 @@ private:
     void showNavigation();
     QWidget* buildPane(const MacPane& pane);
     QWidget* buildGasSetPage();
+    void buildMessageBar();
+    /// Hides the bar and settles its change: undone, or kept for good.
+    void closeMessageBar(bool undo);
     void showNotice();
     void showUndo();
     /// Shows the first sync conflict, keeps an open sheet on it, or closes it.
@@ -107,8 +112,11 @@ private:
     QWidget* page_ = nullptr;
     MacPane pageShown_;
     bool pageBuilt_ = false;
-    QPointer<QMessageBox> notice_;
-    QPointer<QMessageBox> undo_;
+    /// The one in-window message bar: a notice, or a notice with Undo for an undoable change.
+    QFrame* bar_ = nullptr;
+    QLabel* barText_ = nullptr;
+    QPushButton* barUndo_ = nullptr;
+    QPushButton* barOk_ = nullptr;
     QPointer<QDialog> accountSwitch_;
     QPointer<QMessageBox> accountDefaults_;
     QPointer<QWidget> settings_;

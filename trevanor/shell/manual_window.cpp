@@ -1,6 +1,7 @@
 // The manual reader: chapters by section with search, a page per chapter, the PDF copy.
 #include "trevanor/shell/manual_window.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/shell/centred_column.hpp"
@@ -31,10 +32,6 @@ namespace trevanor {
 namespace mt = ostrakel::ManualText;
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string language() {
     return ostrakel::I18n::language();

@@ -1,6 +1,7 @@
 // The More pane: rows to every screen without a place of its own, and the common data page.
 #include "trevanor/shell/more_page.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include "trevanor/shell/centred_column.hpp"
@@ -29,10 +30,6 @@ using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QPushButton* fourRow(const QString& title, const QString& sub, const char* icon, const char* id,
                      bool primary, QWidget* parent) {

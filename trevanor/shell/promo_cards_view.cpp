@@ -1,6 +1,7 @@
 // The partner cards.
 #include "trevanor/shell/promo_cards_view.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -15,10 +16,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLabel* line(const QString& words, double scale, bool bold, QWidget* parent) {
     auto* label = new QLabel(words, parent);

@@ -1,6 +1,7 @@
 // The page of a section or pane whose screen belongs to a later part of the application.
 #include "trevanor/shell/section_page.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
 #include <QIcon>
@@ -9,13 +10,7 @@
 
 namespace trevanor {
 
-namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 SectionPage::SectionPage(AppSection section, QWidget* parent) : QWidget(parent) {
     build(q(sectionId(section)), q(sectionIcon(section)), q(sectionTitle(section)),

@@ -18,10 +18,19 @@ class SessionLock {
 public:
     static constexpr const char* fileName = ".session.lock";
 
-    enum class Outcome { held, folderFailed, busy };
+    enum class Outcome {
+        held,         ///< the lock is ours and the folder can be written
+        readOnly,     ///< the folder cannot be written; the lock is ours where a lock file was
+        folderFailed, ///< the folder cannot be created
+        busy,         ///< another process holds the lock
+        notAFile,     ///< something else than a plain file stands under the lock's name
+        failed,       ///< the lock file cannot be opened or locked for another reason
+    };
 
-    /// Creates the folder (and its parents), then locks the file without waiting. `reason`
-    /// receives the system's text when the folder cannot be created.
+    /// Creates the folder (and its parents), then locks the file without waiting. The lock
+    /// file is never followed through a link nor taken when it is no plain file, so nothing
+    /// is created outside the folder. `reason` receives the system's text for every outcome but
+    /// `held` and `busy`.
     static SessionLock take(const std::filesystem::path& dir);
 
     SessionLock(SessionLock&& other) noexcept;
@@ -59,11 +68,14 @@ struct SessionRequest {
 struct Session {
     std::unique_ptr<SessionLock> lock;
     std::unique_ptr<SingleInstance> listener;
+    /// The folder cannot be written: the application opens it read-only, with this text.
+    std::optional<std::string> readOnlyNotice;
 };
 
 /// Takes the data folder for this process. Gives the exit status to end with instead when a
-/// running copy took the request (0) or when the folder cannot be created or is locked by
-/// another process (1, after the alert).
+/// running copy took the request (0), or (1, after the alert naming the folder and the cause)
+/// when the folder cannot be created, is locked by another process or its lock file cannot be
+/// used. A folder that cannot be written is taken read-only (`readOnlyNotice`).
 std::optional<int> acquireSession(const SessionRequest& request, Session& session);
 
 /// Whether start-up looks for a running copy: always, but for a normal build pointed at its

@@ -1,6 +1,7 @@
 // The notice asking to accept the current terms of use, and the page with the full terms.
 #include "trevanor/shell/terms_plate.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/app_links.hpp"
 #include "trevanor/shell/centred_column.hpp"
@@ -23,13 +24,7 @@ namespace trevanor {
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
 
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 bool TermsPlate::wanted(const ostrakel::Settings& defaults) {
     if (defaults.boolValue(laterKey).value_or(false)) {

@@ -7,9 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace trevanor {
 
@@ -38,18 +43,114 @@ fs::path Defaults::configFolder() {
 
 Defaults::Defaults(fs::path folder)
     : file_(std::move(folder) / fileName), values_(std::make_unique<json>(json::object())) {
+    std::optional<std::string> bytes;
     try {
-        if (const auto bytes = ostrakel::AtomicFile::read(file_, maxFileBytes)) {
-            auto parsed = ostrakel::parseJson(*bytes, {32, maxFileBytes});
-            if (parsed.is_object()) {
-                *values_ = std::move(parsed);
-            } else {
-                damaged_ = true;
-            }
+        bytes = ostrakel::AtomicFile::read(file_, maxFileBytes);
+    } catch (const ostrakel::FileError& error) {
+        Damage damage;
+        std::error_code ignored;
+        const auto type = fs::symlink_status(file_, ignored).type();
+        if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+            damage.cause = Damage::Cause::notAFile;
+            damage.type = type;
+        } else {
+            damage.cause = Damage::Cause::unreadable;
+            damage.error = error.code() != 0 ? error.code() : EFBIG;
         }
-    } catch (const ostrakel::Error&) {
-        damaged_ = true;
+        damage_ = damage;
+        // A file too large or unreadable is moved aside whole, never written over.
+        unmoved_ = damage.cause == Damage::Cause::unreadable && !moveDamagedAside();
+        return;
     }
+    if (!bytes) {
+        return;
+    }
+    try {
+        auto parsed = ostrakel::parseJson(*bytes, {32, maxFileBytes});
+        if (parsed.is_object()) {
+            *values_ = std::move(parsed);
+            return;
+        }
+    } catch (const ostrakel::JsonReadError&) {
+    }
+    damage_ = Damage{};
+    // Kept before anything may replace it: a second damage must not take the first away.
+    if (!keepDamaged(*bytes)) {
+        unkept_ = std::move(bytes);
+    }
+}
+
+std::vector<std::pair<fs::file_time_type, fs::path>> Defaults::damagedCopies() const {
+    const std::string prefix = std::string(fileName) + ".damaged";
+    std::error_code error;
+    std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path(), error)) {
+        if (entry.path().filename().string().starts_with(prefix) && entry.is_regular_file(error)) {
+            copies.emplace_back(entry.last_write_time(error), entry.path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+fs::path Defaults::freshCopyName() const {
+    const std::string stem = std::string(fileName) + ".damaged-" +
+                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count());
+    const fs::path folder = file_.parent_path();
+    std::error_code error;
+    fs::path copy = folder / stem;
+    for (int n = 2; fs::exists(fs::symlink_status(copy, error)); ++n) {
+        copy = folder / (stem + "-" + std::to_string(n));
+    }
+    return copy;
+}
+
+void Defaults::pruneCopies(const fs::path& newest) const {
+    auto copies = damagedCopies();
+    std::erase_if(copies, [&newest](const auto& copy) { return copy.second == newest; });
+    std::error_code error;
+    while (copies.size() + 1 > damagedCopiesKept) {
+        fs::remove(copies.front().second, error);
+        copies.erase(copies.begin());
+    }
+}
+
+bool Defaults::keepDamaged(const std::string& bytes) {
+    for (const auto& [time, path] : damagedCopies()) {
+        try {
+            if (ostrakel::AtomicFile::read(path, maxFileBytes) == bytes) {
+                damage_->copy = path;
+                return true;
+            }
+        } catch (const ostrakel::FileError&) {
+        }
+    }
+    const fs::path copy = freshCopyName();
+    try {
+        ostrakel::AtomicFile::write(copy, bytes);
+    } catch (const ostrakel::FileError& failure) {
+        damage_->error = failure.code();
+        return false;
+    }
+    damage_->copy = copy;
+    damage_->error = 0;
+    pruneCopies(copy);
+    return true;
+}
+
+bool Defaults::moveDamagedAside() {
+    const fs::path copy = freshCopyName();
+    std::error_code error;
+    fs::rename(file_, copy, error);
+    if (error) {
+        // Gone meanwhile: nothing left to keep.
+        return fs::symlink_status(file_, error).type() == fs::file_type::not_found;
+    }
+    damage_->copy = copy;
+    pruneCopies(copy);
+    return true;
 }
 
 Defaults::~Defaults() = default;
@@ -170,11 +271,17 @@ void Defaults::write() {
         std::error_code ignored;
         fs::create_directories(file_.parent_path(), ignored);
         fs::permissions(file_.parent_path(), fs::perms::owner_all, ignored);
-        if (damaged_) {
-            fs::path aside = file_;
-            aside += ".damaged";
-            fs::rename(file_, aside, ignored);
-            damaged_ = false;
+        if (unmoved_) {
+            if (!moveDamagedAside()) {
+                return;
+            }
+            unmoved_ = false;
+        }
+        if (unkept_) {
+            if (!keepDamaged(*unkept_)) {
+                return; // the damaged file stays until its content is kept elsewhere
+            }
+            unkept_.reset();
         }
         ostrakel::AtomicFile::write(file_, values_->dump(2));
     } catch (const ostrakel::Error&) {

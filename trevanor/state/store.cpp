@@ -1,11 +1,13 @@
 // The application state: construction, the message channel and the plain published fields.
 #include "trevanor/state/store.hpp"
 
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/sites/site_maps.hpp"
+#include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -14,6 +16,7 @@
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace trevanor {
@@ -30,6 +33,8 @@ std::string describe(const std::exception_ptr& error) {
         if (error) {
             std::rethrow_exception(error);
         }
+    } catch (const ostrakel::FileStoreError& e) {
+        return e.localizedDescription(); // its `what` is for a log, in English
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
@@ -41,9 +46,15 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     calcPool_.setMaxThreadCount(calcThreads);
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
+    guided_ = std::make_unique<StoreGuided>(*this);
 
     readUserDefaults();
-    storage_ = std::make_unique<ostrakel::JSONFileStore>(dir_);
+    readOnly_ = setup.readOnly;
+    storage_ = std::make_unique<ostrakel::JSONFileStore>(
+        dir_, ostrakel::Date::now, ostrakel::JSONFileStore::dataFolderSyncedLists(),
+        readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
+                  : ostrakel::JSONFileStore::Access::readWrite);
+    startLoadProgress(std::move(setup.loadProgress));
     loadTrips();
     auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
@@ -54,6 +65,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
+    endLoadProgress();
     installCertBridge();
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
@@ -65,9 +77,9 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     recompute();
     recomputeRec();
     stampStorage();
-    showStartupIssues();
+    showStartupIssues(setup.startNotices);
     const auto account = sync_->account();
-    if (!isolated_ && account.isSignedIn() && account.syncOnLaunch &&
+    if (!isolated_ && !readOnly_ && account.isSignedIn() && account.syncOnLaunch &&
         !env_.value("TREVANOR_NO_SYNC")) {
         // After the constructor returns: the start-up never waits for the network.
         QTimer::singleShot(0, this, [this] { syncNow(true); });
@@ -83,6 +95,8 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
 }
 
 Store::~Store() {
+    // The guided planner file was written with every change before its writes were gathered.
+    guided_->flush();
     saveTimer_.stop();
     garminTimer_.stop();
     netStop_.request_stop();
@@ -156,9 +170,22 @@ void Store::announce(std::initializer_list<Field> fields) {
     }
 }
 
+/// Messages waiting at most; a burst beyond it is not worth reading one by one.
+constexpr std::size_t maxNotices = 16;
+
 void Store::setShowMessage(bool shown) {
     showMessage_ = shown;
+    if (!shown) {
+        notices_.clear();
+    }
     publish(Field::showMessage);
+}
+
+void Store::dismissNotice() {
+    if (!notices_.empty()) {
+        notices_.pop_front();
+    }
+    setShowMessage(!notices_.empty());
 }
 
 void Store::setShowUndoMessage(bool shown) {
@@ -167,6 +194,10 @@ void Store::setShowUndoMessage(bool shown) {
 }
 
 void Store::say(std::string text) {
+    if (notices_.size() < maxNotices &&
+        std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
+        notices_.push_back(text);
+    }
     message_ = std::move(text);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});

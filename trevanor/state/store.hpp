@@ -13,8 +13,7 @@ namespace trevanor {
 /// change hooks keep the plan consistent, save later and recalculate off the main thread.
 /// Every setter announces each assignment (`changed`, and the field's own signal where there
 /// is one), even of an equal value; only `setUnits` of the current system does nothing.
-/// Operations report through the message channel (`message`, then `showMessage`) and never
-/// throw.
+/// Operations report through the message channel (`message`, then `showMessage`) and never throw.
 class Store : public QObject, private StoreData {
     Q_OBJECT
 public:
@@ -41,8 +40,10 @@ public:
     ostrakel::Settings& defaults() { return defaults_; }
     /// Writes "current.json", "rec.json", the ten record files and the unit setting; every
     /// write is tried. On a failure shows catalogue text 2 with the first failure and gives
-    /// false. Cancels a pending late save.
+    /// false. Cancels a pending late save. Writes nothing (false, no message) while read-only.
     bool persist();
+    /// The data folder was opened read-only: nothing is saved and nothing synced.
+    bool readOnly() const { return readOnly_; }
     /// `persist` 0.8 s after the last call.
     void persistLater();
     /// A late save is waiting.
@@ -50,12 +51,20 @@ public:
 
     // --- Message channel ------------------------------------------------------------------------
 
+    /// The latest message.
     const std::string& message() const { return message_; }
     bool showMessage() const { return showMessage_; }
     bool showUndoMessage() const { return showUndoMessage_; }
+    /// False also forgets the messages not yet read.
     void setShowMessage(bool shown);
     void setShowUndoMessage(bool shown);
-    /// `message` = text, then `showMessage` = true.
+    /// Messages not yet read, oldest first: each waits for the one before it, so that none
+    /// replaces another before it was seen. The start-up message comes first.
+    const std::deque<std::string>& notices() const { return notices_; }
+    /// The first notice was read: the next one is shown, or `showMessage` becomes false.
+    void dismissNotice();
+    /// `message` = text, then `showMessage` = true; the text waits behind the notices not yet
+    /// read, unless it is one of them already.
     void say(std::string text);
     /// `say` with the undo offer for `planBeforeChange`.
     void sayWithUndo(std::string text);
@@ -346,8 +355,7 @@ public:
     std::int64_t focusInputsRequest() const { return focusInputsRequest_; }
     void setFocusInputsRequest(std::int64_t count);
 
-    // --- Account server (store_sync.cpp)
-    // ----------------------------------------------------------
+    // --- Account server (store_sync.cpp) ---------------------------------------------------------
 
     ostrakel::SyncClient& sync() { return *sync_; }
     /// The published copy of the client's account.
@@ -619,30 +627,8 @@ public:
     /// when the entry is not valid, catalogue text 558 once saved.
     void addVizuLogFromPlan();
 
-    // --- Guided planner bridge (store_guided.cpp) ----------------------------------------------
-
-    /// Made on first use and kept; its changes come as `duzeduridChanged`.
-    ostrakel::DuzeduridViewModel& duzedurid();
-    const auto& duzeduridFullForm() const { return duzeduridFullForm_; }
-    /// Refused (text 15) when not valid; taken back out of the log when it cannot be saved.
-    bool addLogFromDuzedurid(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& tree);
-    void openDuzeduridFullForm(ostrakel::ProvMode mode);
-    void closeDuzeduridFullForm();
-    void finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
-                          std::optional<ostrakel::ProvMode> mode,
-                          const ostrakel::OnboardingReviewResult* review = nullptr);
-    using GearRef = ostrakel::DuzeduridGear::Ref;
-    std::string gearTitle(const GearRef& ref) const;
-    std::vector<ostrakel::PlanInput> changeGearPressure(const GearRef& ref, double bar);
-    std::vector<ostrakel::PlanInput> plansAffectedBy(const GearRef& ref, double bar) const;
-    std::vector<ostrakel::PlanInput> recalcPlansWithGear(const GearRef& ref, double bar,
-                                                         const std::vector<ostrakel::Uuid>& ids);
-    /// Rates on the 0.5 L/min grid within 5 to 50; equal ones write nothing.
-    void applySac(double bottom, double deco);
-    std::optional<std::pair<double, double>> sacFromLog(ostrakel::Date now) const;
-    ostrakel::DuzeduridContext duzeduridContext();
-    /// Refuses a profile that is not valid; keeps the stored plan defaults and computer.
-    void saveProfile(ostrakel::DiverProfile profile);
+    StoreGuided& guided() { return *guided_; }        ///< the guided planner's bridge
+    void saveProfile(ostrakel::DiverProfile profile); ///< refused when not valid
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -908,8 +894,6 @@ signals:
     void promosChanged();
     /// After every assignment of a published field.
     void changed(trevanor::Store::Field field);
-    /// After every announcement of the guided model (an `ostrakel::DuzeduridField`).
-    void duzeduridChanged(int field);
     /// After `tech` was stored, before its change hook runs.
     void techChanged(const ostrakel::PlanInput& old);
     void resultChanged();
@@ -927,6 +911,7 @@ signals:
     void gasSetChanged();
 
 private:
+    friend class StoreGuided;
     /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
     /// be stored, text 558 once saved.
     void logAtTop(const ostrakel::DiveLogEntry& entry);
@@ -937,7 +922,10 @@ private:
     void loadRecordFiles();
     void readUserDefaults();
     void stampStorage();
-    void showStartupIssues();
+    void showStartupIssues(const std::vector<std::string>& shellNotices);
+    void startLoadProgress(std::function<void(std::uintmax_t, std::uintmax_t)> progress);
+    void advanceLoadProgress(std::string_view file);
+    void endLoadProgress();
 
     void techHook(const ostrakel::PlanInput& old);
     /// `setTech` with `gasSetInternal_` raised for the write.

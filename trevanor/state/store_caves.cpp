@@ -31,7 +31,6 @@ using ostrakel::VizuProfile;
 constexpr int unreadableFileText = 626;
 constexpr int surveyTooLargeText = 1754;
 constexpr int surveyUnreadableText = 1755;
-constexpr int surveySummaryText = 1908;
 
 /// Survey files are read whole; anything larger is refused before it is read.
 constexpr std::uintmax_t maxSurveyBytes = 2'000'000;
@@ -160,9 +159,7 @@ void Store::finishSurveyImport(const std::string& fileName, const SurveyParse& p
     }
     const VizuProfile profile =
         ostrakel::VizuProfileUI::attach(*result.profile, site ? &*site : nullptr);
-    const std::string summary =
-        ostrakel::I18n::text(surveySummaryText, static_cast<std::int64_t>(profile.stations.size()),
-                             result.shots, result.skipped);
+    const std::string summary = ostrakel::VizuSurvey::importMessage(result);
     if (ostrakel::VizuFix181::isOn(defaults_) && onDuplicate) {
         if (auto existing = ostrakel::VizuFix181::duplicate(profile, vizuProfiles_)) {
             onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary});

@@ -27,7 +27,6 @@
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
-#include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
@@ -54,6 +53,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -70,15 +70,6 @@
 #include <vector>
 
 namespace ostrakel {
-class DuzeduridViewModel;
-struct DuzeduridContext;
-struct DuzeduridRun;
-struct ModeTree;
-struct OnboardingAnswers;
-struct OnboardingReviewResult;
-namespace DuzeduridGear {
-struct Ref;
-}
 struct DiveSite;
 class PlaceHttp;
 struct PlaceServices;
@@ -100,6 +91,7 @@ struct DiveLogEntry;
 
 namespace trevanor {
 
+class StoreGuided;
 class TripUI;
 class PhotoRetraceRun;
 
@@ -136,6 +128,14 @@ struct StoreSetup {
     std::optional<ostrakel::GarminServices> garminServices{};
     /// How map tiles are fetched; over `http` (refused while isolated) when not given.
     ostrakel::OSMTileCache::Fetch tileFetch{};
+    /// The folder cannot be written: everything is read, nothing is saved or synced.
+    bool readOnly = false;
+    /// Texts of the shell about this start (a read-only folder, reset settings), shown before
+    /// the load problems of the data folder in the first message.
+    std::vector<std::string> startNotices{};
+    /// Told after each file read at start-up: the bytes of the data files read so far and in
+    /// all; the window may draw meanwhile.
+    std::function<void(std::uintmax_t done, std::uintmax_t total)> loadProgress{};
 };
 
 /// The members of `Store`, in the order they are made and (in reverse) destroyed.
@@ -262,6 +262,13 @@ struct StoreData {
     Results recResults_;
     bool showMessage_ = false;
     std::string message_;
+    /// Messages not read yet, oldest first; the window shows the first until it is dismissed.
+    std::deque<std::string> notices_;
+    bool readOnly_ = false;
+    // Start-up progress: bytes of the data files read, of all.
+    std::function<void(std::uintmax_t, std::uintmax_t)> loadProgress_;
+    std::uintmax_t loadDone_ = 0;
+    std::uintmax_t loadTotal_ = 0;
     bool showUndoMessage_ = false;
     std::optional<ostrakel::PlanInput> planBeforeChange_;
     // Planner runs.
@@ -291,10 +298,7 @@ struct StoreData {
     TripUI* tripUI_ = nullptr;
     std::optional<ostrakel::DeepLink> pendingLink_;
     std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
-    // Guided planner: its model, the saved plans as it last saw them, the plan open in the form.
-    std::shared_ptr<ostrakel::DuzeduridViewModel> duzedurid_;
-    mutable std::shared_ptr<const std::vector<ostrakel::PlanInput>> savedSnapshot_;
-    std::optional<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>> duzeduridFullForm_;
+    std::unique_ptr<StoreGuided> guided_;
 };
 
 } // namespace trevanor

@@ -13,6 +13,9 @@ namespace trevanor {
 
 bool Store::persist() {
     saveTimer_.stop();
+    if (readOnly_) {
+        return false; // the start-up message said so; nothing can be written
+    }
     std::exception_ptr first;
     const auto attempt = [&first](auto&& write) {
         try {

@@ -4,6 +4,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "trevanor/atlas/atlas_route_sample.hpp"
+#include "trevanor/texts/startup_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/edit/vizu_draft_list.hpp"
@@ -31,6 +32,27 @@ using ostrakel::PlanInput;
 
 /// A plan file named by the launch environment is a single record.
 constexpr std::uintmax_t maxPlanFileBytes = 16u * 1024u * 1024u;
+
+constexpr std::string_view currentFile = "current.json";
+
+/// The files read at start-up, whose sizes make the progress of the start.
+std::vector<std::string_view> startupFiles() {
+    using ostrakel::RecordSnapshot;
+    return {ostrakel::VizuDraftList::file,
+            currentFile,
+            "rec.json",
+            RecordSnapshot::equipmentFile,
+            "plandefaults.json",
+            RecordSnapshot::plansFile,
+            RecordSnapshot::logFile,
+            RecordSnapshot::diveProfilesFile,
+            RecordSnapshot::vizuProfilesFile,
+            RecordSnapshot::certificationsFile,
+            RecordSnapshot::sitesFile,
+            RecordSnapshot::centersFile,
+            RecordSnapshot::profileFile,
+            RecordSnapshot::insuranceFile};
+}
 
 bool isCaveDraft(const PlanInput& plan) {
     return plan.vizu.has_value() && ostrakel::isEditableDraft(plan);
@@ -116,6 +138,7 @@ void Store::loadVizuDrafts() {
         legacy =
             store.load<PlanInput>(ostrakel::VizuDraftList::legacyFile, std::nullopt, isCaveDraft);
     }
+    advanceLoadProgress(ostrakel::VizuDraftList::file);
     auto drafts = ostrakel::VizuDraftList::migrated(list, legacy);
     if (!list && !drafts.empty()) {
         try {
@@ -132,9 +155,10 @@ void Store::loadVizuDrafts() {
 
 void Store::loadStartingPlan() {
     const auto stored =
-        storage_->load<PlanInput>("current.json", std::nullopt, [](const PlanInput& plan) {
+        storage_->load<PlanInput>(currentFile, std::nullopt, [](const PlanInput& plan) {
             return ostrakel::isEditableDraft(plan);
         });
+    advanceLoadProgress(currentFile);
     PlanInput plan = stored.value_or(PlanInput::sampleTech());
     if (const auto sample = env_.value("TREVANOR_SAMPLE")) {
         if (auto chosen = sampleFromEnvironment(*sample, env_)) {
@@ -145,6 +169,8 @@ void Store::loadStartingPlan() {
         templatePlan_ = std::make_pair(plan.id, plan.cylinders);
     }
     tech_ = upgraded(plan.withMinimumSwitchTime());
+    // A damaged plan file is replaced only by a plan the diver changed, never by the sample.
+    storage_->standIn(currentFile, tech_);
 }
 
 void Store::loadRecordFiles() {
@@ -157,58 +183,74 @@ void Store::loadRecordFiles() {
                .load<RecState>("rec.json", rec_,
                                [](const RecState& state) { return isAcceptable(state); })
                .value_or(rec_);
+    advanceLoadProgress("rec.json");
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
+    advanceLoadProgress(RecordSnapshot::equipmentFile);
     planDefaults_ = store
                         .load<ostrakel::PlanDefaults>(
                             "plandefaults.json", std::nullopt,
                             [](const ostrakel::PlanDefaults& d) { return d.isValid(); })
                         .value_or(ostrakel::PlanDefaults{});
+    advanceLoadProgress("plandefaults.json");
     auto plans = store
                      .load<std::vector<PlanInput>>(
                          RecordSnapshot::plansFile, std::nullopt,
                          [](const PlanInput& plan) { return ostrakel::isEditableDraft(plan); })
                      .value_or(std::vector<PlanInput>{});
+    advanceLoadProgress(RecordSnapshot::plansFile);
     for (auto& plan : plans) {
         plan = upgraded(plan);
     }
+    // Plans recovered from a damaged file are saved over it only once the diver changed them.
+    store.standIn(RecordSnapshot::plansFile, plans);
     saved_ = std::move(plans);
     const auto held = store.heldRecords(RecordSnapshot::plansFile);
     damagedPlans_ = ostrakel::DamagedPlanRecord::of(held);
     log_ = store.load<std::vector<RecordSnapshot::LogEntry>>(RecordSnapshot::logFile)
                .value_or(std::vector<RecordSnapshot::LogEntry>{});
+    advanceLoadProgress(RecordSnapshot::logFile);
     diveProfiles_ =
         store.load<std::vector<RecordSnapshot::DiveProfile>>(RecordSnapshot::diveProfilesFile)
             .value_or(std::vector<RecordSnapshot::DiveProfile>{});
+    advanceLoadProgress(RecordSnapshot::diveProfilesFile);
     vizuProfiles_ =
         store
             .load<std::vector<ostrakel::VizuProfile>>(
                 RecordSnapshot::vizuProfilesFile, std::nullopt,
                 [](const ostrakel::VizuProfile& profile) { return !profile.validationError(); })
             .value_or(std::vector<ostrakel::VizuProfile>{});
+    advanceLoadProgress(RecordSnapshot::vizuProfilesFile);
     certifications_ =
         store.load<std::vector<RecordSnapshot::Certification>>(RecordSnapshot::certificationsFile)
             .value_or(std::vector<RecordSnapshot::Certification>{});
+    advanceLoadProgress(RecordSnapshot::certificationsFile);
     sites_ = store.load<std::vector<RecordSnapshot::Site>>(RecordSnapshot::sitesFile)
                  .value_or(std::vector<RecordSnapshot::Site>{});
+    advanceLoadProgress(RecordSnapshot::sitesFile);
     // Sync and the map address a site by its identifier, so only its first copy may stay.
     std::set<std::string> siteIds;
     std::erase_if(sites_, [&siteIds](const RecordSnapshot::Site& site) {
         return !siteIds.insert(site.id()).second;
     });
+    store.standIn(RecordSnapshot::sitesFile, sites_);
     centers_ = store.load<std::vector<RecordSnapshot::Center>>(RecordSnapshot::centersFile)
                    .value_or(std::vector<RecordSnapshot::Center>{});
+    advanceLoadProgress(RecordSnapshot::centersFile);
     profile_ = store
                    .load<RecordSnapshot::Profile>(
                        RecordSnapshot::profileFile, std::nullopt,
                        [](const RecordSnapshot::Profile& profile) { return profile.isValid(); })
                    .value_or(RecordSnapshot::Profile{});
+    store.standIn(RecordSnapshot::profileFile, profile_);
+    advanceLoadProgress(RecordSnapshot::profileFile);
     insurance_ =
         store
             .load<std::vector<RecordSnapshot::InsurancePolicy>>(
                 RecordSnapshot::insuranceFile, std::nullopt,
                 [](const RecordSnapshot::InsurancePolicy& policy) { return policy.isValid(); })
             .value_or(std::vector<RecordSnapshot::InsurancePolicy>{});
+    advanceLoadProgress(RecordSnapshot::insuranceFile);
 }
 
 void Store::stampStorage() {
@@ -220,10 +262,22 @@ void Store::stampStorage() {
     }
 }
 
-void Store::showStartupIssues() {
-    auto issues = storage_->issues();
+void Store::showStartupIssues(const std::vector<std::string>& shellNotices) {
+    auto issues = shellNotices;
+    for (auto& issue : storage_->issues()) {
+        issues.push_back(std::move(issue));
+    }
     for (auto& issue : tripBook().issues()) {
         issues.push_back(std::move(issue));
+    }
+    // The plan open in the planner is what the diver meets first: say what happened to it in
+    // its own words, not as a file name.
+    if (const auto load = storage_->lastLoad(currentFile);
+        load && load->outcome == ostrakel::JSONFileStore::LoadOutcome::restored) {
+        const auto generic =
+            ostrakel::I18n::text(ostrakel::StoreText::restored, currentFile, load->copy);
+        std::replace(issues.begin(), issues.end(), generic,
+                     ostrakel::I18n::text(StartupText::currentRestored, load->copy));
     }
     if (issues.empty()) {
         return;
@@ -231,12 +285,48 @@ void Store::showStartupIssues() {
     std::string text;
     for (const auto& issue : issues) {
         if (!text.empty()) {
-            text += '\n';
+            text += "\n\n";
         }
         text += issue;
     }
+    // First in line: a message raised while loading waits behind it.
+    notices_.push_front(text);
     message_ = std::move(text);
     showMessage_ = true;
+}
+
+void Store::startLoadProgress(std::function<void(std::uintmax_t, std::uintmax_t)> progress) {
+    if (!progress) {
+        return;
+    }
+    loadProgress_ = std::move(progress);
+    loadTotal_ = 0;
+    for (const auto& name : startupFiles()) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(dir_ / name, error);
+        loadTotal_ += error ? 0 : size;
+    }
+    storage_->setReadProgress([this](std::uintmax_t within) {
+        loadProgress_(std::min(loadDone_ + within, loadTotal_), loadTotal_);
+    });
+}
+
+void Store::advanceLoadProgress(std::string_view file) {
+    if (!loadProgress_) {
+        return;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dir_ / file, error);
+    loadDone_ = std::min(loadDone_ + (error ? 0 : size), loadTotal_);
+    loadProgress_(loadDone_, loadTotal_);
+}
+
+void Store::endLoadProgress() {
+    if (loadProgress_) {
+        storage_->setReadProgress({});
+        loadProgress_(loadTotal_, loadTotal_);
+        loadProgress_ = {};
+    }
 }
 
 } // namespace trevanor

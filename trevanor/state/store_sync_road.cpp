@@ -164,6 +164,9 @@ bool Store::autoSyncAllowed() const {
 void Store::watchSyncedData() {
     loadSyncTables();
     disconnect(autoSyncWatch_);
+    if (readOnly_) {
+        return; // what a sync pulls could not be kept
+    }
     // Cave profiles are synced but not watched: their edits reach the server with the next sync.
     autoSyncWatch_ = connect(this, &Store::changed, this, [this](Field field) {
         switch (field) {
@@ -190,6 +193,9 @@ void Store::watchSyncedData() {
 }
 
 void Store::appBecameActive() {
+    if (readOnly_) {
+        return;
+    }
     autoSync().foreground();
     QTimer::singleShot(0, this, [this] { autoImportGarmin(false); });
 }

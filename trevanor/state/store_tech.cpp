@@ -1,9 +1,8 @@
 // The technical plan: its change hook, recalculation, opening, saving and undo.
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/guided/plan_codes.hpp"
-
 #include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
@@ -15,7 +14,6 @@
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_handed.hpp"
-#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -211,16 +209,7 @@ void Store::saveCurrent() {
             return;
         }
     }
-    // A guided plan opened in the form keeps its guided title with its new depth and time.
-    if (duzeduridFullForm_ && tech_.name == duzeduridFullForm_->second.name) {
-        if (auto title = ostrakel::PlanCodes::retitled(tech_.name, tech_);
-            title && *title != tech_.name) {
-            auto plan = tech_;
-            plan.name = *title;
-            setTech(std::move(plan));
-            duzeduridFullForm_->second.name = std::move(*title);
-        }
-    }
+    guided_->retitleBeforeSave();
     auto copy = tech_;
     copy.savedAt = ostrakel::Date::now();
     auto plans = saved_;
@@ -276,7 +265,7 @@ void Store::markTemplate() {
 
 void Store::setSaved(std::vector<PlanInput> plans) {
     saved_ = std::move(plans);
-    savedSnapshot_.reset();
+    guided_->savedChanged();
     publish(Field::saved);
     emit savedChanged();
     bool sealedAny = false;

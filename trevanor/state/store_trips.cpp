@@ -4,7 +4,7 @@
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/divelog/after_dive_judge.hpp"
+#include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
@@ -32,9 +32,12 @@ std::optional<double> numberOf(const ostrakel::AnyJSON& record, std::string_view
 
 void Store::loadTrips() {
     // The book copies the site photos into its own store the first time it meets them.
-    sitePhotos_ = std::make_unique<ostrakel::SitePhotoStore>(dir_ / "sitephotos");
+    const auto access = readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
+                                  : ostrakel::JSONFileStore::Access::readWrite;
+    sitePhotos_ = std::make_unique<ostrakel::SitePhotoStore>(dir_ / "sitephotos",
+                                                             ostrakel::Date::now, access);
     tripBook_ = std::make_unique<ostrakel::TripBook>(dir_, ostrakel::Date::now, &defaults_,
-                                                     sitePhotos_.get());
+                                                     sitePhotos_.get(), access);
     tripBook_->setOnChange([this] { publish(Field::trips); });
     seenPhotoRecords_ = tripBook_->photoRecords();
     tripBook_->setOnPhotoChange([this] { publish(Field::tripPhotos); });

@@ -4,9 +4,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
-#include "ostrakel/cave/team/vizu_max.hpp"
-#include "ostrakel/cave/timeline/vizu_through.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCoreApplication>
@@ -24,8 +22,7 @@ constexpr std::size_t vizuCacheSize = 12;
 } // namespace
 
 ostrakel::Vizu::EngineHooks vizuEngineHooks() {
-    return ostrakel::VizuMax::withAnalysis(
-        ostrakel::VizuRockBottom::withSearch(ostrakel::VizuThrough::withPlanner()));
+    return ostrakel::VizuFullEngine::hooks();
 }
 
 VizuKey Store::vizuKey(const ostrakel::PlanInput& plan) {

@@ -2,6 +2,7 @@
 // account's photo storage use.
 #include "trevanor/trips/photo_sync_settings.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/model/environment.hpp"
@@ -33,9 +34,7 @@ QLabel* caption(const char* id, QWidget* parent, bool secondary = true) {
     return label;
 }
 
-QString text(ostrakel::TextId id) {
-    return QString::fromStdString(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 } // namespace
 

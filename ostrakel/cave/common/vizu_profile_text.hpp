@@ -7,7 +7,8 @@
 namespace ostrakel::VizuProfileText {
 
 /// The main block runs without gaps from `base` to `base + count - 1`; seven more, 2885 to 2891,
-/// lie outside it. Numbers never move. Argument notes name what the callers pass, in order.
+/// and the survey import's notes from 12470 lie outside it. Numbers never move. Argument notes name
+/// what the callers pass, in order.
 inline constexpr int base = 1749;
 inline constexpr int count = 233;
 
@@ -304,5 +305,10 @@ inline constexpr TextId depthConfirmZero{2888};
 inline constexpr TextId depthClear{2889};
 inline constexpr TextId statsDepthUnknown{2890}; ///< {0} stations, {1} length
 inline constexpr TextId statsDepthPartial{2891}; ///< {0} stations, {1} length, {2} greatest depth
+
+// Survey import notes.
+/// {0} shots, {1} parts of the network that join neither the entrance nor a fixed station
+inline constexpr TextId leftOut{12470};
+inline constexpr TextId errWallsProject{12471}; ///< {0} the survey files the project names
 
 } // namespace ostrakel::VizuProfileText

@@ -54,6 +54,7 @@ void setGivenDepth(VizuPoint& point, std::optional<double> depthM) {
     if (depthM && std::isfinite(*depthM)) {
         point.depthM = std::max(roundTenthAway(*depthM), 0.0);
         point.depthKnown = true;
+        point.depthAssumed = false;
     } else {
         point.depthM = 0;
         point.depthKnown = false;
@@ -202,16 +203,25 @@ PlanInput addPoint(const PlanInput& input) {
     VizuPlan cave = *input.vizu;
     const std::size_t n = cave.points.size();
     const VizuPoint& last = cave.points[n - 1];
+    const VizuPoint& before = cave.points[n - 2];
+    const double distanceM = roundHalfAway((before.distanceM + last.distanceM) * 0.5);
+    // A point of unknown depth would stop the calculation and be drawn at the surface: it
+    // takes the depth between its neighbours, marked as assumed, until the diver enters one.
+    const bool known = before.depthKnown && last.depthKnown;
+    const double span = last.distanceM - before.distanceM;
+    const double share = span > 0 ? (distanceM - before.distanceM) / span : 0.5;
     VizuPoint point{
         .id = detail::freshVizuId(),
         .name = fmt::format("T{}", n - 1),
-        .distanceM =
-            roundHalfAway((cave.points[n - 2].distanceM + cave.points[n - 1].distanceM) * 0.5),
-        .depthM = 0,
+        .distanceM = distanceM,
+        .depthM =
+            known ? detail::roundTenthAway(before.depthM + (last.depthM - before.depthM) * share)
+                  : 0,
         .kind = VizuPointKind::point,
         .inFactor = last.inFactor,
         .outFactor = last.outFactor,
-        .depthKnown = false,
+        .depthKnown = known,
+        .depthAssumed = known,
     };
     cave.points.insert(cave.points.end() - 1, std::move(point));
     return recompiled(input, cave);
@@ -246,6 +256,7 @@ PlanInput shiftDepth(const PlanInput& input, std::int64_t index, double deltaM) 
     }
     point.depthM = std::max(depth, 0.0);
     point.depthKnown = true;
+    point.depthAssumed = false;
     return recompiled(input, detail::pointReplaced(*input.vizu, index, std::move(point)));
 }
 

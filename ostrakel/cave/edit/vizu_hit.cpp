@@ -64,6 +64,7 @@ VizuPlan appended(VizuPlan cave, double distanceM, std::optional<double> depthM)
     if (depthM) {
         point.depthM = *depthM;
         point.depthKnown = true;
+        point.depthAssumed = false;
     }
     cave.points.back().kind = VizuPointKind::point;
     cave.points.push_back(std::move(point));
@@ -205,6 +206,7 @@ PlanInput tapSection(const PlanInput& input, const Geo& geo, double x, double y,
     if (z) {
         point.depthM = *z;
         point.depthKnown = true;
+        point.depthAssumed = false;
     }
     changed.points.insert(changed.points.begin() + j, std::move(point));
     return VizuEdit::recompiled(input, changed);
@@ -253,6 +255,7 @@ PlanInput addAtDistance(const PlanInput& input, double distanceM, std::optional<
     if (depthM || (cave.points[i - 1].depthKnown && cave.points[i].depthKnown)) {
         point.depthM = roundedDepth(depthM.value_or(VizuEdit::depthAt(cave, d)));
         point.depthKnown = true;
+        point.depthAssumed = false;
     }
     VizuPlan changed = cave;
     changed.points.insert(changed.points.begin() + static_cast<std::ptrdiff_t>(i),

@@ -158,6 +158,7 @@ std::optional<PlanInput> setDepth(const PlanInput& input, std::int64_t index, do
     VizuPoint point = input.vizu->points[static_cast<std::size_t>(index)];
     point.depthM = rounded;
     point.depthKnown = true;
+    point.depthAssumed = false;
     const PlanInput stored = VizuEdit::updatePoint(input, index, point);
     if (!stored.vizu) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/edit/vizu_section_chart.hpp"
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/drawing/vizu_label_merge.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -23,6 +24,10 @@ std::vector<VizuEdit::Mark> pointMarks(const VizuPlan& plan) {
     std::vector<VizuEdit::Mark> marks;
     for (std::size_t i = 0; i < plan.points.size(); ++i) {
         const auto& point = plan.points[i];
+        // A placeholder depth would put the mark at the surface.
+        if (!point.depthKnown) {
+            continue;
+        }
         VizuEdit::MarkKind kind{};
         if (point.kind == VizuPointKind::restriction) {
             kind = VizuEdit::MarkKind::restriction;
@@ -43,7 +48,8 @@ std::optional<Chart> chart(const PlanInput& input, const Vizu::VizuResult* resul
     if (!input.vizu) {
         return std::nullopt;
     }
-    const VizuPlan& plan = *input.vizu;
+    // The depths the calculation takes: the plan's assumption fills what it can.
+    const VizuPlan plan = VizuDepths::appliedVizu(*input.vizu);
     Chart out;
 
     std::optional<VizuEdit::Section> section;
@@ -53,13 +59,25 @@ std::optional<Chart> chart(const PlanInput& input, const Vizu::VizuResult* resul
     out.marks = section ? section->marks : pointMarks(plan);
 
     double deepest = 0;
-    for (const auto& point : plan.points) {
-        out.line.emplace_back(shown(point.distanceM), shown(point.depthM));
-        deepest = std::max(deepest, out.line.back().second);
+    bool broken = true;
+    for (std::size_t i = 0; i < plan.points.size(); ++i) {
+        const auto& point = plan.points[i];
+        if (!point.depthKnown) {
+            out.unknown.push_back(
+                {.x = shown(point.distanceM), .name = plan.pointName(std::ptrdiff_t(i))});
+            broken = true;
+            continue;
+        }
+        if (broken) {
+            out.runs.emplace_back();
+            broken = false;
+        }
+        out.runs.back().emplace_back(shown(point.distanceM), shown(point.depthM));
+        deepest = std::max(deepest, out.runs.back().back().second);
     }
-    if (!out.line.empty()) {
+    if (!plan.points.empty()) {
         out.yTop = std::max(1.12 * deepest, 3.0);
-        out.xMax = 1.05 * std::max(out.line.back().first, 1.0);
+        out.xMax = 1.05 * std::max(shown(plan.points.back().distanceM), 1.0);
     }
 
     // A zone of almost no length still shows as a band one metre wide.
@@ -82,7 +100,9 @@ std::optional<Chart> chart(const PlanInput& input, const Vizu::VizuResult* resul
         xSpan = plan.points.back().distanceM;
         ySpan = 0;
         for (const auto& point : plan.points) {
-            ySpan = std::max(ySpan, point.depthM);
+            if (point.depthKnown) {
+                ySpan = std::max(ySpan, point.depthM);
+            }
         }
     }
     out.labels = VizuLabelMerge::labels(distances, depths, labels, xSpan, ySpan, 0.07, 0.15);

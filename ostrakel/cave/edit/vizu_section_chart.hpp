@@ -24,8 +24,19 @@ struct Band {
     bool operator==(const Band&) const = default;
 };
 
+/// A point whose depth is not known: marked at its distance, never drawn at a depth.
+struct UnknownDepth {
+    double x = 0; ///< display units
+    std::string name;
+
+    bool operator==(const UnknownDepth&) const = default;
+};
+
 struct Chart {
-    std::vector<std::pair<double, double>> line; ///< (x, y) per point, display units
+    /// The line in runs of consecutive points of known depth, (x, y) in display units: a point
+    /// of unknown depth breaks the line rather than pulling it to the surface.
+    std::vector<std::vector<std::pair<double, double>>> runs;
+    std::vector<UnknownDepth> unknown;
     std::vector<Band> bands;
     std::vector<VizuEdit::Mark> marks; ///< metres, as the section or the points give them
     std::vector<std::string> labels;   ///< one per mark; empty: merged into another mark's label
@@ -38,11 +49,13 @@ struct Chart {
     bool operator==(const Chart&) const = default;
 };
 
-/// The restriction and sump points of a plan, labelled with their names.
+/// The restriction and sump points of a plan whose depth is known, labelled with their names.
 std::vector<VizuEdit::Mark> pointMarks(const VizuPlan& plan);
 
 /// Absent without a cave plan. Without a result, with a failed one, or when it gives no
-/// section, the marks are the plan's own restrictions and sumps.
+/// section, the marks are the plan's own restrictions and sumps. Depths the plan assumes for
+/// its unknown points are drawn as the calculation takes them; the points still unknown are
+/// listed in `unknown`.
 std::optional<Chart> chart(const PlanInput& input, const Vizu::VizuResult* result);
 
 } // namespace VizuSectionChart

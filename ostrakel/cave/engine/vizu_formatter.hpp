@@ -77,6 +77,9 @@ struct SlateParts {
     /// The schedule lines of a plan result (steps chosen by the slate, warnings of the cave
     /// result); absent: the slate leaves the schedule out.
     std::function<std::vector<std::string>(const PlanResult&, const PlanInput&)> schedule{};
+    /// Lines under the turn: a limit other than the gas rules that turns the dive earlier, and
+    /// what the team's own turn pressures are.
+    std::function<std::vector<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnNotes{};
     /// The through-trip line of a traverse or circuit result.
     std::function<std::optional<std::string>(const Vizu::VizuResult&)> throughLine{};
     /// Scooter, scrubber, team and current notes.

@@ -159,9 +159,13 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
         main =
             GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
                                -d, backFill(input, plan));
-    } else {
+    } else if (d < plan.outOfGas.floorBar - 1e-9) {
         main = I18n::text(VizuText::r3, name,
                           plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);
+    } else {
+        // At or above the floor: the words say so, whatever the mark after them.
+        main = VizuExtraText::text("OOG_LINE_FLOOR_OK", name,
+                                   plainPressure(d) + " " + pressureUnit(), floorText);
     }
     std::optional<std::string> stageText;
     if (row.stageBar && *row.stageBar < 0) {
@@ -325,7 +329,7 @@ std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuR
     for (const auto& m : *result.matching) {
         std::vector<std::string> parts;
         if (m.turnBar) {
-            parts.push_back(pressureFigure(*m.turnBar));
+            parts.push_back(pressureWithUnit(*m.turnBar));
         }
         for (std::size_t i = 0; i < m.stageDropBars.size(); ++i) {
             const auto& v = m.stageDropBars[i];
@@ -337,7 +341,7 @@ std::vector<std::string> matchingLines(const PlanInput& input, const Vizu::VizuR
                 continue;
             }
             parts.push_back(Vizu::stageLabel(input, plan, static_cast<std::int64_t>(i)) + " " +
-                            pressureFigure(*v));
+                            pressureWithUnit(*v));
         }
         const std::string name = trimmed(m.name).empty() ? m.memberId : m.name;
         lines.push_back(I18n::text(VizuText::teamTurn, name, joined(parts, " · ")));
@@ -452,6 +456,9 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         if (auto line = maxPenetrationLine(result)) {
             lines.push_back(std::move(*line));
         }
+    }
+    if (parts.turnNotes) {
+        addAll(parts.turnNotes(input, result));
     }
     if (parts.throughLine) {
         if (auto line = parts.throughLine(result)) {

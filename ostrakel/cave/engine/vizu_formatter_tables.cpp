@@ -27,7 +27,7 @@ bool validCylinder(const PlanInput& input, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < input.cylinders.size();
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
+std::vector<std::string> splitFields(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
@@ -40,7 +40,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
-std::string trimmed(const std::string& text) {
+std::string trimmedField(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\n\r");
     if (first == std::string::npos) {
         return {};
@@ -158,7 +158,7 @@ std::string routeErrorText(const std::string& error) {
 }
 
 std::vector<std::string> header() {
-    return split(I18n::text(VizuText::slateHead), '|');
+    return splitFields(I18n::text(VizuText::slateHead), '|');
 }
 
 std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
@@ -345,7 +345,7 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
         if (row.error) {
             third = *row.error;
         } else if (!row.donorBar) {
-            third = trimmed(row.gas.value_or("") + " " + signedPercent(row.margin));
+            third = trimmedField(row.gas.value_or("") + " " + signedPercent(row.margin));
         } else {
             third = donorText(*row.donorBar, backFill(input, plan));
         }

@@ -103,7 +103,7 @@ std::string upper(std::string_view raw) {
     return out;
 }
 
-std::string trimmed(const std::string& s) {
+std::string trimmedText(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\n\r");
     if (first == std::string::npos) {
         return {};
@@ -347,9 +347,9 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             } else if (row.leg == 2) {
                 phase = text("IT_OUT");
             }
-            cellRow.push_back(trimmed(phase + " " + row.name + " · " +
-                                      VizuFormat::metres(row.distanceM) + " / " +
-                                      detail::vizu::depthText(row.depthM)));
+            cellRow.push_back(trimmedText(phase + " " + row.name + " · " +
+                                          VizuFormat::metres(row.distanceM) + " / " +
+                                          detail::vizu::depthText(row.depthM)));
         }
         cellRow.push_back(detail::vizu::slateMinutes(row.rt));
         std::string events;

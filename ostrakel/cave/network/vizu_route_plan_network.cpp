@@ -168,12 +168,14 @@ std::pair<VizuProfile, std::string> splitAt(const VizuProfile& net, const Projec
                      .x = p.x,
                      .y = p.y,
                      .depthKnown = known};
-    VizuLeg first{leg.from, id,         oneDecimal(p.t * leg.lengthM),
-                  leg.line, leg.kind,   leg.side,
-                  {},       leg.status, leg.proposed};
+    VizuLeg first{leg.from,   id,         oneDecimal(p.t * leg.lengthM),
+                  leg.line,   leg.kind,   leg.side,
+                  {},         leg.status, leg.proposed,
+                  leg.surface};
     VizuLeg second{id,           leg.to,     oneDecimal((1 - p.t) * leg.lengthM),
                    leg.line,     leg.kind,   std::nullopt,
-                   leg.features, leg.status, leg.proposed};
+                   leg.features, leg.status, leg.proposed,
+                   leg.surface};
     out.stations.push_back(std::move(made));
     out.legs[p.leg] = std::move(first);
     out.legs.insert(out.legs.begin() + static_cast<std::ptrdiff_t>(p.leg) + 1, std::move(second));

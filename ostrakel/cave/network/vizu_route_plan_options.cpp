@@ -23,7 +23,7 @@ bool valid(const Options& o) {
 }
 
 nlohmann::ordered_json toJson(const Options& o) {
-    detail::RecordWriter w("VizuRoutePlans.Options");
+    ostrakel::detail::RecordWriter w("VizuRoutePlans.Options");
     w.number("maxJumpM", o.maxJumpM);
     w.integer("divers", o.divers);
     w.rawEnum("stageRule", o.stageRule);
@@ -40,9 +40,9 @@ nlohmann::ordered_json toJson(const Options& o) {
 }
 
 Options fromJson(const nlohmann::json& json, std::type_identity<Options>) {
-    const detail::RecordReader r(json, "VizuRoutePlans.Options");
+    const ostrakel::detail::RecordReader r(json, "VizuRoutePlans.Options");
     Options o;
-    using detail::strict;
+    using ostrakel::detail::strict;
     strict(r, "maxJumpM", o.maxJumpM);
     strict(r, "divers", o.divers);
     strict(r, "stageRule", o.stageRule);

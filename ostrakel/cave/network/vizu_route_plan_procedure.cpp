@@ -60,7 +60,7 @@ std::string describe(const Event& e) {
 } // namespace
 
 nlohmann::ordered_json toJson(const Step& s) {
-    detail::RecordWriter w("VizuRoutePlans.Step");
+    ostrakel::detail::RecordWriter w("VizuRoutePlans.Step");
     w.integer("order", s.order);
     w.text("kind", s.kind);
     w.text("way", s.way);
@@ -76,7 +76,7 @@ nlohmann::ordered_json toJson(const Step& s) {
 }
 
 Step fromJson(const nlohmann::json& json, std::type_identity<Step>) {
-    const detail::RecordReader r(json, "VizuRoutePlans.Step");
+    const ostrakel::detail::RecordReader r(json, "VizuRoutePlans.Step");
     Step s;
     s.order = r.requiredInteger("order");
     s.kind = r.requiredText("kind");

@@ -109,7 +109,7 @@ std::optional<Found> search(const VizuProfile& net, std::string_view from, std::
             }
             const std::size_t v = other->second;
             const std::int64_t s = spools[u] + (leg.kind == VizuLegKind::line ? 0 : 1);
-            const double m = metres[u] + (leg.lengthM >= 0 ? leg.lengthM : 0);
+            const double m = metres[u] + VizuProfiles::swumM(leg);
             const bool same =
                 std::abs(m - metres[v]) <= 1e-9 && arriving[v] != none && k < arriving[v];
             bool better = false;

@@ -482,7 +482,7 @@ std::optional<Route> route(const VizuProfile& profile, std::string_view targetId
             return std::nullopt;
         }
         w.stations.push_back(*s);
-        w.x.push_back(w.x.back() + std::max(step.leg.lengthM, 0.0));
+        w.x.push_back(w.x.back() + VizuProfiles::swumM(step.leg));
     }
     collectJumps(w);
     const std::set<std::size_t> jumpAt(w.jumpStations.begin(), w.jumpStations.end());

@@ -146,6 +146,17 @@ std::string cylinder(const Cylinder& c) {
            Units::number(pressure, UnitQuantity::pressure) + " psi";
 }
 
+std::string cylinderWithFill(const Cylinder& c) {
+    const std::string size = cylinder(c);
+    const bool stated = Units::system() != UnitSystem::metric &&
+                        (!c.workingPressureBar || *c.workingPressureBar == c.startPressureBar);
+    if (stated) {
+        return size;
+    }
+    return size + " \u00B7 " + Units::number(c.startPressureBar, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
 std::string ruleName(const VizuPlan& plan) {
     switch (plan.turnRule) {
     case TurnRule::thirds:

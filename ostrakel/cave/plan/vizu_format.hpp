@@ -46,6 +46,9 @@ std::string minutes(double value);
 std::string latestMinutes(double value);
 /// Litres and the volume label; imperial: cubic feet at the working (else start) pressure.
 std::string cylinder(const Cylinder& cylinder);
+/// `cylinder` followed by " · " and the fill pressure, unless the size already states that
+/// pressure (imperial sizes name the pressure they are counted at).
+std::string cylinderWithFill(const Cylinder& cylinder);
 /// The name of the plan's turn rule.
 std::string ruleName(const VizuPlan& plan);
 std::string stageRuleName(StageRule rule);

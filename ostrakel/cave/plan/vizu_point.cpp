@@ -28,6 +28,9 @@ nlohmann::ordered_json toJson(const VizuPoint& p) {
     if (!p.depthKnown) {
         w.flag("depthKnown", false);
     }
+    if (p.depthAssumed) {
+        w.flag("depthAssumed", true);
+    }
     return std::move(w).take();
 }
 
@@ -49,6 +52,7 @@ VizuPoint fromJson(const nlohmann::json& json, std::type_identity<VizuPoint>) {
         .y = r.number("y"),
         .sameAs = r.text("sameAs"),
         .depthKnown = r.flag("depthKnown").value_or(true),
+        .depthAssumed = r.flag("depthAssumed").value_or(false),
     };
 }
 

@@ -31,6 +31,8 @@ struct VizuPoint {
     std::optional<double> y{};           ///< grows upwards on the drawing
     std::optional<std::string> sameAs{}; ///< id of another point at the same place in the cave
     bool depthKnown = true;              ///< false: `depthM` is a placeholder
+    /// `depthM` was interpolated from the neighbours when the point was added, not entered.
+    bool depthAssumed = false;
 
     bool operator==(const VizuPoint&) const = default;
 };

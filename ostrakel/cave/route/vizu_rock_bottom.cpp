@@ -226,6 +226,15 @@ std::string limitName(const VizuPlan& cave, const Vizu::TurnInfo& turn) {
     return VizuRouteKinds::text("LIMIT_RULE", VizuFormat::ruleName(cave));
 }
 
+std::optional<std::string> teamRuleNote(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!input.vizu || !result.turn || result.turn->limit != Vizu::TurnLimit::rockBottom ||
+        !result.matching || result.matching->empty()) {
+        return std::nullopt;
+    }
+    return VizuExtraText::text("TEAM_TURNS_OWN_RULE", VizuFormat::ruleName(*input.vizu),
+                               limitName(*input.vizu, *result.turn));
+}
+
 std::optional<std::string> limitLine(const PlanInput& input, const Vizu::VizuResult& result) {
     if (!input.vizu || !result.turn) {
         return std::nullopt;

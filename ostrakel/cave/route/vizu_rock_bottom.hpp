@@ -40,6 +40,9 @@ Vizu::TurnInfo apply(const PlanInput& entered, const PlanInput& prepared,
 
 /// What limits the turn: rock bottom or the plan's gas rule.
 std::string limitName(const VizuPlan& cave, const Vizu::TurnInfo& turn);
+/// Beside the divers' own turn pressures: that they are the gas rule's alone, and which limit
+/// turns the dive earlier. Nothing unless rock bottom sets the turn of a result with them.
+std::optional<std::string> teamRuleNote(const PlanInput& input, const Vizu::VizuResult& result);
 /// The limit as a line of the result; nothing without a cave plan or turn information.
 std::optional<std::string> limitLine(const PlanInput& input, const Vizu::VizuResult& result);
 /// For an open-circuit plan with out-of-gas checks: the limit line once rock bottom was

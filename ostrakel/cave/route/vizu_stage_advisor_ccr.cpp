@@ -21,7 +21,7 @@ constexpr std::int64_t mostGasCylinders = 20;
 constexpr double minGainM = 5;
 constexpr double templatePpO2Slack = 0.3;
 
-StageAdvice errorAdvice(std::string text) {
+StageAdvice ccrErrorAdvice(std::string text) {
     StageAdvice advice;
     advice.error = std::move(text);
     return advice;
@@ -55,7 +55,7 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
         }
     }
     if (!pattern) {
-        return errorAdvice(I18n::text(noTemplateText));
+        return ccrErrorAdvice(I18n::text(noTemplateText));
     }
     const StageSize size{pattern->volumeL, pattern->startPressureBar};
     const Gas gas = pattern->gas;
@@ -95,7 +95,7 @@ StageAdvice adviseCcr(const PlanInput& input, const VizuPlan& vizu,
 
     const auto r0 = Vizu::bailoutRange(base, teamOf(base), mode);
     if (!r0) {
-        return errorAdvice(I18n::text(VizuText::errPoints));
+        return ccrErrorAdvice(I18n::text(VizuText::errPoints));
     }
     StageAdvice advice;
     advice.gains.push_back(Gain{0, std::nullopt, r0->distanceM, r0->reachesTarget});

@@ -241,6 +241,10 @@ std::vector<Line> printLines(const PlanInput& input, const Vizu::VizuResult& res
     const std::string banner = I18n::text(VizuText::betaBanner);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::string& t = text[i];
+        // Rows of the point and schedule tables are padded into columns with runs of blanks;
+        // a sentence has none.
+        const std::string inner = trimmed(t);
+        const bool row = inner.find("  ") != std::string::npos;
         if ((i == 0 && (!nameAdded || t == banner)) || (title && t == *title)) {
             out.push_back(Line{t, true, false});
         } else if (t == "—") {
@@ -254,6 +258,7 @@ std::vector<Line> printLines(const PlanInput& input, const Vizu::VizuResult& res
         } else {
             out.push_back(Line{t, false, false});
         }
+        out.back().keep = row;
     }
     return out;
 }

@@ -16,10 +16,13 @@
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_slate.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -232,6 +235,17 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
             sheet.turn.push_back(*line);
         }
         sheet.turnM = t.maxPenetrationM;
+        // A team, scooter or current limit nearer than the gas limits turns the dive: the sheet
+        // names it and turns where the verdict does.
+        if (const auto track = VizuTrack::of(result); track && !result.through) {
+            if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
+                const double limit = VizuVerdict::turnLimitM(*track, result);
+                sheet.turn.push_back(
+                    VizuExtraText::text("V_TURN_EXTENDED", VizuFormat::metres(limit), *label));
+                sheet.turnM = limit;
+                sheet.turnOk = false;
+            }
+        }
         if (auto line = VizuFormatter::sidemountLine(input, result)) {
             sheet.turn.push_back(*line);
         }
@@ -314,7 +328,31 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 }
 
 VizuFormatter::SlateParts slateParts() {
-    return {.extraLines = VizuMaxSlate::extraLines, .emergencyLines = VizuEmergency::lines};
+    // The slate goes underwater: without its stops it is no slate.
+    return {.schedule =
+                [](const PlanResult& plan, const PlanInput& input) {
+                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
+                },
+            .turnNotes =
+                [](const PlanInput& input, const Vizu::VizuResult& result) {
+                    // The slate names the turn the verdict names, and says whose rule the
+                    // team's own turn pressures follow.
+                    std::vector<std::string> notes;
+                    if (const auto track = VizuTrack::of(result); track && !result.through) {
+                        if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
+                            notes.push_back(VizuExtraText::text(
+                                "V_TURN_EXTENDED",
+                                VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)),
+                                *label));
+                        }
+                    }
+                    if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
+                        notes.push_back(std::move(*note));
+                    }
+                    return notes;
+                },
+            .extraLines = VizuMaxSlate::extraLines,
+            .emergencyLines = VizuEmergency::lines};
 }
 
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {

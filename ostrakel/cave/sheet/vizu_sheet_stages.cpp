@@ -9,8 +9,13 @@
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -282,8 +287,17 @@ void limitingDiver(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult&
         }
     }
     const bool blankName = least->name.find_first_not_of(" \t\n\r") == std::string::npos;
-    sheet.limitingDiver = I18n::text(Id::teamLimit, blankName ? std::string("—") : least->name,
-                                     turnBar ? pressure(*turnBar) : std::string("—"));
+    const std::string name = blankName ? std::string("—") : least->name;
+    const std::string bar = turnBar ? pressure(*turnBar) : std::string("—");
+    // The diver's figure is the turn rule's; when another limit turns the dive earlier, the
+    // line says so, so that the sheet names one turn and no second one beside it.
+    if (turnBar && result.turn && result.turn->limit == Vizu::TurnLimit::rockBottom) {
+        sheet.limitingDiver =
+            VizuExtraText::text("TEAM_LIMIT_OWN_RULE", name, bar, VizuFormat::ruleName(pc),
+                                VizuRockBottom::limitName(pc, *result.turn));
+        return;
+    }
+    sheet.limitingDiver = I18n::text(Id::teamLimit, name, bar);
 }
 
 void assumptionLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {
@@ -325,8 +339,15 @@ std::string limitOf(const PlanInput& input, const PlanInput& v,
         Vizu::CalcOptions options;
         options.team = team ? std::optional(*team) : Vizu::planTeam(v);
         options.rockBottom = true;
-        const Vizu::VizuResult res = Vizu::planCalculated(shown, options);
-        if (res.turn && res.turn->beforeTarget) {
+        // The same engine seams and the same turn as the plan's own: a reach that ignored the
+        // rock-bottom search would read farther than the plan itself may go.
+        const Vizu::VizuResult res = Vizu::planCalculated(shown, options, VizuFullEngine::hooks());
+        if (const auto track = VizuTrack::of(res); track && !res.error) {
+            const double limit = VizuVerdict::turnLimitM(*track, res);
+            if (!shown.vizu->points.empty() && limit < shown.vizu->points.back().distanceM - 1e-6) {
+                return VizuFormat::metres(limit);
+            }
+        } else if (res.turn && res.turn->beforeTarget) {
             return VizuFormat::metres(res.turn->maxPenetrationM);
         }
     }

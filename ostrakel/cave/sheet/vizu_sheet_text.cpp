@@ -57,7 +57,7 @@ using namespace detail;
 
 namespace {
 
-bool blank(std::string_view text) {
+bool isBlankText(std::string_view text) {
     return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
 }
 
@@ -142,7 +142,7 @@ std::string routeWords0(const VizuPlan& c, const VizuNav& nav) {
 } // namespace
 
 std::string lineName(const std::string& name) {
-    return blank(name) ? I18n::text(Id::mainLine) : "«" + name + "»";
+    return isBlankText(name) ? I18n::text(Id::mainLine) : "«" + name + "»";
 }
 
 std::string routeWords(const VizuPlan& cave, const VizuNav& nav) {

@@ -155,6 +155,9 @@ OrderedJson legJson(const VizuLeg& leg) {
     if (leg.proposed) {
         w.flag("proposed", true);
     }
+    if (leg.surface) {
+        w.flag("surface", true);
+    }
     return std::move(w).take();
 }
 
@@ -176,6 +179,8 @@ VizuLeg readLeg(const Json& json) {
     if (r.has("proposed")) {
         leg.proposed = r.requiredFlag("proposed");
     }
+    // Anything but true reads as underground, which counts the leg as swum: the safe side.
+    leg.surface = r.flag("surface").value_or(false);
     return leg;
 }
 
@@ -276,13 +281,6 @@ void hashOptionalText(std::size_t& seed, const std::optional<std::string>& value
     hashOptional(seed, value);
 }
 
-template <class T> void hashList(std::size_t& seed, const std::vector<T>& list) {
-    hashCombine(seed, list.size());
-    for (const auto& element : list) {
-        hashCombine(seed, std::hash<T>{}(element));
-    }
-}
-
 } // namespace
 
 std::size_t
@@ -326,6 +324,7 @@ std::size_t std::hash<ostrakel::VizuLeg>::operator()(const ostrakel::VizuLeg& le
     hashList(seed, leg.features);
     hashCombine(seed, hashEnum(leg.status));
     hashCombine(seed, leg.proposed ? 1u : 0u);
+    hashCombine(seed, leg.surface ? 1u : 0u);
     return seed;
 }
 

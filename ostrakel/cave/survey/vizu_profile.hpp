@@ -77,6 +77,9 @@ struct VizuLeg {
     std::vector<VizuFeature> features{};
     VizuLineStatus status = VizuLineStatus::laid;
     bool proposed = false; ///< a proposed connection, not a surveyed one
+    /// Surveyed above ground (between entrances, to a surface fix): part of the network, never
+    /// counted as distance swum.
+    bool surface = false;
 
     bool operator==(const VizuLeg&) const = default;
 };
@@ -116,8 +119,8 @@ struct VizuProfile {
 
 /// Every field is written ("siteId", "latitude", "longitude", "sharedId", "provenance" and the
 /// optional fields of stations, legs and features only when present; "depthKnown" only when
-/// false; a leg's "status" only when not laid and "proposed" only when true). A real that is not
-/// finite throws `EncodingError`.
+/// false; a leg's "status" only when not laid, "proposed" and "surface" only when true). A real
+/// that is not finite throws `EncodingError`.
 nlohmann::ordered_json toJson(const VizuProfile& profile);
 /// Unknown keys are ignored and scalars of the wrong kind take their defaults (a missing "id" a
 /// fresh one, missing time stamps 0). A station, leg or feature that cannot be read, a list that

@@ -247,6 +247,8 @@ VizuProfile removeStation(const VizuProfile& profile, std::string_view stationId
             VizuLeg joined = *incoming;
             joined.to = outgoing->to;
             joined.lengthM = r1(incoming->lengthM + outgoing->lengthM);
+            // Only two surface legs make a surface leg: any swum part keeps it swum.
+            joined.surface = incoming->surface && outgoing->surface;
             joined.features.insert(joined.features.end(), outgoing->features.begin(),
                                    outgoing->features.end());
             p.legs.push_back(std::move(joined));

@@ -20,11 +20,11 @@ namespace {
 constexpr double tie = 1e-9;
 constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
-double weight(const VizuLeg& leg) {
-    return leg.lengthM >= 0 ? leg.lengthM : 0.0;
-}
-
 } // namespace
+
+double swumM(const VizuLeg& leg) {
+    return !leg.surface && leg.lengthM >= 0 ? leg.lengthM : 0.0;
+}
 
 Graph::Graph(VizuProfile profile) : profile_(std::move(profile)) {
     const auto& stations = profile_.stations;
@@ -88,7 +88,7 @@ Distances Graph::shortest(std::string_view start) const {
         for (const std::size_t p : adjacent_[s]) {
             const auto [from, to] = ends_[p];
             const std::size_t o = from == s ? to : from;
-            const double nd = d + weight(profile_.legs[p]);
+            const double nd = d + swumM(profile_.legs[p]);
             const auto legPos = static_cast<std::int64_t>(p);
             if (nd < dist[o] - tie ||
                 (std::fabs(nd - dist[o]) <= tie && legPos < via[o] && !settled[o])) {
@@ -243,7 +243,7 @@ std::vector<VizuStation> ends(const VizuProfile& profile) {
 double length(const VizuProfile& profile) {
     double total = 0;
     for (const auto& leg : profile.legs) {
-        if (leg.kind == VizuLegKind::line) {
+        if (leg.kind == VizuLegKind::line && !leg.surface) {
             total += leg.lengthM;
         }
     }

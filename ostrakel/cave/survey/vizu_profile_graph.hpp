@@ -21,6 +21,10 @@ inline constexpr std::size_t maxLegs = 6000;
 inline constexpr double degToRad = 0.017453292519943295;
 inline constexpr double radToDeg = 57.29577951308232;
 
+/// The metres a leg adds to a distance in the cave: its length, 0 for a surface leg (walked,
+/// not swum) and for a negative or NaN length.
+double swumM(const VizuLeg& leg);
+
 /// One leg walked in a direction.
 struct Step {
     VizuLeg leg;
@@ -40,7 +44,7 @@ struct Distances {
 };
 
 /// The undirected graph of a profile. Only the first station of an id is a node; a leg is an
-/// edge when both its ends name nodes, whatever its kind; a negative or NaN length weighs 0.
+/// edge when both its ends name nodes, whatever its kind; it weighs `swumM`.
 /// Immutable: after an edit a new graph is built.
 class Graph {
 public:
@@ -85,7 +89,7 @@ std::unordered_map<std::string, double> distances(const VizuProfile& profile);
 std::vector<VizuStation> junctions(const VizuProfile& profile);
 /// Stations with exactly one leg that are not entrances.
 std::vector<VizuStation> ends(const VizuProfile& profile);
-/// Surveyed length: the sum of the line legs (jumps and gaps left out).
+/// Surveyed length: the sum of the line legs (jumps, gaps and surface legs left out).
 double length(const VizuProfile& profile);
 /// Greatest known station depth; 0 when none is known.
 double maxDepth(const VizuProfile& profile);

@@ -223,7 +223,7 @@ namespace {
 
 using ostrakel::hashCombine;
 
-std::size_t hashText(std::string_view text) {
+std::size_t schematicHash(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
 
@@ -245,48 +245,48 @@ std::hash<ostrakel::VizuSchematic>::operator()(const ostrakel::VizuSchematic& s)
     for (const auto* text :
          {&s.id, &s.recordId, &s.title, &s.source.file, &s.source.sha256, &s.source.map,
           &s.source.mapSha256, &s.source.attribution, &s.source.date, &s.source.rights}) {
-        hashCombine(seed, hashText(*text));
+        hashCombine(seed, schematicHash(*text));
     }
     hashCombine(seed, s.nodes.size());
     for (const auto& n : s.nodes) {
-        hashCombine(seed, hashText(n.id));
-        hashCombine(seed, hashText(n.label));
+        hashCombine(seed, schematicHash(n.id));
+        hashCombine(seed, schematicHash(n.label));
         hashCombine(seed, ostrakel::hashDouble(n.x));
         hashCombine(seed, ostrakel::hashDouble(n.y));
-        hashCombine(seed, hashText(n.kind));
-        hashCombine(seed, hashText(n.confidence));
+        hashCombine(seed, schematicHash(n.kind));
+        hashCombine(seed, schematicHash(n.confidence));
         ostrakel::hashOptional(seed, n.waypoint);
     }
     hashCombine(seed, s.edges.size());
     for (const auto& e : s.edges) {
         for (const auto* text : {&e.id, &e.from, &e.to}) {
-            hashCombine(seed, hashText(*text));
+            hashCombine(seed, schematicHash(*text));
         }
         ostrakel::hashOptional(seed, e.label);
-        hashCombine(seed, hashText(e.kind));
-        hashCombine(seed, hashText(e.confidence));
+        hashCombine(seed, schematicHash(e.kind));
+        hashCombine(seed, schematicHash(e.confidence));
         hashCombine(seed, e.sourceVisible ? 1u : 0u);
         hashVertices(seed, e.points);
     }
     hashCombine(seed, s.areas.size());
     for (const auto& a : s.areas) {
-        hashCombine(seed, hashText(a.id));
-        hashCombine(seed, hashText(a.label));
-        hashCombine(seed, hashText(a.kind));
+        hashCombine(seed, schematicHash(a.id));
+        hashCombine(seed, schematicHash(a.label));
+        hashCombine(seed, schematicHash(a.kind));
         hashVertices(seed, a.polygon);
     }
     hashCombine(seed, s.routes.size());
     for (const auto& r : s.routes) {
-        hashCombine(seed, hashText(r.id));
-        hashCombine(seed, hashText(r.label));
-        hashCombine(seed, hashText(r.start));
+        hashCombine(seed, schematicHash(r.id));
+        hashCombine(seed, schematicHash(r.label));
+        hashCombine(seed, schematicHash(r.start));
         hashCombine(seed, r.sections.size());
         for (const auto& section : r.sections) {
             hashCombine(seed, section.edges.size());
             for (const auto& edge : section.edges) {
-                hashCombine(seed, hashText(edge));
+                hashCombine(seed, schematicHash(edge));
             }
-            hashCombine(seed, hashText(section.to));
+            hashCombine(seed, schematicHash(section.to));
         }
     }
     return seed;

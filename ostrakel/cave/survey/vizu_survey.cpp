@@ -4,6 +4,7 @@
 #include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_survey_csv.hpp"
+#include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_more.hpp"
 #include "ostrakel/cave/survey/vizu_survey_plt.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
@@ -53,12 +54,21 @@ Result sizeRefusal() {
     return refused(I18n::text(VizuProfileText::errFileSize, std::int64_t{2}), std::nullopt);
 }
 
-std::optional<Format> byExtension(std::string_view fileName) {
+/// The part after the last ".", in lower case; nothing without a ".".
+std::optional<std::string> extensionOf(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string ext = lowerCased(fileName.substr(dot + 1));
+    return lowerCased(fileName.substr(dot + 1));
+}
+
+std::optional<Format> byExtension(std::string_view fileName) {
+    const auto extension = extensionOf(fileName);
+    if (!extension) {
+        return std::nullopt;
+    }
+    const std::string& ext = *extension;
     if (ext == "csv" || ext == "tsv" || ext == "txt") {
         return Format::csv;
     }
@@ -97,30 +107,6 @@ template <class Read> Result readWith(std::string_view fileName, Format format, 
     }
 }
 
-/// UTF-8 text that is valid and holds no replacement character stays; anything else is read
-/// as ISO Latin-1, one byte to one character.
-std::string decode(std::span<const std::uint8_t> bytes) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    bool clean = true;
-    for (std::size_t i = 0; i < text.size() && clean;) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::int32_t c = detail::nextCodePoint(text, i);
-        clean = c >= 0 && c != 0xFFFD;
-    }
-    if (clean) {
-        return std::string(text);
-    }
-    std::string latin;
-    latin.reserve(bytes.size() * 2);
-    for (const auto b : bytes) {
-        detail::appendUtf8(latin, b);
-    }
-    return latin;
-}
-
 } // namespace
 
 std::optional<Format> detect(std::string_view fileName, std::string_view text) {
@@ -156,9 +142,19 @@ Result parse(std::string_view fileName, std::string_view text) {
     if (detail::utf16Length(text) > maxBytes) {
         return sizeRefusal();
     }
+    const bool project = extensionOf(fileName) == "wpj";
+    if (project || !byExtension(fileName)) {
+        if (const auto files = detail::wallsProjectFiles(text, project)) {
+            return refused(I18n::text(VizuProfileText::errWallsProject, *files), Format::walls);
+        }
+    }
     const auto format = detect(fileName, text);
     if (!format) {
         return refused(I18n::text(VizuProfileText::errFormat), std::nullopt);
+    }
+    // Bytes that are no text would become a cave of binary station names.
+    if (detail::looksBinary(text)) {
+        return refused(I18n::text(VizuProfileText::errFormat), format);
     }
     if (text.starts_with(byteOrderMark)) {
         text.remove_prefix(byteOrderMark.size());
@@ -196,7 +192,7 @@ Result parseBytes(std::string_view fileName, std::span<const std::uint8_t> bytes
         return readWith(fileName, Format::survex3d,
                         [&] { return VizuSurveyMore::survex3d(bytes); });
     }
-    return parse(fileName, decode(bytes));
+    return parse(fileName, detail::surveyText(fileName, bytes));
 }
 
 } // namespace ostrakel::VizuSurvey

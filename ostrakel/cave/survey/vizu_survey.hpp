@@ -42,6 +42,7 @@ struct Shot {
     std::optional<double> fromDepth{};
     std::optional<double> toDepth{};
     std::optional<double> depthChange{};
+    bool surface = false; ///< surveyed above ground: joins the network, is never swum
 
     bool operator==(const Shot&) const = default;
 };
@@ -85,8 +86,12 @@ struct Result {
     std::optional<VizuProfile> profile{};
     std::optional<std::string> error{};
     std::optional<Format> format{}; ///< absent when too large or not recognised
-    std::int64_t shots = 0;
-    std::int64_t skipped = 0;
+    std::int64_t shots = 0;         ///< the shots the profile was made of
+    std::int64_t skipped = 0;       ///< what was read and set aside, left-out shots included
+    /// Shots, and the separate parts they form, that join neither the entrance nor a fixed
+    /// station: they have no place in the cave and are left out of the profile.
+    std::int64_t leftOutShots = 0;
+    std::int64_t leftOutParts = 0;
 };
 
 /// A reader refuses a file; `message` is the text to show.
@@ -107,7 +112,11 @@ Result parseBytes(std::string_view fileName, std::span<const std::uint8_t> bytes
 /// The format by the file name's extension, else by the content of the text's head.
 std::optional<Format> detect(std::string_view fileName, std::string_view text);
 /// Merges equated names, places the stations from a root and makes the validated profile.
+/// Parts of the network joined to no entrance and no fixed station are left out and counted.
 Result build(std::string_view fileName, Format format, const Raw& raw);
+/// What an import that made a profile tells the diver: stations, shots and skipped lines, and
+/// any parts left out.
+std::string importMessage(const Result& result);
 
 /// Survex text; throws `SurveyError` on an include command or when the budget runs out.
 Raw survex(std::string_view text);

@@ -160,7 +160,9 @@ private:
     }
 
     void items() {
-        int style = 0;
+        // The style starts unknown, so the normal-style code an image opens with is a style;
+        // only a second one in a row ends the data.
+        int style = -1;
         while (at_ < data_.size()) {
             const std::uint8_t code = byte();
             if (code == 0x00) {
@@ -194,10 +196,11 @@ private:
                     readLabel();
                 }
                 const P to = point();
-                if (!current_ || (code & 0x07) != 0) {
+                // Duplicate and splay legs are set aside; a surface leg joins the network.
+                if (!current_ || (code & 0x06) != 0) {
                     ++raw_.skipped;
                 } else {
-                    legs_.emplace_back(*current_, to);
+                    legs_.push_back(Leg{*current_, to, (code & 0x01) != 0});
                 }
                 current_ = to;
             } else {
@@ -219,7 +222,7 @@ private:
     }
 
     void shots() {
-        for (const auto& [a, b] : legs_) {
+        for (const auto& [a, b, surface] : legs_) {
             const auto from = names_.find(a);
             const auto to = names_.find(b);
             if (from == names_.end() || to == names_.end() || from->second == to->second) {
@@ -230,7 +233,7 @@ private:
             const double dN = (double(b.y) - a.y) / 100;
             const double dU = (double(b.z) - a.z) / 100;
             const double h = std::hypot(dE, dN);
-            VizuSurvey::Shot shot{.from = from->second, .to = to->second};
+            VizuSurvey::Shot shot{.from = from->second, .to = to->second, .surface = surface};
             shot.tape = std::sqrt(dU * dU + h * h);
             shot.compass = std::fmod(std::atan2(dE, dN) * VizuProfiles::radToDeg + 360, 360.0);
             shot.clino = shot.tape > 1e-9 ? std::atan2(dU, h) * VizuProfiles::radToDeg : 0.0;
@@ -242,7 +245,12 @@ private:
     std::size_t at_ = 0;
     std::string label_;
     std::optional<P> current_;
-    std::vector<std::pair<P, P>> legs_;
+    struct Leg {
+        P from;
+        P to;
+        bool surface;
+    };
+    std::vector<Leg> legs_;
     std::unordered_map<P, std::string, PHash> names_;
     VizuSurvey::Raw raw_;
     detail::NameBudget budget_;

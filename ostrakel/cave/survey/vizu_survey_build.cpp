@@ -158,6 +158,93 @@ std::string identifier(const std::string& name, std::size_t strip) {
     return firstGraphemes(std::string_view(name).substr(at), 64);
 }
 
+/// The kept shots as a graph over station positions.
+struct Network {
+    std::vector<const std::string*> stations;
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    std::vector<std::vector<std::size_t>> adjacency;
+};
+
+/// Every station joined to `start` gets its position from the shots' displacements; a station
+/// placed before keeps its position, so loops and second routes never move it.
+void walk(const Network& net, const std::vector<Shot>& shots, std::size_t start,
+          std::vector<std::optional<Point>>& position, std::vector<bool>& walked,
+          std::vector<std::size_t>& queue) {
+    queue.assign(1, start);
+    walked[start] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t c = queue[head];
+        for (const std::size_t i : net.adjacency[c]) {
+            const bool forward = net.ends[i].first == c;
+            const std::size_t other = forward ? net.ends[i].second : net.ends[i].first;
+            if (!position[other]) {
+                const double sign = forward ? 1.0 : -1.0;
+                const Point d = displacement(shots[i]);
+                const Point& p = *position[c];
+                position[other] = Point{p.x + sign * d.x, p.y + sign * d.y, p.z + sign * d.z};
+            }
+            if (!walked[other]) {
+                walked[other] = true;
+                queue.push_back(other);
+            }
+        }
+    }
+}
+
+/// Depths below the water line. A depth reading is a depth; a station without one is under
+/// water only when it lies below the water line of a read station and is joined to it by
+/// underground shots that stay below that line, since water stands level in connected passage.
+/// Dry passage, and any survey without depth readings, leaves the depth unknown rather than
+/// taking a drop below the entrance for depth. Entrances and stations reached only by surface
+/// shots lie at the surface.
+std::vector<std::optional<double>> depthsOf(const Network& net, const std::vector<Shot>& shots,
+                                            const std::vector<std::optional<double>>& reading,
+                                            const std::vector<std::optional<Point>>& position,
+                                            const std::vector<bool>& door) {
+    const std::size_t n = net.stations.size();
+    std::vector<std::optional<double>> depth(n);
+    std::vector<double> waterLine(n, 0.0);
+    std::vector<std::size_t> queue;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (position[i] && reading[i]) {
+            depth[i] = reading[i];
+            waterLine[i] = position[i]->z + *reading[i];
+            queue.push_back(i);
+        }
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t c = queue[head];
+        for (const std::size_t i : net.adjacency[c]) {
+            if (shots[i].surface) {
+                continue;
+            }
+            const std::size_t o = net.ends[i].first == c ? net.ends[i].second : net.ends[i].first;
+            if (depth[o] || !position[o]) {
+                continue;
+            }
+            const double below = r1(waterLine[c] - position[o]->z);
+            if (below >= 0) {
+                depth[o] = below;
+                waterLine[o] = waterLine[c];
+                queue.push_back(o);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (depth[i] || !position[i]) {
+            continue;
+        }
+        bool onSurface = !net.adjacency[i].empty();
+        for (const std::size_t k : net.adjacency[i]) {
+            onSurface = onSurface && shots[k].surface;
+        }
+        if (door[i] || onSurface) {
+            depth[i] = 0.0;
+        }
+    }
+    return depth;
+}
+
 } // namespace
 
 Result build(std::string_view fileName, Format format, const Raw& raw) {
@@ -183,22 +270,21 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
     }
 
     // Stations by first occurrence; every later look-up goes through this index.
-    std::vector<const std::string*> stations;
+    Network net;
     std::unordered_map<std::string_view, std::size_t> index;
     const auto station = [&](const std::string& name) {
-        const auto [at, added] = index.try_emplace(name, stations.size());
+        const auto [at, added] = index.try_emplace(name, net.stations.size());
         if (added) {
-            stations.push_back(&name);
+            net.stations.push_back(&name);
         }
         return at->second;
     };
-    std::vector<std::pair<std::size_t, std::size_t>> ends;
-    ends.reserve(shots.size());
+    net.ends.reserve(shots.size());
     for (const auto& shot : shots) {
         const std::size_t from = station(shot.from);
-        ends.emplace_back(from, station(shot.to));
+        net.ends.emplace_back(from, station(shot.to));
     }
-    const std::size_t n = stations.size();
+    const std::size_t n = net.stations.size();
     const auto find = [&](const std::string& name) -> std::optional<std::size_t> {
         const auto at = index.find(aliases.find(name));
         return at == index.end() ? std::nullopt : std::optional(at->second);
@@ -222,60 +308,56 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
     }
     const std::size_t root = !doors.empty() ? doors.front() : !fixed.empty() ? fixed.front() : 0;
 
-    std::vector<std::optional<double>> knownDepth(n);
+    std::vector<std::optional<double>> reading(n);
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        if (shots[i].fromDepth && !knownDepth[ends[i].first]) {
-            knownDepth[ends[i].first] = shots[i].fromDepth;
+        if (shots[i].fromDepth && !reading[net.ends[i].first]) {
+            reading[net.ends[i].first] = shots[i].fromDepth;
         }
-        if (shots[i].toDepth && !knownDepth[ends[i].second]) {
-            knownDepth[ends[i].second] = shots[i].toDepth;
+        if (shots[i].toDepth && !reading[net.ends[i].second]) {
+            reading[net.ends[i].second] = shots[i].toDepth;
         }
     }
 
-    std::vector<std::vector<std::size_t>> adjacency(n);
+    net.adjacency.resize(n);
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        adjacency[ends[i].first].push_back(i);
-        adjacency[ends[i].second].push_back(i);
+        net.adjacency[net.ends[i].first].push_back(i);
+        net.adjacency[net.ends[i].second].push_back(i);
     }
 
+    // The root's network first, then each fixed station's, then each entrance's: a part with
+    // an entrance but no fix starts at the root's position, its shape kept.
     std::vector<std::optional<Point>> position(n);
-    position[root] = fixOf[root].value_or(Point{});
-    // A walk places every station joined to its start, so a start another walk has reached
-    // adds nothing: each network is walked once.
+    const Point origin = fixOf[root].value_or(Point{});
+    position[root] = origin;
     std::vector<bool> walked(n, false);
+    std::vector<std::size_t> queue;
     std::vector<std::size_t> starts{root};
     starts.insert(starts.end(), fixed.begin(), fixed.end());
-    for (std::size_t i = 0; i < n; ++i) {
-        starts.push_back(i);
-    }
-    std::vector<std::size_t> queue;
+    starts.insert(starts.end(), doors.begin(), doors.end());
     for (const std::size_t s : starts) {
-        if (!position[s]) {
-            if (!fixOf[s]) {
-                continue;
-            }
-            position[s] = fixOf[s];
-        }
         if (walked[s]) {
             continue;
         }
-        queue.assign(1, s);
-        walked[s] = true;
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const std::size_t c = queue[head];
-            for (const std::size_t i : adjacency[c]) {
-                const bool forward = ends[i].first == c;
-                const std::size_t other = forward ? ends[i].second : ends[i].first;
-                const double sign = forward ? 1.0 : -1.0;
-                if (!position[other]) {
-                    const Point d = displacement(shots[i]);
-                    const Point& p = *position[c];
-                    position[other] = Point{p.x + sign * d.x, p.y + sign * d.y, p.z + sign * d.z};
-                }
-                if (!walked[other]) {
-                    walked[other] = true;
-                    queue.push_back(other);
-                }
+        if (!position[s]) {
+            position[s] = fixOf[s] ? fixOf[s] : origin;
+        }
+        walk(net, shots, s, position, walked, queue);
+    }
+
+    // What no start reached is left out, and counted by its shots and its separate parts.
+    std::int64_t kept = 0;
+    std::int64_t leftOutShots = 0;
+    for (const auto& [a, b] : net.ends) {
+        ++(position[a] ? kept : leftOutShots);
+    }
+    std::int64_t leftOutParts = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!walked[i]) {
+            ++leftOutParts;
+            position[i] = Point{};
+            walk(net, shots, i, position, walked, queue);
+            for (const std::size_t q : queue) {
+                position[q].reset();
             }
         }
     }
@@ -283,12 +365,10 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
     std::vector<const std::string*> placed;
     for (std::size_t i = 0; i < n; ++i) {
         if (position[i]) {
-            placed.push_back(stations[i]);
+            placed.push_back(net.stations[i]);
         }
     }
     const std::size_t strip = commonPrefix(placed);
-    const Point origin = *position[root];
-    const double rootDepth = knownDepth[root].value_or(0.0);
     std::vector<bool> door(n, false);
     if (doors.empty()) {
         door[root] = true;
@@ -296,6 +376,7 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
     for (const std::size_t d : doors) {
         door[d] = true;
     }
+    const auto depth = depthsOf(net, shots, reading, position, door);
 
     VizuProfile profile{
         .id = vizuUUID(),
@@ -311,42 +392,59 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
         if (!position[i]) {
             continue;
         }
-        ids[i] = identifier(*stations[i], strip);
+        ids[i] = identifier(*net.stations[i], strip);
         const Point& p = *position[i];
-        double depth = 0;
-        if (knownDepth[i]) {
-            depth = *knownDepth[i];
-        } else if (const double below = origin.z - p.z + rootDepth; below >= 0) {
-            depth = below;
-        }
         profile.stations.push_back(VizuStation{.id = ids[i],
-                                               .depthM = r1(depth),
+                                               .depthM = depth[i] ? r1(*depth[i]) : 0.0,
                                                .x = r1(p.x - origin.x),
                                                .y = r1(p.y - origin.y),
                                                .z = r1(p.z - origin.z),
-                                               .entrance = door[i]});
+                                               .entrance = door[i],
+                                               .depthKnown = depth[i].has_value()});
     }
-    // One leg per pair of stations, whichever way and however often it was measured.
-    std::unordered_set<std::uint64_t> joined;
+    // One leg per pair of stations, whichever way and however often it was measured; it lies
+    // on the surface only when every shot of the pair does.
+    std::unordered_map<std::uint64_t, std::size_t> joined;
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const auto [a, b] = ends[i];
+        const auto [a, b] = net.ends[i];
         if (!position[a] || !position[b]) {
             continue;
         }
         const auto lo = static_cast<std::uint64_t>(std::min(a, b));
         const auto hi = static_cast<std::uint64_t>(std::max(a, b));
-        if (joined.insert((lo << 32) | hi).second) {
-            profile.legs.push_back(
-                VizuLeg{.from = ids[a], .to = ids[b], .lengthM = r1(shots[i].tape)});
+        const auto [at, added] = joined.try_emplace((lo << 32) | hi, profile.legs.size());
+        if (added) {
+            profile.legs.push_back(VizuLeg{.from = ids[a],
+                                           .to = ids[b],
+                                           .lengthM = r1(shots[i].tape),
+                                           .surface = shots[i].surface});
+        } else if (!shots[i].surface) {
+            profile.legs[at->second].surface = false;
         }
     }
-    const auto count = static_cast<std::int64_t>(raw.shots.size());
+    Result result{.format = format,
+                  .shots = kept,
+                  .skipped = raw.skipped + leftOutShots,
+                  .leftOutShots = leftOutShots,
+                  .leftOutParts = leftOutParts};
     if (auto error = profile.validationError()) {
-        return Result{
-            .error = std::move(error), .format = format, .shots = count, .skipped = raw.skipped};
+        result.error = std::move(error);
+    } else {
+        result.profile = std::move(profile);
     }
-    return Result{
-        .profile = std::move(profile), .format = format, .shots = count, .skipped = raw.skipped};
+    return result;
+}
+
+std::string importMessage(const Result& result) {
+    const auto stations =
+        static_cast<std::int64_t>(result.profile ? result.profile->stations.size() : 0);
+    std::string message =
+        I18n::text(VizuProfileText::imported, stations, result.shots, result.skipped);
+    if (result.leftOutParts > 0) {
+        message += ' ';
+        message += I18n::text(VizuProfileText::leftOut, result.leftOutShots, result.leftOutParts);
+    }
+    return message;
 }
 
 } // namespace ostrakel::VizuSurvey

@@ -1,30 +1,33 @@
-// Commands the Survex and Therion readers share: fixes, equates, splay flags, declination.
+// Commands the Survex and Therion readers share: data lines, fixes, equates and declination.
 #pragma once
 
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/cave/survey/vizu_survey_data.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 
-#include <functional>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace ostrakel::detail {
 
-using StationName = std::function<std::string(std::string_view)>;
+using StationName = VizuSurvey::StationName;
 
-/// A station and three coordinates as written; fewer arguments or a coordinate that is no
-/// number leave the fixes alone.
+/// A data line: its shot joins `raw` with the flags in force, a line that makes none counts as
+/// skipped, and so does every line while splay shots are flagged.
+void dataLine(VizuSurvey::Raw& raw, VizuSurvey::Traverse& traverse,
+              const VizuSurvey::ShotFlags& flags, const VizuSurvey::DataSpec& order,
+              std::vector<std::string> tokens, const VizuSurvey::Units& units,
+              const StationName& name);
+/// A station, the word "reference" allowed after it, and three coordinates as written; the
+/// station alone is fixed at the origin. A coordinate that is no number, or fewer than three,
+/// leaves the fixes alone.
 void fixCommand(VizuSurvey::Raw& raw, const std::vector<std::string>& args,
                 const StationName& name);
 /// Every further station equated to the first.
 void equateCommand(VizuSurvey::Raw& raw, NameBudget& budget, const std::vector<std::string>& args,
                    const StationName& name);
-/// The splay mode a flags command sets: on for "splay", off for "not splay", nothing without.
-std::optional<bool> splayFlag(const std::vector<std::string>& args);
-/// A declination command's number in degrees; nothing when it does not read.
+/// A declination command: a number of degrees, or of the angle unit named after it; nothing
+/// when it does not read.
 void declinationCommand(VizuSurvey::Units& units, const std::vector<std::string>& args);
 
 } // namespace ostrakel::detail

@@ -47,6 +47,8 @@ std::u32string codePoints(std::string_view word) {
 struct Block {
     std::string order = "LAD";
     double declination = 0;
+    bool backsights = false;   ///< AZM2 and INC2 follow the four passage dimensions
+    bool backDipFirst = false; ///< INC2 stands before AZM2
 };
 
 void header(std::string_view line, Block& block, Raw& raw) {
@@ -80,6 +82,15 @@ void header(std::string_view line, Block& block, Raw& raw) {
                     block.order = std::string(letters.begin(), letters.end());
                 }
             }
+            // The twelfth letter says whether redundant backsights were recorded; a fifteen-letter
+            // format gives the backsight order in its twelfth and thirteenth and says it in its
+            // fourteenth.
+            if (format.size() >= 15) {
+                block.backsights = format[13] == U'B';
+                block.backDipFirst = format[11] == U'D' || format[11] == U'd';
+            } else {
+                block.backsights = format.size() >= 12 && format[11] == U'B';
+            }
         }
     }
 }
@@ -94,11 +105,14 @@ void data(std::string_view line, const Block& block, Raw& raw) {
         ++raw.skipped;
         return;
     }
+    bool surface = false;
     if (const auto flags = detail::compassFlags(trimmed)) {
         if (flags->find_first_of("XxSs") != std::string::npos) {
             ++raw.skipped;
             return;
         }
+        // Left out of the plot: the format's mark for surface shots.
+        surface = flags->find_first_of("Pp") != std::string::npos;
     }
     std::optional<double> length;
     std::optional<double> azimuth;
@@ -125,11 +139,34 @@ void data(std::string_view line, const Block& block, Raw& raw) {
         ++raw.skipped;
         return;
     }
-    Shot shot{.from = tokens[0], .to = tokens[1], .tape = *length * feet};
-    if (azimuth && *azimuth > -900) {
+    // -999 and below mark a reading that was not taken; the backsight stands in for it.
+    const auto taken = [](std::optional<double> v) { return v && *v > -900 ? v : std::nullopt; };
+    azimuth = taken(azimuth);
+    dip = taken(dip);
+    if (block.backsights && tokens.size() >= 11) {
+        const std::size_t backAzimuth = block.backDipFirst ? 10 : 9;
+        if (!azimuth) {
+            if (const auto back = taken(detail::surveyNumber(tokens[backAzimuth]))) {
+                azimuth = *back + 180;
+            }
+        }
+        if (!dip) {
+            if (const auto back = taken(detail::surveyNumber(tokens[19 - backAzimuth]))) {
+                dip = -*back;
+            }
+        }
+    }
+    // A reading that was not taken is never read as north or level: a vertical shot may lack
+    // its azimuth, no shot its inclination.
+    if (!dip || (!azimuth && std::fabs(std::fabs(*dip) - 90) > 1e-9)) {
+        ++raw.skipped;
+        return;
+    }
+    Shot shot{.from = tokens[0], .to = tokens[1], .tape = *length * feet, .surface = surface};
+    if (azimuth) {
         shot.compass = std::fmod(std::fmod(*azimuth + block.declination, 360.0) + 360.0, 360.0);
     }
-    shot.clino = dip && *dip > -900 ? *dip : 0.0;
+    shot.clino = dip;
     raw.shots.push_back(std::move(shot));
 }
 

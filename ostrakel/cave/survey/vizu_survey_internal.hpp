@@ -4,7 +4,9 @@
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,17 @@ template <class F> void forEachFeedLine(std::string_view text, F&& line) {
     }
     line(text.substr(start));
 }
+
+/// A survey file's bytes as text: UTF-8 when they are clean UTF-8, else ISO Latin-1; a
+/// Therion file is read in the encoding its first command names, when ICU knows it.
+std::string surveyText(std::string_view fileName, std::span<const std::uint8_t> bytes);
+/// Bytes that are no text: a NUL, or two control characters in a row other than tab, line
+/// feed, carriage return and form feed, within the first 64 KiB (end-of-file marks at the end
+/// of a short text allowed).
+bool looksBinary(std::string_view text);
+/// For a Walls project (`named` by its extension, else holding ".BOOK" and ".SURVEY" lines):
+/// the survey files it lists, "*.srv" when it lists none; nothing for any other text.
+std::optional<std::string> wallsProjectFiles(std::string_view text, bool named);
 
 /// The error that refuses a file as not readable (the catalogue's format text).
 [[noreturn]] void refuseFormat();

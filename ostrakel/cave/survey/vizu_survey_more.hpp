@@ -24,6 +24,8 @@ struct WallsUnits {
     char aUnit = 'd';    ///< unit letter of azimuths that carry none
     char vUnit = 'd';
     std::string prefix;
+    char letters = 'm';  ///< station names forced to 'u'pper or 'l'ower case, or kept ('m'ixed)
+    double rectDecl = 0; ///< degrees from true north to the north of rectangular vectors
 
     bool operator==(const WallsUnits&) const = default;
 };

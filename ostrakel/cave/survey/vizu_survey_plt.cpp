@@ -106,7 +106,11 @@ struct PlotReader {
         const double dU = b.up - a.up;
         const double horizontal = std::sqrt(dE * dE + dN * dN);
         const double tape = std::sqrt(dU * dU + horizontal * horizontal);
-        VizuSurvey::Shot shot{.from = *current, .to = station, .tape = tape};
+        // "P", left out of the plot, is the format's mark for a surface shot.
+        VizuSurvey::Shot shot{.from = *current,
+                              .to = station,
+                              .tape = tape,
+                              .surface = flags.find('P') != std::string_view::npos};
         shot.compass = std::fmod(std::atan2(dE, dN) * VizuProfiles::radToDeg + 360.0, 360.0);
         shot.clino = tape > 1e-9 ? std::atan2(dU, horizontal) * VizuProfiles::radToDeg : 0.0;
         raw.shots.push_back(std::move(shot));

@@ -1,4 +1,5 @@
-// The Survex survey reader: blocks, data orders, units, fixes, entrances, equates and shots.
+// The Survex survey reader: blocks and their settings, data orders, units, calibrations, flags,
+// name case, fixes, entrances, equates and shots.
 #include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
@@ -14,64 +15,132 @@ namespace ostrakel::VizuSurvey {
 
 namespace {
 
-DataSpec normalOrder() {
-    return *dataSpec({"normal"});
-}
+enum class Letters { lower, upper, preserve };
+
+/// What a block saves at its start and its end restores.
+struct Settings {
+    // Survex's depth readings are altitudes: a depth gauge is calibrated with scale -1.
+    Units units{.depthIsAltitude = true};
+    DataSpec order = *dataSpec({"normal"});
+    ShotFlags flags{};
+    Letters letters = Letters::lower;
+};
+
+struct Block {
+    std::optional<std::string> name; ///< folded as the block began
+    Settings saved;
+};
 
 struct SurvexReader {
     Raw raw;
-    Units units;
-    DataSpec order = normalOrder();
+    Settings now;
+    std::vector<Block> blocks;
     std::vector<std::string> prefix;
-    std::vector<Units> unitsStack;
-    std::vector<DataSpec> orderStack;
-    bool splay = false;
+    Traverse traverse;
     detail::NameBudget budget;
     bool titled = false;
 
-    std::string name(std::string_view token) {
-        return detail::joinedName(budget, prefix, detail::trimWhitespace(token), '.');
+    /// Names are forced to lower case unless a case command says otherwise.
+    std::string folded(std::string_view text) const {
+        switch (now.letters) {
+        case Letters::lower:
+            return lowerCased(text);
+        case Letters::upper:
+            return upperCased(text);
+        case Letters::preserve:
+            return std::string(text);
+        }
+        return std::string(text);
     }
 
-    detail::StationName stationName() {
+    std::string name(std::string_view token) {
+        const std::string_view trimmed = detail::trimWhitespace(token);
+        if (trimmed.size() > maxNameBytes) {
+            detail::refuseFormat();
+        }
+        return detail::joinedName(budget, prefix, folded(trimmed), '.');
+    }
+
+    StationName stationName() {
         return [this](std::string_view token) { return name(token); };
+    }
+
+    void endTraverse() { raw.skipped += traverse.end(); }
+
+    void begin(const std::vector<std::string>& args) {
+        budget.nest(blocks.size() + 1);
+        Block block{.name = std::nullopt, .saved = now};
+        if (!args.empty()) {
+            if (args.front().size() > maxNameBytes) {
+                detail::refuseFormat();
+            }
+            block.name = folded(args.front());
+            budget.charge(*block.name);
+            prefix.push_back(*block.name);
+            if (raw.name.empty() && !titled) {
+                raw.name = args.front();
+            }
+        }
+        blocks.push_back(std::move(block));
+    }
+
+    void end(const std::vector<std::string>& args) {
+        endTraverse();
+        if (blocks.empty()) {
+            // An end that closes nothing; named, it names a block that never began.
+            if (!args.empty()) {
+                detail::refuseFormat();
+            }
+            now = Settings{};
+            return;
+        }
+        const Block& top = blocks.back();
+        if (!args.empty() && (!top.name || folded(args.front()) != *top.name)) {
+            detail::refuseFormat();
+        }
+        if (top.name) {
+            prefix.pop_back();
+        }
+        now = top.saved;
+        blocks.pop_back();
     }
 
     void command(const std::string& word, const std::vector<std::string>& args) {
         if (word == "begin") {
-            if (!args.empty()) {
-                budget.nest(prefix.size() + 1);
-                prefix.push_back(args.front());
-                budget.charge(args.front());
-            }
-            budget.nest(unitsStack.size() + 1);
-            unitsStack.push_back(units);
-            orderStack.push_back(order);
-            if (raw.name.empty() && !titled && !args.empty()) {
-                raw.name = args.front();
-            }
+            begin(args);
         } else if (word == "end") {
-            if (!args.empty() && !prefix.empty()) {
-                prefix.pop_back();
-            }
-            if (unitsStack.empty()) {
-                units = Units{};
-            } else {
-                units = unitsStack.back();
-                unitsStack.pop_back();
-            }
-            if (orderStack.empty()) {
-                order = normalOrder();
-            } else {
-                order = orderStack.back();
-                orderStack.pop_back();
-            }
-            splay = false;
+            end(args);
         } else if (word == "units") {
-            applyUnits(units, args);
+            applyUnits(now.units, args);
+        } else if (word == "calibrate") {
+            applyCalibration(now.units, args);
+        } else if (word == "default") {
+            for (const auto& a : args) {
+                const std::string what = lowerCased(a);
+                if (what == "calibrate" || what == "all") {
+                    now.units.calibration = {};
+                }
+                if (what == "units" || what == "all") {
+                    applyUnits(now.units, {"default"});
+                }
+                if (what == "data" || what == "all") {
+                    endTraverse();
+                    now.order = *dataSpec({"normal"});
+                }
+            }
         } else if (word == "data") {
+            endTraverse();
             if (auto given = dataSpec(args)) {
-                order = std::move(*given);
+                now.order = std::move(*given);
+            }
+        } else if (word == "case") {
+            const std::string how = args.empty() ? std::string() : lowerCased(args.front());
+            if (how == "preserve") {
+                now.letters = Letters::preserve;
+            } else if (how == "toupper") {
+                now.letters = Letters::upper;
+            } else if (how == "tolower") {
+                now.letters = Letters::lower;
             }
         } else if (word == "fix") {
             detail::fixCommand(raw, args, stationName());
@@ -95,9 +164,12 @@ struct SurvexReader {
                 titled = true;
             }
         } else if (word == "flags") {
-            splay = detail::splayFlag(args).value_or(splay);
+            applyFlags(now.flags, args);
         } else if (word == "declination") {
-            detail::declinationCommand(units, args);
+            // "auto" asks for a magnetic model this reader does not have.
+            if (args.empty() || lowerCased(args.front()) != "auto") {
+                detail::declinationCommand(now.units, args);
+            }
         } else if (word == "include") {
             throw SurveyError(I18n::text(VizuProfileText::errInclude));
         }
@@ -107,6 +179,10 @@ struct SurvexReader {
         // A ";" starts the comment, inside quotes too.
         const std::string_view content = detail::trimWhitespace(text.substr(0, text.find(';')));
         if (content.empty()) {
+            // Only a blank line, not a comment, ends a traverse of interleaved data.
+            if (detail::trimWhitespace(text).empty()) {
+                endTraverse();
+            }
             return;
         }
         if (content.front() == '*' || content.front() == '#') {
@@ -119,16 +195,8 @@ struct SurvexReader {
             command(word, parts);
             return;
         }
-        if (splay) {
-            ++raw.skipped;
-            return;
-        }
-        const auto shot = shotFrom(order, tokens(content), units, stationName());
-        if (shot) {
-            raw.shots.push_back(std::move(*shot));
-        } else {
-            ++raw.skipped;
-        }
+        detail::dataLine(raw, traverse, now.flags, now.order, tokens(content), now.units,
+                         stationName());
     }
 };
 
@@ -137,6 +205,7 @@ struct SurvexReader {
 Raw survex(std::string_view text) {
     SurvexReader reader;
     detail::forEachLine(text, [&](std::string_view line) { reader.line(line); });
+    reader.endTraverse();
     return std::move(reader.raw);
 }
 

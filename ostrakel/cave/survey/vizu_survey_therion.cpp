@@ -1,4 +1,5 @@
-// The Therion centreline reader: survey blocks, centrelines, fixes, entrances and equates.
+// The Therion centreline reader: survey blocks, centrelines and their settings, fixes,
+// entrances, equates and shots.
 #include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/cave/survey/vizu_survey_commands_internal.hpp"
@@ -6,26 +7,35 @@
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace ostrakel::VizuSurvey {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> ignored{
-    "team",      "explo-team", "explo-date", "extend", "mark",  "grade", "instrument",
-    "calibrate", "sd",         "infer",      "cs",     "walls", "group", "endgroup"};
+constexpr std::array<std::string_view, 12> ignored{
+    "team",       "explo-team", "explo-date", "extend", "mark",  "grade",
+    "instrument", "sd",         "infer",      "cs",     "walls", "station-names"};
+
+/// What a centreline sets for the shots after it; a group saves it and its end restores it.
+struct Settings {
+    Units units{};
+    DataSpec order = *dataSpec({"normal"});
+    ShotFlags flags{};
+};
 
 struct TherionReader {
     Raw raw;
     std::vector<std::string> prefix;
     bool inside = false;
-    DataSpec order = *dataSpec({"normal"});
-    Units units;
-    bool splay = false;
+    Settings now;
+    std::vector<Settings> groups;
+    Traverse traverse;
     detail::NameBudget budget;
 
-    /// The prefix stack, then the survey path after "@" in the order written, then the station.
+    /// The prefix stack, then the survey path after "@" from the outermost survey in, then the
+    /// station: "1@b.a" is station 1 of survey b inside survey a.
     std::string name(std::string_view token) {
         const std::string_view trimmed = detail::trimWhitespace(token);
         const auto at = trimmed.find('@');
@@ -35,15 +45,29 @@ struct TherionReader {
         if (trimmed.size() + 1 > VizuSurvey::maxNameBytes) {
             detail::refuseFormat();
         }
-        std::string path(trimmed.substr(at + 1));
-        path += '.';
-        path += trimmed.substr(0, at);
-        return detail::joinedName(budget, prefix, path, '.');
+        const std::string_view path = trimmed.substr(at + 1);
+        std::string outward;
+        outward.reserve(trimmed.size() + 1);
+        std::size_t end = path.size();
+        for (;;) {
+            const auto dot = end == 0 ? std::string_view::npos : path.rfind('.', end - 1);
+            const std::size_t start = dot == std::string_view::npos ? 0 : dot + 1;
+            outward += path.substr(start, end - start);
+            outward += '.';
+            if (dot == std::string_view::npos) {
+                break;
+            }
+            end = dot;
+        }
+        outward += trimmed.substr(0, at);
+        return detail::joinedName(budget, prefix, outward, '.');
     }
 
-    detail::StationName stationName() {
+    StationName stationName() {
         return [this](std::string_view token) { return name(token); };
     }
+
+    void endTraverse() { raw.skipped += traverse.end(); }
 
     void outside(const std::string& word, const std::vector<std::string>& args) {
         if (word == "survey") {
@@ -65,9 +89,8 @@ struct TherionReader {
                 prefix.pop_back();
             }
         } else if (word == "centreline" || word == "centerline") {
-            units = Units{};
-            order = *dataSpec({"normal"});
-            splay = false;
+            now = Settings{};
+            groups.clear();
             inside = true;
         } else if (word == "equate") {
             detail::equateCommand(raw, budget, args, stationName());
@@ -77,12 +100,27 @@ struct TherionReader {
     void within(const std::string& word, const std::vector<std::string>& all,
                 const std::vector<std::string>& args) {
         if (word == "endcentreline" || word == "endcenterline") {
+            endTraverse();
             inside = false;
         } else if (word == "units") {
-            applyUnits(units, args);
+            applyUnits(now.units, args);
+        } else if (word == "calibrate") {
+            applyCalibration(now.units, args);
         } else if (word == "data") {
+            endTraverse();
             if (auto given = dataSpec(args)) {
-                order = std::move(*given);
+                now.order = std::move(*given);
+            }
+        } else if (word == "break") {
+            endTraverse();
+        } else if (word == "group") {
+            budget.nest(groups.size() + 1);
+            groups.push_back(now);
+        } else if (word == "endgroup") {
+            endTraverse();
+            if (!groups.empty()) {
+                now = std::move(groups.back());
+                groups.pop_back();
             }
         } else if (word == "fix") {
             detail::fixCommand(raw, args, stationName());
@@ -103,17 +141,13 @@ struct TherionReader {
                 raw.date = args.front();
             }
         } else if (word == "declination") {
-            detail::declinationCommand(units, args);
+            detail::declinationCommand(now.units, args);
         } else if (word == "flags") {
-            splay = detail::splayFlag(args).value_or(splay);
+            applyFlags(now.flags, args);
         } else if (std::find(ignored.begin(), ignored.end(), word) != ignored.end()) {
             return;
-        } else if (splay) {
-            ++raw.skipped;
-        } else if (auto shot = shotFrom(order, all, units, stationName())) {
-            raw.shots.push_back(std::move(*shot));
         } else {
-            ++raw.skipped;
+            detail::dataLine(raw, traverse, now.flags, now.order, all, now.units, stationName());
         }
     }
 
@@ -157,6 +191,7 @@ Raw therion(std::string_view text) {
     TherionReader reader;
     const std::string joined = joinContinuations(text);
     detail::forEachLine(joined, [&](std::string_view line) { reader.line(line); });
+    reader.endTraverse();
     return std::move(reader.raw);
 }
 

@@ -79,6 +79,10 @@ Settings settings(const std::vector<std::string>& original) {
     return s;
 }
 
+bool isRadiating(std::string_view station) {
+    return station == "*" || VizuSurvey::isSplay(station);
+}
+
 struct TroReader {
     VizuSurvey::Raw raw;
     std::optional<Settings> current;
@@ -107,12 +111,18 @@ struct TroReader {
         } else {
             length = number(w[2]);
         }
-        const std::string& bearingWord = w[s.topof ? 4 : 3];
-        const auto v = number(w[s.topof ? 5 : 4]);
+        const std::size_t vertical = s.topof ? 5 : 4;
+        const std::string& bearingWord = w[vertical - 1];
+        const auto v = number(w[vertical]);
         if (from == to) {
             if (s.vertical == "prof" && v) {
                 depths.try_emplace(from, std::fabs(*v));
             }
+            return;
+        }
+        // A far station "*" is a radiating shot to the wall: no station, no leg.
+        if (isRadiating(from) || isRadiating(to)) {
+            ++raw.skipped;
             return;
         }
         if (!length || *length < 0) {
@@ -134,13 +144,22 @@ struct TroReader {
                 depths[to] = std::fabs(*v);
             }
         } else if (s.vertical == "deniv") {
-            shot.depthChange = v.value_or(0.0);
-        } else {
-            double clino = v.value_or(0.0);
-            if (s.clinoGrads) {
-                clino *= 0.9;
-            }
+            shot.depthChange = v;
+        } else if (v) {
+            const double clino = s.clinoGrads ? *v * 0.9 : *v;
             shot.clino = s.clinoInv ? -clino : clino;
+        }
+        // A vertical reading that was not taken is never a level shot, and without a bearing
+        // only a vertical reading that places the far station on its own will do.
+        const bool upOrDown = shot.clino || shot.depthChange || shot.toDepth;
+        const bool placed = shot.compass || shot.clino || shot.depthChange || shot.fromDepth;
+        if (!upOrDown || !placed) {
+            ++raw.skipped;
+            return;
+        }
+        // After the four passage dimensions, "E" marks a shot surveyed on the surface.
+        if (w.size() > vertical + 5) {
+            shot.surface = lowerCased(w[vertical + 5]) == "e";
         }
         raw.shots.push_back(std::move(shot));
     }

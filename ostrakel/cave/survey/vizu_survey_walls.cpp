@@ -8,6 +8,8 @@
 #include "ostrakel/util/text_case.hpp"
 
 #include <cmath>
+#include <span>
+#include <unordered_map>
 
 namespace ostrakel::VizuSurveyMore {
 
@@ -43,20 +45,90 @@ double positiveMod360(double value) {
     return std::fmod(std::fmod(value, 360.0) + 360.0, 360.0);
 }
 
+/// Pieces between white space outside double quotes; the quotes stay in the piece.
+std::vector<std::string_view> splitQuoted(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (i == line.size() ||
+            (!quoted && std::string_view(" \t\n\r\v\f").find(line[i]) != std::string_view::npos)) {
+            if (i > start) {
+                out.push_back(line.substr(start, i - start));
+            }
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+std::string unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
 struct WallsReader {
     VizuSurvey::Raw raw;
     WallsUnits units;
     std::vector<WallsUnits> saved;
     bool blockComment = false;
     detail::NameBudget budget;
+    std::unordered_map<std::string, std::string> macros;
+    std::size_t expanded = 0;
 
     std::string name(std::string_view word) {
         std::string stored = wallsName(word, units.prefix);
+        if (units.letters == 'u') {
+            stored = upperCased(stored);
+        } else if (units.letters == 'l') {
+            stored = lowerCased(stored);
+        }
         budget.charge(stored);
         return stored;
     }
 
+    /// The line with every "$(name)" replaced by the macro's text (nothing for one never
+    /// defined); replaced text is not read again, so expansion stays linear.
+    std::string expand(std::string_view line) {
+        std::string out;
+        std::size_t from = 0;
+        for (auto at = line.find("$("); at != std::string_view::npos; at = line.find("$(", from)) {
+            const auto close = line.find(')', at + 2);
+            if (close == std::string_view::npos) {
+                break;
+            }
+            out.append(line.substr(from, at - from));
+            const auto value = macros.find(std::string(line.substr(at + 2, close - at - 2)));
+            if (value != macros.end()) {
+                expanded += value->second.size();
+                if (expanded > VizuSurvey::maxTotalNameBytes) {
+                    detail::refuseFormat();
+                }
+                out += value->second;
+            }
+            from = close + 1;
+        }
+        out.append(line.substr(from));
+        return out;
+    }
+
     void unitsOption(std::string_view word) {
+        if (word.starts_with('$')) {
+            const auto eq = word.find('=');
+            std::string key(word.substr(1, eq == std::string_view::npos ? word.npos : eq - 1));
+            std::string value =
+                eq == std::string_view::npos ? std::string() : unquoted(word.substr(eq + 1));
+            budget.charge(key);
+            budget.charge(value);
+            macros[std::move(key)] = std::move(value);
+            return;
+        }
         const std::string lower = lowerCased(word);
         const auto eq = lower.find('=');
         const std::string key = lower.substr(0, eq);
@@ -86,6 +158,17 @@ struct WallsReader {
             units.vUnit = unitLetter(value);
         } else if (key == "rect" && value.empty()) {
             units.rect = true;
+        } else if (key == "rect") {
+            // The order of rectangular readings, as "order=" gives it, or the turn of their
+            // north from true north.
+            if (const std::string letters = upper(value); allOf(letters, "ENU")) {
+                units.rectOrder = letters;
+                units.rect = true;
+            } else {
+                units.rectDecl = wallsAngle(value, 'd', false).value_or(kd(value).value_or(0.0));
+            }
+        } else if (key == "case") {
+            units.letters = value.starts_with('u') ? 'u' : value.starts_with('l') ? 'l' : 'm';
         } else if (key == "ct") {
             units.rect = false;
         } else if (key == "reset") {
@@ -107,13 +190,37 @@ struct WallsReader {
         }
     }
 
+    struct Offsets {
+        std::optional<double> east = 0.0;
+        std::optional<double> north = 0.0;
+        std::optional<double> up = 0.0;
+    };
+
+    /// East, north and up from readings in the rectangular order: nothing for a reading that is
+    /// missing or does not read, 0 for a letter the order lacks.
+    Offsets offsets(std::span<const std::string_view> readings) const {
+        Offsets out;
+        for (std::size_t i = 0; i < units.rectOrder.size(); ++i) {
+            const auto value =
+                i < readings.size() ? wallsLength(readings[i], units.d) : std::nullopt;
+            switch (units.rectOrder[i]) {
+            case 'E':
+                out.east = value;
+                break;
+            case 'N':
+                out.north = value;
+                break;
+            default:
+                out.up = value;
+                break;
+            }
+        }
+        return out;
+    }
+
     void directive(const std::vector<std::string_view>& w) {
         const std::string first = lowerCased(w.front());
-        if (first.starts_with("#u")) {
-            for (std::size_t i = 1; i < w.size(); ++i) {
-                unitsOption(w[i]);
-            }
-        } else if (first == "#prefix" || first == "#prefix1") {
+        if (first == "#prefix" || first == "#prefix1") {
             units.prefix = w.size() > 1 ? std::string(w[1]) : std::string();
             budget.charge(units.prefix);
         } else if (first == "#flag") {
@@ -122,13 +229,12 @@ struct WallsReader {
             if (w.size() < 4) {
                 return;
             }
-            const auto x = wallsLength(w[2], units.d);
-            const auto y = wallsLength(w[3], units.d);
-            if (!x || !y) {
+            // The coordinates stand in the order rectangular vectors take.
+            const auto [e, n, u] = offsets({w.begin() + 2, w.end()});
+            if (!e || !n) {
                 return;
             }
-            const double z = w.size() > 4 ? wallsLength(w[4], units.d).value_or(0.0) : 0.0;
-            raw.fix(name(w[1]), *x, *y, z);
+            raw.fix(name(w[1]), *e, *n, u.value_or(0.0));
         } else if (first == "#date") {
             if (w.size() > 1) {
                 raw.date = std::string(w[1]);
@@ -143,27 +249,13 @@ struct WallsReader {
         }
         const std::vector<std::string_view> readings(w.begin() + 2, w.end());
         if (units.rect) {
-            double e = 0;
-            double n = 0;
-            double u = 0;
-            for (std::size_t i = 0; i < units.rectOrder.size(); ++i) {
-                const double value =
-                    i < readings.size() ? wallsLength(readings[i], units.d).value_or(0.0) : 0.0;
-                switch (units.rectOrder[i]) {
-                case 'E':
-                    e = value;
-                    break;
-                case 'N':
-                    n = value;
-                    break;
-                default:
-                    u = value;
-                    break;
-                }
-            }
+            const auto [east, north, up] = offsets(readings);
+            const double e = east.value_or(0.0);
+            const double n = north.value_or(0.0);
+            const double u = up.value_or(0.0);
             VizuSurvey::Shot shot{.from = name(w[0]), .to = name(w[1])};
             shot.tape = std::sqrt((e * e + n * n) + u * u);
-            shot.compass = std::fmod(std::atan2(e, n) * radToDeg + 360.0, 360.0);
+            shot.compass = positiveMod360(std::atan2(e, n) * radToDeg + units.rectDecl);
             shot.clino = shot.tape > 1e-9 ? std::asin(u / shot.tape) * radToDeg : 0.0;
             raw.shots.push_back(std::move(shot));
             return;
@@ -209,7 +301,13 @@ struct WallsReader {
             shot.fromDepth = std::fabs(*fromDepth);
             shot.toDepth = std::fabs(*toDepth);
         } else {
-            shot.clino = (hasV && v) ? fsBs(*v, units.vUnit, true).value_or(0.0) : 0.0;
+            const auto angle = hasV && v ? fsBs(*v, units.vUnit, true) : std::nullopt;
+            // Neither a direction nor a vertical angle: no way to place the far station.
+            if (!shot.compass && !angle) {
+                ++raw.skipped;
+                return;
+            }
+            shot.clino = angle.value_or(0.0);
         }
         raw.shots.push_back(std::move(shot));
     }
@@ -226,9 +324,21 @@ struct WallsReader {
             blockComment = true;
             return;
         }
-        const std::string_view content = detail::trimWhitespace(stripComment(text));
+        const std::string line =
+            text.find("$(") == std::string_view::npos ? std::string(text) : expand(text);
+        const std::string_view content = detail::trimWhitespace(stripComment(line));
         if (content.empty()) {
             return;
+        }
+        // Macro texts may hold spaces between quotes, so units options split around them.
+        if (lowerCased(content.substr(0, 2)) == "#u") {
+            const auto w = splitQuoted(content);
+            if (lowerCased(w.front()).starts_with("#u")) {
+                for (std::size_t i = 1; i < w.size(); ++i) {
+                    unitsOption(w[i]);
+                }
+                return;
+            }
         }
         const std::string cleaned = detail::wallsCleanup(content);
         const auto w = splitWs(detail::trimWhitespace(cleaned));

@@ -181,10 +181,6 @@ Forward forwardSearch(const PlanInput& prepared, const VizuPlan& cave, std::int6
     return out;
 }
 
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 void forwardNote(const PlanInput& source, const VizuPlan& cave,
                  const std::vector<ScenarioRow>& kept, std::vector<PlanWarning>& notes) {
     const auto found = std::find_if(kept.begin(), kept.end(), [](const ScenarioRow& r) {
@@ -197,15 +193,17 @@ void forwardNote(const PlanInput& source, const VizuPlan& cave,
     const double floorBar = cave.outOfGas.floorBar;
     const double donor = *found->donorBar;
     if (donor >= -0.5) {
-        notes.emplace_back(
-            WarningSeverity::danger,
-            VizuRouteKinds::text("FWD_OOG", place, pressure(donor), pressure(floorBar)));
+        notes.emplace_back(WarningSeverity::danger,
+                           VizuRouteKinds::text("FWD_OOG", place,
+                                                Units::format(donor, UnitQuantity::pressure),
+                                                Units::format(floorBar, UnitQuantity::pressure)));
         return;
     }
     const double shortBy = -donor;
     const double fill = VizuFormatter::backFill(source, cave);
-    const std::string sentence = GasWords::text(
-        "FWD_OOG_SHORT", place, GasWords::shortBar(shortBy, fill), pressure(floorBar));
+    const std::string sentence =
+        GasWords::text("FWD_OOG_SHORT", place, GasWords::shortBar(shortBy, fill),
+                       Units::format(floorBar, UnitQuantity::pressure));
     notes.emplace_back(WarningSeverity::danger, GasWords::withMore(sentence, shortBy, fill));
 }
 

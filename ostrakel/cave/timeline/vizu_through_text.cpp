@@ -14,13 +14,7 @@
 
 namespace ostrakel::VizuThrough {
 
-namespace {
-
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& result) {
     if (!input.vizu || !result.through) {
@@ -42,9 +36,10 @@ std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& r
         out.push_back(VizuRouteKinds::text("PNR", VizuFormat::metres(pnrM),
                                            VizuLine::locate(cave, pnrM).first));
         if (info.requiredBar && info.plannedBar && *info.requiredBar >= 1) {
-            out.push_back(VizuRouteKinds::text("PNR_BAR",
-                                               pressure(std::ceil(*info.requiredBar - 1e-9)),
-                                               pressure(*info.plannedBar)));
+            out.push_back(VizuRouteKinds::text(
+                "PNR_BAR",
+                Units::format(std::ceil(*info.requiredBar - 1e-9), UnitQuantity::pressure),
+                Units::format(*info.plannedBar, UnitQuantity::pressure)));
         }
     }
     const std::string limit = info.backLimit == Vizu::TurnLimit::rockBottom
@@ -62,8 +57,9 @@ std::optional<std::string> slateLine(const Vizu::VizuResult& result) {
     }
     const Info& info = *result.through;
     if (info.requiredBar && *info.requiredBar >= 1) {
-        return VizuRouteKinds::text("SLATE_PNR", VizuFormat::metres(*info.pnrM),
-                                    pressure(std::ceil(*info.requiredBar - 1e-9)));
+        return VizuRouteKinds::text(
+            "SLATE_PNR", VizuFormat::metres(*info.pnrM),
+            Units::format(std::ceil(*info.requiredBar - 1e-9), UnitQuantity::pressure));
     }
     return VizuRouteKinds::text("SLATE_PNR_M", VizuFormat::metres(*info.pnrM));
 }

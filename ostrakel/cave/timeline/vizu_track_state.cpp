@@ -13,9 +13,9 @@ namespace ostrakel {
 
 namespace {
 
-constexpr double eps = 1e-9;
+constexpr double timeEps = 1e-9;
 
-bool within(std::int64_t index, std::size_t size) {
+bool indexWithin(std::int64_t index, std::size_t size) {
     return index >= 0 && static_cast<std::size_t>(index) < size;
 }
 
@@ -36,28 +36,28 @@ VizuTrack::Role VizuTrack::roleOf(std::int64_t cylinder) const {
 std::optional<std::int64_t> VizuTrack::leftAt(std::int64_t cylinder, double t) const {
     const std::int64_t i = stageNumber(cylinder);
     const auto& lines = stages();
-    if (i < 0 || !within(i, lines.size())) {
+    if (i < 0 || !indexWithin(i, lines.size())) {
         return std::nullopt;
     }
     const StageLine& line = lines[static_cast<std::size_t>(i)];
     if (line.dropPoint < 0) {
         return std::nullopt;
     }
-    const double pickup = line.pickupMin - eps;
+    const double pickup = line.pickupMin - timeEps;
     if (line.dropPoint > 0) {
-        if (t >= line.dropMin - eps && pickup > t && pickup > line.dropMin) {
+        if (t >= line.dropMin - timeEps && pickup > t && pickup > line.dropMin) {
             return line.dropPoint;
         }
         return std::nullopt;
     }
     const auto& caveStages = input_.vizu->stages;
-    const bool cached = within(line.stage, caveStages.size()) &&
+    const bool cached = indexWithin(line.stage, caveStages.size()) &&
                         caveStages[static_cast<std::size_t>(line.stage)].externalCacheDepthM;
     const double dropMin = cached ? 0.0 : line.dropMin;
-    if (t < dropMin - eps) {
+    if (t < dropMin - timeEps) {
         return std::nullopt;
     }
-    if (pickup > t && exitMin_ - eps > t && pickup > dropMin) {
+    if (pickup > t && exitMin_ - timeEps > t && pickup > dropMin) {
         return 0;
     }
     return std::nullopt;
@@ -99,7 +99,7 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
         c.role = roleOf(index);
         c.startBar = cyl.startPressureBar;
         c.volumeL = cyl.volumeL;
-        c.bar = within(index, bars.size()) ? bars[k] : cyl.startPressureBar;
+        c.bar = indexWithin(index, bars.size()) ? bars[k] : cyl.startPressureBar;
         c.litres = c.volumeL * c.bar;
         c.leftAt = leftAt(index, t);
         c.breathing = index == breathing;
@@ -115,18 +115,19 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
     s.availL = vizu0_.empty() ? 0.0 : availL(t);
     s.requiredL = in ? ruleK_ * s.needL + reserveL_ : s.needL;
     const bool isShort = !vizu0_.empty() && p.phase != Phase::exit &&
-                         s.requiredL - 1e-6 > s.availL && (!through || t >= through->backRt - eps);
+                         s.requiredL - 1e-6 > s.availL &&
+                         (!through || t >= through->backRt - timeEps);
 
     std::optional<AlertKind> first;
     if (!through) {
         const auto redFrom = in ? redFromMin() : std::nullopt;
-        const bool zone = redFrom && t >= *redFrom - eps;
+        const bool zone = redFrom && t >= *redFrom - timeEps;
         s.red = zone || isShort;
         if (s.red) {
             first = in ? AlertKind::turn : AlertKind::exitShort;
         }
-    } else if (in && !through->valid && t >= through->backRt - eps &&
-               t < through->forwardRt - eps) {
+    } else if (in && !through->valid && t >= through->backRt - timeEps &&
+               t < through->forwardRt - timeEps) {
         s.red = true;
         first = AlertKind::exitShort;
     } else {
@@ -144,16 +145,16 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
     for (const CylinderState& c : s.cylinders) {
         if (c.role == Role::back && c.bar < -1e-6) {
             s.alerts.push_back({AlertKind::backEmpty, c.index, 0, c.litres});
-        } else if (c.role == Role::stage && c.bar <= 1e-6 && !c.leftAt && overflowL > eps) {
+        } else if (c.role == Role::stage && c.bar <= 1e-6 && !c.leftAt && overflowL > timeEps) {
             s.alerts.push_back({AlertKind::stageEmpty, c.index, 0, c.litres});
         }
     }
     for (const StageLine& line : stages()) {
-        if (line.overBreathed && t >= line.dropMin - eps && line.dropPoint > 0) {
+        if (line.overBreathed && t >= line.dropMin - timeEps && line.dropPoint > 0) {
             s.alerts.push_back({AlertKind::stageOverBreathed, line.cylinder, 0, 0});
         }
     }
-    s.ownerOrder = overflowL > eps;
+    s.ownerOrder = overflowL > timeEps;
     return s;
 }
 
@@ -169,14 +170,14 @@ double VizuTrack::depthNow(double timeMin) const {
             continue;
         }
         const double start = step.runtimeMin - step.durationMin;
-        if (t < start - eps || t > step.runtimeMin + eps) {
+        if (t < start - timeEps || t > step.runtimeMin + timeEps) {
             continue;
         }
         const double g =
-            step.durationMin > eps ? std::clamp((t - start) / step.durationMin, 0.0, 1.0) : 1.0;
+            step.durationMin > timeEps ? std::clamp((t - start) / step.durationMin, 0.0, 1.0) : 1.0;
         return step.startDepth + (step.endDepth - step.startDepth) * g;
     }
-    return t >= steps.back().runtimeMin - eps ? 0.0 : s.depthM;
+    return t >= steps.back().runtimeMin - timeEps ? 0.0 : s.depthM;
 }
 
 std::vector<std::pair<double, double>> VizuTrack::redIntervals(double stepMin) const {
@@ -217,17 +218,17 @@ std::optional<double> VizuTrack::redToMin() const {
         std::optional<double> end;
         const auto& through = result_.through;
         const auto r = redFromMin();
-        if (through && r && *r <= turnMin_ + eps) {
+        if (through && r && *r <= turnMin_ + timeEps) {
             const auto red = [&](double t) {
-                return (!through->valid && through->backRt - eps <= t &&
-                        t < through->forwardRt - eps) ||
+                return (!through->valid && through->backRt - timeEps <= t &&
+                        t < through->forwardRt - timeEps) ||
                        shortAt(t);
             };
             double t = *r;
-            for (std::int64_t i = 1; t <= turnMin_ + eps && red(t); ++i) {
+            for (std::int64_t i = 1; t <= turnMin_ + timeEps && red(t); ++i) {
                 t = *r + 0.1 * static_cast<double>(i);
             }
-            if (t <= turnMin_ + eps) {
+            if (t <= turnMin_ + timeEps) {
                 double lo = t - 0.1;
                 double hi = t;
                 for (int i = 0; i < 40; ++i) {
@@ -255,7 +256,7 @@ double VizuTrack::orderShiftL(double timeMin) const {
     const std::vector<double> raw = Vizu::barsAt(input_, planned_, pair_, *run_, timeMin);
     double over = 0;
     for (const std::int64_t c : stageCyl_) {
-        if (within(c, raw.size()) && raw[static_cast<std::size_t>(c)] < 0) {
+        if (indexWithin(c, raw.size()) && raw[static_cast<std::size_t>(c)] < 0) {
             over += -raw[static_cast<std::size_t>(c)] *
                     input_.cylinders[static_cast<std::size_t>(c)].volumeL;
         }
@@ -264,7 +265,7 @@ double VizuTrack::orderShiftL(double timeMin) const {
 }
 
 double VizuTrack::orderShiftBackBar(double timeMin) const {
-    if (!within(back_, planned_.cylinders.size())) {
+    if (!indexWithin(back_, planned_.cylinders.size())) {
         return 0;
     }
     return orderShiftL(timeMin) /
@@ -272,7 +273,7 @@ double VizuTrack::orderShiftBackBar(double timeMin) const {
 }
 
 bool VizuTrack::isEnabled(std::int64_t cylinder) const {
-    return !within(cylinder, input_.cylinders.size()) ||
+    return !indexWithin(cylinder, input_.cylinders.size()) ||
            input_.cylinders[static_cast<std::size_t>(cylinder)].enabled;
 }
 
@@ -287,7 +288,7 @@ std::vector<VizuTrack::CylinderState> VizuTrack::shown(const State& state) const
 }
 
 std::vector<double> VizuTrack::barsAtPoint(std::int64_t point, bool inbound) const {
-    if (!within(point, result_.points.size())) {
+    if (!indexWithin(point, result_.points.size())) {
         return {};
     }
     const auto& row = result_.points[static_cast<std::size_t>(point)];
@@ -295,13 +296,13 @@ std::vector<double> VizuTrack::barsAtPoint(std::int64_t point, bool inbound) con
 }
 
 std::string VizuTrack::label(std::int64_t cylinder) const {
-    if (!within(cylinder, input_.cylinders.size())) {
+    if (!indexWithin(cylinder, input_.cylinders.size())) {
         return {};
     }
     const std::string name = input_.cylinders[static_cast<std::size_t>(cylinder)].gas.name();
     const std::int64_t i = stageNumber(cylinder);
     const VizuPlan& cave = *input_.vizu;
-    if (i >= 0 && within(i, cave.stages.size())) {
+    if (i >= 0 && indexWithin(i, cave.stages.size())) {
         if (auto cached = VizuEntryDrop::label(input_, cave.stages[static_cast<std::size_t>(i)])) {
             return *cached;
         }

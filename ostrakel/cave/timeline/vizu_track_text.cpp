@@ -17,13 +17,9 @@ namespace ostrakel::VizuTrackText {
 
 namespace {
 
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 /// A shortage taken up to the next whole unit.
 std::string shortage(double bar) {
-    return pressure(std::ceil(-1e-9 - bar));
+    return Units::format(std::ceil(-1e-9 - bar), UnitQuantity::pressure);
 }
 
 } // namespace
@@ -32,7 +28,7 @@ std::string nowText(const VizuTrack::CylinderState& cylinder) {
     if (cylinder.bar < -0.5) {
         return I18n::text(GasWords::shortByText, shortage(cylinder.bar));
     }
-    return pressure(cylinder.bar);
+    return Units::format(cylinder.bar, UnitQuantity::pressure);
 }
 
 std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::State& state) {
@@ -51,7 +47,7 @@ std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::Sta
             line.text =
                 GasWords::withMore(GasWords::text("CYL_SHORT", label, shortage(b)), -b, c.startBar);
         } else {
-            line.text = GasWords::text("CYL_BAR", label, pressure(b));
+            line.text = GasWords::text("CYL_BAR", label, Units::format(b, UnitQuantity::pressure));
         }
         line.role = c.role;
         line.left = c.leftAt.has_value();
@@ -144,7 +140,8 @@ std::vector<Line> summary(const VizuTrack& track) {
     if (shift > 1e-6) {
         out.push_back(
             {I18n::text(VizuGasText::ownerOrder,
-                        pressure(track.orderShiftBackBar(std::numeric_limits<double>::max()))),
+                        Units::format(track.orderShiftBackBar(std::numeric_limits<double>::max()),
+                                      UnitQuantity::pressure)),
              WarningSeverity::warning});
     }
     return out;

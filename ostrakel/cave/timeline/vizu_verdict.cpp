@@ -7,11 +7,13 @@
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/drawing/vizu_drawing_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ostrakel::VizuVerdict {
 
@@ -46,11 +48,73 @@ std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) 
     if (track.redSource() == VizuTrack::RedSource::rockBottom) {
         return I18n::text(VizuGasText::vRedRb, VizuFormat::metres(*redFrom));
     }
+    // Not the turn rule: the gas itself no longer gets the diver out from there.
+    if (track.redSource() == VizuTrack::RedSource::allGas) {
+        return VizuExtraText::text("V_RED_ALL_GAS", VizuFormat::metres(*redFrom));
+    }
     return I18n::text(VizuGasText::vRed, VizuFormat::metres(*redFrom),
                       VizuFormat::ruleName(track.vizuPlan()));
 }
 
 } // namespace
+
+namespace {
+
+/// The nearest of the gas limits and the target.
+double gasTurnM(const VizuTrack& track, const Vizu::VizuResult& result) {
+    const auto& points = track.vizuPlan().points;
+    double turn = points.empty() ? 0 : points.back().distanceM;
+    if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
+        turn = std::min(turn, result.turn->maxPenetrationM);
+    }
+    if (const auto red = track.redFromM()) {
+        turn = std::min(turn, *red);
+    }
+    return turn;
+}
+
+/// The nearest turn the team, scooter or current analysis finds before the target.
+std::optional<std::pair<double, TextId>> extendedTurn(const Vizu::VizuResult& result) {
+    if (!result.max) {
+        return std::nullopt;
+    }
+    const auto& max = *result.max;
+    std::optional<std::pair<double, TextId>> nearest;
+    const auto consider = [&nearest](std::optional<double> atM, TextId label) {
+        if (atM && std::isfinite(*atM) && *atM >= 0 && (!nearest || *atM < nearest->first)) {
+            nearest = std::pair{*atM, label};
+        }
+    };
+    consider(max.currentTurnM, VizuMaxText::mapCurrentTurn);
+    if (max.dpv) {
+        consider(max.dpv->batteryTurnM, VizuMaxText::mapBattery);
+        if (!max.dpv->limitReaches) {
+            consider(max.dpv->limitM, VizuMaxText::mapDpvLimit);
+        }
+    }
+    if (max.team && !max.team->reachesTarget) {
+        consider(max.team->turnM, VizuMaxText::mapTeamTurn);
+    }
+    return nearest;
+}
+
+} // namespace
+
+double turnLimitM(const VizuTrack& track, const Vizu::VizuResult& result) {
+    const double gas = gasTurnM(track, result);
+    const auto extended = extendedTurn(result);
+    return extended ? std::min(gas, extended->first) : gas;
+}
+
+std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
+                                             const Vizu::VizuResult& result) {
+    const auto extended = extendedTurn(result);
+    // Half a metre either way is the same turn; the gas limit then keeps its own words.
+    if (!extended || extended->first >= gasTurnM(track, result) - 0.5) {
+        return std::nullopt;
+    }
+    return I18n::text(extended->second);
+}
 
 Level level(const VizuTrack& track) {
     switch (track.verdict()) {
@@ -116,9 +180,7 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     const auto& points = track.vizuPlan().points;
     v.turnM = points.empty() ? 0 : points.back().distanceM;
     if (!result.through) {
-        if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
-            v.turnM = result.turn->maxPenetrationM;
-        }
+        v.turnM = turnLimitM(track, result);
     } else if (result.through->pnrM) {
         v.turnM = *result.through->pnrM;
     }
@@ -146,6 +208,14 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
         return v;
     }
     const auto& through = result.through;
+    // A team, scooter or current limit that comes before every gas limit sets the turn: the
+    // headline names it and its distance, not a gas limit farther in.
+    if (!through && v.level != Level::unknown) {
+        if (const auto label = extendedTurnLabel(track, result)) {
+            v.headline = VizuExtraText::text("V_TURN_EXTENDED", m, *label);
+            return v;
+        }
+    }
     switch (v.level) {
     case Level::green:
         v.headline = !through ? I18n::text(VizuGasText::vGreen, m, pressure(end))

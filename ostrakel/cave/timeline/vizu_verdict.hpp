@@ -38,6 +38,16 @@ struct Verdict {
 /// The share of the back cylinder's fill below which the end margin counts as tight.
 inline constexpr double tightShare = 0.1;
 
+/// The one turn distance of an out-and-back dive that every screen speaks of: the nearest of
+/// the turn record's maximum penetration before the target, the start of the red zone, the
+/// turns the team, scooter and current analysis finds before the target, and the target
+/// itself.
+double turnLimitM(const VizuTrack& track, const Vizu::VizuResult& result);
+/// The label of the team, scooter or current limit that sets `turnLimitM`, when one of them
+/// comes before every gas limit; else nothing.
+std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
+                                             const Vizu::VizuResult& result);
+
 /// The level of a track alone.
 Level level(const VizuTrack& track);
 Gate gate(const VizuTrack& track, const Vizu::VizuResult& result);

@@ -11,6 +11,7 @@
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
@@ -56,7 +57,23 @@ struct Trial {
     std::optional<Eval> eval;
     std::optional<double> redFromM;
     std::optional<Vizu::TurnInfo> turn;
+    std::optional<double> limitM; ///< the verdict's own turn
 };
+
+/// The plan calculated as the planner does, with the rock-bottom search; `checks` adds the
+/// team, scooter and current analysis.
+Vizu::VizuResult calculated(const PlanInput& input, bool checks) {
+    PlanInput prepared = input;
+    if (!VizuRoute::externalCacheError(input) && input.vizu) {
+        prepared = VizuDepths::applied(input);
+    }
+    Vizu::CalcOptions options;
+    options.team = Vizu::planTeam(input);
+    options.checks = checks;
+    options.rockBottom = true;
+    // With the plan's own seams, so that a trial turns where the plan itself would.
+    return Vizu::planCalculated(prepared, options, VizuFullEngine::hooks());
+}
 
 Trial trial(const PlanInput& input) {
     CancellationToken::current().throwIfCancelled();
@@ -67,15 +84,7 @@ Trial trial(const PlanInput& input) {
     }
     const auto drop = VizuEntryDrop::warnings(input);
     warnings.insert(warnings.end(), drop.begin(), drop.end());
-    PlanInput prepared = input;
-    if (!VizuRoute::externalCacheError(input) && input.vizu) {
-        prepared = VizuDepths::applied(input);
-    }
-    Vizu::CalcOptions options;
-    options.team = Vizu::planTeam(input);
-    options.checks = false;
-    options.rockBottom = true;
-    Vizu::VizuResult result = Vizu::planCalculated(prepared, options);
+    Vizu::VizuResult result = calculated(input, false);
     result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     Trial t;
     t.turn = result.turn;
@@ -87,9 +96,21 @@ Trial trial(const PlanInput& input) {
         return t;
     }
     t.redFromM = track->redFromM();
+    t.limitM = turnLimitM(*track, result);
     t.eval =
         Eval{level(*track), track->backEndBar().value_or(0) - track->backReserveBar().value_or(0)};
     return t;
+}
+
+/// The verdict's turn with every check the plan runs: the team, scooter and current limits
+/// come only from the checked calculation, and the trials skip it for speed.
+std::optional<double> checkedLimitM(const PlanInput& input) {
+    const Vizu::VizuResult result = calculated(input, true);
+    if (result.error) {
+        return std::nullopt;
+    }
+    const auto track = VizuTrack::of(result);
+    return track ? std::optional(turnLimitM(*track, result)) : std::nullopt;
 }
 
 std::string pointText(const VizuPlan& cave, std::size_t index) {
@@ -129,9 +150,13 @@ std::optional<std::pair<Fix, double>> turnSearch(const PlanInput& input, const T
     const auto at = [&](std::int64_t d) {
         return trial(VizuEdit::makeTarget(input, static_cast<double>(d))).eval;
     };
-    std::optional<double> r = first.redFromM;
-    if (!r && first.turn && first.turn->beforeTarget) {
-        r = first.turn->maxPenetrationM;
+    // The same turn the headline names.
+    std::optional<double> r = first.limitM;
+    if (!r) {
+        r = first.redFromM;
+        if (first.turn && first.turn->beforeTarget && first.turn->maxPenetrationM > 0) {
+            r = r ? std::min(*r, first.turn->maxPenetrationM) : first.turn->maxPenetrationM;
+        }
     }
     const double s = r && *r > 10 ? std::min(*r, target - 1) : target - 1;
     const auto t0 = static_cast<std::int64_t>(std::floor(s));
@@ -313,10 +338,13 @@ std::vector<Fix> fixes(const PlanInput& input, std::int64_t maxPlans) {
         return out;
     }
     const VizuPlan& cave = *input.vizu;
-    const Trial first = trial(input);
+    Trial first = trial(input);
     const auto& own = first.eval;
     if (!own || own->level == Level::green || own->level == Level::unknown) {
         return out;
+    }
+    if (const auto limit = checkedLimitM(input)) {
+        first.limitM = first.limitM ? std::min(*first.limitM, *limit) : *limit;
     }
     const Level l0 = own->level;
     Budget budget{maxPlans};

@@ -8,6 +8,7 @@
 #include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/units.hpp"
@@ -40,7 +41,9 @@ Vizu::VizuResult run(const PlanInput& input, bool checks,
         options.rockBottom = true;
     }
     options.ndl = true;
-    return Vizu::plan(input, options);
+    // The same seams as the plan's own calculation: without the rock-bottom search or the
+    // scooter analysis a variant would be judged more kindly than the plan it varies.
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
 }
 
 Table failed(bool ccr, std::string error) {
@@ -169,9 +172,11 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
         }
     };
     detail::Dangers dangers;
-    for (const PlanWarning& w : plain.warnings) {
-        if (w.severity == WarningSeverity::danger) {
-            dangers.insert(w.text);
+    for (const auto* warnings : {&plain.warnings, &checked->warnings}) {
+        for (const PlanWarning& w : *warnings) {
+            if (w.severity == WarningSeverity::danger) {
+                dangers.insert(w.text);
+            }
         }
     }
 
@@ -217,8 +222,10 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
         case Kind::outOfGas:
             break;
         }
-        const Vizu::VizuResult r = run(v, false, teamOf);
-        return detail::planned(kind, std::move(label), v, &r, teamOf, &dangers);
+        // Every variant runs every check the plan runs and is graded as the plan is.
+        const Vizu::VizuResult r = run(v, true, teamOf);
+        return detail::shownBase(detail::planned(kind, std::move(label), v, &r, teamOf, &dangers),
+                                 r);
     };
     const auto piece = [&](std::size_t i) {
         switch (i) {
@@ -268,6 +275,16 @@ Table table(const PlanInput& input, const Vizu::VizuResult* base,
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             piece(i);
             finish(i);
+        }
+    }
+    // A lost stage or a buddy out of gas happens on top of the plan as planned: such a row is
+    // never graded better than the plan.
+    const Row baseRow = t.rows.front();
+    for (Row& row : t.rows) {
+        // The row that says no stage is dropped inside is no emergency at all.
+        const bool nothingLost = row.kind == Kind::lostStage && row.stage < 0;
+        if ((row.kind == Kind::lostStage && !nothingLost) || row.kind == Kind::outOfGas) {
+            row = detail::notBetterThan(std::move(row), baseRow);
         }
     }
     t.note = VizuLine::demoLine(input);

@@ -25,10 +25,6 @@ namespace {
 
 using VizuVerdict::Level;
 
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 std::string gasVolume(double litres) {
     return Units::number(litres, UnitQuantity::gasVolume) + " " +
            Units::label(UnitQuantity::gasVolume);
@@ -182,18 +178,21 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
         if (x < -0.5) {
             row.reason = GasWords::withMore(
-                GasWords::text("R_LOST_SHORT_L", pressure(shortBar(x)), pressure(floorBar)), -x,
-                fill);
+                GasWords::text("R_LOST_SHORT_L", Units::format(shortBar(x), UnitQuantity::pressure),
+                               Units::format(floorBar, UnitQuantity::pressure)),
+                -x, fill);
             row.level = marginLevel;
         } else if (x < floorBar - 1e-9) {
-            row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x), pressure(floorBar));
+            row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x),
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = marginLevel;
         } else if (!l) {
-            row.reason = VizuExtraText::text("R_LOST_OK", bar(x), pressure(floorBar));
+            row.reason = VizuExtraText::text("R_LOST_OK", bar(x),
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = Level::green;
         } else if (l->ok) {
             row.reason = VizuExtraText::text(l->margin < 0.1 ? "R_LOST_TIGHT" : "R_LOST_OK", bar(x),
-                                             pressure(floorBar));
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = byMargin(l->margin);
         } else if (pair && VizuItinerary::mixKey(
                                input.cylinders[static_cast<std::size_t>(pair->first)].gas) !=
@@ -211,7 +210,8 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             row.reason = VizuItinerary::reason(input, cave, loss);
             row.level = Level::red;
         } else {
-            row.reason = VizuExtraText::text("R_LOST_OK", bar(x), pressure(floorBar));
+            row.reason = VizuExtraText::text("R_LOST_OK", bar(x),
+                                             Units::format(floorBar, UnitQuantity::pressure));
             row.level = Level::red;
         }
         rows.push_back(std::move(row));
@@ -312,7 +312,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     const Vizu::ScenarioRow& r = pick == rows.end() ? rows.front() : *pick;
     row.label = VizuExtraText::text("WI_OOG", Vizu::scenarioName(cave, r));
     row.level = r.ok ? byMargin(r.margin) : Level::red;
-    const std::string floorText = pressure(floorBar);
+    const std::string floorText = Units::format(floorBar, UnitQuantity::pressure);
     const char* okKey = r.ok && r.margin < 0.1 ? "R_OOG_TIGHT" : "R_OOG_OK";
     const double backFill = VizuFormatter::backFill(input, cave);
     if (r.error) {
@@ -324,13 +324,15 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
                                      ? Vizu::stageLabel(input, cave, r.stage)
                                      : VizuFormatter::cylinderLabel(input, cave, r.shortCylinder);
         row.reason = GasWords::withMore(
-            VizuExtraText::text("R_OOG_STAGE_SHORT", name, pressure(shortBar(*r.stageBar))),
+            VizuExtraText::text("R_OOG_STAGE_SHORT", name,
+                                Units::format(shortBar(*r.stageBar), UnitQuantity::pressure)),
             -*r.stageBar, VizuFormatter::scenarioFill(input, cave, r));
     } else if (!r.donorBar) {
         row.reason = VizuExtraText::text(okKey, bar(0), floorText);
     } else if (*r.donorBar < -0.5) {
         row.reason = GasWords::withMore(
-            GasWords::text("R_OOG_SHORT_L", pressure(shortBar(*r.donorBar)), floorText),
+            GasWords::text("R_OOG_SHORT_L",
+                           Units::format(shortBar(*r.donorBar), UnitQuantity::pressure), floorText),
             -*r.donorBar, backFill);
     } else if (*r.donorBar < floorBar - 1e-9) {
         row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);
@@ -344,7 +346,8 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
             row.backExitBar = figures->backExitBar;
         }
     }
-    row.turnM = r.distanceM;
+    // Where the buddy runs out is in the label; the turn is the plan's own.
+    row.turnM = baseTurnM(cave, result);
     row.backEndBar = r.donorBar;
     row.error = r.error;
     row.backFillBar = backFill;

@@ -21,8 +21,13 @@ using Dangers = std::set<std::string>;
 /// The row of one engine result computed from `input` (a variant, or the plan itself).
 Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::VizuResult* result,
             const std::optional<std::vector<TeamMember>>& team, const Dangers* dangers);
-/// The base row following the gated verdict of the checked result.
+/// A row following the gated verdict of its checked result: a danger warning of that result
+/// makes it red, as it makes the plan red.
 Row shownBase(Row row, const Vizu::VizuResult& result);
+/// `row` with at least the level of `base`, the plan's reason added when that raised it.
+Row notBetterThan(Row row, const Row& base);
+/// Level weight for "better" and "worse": green, then yellow and unknown, then red.
+int weight(VizuVerdict::Level level);
 std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
                       const VizuTrack* track, VizuVerdict::Level level);
 std::string withDanger(std::string reason, const std::optional<std::string>& danger,

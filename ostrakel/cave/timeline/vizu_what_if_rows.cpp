@@ -21,24 +21,18 @@ namespace ostrakel::VizuWhatIf::detail {
 
 namespace {
 
-std::string pressure(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 double lastDistance(const PlanInput& input) {
     return input.vizu && !input.vizu->points.empty() ? input.vizu->points.back().distanceM : 0.0;
 }
 
-/// The nearest of the turn before the target, the red start and the target.
+/// The verdict's own turn distance, so that the table and the headline speak of one turn.
 double turnOf(double target, const Vizu::VizuResult& result, const VizuTrack* track) {
+    if (track) {
+        return VizuVerdict::turnLimitM(*track, result);
+    }
     double turn = target;
     if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
         turn = std::min(turn, result.turn->maxPenetrationM);
-    }
-    if (track) {
-        if (const auto red = track->redFromM()) {
-            turn = std::min(turn, *red);
-        }
     }
     return turn;
 }
@@ -83,7 +77,7 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
     const double e = track->backEndBar().value_or(0);
     const double r = track->backReserveBar().value_or(0);
     if (track->verdict() == VizuTrack::Verdict::belowReserve) {
-        return VizuExtraText::text("R_BELOW", bar(e), pressure(r));
+        return VizuExtraText::text("R_BELOW", bar(e), Units::format(r, UnitQuantity::pressure));
     }
     if (level == VizuVerdict::Level::yellow) {
         for (const auto& line : track->stages()) {
@@ -92,9 +86,9 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
                                            Vizu::stageLabel(input, cave, line.stage));
             }
         }
-        return VizuExtraText::text("R_TIGHT", pressure(e - r));
+        return VizuExtraText::text("R_TIGHT", Units::format(e - r, UnitQuantity::pressure));
     }
-    return VizuExtraText::text("R_OK", pressure(e - r));
+    return VizuExtraText::text("R_OK", Units::format(e - r, UnitQuantity::pressure));
 }
 
 Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::VizuResult* result,
@@ -180,6 +174,40 @@ Row shownBase(Row row, const Vizu::VizuResult& result) {
     if (shown.gated && shown.level != row.level) {
         row.level = shown.level;
         row.reason = shown.headline;
+        // The reader must learn which danger it is, not only that there is one.
+        const auto danger =
+            std::find_if(result.warnings.begin(), result.warnings.end(), [](const PlanWarning& w) {
+                return w.severity == WarningSeverity::danger;
+            });
+        if (shown.level == VizuVerdict::Level::red && danger != result.warnings.end()) {
+            row.reason += " " + danger->text;
+        }
+        row.danger.reset();
+    }
+    return row;
+}
+
+int weight(VizuVerdict::Level level) {
+    switch (level) {
+    case VizuVerdict::Level::green:
+        return 0;
+    case VizuVerdict::Level::yellow:
+    case VizuVerdict::Level::unknown:
+        return 1;
+    case VizuVerdict::Level::red:
+        return 2;
+    }
+    return 1;
+}
+
+Row notBetterThan(Row row, const Row& base) {
+    if (weight(row.level) >= weight(base.level)) {
+        return row;
+    }
+    row.level = base.level;
+    // Appended piece by piece: GCC 12's optimiser misreads " " + string as an overflow.
+    row.reason.append(" ").append(VizuExtraText::text("R_AS_PLANNED", base.reason));
+    if (row.level == VizuVerdict::Level::red) {
         row.danger.reset();
     }
     return row;

@@ -13,11 +13,6 @@ namespace ostrakel::VizuWhatIf {
 
 namespace {
 
-std::string pressure(double value) {
-    return Units::number(value, UnitQuantity::pressure) + " " +
-           Units::label(UnitQuantity::pressure);
-}
-
 std::string dash() {
     return VizuExtraText::text("WI_DASH");
 }
@@ -26,9 +21,9 @@ std::string dash() {
 
 std::string bar(double value) {
     if (value < -0.5) {
-        return "\u2212" + pressure(-value);
+        return "\u2212" + Units::format(-value, UnitQuantity::pressure);
     }
-    return pressure(value > 0 ? value : 0.0);
+    return Units::format(value > 0 ? value : 0.0, UnitQuantity::pressure);
 }
 
 std::string label(const Row& row) {
@@ -52,12 +47,14 @@ std::optional<std::string> backText(const Row& row) {
     if (row.reserve == Reserve::none && !row.backExitBar) {
         return std::nullopt;
     }
-    const std::string reserve = row.reserveBar ? pressure(*row.reserveBar) : dash();
+    const std::string reserve =
+        row.reserveBar ? Units::format(*row.reserveBar, UnitQuantity::pressure) : dash();
     const bool floor = row.reserve == Reserve::floor;
     if (row.backExitBar && *row.backExitBar < -0.5) {
         const double shortBar = std::ceil(-*row.backExitBar - 1e-9);
-        const std::string text = GasWords::text(floor ? "WI_BACK_FLOOR_SHORT" : "WI_BACK_SHORT",
-                                                pressure(shortBar), reserve);
+        const std::string text =
+            GasWords::text(floor ? "WI_BACK_FLOOR_SHORT" : "WI_BACK_SHORT",
+                           Units::format(shortBar, UnitQuantity::pressure), reserve);
         return GasWords::withMore(text, -*row.backExitBar, row.backFillBar);
     }
     const std::string exit = row.backExitBar ? bar(*row.backExitBar) : dash();

@@ -1,7 +1,11 @@
-// Test helpers that write FIT files and ZIP archives byte by byte.
+// Test helpers that write FIT files, ZIP archives (by hand and through libzip), vendor log
+// blobs and vendor databases.
 #pragma once
 
 #include "ostrakel/util/deflate.hpp"
+
+#include <sqlite3.h>
+#include <zip.h>
 
 #include <array>
 #include <cstdint>
@@ -10,9 +14,11 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace divefile_fixtures {
@@ -213,6 +219,43 @@ inline Bytes zipArchive(const std::vector<ZipMember>& members) {
     return out;
 }
 
+/// A ZIP archive as an archiving program writes it, through libzip; members keep their order.
+inline Bytes libzipArchive(const std::vector<ZipMember>& members) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(target);
+        throw std::runtime_error("libzip cannot open an archive in memory");
+    }
+    zip_source_keep(target); // still read after the archive is closed
+    for (const auto& m : members) {
+        zip_source_t* data = zip_source_buffer(archive, m.data.data(), m.data.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, m.path.c_str(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            throw std::runtime_error("libzip cannot add " + m.path);
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 m.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        throw std::runtime_error("libzip cannot write the archive");
+    }
+    Bytes out;
+    if (zip_source_open(target) == 0) {
+        zip_source_seek(target, 0, SEEK_END);
+        out.resize(static_cast<std::size_t>(zip_source_tell(target)));
+        zip_source_seek(target, 0, SEEK_SET);
+        zip_source_read(target, out.data(), out.size());
+        zip_source_close(target);
+    }
+    zip_source_free(target);
+    return out;
+}
+
 /// A vendor log blob: the declared size, a gzip member with the optional header fields of
 /// `flags` (extra 4, name 8, comment 16, header checksum 2), then `padding` zero bytes.
 inline Bytes gzipBlob(const Bytes& data, std::uint8_t flags = 0, std::size_t padding = 0) {
@@ -239,6 +282,122 @@ inline Bytes gzipBlob(const Bytes& data, std::uint8_t flags = 0, std::size_t pad
     putLe(out, data.size(), 4);
     out.insert(out.end(), padding, 0);
     return out;
+}
+
+/// One 32-byte record of a vendor record log, of the given type, all other bytes 0.
+inline Bytes record(std::uint8_t type) {
+    Bytes r(32, 0);
+    r[0] = type;
+    return r;
+}
+
+inline void putBe16(Bytes& r, std::size_t at, std::uint16_t v) {
+    r[at] = static_cast<std::uint8_t>(v >> 8);
+    r[at + 1] = static_cast<std::uint8_t>(v);
+}
+
+/// A record log: an optional interval record, then one sample per depth (tenths) with the
+/// temperature byte and the first tank's pressure word.
+inline Bytes pnfLog(const std::vector<std::uint16_t>& depthTenths, std::int8_t temperature = 20,
+                    std::uint16_t intervalMs = 0, bool imperial = false,
+                    std::uint16_t firstPsi = 3000) {
+    Bytes log;
+    if (intervalMs != 0) {
+        auto r = record(21);
+        putBe16(r, 23, intervalMs);
+        log.insert(log.end(), r.begin(), r.end());
+    }
+    if (imperial) {
+        auto r = record(16);
+        r[8] = 1;
+        log.insert(log.end(), r.begin(), r.end());
+    }
+    std::uint16_t psi = firstPsi;
+    for (const auto depth : depthTenths) {
+        auto r = record(1);
+        putBe16(r, 1, depth);
+        r[14] = static_cast<std::uint8_t>(temperature);
+        putBe16(r, 28, static_cast<std::uint16_t>(psi / 2));
+        psi = static_cast<std::uint16_t>(psi - 10);
+        log.insert(log.end(), r.begin(), r.end());
+    }
+    return log;
+}
+
+/// A database written with SQLite, handed out as its file image.
+class Database {
+public:
+    Database() { sqlite3_open(":memory:", &db_); }
+    ~Database() { sqlite3_close(db_); }
+    Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database& operator=(Database&&) = delete;
+
+    /// Runs statements; a failure is a broken fixture.
+    Database& exec(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string text = message ? message : "?";
+            sqlite3_free(message);
+            throw std::runtime_error("fixture SQL: " + text + " in " + sql);
+        }
+        return *this;
+    }
+
+    /// One insert with its parameters bound in order: a text, a blob or NULL each.
+    using Value = std::optional<std::variant<std::string, Bytes>>;
+    Database& insert(const std::string& sql, const std::vector<Value>& values) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error("fixture SQL: " + sql);
+        }
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            if (!values[i]) {
+                sqlite3_bind_null(stmt, at);
+            } else if (const auto* text = std::get_if<std::string>(&*values[i])) {
+                sqlite3_bind_text(stmt, at, text->c_str(), static_cast<int>(text->size()),
+                                  SQLITE_TRANSIENT);
+            } else {
+                const auto& blob = std::get<Bytes>(*values[i]);
+                sqlite3_bind_blob(stmt, at, blob.data(), static_cast<int>(blob.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            throw std::runtime_error("fixture insert failed: " + sql);
+        }
+        return *this;
+    }
+
+    Bytes image() const {
+        sqlite3_int64 size = 0;
+        unsigned char* data = sqlite3_serialize(db_, "main", &size, 0);
+        Bytes out(data, data + size);
+        sqlite3_free(data);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+/// The log-blob layout's two tables.
+inline void logBlobTables(Database& db) {
+    db.exec("CREATE TABLE dive_details (DiveId TEXT, DiveDate TEXT);"
+            "CREATE TABLE log_data (log_id TEXT, format TEXT, file_name TEXT, "
+            "data_bytes_1 BLOB, data_bytes_2 BLOB);");
+}
+
+/// One dive of the log-blob layout with a record log in its first blob.
+inline void logBlobDive(Database& db, const std::string& id, const std::string& date,
+                        const Bytes& log, const std::string& fileName = "Perdix 2 [ABC]") {
+    db.insert("INSERT INTO dive_details VALUES (?, ?)", {id, date});
+    db.insert("INSERT INTO log_data VALUES (?, 'sw-pnf', ?, ?, NULL)",
+              {id, fileName, gzipBlob(log)});
 }
 
 } // namespace divefile_fixtures

@@ -13,6 +13,8 @@ namespace {
 using divefile_fixtures::Bytes;
 using divefile_fixtures::bytesOf;
 using divefile_fixtures::gzipBlob;
+using divefile_fixtures::putBe16;
+using divefile_fixtures::record;
 using ostrakel::ShearwaterLog::Tank;
 using ostrakel::ShearwaterLog::unpack;
 
@@ -72,17 +74,6 @@ TEST(ShearwaterLog, UnpackRefusesWhatWouldInflatePastTheDeclaredSize) {
     blob[0] = 16;
     blob[1] = blob[2] = blob[3] = 0;
     EXPECT_FALSE(unpacked(blob));
-}
-
-Bytes record(std::uint8_t type) {
-    Bytes r(32, 0);
-    r[0] = type;
-    return r;
-}
-
-void putBe16(Bytes& r, std::size_t at, std::uint16_t v) {
-    r[at] = static_cast<std::uint8_t>(v >> 8);
-    r[at + 1] = static_cast<std::uint8_t>(v);
 }
 
 TEST(ShearwaterLog, RecordLogTanks) {
@@ -171,6 +162,86 @@ TEST(ShearwaterLog, SeriesFromBlobs) {
     EXPECT_TRUE(shearwater("sw-other", pnfSpan, std::nullopt, 0).empty());
     EXPECT_TRUE(shearwater("sw-cloud", h, std::nullopt, 0).empty());
     EXPECT_TRUE(shearwater("sw-pnf", r.subspan(1), std::nullopt, 0).empty());
+}
+
+TEST(ShearwaterLog, RecordLogSamples) {
+    using ostrakel::ShearwaterLog::pnf;
+    // Without an interval record the samples lie 10 s apart; 500 ms and 61 s are refused.
+    for (const std::uint16_t interval : {0, 500, 61000}) {
+        const auto samples = pnf(divefile_fixtures::pnfLog({10, 20}, 20, interval));
+        ASSERT_EQ(samples.size(), 2u);
+        EXPECT_EQ(samples[1].seconds, 10) << interval;
+    }
+    const auto fast = pnf(divefile_fixtures::pnfLog({10, 20}, 20, 2000));
+    EXPECT_EQ(fast[1].seconds, 2);
+    const auto imperial = pnf(divefile_fixtures::pnfLog({330}, 68, 0, true));
+    EXPECT_NEAR(imperial[0].depthM, 10.0584, 1e-9);
+    EXPECT_NEAR(*imperial[0].temperatureC, 20, 1e-9);
+    // 120 °C is a sensor fault, −5 a reading.
+    EXPECT_FALSE(pnf(divefile_fixtures::pnfLog({10}, 120))[0].temperatureC);
+    EXPECT_EQ(pnf(divefile_fixtures::pnfLog({10}, -5))[0].temperatureC, -5);
+    EXPECT_TRUE(pnf(Bytes(31, 1)).empty());
+}
+
+TEST(ShearwaterLog, CloudRowSamples) {
+    using ostrakel::ShearwaterLog::cloudJson;
+    const auto rows = bytesOf(R"([
+        {"currentDepth":0,"currentTime":0,"waterTemp":25},
+        {"currentDepth":10,"currentTime":2,"waterTemp":"68"},
+        {"currentDepth":"33","waterTemp":true},
+        {"currentDepth":1e300},
+        {"currentDepth":false,"currentTime":5},
+        {"currentDepth":0,"currentTime":9}
+    ])");
+    const auto imperial = cloudJson(bytesOf(R"({"imperialUnits":"1","sampleRateMs":2000})"), rows);
+    ASSERT_EQ(imperial.size(), 3u);
+    EXPECT_NEAR(imperial[0].depthM, 3.048, 1e-9);
+    EXPECT_NEAR(*imperial[0].temperatureC, 20, 1e-9);
+    EXPECT_EQ(imperial[1].seconds, 2);
+    EXPECT_FALSE(imperial[1].temperatureC);
+    EXPECT_EQ(imperial[2].depthM, 0); // under way again after a surface row with a time
+    struct Flag {
+        const char* header;
+        bool imperial;
+    };
+    for (const auto& f :
+         {Flag{R"({"imperialUnits":true})", true}, Flag{R"({"imperialUnits":"true"})", true},
+          Flag{R"({"imperialUnits":1})", true}, Flag{R"({"imperialUnits":"yes"})", false},
+          Flag{R"({"imperialUnits":0})", false}, Flag{"{}", false}}) {
+        const auto samples = cloudJson(bytesOf(f.header), bytesOf(R"([{"currentDepth":10}])"));
+        ASSERT_EQ(samples.size(), 1u) << f.header;
+        EXPECT_NEAR(samples[0].depthM, f.imperial ? 3.048 : 10, 1e-9) << f.header;
+    }
+    EXPECT_TRUE(cloudJson(bytesOf("[]"), rows).empty());
+    EXPECT_TRUE(cloudJson(bytesOf("{}"), bytesOf("{}")).empty());
+}
+
+TEST(ShearwaterLog, ComputerNames) {
+    using ostrakel::ShearwaterLog::computerName;
+    EXPECT_EQ(computerName("Model X [ABC123]"), "Model X");
+    EXPECT_EQ(computerName(" Perdix 2 \n[1]"), "Perdix 2");
+    EXPECT_FALSE(computerName("[ABC123]"));
+    EXPECT_FALSE(computerName(std::nullopt));
+    EXPECT_FALSE(computerName(std::string(41, 'a')));
+    EXPECT_EQ(computerName(std::string(40, 'a')), std::string(40, 'a'));
+    // Counted in UTF-16 units: 20 characters beyond the basic plane are 40 units.
+    std::string wide;
+    for (int i = 0; i < 20; ++i) {
+        wide += "\U0001F420";
+    }
+    EXPECT_EQ(computerName(wide), wide);
+    EXPECT_FALSE(computerName(wide + "a"));
+}
+
+TEST(ShearwaterLog, OneUnpackGivesSamplesAndTanks) {
+    const auto blob = gzipBlob(divefile_fixtures::pnfLog({10, 20, 30}));
+    const std::span<const std::uint8_t> span(blob);
+    const auto log = ostrakel::ShearwaterLog::read("sw-pnf", span, std::nullopt);
+    EXPECT_EQ(log.samples, ostrakel::ShearwaterLog::samples("sw-pnf", span, std::nullopt));
+    EXPECT_EQ(log.tanks, ostrakel::ShearwaterLog::tanks("sw-pnf", span, std::nullopt));
+    EXPECT_EQ(log.samples.size(), 3u);
+    EXPECT_EQ(log.tanks.size(), 1u);
+    EXPECT_TRUE(ostrakel::ShearwaterLog::read(std::nullopt, span, std::nullopt).samples.empty());
 }
 
 } // namespace

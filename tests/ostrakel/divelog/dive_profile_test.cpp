@@ -58,11 +58,21 @@ TEST(DiveProfileFrom, TakesSamplesByStepAndKeepsTheEnd) {
          4,
          {0, 4, 8},
          {0, 13, 12}},
-        {"of several final samples only the first can be taken",
-         {at(0, 1), at(2, 2), at(2, 3)},
+        {"of several final samples in one second the deepest is kept",
+         {at(0, 1), at(2, 3), at(2, 2)},
          4,
          {0, 2},
-         {100, 200}},
+         {100, 300}},
+        {"the deepest sample is kept between steps",
+         {at(0, 1), at(4, 5), at(6, 31.5), at(8, 6), at(12, 2)},
+         4,
+         {0, 4, 6, 12},
+         {100, 500, 3150, 200}},
+        {"a deepest sample within the second of a kept one takes its place",
+         {at(0, 1), at(4, 5), at(4.2, 9), at(8, 2)},
+         4,
+         {0, 4, 8},
+         {100, 900, 200}},
     };
     for (const auto& c : cases) {
         const auto p = DiveProfile::from(c.samples, someId, c.step, Date{1});
@@ -71,6 +81,25 @@ TEST(DiveProfileFrom, TakesSamplesByStepAndKeepsTheEnd) {
         EXPECT_EQ(p->d, c.d) << c.name;
         EXPECT_EQ(p->id, someId) << c.name;
     }
+}
+
+// Thinning a long dive to the stored bound used to drop the deepest sample, so the profile's
+// maximum fell short of the logged one.
+TEST(DiveProfileFrom, ThinningKeepsTheDeepestSample) {
+    std::vector<FITSample> samples;
+    for (int s = 0; s < 3 * static_cast<int>(DiveProfile::maxSamples) + 7; ++s) {
+        samples.push_back(at(s, s == 4001 ? 62.37 : 20.0 + (s % 5)));
+    }
+    const auto p = DiveProfile::from(samples, someId, 1);
+    ASSERT_TRUE(p);
+    EXPECT_LE(p->t.size(), DiveProfile::maxSamples);
+    EXPECT_EQ(*std::max_element(p->d.begin(), p->d.end()), 6237);
+    EXPECT_EQ(p->t.front(), 0);
+    EXPECT_EQ(p->t.back(), static_cast<std::int64_t>(samples.size()) - 1);
+    EXPECT_TRUE(std::is_sorted(p->t.begin(), p->t.end()));
+    EXPECT_TRUE(std::adjacent_find(p->t.begin(), p->t.end()) == p->t.end());
+    EXPECT_EQ(std::find(p->d.begin(), p->d.end(), 6237) - p->d.begin(),
+              std::find(p->t.begin(), p->t.end(), 4001) - p->t.begin());
 }
 
 TEST(DiveProfileFrom, OrderDoesNotMatterAndFieldsAreSet) {

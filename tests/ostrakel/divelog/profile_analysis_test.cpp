@@ -2,7 +2,7 @@
 #include "ostrakel/divelog/profile_analysis.hpp"
 
 #include "ostrakel/deco/buhlmann.hpp"
-#include "ostrakel/divelog/after_dive_judge.hpp"
+#include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"

@@ -175,4 +175,28 @@ TEST(VizuSlateLayout, FooterCarriesPageNumbers) {
     EXPECT_EQ(pages(numbered(100), VizuSlateFormat::a5, "Cave", false)[1].title, "Cave");
 }
 
+TEST(VizuSlateLayout, TableRowsAreNeverSplitButDrawnSmaller) {
+    const int chars = spec(VizuSlateFormat::a5).chars();
+    // A point-table row a little wider than the column, as Russian headings make it.
+    std::string row = "T1";
+    while (static_cast<int>(row.size()) < chars + 12) {
+        row += "   12,5";
+    }
+    const Line line{row, false, false, true};
+    EXPECT_EQ(wrap(line, chars), std::vector<Line>{line}) << "kept whole";
+    const Line sentence{row, false, false, false};
+    EXPECT_EQ(wrap(sentence, chars).size(), 2u) << "a sentence still wraps";
+
+    const auto pages = VizuSlateLayout::pages({line, {"after"}}, VizuSlateFormat::a5, "t", false);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = ofKind(pages[0], Kind::text);
+    const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                    [&](const Item& item) { return item.text == row; });
+    ASSERT_NE(drawn, texts.end());
+    // Its type shrinks so that the row fits inside the margins.
+    const Spec s = spec(VizuSlateFormat::a5);
+    EXPECT_LT(drawn->size, s.font);
+    EXPECT_LE(static_cast<double>(row.size()) * VizuDraw::charW * drawn->size, s.columnW() + 1e-6);
+}
+
 } // namespace

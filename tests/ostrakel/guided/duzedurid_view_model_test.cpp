@@ -73,6 +73,7 @@ struct Rig {
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<DuzeduridViewModel> model;
     std::vector<F> heard;
+    std::chrono::milliseconds writeDelay{0};
 
     void make() {
         DuzeduridViewModel::Hooks hooks;
@@ -91,6 +92,7 @@ struct Rig {
         };
         hooks.clock = [] { return Date::fromSecondsSince1970(1'700'000'000); };
         hooks.saveFailed = [this](const std::string& t) { failures.push_back(t); };
+        hooks.writeDelay = writeDelay;
         model = DuzeduridViewModel::create(*store, std::move(hooks), executor);
         model->listen([this](F f) { heard.push_back(f); });
     }
@@ -125,8 +127,8 @@ TEST(DuzeduridViewModel, CreationMigratesOnceAndEqualChangesAreSilent) {
 
     rig.model->update(ProvMode::rec, [](ModeTree t) { return t; });
     EXPECT_EQ(rig.count(F::file), 0);
-    const auto fresh = rig.model->tree(ProvMode::ccrTech);
-    EXPECT_EQ(rig.model->tree(ProvMode::ccrTech), fresh);
+    const auto unstored = rig.model->tree(ProvMode::ccrTech);
+    EXPECT_EQ(rig.model->tree(ProvMode::ccrTech), unstored);
     EXPECT_FALSE(rig.model->file().state.modes.contains(ProvMode::ccrTech));
 
     rig.model->finishOnboarding(OnboardingAnswers{}, std::nullopt);
@@ -483,6 +485,45 @@ TEST(DuzeduridViewModel, AChangeThatCannotBeWrittenIsRefusedAndToldOnce) {
     EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 33);
     rig.reopen();
     EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 33) << "saving goes on";
+}
+
+TEST(DuzeduridViewModel, GatheredWritesWaitForTheirTimerAndAreNeverLost) {
+    Rig rig;
+    rig.writeDelay = std::chrono::milliseconds(200);
+    rig.make();
+    const auto stored = [&rig] {
+        std::ifstream in(rig.dir.path() / "duzedurid.json", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const auto modes = DuzeduridStore::decode(text).state.modes;
+        const auto at = modes.find(ProvMode::ocTech);
+        return at == modes.end() ? std::nullopt : std::optional(at->second.answers.depth);
+    };
+    const auto first = stored();
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(31));
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(32));
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 32) << "held at once";
+    EXPECT_EQ(stored(), first) << "written only when the span ends";
+    EXPECT_EQ(rig.executor->timers.size(), 1u) << "one write for the span";
+    rig.executor->fireTimers();
+    EXPECT_EQ(stored(), 32);
+
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(33));
+    rig.model->flush();
+    EXPECT_EQ(stored(), 33);
+    rig.executor->fireTimers(); // the span's timer finds nothing left to write
+    EXPECT_EQ(stored(), 33);
+
+    const auto before = rig.model->file();
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt,
+                    depthTo(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(rig.model->file(), before) << "refused at once, never held for later";
+    EXPECT_EQ(rig.failures.size(), 1u);
+    EXPECT_TRUE(rig.executor->timers.empty());
+
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(34));
+    rig.reopen(); // the model's end writes what waits
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 34);
+    EXPECT_EQ(rig.failures.size(), 1u);
 }
 
 TEST(DuzeduridViewModel, ContextLookupsIgnoreCaseAndOutliveTheModel) {

@@ -72,4 +72,23 @@ TEST(GuidedScreenTexts, ValuesInBothUnitSystems) {
     EXPECT_EQ(NodeValue::date("today"), "Сегодня");
 }
 
+TEST(GuidedScreenTexts, AdviceRoundsToTenthsAndTheShallowSwitchShowsTwice) {
+    DuzeduridAdvice::Suggestion volume{"Volume", 0, "EAN50", 11.96, 14.04};
+    {
+        const tests::ScopedLanguage en("en");
+        const std::pair<std::string, std::string> want{"EAN50: cylinder 12 L \u2192 14 L",
+                                                       "the gas does not last down to the reserve"};
+        EXPECT_EQ(PT::advice(volume), want);
+        volume.to = 14.05;
+        EXPECT_EQ(PT::advice(volume).first, "EAN50: cylinder 12 L \u2192 14.1 L");
+        const DuzeduridAdvice::Suggestion oxygen{"O2Cylinder", -1, "O2", 3, 5.7};
+        EXPECT_EQ(PT::advice(oxygen).first, "O\u2082 cylinder 3 L \u2192 5.7 L");
+        const auto shallow = PT::spNoteShallow("6 m", "9 m");
+        EXPECT_EQ(shallow.find("6 m"), shallow.find("(6 m)") + 1);
+        EXPECT_TRUE(shallow.ends_with("no stop at 6 m")) << shallow;
+    }
+    const tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(PT::advice(volume).first, "EAN50: баллон 12 л \u2192 14,1 л");
+}
+
 } // namespace

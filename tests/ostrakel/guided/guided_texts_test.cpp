@@ -4,10 +4,10 @@
 #include "ostrakel/guided/dive_log_export.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_change.hpp"
-#include "ostrakel/guided/zone_calendar.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -112,7 +112,7 @@ TEST(PlanCodesNames, PlanNamesAndTheirRecognition) {
 }
 
 TEST(PlanCodesNames, DiveDayAndLogEntry) {
-    const ZoneCalendar berlin("Europe/Berlin");
+    const GuidedCalendar berlin("Europe/Berlin");
     // 2025-07-01 09:30 in Berlin (UTC+2).
     const Date now = Date::fromSecondsSince1970(1751355000);
     const Date start = berlin.startOfDay(now);

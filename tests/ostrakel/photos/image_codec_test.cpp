@@ -187,6 +187,8 @@ TEST(ImageCodec, RefusesForeignDamagedAndOversizedBytes) {
          ImageError::Kind::tooLarge},
         {"jpeg without pixels", jpegWithSize(jpeg, 0, 64), ImageError::Kind::malformed},
         {"png side over the limit", pngWithWidth(png, 40000), ImageError::Kind::tooLarge},
+        {"jpeg scans over the limit", tests::makeManyScanJpeg(16, 16, ImageCodec::maxScans + 1),
+         ImageError::Kind::tooLarge},
         // A text chunk that claims 1.9 GB: refused before any buffer of that size is made.
         {"png chunk past the end",
          png.substr(0, 33) + std::string("\x72\x00\x00\x00iTXtXML", 11) + png.substr(33),

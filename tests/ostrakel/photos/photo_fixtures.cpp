@@ -194,6 +194,58 @@ std::string makeJpeg(int width, int height, int quality) {
     return out;
 }
 
+std::string makeManyScanJpeg(int width, int height, int minimumScans) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr errors{};
+    c.err = jpeg_std_error(&errors);
+    jpeg_CreateCompress(&c, JPEG_LIB_VERSION, sizeof c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    // A valid progression: the DC scan, then each AC coefficient on its own, first sent at the
+    // coarsest bit and then refined one bit per scan down to the last; 1 + 63 * 11 scans at most.
+    std::vector<jpeg_scan_info> script;
+    const auto scan = [&script](int ss, int se, int ah, int al) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = 1;
+        info.component_index[0] = 0;
+        info.Ss = ss;
+        info.Se = se;
+        info.Ah = ah;
+        info.Al = al;
+        script.push_back(info);
+    };
+    scan(0, 0, 0, 0);
+    for (int k = 1; k <= 63 && static_cast<int>(script.size()) < minimumScans; ++k) {
+        scan(k, k, 0, 10);
+        for (int al = 9; al >= 0; --al) {
+            scan(k, k, al + 1, al);
+        }
+    }
+    c.scan_info = script.data();
+    c.num_scans = static_cast<int>(script.size());
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width));
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<std::size_t>(x)] =
+                static_cast<unsigned char>((x * 7 + static_cast<int>(c.next_scanline) * 13) % 256);
+        }
+        JSAMPROW pointer = row.data();
+        jpeg_write_scanlines(&c, &pointer, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::string out(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    jpeg_destroy_compress(&c);
+    return out;
+}
+
 std::string segment(unsigned char marker, std::string_view payload) {
     std::string out;
     out += '\xFF';

@@ -15,6 +15,9 @@ namespace ostrakel::tests {
 /// a few squares, so that decoding mistakes show.
 std::string makeJpeg(int width, int height, int quality = 85);
 
+/// A grey progressive JPEG of at least `minimumScans` scans (at most 694).
+std::string makeManyScanJpeg(int width, int height, int minimumScans);
+
 /// A `width` x `height` RGBA PNG; with `metadata`, also tEXt, zTXt and iTXt chunks (an XMP
 /// packet with a GPS position among them), an eXIf chunk with GPS and a tIME chunk.
 std::string makePng(int width, int height, bool metadata);

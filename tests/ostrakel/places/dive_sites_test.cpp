@@ -110,6 +110,11 @@ TEST(Geo, TypedCoordinates) {
         {"45 70 13 10", false, 0, 0},
         {"0, 0", false, 0, 0},
         {"0.0 N 0.0 E", false, 0, 0},
+        // Accepted and refused on the same five-decimal value that is shown and typed again.
+        {"0.000004, 0.000004", false, 0, 0},
+        {"-0.000004, 0.000001", false, 0, 0},
+        {"0.000006, 0", true, 0.000006, 0},
+        {"0, -0.00001", true, 0, -0.00001},
     };
     for (const auto& c : cases) {
         const auto fix = PlaceCapture::typed(c.text);
@@ -120,6 +125,7 @@ TEST(Geo, TypedCoordinates) {
             EXPECT_EQ(Geo::format(fix->latitude, fix->longitude),
                       Geo::format(c.latitude, c.longitude))
                 << c.text;
+            EXPECT_TRUE(PlaceCapture::typed(Geo::format(fix->latitude, fix->longitude))) << c.text;
         }
     }
 }

@@ -114,8 +114,10 @@ TEST_F(StoreLoad, DamagedFilesAreCopiedAsideAndRestoredFromTheLastGoodCopy) {
             JSONFileStore s(dir.path(), clock);
             EXPECT_TRUE(load(s, c.list));
             ASSERT_EQ(s.issues().size(), 1u);
+            // The same damage seen again is not copied again: the issue names the first copy.
             EXPECT_EQ(s.issues()[0],
-                      I18n::text(StoreText::restored, "rec.json", "safety-copies/" + aside + "-2"));
+                      I18n::text(StoreText::restored, "rec.json", "safety-copies/" + aside));
+            EXPECT_FALSE(fs::exists(copy(aside + "-2")));
             EXPECT_EQ(readText(at("rec.json")), c.content) << "replaced only by the next save";
         }
         // "rec.json" is no synced list: damage never marks it.
@@ -168,10 +170,11 @@ TEST_F(StoreLoad, SecondDamagedCopyInTheSameMillisecondGetsASuffix) {
     writeText(at("plans.json"), "garbage");
     JSONFileStore s(dir.path(), clock);
     EXPECT_FALSE(s.load<List>("plans.json").has_value());
+    writeText(at("plans.json"), "other garbage");
     EXPECT_FALSE(s.load<List>("plans.json").has_value());
     const std::string first = stampName("plans.json.unreadable-", clock.ms());
-    EXPECT_TRUE(fs::exists(copy(first)));
-    EXPECT_TRUE(fs::exists(copy(first + "-2")));
+    EXPECT_EQ(readText(copy(first)), "garbage");
+    EXPECT_EQ(readText(copy(first + "-2")), "other garbage");
     EXPECT_EQ(s.issues().size(), 2u);
 }
 
@@ -286,6 +289,160 @@ TEST_F(StoreLoad, TemporaryFilesOfInterruptedWritesAreRemoved) {
     for (const auto& name : kept) {
         EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
     }
+}
+
+TEST_F(StoreLoad, TruncatedListWithoutGoodCopyGivesTheWholeRecordsBeforeTheDamage) {
+    const std::string whole = R"([{"id":"a","n":1},{"id":"b","n":2,"later":{"x":1}},{"id":"c")";
+    const struct Case {
+        const char* name;
+        std::string content;
+        std::size_t records;
+    } cases[] = {
+        {"cut inside a record", whole, 2},
+        {"cut after a comma", R"([{"id":"a","n":1},{"id":"b","n":2,"later":{"x":1}},)", 2},
+        {"junk inside the list",
+         R"([{"id":"a","n":1},{"id":"b","n":2,"later":{"x":1}},#junk#,{"id":"c"}])", 2},
+        {"junk after the list", R"([{"id":"a","n":1},{"id":"b","n":2,"later":{"x":1}}] more)", 2},
+        {"a record that is no JSON",
+         R"([{"id":"a","n":1},{"id":"b","n":2,"later":{"x":1}},{"id":tru}])", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        writeText(at("divelog.json"), c.content);
+        const std::string aside = stampName("divelog.json.unreadable-", clock.ms());
+        JSONFileStore s(dir.path(), clock);
+        const auto list = s.load<List>("divelog.json");
+        ASSERT_TRUE(list.has_value());
+        EXPECT_EQ(list->size(), c.records);
+        EXPECT_EQ((*list)[0].matchId(), "a");
+        EXPECT_EQ((*list)[1].matchId(), "b");
+        EXPECT_EQ(readText(copy(aside)), c.content);
+        ASSERT_FALSE(s.issues().empty());
+        EXPECT_EQ(s.issues()[0], I18n::text(StoreText::salvaged, "divelog.json", c.records,
+                                            "safety-copies/" + aside));
+        EXPECT_EQ(s.lastLoad("divelog.json"),
+                  (JSONFileStore::LoadReport{JSONFileStore::LoadOutcome::salvaged,
+                                             "safety-copies/" + aside, c.records}));
+        EXPECT_FALSE(s.loadedCompletely("divelog.json"));
+        EXPECT_TRUE(s.deletionUncertain("divelog.json"));
+
+        // What was recovered, saved as it is, does not replace the damaged file; nor does
+        // an emptied list.
+        s.save(*list, "divelog.json");
+        s.save(List{}, "divelog.json");
+        EXPECT_EQ(readText(at("divelog.json")), c.content);
+        // A real change of the records is the user's word: the file is written, unknown
+        // members kept, and the damaged content stays in its copy.
+        auto changed = *list;
+        changed.push_back(record(R"({"id":"new"})"));
+        s.save(changed, "divelog.json");
+        EXPECT_EQ(readJson(at("divelog.json")),
+                  nlohmann::json::parse(
+                      R"([{"id":"a","n":1},{"id":"b","n":2,"later":{"x":1}},{"id":"new"}])"));
+        EXPECT_EQ(readText(copy(aside)), c.content);
+    }
+}
+
+TEST_F(StoreLoad, SalvageKeepsHeldRecordsAndUnknownMembers) {
+    // A plan list cut in its third plan: the first decodes, the second is held, both stay.
+    auto plans = std::vector<PlanInput>{PlanInput::sampleTech(), PlanInput::sampleCCR()};
+    JSONFileStore(dir.path(), clock).save(plans, "plans.json");
+    auto text = readJson(at("plans.json"));
+    text[0]["futureField"] = "kept";
+    text[1].erase("levels");
+    std::string bytes = text.dump();
+    bytes.pop_back();
+    bytes += R"(,{"id":"cut)";
+    fs::remove_all(copy(""));
+    writeText(at("plans.json"), bytes);
+    JSONFileStore s(dir.path(), clock);
+    const auto loaded = s.load<std::vector<PlanInput>>("plans.json");
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, std::vector<PlanInput>{plans[0]});
+    EXPECT_EQ(s.heldRecordIDs("plans.json"), std::set<std::string>{plans[1].id.lowercaseText()});
+    ASSERT_EQ(s.issues().size(), 2u);
+    EXPECT_EQ(s.issues()[1], I18n::text(StoreText::held, "plans.json", 1));
+    // The stand-in the caller made of it (here: the same plans) writes nothing...
+    s.standIn("plans.json", *loaded);
+    s.save(*loaded, "plans.json");
+    EXPECT_EQ(readText(at("plans.json")), bytes);
+    // ...a changed plan writes the whole list, with the unknown member and the held plan.
+    auto renamed = *loaded;
+    renamed[0].name = "Renamed";
+    s.save(renamed, "plans.json");
+    const auto written = readJson(at("plans.json"));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0]["futureField"], "kept");
+    EXPECT_EQ(written[0]["name"], "Renamed");
+    EXPECT_EQ(written[1], text[1]);
+}
+
+TEST_F(StoreLoad, NothingBeforeTheDamageIsNothingToSalvage) {
+    for (const std::string content : {"[{\"id\":\"a\"", "[", "[junk]", "{\"id\":\"a\"}"}) {
+        SCOPED_TRACE(content);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        writeText(at("divelog.json"), content);
+        JSONFileStore s(dir.path(), clock);
+        EXPECT_FALSE(s.load<List>("divelog.json").has_value());
+        EXPECT_EQ(s.lastLoad("divelog.json")->outcome, JSONFileStore::LoadOutcome::unloadable);
+    }
+}
+
+TEST_F(StoreLoad, StandInOfAnUnusableSingleRecordIsNotWrittenOverIt) {
+    writeText(at("current.json"), "{\"id\":");
+    JSONFileStore s(dir.path(), clock);
+    EXPECT_FALSE(s.load<JsonObjectRecord>("current.json").has_value());
+    // The caller opens its sample instead and adjusts it before anything is saved.
+    JsonObjectRecord sample{record(R"({"id":"sample","gas":1})").value};
+    s.standIn("current.json", sample);
+    s.save(sample, "current.json");
+    EXPECT_EQ(readText(at("current.json")), "{\"id\":");
+    sample = JsonObjectRecord{record(R"({"id":"sample","gas":2})").value};
+    s.save(sample, "current.json");
+    EXPECT_EQ(readJson(at("current.json")), nlohmann::json::parse(R"({"id":"sample","gas":2})"));
+    // A good file takes no stand-in: every save writes.
+    s.standIn("current.json", JsonObjectRecord{record(R"({"id":"x"})").value});
+    s.save(JsonObjectRecord{record(R"({"id":"x"})").value}, "current.json");
+    EXPECT_EQ(readJson(at("current.json")), nlohmann::json::parse(R"({"id":"x"})"));
+}
+
+TEST_F(StoreLoad, ReadOnlyStoreReadsEverythingAndWritesNothing) {
+    fs::create_directories(copy(""));
+    writeText(at("divelog.json"), R"([{"id":"a"},{"id":"b"},{"id":)");
+    writeText(at("rec.json"), "junk");
+    writeText(copy("rec.json.lastgood"), R"({"name":"good"})");
+    writeText(copy("plans.json.lastgood"), R"([{"id":"P1"}])");
+    writeText(at("profile.json"), R"({"name":"Ann"})");
+    writeText(at(".plans.json.tmp-a1B2c3"), "[");
+    const auto before = listing(dir.path());
+    {
+        JSONFileStore s(dir.path(), clock, JSONFileStore::dataFolderSyncedLists(),
+                        JSONFileStore::Access::readOnly);
+        EXPECT_TRUE(s.readOnly());
+        EXPECT_EQ(s.load<List>("divelog.json")->size(), 2u);
+        EXPECT_EQ(*s.load<JsonObjectRecord>("rec.json")->value.find("name")->asString(), "good");
+        EXPECT_EQ(s.load<List>("plans.json")->size(), 1u);
+        EXPECT_TRUE(s.load<JsonObjectRecord>("profile.json").has_value());
+        EXPECT_TRUE(s.deletionUncertain("plans.json"));
+        // The damaged files are named as they stand: nothing was copied.
+        ASSERT_EQ(s.issues().size(), 2u);
+        EXPECT_EQ(s.issues()[0],
+                  I18n::text(StoreText::salvaged, "divelog.json", 2, "divelog.json"));
+        EXPECT_EQ(s.issues()[1], I18n::text(StoreText::restored, "rec.json", "rec.json"));
+        for (const std::string_view file : {"profile.json", "plans.json", "new.json"}) {
+            try {
+                s.save(List{}, file);
+                ADD_FAILURE() << file << " was written";
+            } catch (const FileStoreError& error) {
+                EXPECT_EQ(error.kind(), FileStoreError::Kind::noAccess);
+            }
+        }
+        EXPECT_THROW(s.writeMeta("test"), FileStoreError);
+    }
+    EXPECT_EQ(listing(dir.path()), before);
 }
 
 TEST_F(StoreLoad, PlansLoadThroughThePlanRecordCodec) {

@@ -112,13 +112,22 @@ TEST(DeepLink, HostileLinksAreRefused) {
     EXPECT_EQ(DeepLink::parse("trevanor://s/" + id65), std::nullopt);
     const std::string nul("trevanor://s/a\0b", 16);
     EXPECT_EQ(DeepLink::parse(nul), std::nullopt);
-    // Thousands of pieces and a very long text are read in one pass and refused or cut.
+    // Many pieces are read up to the two that are used; a text longer than any link a running
+    // copy takes is refused before it is read at all.
     std::string wide = "https://h.example";
-    for (int i = 0; i < 20000; ++i) {
+    while (wide.size() + 4 <= DeepLink::maxLinkBytes) {
         wide += "/log";
     }
     EXPECT_EQ(DeepLink::parse(wide), (DeepLink{Kind::log, "log"}));
+    EXPECT_EQ(DeepLink::parse(wide + "/log"), std::nullopt);
     EXPECT_EQ(DeepLink::parse("trevanor://s/" + std::string(100000, 'a')), std::nullopt);
+    std::string huge = "trevanor://s/abc";
+    for (int i = 0; i < 1'000'000; ++i) {
+        huge += "/%C3%A9";
+    }
+    EXPECT_EQ(DeepLink::parse(huge), std::nullopt);
+    // Pieces after the identifier are not looked at, so they cannot spoil a link.
+    EXPECT_EQ(DeepLink::parse("trevanor://s/abc/%FF"), (DeepLink{Kind::site, "abc"}));
 }
 
 TEST(DeepLink, LinksOfRecords) {

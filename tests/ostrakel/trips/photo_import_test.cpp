@@ -177,10 +177,22 @@ TEST(PhotoImport, RefusesWhatIsNoUsablePicture) {
          true, PhotoError::Kind::unsupportedType},
         {"truncated", jpeg.substr(0, jpeg.size() / 2), false, PhotoError::Kind::unsupportedType},
         {"too many pixels", huge, false, PhotoError::Kind::tooLargeToOpen},
+        // What could not be shown is not kept either: the decoder's limits come first.
+        {"too many pixels kept", huge, true, PhotoError::Kind::tooLargeToOpen},
+        {"truncated kept", jpeg.substr(0, jpeg.size() / 2), true,
+         PhotoError::Kind::unsupportedType},
+        {"too many scans", makeManyScanJpeg(32, 32, ImageCodec::maxScans + 1), false,
+         PhotoError::Kind::tooLargeToOpen},
+        {"too many scans kept", makeManyScanJpeg(32, 32, ImageCodec::maxScans + 1), true,
+         PhotoError::Kind::tooLargeToOpen},
         {"too many bytes",
          std::string(static_cast<std::size_t>(PhotoPolicy::maxOpenBytes) + 1, '\xFF'), false,
          PhotoError::Kind::tooLargeToOpen},
     };
+    // A progression within the limit is decoded and kept.
+    const std::string progressive = makeManyScanJpeg(32, 32, 200);
+    EXPECT_EQ(PhotoImport::prepare(progressive, true, true, "UTC").data, progressive);
+    EXPECT_FALSE(PhotoImport::prepare(progressive, false, false, "UTC").original);
     for (const auto& c : cases) {
         try {
             PhotoImport::prepare(c.bytes, c.keepOriginal, false, "UTC");

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -130,6 +137,95 @@ TEST(CurlHttpClient, TransportFailuresHaveTheirCodes) {
     slow.url = server.baseUrl() + "/slow";
     slow.timeout = std::chrono::milliseconds(200);
     EXPECT_EQ(failureOf(slow), NetworkError::Code::timedOut);
+}
+
+TEST(HttpRequest, EveryExchangeEndsWithinTheLimitOfItsKind) {
+    using std::chrono::milliseconds;
+    const struct Case {
+        const char* name;
+        HttpExchange exchange;
+        std::optional<milliseconds> total;
+        milliseconds limit;
+    } cases[] = {
+        {"a call with no bound of its own", HttpExchange::call, std::nullopt, milliseconds(60'000)},
+        {"a call asking for less", HttpExchange::call, milliseconds(5'000), milliseconds(5'000)},
+        {"a call asking for more", HttpExchange::call, milliseconds(3'600'000),
+         milliseconds(60'000)},
+        {"a call asking for nothing", HttpExchange::call, milliseconds(0), milliseconds(1)},
+        {"a transfer", HttpExchange::transfer, std::nullopt, milliseconds(900'000)},
+        {"a transfer asking for more", HttpExchange::transfer, milliseconds(7'200'000),
+         milliseconds(900'000)},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.exchange = c.exchange;
+        request.totalTimeout = c.total;
+        EXPECT_EQ(request.totalLimit(), c.limit) << c.name;
+    }
+    // A stall bound longer than the limit does not stretch it.
+    HttpRequest patient;
+    patient.timeout = milliseconds(600'000);
+    EXPECT_EQ(patient.totalLimit(), HttpRequest::callLimit);
+}
+
+/// A server that answers every connection with a status line and then one byte of body every
+/// `pause`, never finishing: it never stalls long enough for the stall bound to end it.
+class DribblingServer {
+public:
+    explicit DribblingServer(std::chrono::milliseconds pause) : pause_(pause) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 4) != 0) {
+            throw std::runtime_error("no loopback socket");
+        }
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~DribblingServer() {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    void serve() {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) {
+            return;
+        }
+        char request[4096];
+        (void)::recv(client, request, sizeof request, 0);
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+        (void)::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+        while (!stop_ && ::send(client, "x", 1, MSG_NOSIGNAL) == 1) {
+            std::this_thread::sleep_for(pause_);
+        }
+        ::close(client);
+    }
+
+    std::chrono::milliseconds pause_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(CurlHttpClient, AServerThatDribblesItsReplyIsCutAtTheTotalLimit) {
+    DribblingServer server(std::chrono::milliseconds(100));
+    HttpRequest request;
+    request.url = server.url();
+    request.timeout = std::chrono::milliseconds(1000); // never reached: a byte comes each 0.1 s
+    request.totalTimeout = std::chrono::milliseconds(1500);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failureOf(request), NetworkError::Code::timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 TEST(CurlHttpClient, CancellationEndsAWaitingRequest) {

@@ -1,4 +1,5 @@
 // The built application as the desktop starts it: pictures, one copy per folder, a killed copy.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/shell/window_snapshot.hpp"
 
 #include <QDir>
@@ -125,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppProcessTest)
+TREVANOR_QT_MAIN(AppProcessTest)
 #include "app_process_test.moc"

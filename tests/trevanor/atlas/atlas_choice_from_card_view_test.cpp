@@ -1,6 +1,7 @@
 // The atlas choice for the current plan: the suitability block, refusing incomplete routes,
 // applying at once or after the confirmation, the confirmation's texts and stage rows, and the
 // application state's apply with its undo offer.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_choice_from_card_view.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasChoiceFromCardViewTest)
+TREVANOR_QT_MAIN(AtlasChoiceFromCardViewTest)
 #include "atlas_choice_from_card_view_test.moc"

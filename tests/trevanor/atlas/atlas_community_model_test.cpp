@@ -1,4 +1,5 @@
 // The community feed model: the cache file, the switch rule and the refresh outcomes.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_community_model.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasCommunityModelTest)
+TREVANOR_QT_MAIN(AtlasCommunityModelTest)
 #include "atlas_community_model_test.moc"

@@ -1,5 +1,6 @@
 // The community block of an atlas record: when it shows, the rows of a cave's published
 // contributions, the testers' switch, the update button and the status line.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_community_section.hpp"
 
 #include "trevanor/atlas/atlas_community_model.hpp"
@@ -300,5 +301,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasCommunitySectionTest)
+TREVANOR_QT_MAIN(AtlasCommunitySectionTest)
 #include "atlas_community_section_test.moc"

@@ -1,6 +1,7 @@
 // The map sheets of an atlas place: the row that opens them on the atlas sheet, choosing a
 // sheet, loading it from the resources, the download cache or a loopback publisher, failures
 // and retries, files opened from disk, pages, and snapshots.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_map_screen.hpp"
 
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
@@ -656,5 +657,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasMapScreenTest)
+TREVANOR_QT_MAIN(AtlasMapScreenTest)
 #include "atlas_map_screen_test.moc"

@@ -1,5 +1,6 @@
 // The pin block of a cave plan's atlas route: when it shows, its offer to pin, its unchanged
 // and changed states, the review sheet's hand-back, and its place in the plan's route section.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_pin_banner.hpp"
 
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasPinBannerTest)
+TREVANOR_QT_MAIN(AtlasPinBannerTest)
 #include "atlas_pin_banner_test.moc"

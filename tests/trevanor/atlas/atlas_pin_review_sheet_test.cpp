@@ -1,5 +1,6 @@
 // The review sheet of a pinned plan: its items and reference lines, the answers it needs before
 // it makes a new version, and what it hands back.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
 
 #include "atlas_pin_screen_fixture.hpp"
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasPinReviewSheetTest)
+TREVANOR_QT_MAIN(AtlasPinReviewSheetTest)
 #include "atlas_pin_review_sheet_test.moc"

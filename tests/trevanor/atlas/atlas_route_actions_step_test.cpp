@@ -1,5 +1,6 @@
 // The timed actions step and the route's own schematic: rows per action type, the minutes,
 // count and name fields, own actions, estimates and total; nodes, drawing and playthrough.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_actions_step.hpp"
 #include "trevanor/atlas/vizu_own_schematic_view.hpp"
 
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteActionsStepTest)
+TREVANOR_QT_MAIN(AtlasRouteActionsStepTest)
 #include "atlas_route_actions_step_test.moc"

@@ -1,11 +1,13 @@
 // The route builder: the plan picker, schematic sections, the sink warning, the own
 // schematic, the bad-field block of the primary button, commits and their date, the
 // screenshot launch, the card action of new plans and the atlas screens' shared values.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 #include "trevanor/atlas/atlas_route_step.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
+#include "trevanor/atlas/vizu_own_schematic_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
@@ -19,10 +21,12 @@
 #include "ostrakel/text/vizu_atlas_text.hpp"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -189,6 +193,35 @@ private slots:
         QVERIFY(!elsewhere.find<QWidget>("atlas-route-schematic-box-sch-a"));
     }
 
+    void ownProfileDrawsDepthGrowingDownward() {
+        VizuAtlasRoute route;
+        route.entryDepthM = 0;
+        ostrakel::VizuAtlasSection deep;
+        deep.lengthM = 100;
+        deep.depthM = 30;
+        route.sections = {deep};
+        QImage image(300, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            VizuOwnSchematic::drawProfile(painter, 300, 120, route, QPalette());
+        }
+        // The route colour is blue-violet: find where the line is at the entry and at 30 m.
+        const auto lineAt = [&](int x) {
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > 120 && c.red() < 130 && c.green() < 110) {
+                    return y;
+                }
+            }
+            return -1;
+        };
+        const int entry = lineAt(24);
+        const int target = lineAt(276);
+        QVERIFY(entry >= 0 && target >= 0);
+        QVERIFY2(target > entry + 40, "the deeper end is drawn lower on the page");
+    }
+
     void sinkWarningAndOwnSchematicShowOnlyWhenTheyApply() {
         Host plain(startAt("cave-a", std::nullopt));
         QVERIFY(!plain.visible("atlas-route-sink-box"));
@@ -319,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteBuilderViewTest)
+TREVANOR_QT_MAIN(AtlasRouteBuilderViewTest)
 #include "atlas_route_builder_view_test.moc"

@@ -1,5 +1,6 @@
 // The route screen of an atlas card: which plan and entrance the route starts on, keeping the
 // route when shown again, and the save-first question with its answers.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteFromCardViewTest)
+TREVANOR_QT_MAIN(AtlasRouteFromCardViewTest)
 #include "atlas_route_from_card_view_test.moc"

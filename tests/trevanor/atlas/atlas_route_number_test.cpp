@@ -1,5 +1,6 @@
 // The route builder's number field, origin picker and bad-field record: showing values in the
 // user's units, reporting edits, keeping invalid texts, and which origins are offered.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_origin_picker.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_number.hpp"
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteNumberTest)
+TREVANOR_QT_MAIN(AtlasRouteNumberTest)
 #include "atlas_route_number_test.moc"

@@ -1,6 +1,7 @@
 // The atlas route section of a cave plan: which rows and actions each state of the route shows,
 // the detach question, the builder hand-over, the state's route operations and the wizard's
 // checked run.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/atlas/atlas_route_sheet.hpp"
@@ -350,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRoutePlanSectionTest)
+TREVANOR_QT_MAIN(AtlasRoutePlanSectionTest)
 #include "atlas_route_plan_section_test.moc"

@@ -1,5 +1,6 @@
 // The sample atlas route plans: the atlas-place sample and its draft, the Orda sample with and
 // without demonstration values, their fixed identifiers and settings, and the launch switch.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_sample.hpp"
 
 #include "tests/support/atlas_bundle_fixture.hpp"
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteSampleTest)
+TREVANOR_QT_MAIN(AtlasRouteSampleTest)
 #include "atlas_route_sample_test.moc"

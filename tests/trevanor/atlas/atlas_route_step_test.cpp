@@ -1,5 +1,6 @@
 // The route step: entry rows and atlas entrances, section rows with their labels and marks,
 // adding sections, the total, the cut and the list of what is missing.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_route_step.hpp"
 #include "trevanor/atlas/atlas_section_editor.hpp"
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasRouteStepTest)
+TREVANOR_QT_MAIN(AtlasRouteStepTest)
 #include "atlas_route_step_test.moc"

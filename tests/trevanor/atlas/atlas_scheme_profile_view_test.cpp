@@ -1,5 +1,6 @@
 // The scheme and profile card: its rows and buttons for each kind of sheet, where a sheet
 // opens, the reload when the language or the own schematics change, and the atlas viewer.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasSchemeProfileViewTest)
+TREVANOR_QT_MAIN(AtlasSchemeProfileViewTest)
 #include "atlas_scheme_profile_view_test.moc"

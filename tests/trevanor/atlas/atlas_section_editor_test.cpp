@@ -1,5 +1,6 @@
 // The section editor: its buttons per position, the cuts of its texts, the origin rule of its
 // length and depth, the branch row, the folded group and the clean-up on removal.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_bad_fields.hpp"
 #include "trevanor/atlas/atlas_section_editor.hpp"
 #include "trevanor/atlas/atlas_segments.hpp"
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasSectionEditorTest)
+TREVANOR_QT_MAIN(AtlasSectionEditorTest)
 #include "atlas_section_editor_test.moc"

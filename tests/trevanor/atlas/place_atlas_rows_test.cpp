@@ -1,5 +1,6 @@
 // The atlas rows under the place search: matches minus the places already listed, their second
 // lines, picking against opening the atlas at the place, and snapshots.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/place_atlas_rows.hpp"
 
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlaceAtlasRowsTest)
+TREVANOR_QT_MAIN(PlaceAtlasRowsTest)
 #include "place_atlas_rows_test.moc"

@@ -1,4 +1,5 @@
 // The application's atlas destinations and the viewer the scheme-and-profile card opens.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 
 #include "trevanor/atlas/vizu_atlas_record_screen.hpp"
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasDestinationsTest)
+TREVANOR_QT_MAIN(VizuAtlasDestinationsTest)
 #include "vizu_atlas_destinations_test.moc"

@@ -1,5 +1,6 @@
 // The map-sheet page view: where the file came from, turning pages, the crop, the purpose and
 // its confirmation, and the hand-over of a page to the photo-to-plan wizard.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
@@ -389,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasMapPageViewTest)
+TREVANOR_QT_MAIN(VizuAtlasMapPageViewTest)
 #include "vizu_atlas_map_page_view_test.moc"

@@ -1,5 +1,6 @@
 // The atlas plan screen: its texts and links, the image load and its failure, the fallbacks
 // of a sparse plan, and a fresh load after leaving and pushing it again.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_plan_screen.hpp"
 
 #include "vizu_atlas_image_fixture.hpp"
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasPlanScreenTest)
+TREVANOR_QT_MAIN(VizuAtlasPlanScreenTest)
 #include "vizu_atlas_plan_screen_test.moc"

@@ -1,6 +1,7 @@
 // The plans section of an atlas place and its source rows: which form shows, how plan facts
 // and headers read, where the figure rows lead, which addresses become links, the provenance
 // lines, the rights status of a source, and that every text shown is in all six languages.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_plans_section.hpp"
 
 #include "trevanor/atlas/atlas_fold_header.hpp"
@@ -677,5 +678,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasPlansSectionTest)
+TREVANOR_QT_MAIN(VizuAtlasPlansSectionTest)
 #include "vizu_atlas_plans_section_test.moc"

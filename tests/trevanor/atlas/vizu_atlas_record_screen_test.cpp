@@ -1,6 +1,7 @@
 // The atlas record card: which card parts show for a host or none, the catalogue maps, the
 // saved toggles, folding, the host action's screen; and its details: source numbers and
 // marks, other names, system and status links, members, notes and sources.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_record_screen.hpp"
 
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
@@ -682,5 +683,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasRecordScreenTest)
+TREVANOR_QT_MAIN(VizuAtlasRecordScreenTest)
 #include "vizu_atlas_record_screen_test.moc"

@@ -1,5 +1,6 @@
 // The atlas scheme screen: caption, attribution block and links, a checksum failure that
 // shows the failure caption and no image, and no second read while the image is held.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_scheme_screen.hpp"
 
 #include "vizu_atlas_image_fixture.hpp"
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasSchemeScreenTest)
+TREVANOR_QT_MAIN(VizuAtlasSchemeScreenTest)
 #include "vizu_atlas_scheme_screen_test.moc"

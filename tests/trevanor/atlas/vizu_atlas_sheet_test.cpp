@@ -1,5 +1,6 @@
 // The atlas browser: list filters and view, saved places kept in the settings, the
 // destination stack with its back bar, selection file export and import, and snapshots.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
@@ -461,5 +462,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasSheetTest)
+TREVANOR_QT_MAIN(VizuAtlasSheetTest)
 #include "vizu_atlas_sheet_test.moc"

@@ -1,5 +1,6 @@
 // The atlas previews: an image pinned with its digest loads once shown and stays; refused or
 // broken bytes leave the tint and are tried again on the next show.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_images.hpp"
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasThumbTest)
+TREVANOR_QT_MAIN(VizuAtlasThumbTest)
 #include "vizu_atlas_thumb_test.moc"

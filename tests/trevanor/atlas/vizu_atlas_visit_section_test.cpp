@@ -1,5 +1,6 @@
 // The visit section of an atlas place: which boxes and groups appear, how dated entries,
 // facts and sources read, and which addresses become links.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasVisitSectionTest)
+TREVANOR_QT_MAIN(VizuAtlasVisitSectionTest)
 #include "vizu_atlas_visit_section_test.moc"

@@ -1,5 +1,6 @@
 // The atlas image viewer: the zoom buttons and their limits, double click, drag, pinch and
 // wheel, size changes, the aspect ratio, and the empty and failed states.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_zoomer.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -273,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuAtlasZoomerTest)
+TREVANOR_QT_MAIN(VizuAtlasZoomerTest)
 #include "vizu_atlas_zoomer_test.moc"

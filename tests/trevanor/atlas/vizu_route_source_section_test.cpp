@@ -1,5 +1,6 @@
 // The route source section: the current-source line and buttons for each kind of line, the
 // manual note and the detach question, the atlas sheet it opens, and its place in the plan form.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuRouteSourceSectionTest)
+TREVANOR_QT_MAIN(VizuRouteSourceSectionTest)
 #include "vizu_route_source_section_test.moc"

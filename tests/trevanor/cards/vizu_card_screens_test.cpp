@@ -1,6 +1,7 @@
 // The community cave card helpers, proposals screen and contribution sheets against the
 // stand-in account server.
 #include "tests/trevanor/shell/online_store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_form_sheet.hpp"
@@ -888,5 +889,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuCardScreensTest)
+TREVANOR_QT_MAIN(VizuCardScreensTest)
 #include "vizu_card_screens_test.moc"

@@ -2,6 +2,7 @@
 // sections by plan kind, team, scooter, bailout and leg edits through the state, edits aimed at
 // rows that have gone, the cave sheet section, the plan picker and the comparison of a logged
 // dive, and the form's cave slot at its width.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/cave/vizu_compare_picker.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
@@ -41,11 +42,6 @@
 
 #include <cmath>
 #include <limits>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -804,5 +800,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuMaxEditorTest)
+TREVANOR_QT_MAIN(VizuMaxEditorTest)
 #include "vizu_max_editor_test.moc"

@@ -1,5 +1,6 @@
 // The cave profile screens: the profiles section of the plan's site, the profile editor with its
 // station editor and branch form, the share sheet, and the route panel on a profile.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/profiles/vizu_point_editor.hpp"
 #include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
@@ -579,5 +580,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuProfilesViewsTest)
+TREVANOR_QT_MAIN(VizuProfilesViewsTest)
 #include "vizu_profiles_views_test.moc"

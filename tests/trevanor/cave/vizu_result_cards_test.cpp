@@ -2,6 +2,7 @@
 // report cards, a failed result without cards, the report body's colours and tables, the target
 // action, the logged dives list with its comparison, and the sheet's waiting, failure and
 // rewording rules.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
@@ -32,20 +33,17 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QToolButton>
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -261,6 +259,23 @@ private slots:
         QVERIFY(drawing);
         QVERIFY(drawing->heightForWidth(600) > 0);
         snapshot(*view.findChild<QWidget*>("vizuMaxMap"), "cave-map-section-" + language);
+
+        // The drawing shown can be kept as SVG or PNG.
+        QTemporaryDir out;
+        const QString svgPath = out.filePath("section.svg");
+        map->choosePath = [&](QWidget*, bool svg) {
+            return svg ? svgPath : out.filePath("section.png");
+        };
+        map->findChild<QPushButton*>("vizuMapBody.saveSvg")->click();
+        QFile svg(svgPath);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().startsWith("<svg"));
+        map->findChild<QPushButton*>("vizuMapBody.savePng")->click();
+        QFile png(out.filePath("section.png"));
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        QVERIFY(png.read(8).startsWith("\x89PNG"));
+        QVERIFY(map->findChild<QLabel*>("vizuMapBody.saved")->isVisibleTo(map));
+        QVERIFY(!map->saveShown(out.filePath("missing/dir/x.svg"), true));
     }
 
     void resultWithErrorShowsTheErrorAndNoCards() {
@@ -720,5 +735,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuResultCardsTest)
+TREVANOR_QT_MAIN(VizuResultCardsTest)
 #include "vizu_result_cards_test.moc"

@@ -2,6 +2,7 @@
 // share and its notices, reserve and out-of-gas rows with their recalculation, refused input,
 // twinset and sidemount rows, the rebreather bailout rows, level and preset chips, the level
 // the cards imply, the rebreather limits, and where the form shows the sections.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_level_section.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_rules_panel.hpp"
@@ -707,5 +708,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuRulesViewsTest)
+TREVANOR_QT_MAIN(VizuRulesViewsTest)
 #include "vizu_rules_views_test.moc"

@@ -1,5 +1,6 @@
 // The stage pieces of the cave form: the stage controls under a cylinder, the stage advisor
 // with its size lists, and the sheet that edits one advised stage before it is applied.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_advisor_section.hpp"
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_stage_controls.hpp"
@@ -664,5 +665,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuStageTest)
+TREVANOR_QT_MAIN(VizuStageTest)
 #include "vizu_stage_test.moc"

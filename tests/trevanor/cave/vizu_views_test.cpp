@@ -2,6 +2,7 @@
 // chart model, the target move and its recalculation, the slate action, the route error and the
 // pane's table tab. The route form: point edits and their recalculation, refused input, the
 // remove and add limits, currents, the quick line, marks and the plan form's slot.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_checking_line.hpp"
@@ -323,6 +324,35 @@ private slots:
             QVERIFY2(session->tech() == before, c.field);
             QVERIFY2(!field->rejected().isEmpty(), c.field);
         }
+    }
+
+    void aCommittedCellKeepsTheFocusAndUnknownDepthsShowTheirHint() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan.vizu.mutate().points[1].depthKnown = false;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        // A placeholder depth reads as no depth, never as 0.0.
+        auto* unknown = section.findChild<QLineEdit*>("vizuRoute.point.1.depth.field");
+        QVERIFY(unknown);
+        QVERIFY(unknown->text().isEmpty());
+        QVERIFY(!unknown->placeholderText().isEmpty());
+        // The rebuilt table hands the focus back to the cell the diver was typing in.
+        auto* far = section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field");
+        QVERIFY(far);
+        far->setFocus();
+        QTRY_VERIFY(far->hasFocus());
+        far->selectAll();
+        QTest::keyClicks(far, QString::number(session->tech().vizu->points[2].distanceM + 10));
+        QTest::keyClick(far, Qt::Key_Return);
+        flush();
+        auto* again = section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field");
+        QVERIFY(again);
+        QTRY_VERIFY(again->hasFocus());
     }
 
     void entryRowAndRemoveButtons() {
@@ -650,5 +680,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuViewsTest)
+TREVANOR_QT_MAIN(VizuViewsTest)
 #include "vizu_views_test.moc"

@@ -1,5 +1,6 @@
 // Number fields: typed text in the user's locale, refusals with their message, the commit
 // clamp, imperial display, whole-number clamping and cylinder sizes.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -56,6 +57,24 @@ private slots:
         ostrakel::I18n::setLanguage("en");
         ostrakel::Units::set(UnitSystem::metric);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void anUnknownNumberShowsItsHintNotAPlaceholderNumber() {
+        NumField field(plain(0, 300), 0);
+        field.setStem("t");
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        field.setUnknown(QStringLiteral("depth?"));
+        QVERIFY(field.unknown());
+        QVERIFY(field.lineEdit()->text().isEmpty());
+        QCOMPARE(field.lineEdit()->placeholderText(), QStringLiteral("depth?"));
+        // Return on the empty field neither invents a number nor writes one.
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        QCOMPARE(edited.count(), 0);
+        QVERIFY(field.lineEdit()->text().isEmpty());
+        type(field.lineEdit(), "20");
+        QCOMPARE(edited.count(), 1);
+        QVERIFY(!field.unknown());
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("20"));
     }
 
     void refusalKeepsTheNumberAndExplainsIt() {
@@ -236,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NumberFieldsTest)
+TREVANOR_QT_MAIN(NumberFieldsTest)
 #include "number_fields_test.moc"

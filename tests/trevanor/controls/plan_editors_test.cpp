@@ -1,4 +1,5 @@
 // The plan's totals block and the manual setpoint and stop padding editors over the state.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/manual_setpoints_view.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlanEditorsTest)
+TREVANOR_QT_MAIN(PlanEditorsTest)
 #include "plan_editors_test.moc"

@@ -1,5 +1,6 @@
 // Flowing layout, severity lines, warning lists, metric cards, choice chips, the explainer
 // sheet and the gas editor.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/flow_layout.hpp"
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SharedControlsTest)
+TREVANOR_QT_MAIN(SharedControlsTest)
 #include "shared_controls_test.moc"

@@ -1,4 +1,5 @@
 // The titled help row: which parameters it shows inside and outside a help screen.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/help/help_titled_infos.hpp"
 
 #include "trevanor/help/help_info.hpp"
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTitledInfosTest)
+TREVANOR_QT_MAIN(HelpTitledInfosTest)
 #include "help_titled_infos_test.moc"

@@ -1,6 +1,7 @@
 // The coach tour: shown once and stored as seen when it first shows, stepping with its
 // highlight and scrolling, Done and Skip, every open tour following a skip or reset, screens
 // without a tour, and the planner screen's choice of tour by plan kind.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/help/help_tour_store.hpp"
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpTourTest)
+TREVANOR_QT_MAIN(HelpTourTest)
 #include "help_tour_test.moc"

@@ -1,5 +1,6 @@
 // In-place help: information buttons inside and outside a help screen, the help card with its
 // sources, impact and glossary, help tips, the why block and the manual's card links.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_debug.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -378,5 +379,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HelpViewsTest)
+TREVANOR_QT_MAIN(HelpViewsTest)
 #include "help_views_test.moc"

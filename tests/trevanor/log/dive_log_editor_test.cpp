@@ -1,5 +1,6 @@
 // The dive log entry editor and its gas use section: drafts from the plan through the main
 // window, field bindings, refused saves, cancelling, the cylinder rows and the breathing rates.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/gas_use_section.hpp"
 
@@ -473,5 +474,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DiveLogEditorTest)
+TREVANOR_QT_MAIN(DiveLogEditorTest)
 #include "dive_log_editor_test.moc"

@@ -1,5 +1,6 @@
 // The Garmin sheet against the state and a stand-in Garmin service: the sign-in steps, the
 // account view, the import limit and closing while busy.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GarminSheetTest)
+TREVANOR_QT_MAIN(GarminSheetTest)
 #include "garmin_sheet_test.moc"

@@ -1,5 +1,6 @@
 // The import page against the state and a stand-in Garmin service: the Garmin row signed out,
 // signed in, busy and after the profiles arrived; the file rows; the last import report.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/import_page.hpp"
 
 #include "trevanor/log/garmin_sheet.hpp"
@@ -221,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ImportPageTest)
+TREVANOR_QT_MAIN(ImportPageTest)
 #include "import_page_test.moc"

@@ -1,5 +1,6 @@
 // The cylinder model editor: the model choice, the own description, the catalogue corrections,
 // the preview, and its place under the plan's cylinder rows, where typing keeps the focus.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/cylinder_model_editor.hpp"
 
 #include "trevanor/planner/cylinders_section.hpp"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CylinderModelEditorTest)
+TREVANOR_QT_MAIN(CylinderModelEditorTest)
 #include "cylinder_model_editor_test.moc"

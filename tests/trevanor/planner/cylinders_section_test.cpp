@@ -1,5 +1,6 @@
 // The plan's cylinder rows: a plan change that keeps the cylinders updates the rows in place, so
 // the field being typed in keeps its focus and text; a new set of cylinders builds new rows.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/cylinders_section.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CylindersSectionTest)
+TREVANOR_QT_MAIN(CylindersSectionTest)
 #include "cylinders_section_test.moc"

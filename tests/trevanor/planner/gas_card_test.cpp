@@ -1,5 +1,6 @@
 // The gas proposal card, its review header and alternative block, the required-input banner
 // and the cylinder sheet, in the plan form and on their own.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/help/help_required_banner.hpp"
@@ -597,5 +598,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GasCardTest)
+TREVANOR_QT_MAIN(GasCardTest)
 #include "gas_card_test.moc"

@@ -1,6 +1,7 @@
 // The gas-set page over the state's draft model: levels, cylinders through the card and its
 // sheet, the settings, the hand-overs to the plan, the questions and notices, and the oxygen
 // sheet of a rebreather set.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
@@ -511,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GasSetPageTest)
+TREVANOR_QT_MAIN(GasSetPageTest)
 #include "gas_set_page_test.moc"

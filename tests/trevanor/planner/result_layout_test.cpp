@@ -1,5 +1,6 @@
 // The technical planner screen in every language and unit system: the result pane in a short
 // window, the schedule's column titles, and the plan form's width.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/fit_scroll_area.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ResultLayoutTest)
+TREVANOR_QT_MAIN(ResultLayoutTest)
 #include "result_layout_test.moc"

@@ -1,6 +1,7 @@
 // The technical plan form's sections and cards over the state: which sections a plan kind
 // shows, what each writes back, the open-water cards, the cylinder sheet, the lost-gas check,
 // the issues button, the heat map and the slate cards.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/help/help_glossary.hpp"
@@ -683,5 +684,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechFormTest)
+TREVANOR_QT_MAIN(TechFormTest)
 #include "tech_form_test.moc"

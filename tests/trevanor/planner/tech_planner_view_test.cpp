@@ -1,5 +1,6 @@
 // The technical planner's form over the state: level and model edits reach the plan and
 // its recomputed result; the layout follows the pane's width.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/int_field.hpp"
@@ -366,5 +367,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechPlannerViewTest)
+TREVANOR_QT_MAIN(TechPlannerViewTest)
 #include "tech_planner_view_test.moc"

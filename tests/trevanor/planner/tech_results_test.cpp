@@ -1,5 +1,6 @@
 // The technical planner's result pane over the state: every tab with a trimix plan and with a
 // rebreather plan and its bailout, the exports, the off-main grids and the tab picker.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/lost_gas_section.hpp"
 #include "trevanor/planner/plan_issues_button.hpp"
@@ -665,5 +666,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechResultsTest)
+TREVANOR_QT_MAIN(TechResultsTest)
 #include "tech_results_test.moc"

@@ -1,6 +1,7 @@
 // The technical planner screen around the form: launch tab, layout, toolbar, the share sheet
 // and received plans, the breathing-rate rule editor and the environment line in both unit
 // systems.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
@@ -594,5 +595,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechScreenTest)
+TREVANOR_QT_MAIN(TechScreenTest)
 #include "tech_screen_test.moc"

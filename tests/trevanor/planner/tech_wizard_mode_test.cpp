@@ -1,5 +1,6 @@
 // The technical planner's cave wizard mode: the classic form switch, the launch choices, the
 // wizard's opening step and the slate button.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
@@ -12,6 +13,7 @@
 
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <QToolButton>
 
@@ -74,6 +76,30 @@ private slots:
             QVERIFY2(view.classic() == c.classic, c.name);
             QVERIFY2(view.wizard() == !c.classic, c.name);
             QVERIFY2((view.wizardHost() != nullptr) == !c.classic, c.name);
+        }
+    }
+
+    void toolbarWordsAreNeverCutInANarrowWindow() {
+        const ostrakel::tests::ScopedLanguage ru("ru");
+        Folders folders;
+        Session session(folders);
+        session->setTech(placeholder());
+        TechPlannerView view(*session.store);
+        view.resize(640, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* bar = view.findChild<QWidget*>("plan.toolbar");
+        QVERIFY(bar);
+        // The toolbar never asks for more room than the narrow window has: its buttons wrap.
+        QVERIFY2(bar->minimumSizeHint().width() <= 640,
+                 qPrintable(QString::number(bar->minimumSizeHint().width())));
+        QVERIFY(bar->mapTo(&view, QPoint(bar->width(), 0)).x() <= view.width());
+        for (auto* tool : bar->findChildren<QToolButton*>()) {
+            if (tool->isVisible()) {
+                QTRY_VERIFY2(tool->width() >= tool->sizeHint().width(),
+                             qPrintable(tool->objectName() + ": " + tool->text()));
+                QVERIFY2(bar->rect().contains(tool->geometry()), qPrintable(tool->objectName()));
+            }
         }
     }
 
@@ -199,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TechWizardModeTest)
+TREVANOR_QT_MAIN(TechWizardModeTest)
 #include "tech_wizard_mode_test.moc"

@@ -1,5 +1,6 @@
 // The weighting card in the result pane: its figures in both unit systems, the settings it
 // writes, the suit section, taking a weight into the plan and into the dive log.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
@@ -392,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WeightsCardTest)
+TREVANOR_QT_MAIN(WeightsCardTest)
 #include "weights_card_test.moc"

@@ -1,4 +1,5 @@
 // Only addresses that are safe to hand to the desktop leave the application.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "trevanor/shell/app_links.hpp"
@@ -48,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UrlOpenerTest)
+TREVANOR_QT_MAIN(UrlOpenerTest)
 #include "url_opener_test.moc"

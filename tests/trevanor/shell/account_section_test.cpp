@@ -392,4 +392,4 @@ private slots:
 
 #include "account_section_test.moc"
 
-TREVANOR_QT_TEST(AccountSectionTest)
+TREVANOR_QT_MAIN(AccountSectionTest)

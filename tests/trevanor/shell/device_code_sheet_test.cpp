@@ -124,11 +124,12 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(session.server.count("POST", "/v1/auth/device/token"), polls);
         QVERIFY(!session->syncAccount().isSignedIn());
+        const auto starts = session.server.count("POST", "/v1/auth/device/start");
         row->click();
-        QTRY_COMPARE(session.server.count("POST", "/v1/auth/device/start"), std::size_t(2));
+        QTRY_COMPARE(session.server.count("POST", "/v1/auth/device/start"), starts + 1);
     }
 };
 
 #include "device_code_sheet_test.moc"
 
-TREVANOR_QT_TEST(DeviceCodeSheetTest)
+TREVANOR_QT_MAIN(DeviceCodeSheetTest)

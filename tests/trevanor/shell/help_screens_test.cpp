@@ -244,4 +244,4 @@ private slots:
 
 #include "help_screens_test.moc"
 
-TREVANOR_QT_TEST(HelpScreensTest)
+TREVANOR_QT_MAIN(HelpScreensTest)

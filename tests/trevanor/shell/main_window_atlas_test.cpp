@@ -116,4 +116,4 @@ private slots:
 
 #include "main_window_atlas_test.moc"
 
-TREVANOR_QT_TEST(MainWindowAtlasTest)
+TREVANOR_QT_MAIN(MainWindowAtlasTest)

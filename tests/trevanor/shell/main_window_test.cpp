@@ -15,6 +15,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -215,23 +216,37 @@ private slots:
         MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
         session->say("Saved.");
-        QMessageBox* notice = nullptr;
-        QTRY_VERIFY((notice = window.findChild<QMessageBox*>("alert.notice")));
-        QCOMPARE(notice->text(), QStringLiteral("Saved."));
-        // A second notice while one is open updates it rather than stacking another.
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        auto* text = window.findChild<QLabel*>("alert.bar.text");
+        QCOMPARE(text->text(), QStringLiteral("Saved."));
+        QVERIFY(!window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
+        // A message is never a modal box that stops the work.
+        QVERIFY(window.findChildren<QMessageBox*>().isEmpty());
+        // A second message waits for the first to be read rather than replacing it; the same
+        // text again is not queued twice.
         session->say("Saved again.");
-        QCOMPARE(window.findChildren<QMessageBox*>("alert.notice").size(), 1);
-        notice->button(QMessageBox::Ok)->click();
+        session->say("Saved again.");
+        QCOMPARE(text->text(), QStringLiteral("Saved."));
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(bar->isVisible() && text->text() == QStringLiteral("Saved again."));
+        QVERIFY(session->showMessage());
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
         QTRY_VERIFY(!session->showMessage());
+        QVERIFY(!bar->isVisible());
 
-        const auto plan = session->tech();
         session->newTechPlan(std::nullopt);
         QVERIFY(session.settled());
         session->sayWithUndo("Replaced.");
-        QMessageBox* undo = nullptr;
-        QTRY_VERIFY((undo = window.findChild<QMessageBox*>("alert.undo")));
+        // One message for one change: the text once, with its Undo beside it.
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(window.findChild<QLabel*>("alert.bar.text")->text(), QStringLiteral("Replaced."));
+        QVERIFY(window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
+        QCOMPARE(window.findChildren<QFrame*>("alert.bar").size(), 1);
+        QVERIFY(window.findChildren<QMessageBox*>().isEmpty());
         if (session->planBeforeChange()) {
-            window.findChild<QAbstractButton*>("alert.undo.ok")->click();
+            window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QTRY_VERIFY(!session->showUndoMessage());
             QVERIFY(!session->planBeforeChange());
         }
@@ -248,7 +263,7 @@ private slots:
         session->receivePlanText(ostrakel::PlanShare::encode(before));
         QVERIFY(session->tech().id != before.id);
         QVERIFY(window.navigation().section() == AppSection::ocTech);
-        QTRY_VERIFY(window.findChild<QMessageBox*>("alert.undo"));
+        QTRY_VERIFY(window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
         window.findChild<QAbstractButton*>("alert.undo.undo")->click();
         QTRY_COMPARE(session->tech().id, before.id);
 
@@ -323,4 +338,4 @@ private slots:
 
 #include "main_window_test.moc"
 
-TREVANOR_QT_TEST(MainWindowTest)
+TREVANOR_QT_MAIN(MainWindowTest)

@@ -96,4 +96,4 @@ private slots:
 
 #include "manual_window_test.moc"
 
-TREVANOR_QT_TEST(ManualWindowTest)
+TREVANOR_QT_MAIN(ManualWindowTest)

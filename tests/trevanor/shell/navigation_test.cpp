@@ -236,4 +236,4 @@ private slots:
 
 #include "navigation_test.moc"
 
-TREVANOR_QT_TEST(NavigationTest)
+TREVANOR_QT_MAIN(NavigationTest)

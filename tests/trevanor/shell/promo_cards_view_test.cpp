@@ -136,4 +136,4 @@ private slots:
 
 #include "promo_cards_view_test.moc"
 
-TREVANOR_QT_TEST(PromoCardsViewTest)
+TREVANOR_QT_MAIN(PromoCardsViewTest)

@@ -197,4 +197,4 @@ private slots:
 
 #include "report_problem_view_test.moc"
 
-TREVANOR_QT_TEST(ReportProblemViewTest)
+TREVANOR_QT_MAIN(ReportProblemViewTest)

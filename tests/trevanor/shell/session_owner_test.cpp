@@ -4,6 +4,9 @@
 #include "trevanor/shell/start_language.hpp"
 
 #include "trevanor/state/defaults.hpp"
+#include "trevanor/texts/startup_text.hpp"
+
+#include "ostrakel/store/json_file_store.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -20,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using trevanor::SessionLock;
@@ -53,6 +57,57 @@ private slots:
         std::ofstream(folder / SessionLock::fileName) << "left by a killed copy";
         auto lock = SessionLock::take(folder);
         QCOMPARE(lock.outcome(), SessionLock::Outcome::held);
+    }
+
+    void aLockThatIsNoPlainFileIsRefusedAsSuchNotAsARunningCopy() {
+        struct Case {
+            const char* name;
+            std::function<void(const fs::path&, const fs::path&)> make;
+            ostrakel::TextId cause;
+        };
+        const Case cases[] = {
+            {"folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); },
+             ostrakel::StoreText::isFolder},
+            {"dangling link",
+             [](const fs::path& lock, const fs::path& outside) {
+                 fs::create_symlink(outside, lock);
+             },
+             ostrakel::StoreText::isLink},
+            {"link to a file",
+             [](const fs::path& lock, const fs::path& outside) {
+                 std::ofstream(outside) << "x";
+                 fs::create_symlink(outside, lock);
+             },
+             ostrakel::StoreText::isLink},
+            {"pipe", [](const fs::path& lock, const fs::path&) { ::mkfifo(lock.c_str(), 0600); },
+             ostrakel::StoreText::notAFile},
+        };
+        for (const auto& c : cases) {
+            QTemporaryDir dir;
+            QTemporaryDir elsewhere;
+            const fs::path folder = dir.path().toStdString();
+            const fs::path outside = fs::path(elsewhere.path().toStdString()) / "target";
+            const fs::path lock = folder / SessionLock::fileName;
+            c.make(lock, outside);
+            const bool outsideBefore = fs::exists(outside);
+            auto taken = SessionLock::take(folder);
+            QVERIFY2(taken.outcome() == SessionLock::Outcome::notAFile, c.name);
+            QCOMPARE(taken.reason(), ostrakel::I18n::text(c.cause));
+            QCOMPARE(fs::exists(outside), outsideBefore);
+
+            std::vector<std::string> alerts;
+            trevanor::Session session;
+            const auto status = trevanor::acquireSession(
+                {.dir = folder,
+                 .checkRunningCopy = true,
+                 .link = {},
+                 .alert = [&](const std::string& m) { alerts.push_back(m); }},
+                session);
+            QCOMPARE(status, std::optional(1));
+            QCOMPARE(alerts, (std::vector<std::string>{ostrakel::I18n::text(
+                                 trevanor::StartupText::lockNotAFile, lock.string(),
+                                 ostrakel::I18n::text(c.cause))}));
+        }
     }
 
     void failuresAlertAndEndWithOne() {
@@ -139,6 +194,29 @@ private slots:
         QVERIFY(trevanor::checksRunningCopy(false, false));
     }
 
+    void aDamagedSettingsFileIsSaidToHaveResetEverySetting() {
+        QTemporaryDir config;
+        const fs::path folder = config.path().toStdString();
+        {
+            const trevanor::Defaults good(folder);
+            QCOMPARE(trevanor::settingsResetNotice(good), std::nullopt);
+        }
+        std::ofstream(folder / trevanor::Defaults::fileName) << "{\"units\":";
+        const trevanor::Defaults damaged(folder);
+        QVERIFY(damaged.damage());
+        QCOMPARE(trevanor::settingsResetNotice(damaged),
+                 std::optional(ostrakel::I18n::text(trevanor::StartupText::settingsReset,
+                                                    damaged.file().string(),
+                                                    damaged.damage()->copy.string())));
+        fs::remove(folder / trevanor::Defaults::fileName);
+        fs::create_directory(folder / trevanor::Defaults::fileName);
+        const trevanor::Defaults folderInstead(folder);
+        QCOMPARE(trevanor::settingsResetNotice(folderInstead),
+                 std::optional(ostrakel::I18n::text(
+                     trevanor::StartupText::settingsResetNoCopy, folderInstead.file().string(),
+                     ostrakel::I18n::text(ostrakel::StoreText::isFolder))));
+    }
+
     void startLanguage() {
         struct Case {
             const char* name;
@@ -147,6 +225,7 @@ private slots:
             bool userData;
             std::string expected;
             bool written;
+            const char* settingsFile = nullptr; ///< damaged content of the settings file
         };
         const Case cases[] = {
             {"preferred German", std::nullopt, {"fr_FR.UTF-8", "de_DE.UTF-8"}, false, "de", true},
@@ -154,6 +233,14 @@ private slots:
             {"unsupported saved, user data", std::string("fr"), {"en_US"}, true, "ru", true},
             {"nothing saved, user data", std::nullopt, {"en_US"}, true, "ru", true},
             {"nothing maps", std::nullopt, {"fr_FR", "it_IT"}, false, "en", true},
+            // A damaged settings file lost the saved choice: that is no older installation.
+            {"damaged settings, user data",
+             std::nullopt,
+             {"en_US"},
+             true,
+             "en",
+             true,
+             "{\"appLanguage\": \"en\""},
         };
         for (const auto& c : cases) {
             QTemporaryDir data;
@@ -161,15 +248,20 @@ private slots:
             if (c.userData) {
                 std::ofstream(fs::path(data.path().toStdString()) / "plans.json") << "[]";
             }
+            if (c.settingsFile) {
+                std::ofstream(fs::path(config.path().toStdString()) / trevanor::Defaults::fileName)
+                    << c.settingsFile;
+            }
             trevanor::Defaults defaults(fs::path(config.path().toStdString()));
+            QVERIFY2(defaults.damage().has_value() == (c.settingsFile != nullptr), c.name);
             if (c.saved) {
                 defaults.setText("appLanguage", *c.saved);
             }
             const bool existedBefore = fs::exists(defaults.file());
             const auto before = fs::exists(defaults.file()) ? fs::last_write_time(defaults.file())
                                                             : fs::file_time_type{};
-            const auto chosen =
-                trevanor::chooseStartLanguage(defaults, data.path().toStdString(), c.preferred);
+            const auto chosen = trevanor::chooseStartLanguage(
+                defaults, data.path().toStdString(), c.preferred, defaults.damage().has_value());
             QVERIFY2(chosen == c.expected, c.name);
             QVERIFY2(ostrakel::I18n::language() == c.expected, c.name);
             QVERIFY2(defaults.textValue("appLanguage") == c.expected, c.name);
@@ -183,4 +275,4 @@ private slots:
 
 #include "session_owner_test.moc"
 
-TREVANOR_QT_TEST(SessionOwnerTest)
+TREVANOR_QT_MAIN(SessionOwnerTest)

@@ -64,4 +64,4 @@ private slots:
 
 #include "terms_plate_test.moc"
 
-TREVANOR_QT_TEST(TermsPlateTest)
+TREVANOR_QT_MAIN(TermsPlateTest)

@@ -53,4 +53,4 @@ private slots:
 
 #include "window_snapshot_test.moc"
 
-TREVANOR_QT_TEST(WindowSnapshotTest)
+TREVANOR_QT_MAIN(WindowSnapshotTest)

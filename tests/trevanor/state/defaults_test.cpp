@@ -1,5 +1,6 @@
 // The user's defaults as one JSON file in the configuration folder: kinds kept apart, values
-// kept between runs, unchanged values not written, a damaged file set aside.
+// kept between runs, unchanged values not written, damaged files kept and reported.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/defaults.hpp"
 
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -80,21 +82,79 @@ private slots:
         QVERIFY(fs::last_write_time(file) != aged);
     }
 
-    void damagedFileIsSetAsideBeforeTheFirstWrite() {
+    void damagedFileIsKeptUnderAUniqueNameAndReported() {
         QTemporaryDir dir;
         const fs::path folder = fs::path(dir.path().toStdString());
+        const auto write = [&folder](const std::string& text) {
+            std::ofstream out(folder / Defaults::fileName, std::ios::trunc);
+            out << text;
+        };
+        const auto copies = [&folder] {
+            std::vector<std::string> texts;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().filename().string().starts_with("defaults.json.damaged")) {
+                    std::ifstream in(entry.path());
+                    texts.emplace_back(std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>());
+                }
+            }
+            std::sort(texts.begin(), texts.end());
+            return texts;
+        };
+        write("{\"units\": \"imperial\", oops");
         {
-            std::ofstream out(folder / Defaults::fileName);
-            out << "{\"units\": \"imperial\", oops";
+            Defaults defaults(folder);
+            QVERIFY(!defaults.textValue("units"));
+            QVERIFY(defaults.damage());
+            QCOMPARE(defaults.damage()->cause, Defaults::Damage::Cause::content);
+            QVERIFY(fs::exists(defaults.damage()->copy));
+            defaults.setBool("flag", true);
+            Defaults again(folder);
+            QCOMPARE(again.boolValue("flag"), std::optional(true));
+            QVERIFY(!again.damage());
+        }
+        // A second damage keeps the first copy; the same damage seen again is kept once.
+        QTest::qWait(5);
+        write("second damage");
+        { const Defaults first(folder); }
+        { const Defaults again(folder); }
+        QCOMPARE(copies(),
+                 (std::vector<std::string>{"second damage", "{\"units\": \"imperial\", oops"}));
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(5); // each copy its own time
+            write("damage " + std::to_string(i));
+            const Defaults damaged(folder);
+        }
+        QCOMPARE(copies(), (std::vector<std::string>{"damage 1", "damage 2", "damage 3"}));
+        // Not a file at all: reported, and nothing to keep.
+        fs::remove(folder / Defaults::fileName);
+        fs::create_directory(folder / Defaults::fileName);
+        Defaults blocked(folder);
+        QVERIFY(blocked.damage());
+        QCOMPARE(blocked.damage()->cause, Defaults::Damage::Cause::notAFile);
+        QCOMPARE(blocked.damage()->type, fs::file_type::directory);
+    }
+
+    void aFileTooLargeToReadIsMovedAsideWholeNotWrittenOver() {
+        QTemporaryDir dir;
+        const fs::path folder = fs::path(dir.path().toStdString());
+        const std::string big(Defaults::maxFileBytes + 1, ' ');
+        {
+            std::ofstream out(folder / Defaults::fileName, std::ios::binary);
+            out << big;
         }
         Defaults defaults(folder);
-        QVERIFY(!defaults.textValue("units"));
+        QVERIFY(defaults.damage());
+        QCOMPARE(defaults.damage()->cause, Defaults::Damage::Cause::unreadable);
+        const auto copy = defaults.damage()->copy;
+        QVERIFY(fs::is_regular_file(copy));
         defaults.setBool("flag", true);
-        QVERIFY(fs::exists(folder / "defaults.json.damaged"));
-        Defaults again(folder);
+        QCOMPARE(fs::file_size(copy), std::uintmax_t{big.size()});
+        const Defaults again(folder);
         QCOMPARE(again.boolValue("flag"), std::optional(true));
+        QVERIFY(!again.damage());
     }
 };
 
-QTEST_GUILESS_MAIN(DefaultsTest)
+TREVANOR_QT_MAIN(DefaultsTest)
 #include "defaults_test.moc"

@@ -1,5 +1,6 @@
 // The recreational planner's record: its tolerant reading rules, the density field, the
 // bottom-time basis, what start-up accepts, and the series calculation.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/rec_calculation.hpp"
 #include "trevanor/state/rec_state.hpp"
 
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecStateTest)
+TREVANOR_QT_MAIN(RecStateTest)
 #include "rec_state_test.moc"

@@ -1,6 +1,7 @@
 // Sign-in by password, code and browser, sign-out, account deletion, the sync switch and the
 // question asked when another account signs in on a device that holds records.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
 
@@ -510,5 +511,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreAccountTest)
+TREVANOR_QT_MAIN(StoreAccountTest)
 #include "store_account_test.moc"

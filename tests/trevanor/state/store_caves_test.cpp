@@ -1,6 +1,7 @@
 // The diver's cave profiles in the state: survey files chosen by the user (checked before they
 // are read, parsed off the main thread), duplicates, selection, saving and deleting.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_nav.hpp"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreCavesTest)
+TREVANOR_QT_MAIN(StoreCavesTest)
 #include "store_caves_test.moc"

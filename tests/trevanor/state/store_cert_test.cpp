@@ -1,6 +1,7 @@
 // The certification prompt once per plan and issue set, its confirmation into the plan, the
 // way back to the inputs, and the equipment question that goes first.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/planner/results/plan_notes_lines.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreCertTest)
+TREVANOR_QT_MAIN(StoreCertTest)
 #include "store_cert_test.moc"

@@ -1,5 +1,6 @@
 // The dive log of the state: reading the stored entries and logging the current plan.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreDivelogTest)
+TREVANOR_QT_MAIN(StoreDivelogTest)
 #include "store_divelog_test.moc"

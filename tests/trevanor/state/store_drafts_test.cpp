@@ -1,6 +1,7 @@
 // Cave drafts, the planner's circuits, multi-level plans, gas sets handed over, and what the
 // guided planner reads and adds.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreDraftsTest)
+TREVANOR_QT_MAIN(StoreDraftsTest)
 #include "store_drafts_test.moc"

@@ -3,6 +3,7 @@
 // what the account switch does to trips and photos.
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -284,5 +285,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreFilesSyncTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreFilesSyncTest)
 #include "store_files_sync_test.moc"

@@ -4,6 +4,7 @@
 #include "store_fixture.hpp"
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -233,13 +234,15 @@ private slots:
         const auto profile = rig->diveProfileFor(entry5);
         QVERIFY(profile);
         QCOMPARE(profile->id, entry5.id);
-        QCOMPARE(profile->t, (std::vector<std::int64_t>{0, 4, 8, 12}));
-        QCOMPARE(profile->d, (std::vector<std::int64_t>{0, 800, 800, 0}));
-        // The entry takes the profile's average depth and lowest temperature.
+        // A 4 s step, and the deepest sample at 6 s kept with it.
+        QCOMPARE(profile->t, (std::vector<std::int64_t>{0, 4, 6, 10, 12}));
+        QCOMPARE(profile->d, (std::vector<std::int64_t>{0, 800, 1200, 400, 0}));
+        // The entry takes the profile's average depth and lowest temperature; with the deepest
+        // sample kept the average is the dive's own, 6 m.
         const auto entries = rig->logEntries();
         const auto filled = *std::find_if(entries.begin(), entries.end(),
                                           [&](const auto& e) { return e.id == entry5.id; });
-        QCOMPARE(filled.avgDepthM.value_or(-1), 5.3);
+        QCOMPARE(filled.avgDepthM.value_or(-1), 6.0);
         QCOMPARE(filled.minTempC.value_or(-1), 18.0);
         // Saved at once: a relaunch reads the profile back.
         rig.start();
@@ -294,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreGarminTest)
+TREVANOR_QT_MAIN(StoreGarminTest)
 #include "store_garmin_test.moc"

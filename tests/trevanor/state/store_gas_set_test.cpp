@@ -2,6 +2,7 @@
 // with members of later versions kept, a damaged file kept aside, and limits that follow the
 // current plan's.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreGasSetTest)
+TREVANOR_QT_MAIN(StoreGasSetTest)
 #include "store_gas_set_test.moc"

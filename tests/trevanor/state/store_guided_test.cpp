@@ -2,7 +2,11 @@
 // new pressure and the plans it touches, a logged guided dive (and one that cannot be saved),
 // the first-run questionnaire, the full form opened and closed, and the guided title on save.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/docs/kit_review.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -21,7 +25,7 @@ using ostrakel::ProvMode;
 namespace {
 
 ostrakel::ModeTree builtRec(Store& store) {
-    auto& model = store.duzedurid();
+    auto& model = store.guided().duzedurid();
     model.computePlan(ProvMode::rec, true, false);
     return model.tree(ProvMode::rec);
 }
@@ -35,12 +39,12 @@ private slots:
     void oneModelAndItsContext() {
         Folders folders;
         Session session(folders);
-        auto* first = &session->duzedurid();
-        QCOMPARE(&session->duzedurid(), first);
-        QSignalSpy heard(session.store.get(), &Store::duzeduridChanged);
+        auto* first = &session->guided().duzedurid();
+        QCOMPARE(&session->guided().duzedurid(), first);
+        QSignalSpy heard(&session->guided(), &StoreGuided::changed);
         first->selectMode(ProvMode::ocTech);
         QVERIFY(heard.count() >= 1);
-        const auto context = session->duzeduridContext();
+        const auto context = session->guided().duzeduridContext();
         QCOMPARE(context.gear, session->equipment());
         QVERIFY(!context.lastPlan("anything"));
         QVERIFY(folders.exists("duzedurid.json"));
@@ -53,12 +57,12 @@ private slots:
             double bottom, deco, wantBottom, wantDeco;
         } cases[] = {{4.7, 13.26, 5, 13.5}, {13.25, 60, 13.5, 50}, {22.2, 14.9, 22, 15}};
         for (const auto& c : cases) {
-            session->applySac(c.bottom, c.deco);
+            session->guided().applySac(c.bottom, c.deco);
             QCOMPARE(session->planDefaults().sacBottom, c.wantBottom);
             QCOMPARE(session->planDefaults().sacDeco, c.wantDeco);
         }
         QSignalSpy changed(session.store.get(), &Store::changed);
-        session->applySac(22.1, 15.2); // the same after snapping
+        session->guided().applySac(22.1, 15.2); // the same after snapping
         QCOMPARE(changed.count(), 0);
     }
 
@@ -75,21 +79,21 @@ private slots:
         plan.cylinders = session->equipment().front().cylinders;
         session->setSaved({plan});
 
-        QVERIFY(session->gearTitle(ref).starts_with("Twinset \u00b7 " + ref.gas + " "));
+        QVERIFY(session->guided().gearTitle(ref).starts_with("Twinset \u00b7 " + ref.gas + " "));
         auto gone = ref;
         gone.kitId = ostrakel::Uuid::random().text();
-        QVERIFY(session->gearTitle(gone).starts_with(ref.gas + " "));
+        QVERIFY(session->guided().gearTitle(gone).starts_with(ref.gas + " "));
 
-        QVERIFY(session->changeGearPressure(ref, ref.bar).empty());
+        QVERIFY(session->guided().changeGearPressure(ref, ref.bar).empty());
         QCOMPARE(session->equipment().front().cylinders, kit.cylinders);
-        const auto touched = session->changeGearPressure(ref, ref.bar + 20);
+        const auto touched = session->guided().changeGearPressure(ref, ref.bar + 20);
         QCOMPARE(touched.size(), std::size_t{1});
         QCOMPARE(session->equipment().front().cylinders.front().startPressureBar, ref.bar + 20);
-        const auto made = session->recalcPlansWithGear(ref, ref.bar + 20, {plan.id});
+        const auto made = session->guided().recalcPlansWithGear(ref, ref.bar + 20, {plan.id});
         QCOMPARE(made.size(), std::size_t{1});
         QCOMPARE(session->saved().size(), std::size_t{2});
         QCOMPARE(session->saved().front().id, made.front().id);
-        QCOMPARE(session->duzedurid().versionOf(made.front().id), std::int64_t{2});
+        QCOMPARE(session->guided().duzedurid().versionOf(made.front().id), std::int64_t{2});
     }
 
     void loggingAGuidedDive() {
@@ -97,9 +101,10 @@ private slots:
         Session session(folders);
         const auto tree = builtRec(*session.store);
         QVERIFY(tree.summary);
-        const auto run = ostrakel::DuzeduridMapper::run(tree, session->duzedurid().context());
+        const auto run =
+            ostrakel::DuzeduridMapper::run(tree, session->guided().duzedurid().context());
         const auto before = session->log().size();
-        QVERIFY(session->addLogFromDuzedurid(run, tree));
+        QVERIFY(session->guided().addLogFromDuzedurid(run, tree));
         QCOMPARE(session->log().size(), before + 1);
         const auto name = tree.answers.site
                               ? *tree.answers.site
@@ -111,7 +116,7 @@ private slots:
         namespace fs = std::filesystem;
         fs::remove(folders.file("divelog.json"));
         fs::create_directory(folders.file("divelog.json"));
-        QVERIFY(!session->addLogFromDuzedurid(run, tree));
+        QVERIFY(!session->guided().addLogFromDuzedurid(run, tree));
         QCOMPARE(session->log().size(), before + 1);
         fs::remove(folders.file("divelog.json"));
     }
@@ -119,9 +124,9 @@ private slots:
     void firstRunQuestionnaire() {
         Folders folders;
         Session session(folders);
-        session->finishOnboarding(std::nullopt, ProvMode::rec);
-        QVERIFY(session->duzedurid().file().state.onboardingDone);
-        QCOMPARE(session->duzedurid().activeMode(), std::optional(ProvMode::rec));
+        session->guided().finishOnboarding(std::nullopt, ProvMode::rec);
+        QVERIFY(session->guided().duzedurid().file().state.onboardingDone);
+        QCOMPARE(session->guided().duzedurid().activeMode(), std::optional(ProvMode::rec));
         QVERIFY(session->equipment().empty());
 
         ostrakel::OnboardingAnswers answers;
@@ -129,47 +134,100 @@ private slots:
         answers.mainCylinder = "single12";
         answers.sac = "own";
         answers.sacBottom = 17.3;
-        session->finishOnboarding(answers, ProvMode::ocTech);
+        session->guided().finishOnboarding(answers, ProvMode::ocTech);
         QCOMPARE(session->equipment().size(), std::size_t{1});
         QCOMPARE(session->planDefaults().mainKitId, std::optional(session->equipment().front().id));
         QCOMPARE(session->planDefaults().sacBottom, 17.5);
         const auto kit = session->equipment().front();
-        session->finishOnboarding(answers, std::nullopt);
+        session->guided().finishOnboarding(answers, std::nullopt);
         QCOMPARE(session->equipment().size(), std::size_t{1});
         QCOMPARE(session->equipment().front().id, kit.id);
 
         // The review variant names the dive computer unless the profile has one.
         ostrakel::OnboardingReviewResult review;
         answers.computer = "garmin";
-        session->finishOnboarding(answers, std::nullopt, &review);
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
         QVERIFY(session->profile().computer.has_value());
         const auto named = *session->profile().computer;
         answers.computer = "suunto";
-        session->finishOnboarding(answers, std::nullopt, &review);
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
         QCOMPARE(*session->profile().computer, named);
+    }
+
+    void firstRunCertificationCards() {
+        Folders folders;
+        ostrakel::OnboardingAnswers answers;
+        answers.training = {"tx", "aow", "nx"};
+        answers.owLevel = "aow";
+        {
+            Session session(folders);
+            const auto rates =
+                std::pair(session->planDefaults().sacBottom, session->planDefaults().sacDeco);
+            session->guided().finishOnboarding(ostrakel::OnboardingAnswers{}, ProvMode::rec);
+            QVERIFY(session->certifications().empty());
+            QVERIFY(session->equipment().empty());
+            QCOMPARE(std::pair(session->planDefaults().sacBottom, session->planDefaults().sacDeco),
+                     rates);
+            session->guided().finishOnboarding(answers, ProvMode::ocTech);
+            const auto& cards = session->certifications();
+            QCOMPARE(cards.size(), std::size_t{3});
+            std::vector<std::string> keys;
+            for (const auto& record : cards) {
+                const auto card = ostrakel::diverCertificationFromJson(
+                    ostrakel::toJson(record.value), ostrakel::DateCoding::store);
+                QCOMPARE(card.agency, ostrakel::CertificationAgency::other);
+                QCOMPARE(card.notes, ostrakel::PT::firstRunCardNote());
+                QVERIFY(!card.level.empty());
+                keys.push_back(card.levelOverride.value_or(""));
+            }
+            // In the seed table's order, whatever order the answers list them in.
+            QCOMPARE(keys, (std::vector<std::string>{"aow", "nitrox", "trimixNormoxic"}));
+            QVERIFY(session->certCaps().grant.helium != ostrakel::HeliumAllowance::none);
+
+            // With cards present no more are made.
+            answers.training = {"ccr"};
+            session->guided().finishOnboarding(answers, std::nullopt);
+            QCOMPARE(session->certifications().size(), std::size_t{3});
+        }
+        Session reopened(folders);
+        QCOMPARE(reopened->certifications().size(), std::size_t{3});
+
+        // A review that declines cards stores its kit and makes none.
+        Folders other;
+        Session session(other);
+        ostrakel::OnboardingReviewResult review;
+        review.kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
+        review.makeCards = false;
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
+        QVERIFY(session->certifications().empty());
+        QCOMPARE(session->equipment().size(), std::size_t{1});
+        QVERIFY(other.exists("equipment.json"));
+        review.makeCards = true;
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
+        QCOMPARE(session->certifications().size(), std::size_t{1});
     }
 
     void fullFormOpenedAndClosed() {
         Folders folders;
         Session session(folders);
-        auto& model = session->duzedurid();
+        auto& model = session->guided().duzedurid();
         const auto tree = builtRec(*session.store);
-        session->openDuzeduridFullForm(ProvMode::rec);
-        QVERIFY(session->duzeduridFullForm());
+        session->guided().openDuzeduridFullForm(ProvMode::rec);
+        QVERIFY(session->guided().duzeduridFullForm());
         QCOMPARE(session->tech().name,
                  ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu()));
 
         // Closing unchanged leaves the tree as it was.
-        session->closeDuzeduridFullForm();
-        QVERIFY(!session->duzeduridFullForm());
+        session->guided().closeDuzeduridFullForm();
+        QVERIFY(!session->guided().duzeduridFullForm());
         QCOMPARE(model.tree(ProvMode::rec), tree);
 
         // A deeper bottom is carried back and the built plan needs a recalculation.
-        session->openDuzeduridFullForm(ProvMode::rec);
+        session->guided().openDuzeduridFullForm(ProvMode::rec);
         auto plan = session->tech();
         plan.levels.front().depthM += 3;
         session->setTech(plan);
-        session->closeDuzeduridFullForm();
+        session->guided().closeDuzeduridFullForm();
         QVERIFY(model.tree(ProvMode::rec).stale);
     }
 
@@ -177,7 +235,7 @@ private slots:
         Folders folders;
         Session session(folders);
         builtRec(*session.store);
-        session->openDuzeduridFullForm(ProvMode::rec);
+        session->guided().openDuzeduridFullForm(ProvMode::rec);
         const auto opened = session->tech().name;
         auto plan = session->tech();
         plan.levels.front().depthM += 2;
@@ -185,15 +243,14 @@ private slots:
         QVERIFY(session.settled());
         session->saveCurrent();
         QVERIFY(!session->saved().empty());
-        const auto expected = ostrakel::PlanCodes::retitled(opened, session->tech());
-        if (expected && *expected != opened) {
-            QCOMPARE(session->saved().front().name, *expected);
-            QCOMPARE(session->duzeduridFullForm()->second.name, *expected);
-        } else {
-            QCOMPARE(session->saved().front().name, opened);
-        }
+        // The depth in the title follows the deeper bottom; the form keeps the new title.
+        const auto expected = ostrakel::PlanCodes::retitled(opened, plan);
+        QVERIFY(expected && *expected != opened);
+        QCOMPARE(session->saved().front().name, *expected);
+        QCOMPARE(session->tech().name, *expected);
+        QCOMPARE(session->guided().duzeduridFullForm()->second.name, *expected);
     }
 };
 
-QTEST_MAIN(StoreGuidedTest)
+TREVANOR_QT_MAIN(StoreGuidedTest)
 #include "store_guided_test.moc"

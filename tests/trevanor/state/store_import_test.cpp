@@ -1,5 +1,6 @@
 // The last import report: recorded now, kept across launches, none until both parts are stored.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -38,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreImportTest)
+TREVANOR_QT_MAIN(StoreImportTest)
 #include "store_import_test.moc"

@@ -1,6 +1,7 @@
 // Kits and their main mark, plan defaults, the cave team and gas prices with their files, the
 // interface language, the unit system and the certification switches.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreKitsTest)
+TREVANOR_QT_MAIN(StoreKitsTest)
 #include "store_kits_test.moc"

@@ -1,5 +1,6 @@
 // Links the system opens the application with: share links, record links and saved plans.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/sync/deep_link.hpp"
 
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreLinksTest)
+TREVANOR_QT_MAIN(StoreLinksTest)
 #include "store_links_test.moc"

@@ -1,6 +1,7 @@
 // Saving: the late save after a burst, the immediate save that cancels it, failures reported
 // once while every other file is still written, and the save on quit.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StorePersistTest)
+TREVANOR_QT_MAIN(StorePersistTest)
 #include "store_persist_test.moc"

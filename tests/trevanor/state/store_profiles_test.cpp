@@ -1,6 +1,7 @@
 // The plan's cave site and the community cave services of the state when signed out, and the
 // stored cave profiles across a relaunch and a damaged file.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -125,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreProfilesTest)
+TREVANOR_QT_MAIN(StoreProfilesTest)
 #include "store_profiles_test.moc"

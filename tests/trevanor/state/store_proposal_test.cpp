@@ -1,6 +1,7 @@
 // A proposed gas set stays proposed within the certification limits, off the main thread, and
 // a proposal or review is applied only to the plan it was made for.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreProposalTest)
+TREVANOR_QT_MAIN(StoreProposalTest)
 #include "store_proposal_test.moc"

@@ -1,6 +1,7 @@
 // The recreational planner in the state: one calculation per burst of edits, its published
 // values, and the plan inputs the help screens ask for.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/state/rec_calculation.hpp"
 
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreRecTest)
+TREVANOR_QT_MAIN(StoreRecTest)
 #include "store_rec_test.moc"

@@ -2,6 +2,7 @@
 // stand-in account server: sent, fetched, kept through a pull, removed with their records.
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/profile/insurance_policy.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -266,5 +267,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreScansTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreScansTest)
 #include "store_scans_test.moc"

@@ -1,6 +1,7 @@
 // Start-up over empty, sample and damaged data folders: what each field starts as, which file
 // is written, and that nothing the user stored is lost.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreStartupTest)
+TREVANOR_QT_MAIN(StoreStartupTest)
 #include "store_startup_test.moc"

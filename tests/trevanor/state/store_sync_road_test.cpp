@@ -2,6 +2,7 @@
 // records held as conflicts and their settling, failures and the automatic sync's switches.
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
@@ -373,5 +374,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::StoreSyncRoadTest)
+TREVANOR_QT_MAIN(trevanor::tests::StoreSyncRoadTest)
 #include "store_sync_road_test.moc"

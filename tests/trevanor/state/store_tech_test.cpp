@@ -1,6 +1,7 @@
 // The technical plan's road: an edit, its change hook, the calculation off the main thread,
 // the published result, the late save, and the plan found again after a relaunch.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -279,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreTechTest)
+TREVANOR_QT_MAIN(StoreTechTest)
 #include "store_tech_test.moc"

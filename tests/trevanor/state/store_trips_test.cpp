@@ -1,6 +1,7 @@
 // The state's trip book: loaded with the data folder, its damage reported at start-up, and
 // the plan kept for a trip only when it is valid and new.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/trips/trip_ui.hpp"
 
@@ -91,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreTripsTest)
+TREVANOR_QT_MAIN(StoreTripsTest)
 #include "store_trips_test.moc"

@@ -1,6 +1,7 @@
 // Cave calculations of the technical plan: quick run, checking run with progress, the newest
 // run alone reporting, and the cache of twelve results.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -212,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreVizuTest)
+TREVANOR_QT_MAIN(StoreVizuTest)
 #include "store_vizu_test.moc"

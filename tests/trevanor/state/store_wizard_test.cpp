@@ -1,6 +1,7 @@
 // The cave wizard's bridge: new and resumed plans, edits recorded for undo, the context's
 // snapshot and actions, and the profile of a plan's site.
 #include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreWizardTest)
+TREVANOR_QT_MAIN(StoreWizardTest)
 #include "store_wizard_test.moc"

@@ -1,5 +1,6 @@
 // The backdrop photo store: decoding picked files upright and reduced, the size cap, the
 // stored JPEGs and their calibrations, the quarter turn.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include <QBuffer>
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBackdropStoreTest)
+TREVANOR_QT_MAIN(VizuBackdropStoreTest)
 #include "vizu_backdrop_store_test.moc"

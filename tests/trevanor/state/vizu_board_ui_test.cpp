@@ -1,4 +1,5 @@
 // The cave wizard's interface state: what a plan switch resets, and where a backdrop lies.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 
 #include "ostrakel/util/settings.hpp"
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardUITest)
+TREVANOR_QT_MAIN(VizuBoardUITest)
 #include "vizu_board_ui_test.moc"

@@ -1,25 +1,67 @@
-// Runs every registered Qt Test class; the exit status counts the failed ones.
+// Runs the registered Qt Test classes; "--class Name" runs that one only, so that every class is
+// a test entry of its own in a process of its own. The exit status counts the failed classes.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include <QApplication>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+/// The class name without its namespaces.
+const char* simpleName(const char* name) {
+    const char* last = std::strrchr(name, ':');
+    return last != nullptr ? last + 1 : name;
+}
+
+} // namespace
+
 namespace trevanor::tests {
 
-std::vector<TestFactory>& testRegistry() {
-    static std::vector<TestFactory> factories;
-    return factories;
+std::vector<TestEntry>& testRegistry() {
+    static std::vector<TestEntry> entries;
+    return entries;
 }
 
 } // namespace trevanor::tests
 
+// Fontconfig keeps its font caches for the life of the process and never frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const char* only = nullptr;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    QApplication app(count, args.data());
+    app.setAttribute(Qt::AA_Use96Dpi, true);
     QTEST_SET_MAIN_SOURCE_PATH
     int failed = 0;
-    for (const auto& factory : trevanor::tests::testRegistry()) {
-        const auto test = factory();
-        failed += QTest::qExec(test.get(), argc, argv) != 0 ? 1 : 0;
+    bool found = only == nullptr;
+    for (const auto& entry : trevanor::tests::testRegistry()) {
+        if (only != nullptr &&
+            std::strcmp(simpleName(entry.meta->className()), simpleName(only)) != 0) {
+            continue;
+        }
+        found = true;
+        const auto test = entry.make();
+        failed += QTest::qExec(test.get(), count, args.data()) != 0 ? 1 : 0;
+    }
+    if (!found) {
+        std::fprintf(stderr, "no registered test class %s\n", only);
+        return 1;
     }
     return failed;
 }

@@ -12,14 +12,31 @@ namespace trevanor::tests {
 
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
-std::vector<TestFactory>& testRegistry();
+/// A test class by its meta object, made only when it runs.
+struct TestEntry {
+    const QMetaObject* meta;
+    TestFactory make;
+};
+
+std::vector<TestEntry>& testRegistry();
+
+template <class T> std::unique_ptr<QObject> makeTest() {
+    return std::make_unique<T>();
+}
 
 struct RegisterTest {
-    explicit RegisterTest(TestFactory factory) { testRegistry().push_back(std::move(factory)); }
+    RegisterTest(const QMetaObject& meta, TestFactory factory) {
+        testRegistry().push_back({&meta, std::move(factory)});
+    }
 };
 
 } // namespace trevanor::tests
 
-#define TREVANOR_QT_TEST(Class)                                                                    \
-    static const ::trevanor::tests::RegisterTest registered##Class{                                \
-        [] { return std::unique_ptr<QObject>(new Class); }};
+#define TREVANOR_QT_JOIN2(a, b) a##b
+#define TREVANOR_QT_JOIN(a, b) TREVANOR_QT_JOIN2(a, b)
+
+/// Registers the test class of a file; the class may be named with its namespace. The folder's
+/// one executable runs it alone when asked with "--class" and its name, as its own test entry.
+#define TREVANOR_QT_MAIN(Class)                                                                    \
+    static const ::trevanor::tests::RegisterTest TREVANOR_QT_JOIN(registeredTest, __COUNTER__){    \
+        Class::staticMetaObject, &::trevanor::tests::makeTest<Class>};

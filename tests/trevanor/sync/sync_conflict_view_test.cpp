@@ -1,6 +1,7 @@
 // The sync conflict sheet by object names, and the main window presenting one conflict after
 // the other.
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/shell/main_window.hpp"
@@ -188,5 +189,5 @@ private slots:
 
 } // namespace trevanor::tests
 
-QTEST_MAIN(trevanor::tests::SyncConflictViewTest)
+TREVANOR_QT_MAIN(trevanor::tests::SyncConflictViewTest)
 #include "sync_conflict_view_test.moc"

@@ -1,5 +1,6 @@
 // The trip part of the log entry editor: the trip line, the menu that links, moves and
 // unlinks the dive, the dive's gallery, and the look of it all in snapshots.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/texts/interface_language.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
@@ -181,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DiveTripSectionTest)
+TREVANOR_QT_MAIN(DiveTripSectionTest)
 #include "dive_trip_section_test.moc"

@@ -1,5 +1,6 @@
 // The photo gallery: the empty box and its drop highlight, adding in runs, the grid order,
 // thumbnails that load when their file is here, the only-here badge and opening the viewer.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_thumb.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoGalleryTest)
+TREVANOR_QT_MAIN(PhotoGalleryTest)
 #include "photo_gallery_test.moc"

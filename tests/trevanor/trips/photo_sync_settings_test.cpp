@@ -1,5 +1,6 @@
 // The photo sync block of the account settings: its switches, the cursor reset they trigger,
 // and the quota, usage and refusal lines.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoSyncSettingsTest)
+TREVANOR_QT_MAIN(PhotoSyncSettingsTest)
 #include "photo_sync_settings_test.moc"

@@ -1,5 +1,6 @@
 // The photo viewer: the detail line, the caption stored on submit or close and not otherwise,
 // deleting after a confirmation, the only-here line and the picture or its placeholder.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
 
@@ -136,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoViewerTest)
+TREVANOR_QT_MAIN(PhotoViewerTest)
 #include "photo_viewer_test.moc"

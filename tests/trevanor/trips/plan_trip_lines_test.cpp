@@ -1,4 +1,5 @@
 // The plan's trip lines in the result pane and the sheet that adds the plan to a trip.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
@@ -307,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlanTripLinesTest)
+TREVANOR_QT_MAIN(PlanTripLinesTest)
 #include "plan_trip_lines_test.moc"

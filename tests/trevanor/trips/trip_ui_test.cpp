@@ -1,5 +1,6 @@
 // Adding photos through the trip model: one file after the other off the main thread, files
 // that fail told once per distinct problem, stored ones kept, unreadable ones skipped.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "photo_test_support.hpp"
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TripUITest)
+TREVANOR_QT_MAIN(TripUITest)
 #include "trip_ui_test.moc"

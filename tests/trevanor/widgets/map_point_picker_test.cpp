@@ -1,5 +1,6 @@
 // The map view over the tile cache (projection, pan, zoom, click, tiles loaded off the main
 // thread), the map point picker, and the own place sheet's map pick.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/widgets/map_point_picker.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
@@ -409,5 +410,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapPointPickerTest)
+TREVANOR_QT_MAIN(MapPointPickerTest)
 #include "map_point_picker_test.moc"

@@ -10,6 +10,7 @@
 #include "ostrakel/drawing/vizu_labels.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -29,6 +31,18 @@ namespace trevanor {
 namespace D = ostrakel::VizuDraw;
 
 namespace {
+
+/// Whether a scroll area around `widget` can scroll vertically for the user.
+bool insideScrollingPage(const QWidget* widget) {
+    for (const QWidget* p = widget->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+        if (area != nullptr && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            area->verticalScrollBar()->maximum() > 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QColor colourOf(D::Style style, bool dark) {
     const auto c = ostrakel::VizuDrawRender::rgb(D::colour(style, dark));
@@ -706,7 +720,11 @@ void VizuMapCanvas::mouseReleaseEvent(QMouseEvent* event) {
 
 void VizuMapCanvas::wheelEvent(QWheelEvent* event) {
     const double steps = event->angleDelta().y() / 120.0;
-    if (steps == 0 || !std::isfinite(steps)) {
+    // On a page that scrolls, the wheel scrolls the page past the drawing, which then zooms only
+    // with Ctrl held or with its buttons.
+    const bool scrollingPast =
+        insideScrollingPage(this) && !(event->modifiers() & Qt::ControlModifier);
+    if (steps == 0 || !std::isfinite(steps) || scrollingPast) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 // The banner on top of the atlas while a cave is being chosen for a plan, with the way back.
 #include "trevanor/cave/fix/atlas_choosing_banner.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
@@ -12,13 +13,7 @@
 
 namespace trevanor {
 
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 AtlasChoosingBanner::AtlasChoosingBanner(const std::string& planName, std::function<void()> back,
                                          QWidget* parent)

@@ -5,7 +5,6 @@
 #include "trevanor/cave/fix/vizu_fix_card_frame.hpp"
 #include "trevanor/cave/fix/vizu_proposed_card.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
-#include "trevanor/controls/fit_scroll_area.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
@@ -20,11 +19,7 @@ namespace trevanor {
 using VizuUx::q;
 namespace Cards = ostrakel::VizuFix181Cards;
 
-namespace {
-
-constexpr int maxPanelHeight = 320;
-
-} // namespace
+namespace {} // namespace
 
 VizuRouteAsks::VizuRouteAsks(VizuWizardContext ctx, QWidget* parent)
     : VizuRouteAsks(ctx, ctx.defaults, parent) {}
@@ -113,7 +108,9 @@ void VizuRouteAsks::expand(bool expanded) {
         proposed_ = nullptr;
         return;
     }
-    auto* content = new QWidget;
+    // Inside the wizard's page, which scrolls as a whole: the cards show at their full height
+    // rather than in a scroll area of their own.
+    auto* content = new QWidget(this);
     auto* cards = new QVBoxLayout(content);
     cards->setContentsMargins(12, 0, 12, 0);
     cards->setSpacing(8);
@@ -122,9 +119,8 @@ void VizuRouteAsks::expand(bool expanded) {
                           : new VizuProposedCard(ctx_, content);
     cards->addWidget(env_);
     cards->addWidget(proposed_);
-    scroll_ = new FitScrollArea(content, 4, this);
+    scroll_ = content;
     scroll_->setObjectName("vizu.asks.scroll");
-    scroll_->setMaximumHeight(maxPanelHeight);
     layout()->addWidget(scroll_);
     // A child added to a shown panel would otherwise appear only after the next event round.
     scroll_->show();

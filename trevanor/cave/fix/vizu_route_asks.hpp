@@ -16,7 +16,6 @@ class Settings;
 
 namespace trevanor {
 
-class FitScrollArea;
 class VizuEnvCard;
 class VizuProposedCard;
 
@@ -43,7 +42,8 @@ private:
     bool expanded_ = false;
     QPushButton* toggle_;
     QLabel* toggleText_;
-    FitScrollArea* scroll_ = nullptr;
+    /// The open cards; they keep the name of the scroll area they once sat in.
+    QWidget* scroll_ = nullptr;
     VizuEnvCard* env_ = nullptr;
     VizuProposedCard* proposed_ = nullptr;
 };

@@ -7,10 +7,12 @@
 #include "trevanor/cave/vizu_turn_rule_name.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
@@ -20,6 +22,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,9 +54,7 @@ constexpr int inner = 10;
 constexpr ostrakel::TextId penTooLong{12300};
 constexpr ostrakel::TextId swimLabel{12301};
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(ostrakel::TextId{id}));
-}
+using Catalog::text;
 
 VizuWizardContext::Transform changeCave(std::function<void(VizuPlan&)> change) {
     return [change = std::move(change)](const ostrakel::PlanInput& input) {
@@ -144,6 +145,16 @@ void VizuLineEssentials::build() {
     VizuUx::colour(penError_, VizuUx::red());
     penError_->setVisible(false);
     pen->addWidget(penError_);
+    pen->addWidget(VizuUx::label(
+        text(1649) + QStringLiteral(", ") + q(Units::label(UnitQuantity::depth)), penBlock_));
+    depthEdit_ = new QLineEdit(penBlock_);
+    depthEdit_->setObjectName("line.targetDepth");
+    depthEdit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    depthEdit_->setMaximumWidth(140);
+    depthEdit_->setPlaceholderText(q(ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET")));
+    depthEdit_->setAccessibleName(text(1649));
+    connect(depthEdit_, &QLineEdit::editingFinished, this, &VizuLineEssentials::commitDepth);
+    pen->addWidget(depthEdit_, 0, Qt::AlignLeft);
     penBlock_->setVisible(false);
 
     const VizuPlan plan = ctx_.input.vizu.value_or(VizuPlan{});
@@ -271,6 +282,12 @@ void VizuLineEssentials::refresh(bool appearing) {
         penEdit_->setText(format(*last));
     }
     lastDistance_ = last;
+    if (!depthEdit_->hasFocus() && points.size() >= 2) {
+        // An unknown depth stays empty with its hint, never a number that reads as one.
+        const auto& target = points.back();
+        depthEdit_->setText(target.depthKnown ? q(Units::number(target.depthM, UnitQuantity::depth))
+                                              : QString());
+    }
     placeGrid(!plan.atlasRoute && points.size() >= 2);
     showRefusal();
 
@@ -388,6 +405,30 @@ void VizuLineEssentials::commit() {
         }
         return ostrakel::VizuEdit::update(input, [metres](VizuPlan& cave) {
             cave.points = Line::withPenetration(cave.points, metres, std::nullopt);
+        });
+    });
+}
+
+void VizuLineEssentials::commitDepth() {
+    if (!depthEdit_->isModified() || !ctx_.input.vizu || ctx_.input.vizu->points.size() < 2) {
+        return;
+    }
+    depthEdit_->setModified(false);
+    bool ok = false;
+    const double shown = QLocale().toDouble(depthEdit_->text().trimmed(), &ok);
+    const double metres = ok ? Units::metricFromDisplay(shown, UnitQuantity::depth) : -1;
+    if (!std::isfinite(metres) || metres < 0 || metres > 300) {
+        return;
+    }
+    edit([id = ctx_.input.vizu->points.back().id, metres](const ostrakel::PlanInput& input) {
+        if (!input.vizu || input.vizu->points.empty() || input.vizu->points.back().id != id) {
+            return input;
+        }
+        return ostrakel::VizuEdit::update(input, [metres](VizuPlan& cave) {
+            auto& target = cave.points.back();
+            target.depthM = metres;
+            target.depthKnown = true;
+            target.depthAssumed = false;
         });
     });
 }

@@ -45,6 +45,7 @@ private:
     void refresh(bool appearing);
     void placeGrid(bool withPenetration);
     void commit();
+    void commitDepth();
     void refuse(bool tooLong);
     void showRefusal();
     void showRules();
@@ -68,6 +69,8 @@ private:
     bool penPlaced_ = false;
     QLineEdit* penEdit_ = nullptr;
     QLabel* penError_ = nullptr;
+    /// The target's depth, beside its distance: both belong to the line being drawn here.
+    QLineEdit* depthEdit_ = nullptr;
     VizuNumberField* hold_ = nullptr;
     VizuNumberField* swim_ = nullptr;
     VizuNumberField* jumpSet_ = nullptr;

@@ -342,14 +342,18 @@ void VizuPlaceSection::introButton(QVBoxLayout* column) {
 }
 
 void VizuPlaceSection::showIntro() {
+    // The classic form and the wizard each hold a place section; the intro is one sheet for
+    // the whole window, opened by whichever section asks first.
+    static QPointer<VizuIntroSheet> open;
     const bool wanted = store_.vizuIntroVisible() && store_.tech().vizu.has_value();
-    if (wanted && !intro_) {
+    if (wanted && !open) {
         intro_ = new VizuIntroSheet(store_, this);
         intro_->setAttribute(Qt::WA_DeleteOnClose);
         intro_->setWindowModality(Qt::WindowModal);
+        open = intro_;
         intro_->open();
-    } else if (!wanted && intro_) {
-        intro_->accept();
+    } else if (!wanted && open) {
+        open->accept();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ostrakel/model/units.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +28,6 @@ QColor secondary(const QPalette& p, double opacity) {
     QColor c = p.color(QPalette::PlaceholderText);
     c.setAlphaF(float(opacity));
     return c;
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
-// The words of the dive playback and of printed cave plans and slates, in English and Russian.
+// The words of the dive playback and of printed cave plans and slates, in every interface
+// language, with the English and Russian lists as the fallback.
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
+
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -92,7 +96,17 @@ std::string textOf(std::string_view key, const std::vector<std::string>& args) {
     const Table& first = table(russian);
     const Table& second = table(!russian);
     std::string out;
-    if (const auto it = first.find(key); it != first.end()) {
+    // The six-language table first: a German or Chinese screen must not fall back to English.
+    const std::string keyed = "PB_" + std::string(key);
+    const auto& known = VizuUxText::table().keys;
+    if (std::find(known.begin(), known.end(), keyed) != known.end()) {
+        // The placeholders come back as they are and are filled below, as for the lists here.
+        std::vector<ostrakel::TextArg> marks;
+        for (int i = 0; i < 10; ++i) {
+            marks.emplace_back(fmt::format("{{{}}}", i));
+        }
+        out = VizuUxText::table().render(keyed, ostrakel::TextArgs(marks));
+    } else if (const auto it = first.find(key); it != first.end()) {
         out = it->second;
     } else if (const auto other = second.find(key); other != second.end()) {
         out = other->second;

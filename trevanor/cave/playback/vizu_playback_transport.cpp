@@ -6,6 +6,7 @@
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 
 #include <QApplication>
@@ -20,10 +21,6 @@ namespace trevanor {
 namespace VP = ostrakel::VizuPlayback;
 
 namespace {
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 void tint(QToolButton* b, const QColor& colour) {
     QPalette p = b->palette();

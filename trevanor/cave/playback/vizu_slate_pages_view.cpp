@@ -13,6 +13,7 @@
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 
 #include <QCheckBox>
@@ -51,9 +52,6 @@ constexpr TextId noPages{11652};
 constexpr double pngDpi = 200;
 constexpr int previewWidth = 560;
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 QString t(TextId id) {
     return q(ostrakel::I18n::text(id));
 }

@@ -365,26 +365,21 @@ private:
 
 VizuPointListPanel::VizuPointListPanel(PlanInput input, VizuUx::Edit edit, Pick onPick,
                                        QWidget* header, QWidget* parent)
-    : QScrollArea(parent), input_(std::move(input)), edit_(std::move(edit)),
-      onPick_(std::move(onPick)), header_(header) {
+    : QWidget(parent), input_(std::move(input)), edit_(std::move(edit)), onPick_(std::move(onPick)),
+      header_(header) {
     setObjectName("vizu.pointList");
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* inner = new QWidget(this);
-    auto* outer = new QVBoxLayout(inner);
+    auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 6, 0, 6);
     outer->setSpacing(8);
     if (header_) {
-        header_->setParent(inner);
+        header_->setParent(this);
         outer->addWidget(header_);
     }
-    auto* body = new QWidget(inner);
+    auto* body = new QWidget(this);
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(body);
     outer->addStretch(1);
-    setWidget(inner);
     rebuild();
 }
 

@@ -5,7 +5,7 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 
 #include <QPointer>
-#include <QScrollArea>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +16,10 @@ class QVBoxLayout;
 namespace trevanor {
 
 /// Never changes the plan itself: every change is a core edit handed to the host through
-/// `edit`, which the host applies to its current plan and hands back with `setInput`.
-class VizuPointListPanel : public QScrollArea {
+/// `edit`, which the host applies to its current plan and hands back with `setInput`. It takes
+/// the height of its cards and scrolls with the page that holds it: a scroll area of its own
+/// inside the page's would leave the diver two to chase.
+class VizuPointListPanel : public QWidget {
     Q_OBJECT
 public:
     using Pick = std::function<void(std::optional<std::int64_t>)>;

@@ -8,6 +8,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
@@ -40,10 +41,6 @@ namespace {
 using ostrakel::VizuRouteText::text;
 namespace RP = ostrakel::VizuRoutePlans;
 using ostrakel::VizuDepthMode;
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 /// Route calculations of every planner run one at a time, never on the main thread.
 QThreadPool& calculator() {

@@ -5,6 +5,7 @@
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
@@ -28,10 +29,6 @@ namespace {
 
 using ostrakel::VizuRouteText::text;
 namespace RP = ostrakel::VizuRoutePlans;
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 QLabel* line(const QString& words, QWidget* parent, const QString& name = {}) {
     auto* label = new QLabel(words, parent);

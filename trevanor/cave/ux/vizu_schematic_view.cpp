@@ -1,8 +1,9 @@
 // A cave schematic drawn with its route: passages, marks, stops and turn with placed labels,
-// and below it the turn text, the route's points, the legend and the source.
+// and below it the turn content, the route's points, the legend and the source.
 #include "trevanor/cave/ux/vizu_schematic_view.hpp"
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
 #include <QFontMetricsF>
@@ -21,25 +22,21 @@ namespace {
 
 using ostrakel::VizuSchematics::View;
 
-constexpr double margin = 12;
-constexpr double subheadline = 0.88;
-constexpr double callout = 0.94;
-constexpr double caption = 0.75;
-constexpr double caption2 = 0.68;
-/// Below this width labels are cut short and the turn text is left to the line under the map.
+constexpr double boardMargin = 12;
+constexpr double subheadlineScale = 0.88;
+constexpr double calloutScale = 0.94;
+constexpr double captionScale = 0.75;
+constexpr double caption2Scale = 0.68;
+/// Below this width labels are cut short and the turn content is left to the line under the map.
 constexpr double wideCanvas = 600;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 double extent(double lo, double hi) {
     const double size = hi - lo;
     return std::isfinite(size) && size >= 1 ? size : 1;
 }
 
-QLabel* wrapped(const QString& text, double scale, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* wrapped(const QString& content, double scale, QFont::Weight weight, QWidget* parent) {
+    auto* label = new QLabel(content, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -82,8 +79,8 @@ QColor grey(double opacity) {
 }
 
 /// The first non-empty piece between colons, for a narrow canvas.
-QString firstPiece(const QString& text) {
-    for (const auto& piece : text.split(QLatin1Char(':'))) {
+QString firstPiece(const QString& content) {
+    for (const auto& piece : content.split(QLatin1Char(':'))) {
         const auto trimmed = piece.trimmed();
         if (!trimmed.isEmpty()) {
             return trimmed;
@@ -92,9 +89,9 @@ QString firstPiece(const QString& text) {
     return {};
 }
 
-QSizeF measured(const QString& text, const QFont& font, QSizeF within) {
+QSizeF measured(const QString& content, const QFont& font, QSizeF within) {
     const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(QPointF(0, 0), within), Qt::TextWordWrap, text).size();
+    return metrics.boundingRect(QRectF(QPointF(0, 0), within), Qt::TextWordWrap, content).size();
 }
 
 double overlap(const QRectF& a, const std::vector<QRectF>& occupied) {
@@ -196,11 +193,11 @@ QSize VizuSchematicCanvas::sizeHint() const {
 }
 
 double VizuSchematicCanvas::scaleFor(double width) const {
-    return (width - 2 * margin) / extent(v_.minX, v_.maxX);
+    return (width - 2 * boardMargin) / extent(v_.minX, v_.maxX);
 }
 
 QPointF VizuSchematicCanvas::at(double x, double y, double scale) const {
-    return {(x - v_.minX) * scale + margin, (y - v_.minY) * scale + margin};
+    return {(x - v_.minX) * scale + boardMargin, (y - v_.minY) * scale + boardMargin};
 }
 
 std::vector<VizuSchematicCanvas::Label> VizuSchematicCanvas::labels(QSizeF canvas) const {
@@ -214,10 +211,10 @@ std::vector<VizuSchematicCanvas::Label> VizuSchematicCanvas::labels(QSizeF canva
         }
     }
     std::vector<Label> out;
-    const auto add = [&](QString text, QPointF anchor, double gap, Tone tone, QSizeF within) {
-        const auto size = measured(text, fontOf(tone), within);
+    const auto add = [&](QString content, QPointF anchor, double gap, Tone tone, QSizeF within) {
+        const auto size = measured(content, fontOf(tone), within);
         const auto placed = VizuSchematicLayout::place(size, anchor, gap, canvas, occupied);
-        Label label{std::move(text), placed.rect, anchor, std::nullopt, tone};
+        Label label{std::move(content), placed.rect, anchor, std::nullopt, tone};
         if (placed.ring > 0) {
             label.leaderTo =
                 QPointF(std::clamp(anchor.x(), placed.rect.left(), placed.rect.right()),
@@ -233,23 +230,23 @@ std::vector<VizuSchematicCanvas::Label> VizuSchematicCanvas::labels(QSizeF canva
         }
     }
     for (const auto& stop : v_.stops) {
-        const auto text = wide ? q(stop.label) : firstPiece(q(stop.label));
-        add(text, at(stop.x, stop.y, s), 10, stop.deposit ? Tone::deposit : Tone::stop, canvas);
+        const auto content = wide ? q(stop.label) : firstPiece(q(stop.label));
+        add(content, at(stop.x, stop.y, s), 10, stop.deposit ? Tone::deposit : Tone::stop, canvas);
     }
     for (const auto& mark : v_.marks) {
         if (!mark.onRoute) {
             continue;
         }
-        QString text;
+        QString content;
         if (!wide) {
-            text = mark.waypoint ? q(*mark.waypoint) : q(mark.label).left(1);
+            content = mark.waypoint ? q(*mark.waypoint) : q(mark.label).left(1);
         } else {
-            text = q(mark.label);
+            content = q(mark.label);
             if (mark.depth) {
-                text += QLatin1Char('\n') + q(*mark.depth);
+                content += QLatin1Char('\n') + q(*mark.depth);
             }
         }
-        add(text, at(mark.x, mark.y, s), 8, Tone::text, QSizeF(0.6 * W, 100));
+        add(content, at(mark.x, mark.y, s), 8, Tone::text, QSizeF(0.6 * W, 100));
     }
     return out;
 }
@@ -348,7 +345,7 @@ VizuSchematicView::VizuSchematicView(View v, bool showBanner, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* title = wrapped(q(v_.title), subheadline, QFont::DemiBold, this);
+    auto* title = wrapped(q(v_.title), subheadlineScale, QFont::DemiBold, this);
     title->setObjectName("vizu-schematic-title");
     column->addWidget(title);
     if (showBanner && v_.banner) {
@@ -366,7 +363,7 @@ VizuSchematicView::VizuSchematicView(View v, bool showBanner, QWidget* parent)
     canvas_ = new VizuSchematicCanvas(v_, this);
     column->addWidget(canvas_);
     if (v_.turn) {
-        auto* turn = wrapped(q(v_.turn->text), callout, QFont::Bold, this);
+        auto* turn = wrapped(q(v_.turn->text), calloutScale, QFont::Bold, this);
         turn->setObjectName("vizu-schematic-turn");
         tint(turn, VizuColours::red.in(palette()));
         column->addWidget(turn);
@@ -386,22 +383,23 @@ VizuSchematicView::VizuSchematicView(View v, bool showBanner, QWidget* parent)
         return a->waypoint.value_or(a->label) < b->waypoint.value_or(b->label);
     });
     for (const auto* mark : onRoute) {
-        auto text = q(mark->label);
+        auto content = q(mark->label);
         if (mark->depth) {
-            text += QStringLiteral(" — ") + q(*mark->depth);
+            content += QStringLiteral(" — ") + q(*mark->depth);
         }
-        pointColumn->addWidget(wrapped(text, caption, QFont::DemiBold, points));
+        pointColumn->addWidget(wrapped(content, captionScale, QFont::DemiBold, points));
     }
     for (const auto& stop : v_.stops) {
-        auto* line = wrapped(q(stop.label), caption, QFont::DemiBold, points);
+        auto* line = wrapped(q(stop.label), captionScale, QFont::DemiBold, points);
         tint(line, (stop.deposit ? VizuColours::green : VizuColours::orange).in(palette()));
         pointColumn->addWidget(line);
     }
     column->addWidget(points);
     for (const auto& entry : v_.legend) {
-        column->addWidget(wrapped(QStringLiteral("• ") + q(entry), caption, QFont::Normal, this));
+        column->addWidget(
+            wrapped(QStringLiteral("• ") + q(entry), captionScale, QFont::Normal, this));
     }
-    auto* source = wrapped(q(v_.source), caption2, QFont::Normal, this);
+    auto* source = wrapped(q(v_.source), caption2Scale, QFont::Normal, this);
     source->setObjectName("vizu-schematic-source");
     tint(source, palette().color(QPalette::PlaceholderText));
     column->addWidget(source);

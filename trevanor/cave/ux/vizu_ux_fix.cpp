@@ -4,6 +4,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/common/vizu_gas_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
@@ -116,10 +117,38 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
     if (verdict.level != ostrakel::VizuVerdict::Level::red) {
         return std::nullopt;
     }
-    const auto danger =
-        std::find_if(result.warnings.begin(), result.warnings.end(), [](const auto& warning) {
-            return warning.severity == ostrakel::WarningSeverity::danger;
+    // When rock bottom or another limit sets the turn, the turn rule's own (farther) turn is not
+    // the reason: the reason names the limit that binds, as the headline does.
+    std::optional<std::string> ruleTurn;
+    std::optional<std::string> binding;
+    const auto& turn = result.turn;
+    if (turn && turn->limit == ostrakel::Vizu::TurnLimit::rockBottom && result.input.vizu &&
+        !result.input.vizu->points.empty()) {
+        const auto& cave = *result.input.vizu;
+        ruleTurn =
+            ostrakel::I18n::text(ostrakel::VizuText::r1, ostrakel::VizuFormat::ruleName(cave),
+                                 ostrakel::VizuFormat::metres(turn->ruleM),
+                                 ostrakel::VizuFormat::metres(cave.points.back().distanceM));
+        binding = ostrakel::VizuFormat::metres(turn->maxPenetrationM);
+    }
+    // The warning that speaks of the verdict's own turn is its reason, whichever limit sets it.
+    if (result.input.vizu && !result.input.vizu->points.empty() && verdict.turnM > 0 &&
+        verdict.turnM < result.input.vizu->points.back().distanceM - 1e-6) {
+        binding = ostrakel::VizuFormat::metres(verdict.turnM);
+    }
+    const auto isDanger = [&](const ostrakel::PlanWarning& warning) {
+        return warning.severity == ostrakel::WarningSeverity::danger &&
+               !(ruleTurn && warning.text == *ruleTurn);
+    };
+    auto danger = result.warnings.end();
+    if (binding) {
+        danger = std::find_if(result.warnings.begin(), result.warnings.end(), [&](const auto& w) {
+            return isDanger(w) && w.text.find(*binding) != std::string::npos;
         });
+    }
+    if (danger == result.warnings.end()) {
+        danger = std::find_if(result.warnings.begin(), result.warnings.end(), isDanger);
+    }
     if (danger == result.warnings.end() ||
         verdict.headline.find(danger->text) != std::string::npos) {
         return std::nullopt;

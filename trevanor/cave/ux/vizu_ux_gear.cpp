@@ -86,6 +86,7 @@ std::string backGas(const PlanInput& input) {
     std::vector<std::string> lines;
     for (const auto& [cylinder, count] : groups) {
         const auto size = ostrakel::VizuFormat::cylinder(*cylinder);
+        const auto sized = ostrakel::VizuFormat::cylinderWithFill(*cylinder);
         std::string sizeText;
         if (count >= 2) {
             sizeText = VizuUxText::text("GEAR_TWIN", count, size);
@@ -94,8 +95,9 @@ std::string backGas(const PlanInput& input) {
         } else {
             sizeText = size;
         }
-        lines.push_back(cylinder->gas.name() + " " + sizeText + " · " +
-                        pressure(cylinder->startPressureBar));
+        // The fill follows unless the size already names it.
+        const std::string fill = sized.substr(size.size());
+        lines.push_back(cylinder->gas.name() + " " + sizeText + fill);
     }
     return joined(lines, " + ");
 }

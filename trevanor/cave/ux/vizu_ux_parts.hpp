@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/model/plan_input.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include <QColor>
 #include <QString>
@@ -20,9 +21,7 @@ using Transform = std::function<ostrakel::PlanInput(const ostrakel::PlanInput&)>
 /// Applies a transformation to the host's current plan input (and recalculates).
 using Edit = std::function<void(const Transform&)>;
 
-inline QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using trevanor::q;
 
 /// Marks a bordered button selected (accent tint, checked state) or not (secondary tint).
 void tint(QAbstractButton* button, bool selected);

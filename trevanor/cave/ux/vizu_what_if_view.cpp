@@ -2,6 +2,7 @@
 #include "trevanor/cave/ux/vizu_what_if_view.hpp"
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
@@ -31,10 +32,6 @@ namespace {
 
 using ostrakel::VizuVerdict::Level;
 using ostrakel::VizuWhatIf::Kind;
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 /// The what-if table could not be computed, for a failure without a description.
 constexpr int calculationFailedText = 11550;

@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -46,9 +47,7 @@ const std::optional<VizuBackdropState>& slot(const VizuBoardUI::Fields& f, bool 
     return section ? f.sectionBackdrop : f.planBackdrop;
 }
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QPushButton* rowButton(int textId, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text(textId), parent);
@@ -178,15 +177,27 @@ void VizuBoardSettingsSheet::reject() {
     }
 }
 
+QStringList VizuBoardSettingsSheet::imageFilters() {
+    // The first filter is the one the dialog opens with: every type the app reads, so that a
+    // PNG or JPEG photo is never hidden behind the first type in the list.
+    QStringList patterns;
+    for (const auto& format : QImageReader::supportedImageFormats()) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    }
+    patterns.removeDuplicates();
+    QStringList filters{
+        q(VizuUxText::text("IMAGES_ALL", patterns.join(QLatin1Char(' ')).toStdString()))};
+    for (const auto& pattern : patterns) {
+        filters << pattern.mid(2).toUpper() + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return filters;
+}
+
 std::optional<VizuBoardSettingsSheet::Picked> VizuBoardSettingsSheet::chooseImage(QWidget* parent) {
     QFileDialog dialog(parent, text(2722));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    QStringList types;
-    for (const auto& type : QImageReader::supportedMimeTypes()) {
-        types << QString::fromLatin1(type);
-    }
-    dialog.setMimeTypeFilters(types);
+    dialog.setNameFilters(imageFilters());
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

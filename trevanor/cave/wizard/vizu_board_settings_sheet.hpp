@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,8 @@ public:
 
     /// The platform's file dialog, offering image files only.
     static std::optional<Picked> chooseImage(QWidget* parent);
+    /// The picker's filters: every image type the app reads first, then each type alone.
+    static QStringList imageFilters();
     /// The whole file, but never more than one byte past what the store accepts, so that an
     /// oversized file is refused there without being read whole; none when it cannot be read.
     static std::optional<QByteArray> readPicture(const QString& path);

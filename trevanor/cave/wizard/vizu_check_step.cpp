@@ -15,6 +15,7 @@
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -35,6 +36,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/error.hpp"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -62,9 +64,7 @@ using Rebuild::q;
 
 namespace {
 
-QString text(int id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 std::string display(const std::string& text) {
     return ostrakel::PlatformWording::display(text, ostrakel::VizuRouteKinds::table().text);
@@ -466,9 +466,15 @@ void VizuCheckStep::setState(const VizuPageState& state) {
         startFixes(*data_, verdict);
     }
 
-    if (headline_ && *headline_ != verdict.headline && ctx_.say) {
-        ctx_.say(ostrakel::PlatformWording::verdictWord(verdict) + ". " +
-                 display(verdict.headline));
+    // For assistive technologies only: the card already shows the new verdict, and a message
+    // on every change would stop the diver at each edit.
+    if (headline_ && *headline_ != verdict.headline) {
+        const QString words =
+            q(ostrakel::PlatformWording::verdictWord(verdict) + ". " + display(verdict.headline));
+        setProperty("announced", words);
+        setAccessibleDescription(words);
+        QAccessibleEvent event(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
     }
     headline_ = verdict.headline;
 

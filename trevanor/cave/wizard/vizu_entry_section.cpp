@@ -116,6 +116,14 @@ VizuEntrySection::VizuEntrySection(VizuWizardContext ctx, std::function<void()> 
 
     connect(draw_, &QPushButton::clicked, this, &VizuEntrySection::drawByHand);
     connect(openPathButton_, &QPushButton::clicked, this, [this] {
+        // "Open" means the route to the target shown, not an empty line: build it first when
+        // the plan does not go there yet.
+        if (ctx_.entryProfile && !shownTarget_.empty() &&
+            planTarget(ctx_.input, *ctx_.entryProfile) != std::optional(shownTarget_)) {
+            const VizuProfile profile = *ctx_.entryProfile;
+            const std::string target = shownTarget_;
+            open(profile, target);
+        }
         if (openPath_) {
             openPath_();
         }
@@ -169,6 +177,7 @@ void VizuEntrySection::refresh() {
     const std::string shownTarget = selected          ? *selected
                                     : targets.empty() ? std::string()
                                                       : targets.front();
+    shownTarget_ = shownTarget;
     std::vector<VizuStation> missing;
     if (const auto target = depthTarget(profile)) {
         missing = ostrakel::VizuRoutePlanner::missingDepths(profile, *target, {}, std::nullopt);

@@ -46,6 +46,8 @@ private:
     VizuWizardContext ctx_;
     std::function<void()> openPath_;
     std::optional<std::string> pending_{};
+    /// The target the section names, the one "Open" lays the route to.
+    std::string shownTarget_{};
 
     QGroupBox* box_;
     QLabel* noProfile_;

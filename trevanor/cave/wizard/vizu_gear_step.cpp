@@ -180,12 +180,7 @@ std::string cylinderName(const Cylinder& cylinder) {
 
 /// Gas, size and start pressure of a cylinder as a stage row names it.
 std::string description(const Cylinder& cylinder) {
-    std::string d = cylinderName(cylinder);
-    d += " \u00B7 ";
-    d += ostrakel::Units::number(cylinder.startPressureBar, ostrakel::UnitQuantity::pressure);
-    d += ' ';
-    d += ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
-    return d;
+    return cylinder.gas.name() + " " + ostrakel::VizuFormat::cylinderWithFill(cylinder);
 }
 
 std::string ruleName(ostrakel::TurnRule rule) {
@@ -561,8 +556,14 @@ void VizuGearStep::showStages() {
                 placingGas = plan.cylinders[index].gas.name();
             }
         }
-        hint_->setText(q(placingGas ? ostrakel::PlatformWording::text("MAC_GEAR_PICK", *placingGas)
-                                    : ostrakel::PlatformWording::text("MAC_GEAR_STAGES_HINT")));
+        // Only a point of the line takes a stage: the diver learns it before the click, and
+        // again after a click that missed the points.
+        std::string hint =
+            placingGas
+                ? ostrakel::PlatformWording::text("MAC_GEAR_PICK", *placingGas) + "\n" +
+                      VizuUxText::text(missedPoint_ ? "GEAR_DROP_MISSED" : "GEAR_DROP_POINTS_ONLY")
+                : ostrakel::PlatformWording::text("MAC_GEAR_STAGES_HINT");
+        hint_->setText(q(hint));
     }
     add_->setText(QStringLiteral("+ ") + q(VizuUxText::text("STAGE_ADD")));
 
@@ -730,8 +731,13 @@ void VizuGearStep::pick(std::optional<int> index) {
             return ostrakel::VizuEdit::setStage(input, cylinder.lowercaseText(), true, pointId);
         });
         placing_.reset();
+        missedPoint_ = false;
         refresh();
         return;
+    }
+    if (placing_ && !missedPoint_) {
+        missedPoint_ = true;
+        refresh();
     }
     if (VizuBoardUI* board = ui()) {
         VizuBoard::pick(index, *board, state_->actions);
@@ -739,6 +745,7 @@ void VizuGearStep::pick(std::optional<int> index) {
 }
 
 void VizuGearStep::togglePlacing(const Uuid& id) {
+    missedPoint_ = false;
     if (placing_ && *placing_ == id) {
         placing_.reset();
     } else {

@@ -85,6 +85,8 @@ private:
     std::optional<VizuPageState> state_{};
     std::optional<ostrakel::PlanInput> shownInput_{};
     std::optional<ostrakel::Uuid> placing_{};
+    /// The last click while placing a stage missed the points of the line.
+    bool missedPoint_ = false;
     std::optional<Asking> asking_{};
     bool adding_ = false;
 

@@ -45,9 +45,11 @@ using VizuUx::q;
 namespace Wording = ostrakel::PlatformWording;
 
 constexpr int hitSide = 44;
-constexpr int boardMinHeight = 160;
+// The drawing is what this step is for: it keeps room enough to aim at a point even in the
+// smallest window, and the page scrolls instead.
+constexpr int boardMinHeight = 360;
 
-void scaled(QWidget* widget, double scale, bool bold = false) {
+void pathScaled(QWidget* widget, double scale, bool bold = false) {
     QFont font = widget->font();
     font.setPointSizeF(font.pointSizeF() * scale);
     font.setBold(bold);
@@ -97,7 +99,7 @@ QToolButton* iconButton(const QString& glyph, const QString& label, const char* 
     button->setIconSize(QSize(22, 22));
     button->setAccessibleName(label);
     button->setToolTip(label);
-    scaled(button, 1.3);
+    pathScaled(button, 1.3);
     return button;
 }
 
@@ -248,6 +250,7 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     lower_->setWidgetResizable(true);
     lower_->setFrameShape(QFrame::NoFrame);
     lower_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lower_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lowerContent_ = new QWidget(lower_);
     lowerColumn_ = new QVBoxLayout(lowerContent_);
     lowerColumn_->setContentsMargins(0, 2, 0, 2);
@@ -255,11 +258,11 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     jumps_ = new VizuManualJumps(data_, forwarded(), lowerContent_);
     lowerColumn_->addWidget(jumps_);
     legend_ = wrapping(lowerContent_, "vizu.inventory.legend");
-    scaled(legend_, 0.85);
+    pathScaled(legend_, 0.85);
     VizuUx::colour(legend_, VizuUx::secondary());
     lowerColumn_->addWidget(legend_);
     note_ = wrapping(lowerContent_, "vizu.note");
-    scaled(note_, 0.85);
+    pathScaled(note_, 0.85);
     VizuUx::colour(note_, VizuUx::accent());
     lowerColumn_->addWidget(note_);
     lower_->setWidget(lowerContent_);
@@ -278,7 +281,7 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     coachColumn->setContentsMargins(12, 12, 12, 12);
     coachColumn->setSpacing(6);
     coachCounter_ = wrapping(coachCard_, "vizu.coach.counter");
-    scaled(coachCounter_, 0.75);
+    pathScaled(coachCounter_, 0.75);
     coachColumn->addWidget(coachCounter_);
     coachText_ = wrapping(coachCard_, "vizu.coach.text");
     coachColumn->addWidget(coachText_);
@@ -523,7 +526,10 @@ void VizuPathBody::fitLower() {
     const int content = lowerContent_->hasHeightForWidth() && width > 0
                             ? lowerContent_->heightForWidth(width)
                             : lowerContent_->sizeHint().height();
-    lower_->setFixedHeight(std::min(lowerMax, std::max(0, content)));
+    // The page scrolls as one: the panel under the drawing takes the height it needs, so the
+    // jump times editor is never squeezed into a line of its own scroll area.
+    const int needed = std::max(content, lowerContent_->minimumSizeHint().height());
+    lower_->setFixedHeight(std::max(0, needed));
 }
 
 bool VizuPathBody::eventFilter(QObject* watched, QEvent* event) {

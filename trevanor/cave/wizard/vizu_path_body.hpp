@@ -58,8 +58,6 @@ public:
     QString hint() const;
     bool listOn() const;
 
-    static constexpr int lowerMax = 320;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

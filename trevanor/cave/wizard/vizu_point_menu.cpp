@@ -126,10 +126,13 @@ void VizuPointMenu::rebuild() {
 
     auto* header = new QHBoxLayout();
     header->setSpacing(6);
-    const std::string depth =
-        point.depthKnown ? ostrakel::Units::number(point.depthM, ostrakel::UnitQuantity::depth) +
-                               " " + ostrakel::Units::label(ostrakel::UnitQuantity::depth)
-                         : ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET");
+    std::string depth = point.depthKnown
+                            ? ostrakel::Units::number(point.depthM, ostrakel::UnitQuantity::depth) +
+                                  " " + ostrakel::Units::label(ostrakel::UnitQuantity::depth)
+                            : ostrakel::VizuPhotoPlan::Text::text("DEPTH_UNSET");
+    if (point.depthKnown && point.depthAssumed) {
+        depth = VizuUxText::text("DEPTH_ASSUMED", depth);
+    }
     auto* title = new QLabel(q(cave.pointAt(index) + " · " + depth), content_);
     title->setObjectName("vizu.menu.title");
     title->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 #include "trevanor/cave/wizard/vizu_result_step.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
 #include "trevanor/cave/fix/vizu_place_block.hpp"
@@ -50,9 +51,7 @@ constexpr ostrakel::TextId shareText{120};
 constexpr ostrakel::TextId saveText{119};
 constexpr int columnWidth = 720;
 
-QString text(ostrakel::TextId id) {
-    return q(ostrakel::I18n::text(id));
-}
+using Catalog::text;
 
 QPushButton* wide(const QString& label, const char* name, QWidget* parent) {
     auto* button = new QPushButton(label, parent);

@@ -2,6 +2,7 @@
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/vizu_line.hpp"
@@ -33,10 +34,6 @@ constexpr ostrakel::TextId backText{2763};
 constexpr ostrakel::TextId dotLabelText{2764};
 constexpr ostrakel::TextId currentStepText{11450};
 constexpr ostrakel::TextId doneStepText{11451};
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QFont subheadlineBold(QFont font) {
     font.setPointSizeF(font.pointSizeF() * 0.88);

@@ -2,6 +2,7 @@
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/plan/vizu_nav.hpp"
@@ -19,10 +20,6 @@
 namespace trevanor {
 
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Sizes relative to the body text, as the platform's text styles stand to each other.
 constexpr double largeTitle = 2.0;

@@ -58,7 +58,7 @@ VizuWizardHost::VizuWizardHost(Store& store, Step step, std::function<void()> li
         scroll->setWidget(new TechEditor(*state, scroll));
         return scroll;
     };
-    builders.details = [state](QWidget* gas, QWidget* owner) -> QWidget* {
+    builders.details = [state, self](QWidget* gas, QWidget* owner) -> QWidget* {
         auto* box = new QWidget(owner);
         box->setObjectName("vizu.details");
         auto* column = new QVBoxLayout(box);
@@ -67,7 +67,14 @@ VizuWizardHost::VizuWizardHost(Store& store, Step step, std::function<void()> li
         gas->setParent(box);
         gas->setContentsMargins(12, 6, 12, 6);
         column->addWidget(gas);
-        column->addWidget(new VizuResultsView(*state, {}, box), 1);
+        // The slate button of the details opens the wizard's own slate sheet in their place.
+        const auto openSlate = [self] {
+            if (self && self->view_) {
+                self->view_->setDetailsOpen(false);
+                self->view_->setSlateOpen(true);
+            }
+        };
+        column->addWidget(new VizuResultsView(*state, openSlate, box), 1);
         return box;
     };
     builders.slate = [state](QWidget* owner) -> QWidget* {

@@ -12,10 +12,6 @@
 
 namespace trevanor::ResultWidgets {
 
-QString text(int id) {
-    return qs(ostrakel::I18n::text(id));
-}
-
 QLabel* label(const QString& text, QWidget* parent, bool wrap) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(wrap);

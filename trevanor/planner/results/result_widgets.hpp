@@ -1,6 +1,8 @@
 // Small shared pieces of the result tabs: texts, coloured labels and clearing a layout.
 #pragma once
 
+#include "trevanor/controls/qt_text.hpp"
+
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -16,7 +18,7 @@ namespace trevanor::ResultWidgets {
 inline QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
-QString text(int id);
+using Catalog::text;
 
 /// A label of `text`, word-wrapped when `wrap`.
 QLabel* label(const QString& text, QWidget* parent, bool wrap = false);

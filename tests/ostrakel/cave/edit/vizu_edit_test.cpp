@@ -81,15 +81,29 @@ TEST(VizuEditAddPoint, HalfwayBeforeTheTarget) {
     const PlanInput once = VizuEdit::addPoint(input);
     const PlanInput twice = VizuEdit::addPoint(once);
     EXPECT_EQ(distancesOf(twice), (std::vector<double>{0, 100, 200, 250, 300}));
+    // A new point lies between its neighbours in depth too, marked as assumed, so that it
+    // neither stops the calculation nor is drawn at the surface.
+    const double depths[] = {25, 27.5};
     for (std::size_t i : {2u, 3u}) {
         const VizuPoint& p = pointsOf(twice)[i];
         EXPECT_EQ(p.name, i == 2 ? "T2" : "T3");
-        EXPECT_EQ(p.depthM, 0);
-        EXPECT_FALSE(p.depthKnown);
+        EXPECT_DOUBLE_EQ(p.depthM, depths[i - 2]);
+        EXPECT_TRUE(p.depthKnown);
+        EXPECT_TRUE(p.depthAssumed);
         EXPECT_EQ(p.kind, VizuPointKind::point);
         EXPECT_EQ(p.inFactor, 1.5);
     }
     EXPECT_EQ(pointsOf(twice).back().kind, VizuPointKind::target);
+    EXPECT_FALSE(twice.vizu->validationError()) << *twice.vizu->validationError();
+    // Entering a depth makes it the diver's own.
+    const PlanInput set = VizuEdit::shiftDepth(twice, 2, 1);
+    EXPECT_FALSE(pointsOf(set)[2].depthAssumed);
+    // A neighbour of unknown depth gives nothing to go by: the new point is unknown too.
+    PlanInput unknown = caveInput({{0, 5}, {100, 20}, {300, 30}});
+    unknown.vizu.mutate().points[2].depthKnown = false;
+    const VizuPoint blind = pointsOf(VizuEdit::addPoint(unknown))[2];
+    EXPECT_FALSE(blind.depthKnown);
+    EXPECT_FALSE(blind.depthAssumed);
 
     // 112.5 rounds half away from zero.
     EXPECT_EQ(pointsOf(VizuEdit::addPoint(caveInput({{0, 5}, {100, 9}, {125, 9}})))[2].distanceM,

@@ -195,9 +195,72 @@ TEST(VizuSectionChart, Extents) {
         ASSERT_TRUE(chart);
         EXPECT_NEAR(chart->xMax, c.xMax, 1e-9);
         EXPECT_NEAR(chart->yTop, c.yTop, 1e-9);
-        EXPECT_NEAR(chart->line.back().second,
+        ASSERT_EQ(chart->runs.size(), 1U);
+        EXPECT_NEAR(chart->runs.back().back().second,
                     Units::display(c.points.back().second, UnitQuantity::depth, c.units), 1e-9);
     }
+}
+
+// A depth the diver has not given is never drawn as 0: the line breaks at the point, which is
+// listed by name and distance, and a restriction there gets no mark at the surface.
+TEST(VizuSectionChart, UnknownDepthsBreakTheLineInsteadOfSittingAtTheSurface) {
+    struct Case {
+        const char* name;
+        std::vector<bool> known;
+        std::vector<std::size_t> runSizes;
+        std::vector<double> unknownX;
+    };
+    const Case cases[] = {
+        {"entry and target unknown", {false, true, true, false}, {2}, {0, 300}},
+        {"a point inside unknown", {true, false, true, true}, {1, 2}, {100}},
+        {"all known", {true, true, true, true}, {4}, {}},
+        {"nothing known", {false, false, false, false}, {}, {0, 100, 200, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = ocLine();
+        input.vizu.mutate().points = lineOf({{0, 5}, {100, 20}, {200, 24}, {300, 30}}).points;
+        auto& points = input.vizu.mutate().points;
+        points[1].kind = VizuPointKind::restriction;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!c.known[i]) {
+                points[i].depthKnown = false;
+                points[i].depthM = 0;
+            }
+        }
+        const auto chart = VizuSectionChart::chart(input, nullptr);
+        ASSERT_TRUE(chart);
+        std::vector<std::size_t> sizes;
+        for (const auto& run : chart->runs) {
+            sizes.push_back(run.size());
+            for (const auto& [x, y] : run) {
+                EXPECT_GT(y, 0) << "at " << x;
+            }
+        }
+        EXPECT_EQ(sizes, c.runSizes);
+        std::vector<double> xs;
+        for (const auto& u : chart->unknown) {
+            xs.push_back(u.x);
+            EXPECT_FALSE(u.name.empty());
+        }
+        EXPECT_EQ(xs, c.unknownX);
+        for (const auto& mark : chart->marks) {
+            EXPECT_GT(mark.depthM, 0) << mark.label;
+        }
+        EXPECT_EQ(chart->marks.size(), c.known[1] ? 1U : 0U);
+    }
+
+    // An assumed depth fills the unknown points as the calculation takes them.
+    auto input = ocLine();
+    input.vizu.mutate().points = lineOf({{0, 5}, {100, 20}, {300, 30}}).points;
+    input.vizu.mutate().points[1].depthKnown = false;
+    input.vizu.mutate().depthAssumption =
+        VizuDepthAssumption{.mode = VizuDepthMode::max, .depthM = 25};
+    const auto chart = VizuSectionChart::chart(input, nullptr);
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(chart->unknown.empty());
+    ASSERT_EQ(chart->runs.size(), 1U);
+    EXPECT_DOUBLE_EQ(chart->runs[0][1].second, 25);
 }
 
 TEST(VizuSectionChart, ShortZonesAreAtLeastOneMetreWide) {

@@ -82,6 +82,12 @@ TEST(VizuPoint, DepthFlagIsWrittenOnlyWhenFalse) {
     const VizuPoint unknown{.id = "U", .distanceM = 5, .depthM = 0, .depthKnown = false};
     EXPECT_EQ(toJson(unknown)["depthKnown"], false);
     EXPECT_EQ(roundTrip(unknown), unknown);
+
+    // The assumed mark is written only when set, so plans without it read as before.
+    const VizuPoint assumed{.id = "A", .distanceM = 5, .depthM = 12, .depthAssumed = true};
+    EXPECT_EQ(toJson(assumed)["depthAssumed"], true);
+    EXPECT_FALSE(toJson(known).contains("depthAssumed"));
+    EXPECT_EQ(roundTrip(assumed), assumed);
 }
 
 TEST(VizuPoint, EqualityAndIdentity) {

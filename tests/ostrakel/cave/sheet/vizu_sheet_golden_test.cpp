@@ -3,6 +3,7 @@
 // To rewrite the fixtures after an intended change of the sheet or of the engine, run this suite
 // with TREVANOR_GOLDEN_REGENERATE=1 and review the diff of tests/data/vizu_sheet.
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
@@ -120,7 +121,8 @@ std::string sheetText(const PlanInput& input, const std::vector<TeamMember>* tea
     if (team) {
         options.team = *team;
     }
-    const Vizu::VizuResult result = Vizu::plan(input, options);
+    // Calculated as the planner calculates it, with every seam of the engine.
+    const Vizu::VizuResult result = Vizu::plan(input, options, VizuFullEngine::hooks());
     const VizuStageAdvisor::StageAdvice advice =
         VizuStageAdvisor::advise(input, team ? std::optional(*team) : std::nullopt);
     const auto whatIf =

@@ -1,4 +1,6 @@
+#include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/docs/schedule_times.hpp"
 
 #include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/cave/common/vizu_text.hpp"
@@ -11,6 +13,7 @@
 #include "ostrakel/cave/plan/vizu_nav.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -504,6 +508,29 @@ TEST_F(VizuSheetTest, LimitingDiverHasTheSmallestAllowance) {
     auto sheet = build(input, result, nullptr, &team);
     EXPECT_EQ(sheet.limitingDiver, I18n::text(1868, "Bo", "134 bar"));
 
+    // Rock bottom turns the dive earlier: the diver's figure is labelled as the turn rule's
+    // own, never shown as a second turn beside the binding one.
+    ASSERT_TRUE(result.turn);
+    auto bound = result;
+    bound.turn->limit = Vizu::TurnLimit::rockBottom;
+    const auto boundSheet = build(input, bound, nullptr, &team);
+    ASSERT_TRUE(boundSheet.limitingDiver);
+    EXPECT_NE(*boundSheet.limitingDiver, I18n::text(1868, "Bo", "134 bar"));
+    EXPECT_NE(boundSheet.limitingDiver->find("134 bar"), std::string::npos);
+    EXPECT_NE(boundSheet.limitingDiver->find(VizuFormat::ruleName(*input.vizu)), std::string::npos);
+    EXPECT_NE(boundSheet.limitingDiver->find(VizuRouteKinds::text("LIMIT_RB")), std::string::npos);
+    // The results card says the same beside the team's figures, which carry their unit.
+    EXPECT_FALSE(VizuRockBottom::teamRuleNote(input, result));
+    const auto note = VizuRockBottom::teamRuleNote(input, bound);
+    ASSERT_TRUE(note);
+    EXPECT_NE(note->find(VizuFormat::ruleName(*input.vizu)), std::string::npos) << *note;
+    EXPECT_NE(note->find(VizuRouteKinds::text("LIMIT_RB")), std::string::npos) << *note;
+    auto forInput = bound;
+    forInput.inputHash = std::hash<PlanInput>{}(input);
+    const auto teamLines = VizuFormatter::matchingLines(input, forInput);
+    ASSERT_FALSE(teamLines.empty());
+    EXPECT_NE(teamLines.front().find("134 bar"), std::string::npos) << teamLines.front();
+
     team[1].name = "  ";
     result.matching = std::nullopt;
     sheet = build(input, result, nullptr, &team);
@@ -633,6 +660,45 @@ TEST_F(VizuSheetTest, SourceNotesARouteFromACommunityCard) {
     nav.profileId = "survey:card:42";
     input.vizu.mutate().nav = nav;
     EXPECT_FALSE(build(input, computed()).source);
+}
+
+TEST_F(VizuSheetTest, SlatePagesCarryTheStopsAndEveryCheckSaysWhatItsMarkSays) {
+    const PlanInput input = Vizu::withCompiledLevels(ocLine());
+    Vizu::CalcOptions options;
+    options.checks = true;
+    const Vizu::VizuResult result = Vizu::plan(input, options);
+    ASSERT_FALSE(result.error);
+    ASSERT_GT(result.plan.decoTimeMin, 0) << "the fixture dive has stops";
+    const std::string slate = VizuSheet::slate(input, result);
+    // The schedule block with its column header: the stops go underwater with the diver.
+    const std::string minSec = I18n::text(ScheduleText::minSec);
+    EXPECT_NE(slate.find(minSec), std::string::npos) << slate;
+    bool onPage = false;
+    for (const auto& page : VizuMaxSlate::pages(input, result, std::nullopt, std::nullopt, true)) {
+        for (const auto& item : page.items) {
+            onPage = onPage || item.text.find(minSec) != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(onPage);
+    // A passed check never reads "below the floor".
+    const std::string below = "below the floor";
+    std::size_t at = 0;
+    while ((at = slate.find('\n', at)) != std::string::npos) {
+        const auto end = slate.find('\n', at + 1);
+        const std::string line =
+            slate.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        if (line.ends_with("✓")) {
+            EXPECT_EQ(line.find(below), std::string::npos) << line;
+        }
+        ++at;
+    }
+    // Table rows are kept whole on the page.
+    const auto lines = VizuMaxSlate::printLines(input, result);
+    const auto head = std::find_if(lines.begin(), lines.end(), [&](const VizuSlateLayout::Line& l) {
+        return l.text.find(minSec) != std::string::npos;
+    });
+    ASSERT_NE(head, lines.end());
+    EXPECT_TRUE(head->keep);
 }
 
 } // namespace

@@ -167,6 +167,12 @@ TEST(VizuProfileEdit, RemovingStations) {
     EXPECT_EQ(legText(joined), "0>1:100");
     ASSERT_EQ(joined.legs[0].features.size(), 2u);
     EXPECT_EQ(joined.legs[0].features[1].kind, VizuFeatureKind::cookie);
+    // A leg joined from a surface leg and a swum one is swum; two surface legs stay surface.
+    auto walked = p;
+    walked.legs[0].surface = true;
+    EXPECT_FALSE(removeStation(walked, "2").legs[0].surface);
+    walked.legs[1].surface = true;
+    EXPECT_TRUE(removeStation(walked, "2").legs[0].surface);
 
     // A side line hanging from "2" goes with it; a loop back to the entrance stays.
     auto side = branch(p, "2", "side", std::nullopt, 10, std::nullopt, VizuLegKind::line, 0, "");

@@ -159,6 +159,10 @@ TEST(VizuProfileGraph, Summaries) {
     EXPECT_EQ(names(junctions(p)), "BC");
     EXPECT_EQ(names(ends(p)), "F");
     EXPECT_EQ(length(p), 70);
+    p.legs[1].surface = true; // walked above ground: not cave length
+    EXPECT_EQ(length(p), 70 - p.legs[1].lengthM);
+    EXPECT_EQ(swumM(p.legs[1]), 0);
+    p.legs[1].surface = false;
     EXPECT_EQ(maxDepth(p), 30);
     p.stations[1].depthKnown = false;
     EXPECT_EQ(maxDepth(p), 0);

@@ -54,7 +54,8 @@ VizuProfile full() {
                       .side = VizuSide::left,
                       .features = {VizuFeature{.kind = VizuFeatureKind::restriction}},
                       .status = VizuLineStatus::primary,
-                      .proposed = true}};
+                      .proposed = true,
+                      .surface = true}};
     p.source = VizuProfileSource::walls;
     p.fileName = "cave.srv";
     p.licence = "CC0-1.0";
@@ -99,12 +100,19 @@ TEST(VizuProfile, KeysWrittenOnlyWhenTheyCarrySomething) {
     EXPECT_FALSE(j["stations"][0].contains("distanceM"));
     EXPECT_FALSE(j["legs"][0].contains("status"));
     EXPECT_FALSE(j["legs"][0].contains("proposed"));
+    EXPECT_FALSE(j["legs"][0].contains("surface"));
     EXPECT_FALSE(j["legs"][0].contains("side"));
 
     const json f = toJson(full());
     EXPECT_EQ(f["legs"][0]["status"], "primary");
     EXPECT_EQ(f["legs"][0]["proposed"], true);
+    EXPECT_EQ(f["legs"][0]["surface"], true);
     EXPECT_EQ(f["createdAt"], 1000);
+    // A stored leg whose surface mark is not a plain true counts as swum.
+    const auto odd =
+        read(R"({"legs": [{"from": "a", "to": "b", "lengthM": 1, "surface": "yes"}]})");
+    ASSERT_EQ(odd.legs.size(), 1u);
+    EXPECT_FALSE(odd.legs[0].surface);
 }
 
 TEST(VizuProfile, EmptyObjectReadsWithDefaults) {

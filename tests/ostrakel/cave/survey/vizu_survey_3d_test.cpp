@@ -1,6 +1,8 @@
 // The Survex 3D reader: header, label deltas, items, legs between labelled points, refusals.
 #include "ostrakel/cave/survey/vizu_survey_more.hpp"
 
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -179,6 +181,101 @@ TEST(VizuSurvey3d, RefusesDamagedOrOtherImages) {
 
     EXPECT_FALSE(isSurvex3d(std::vector<std::uint8_t>(m.begin(), m.end() - 1)));
     EXPECT_EQ(parse("cave.3d", "Survex 3D Image File\nv8\n").format, Format::survex3d);
+}
+
+/// An image laid out the way Survex writes one: the metadata line with a coordinate system,
+/// a time stamp, the style code before the first legs, each traverse a move and its lines, the
+/// station labels after the legs, and a second normal-style code to end the data.
+std::vector<std::uint8_t> survexLayout() {
+    std::vector<std::uint8_t> b;
+    const auto text = [&](std::string_view t) { b.insert(b.end(), t.begin(), t.end()); };
+    const auto i32 = [&](std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int k = 0; k < 4; ++k) {
+            b.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+        }
+    };
+    const auto point = [&](std::int32_t x, std::int32_t y, std::int32_t z) {
+        i32(x);
+        i32(y);
+        i32(z);
+    };
+    text("Survex 3D Image File\n");
+    text("v8\n");
+    text(std::string_view("Sump survey\0EPSG:32633\n", 23));
+    text("@1700000000\n");
+    b.push_back(0x00); // file-wide flags: a plan, not an extended elevation
+    b.push_back(0x00); // style normal
+    b.push_back(0x10); // no survey date
+    // A surface traverse from a GPS point on the hill down to the entrance.
+    b.push_back(0x0F);
+    point(0, -2000, 500);
+    b.push_back(0x41); // line, above ground; its label is the survey "cave"
+    b.push_back(0x04);
+    text("cave");
+    point(0, 0, 0);
+    // The cave: the entrance to 1, a diving leg from 1 to 2, and a splay in the sump.
+    b.push_back(0x0F);
+    point(0, 0, 0);
+    b.push_back(0x60); // line, label unchanged
+    point(1000, 0, -300);
+    b.push_back(0x01); // style diving
+    b.push_back(0x60);
+    point(2000, 0, -800);
+    b.push_back(0x00); // style normal again
+    b.push_back(0x0F);
+    point(1000, 0, -300);
+    b.push_back(0x64); // a splay to the wall
+    point(1000, 300, -300);
+    // Station labels, each a change to the label before it.
+    b.push_back(0x81); // above ground
+    b.push_back(0x04);
+    text(".gps");
+    point(0, -2000, 500);
+    b.push_back(0x97); // above ground, underground, entrance and fixed
+    b.push_back(0x44);
+    text(".ent");
+    point(0, 0, 0);
+    b.push_back(0x82);
+    b.push_back(0x42);
+    text(".1");
+    point(1000, 0, -300);
+    b.push_back(0x82);
+    b.push_back(0x11);
+    text("2");
+    point(2000, 0, -800);
+    b.push_back(0xA2); // an anonymous wall point; its label change removes and adds nothing
+    b.insert(b.end(), {0x00, 0x00, 0x00});
+    point(1000, 300, -300);
+    b.push_back(0x00); // the style is already normal: the end
+    return b;
+}
+
+TEST(VizuSurvey3d, ReadsAnImageAsSurvexWritesIt) {
+    const auto bytes = survexLayout();
+    const Raw raw = survex3d(bytes);
+    EXPECT_EQ(raw.name, "Sump survey");
+    ASSERT_EQ(raw.shots.size(), 3u);
+    EXPECT_EQ(raw.shots[0].from, "cave.gps");
+    EXPECT_EQ(raw.shots[0].to, "cave.ent");
+    EXPECT_TRUE(raw.shots[0].surface);
+    EXPECT_EQ(raw.shots[1].to, "cave.1");
+    EXPECT_FALSE(raw.shots[1].surface);
+    EXPECT_EQ(raw.shots[2].to, "cave.2");
+    EXPECT_EQ(raw.skipped, 1); // the splay
+    EXPECT_EQ(raw.entrances, std::vector<std::string>{"cave.ent"});
+    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"cave.ent", 0, 0, 0})});
+
+    const auto result = parseBytes("sump.3d", bytes);
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    const auto& p = *result.profile;
+    ASSERT_EQ(p.legs.size(), 3u);
+    EXPECT_TRUE(p.legs[0].surface);
+    // The walk from the hill is no swim: the sump starts at the entrance.
+    const auto distances = VizuProfiles::distances(p);
+    EXPECT_EQ(distances.at("gps"), 0);
+    EXPECT_NEAR(distances.at("2"), 10.4 + 11.2, 1e-9);
+    EXPECT_NEAR(VizuProfiles::length(p), 21.6, 1e-9);
 }
 
 // A label grows by up to 100,000 bytes an item; names kept from long labels used to multiply

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -41,19 +42,22 @@ TEST(VizuSurveyBuild, PlacesStationsByTheirShots) {
     struct Case {
         const char* name;
         Shot shot;
-        double x, y, z, depth;
+        double x, y, z;
+        std::optional<double> depth; ///< nothing: not known
     };
+    // Without a depth reading a drop below the entrance is no depth: the passage may be dry.
     const Case cases[] = {
-        {"level east", shot("A", "B", 10, 90, 0), 10, 0, 0, 0},
-        {"down 30 degrees", shot("A", "B", 10, 0, -30), 0, 8.7, -5, 5},
+        {"level east", shot("A", "B", 10, 90, 0), 10, 0, 0, std::nullopt},
+        {"down 30 degrees", shot("A", "B", 10, 0, -30), 0, 8.7, -5, std::nullopt},
         {"depth gauge",
          Shot{.from = "A", .to = "B", .tape = 5, .compass = 90, .fromDepth = 3, .toDepth = 7}, 3, 0,
          -4, 7},
         {"depth change longer than the tape",
-         Shot{.from = "A", .to = "B", .tape = 3, .depthChange = 5}, 0, 0, -5, 5},
-        {"no bearing, inclined", shot("A", "B", 10, std::nullopt, -45), 0, 0, -7.1, 7.1},
-        {"no bearing, straight up", shot("A", "B", 10, std::nullopt, 90), 0, 0, 10, 0},
-        {"nothing but a tape", shot("A", "B", 10, std::nullopt, std::nullopt), 0, 10, 0, 0},
+         Shot{.from = "A", .to = "B", .tape = 3, .depthChange = 5}, 0, 0, -5, std::nullopt},
+        {"no bearing, inclined", shot("A", "B", 10, std::nullopt, -45), 0, 0, -7.1, std::nullopt},
+        {"no bearing, straight up", shot("A", "B", 10, std::nullopt, 90), 0, 0, 10, std::nullopt},
+        {"nothing but a tape", shot("A", "B", 10, std::nullopt, std::nullopt), 0, 10, 0,
+         std::nullopt},
     };
     for (const auto& c : cases) {
         Raw raw;
@@ -63,7 +67,8 @@ TEST(VizuSurveyBuild, PlacesStationsByTheirShots) {
         EXPECT_NEAR(*b.x, c.x, 1e-9) << c.name;
         EXPECT_NEAR(*b.y, c.y, 1e-9) << c.name;
         EXPECT_NEAR(*b.z, c.z, 1e-9) << c.name;
-        EXPECT_NEAR(b.depthM, c.depth, 1e-9) << c.name;
+        EXPECT_EQ(b.depthKnown, c.depth.has_value()) << c.name;
+        EXPECT_NEAR(b.depthM, c.depth.value_or(0), 1e-9) << c.name;
         EXPECT_TRUE(at(p, "A").entrance) << c.name;
     }
 }
@@ -84,7 +89,7 @@ TEST(VizuSurveyBuild, EquatesLegsAndCounts) {
     EXPECT_EQ(p.legs[0].to, "C");
     EXPECT_EQ(p.legs[0].lengthM, 10);
     EXPECT_EQ(*at(p, "D").x, 10);
-    EXPECT_EQ(result.shots, 4);
+    EXPECT_EQ(result.shots, 3); // what the profile was made of: not the shot from A to A
     EXPECT_EQ(result.skipped, 4);
     EXPECT_EQ(p.source, VizuProfileSource::survex);
     EXPECT_EQ(p.name, "cave");
@@ -110,9 +115,15 @@ TEST(VizuSurveyBuild, RootsFixesAndSeparateNetworks) {
     raw.shots = {shot("A", "B", 10, 90, 0), shot("C", "D", 10, 90, 0), shot("E", "F", 10, 0, 0)};
     raw.entrances = {"Z", "B"};
     raw.fixes = {Fix{"C", 100, 0, 0}, Fix{"C", 50, 5, -2}, Fix{"Q", 1, 1, 1}};
-    const auto p = built(raw);
-    EXPECT_EQ(p.stations.size(), 4u); // E and F hang free
+    const auto result = build("cave.svx", Format::survex, raw);
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    const auto& p = *result.profile;
+    EXPECT_EQ(p.stations.size(), 4u); // E and F hang free: left out, and said so
     EXPECT_EQ(p.station("E"), nullptr);
+    EXPECT_EQ(result.leftOutShots, 1);
+    EXPECT_EQ(result.leftOutParts, 1);
+    EXPECT_EQ(result.shots, 2);
+    EXPECT_EQ(result.skipped, 1);
     // B is the root at 0, 0, 0; C keeps its fix's offset from the root's own (absent) fix.
     EXPECT_EQ(*at(p, "A").x, -10);
     EXPECT_EQ(*at(p, "C").x, 50);
@@ -120,8 +131,9 @@ TEST(VizuSurveyBuild, RootsFixesAndSeparateNetworks) {
     EXPECT_EQ(*at(p, "D").x, 60);
     EXPECT_TRUE(at(p, "B").entrance);
     EXPECT_FALSE(at(p, "A").entrance);
-    EXPECT_EQ(at(p, "C").depthM, 2);
-    EXPECT_EQ(at(p, "A").depthM, 0);
+    EXPECT_FALSE(at(p, "C").depthKnown);
+    EXPECT_EQ(at(p, "B").depthM, 0); // an entrance lies at the surface
+    EXPECT_TRUE(at(p, "B").depthKnown);
 
     Raw fixedRoot;
     fixedRoot.shots = {shot("A", "B", 10, 90, 10)};
@@ -130,18 +142,108 @@ TEST(VizuSurveyBuild, RootsFixesAndSeparateNetworks) {
     EXPECT_EQ(*at(q, "B").x, 0);
     EXPECT_TRUE(at(q, "B").entrance);
     EXPECT_NEAR(*at(q, "A").z, -1.7, 1e-9);
-    EXPECT_EQ(at(q, "A").depthM, 1.7);
+    EXPECT_FALSE(at(q, "A").depthKnown);
 }
 
-TEST(VizuSurveyBuild, KnownDepthsWinAndStationsAboveTheRootAreAtTheSurface) {
+TEST(VizuSurveyBuild, DepthsBelowTheWaterLine) {
     Raw raw;
     raw.shots = {Shot{.from = "A", .to = "B", .tape = 5, .fromDepth = 10, .toDepth = 12},
                  shot("B", "C", 20, 0, 90), shot("B", "D", 4, 0, -90)};
     const auto p = built(raw);
     EXPECT_EQ(at(p, "A").depthM, 10);
     EXPECT_EQ(at(p, "B").depthM, 12);
-    EXPECT_EQ(at(p, "C").depthM, 0); // 8 m above the surface: not a negative depth
-    EXPECT_EQ(at(p, "D").depthM, 16);
+    EXPECT_FALSE(at(p, "C").depthKnown); // 8 m above the water: dry, not a negative depth
+    EXPECT_EQ(at(p, "D").depthM, 16);    // below it, joined under water
+    EXPECT_TRUE(at(p, "D").depthKnown);
+}
+
+// A dry cave going down 40 m to a sump whose gauge starts again at 0 at the pool: the dry
+// passage is no deep water, and a dry pit below the pool's level that the water cannot reach
+// without rising above it is dry too.
+TEST(VizuSurveyBuild, DryPassageAboveASumpHasNoDepth) {
+    Raw raw;
+    raw.entrances = {"E"};
+    raw.shots = {
+        shot("E", "D1", 30, 0, -45),
+        shot("D1", "D2", 30, 0, -45),
+        Shot{.from = "D2", .to = "S1", .tape = 10, .compass = 0, .fromDepth = 0, .toDepth = 6},
+        Shot{.from = "S1", .to = "S2", .tape = 10, .compass = 0, .fromDepth = 6, .toDepth = 3},
+        shot("S2", "U1", 10, 0, 60),
+        shot("U1", "P1", 20, 0, -80)};
+    const auto p = built(raw);
+    EXPECT_TRUE(at(p, "E").depthKnown);
+    EXPECT_EQ(at(p, "E").depthM, 0);
+    EXPECT_FALSE(at(p, "D1").depthKnown);
+    EXPECT_EQ(at(p, "D2").depthM, 0);
+    EXPECT_EQ(at(p, "S1").depthM, 6);
+    EXPECT_EQ(at(p, "S2").depthM, 3);
+    EXPECT_FALSE(at(p, "U1").depthKnown); // the passage climbs out of the water
+    EXPECT_FALSE(at(p, "P1").depthKnown); // and drops below the pool's level, dry
+    EXPECT_LT(*at(p, "P1").z, *at(p, "D2").z);
+}
+
+// Surface legs join entrances; they are no swim and their stations lie at the surface.
+TEST(VizuSurveyBuild, SurfaceLegsJoinTheNetwork) {
+    Raw raw;
+    raw.entrances = {"E1", "E2"};
+    Shot walk = shot("E1", "GPS", 30, 90, 10);
+    walk.surface = true;
+    Shot over = shot("GPS", "E2", 30, 90, -10);
+    over.surface = true;
+    raw.shots = {walk, over, shot("E2", "X", 40, 180, -5), shot("E1", "Y", 15, 0, -5)};
+    const auto p = built(raw);
+    ASSERT_EQ(p.legs.size(), 4u);
+    EXPECT_TRUE(p.legs[0].surface);
+    EXPECT_TRUE(p.legs[1].surface);
+    EXPECT_FALSE(p.legs[2].surface);
+    EXPECT_EQ(at(p, "GPS").depthM, 0);
+    EXPECT_TRUE(at(p, "GPS").depthKnown);
+    const auto distances = VizuProfiles::distances(p);
+    EXPECT_EQ(distances.at("X"), 40);
+    EXPECT_EQ(distances.at("GPS"), 0);
+    EXPECT_EQ(VizuProfiles::length(p), 55);
+    // From E1 the route to X walks over the hill to E2 and swims only from there.
+    const auto route = VizuProfiles::path(p, "X", {}, std::string("E1"));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->size(), 3u);
+
+    // A leg measured on the surface and underground counts as swum.
+    Raw both;
+    Shot top = shot("A", "B", 10, 0, 0);
+    top.surface = true;
+    both.shots = {top, shot("B", "A", 10, 180, 0)};
+    EXPECT_FALSE(built(both).legs.at(0).surface);
+}
+
+TEST(VizuSurveyBuild, PartsJoinedToNoEntranceAreLeftOutAndReported) {
+    ScopedLanguage en("en");
+    Raw raw;
+    raw.entrances = {"A", "P"};
+    raw.shots = {shot("A", "B", 10, 90, 0), shot("P", "Q", 5, 0, 0), shot("X", "Y", 3, 0, 0),
+                 shot("Y", "Z", 3, 0, 0), shot("M", "N", 2, 0, 0)};
+    raw.skipped = 1;
+    const auto result = build("cave.svx", Format::survex, raw);
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    const auto& p = *result.profile;
+    // The second entrance's part is kept, laid out from the root's place.
+    EXPECT_EQ(p.stations.size(), 4u);
+    EXPECT_EQ(*at(p, "Q").y, 5);
+    EXPECT_TRUE(at(p, "P").entrance);
+    EXPECT_EQ(p.station("X"), nullptr);
+    EXPECT_EQ(result.shots, 2);
+    EXPECT_EQ(result.leftOutShots, 3);
+    EXPECT_EQ(result.leftOutParts, 2);
+    EXPECT_EQ(result.skipped, 4);
+    EXPECT_EQ(
+        importMessage(result),
+        I18n::text(VizuProfileText::imported, std::int64_t{4}, std::int64_t{2}, std::int64_t{4}) +
+            " 3 legs in 2 parts not joined to the entrance were left out.");
+
+    Raw whole;
+    whole.shots = {shot("A", "B", 10, 90, 0)};
+    const auto all = build("cave.svx", Format::survex, whole);
+    EXPECT_EQ(importMessage(all), I18n::text(VizuProfileText::imported, std::int64_t{2},
+                                             std::int64_t{1}, std::int64_t{0}));
 }
 
 TEST(VizuSurveyBuild, CommonPrefixAndIdentifiers) {

@@ -18,24 +18,26 @@ TEST(VizuSurveyCompass, ReadsSurveyBlocks) {
     const Raw raw = compass(fixtureText("compass/cave.dat"));
     EXPECT_EQ(raw.name, "SECRET CAVE");
     EXPECT_EQ(raw.date, "7 10 79");
-    EXPECT_EQ(shotNames(raw), "A2>A1 A2>A3 A3>A4 A4>A5 A5>B1");
-    // A flagged shot, a short line and, in the second survey, a negative length, a splay and
-    // a splay flag.
-    EXPECT_EQ(raw.skipped, 5);
+    EXPECT_EQ(shotNames(raw), "A2>A1 A2>A3 A3>A4 A5>B1");
+    // A flagged shot, a short line, a dip not read (-999, never taken as level) and, in the
+    // second survey, a negative length, a splay and a splay flag.
+    EXPECT_EQ(raw.skipped, 6);
     EXPECT_NEAR(raw.shots[0].tape, 12.5 * feet, 1e-12);
     EXPECT_EQ(raw.shots[0].compass, 354);
     EXPECT_EQ(raw.shots[0].clino, -20);
+    // A plumbed shot needs no azimuth.
     EXPECT_FALSE(raw.shots[2].compass);
     EXPECT_EQ(raw.shots[2].clino, -90);
-    EXPECT_EQ(raw.shots[3].clino, 0);
-    EXPECT_NEAR(raw.shots[3].tape, 10 * feet, 1e-12);
     // The second survey reads azimuth, dip and length, with its own declination.
-    EXPECT_EQ(raw.shots[4].compass, 355);
-    EXPECT_NEAR(raw.shots[4].tape, 20 * feet, 1e-12);
+    EXPECT_EQ(raw.shots[3].compass, 355);
+    EXPECT_NEAR(raw.shots[3].tape, 20 * feet, 1e-12);
 
+    // Without the unread shot A5 joins nothing the entrance reaches: left out, and said so.
     const auto result = parse("cave.dat", fixtureText("compass/cave.dat"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
-    EXPECT_EQ(result.profile->stations.size(), 6u);
+    EXPECT_EQ(result.profile->stations.size(), 4u);
+    EXPECT_EQ(result.leftOutShots, 1);
+    EXPECT_EQ(result.leftOutParts, 1);
     EXPECT_EQ(result.profile->source, VizuProfileSource::compass);
     EXPECT_EQ(result.profile->surveyDate, "7 10 79");
 }
@@ -53,7 +55,7 @@ TEST(VizuSurveyCompass, HeaderQuirks) {
         {"declination -10", "C\nDECLINATION: -10\n" + columns + "A B 10 5 0\n", 355, 10 * feet},
         {"lower-case declination label is not read",
          "C\ndeclination: 5\n" + columns + "A B 10 358 0\n", 358, 10 * feet},
-        {"azimuth -900 is missing", "C\n" + columns + "A B 10 -900 0\n", std::nullopt, 10 * feet},
+        {"azimuth -900 is missing", "C\n" + columns + "A B 10 -900 -90\n", std::nullopt, 10 * feet},
         {"azimuth -899.9 is read", "C\n" + columns + "A B 10 -899.9 0\n", 180.1, 10 * feet},
         {"format ADL", "C\nFORMAT: DDDDUDLRADLN\n" + columns + "A B 90 10 100\n", 90, 100 * feet},
         {"a short format keeps LAD", "C\nFORMAT: DDDDUDLRAD\n" + columns + "A B 90 10 100\n", 10,
@@ -85,6 +87,37 @@ TEST(VizuSurveyCompass, HeaderQuirks) {
     EXPECT_EQ(shotNames(noHeader), "A>B");
     EXPECT_EQ(noHeader.skipped, 1);
     EXPECT_TRUE(compass("C\nFROM TO\nA B 1 0 0\n").shots.empty());
+    // A missing azimuth on a shot that is not plumb, or a missing dip, is never north or level.
+    const Raw unread = compass("C\n" + columns + "A B 10 -999 5\nA C 10 90 -999\nA D 10 -999 90\n");
+    EXPECT_EQ(shotNames(unread), "A>D");
+    EXPECT_EQ(unread.skipped, 2);
+}
+
+TEST(VizuSurveyCompass, BacksightsStandInAndPMarksTheSurface) {
+    const Raw raw = compass(fixtureText("compass/backsight.dat"));
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A2>A5");
+    EXPECT_EQ(raw.skipped, 1); // neither a foresight nor a backsight
+    EXPECT_NEAR(*raw.shots[0].compass, 90, 1e-9);
+    EXPECT_EQ(raw.shots[0].clino, -5);
+    EXPECT_NEAR(*raw.shots[1].compass, 90, 1e-9); // a foresight wins
+    EXPECT_EQ(raw.shots[1].clino, -2);
+    EXPECT_FALSE(raw.shots[1].surface);
+    EXPECT_TRUE(raw.shots[2].surface);
+    // Without "B" in the format the same columns are passage dimensions, not backsights.
+    std::string plain = fixtureText("compass/backsight.dat");
+    plain.replace(plain.find("LADBF"), 5, "LADNF");
+    EXPECT_EQ(shotNames(compass(plain)), "A2>A3 A2>A5");
+    // A fifteen-letter format gives the backsights' order, then whether they were recorded.
+    const Raw swapped = compass("C\nFORMAT: DDDDUDLRLADdaBF\n"
+                                "FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT INC2 AZM2\n"
+                                "A B 10 -999 -999 0 0 0 0 5 270\n");
+    ASSERT_EQ(shotNames(swapped), "A>B");
+    EXPECT_NEAR(*swapped.shots[0].compass, 90, 1e-9);
+    EXPECT_EQ(swapped.shots[0].clino, -5);
+    EXPECT_EQ(shotNames(compass("C\nFORMAT: DDDDUDLRLADadNF\n"
+                                "FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT AZM2 INC2\n"
+                                "A B 10 -999 -999 0 0 0 0 270 5\n")),
+              "");
 }
 
 TEST(VizuSurveyPlot, ReadsMovesAndDraws) {
@@ -119,6 +152,10 @@ TEST(VizuSurveyPlot, LooksAndTrimming) {
                                            "D 30 0 0 SD\n");
     EXPECT_EQ(shotNames(flags), "A>B B>D");
     EXPECT_EQ(flags.skipped, 1);
+    const Raw surface = VizuSurveyPlt::parse("M 0 0 0 SA\nD 10 0 0 SB FP\nD 20 0 0 SC\n");
+    ASSERT_EQ(surface.shots.size(), 2u);
+    EXPECT_TRUE(surface.shots[0].surface);
+    EXPECT_FALSE(surface.shots[1].surface);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace ostrakel;
@@ -61,22 +62,32 @@ TEST(VizuSurveySurvex, BlocksUnitsAndPrefixes) {
     EXPECT_EQ(raw.shots[0].to, "cave.2");
     EXPECT_EQ(raw.name, "cave");
 
-    raw = survex("*begin a\n*begin b\n1 2 1\n*end b\n1 2 1\n*begin\n*end\n3 4 1\n*end\n5 6 1\n");
-    EXPECT_EQ(shotNames(raw), "a.b.1>a.b.2 a.1>a.2 a.3>a.4 a.5>a.6");
+    // An end without a name closes the innermost block, named or not.
+    raw = survex("*begin a\n*begin b\n1 2 1 0 0\n*end b\n1 2 1 0 0\n*begin\n*end\n"
+                 "3 4 1 0 0\n*end\n5 6 1 0 0\n");
+    EXPECT_EQ(shotNames(raw), "a.b.1>a.b.2 a.1>a.2 a.3>a.4 5>6");
 
-    raw = survex("*begin s\n*units tape feet\n1 2 10\n*end s\n1 2 10\n");
+    raw = survex("*begin s\n*units tape feet\n1 2 10 0 0\n*end s\n1 2 10 0 0\n");
     EXPECT_NEAR(raw.shots[0].tape, 3.048, 1e-12);
     EXPECT_EQ(raw.shots[1].tape, 10);
 
-    raw = survex("*flags splay\n1 2 1\n*flags not splay\n1 2 1\n*flags splay\n*begin x\n"
-                 "1 2 1\n*end x\n1 2 1\n");
+    // Flags are settings of the block: its end brings back the ones in force at its start.
+    raw = survex("*flags splay\n1 2 1 0 0\n*flags not splay\n1 2 1 0 0\n*flags splay\n"
+                 "*begin x\n1 2 1 0 0\n*flags not splay\n1 2 1 0 0\n*end x\n1 2 1 0 0\n");
     EXPECT_EQ(raw.shots.size(), 2u);
-    EXPECT_EQ(raw.skipped, 2);
+    EXPECT_EQ(raw.skipped, 3);
+
+    ScopedLanguage en("en");
+    for (const char* text : {"*begin a\n*end b\n", "*begin\n*end a\n", "*end a\n",
+                             "*begin a\n*case preserve\n*end A\n"}) {
+        EXPECT_EQ(parse("a.svx", text).error, I18n::text(VizuProfileText::errFormat)) << text;
+    }
 }
 
 TEST(VizuSurveySurvex, Commands) {
+    // Names are forced to lower case; "reference" may stand before the coordinates.
     auto raw = survex("*fix A 100 200 50\n*fix A 1 2 3\n*fix B reference 1 2 3\n*fix C 1 2\n");
-    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"A", 1, 2, 3})});
+    EXPECT_EQ(raw.fixes, (std::vector<Fix>{{"a", 1, 2, 3}, {"b", 1, 2, 3}}));
 
     raw = survex("*begin s\n*equate a b c\n*equate d\n*end s\n");
     ASSERT_EQ(raw.equates.size(), 2u);
@@ -87,17 +98,78 @@ TEST(VizuSurveySurvex, Commands) {
     raw = survex("*begin first\n*end first\n*begin second\n*end\n");
     EXPECT_EQ(raw.name, "first");
 
+    // The quoted ";" still starts a comment, so that line loses its clino and makes no shot.
     raw = survex("#declination 2,5\n*\n1 2 10 045 -5 ; comment\n"
                  "1 2 10 \"045 ; quoted\" 0\n*entrance 1\n*ENTRANCE 1\n");
-    ASSERT_EQ(raw.shots.size(), 2u);
+    ASSERT_EQ(raw.shots.size(), 1u);
+    EXPECT_EQ(raw.skipped, 1);
     EXPECT_EQ(raw.shots[0].compass, 47.5);
     EXPECT_EQ(raw.shots[0].clino, -5);
     EXPECT_EQ(raw.entrances, std::vector<std::string>{"1"});
 
     raw = survex("*data passage station left right up down\n1 1 1 1 1\n"
-                 "*data diving from to tape compass fromdepth todepth\n1 2 10 0 5 7\n");
+                 "*data diving from to tape compass fromdepth todepth\n1 2 10 0 -5 -7\n");
     EXPECT_EQ(raw.skipped, 1);
     EXPECT_EQ(raw.shots.at(0).toDepth, 7);
+
+    raw = survex("*fix A\n");
+    EXPECT_EQ(raw.fixes, (std::vector<Fix>{{"a", 0, 0, 0}}));
+}
+
+/// The shots of a raw record as "from>to tape compass clino", "-" for an absent angle.
+std::string readings(const Raw& raw) {
+    std::string out;
+    const auto angle = [](const std::optional<double>& v) {
+        return v ? fmt::format("{:.1f}", *v) : std::string("-");
+    };
+    for (const auto& s : raw.shots) {
+        out += fmt::format("{}{}>{} {:.2f} {} {}", out.empty() ? "" : " | ", s.from, s.to, s.tape,
+                           angle(s.compass), angle(s.clino));
+    }
+    return out;
+}
+
+TEST(VizuSurveySurvex, ReadsEachDocumentedRule) {
+    struct Case {
+        const char* file;
+        const char* shots;
+        std::int64_t skipped;
+    };
+    // One small file for each rule, written from the format's documentation.
+    const Case cases[] = {
+        {"calibrate.svx",
+         "cal.1>cal.2 10.00 90.0 -3.0 | cal.2>cal.3 10.20 88.0 1.0 | cal.3>cal.4 5.00 0.0 2.0 | "
+         "cal.4>cal.5 5.00 2.0 1.0 | 5>6 5.00 0.0 0.0",
+         0},
+        {"backsight.svx",
+         "1>2 10.00 90.0 -5.0 | 2>3 10.00 45.0 -3.0 | 4>5 10.00 - 90.0 | 5>6 10.00 11.0 -2.0", 1},
+        {"cartesian.svx", "1>2 5.00 36.9 0.0 | 2>3 5.00 - -90.0", 0},
+        {"counter.svx", "1>2 3.41 172.0 -3.0 | 2>3 8.59 202.0 0.0", 0},
+        {"interleaved.svx", "1>2 9.34 87.0 -5.0 | 2>3 4.30 2.0 6.0 | 2>4 6.29 93.0 -2.0", 0},
+        {"case.svx",
+         "main.1>main.2 10.00 0.0 0.0 | bobsbit.1>bobsbit.2a 1.56 92.0 10.0 | "
+         "bobsbit.1>bobsbit.2A 3.12 34.0 2.0",
+         0},
+    };
+    for (const auto& c : cases) {
+        const Raw raw = survex(fixtureText(std::string("survex/") + c.file));
+        EXPECT_EQ(readings(raw), c.shots) << c.file;
+        EXPECT_EQ(raw.skipped, c.skipped) << c.file;
+    }
+}
+
+TEST(VizuSurveySurvex, DepthGaugesAndSurfaceLegs) {
+    const Raw diving = survex(fixtureText("survex/diving.svx"));
+    ASSERT_EQ(diving.shots.size(), 3u);
+    EXPECT_EQ(diving.shots[0].fromDepth, 0);
+    EXPECT_EQ(diving.shots[0].toDepth, 6);
+    EXPECT_EQ(diving.shots[2].fromDepth, 3);
+    EXPECT_EQ(diving.shots[2].toDepth, 5);
+
+    const Raw surface = survex(fixtureText("survex/surface.svx"));
+    ASSERT_EQ(surface.shots.size(), 2u);
+    EXPECT_TRUE(surface.shots[0].surface);
+    EXPECT_FALSE(surface.shots[1].surface);
 }
 
 TEST(VizuSurveySurvex, IncludeRefusesTheFile) {
@@ -120,10 +192,10 @@ TEST(VizuSurveySurvex, BudgetRefusesRunawayNames) {
     for (std::size_t i = 0; i <= maxPrefixDepth; ++i) {
         deep += "*begin b\n";
     }
-    EXPECT_EQ(parse("a.svx", deep + "1 2 3\n").error, formatError);
+    EXPECT_EQ(parse("a.svx", deep + "1 2 3 0 0\n").error, formatError);
 
     std::string wide =
-        "*begin " + std::string(3000, 'p') + "\n*begin " + std::string(3000, 'q') + "\n1 2 3\n";
+        "*begin " + std::string(3000, 'p') + "\n*begin " + std::string(3000, 'q') + "\n1 2 3 0 0\n";
     EXPECT_EQ(parse("a.svx", wide).error, formatError);
 
     // Many names that are each fine but together far beyond what the text could justify.
@@ -132,7 +204,7 @@ TEST(VizuSurveySurvex, BudgetRefusesRunawayNames) {
         many += "*begin " + std::string(100, 'a') + "\n";
     }
     for (int i = 0; i < 20'000; ++i) {
-        many += "1 2 3\n";
+        many += "1 2 3 0 0\n";
     }
     EXPECT_EQ(parse("a.svx", many).error, formatError);
 }

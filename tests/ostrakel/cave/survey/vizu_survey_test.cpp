@@ -114,6 +114,40 @@ TEST(VizuSurvey, ByteOrderMarkAndDecoding) {
     EXPECT_EQ(replacement.profile->stations.at(0).id, "\u00ef\u00bf\u00bd");
 }
 
+// Bytes that are no text used to make a cave of binary station names.
+TEST(VizuSurvey, RefusesBytesThatAreNoText) {
+    ScopedLanguage en("en");
+    const std::string damaged = I18n::text(VizuProfileText::errFormat);
+    const std::string shots = "*data normal from to tape compass clino\n1 2 10 0 0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a NUL", shots + std::string("2 3\0 5 0 0\n", 11), true},
+        {"two control bytes", shots + "2 3 \x01\x02 5 0 0\n", true},
+        {"one stray control byte", shots + "2 3 5 0 0 \x1B\n", false},
+        {"tabs, feeds and returns", "*data normal\t\r\n1\t2\t10 0 0\r\n\f\r\n", false},
+        {"end-of-file marks at the end", shots + "\x1A\x1A", false},
+        {"an end-of-file mark inside", shots + "\x1A\x1A" + shots, true},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse("cave.svx", c.text);
+        EXPECT_EQ(result.error == damaged, c.refused)
+            << c.name << ": " << result.error.value_or("");
+        if (c.refused) {
+            EXPECT_EQ(result.format, Format::survex) << c.name;
+        }
+    }
+    // Only the first 64 KiB are looked at.
+    std::string late = shots + std::string(70'000, ' ') + std::string("\0\0", 2);
+    EXPECT_TRUE(parse("cave.svx", late).profile);
+    EXPECT_EQ(
+        parseBytes("cave.csv", bytesOf(std::string("from,to,length\n\0\0\0,B,1\n", 21))).error,
+        damaged);
+}
+
 TEST(VizuSurvey, SharedTextRules) {
     EXPECT_EQ(num(" 12,5 "), 12.5);
     EXPECT_EQ(num("1,234.5"), std::nullopt);

@@ -1,6 +1,8 @@
 // The VisualTopo reader: "param" settings, station lines, depth memory and back sights.
 #include "ostrakel/cave/survey/vizu_survey_tro.hpp"
 
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+
 #include "tests/ostrakel/cave/vizu_survey_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,10 @@ TEST(VizuSurveyTro, ReadsAFile) {
     const Raw raw = VizuSurveyTro::parse(fixtureText("visualtopo/cave.tro"));
     EXPECT_EQ(raw.name, "Grotte du Lac");
     EXPECT_EQ(raw.entrances, (std::vector<std::string>{"A1", "A1"}));
-    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A5>A6 A6>A8 A8>A9");
-    EXPECT_EQ(raw.skipped, 2); // a line before any settings and falling counters
+    EXPECT_EQ(shotNames(raw), "A1>A2 A2>A3 A3>A4 A4>A5 A5>A6 A6>A8");
+    // A line before any settings, falling counters and a drop of "*", which is no reading and
+    // so no level shot either.
+    EXPECT_EQ(raw.skipped, 3);
     const auto& s = raw.shots;
     EXPECT_EQ(s[0].tape, 10.5);
     EXPECT_EQ(s[0].compass, 45);
@@ -34,7 +38,6 @@ TEST(VizuSurveyTro, ReadsAFile) {
     EXPECT_NEAR(s[4].tape, 112.3 - 100.5, 1e-9);
     EXPECT_EQ(s[4].clino, -10);
     EXPECT_EQ(s[5].depthChange, 2);
-    EXPECT_EQ(s[6].depthChange, 0);
 
     const auto result = parse("cave.tro", fixtureText("visualtopo/cave.tro"));
     ASSERT_TRUE(result.profile) << result.error.value_or("");
@@ -55,7 +58,6 @@ TEST(VizuSurveyTro, SettingsAndValues) {
         {"declination wraps", "Param Deca Deg Clino Deg 10\nA B 1 355 0\n", 5, 0},
         {"clino grads and back sight", "Param Deca Deg Clino Gra 0 Dir,Inv\nA B 1 0 10\n", 0, -9},
         {"vulc is clino", "Param Deca Deg Vulc Deg\nA B 1 0 10\n", 0, 10},
-        {"star vertical", "Param Deca Deg Clino Deg\nA B 1 * *\n", std::nullopt, 0},
         {"no vertical word", "Param Deca Deg 12\nA B 1 0 3\n", 12, 3},
     };
     for (const auto& c : cases) {
@@ -70,9 +72,38 @@ TEST(VizuSurveyTro, SettingsAndValues) {
     }
     const Raw title = VizuSurveyTro::parse("Trou " + std::string(130, 'x') + ",1\nTrou Other\n");
     EXPECT_EQ(title.name, std::string(120, 'x'));
-    EXPECT_EQ(VizuSurveyTro::parse("Param Deca Deg Deniv\nA B 1 0 *\n").shots.at(0).depthChange, 0);
+    // A vertical reading of "*" would lay the shot level; without a bearing, a depth at one end
+    // alone cannot place it.
+    for (const char* text :
+         {"Param Deca Deg Clino Deg\nA B 1 * *\n", "Param Deca Deg Deniv\nA B 1 * *\n",
+          "Param Deca Deg Prof\nA B 1 * 5\n", "Param Deca Deg Clino Deg\nA B 1 5 *\n",
+          "Param Deca Deg Deniv\nA B 1 0 *\n", "Param Deca Deg Prof\nA B 1 0 *\n"}) {
+        const Raw raw = VizuSurveyTro::parse(text);
+        EXPECT_TRUE(raw.shots.empty()) << text;
+        EXPECT_EQ(raw.skipped, 1) << text;
+    }
     EXPECT_EQ(VizuSurveyTro::parse("Param Topof\nA B 1 2 3\n").skipped, 1);
     EXPECT_TRUE(VizuSurveyTro::parse("Entree\n[Section]\nA B 1 0 0\n").entrances.empty());
+}
+
+// A shot to "*" is a radiating shot to the wall: joining them all through one station "*"
+// would cut the cave short.
+TEST(VizuSurveyTro, RadiatingShotsAddNoStation) {
+    const Raw raw = VizuSurveyTro::parse(fixtureText("visualtopo/radiating.tro"));
+    EXPECT_EQ(shotNames(raw), "A0>A1 A1>A2");
+    EXPECT_EQ(raw.skipped, 3);
+    const auto result = parse("radiating.tro", fixtureText("visualtopo/radiating.tro"));
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    ASSERT_EQ(result.profile->stations.size(), 3u);
+    EXPECT_EQ(result.profile->stations[2].x, 20);
+    EXPECT_EQ(VizuProfiles::distances(*result.profile).at("A2"), 20);
+}
+
+TEST(VizuSurveyTro, SurfaceShots) {
+    const Raw raw = VizuSurveyTro::parse(fixtureText("visualtopo/surface.tro"));
+    ASSERT_EQ(raw.shots.size(), 2u);
+    EXPECT_TRUE(raw.shots[0].surface);
+    EXPECT_FALSE(raw.shots[1].surface);
 }
 
 TEST(VizuSurveyTro, Looks) {

@@ -149,6 +149,48 @@ TEST(VizuSurveyWalls, UnitsDirectives) {
               std::vector<Fix>{(Fix{"A1", 1, 2, 0})});
 }
 
+TEST(VizuSurveyWalls, CaseMacrosAndRectangularOrder) {
+    const Raw upper = walls(fixtureText("walls/case.srv"));
+    EXPECT_EQ(shotNames(upper), "A1>A2 A2>A3");
+    EXPECT_EQ(shotNames(walls("#units case=lower prefix=N\nA1 B1 1 0 0\n#units case=mixed\n"
+                              "A1 B1 1 0 0\n")),
+              "n:a1>n:b1 n:A1>n:B1");
+
+    const Raw macros = walls(fixtureText("walls/macros.srv"));
+    ASSERT_EQ(macros.shots.size(), 1u);
+    EXPECT_EQ(shotNames(macros), "SP1>SP2");
+    EXPECT_EQ(macros.shots[0].tape, 10);
+    EXPECT_EQ(macros.shots[0].compass, 45);
+    // A macro never defined stands for nothing.
+    EXPECT_EQ(shotNames(walls("A$(none) B 1 0 0\n")), "A>B");
+
+    const Raw rect = walls(fixtureText("walls/rect.srv"));
+    EXPECT_EQ(rect.fixes, std::vector<Fix>{(Fix{"A1", 100, 200, 50})});
+    ASSERT_EQ(rect.shots.size(), 1u);
+    EXPECT_NEAR(*rect.shots[0].compass, 180, 1e-9);
+    EXPECT_EQ(rect.shots[0].tape, 10);
+
+    const Raw ordered = walls("#units rect=NEU\nA B 3 4 0\n");
+    ASSERT_EQ(ordered.shots.size(), 1u);
+    EXPECT_NEAR(*ordered.shots[0].compass, std::atan2(4.0, 3.0) * 57.29577951308232, 1e-9);
+
+    // Neither an azimuth nor a vertical angle: no direction to lay the vector in.
+    const Raw blind = walls("A B 10 -- --\nA C 10\nA D 10 -- 90\n");
+    EXPECT_EQ(shotNames(blind), "A>D");
+    EXPECT_EQ(blind.skipped, 2);
+}
+
+TEST(VizuSurveyWalls, ProjectFilesNameTheirSurveys) {
+    ostrakel::tests::ScopedLanguage en("en");
+    const auto result = parse("project.wpj", fixtureText("walls/project.wpj"));
+    EXPECT_FALSE(result.profile);
+    EXPECT_EQ(result.format, Format::walls);
+    EXPECT_EQ(result.error, I18n::text(VizuProfileText::errWallsProject, "ENTRY.srv, SUMP1.srv"));
+    // Recognised by its lines too when the name has no known extension.
+    EXPECT_EQ(parse("project", fixtureText("walls/project.wpj")).error, result.error);
+    EXPECT_EQ(parse("empty.WPJ", "").error, I18n::text(VizuProfileText::errWallsProject, "*.srv"));
+}
+
 TEST(VizuSurveyWalls, BudgetRefusesHugePrefixes) {
     ostrakel::tests::ScopedLanguage en("en");
     std::string text = "#prefix " + std::string(5000, 'p') + "\nA B 1 0 0\n";
@@ -158,6 +200,13 @@ TEST(VizuSurveyWalls, BudgetRefusesHugePrefixes) {
         saves += " save";
     }
     EXPECT_EQ(parse("a.srv", saves + "\n").error, I18n::text(VizuProfileText::errFormat));
+    // Macros expand once each, yet many references to a long one could still ask for
+    // gigabytes.
+    std::string expansions = "#units $m=\"" + std::string(100'000, 'x') + "\"\n";
+    for (int i = 0; i < 400; ++i) {
+        expansions += "A B 1 0 0 ; $(m)\n";
+    }
+    EXPECT_EQ(parse("a.srv", expansions).error, I18n::text(VizuProfileText::errFormat));
 }
 
 } // namespace

@@ -319,7 +319,7 @@ TEST(VizuMaxSlate, PrintLinesStyles) {
         L{"Blue Hole", true, false},
         L{"first", false, false},
         L{"", false, true},
-        L{spaced, true, false},
+        L{spaced, true, false, true},
         L{I18n::text(VizuMaxText::emTitle), true, true},
         L{I18n::text(VizuMaxText::emSilt), true, false},
         L{"plain", false, false},

@@ -7,6 +7,7 @@
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/drawing/vizu_drawing_text.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -181,6 +182,87 @@ TEST(VizuVerdict, LevelsGatesAndHeadlines) {
         Vizu::StageInfo{.cylinderIndex = 0, .ruleBar = 100, .actualBar = 90});
     EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(overBreathed)), Level::yellow);
     EXPECT_EQ(VizuVerdict::level(*VizuTrack::of(fx::calculated(fx::ccrLine()))), Level::unknown);
+}
+
+// One turn: the verdict turns at the nearest of the turn record and the red start, and its
+// headline names what sets that limit, never the turn rule for a limit the rule does not set.
+TEST(VizuVerdict, TheTurnIsTheNearestLimitAndTheHeadlineNamesIt) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    const auto result = fx::calculated(fx::ocLine(), false);
+    ASSERT_TRUE(result.turn);
+    const double target = fx::ocLine().vizu->points.back().distanceM;
+    const std::string rule = VizuFormat::ruleName(*fx::ocLine().vizu);
+
+    // The turn rule lets the diver reach the target; the gas itself runs out before.
+    auto reached = result;
+    reached.turn->beforeTarget = false;
+    reached.turn->usedL = reached.turn->allowedL;
+    const auto allGas = VizuTrack::of(reached);
+    ASSERT_TRUE(allGas);
+    ASSERT_EQ(allGas->redSource(), VizuTrack::RedSource::allGas);
+    const auto red = allGas->redFromM();
+    ASSERT_TRUE(red);
+    ASSERT_LT(*red, target - 1);
+    const auto v = VizuVerdict::of(*allGas, reached);
+    EXPECT_NEAR(v.turnM, *red, 1e-9) << "not the target the rule would allow";
+    EXPECT_NEAR(VizuVerdict::turnLimitM(*allGas, reached), *red, 1e-9);
+    EXPECT_NE(v.headline.find(VizuFormat::metres(*red)), std::string::npos) << v.headline;
+    EXPECT_EQ(v.headline.find(rule), std::string::npos) << v.headline;
+
+    // A turn record nearer than the red start is the turn.
+    auto nearer = result;
+    const auto track = VizuTrack::of(result);
+    ASSERT_TRUE(track->redFromM());
+    nearer.turn->maxPenetrationM = *track->redFromM() - 20;
+    const auto nearTrack = VizuTrack::of(nearer);
+    EXPECT_NEAR(VizuVerdict::of(*nearTrack, nearer).turnM, *track->redFromM() - 20, 1e-9);
+
+    // A team, scooter or current limit before every gas limit is the turn, and the headline
+    // names it; one farther in than the gas limits changes nothing.
+    struct Case {
+        const char* name;
+        void (*set)(VizuMax::Result&, double);
+        TextId label;
+    };
+    const Case cases[] = {
+        {"the team's limiting diver",
+         [](VizuMax::Result& m, double at) {
+             m.team = VizuMax::TeamInfo{.turnM = at, .reachesTarget = false};
+         },
+         VizuMaxText::mapTeamTurn},
+        {"a scooter failure",
+         [](VizuMax::Result& m, double at) {
+             m.dpv = VizuMax::DpvInfo{.limitM = at, .limitReaches = false};
+         },
+         VizuMaxText::mapDpvLimit},
+        {"the battery",
+         [](VizuMax::Result& m, double at) { m.dpv = VizuMax::DpvInfo{.batteryTurnM = at}; },
+         VizuMaxText::mapBattery},
+        {"the current", [](VizuMax::Result& m, double at) { m.currentTurnM = at; },
+         VizuMaxText::mapCurrentTurn},
+    };
+    const double gasTurn = VizuVerdict::turnLimitM(*track, result);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto limited = result;
+        limited.max = VizuMax::Result{};
+        c.set(*limited.max, gasTurn - 40);
+        const auto limitedTrack = VizuTrack::of(limited);
+        ASSERT_TRUE(limitedTrack);
+        const auto lv = VizuVerdict::of(*limitedTrack, limited);
+        EXPECT_NEAR(lv.turnM, gasTurn - 40, 1e-9);
+        EXPECT_NE(lv.headline.find(VizuFormat::metres(gasTurn - 40)), std::string::npos)
+            << lv.headline;
+        EXPECT_NE(lv.headline.find(I18n::text(c.label)), std::string::npos) << lv.headline;
+
+        auto farther = result;
+        farther.max = VizuMax::Result{};
+        c.set(*farther.max, gasTurn + 40);
+        const auto fartherTrack = VizuTrack::of(farther);
+        EXPECT_NEAR(VizuVerdict::turnLimitM(*fartherTrack, farther), gasTurn, 1e-9);
+        EXPECT_FALSE(VizuVerdict::extendedTurnLabel(*fartherTrack, farther));
+    }
 }
 
 TEST(VizuWhatIf, ShortfallsAreSigned) {

@@ -2,7 +2,12 @@
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 
 #include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
@@ -15,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -304,3 +310,127 @@ TEST(VizuWhatIf, Texts) {
 }
 
 } // namespace
+
+namespace {
+
+/// The line dive a cave diver checks by hand: 1,000 m at 20 m on 24 L at 232 bar, thirds.
+PlanInput longLine(bool kit) {
+    VizuPlan cave = fx::lineOf({{0, 5}, {300, 20}, {600, 20}, {1000, 20}});
+    PlanInput input = fx::inputOf({fx::cylinderOf(0, GasRole::bottom, Gas::air, 24, 232)}, cave);
+    input.settings.model = DecoModel::buhlmannGF(50, 80);
+    if (kit) {
+        input.cylinders.push_back(fx::cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, 200));
+        VizuPlan& plan = input.vizu.mutate();
+        plan.stages = {fx::stageOn(1, "P1")};
+        plan.manualJumps =
+            std::vector<VizuJump>{VizuJump{.fromPointId = "P2", .toPointId = "P3", .lengthM = 10}};
+        plan.dpv = VizuDpv{};
+    }
+    return input;
+}
+
+Vizu::VizuResult checkedAsThePlannerDoes(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+} // namespace
+
+// A variant that is strictly harder than the plan (deeper, farther, slower out, breathing
+// more, a lost stage, a buddy out of gas) is checked like the plan and never graded better;
+// it turns no farther; the buddy's row turns where the plan turns.
+TEST(VizuWhatIf, NoHarderVariantLooksBetterThanThePlan) {
+    struct Case {
+        const char* name;
+        PlanInput input;
+    };
+    PlanInput shortLine = longLine(false);
+    shortLine.vizu.mutate().points = fx::lineOf({{0, 5}, {150, 18}, {300, 20}}).points;
+    PlanInput scooterOnly = longLine(false);
+    scooterOnly.vizu.mutate().dpv = VizuDpv{};
+    const Case cases[] = {
+        {"a short line", fx::ocLine()},
+        {"a stage", fx::ocLineWithStage()},
+        {"a comfortable line", fx::comfortableLine()},
+        {"1,000 m at 20 m, thirds", longLine(false)},
+        {"with a stage, a jump and a scooter", longLine(true)},
+        {"a scooter alone", scooterOnly},
+        {"300 m at 20 m", shortLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanInput input = Vizu::withCompiledLevels(c.input);
+        const Vizu::VizuResult base = checkedAsThePlannerDoes(input);
+        ASSERT_FALSE(base.error) << *base.error;
+        const Table t = table(input, &base, std::nullopt, {}, 4);
+        ASSERT_FALSE(t.error) << *t.error;
+        const Row& plan = *t.base();
+        for (const Row& row : t.rows) {
+            SCOPED_TRACE(rawValue(row.kind));
+            // Gradient factors 100/100 are less conservative, and a plan without a stage
+            // inside the cave has nothing to lose.
+            if (row.kind == Kind::base || row.kind == Kind::gf100 ||
+                (row.kind == Kind::lostStage && row.stage < 0)) {
+                continue;
+            }
+            EXPECT_GE(wd::weight(row.level), wd::weight(plan.level))
+                << rawValue(row.level) << " against " << rawValue(plan.level) << ": " << row.reason;
+            if (row.kind == Kind::outOfGas || row.kind == Kind::lostStage) {
+                if (row.turnM) {
+                    EXPECT_EQ(row.turnM, plan.turnM);
+                }
+            } else if (row.kind != Kind::longer && row.turnM && plan.turnM) {
+                EXPECT_LE(*row.turnM, *plan.turnM + 1) << row.label;
+            }
+        }
+    }
+}
+
+// The dive as the planner shows it: the verdict, the what-if baseline, the buddy row,
+// the turn-earlier fix and the sheet speak of one turn, the one the headline names.
+TEST(VizuWhatIf, TheLineDiveHasOneTurnOnEveryScreen) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    for (const bool kit : {false, true}) {
+        SCOPED_TRACE(kit ? "a stage, a jump and a scooter" : "back gas alone");
+        const PlanInput input = Vizu::withCompiledLevels(longLine(kit));
+        const Vizu::VizuResult base = checkedAsThePlannerDoes(input);
+        ASSERT_FALSE(base.error) << *base.error;
+        const auto track = VizuTrack::of(base);
+        ASSERT_TRUE(track);
+        const auto verdict = VizuVerdict::shown(*track, base);
+        ASSERT_EQ(verdict.level, Level::red);
+        const double turn = verdict.turnM;
+        ASSERT_LT(turn, 1000) << "the line is too long for the gas";
+        EXPECT_DOUBLE_EQ(turn, VizuVerdict::turnLimitM(*track, base));
+        EXPECT_NE(verdict.headline.find(VizuFormat::metres(turn)), std::string::npos)
+            << verdict.headline;
+
+        const Table t = table(input, &base, std::nullopt, {}, 4);
+        ASSERT_FALSE(t.error);
+        ASSERT_TRUE(t.base()->turnM);
+        EXPECT_DOUBLE_EQ(*t.base()->turnM, turn);
+        for (const Row& row : t.rows) {
+            if (row.kind == Kind::outOfGas && row.turnM) {
+                EXPECT_DOUBLE_EQ(*row.turnM, turn) << row.label;
+            }
+        }
+
+        const auto fixes = VizuVerdict::fixes(input, 40);
+        const auto earlier = std::find_if(fixes.begin(), fixes.end(), [](const auto& f) {
+            return f.kind == VizuVerdict::FixKind::turnEarlier;
+        });
+        ASSERT_NE(earlier, fixes.end());
+        const PlanInput turned = earlier->apply(input);
+        EXPECT_LE(turned.vizu->points.back().distanceM, turn + 1e-9) << earlier->label;
+
+        const auto sheet = VizuSheet::build(input, base, nullptr, nullptr, false, &t);
+        ASSERT_TRUE(sheet.turnM);
+        EXPECT_DOUBLE_EQ(*sheet.turnM, turn);
+        // The slate that goes underwater names the same turn.
+        const std::string slate = VizuSheet::slate(input, base);
+        EXPECT_NE(slate.find(VizuFormat::metres(turn)), std::string::npos) << slate;
+    }
+}

@@ -1,5 +1,6 @@
 // The board's data cache, point picking with manual jumps, and backdrop import, loading and
 // two-tap calibration.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/board/vizu_shown.hpp"
 
@@ -471,5 +472,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardTest)
+TREVANOR_QT_MAIN(VizuBoardTest)
 #include "vizu_board_test.moc"

@@ -1,5 +1,6 @@
 // The board's map canvas (its fitted view, the stored-view box rule, zoom limits and what a
 // click or drag does in each mode) and the maps panel around it.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/board/vizu_map_canvas.hpp"
 #include "trevanor/cave/board/vizu_map_legend.hpp"
@@ -18,7 +19,10 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -154,6 +158,42 @@ private slots:
                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&canvas, &out);
         QCOMPARE(canvas.current().z, 0.5);
+    }
+
+    void theWheelScrollsAPagePastTheDrawing() {
+        Harness h;
+        QScrollArea page;
+        page.resize(420, 300);
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        auto* canvas = new VizuMapCanvas(h.callbacks());
+        canvas->setFixedSize(400, 300);
+        layout->addWidget(canvas);
+        layout->addSpacing(900);
+        page.setWidget(column);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.verticalScrollBar()->maximum() > 0);
+        canvas->setInputs(simple());
+        const double before = canvas->current().z;
+        const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(QPointF(40, 150), canvas->mapToGlobal(QPointF(40, 150)), {},
+                              {0, -120}, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(canvas, &event);
+            return event.isAccepted();
+        };
+        // Scrolling past: the drawing keeps its zoom and leaves the wheel to the page.
+        QVERIFY(!wheel(Qt::NoModifier));
+        QCOMPARE(canvas->current().z, before);
+        // Ctrl and the wheel still zoom it where it stands.
+        QVERIFY(wheel(Qt::ControlModifier));
+        QVERIFY(canvas->current().z < before);
+        // Once the page cannot scroll, the wheel zooms as on a drawing of its own.
+        page.resize(420, 1400);
+        QTRY_COMPARE(page.verticalScrollBar()->maximum(), 0);
+        const double alone = canvas->current().z;
+        QVERIFY(wheel(Qt::NoModifier));
+        QVERIFY(canvas->current().z < alone);
     }
 
     void pinchZoomsAboutItsAnchorWithinLimits_data() {
@@ -542,5 +582,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuMapCanvasTest)
+TREVANOR_QT_MAIN(VizuMapCanvasTest)
 #include "vizu_map_canvas_test.moc"

@@ -1,5 +1,6 @@
 // The choosing banner: its texts and way back, and when the atlas sheet shows it (a choice under
 // way and the switch on), with snapshots.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/fix/atlas_choosing_banner.hpp"
 
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AtlasChoosingBannerTest)
+TREVANOR_QT_MAIN(AtlasChoosingBannerTest)
 #include "atlas_choosing_banner_test.moc"

@@ -1,5 +1,6 @@
 // The cave wizard's fix cards: when they are drawn, what their controls write through the
 // wizard's edit, the back-gas check's key, and the open-questions panel's opening rule.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/fix/vizu_calc_facts_card.hpp"
 #include "trevanor/cave/fix/vizu_env_card.hpp"
 #include "trevanor/cave/fix/vizu_proposed_card.hpp"
@@ -604,5 +605,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuFixCardsTest)
+TREVANOR_QT_MAIN(VizuFixCardsTest)
 #include "vizu_fix_cards_test.moc"

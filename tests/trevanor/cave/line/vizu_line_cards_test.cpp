@@ -1,4 +1,5 @@
 // The line flow's bailout card, deco card and print button, and the cave plan's print document.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
@@ -21,11 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -286,5 +282,5 @@ void VizuLineCardsTest::printButton() {
     QVERIFY(!button->isEnabled());
 }
 
-QTEST_MAIN(VizuLineCardsTest)
+TREVANOR_QT_MAIN(VizuLineCardsTest)
 #include "vizu_line_cards_test.moc"

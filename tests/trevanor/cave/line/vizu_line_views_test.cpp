@@ -1,4 +1,5 @@
 // The line flow's start screen, step strip and essentials card, driven by object names.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_essentials.hpp"
 #include "trevanor/cave/line/vizu_line_start.hpp"
 #include "trevanor/cave/line/vizu_line_strip.hpp"
@@ -399,6 +400,29 @@ private slots:
         QCOMPARE(host.edits, edits);
     }
 
+    void theTargetDepthIsInViewBesideItsDistance() {
+        Host host;
+        VizuLineEssentials card(host.context());
+        host.card = &card;
+        host.change([](VizuPlan& cave) { cave.points.back().depthKnown = false; });
+        auto* depth = child<QLineEdit>(card, "line.targetDepth");
+        QVERIFY(depth && depth->isVisibleTo(&card));
+        // Unknown shows empty with its hint, never as 0.
+        QVERIFY(depth->text().isEmpty());
+        QVERIFY(!depth->placeholderText().isEmpty());
+        depth->setText("20");
+        depth->setModified(true);
+        emit depth->editingFinished();
+        QCOMPARE(host.input.vizu->points.back().depthM, 20.0);
+        QVERIFY(host.input.vizu->points.back().depthKnown);
+        // A depth the field cannot take changes nothing.
+        const int edits = host.edits;
+        depth->setText("400");
+        depth->setModified(true);
+        emit depth->editingFinished();
+        QCOMPARE(host.edits, edits);
+    }
+
     void outsideDistanceShowsUnlessTheDiverIsTyping() {
         Host host;
         VizuLineEssentials card(host.context());
@@ -588,5 +612,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuLineViewsTest)
+TREVANOR_QT_MAIN(VizuLineViewsTest)
 #include "vizu_line_views_test.moc"

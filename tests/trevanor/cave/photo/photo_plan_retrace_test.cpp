@@ -1,5 +1,6 @@
 // Retracing a photo plan over its saved backdrop: the gray copy, when the retrace is offered,
 // the run and its refusals, the wizard's button and the state's command behind the plan form.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/photo/photo_gray.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PhotoPlanRetraceTest)
+TREVANOR_QT_MAIN(PhotoPlanRetraceTest)
 #include "photo_plan_retrace_test.moc"

@@ -1,5 +1,6 @@
 // The place search box over the loopback stand-ins of the public services, the own place sheet
 // with a hand-fed location, the best-accuracy fix, and saving an own place in the state.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/cave/place/place_location_fix.hpp"
@@ -510,5 +511,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlaceSearchBoxTest)
+TREVANOR_QT_MAIN(PlaceSearchBoxTest)
 #include "place_search_box_test.moc"

@@ -1,5 +1,6 @@
 // The picker's near way over a position source and the public map services (loopback
 // stand-ins of Overpass and Wikidata).
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/place/vizu_picker.hpp"
 #include "trevanor/cave/place/vizu_position_locator.hpp"
 #include "trevanor/cave/place/vizu_public_fetch.hpp"
@@ -125,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuNearPublicTest)
+TREVANOR_QT_MAIN(VizuNearPublicTest)
 #include "vizu_near_public_test.moc"

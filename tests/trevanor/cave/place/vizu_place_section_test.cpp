@@ -1,5 +1,6 @@
 // The cave place of a plan: the chosen site or atlas cave, the picker with its ways, the rows
 // by country and region, the atlas section, the gap notices and the introduction sheet.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
@@ -777,7 +778,21 @@ private slots:
         click(again, "vizuPlace.intro");
         QVERIFY(find<VizuIntroSheet>(again, "vizuIntro"));
     }
+
+    void theClassicFormAndTheWizardOpenOneIntroBetweenThem() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        session->setTech(cavePlan());
+        // Both screens hold a place section; the diver sees the intro once, not twice.
+        VizuPlaceSection form(*session.store);
+        VizuPlaceSection wizard(*session.store);
+        QVERIFY(session->vizuIntroVisible());
+        const int sheets = form.findChildren<VizuIntroSheet*>("vizuIntro").size() +
+                           wizard.findChildren<VizuIntroSheet*>("vizuIntro").size();
+        QCOMPARE(sheets, 1);
+    }
 };
 
-QTEST_MAIN(VizuPlaceSectionTest)
+TREVANOR_QT_MAIN(VizuPlaceSectionTest)
 #include "vizu_place_section_test.moc"

@@ -1,5 +1,6 @@
 // The dive playback: its word table, the driver's clock and stop rules, the transport strip,
 // the alerts and the cylinder gauges on worked cave plans.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
@@ -29,11 +30,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace fx = ostrakel::testing;
@@ -103,14 +99,15 @@ private slots:
              in("ru", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "стр. 2 из 5"},
             {"page of, English", "en",
              in("en", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "page 2 of 5"},
-            {"page of, German reads English", "de",
-             in("de", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "page 2 of 5"},
-            {"page of, Spanish reads English", "es",
-             in("es", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "page 2 of 5"},
-            {"page of, Chinese reads English", "zh",
-             in("zh", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "page 2 of 5"},
-            {"page of, traditional Chinese reads English", "zh-Hant",
-             in("zh-Hant", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "page 2 of 5"},
+            {"page of, German", "de",
+             in("de", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "Seite 2 von 5"},
+            {"page of, Spanish", "es",
+             in("es", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "pág. 2 de 5"},
+            {"page of, Chinese", "zh",
+             in("zh", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }), "第 2 页，共 5 页"},
+            {"page of, traditional Chinese", "zh-Hant",
+             in("zh-Hant", [] { return VizuPlaybackText::text("PAGE_OF", 2, 5); }),
+             "第 2 頁，共 5 頁"},
             {"unknown key comes back filled", "en",
              in("en", [] { return VizuPlaybackText::text("NO_SUCH {0}", "x"); }), "NO_SUCH x"},
             {"no arguments leave the placeholder", "en",
@@ -624,5 +621,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPlaybackTest)
+TREVANOR_QT_MAIN(VizuPlaybackTest)
 #include "vizu_playback_test.moc"

@@ -1,6 +1,8 @@
 // The slate pages of a cave plan: file names, format and emergency edits, the PDF and PNG
 // exports read back, a refused write, the fail mark and printing without pages.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/output/pdf_export.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -14,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
@@ -25,11 +29,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace fx = ostrakel::testing;
@@ -94,6 +93,30 @@ class VizuSlatePagesViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theTextSlateWrapsInsideTheMarginsOfItsPdf() {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(10);
+        const QFontMetricsF metrics(font);
+        const double width = metrics.horizontalAdvance(QString(40, QLatin1Char('x')));
+        const QString line = QStringLiteral(
+            "Problem at the target: out of gas, the donor reaches the exit with 98 bar, above "
+            "the floor of 20 bar.");
+        const QStringList pieces = PDFExport::wrapped(line, metrics, width);
+        QVERIFY(pieces.size() > 1);
+        QString joined;
+        for (const QString& piece : pieces) {
+            // Nothing is drawn past the margin, and nothing is lost.
+            QVERIFY2(metrics.horizontalAdvance(piece) <= width + 1e-6, qPrintable(piece));
+            joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + piece.trimmed();
+        }
+        QCOMPARE(joined, line);
+        QVERIFY(pieces[1].startsWith(QStringLiteral("  ")));
+        // A word longer than the line is cut, not dropped.
+        const QString word(120, QLatin1Char('w'));
+        QCOMPARE(PDFExport::wrapped(word, metrics, width).join(QString()).remove(' '), word);
+        QCOMPARE(PDFExport::wrapped(QString(), metrics, width), QStringList{QString()});
+    }
+
     void fileBaseNames() {
         struct Case {
             const char* name;
@@ -266,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuSlatePagesViewTest)
+TREVANOR_QT_MAIN(VizuSlatePagesViewTest)
 #include "vizu_slate_pages_view_test.moc"

@@ -1,4 +1,5 @@
 // The point list panel: its cards, and the edits and picks they hand to the host.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPointListPanelTest)
+TREVANOR_QT_MAIN(VizuPointListPanelTest)
 #include "vizu_point_list_panel_test.moc"

@@ -1,4 +1,5 @@
 // The reserve card: shown for open-circuit cave plans, its field writing whole percents.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_reserve_card.hpp"
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuReserveCardTest)
+TREVANOR_QT_MAIN(VizuReserveCardTest)
 #include "vizu_reserve_card_test.moc"

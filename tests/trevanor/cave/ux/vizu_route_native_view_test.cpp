@@ -1,5 +1,6 @@
 // The route planner over a surveyed network: taps, typed depths, stale results never shown,
 // answers to questions, the open-plan gate, the drawing's fit, and the route panel host.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_route_native_view.hpp"
 
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
@@ -16,11 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace RP = ostrakel::VizuRoutePlans;
@@ -316,5 +312,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuRouteNativeViewTest)
+TREVANOR_QT_MAIN(VizuRouteNativeViewTest)
 #include "vizu_route_native_view_test.moc"

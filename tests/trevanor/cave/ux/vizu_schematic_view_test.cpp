@@ -1,5 +1,6 @@
 // Cave schematics: the store's loading and lookups, the label placement, what a narrow and a
 // wide canvas label, and the schematic row of the atlas route result.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cave/ux/vizu_schematic_store.hpp"
@@ -16,11 +17,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace Store = trevanor::VizuSchematicStore;
@@ -291,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuSchematicViewTest)
+TREVANOR_QT_MAIN(VizuSchematicViewTest)
 #include "vizu_schematic_view_test.moc"

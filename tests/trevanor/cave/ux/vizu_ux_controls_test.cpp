@@ -1,6 +1,7 @@
 // The cave screens' shared controls: their keyed texts, the number field and count stepper, the
 // route kind chooser and same-as chips, the start buttons, the inventory and checklist cards,
 // the depth views and the add-stage sheet, each driven by its object names.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_add_stage_sheet.hpp"
 #include "trevanor/cave/ux/vizu_checklist_card.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
@@ -122,7 +123,7 @@ class VizuUxControlsTest : public QObject {
 private slots:
     void textTableHasEveryKeyInSixLanguages() {
         const auto& table = VizuUxText::table();
-        QCOMPARE(table.keys.size(), std::size_t{122});
+        QCOMPARE(table.keys.size(), std::size_t{166});
         const std::set<std::string> keys(table.keys.begin(), table.keys.end());
         QCOMPARE(keys.size(), table.keys.size());
         for (const char* language : languages) {
@@ -896,5 +897,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuUxControlsTest)
+TREVANOR_QT_MAIN(VizuUxControlsTest)
 #include "vizu_ux_controls_test.moc"

@@ -1,5 +1,6 @@
 // The cave screens' texts and gear edits: drafts and their errors, the slider, legend and red
 // reason, back gas, stages, reserve, kit drops, stage removal and point titles.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
 #include "trevanor/cave/vizu_ux_drafts.hpp"
@@ -9,6 +10,7 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -260,6 +262,36 @@ private slots:
         ostrakel::VizuVerdict::Verdict red;
         red.level = Level::red;
         QVERIFY(!VizuUxFix::dangerReason(red, resultWith(input, {})));
+
+        // Rock bottom sets the turn: the reason is its warning, not the turn rule's farther turn.
+        auto bound = resultWith(input, {});
+        ostrakel::Vizu::TurnInfo turn;
+        turn.limit = ostrakel::Vizu::TurnLimit::rockBottom;
+        turn.ruleM = 431;
+        turn.maxPenetrationM = 365;
+        bound.turn = turn;
+        const auto& cave = *input.vizu;
+        const std::string rule =
+            ostrakel::I18n::text(ostrakel::VizuText::r1, ostrakel::VizuFormat::ruleName(cave),
+                                 ostrakel::VizuFormat::metres(431),
+                                 ostrakel::VizuFormat::metres(cave.points.back().distanceM));
+        const std::string rockBottom =
+            "Rock bottom limits the penetration to " + ostrakel::VizuFormat::metres(365);
+        bound.warnings = {{ostrakel::WarningSeverity::danger, rule},
+                          {ostrakel::WarningSeverity::danger, "Problem at the target"},
+                          {ostrakel::WarningSeverity::danger, rockBottom}};
+        red.headline = "Going farther than 365 m";
+        QCOMPARE(VizuUxFix::dangerReason(red, bound),
+                 std::optional(VizuUxText::text("V_REASON", rockBottom)));
+
+        // A scooter limit nearer than rock bottom turns the dive: its warning is the reason.
+        const std::string scooter =
+            "A scooter failure is survivable only up to " + ostrakel::VizuFormat::metres(250);
+        bound.warnings.push_back({ostrakel::WarningSeverity::danger, scooter});
+        red.turnM = 250;
+        red.headline = "Turn no farther than 250 m (scooter limit)";
+        QCOMPARE(VizuUxFix::dangerReason(red, bound),
+                 std::optional(VizuUxText::text("V_REASON", scooter)));
     }
 
     void reserveShortfallCodesReadAsGasMissing() {
@@ -315,8 +347,9 @@ private slots:
         {
             const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
             const auto sizeImperial = ostrakel::VizuFormat::cylinder(single.cylinders[0]);
-            QCOMPARE(VizuUxGearText::backGas(single),
-                     Gas::air.name() + " " + sizeImperial + " · " + pressure(232));
+            // The imperial size names the fill it is counted at: it is not said twice.
+            QVERIFY(sizeImperial.ends_with("@ " + pressure(232)));
+            QCOMPARE(VizuUxGearText::backGas(single), Gas::air.name() + " " + sizeImperial);
         }
         // A stage is not back gas, and a disabled cylinder is left out.
         auto staged = fx::ocLineWithStage();
@@ -456,5 +489,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuUxTextsTest)
+TREVANOR_QT_MAIN(VizuUxTextsTest)
 #include "vizu_ux_texts_test.moc"

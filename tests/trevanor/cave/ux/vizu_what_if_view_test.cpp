@@ -1,5 +1,6 @@
 // The what-if view: the working row while computing, one card per row, a superseded plan never
 // shows its table, and the hint without a cave plan.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_what_if_view.hpp"
 
 #include "trevanor/controls/severity_line.hpp"
@@ -14,11 +15,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 namespace fx = ostrakel::testing;
@@ -144,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWhatIfViewTest)
+TREVANOR_QT_MAIN(VizuWhatIfViewTest)
 #include "vizu_what_if_view_test.moc"

@@ -1,5 +1,6 @@
 // The board settings sheet: its rows, the photo import, calibration start, rotation, removal
 // and closing.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -113,6 +114,16 @@ class VizuBoardSettingsSheetTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void pickerOpensOnEveryImageTypeItReads() {
+        const QStringList filters = VizuBoardSettingsSheet::imageFilters();
+        QVERIFY(filters.size() > 1);
+        // The filter the dialog starts with shows PNG and JPEG photos, not BMP alone.
+        QVERIFY(filters.first().contains(QStringLiteral("*.png")));
+        QVERIFY(filters.first().contains(QStringLiteral("*.jpg")));
+        QVERIFY(filters.first().contains(QStringLiteral("*.bmp")));
+        QVERIFY(!filters.first().contains(QStringLiteral("IMAGES_ALL")));
+    }
+
     void rowsFollowTheDrawingsAndTheBackdrops() {
         Rig rig(true, false);
         rig.open();
@@ -379,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuBoardSettingsSheetTest)
+TREVANOR_QT_MAIN(VizuBoardSettingsSheetTest)
 #include "vizu_board_settings_sheet_test.moc"

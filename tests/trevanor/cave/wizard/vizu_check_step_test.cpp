@@ -1,4 +1,5 @@
 // The wizard's check step: content choice, layout, panel rows, fix offers and printing.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
@@ -33,11 +34,6 @@
 
 #include <map>
 #include <memory>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -564,10 +560,11 @@ private slots:
         Rig rig;
         rig.show(sampleOf(Level::green));
         rig.show(sampleOf(Level::green));
-        QVERIFY(rig.said.empty());
+        QVERIFY(!rig.page->property("announced").isValid());
         rig.show(sampleOf(Level::red));
-        QCOMPARE(rig.said.size(), std::size_t{1});
-        QVERIFY(QString::fromStdString(rig.said[0]).contains(". "));
+        QVERIFY(rig.page->property("announced").toString().contains(". "));
+        // Announced to assistive technologies, never as a message that stops the work.
+        QVERIFY(rig.said.empty());
     }
 
     void photoPlanBanner() {
@@ -714,5 +711,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuCheckStepTest)
+TREVANOR_QT_MAIN(VizuCheckStepTest)
 #include "vizu_check_step_test.moc"

@@ -1,5 +1,6 @@
 // The entry drop field: reading typed depths, applying and clearing through the wizard's edit,
 // refusing bad input, and keeping typed text until the stored depth changes.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_entry_drop_field.hpp"
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuEntryDropFieldTest)
+TREVANOR_QT_MAIN(VizuEntryDropFieldTest)
 #include "vizu_entry_drop_field_test.moc"

@@ -1,5 +1,6 @@
 // The cave step's entry section: when it shows, opening targets through the context, the
 // missing station depths and the plans it refuses.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_entry_section.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
@@ -210,6 +211,24 @@ private slots:
         QCOMPARE(host.paths, 1);
     }
 
+    void openLaysTheRouteToTheShownTarget() {
+        Host host(branchedCave());
+        QVERIFY(host.chip("T4")->isChecked());
+        QCOMPARE(host.edits, 0);
+        // No chip tapped: "Open" builds the route to the target it names, not an empty line.
+        QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(host.edits, 1);
+        QVERIFY(host.target().has_value());
+        QVERIFY2(host.ctx.input.vizu->points.size() > 2, "a route, not the empty line");
+        QVERIFY(host.chip("T4")->isChecked());
+        QCOMPARE(host.paths, 1);
+        // Opened once, a second press only moves on.
+        QTest::mouseClick(host.find<QPushButton>("vizu.entry.open"), Qt::LeftButton);
+        QCOMPARE(host.edits, 1);
+        QCOMPARE(host.paths, 2);
+    }
+
     void missingDepthsAreAskedAndTheLastOneOpens() {
         Host host(sideLineUnknown());
         const PlanInput before = host.ctx.input;
@@ -301,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuEntrySectionTest)
+TREVANOR_QT_MAIN(VizuEntrySectionTest)
 #include "vizu_entry_section_test.moc"

@@ -1,5 +1,6 @@
 // The gear step: kits and their question, stage rows and their edits by cylinder id, placing a
 // stage on the board, the add-stage sheet, the cards each plan shows, and kept typing.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_gear_step.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
@@ -341,8 +342,10 @@ private slots:
         host.click("vizu.stage." + QString::number(four));
         QVERIFY(host.page->placing() == std::optional<Uuid>(fixedId(4)));
         QVERIFY(host.find<QPushButton>("vizu.stage." + QString::number(four))->isChecked());
-        QCOMPARE(host.find<QLabel>("vizu.gear.hint")->text(),
-                 q(ostrakel::PlatformWording::text("MAC_GEAR_PICK", Gas::air.name())));
+        QVERIFY(
+            host.find<QLabel>("vizu.gear.hint")
+                ->text()
+                .startsWith(q(ostrakel::PlatformWording::text("MAC_GEAR_PICK", Gas::air.name()))));
         host.click("vizu.stage.remove." + QString::number(four));
         QCOMPARE(host.indexOf(4), -1);
         QVERIFY(!host.page->placing());
@@ -378,8 +381,11 @@ private slots:
         QCOMPARE(host.plan().cylinders.size(), before + 1);
         const Cylinder added = host.plan().cylinders.back();
         QVERIFY(host.page->placing() == std::optional<Uuid>(added.id));
-        QCOMPARE(host.find<QLabel>("vizu.gear.hint")->text(),
-                 q(ostrakel::PlatformWording::text("MAC_GEAR_PICK", added.gas.name())));
+        const QString hint = host.find<QLabel>("vizu.gear.hint")->text();
+        QVERIFY(
+            hint.startsWith(q(ostrakel::PlatformWording::text("MAC_GEAR_PICK", added.gas.name()))));
+        // The drop goes on a point of the line, and the page says so before the click.
+        QVERIFY(hint.endsWith(q(VizuUxText::text("GEAR_DROP_POINTS_ONLY"))));
 
         host.page->pick(3);
         const auto stage = ostrakel::VizuEdit::stageOf(*host.plan().vizu, added.id.lowercaseText());
@@ -408,6 +414,12 @@ private slots:
         QVERIFY(host.plan() == before);
         QCOMPARE(host.page->placing().has_value(), placing);
         QVERIFY(host.ui.fields().selected == std::optional<int>(index));
+        if (placing) {
+            // A click beside the points says where a stage can go.
+            QVERIFY(host.find<QLabel>("vizu.gear.hint")
+                        ->text()
+                        .endsWith(q(VizuUxText::text("GEAR_DROP_MISSED"))));
+        }
     }
 
     void lateEditsOfGoneCylindersOrPointsChangeNothing() {
@@ -541,5 +553,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuGearStepTest)
+TREVANOR_QT_MAIN(VizuGearStepTest)
 #include "vizu_gear_step_test.moc"

@@ -1,5 +1,6 @@
 // The path board's jump section: the jump-time line and its editor, and the buttons that
 // remove manual jumps.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/wizard/vizu_manual_jumps.hpp"
 
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuManualJumpsTest)
+TREVANOR_QT_MAIN(VizuManualJumpsTest)
 #include "vizu_manual_jumps_test.moc"

@@ -1,4 +1,5 @@
 // The path board: its tools, hint, no-plan row, corner buttons, lower panel and coach card.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/cave/wizard/vizu_point_menu.hpp"
@@ -219,6 +220,12 @@ private slots:
         QVERIFY(visible(*body, "vizu.pointList"));
         QVERIFY(!visible(*body, "vizu.board"));
         QVERIFY(!visible(*body, "vizu.hint"));
+        // The list scrolls with the wizard's page, not in a scroll area of its own.
+        for (auto* area : body->findChildren<QScrollArea*>()) {
+            QVERIFY2(!area->isVisibleTo(body.get()) ||
+                         area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
+                     qPrintable(area->objectName()));
+        }
         QCOMPARE(find(*body, "vizu.listToggle")->accessibleName(),
                  QString::fromStdString(VizuUxText::text("PT_SHOW_MAP")));
 
@@ -337,23 +344,27 @@ private slots:
         QVERIFY(!text(*body, "vizu.hint").contains("42"));
     }
 
-    void lowerPanelFitsItsContentUpToTheCap() {
+    void lowerPanelShowsItsWholeContentWithoutAScrollOfItsOwn() {
         Host host;
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         auto body = host.body();
         auto* lower = find<QScrollArea>(*body, "vizu.lower");
         QVERIFY(lower != nullptr);
+        const auto whole = [lower] {
+            return lower->height() >= lower->widget()->minimumSizeHint().height() &&
+                   lower->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+        };
         const int closed = lower->height();
-        QVERIFY(closed <= VizuPathBody::lowerMax);
+        QVERIFY(whole());
         host.ui.change([](VizuBoardUI::Fields& f) { f.selected = 1; });
         Host::settle();
         const int open = lower->height();
         QVERIFY(open > closed);
-        QVERIFY(open <= VizuPathBody::lowerMax);
-        // A narrow board wraps the menu's buttons: the panel stops at the cap and scrolls.
+        QVERIFY(whole());
+        // A narrow board wraps the menu's buttons: the panel grows and the page scrolls.
         body->resize(240, 900);
         Host::settle();
-        QVERIFY(lower->height() <= VizuPathBody::lowerMax);
+        QVERIFY(whole());
         host.ui.change([](VizuBoardUI::Fields& f) { f.selected.reset(); });
         body->resize(700, 900);
         Host::settle();
@@ -454,5 +465,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPathBodyTest)
+TREVANOR_QT_MAIN(VizuPathBodyTest)
 #include "vizu_path_body_test.moc"

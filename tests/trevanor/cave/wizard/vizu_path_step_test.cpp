@@ -1,5 +1,6 @@
 // The wizard's path step: which page it shows, the recalculation bar, the atlas row and card,
 // the repair view after a failed calculation, and what survives a redraw.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 #include "trevanor/cave/vizu_ux_drafts.hpp"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QtTest>
 
@@ -421,6 +423,12 @@ private slots:
                      QString::fromStdString(VizuUxDrafts::pathError(host.input, "Route broke")));
             QVERIFY2(visible(step, "vizu.path.repair.list") == c.list, c.name);
             QVERIFY2(visible(step, "vizu.path.repair.depth") == c.depth, c.name);
+            // The wizard's page is the one scroll area: nothing inside the step scrolls apart.
+            for (auto* area : step.findChildren<QScrollArea*>()) {
+                QVERIFY2(!area->isVisibleTo(&step) ||
+                             area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
+                         qPrintable(QString::fromLatin1(c.name) + ": " + area->objectName()));
+            }
         }
     }
 
@@ -579,5 +587,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPathStepTest)
+TREVANOR_QT_MAIN(VizuPathStepTest)
 #include "vizu_path_step_test.moc"

@@ -1,5 +1,6 @@
 // The point menu of the path board: which actions each point offers, and what they change in
 // the plan and in the board state.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board.hpp"
 #include "trevanor/cave/wizard/vizu_point_menu.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -393,5 +394,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuPointMenuTest)
+TREVANOR_QT_MAIN(VizuPointMenuTest)
 #include "vizu_point_menu_test.moc"

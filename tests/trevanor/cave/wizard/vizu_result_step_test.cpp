@@ -1,5 +1,6 @@
 // The wizard's result step: which rows a state shows, the actions, kept view state, the place
 // block and the log-from-plan button.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_result_step.hpp"
 
 #include "trevanor/cave/fix/vizu_log_from_plan_button.hpp"
@@ -22,11 +23,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// Fontconfig keeps its font caches for the life of the process and never frees them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -339,5 +335,5 @@ void VizuResultStepTest::snapshots() {
     }
 }
 
-QTEST_MAIN(VizuResultStepTest)
+TREVANOR_QT_MAIN(VizuResultStepTest)
 #include "vizu_result_step_test.moc"

@@ -1,4 +1,5 @@
 // The time slider over the dive and the gas details at the board time.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_gas_details.hpp"
 #include "trevanor/cave/wizard/vizu_time_slider.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -297,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuTimeSliderTest)
+TREVANOR_QT_MAIN(VizuTimeSliderTest)
 #include "vizu_time_slider_test.moc"

@@ -1,5 +1,6 @@
 // The cave wizard's shell and host: the cave page's sections, steps and their memory, the
 // error line, the shown calculation, the sheets and the window picture.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 #include "trevanor/cave/wizard/vizu_cave_step.hpp"
@@ -86,6 +87,25 @@ class VizuWizardViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theSlateButtonOfTheDetailsOpensTheSlate() {
+        Folders folders;
+        Session session(folders);
+        caveIn(session);
+        VizuWizardHost host(*session.store, Step::check, {});
+        host.resize(900, 700);
+        host.show();
+        host.redrawNow();
+        host.view()->setDetailsOpen(true);
+        auto* details = host.view()->detailsSheet();
+        QVERIFY(details);
+        auto* slate = details->findChild<QPushButton*>("vizuResults.slate");
+        QVERIFY(slate);
+        slate->click();
+        // A button that does nothing is a defect: this one opens the slate in the details' place.
+        QVERIFY(host.view()->slateOpen());
+        QVERIFY(!host.view()->detailsOpen());
+    }
+
     void theCaveStepShowsItsCaveSectionsOnlyForACavePlan() {
         Folders folders;
         Session session(folders);
@@ -545,5 +565,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWizardViewTest)
+TREVANOR_QT_MAIN(VizuWizardViewTest)
 #include "vizu_wizard_view_test.moc"

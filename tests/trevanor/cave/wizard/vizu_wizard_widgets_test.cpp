@@ -1,5 +1,6 @@
 // The cave wizard's step bar, beta badge, verdict card and no-line banner, driven by object
 // names.
+#include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/cave/wizard/vizu_line_anchor.hpp"
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VizuWizardWidgetsTest)
+TREVANOR_QT_MAIN(VizuWizardWidgetsTest)
 #include "vizu_wizard_widgets_test.moc"

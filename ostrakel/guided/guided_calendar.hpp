@@ -13,12 +13,12 @@ namespace ostrakel {
 
 /// One calendar; not shared between threads (make one per call or per thread). An unknown zone
 /// identifier is taken as UTC.
-class ZoneCalendar {
+class GuidedCalendar {
 public:
-    explicit ZoneCalendar(std::string_view zoneId);
-    ~ZoneCalendar();
-    ZoneCalendar(const ZoneCalendar& other);
-    ZoneCalendar& operator=(const ZoneCalendar& other);
+    explicit GuidedCalendar(std::string_view zoneId);
+    ~GuidedCalendar();
+    GuidedCalendar(const GuidedCalendar& other);
+    GuidedCalendar& operator=(const GuidedCalendar& other);
 
     const std::string& zone() const { return zone_; }
 

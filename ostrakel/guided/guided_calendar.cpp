@@ -1,5 +1,5 @@
 // The Gregorian calendar in one named time zone.
-#include "ostrakel/guided/zone_calendar.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
 
 #include <fmt/format.h>
 #include <unicode/gregocal.h>
@@ -9,7 +9,7 @@
 
 namespace ostrakel {
 
-struct ZoneCalendar::Impl {
+struct GuidedCalendar::Impl {
     std::unique_ptr<icu::Calendar> calendar;
 };
 
@@ -47,14 +47,14 @@ Date fromUDate(UDate ms) {
 
 } // namespace
 
-ZoneCalendar::ZoneCalendar(std::string_view zoneId)
+GuidedCalendar::GuidedCalendar(std::string_view zoneId)
     : zone_(zoneId), impl_(std::make_unique<Impl>(Impl{makeCalendar(zoneId)})) {}
 
-ZoneCalendar::~ZoneCalendar() = default;
+GuidedCalendar::~GuidedCalendar() = default;
 
-ZoneCalendar::ZoneCalendar(const ZoneCalendar& other) : ZoneCalendar(other.zone_) {}
+GuidedCalendar::GuidedCalendar(const GuidedCalendar& other) : GuidedCalendar(other.zone_) {}
 
-ZoneCalendar& ZoneCalendar::operator=(const ZoneCalendar& other) {
+GuidedCalendar& GuidedCalendar::operator=(const GuidedCalendar& other) {
     if (this != &other) {
         zone_ = other.zone_;
         impl_ = std::make_unique<Impl>(Impl{makeCalendar(zone_)});
@@ -62,7 +62,7 @@ ZoneCalendar& ZoneCalendar::operator=(const ZoneCalendar& other) {
     return *this;
 }
 
-Date ZoneCalendar::startOfDay(Date instant) const {
+Date GuidedCalendar::startOfDay(Date instant) const {
     const auto ms = udate(instant);
     if (!impl_->calendar || !ms) {
         return instant;
@@ -90,7 +90,7 @@ Date ZoneCalendar::startOfDay(Date instant) const {
     return fromUDate(start);
 }
 
-std::optional<Date> ZoneCalendar::addingDays(Date instant, int days) const {
+std::optional<Date> GuidedCalendar::addingDays(Date instant, int days) const {
     const auto ms = udate(instant);
     if (!impl_->calendar || !ms) {
         return std::nullopt;
@@ -102,7 +102,7 @@ std::optional<Date> ZoneCalendar::addingDays(Date instant, int days) const {
     return U_FAILURE(status) ? std::nullopt : std::optional<Date>(fromUDate(result));
 }
 
-std::optional<Date> ZoneCalendar::addingHours(Date instant, int hours) const {
+std::optional<Date> GuidedCalendar::addingHours(Date instant, int hours) const {
     const auto ms = udate(instant);
     if (!impl_->calendar || !ms) {
         return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<Date> ZoneCalendar::addingHours(Date instant, int hours) const {
     return U_FAILURE(status) ? std::nullopt : std::optional<Date>(fromUDate(result));
 }
 
-std::optional<Date> ZoneCalendar::day(std::string_view text) const {
+std::optional<Date> GuidedCalendar::day(std::string_view text) const {
     if (!impl_->calendar || text.size() != 10 || text[4] != '-' || text[7] != '-') {
         return std::nullopt;
     }
@@ -140,7 +140,7 @@ std::optional<Date> ZoneCalendar::day(std::string_view text) const {
     return startOfDay(fromUDate(ms));
 }
 
-std::string ZoneCalendar::minuteText(Date instant) const {
+std::string GuidedCalendar::minuteText(Date instant) const {
     const auto ms = udate(instant);
     if (!impl_->calendar || !ms) {
         return {};

@@ -1,0 +1,14 @@
+// The cave engine with every seam attached.
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+
+#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/team/vizu_max.hpp"
+#include "ostrakel/cave/timeline/vizu_through.hpp"
+
+namespace ostrakel::VizuFullEngine {
+
+Vizu::EngineHooks hooks() {
+    return VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
+}
+
+} // namespace ostrakel::VizuFullEngine
