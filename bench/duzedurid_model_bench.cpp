@@ -64,8 +64,12 @@ struct Bed {
     }
 };
 
+// The argument is the span in milliseconds over which writes are gathered. With 0 every edit
+// writes the file; with 200, as the application runs it, the write waits for its span (this
+// executor never fires it), so an edit costs the compare and the encode that refuses numbers
+// which cannot be written.
 void answerEdit(benchmark::State& state) {
-    Bed bed(0);
+    Bed bed(0, std::chrono::milliseconds(state.range(0)));
     double depth = 20;
     for (auto _ : state) {
         depth = depth > 40 ? 20 : depth + 0.5;
@@ -75,22 +79,7 @@ void answerEdit(benchmark::State& state) {
         });
     }
 }
-BENCHMARK(answerEdit)->Unit(benchmark::kMicrosecond);
-
-// As the application runs it: the write waits for its span (this executor never fires it), so
-// an edit costs the compare and the encode that refuses numbers which cannot be written.
-void answerEditGathered(benchmark::State& state) {
-    Bed bed(0, std::chrono::milliseconds(200));
-    double depth = 20;
-    for (auto _ : state) {
-        depth = depth > 40 ? 20 : depth + 0.5;
-        bed.model->edit(ProvMode::ocTech, ProvNode::dt, [depth](TreeAnswers a) {
-            a.depth = depth;
-            return a;
-        });
-    }
-}
-BENCHMARK(answerEditGathered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(answerEdit)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void lastPlanOf500(benchmark::State& state) {
     Bed bed(500);
@@ -108,17 +97,24 @@ void plansOfModeOf500(benchmark::State& state) {
 }
 BENCHMARK(plansOfModeOf500)->Unit(benchmark::kMicrosecond);
 
-void cachedRunAndGear(benchmark::State& state) {
+void cachedRun(benchmark::State& state) {
     Bed bed(500);
     bed.model->runAsync(ProvMode::ocTech, [](std::optional<DuzeduridRun>) {});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bed.model->cachedRun(ProvMode::ocTech));
+    }
+}
+BENCHMARK(cachedRun)->Unit(benchmark::kMicrosecond);
+
+void gearPendingOf500(benchmark::State& state) {
+    Bed bed(500);
     bed.model->setGearPending(
         GearPending{"k", "c", "Air", 12, 200, 232, {bed.saved->front().id.lowercaseText()}});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bed.model->cachedRun(ProvMode::ocTech));
         benchmark::DoNotOptimize(bed.model->gearPending());
     }
 }
-BENCHMARK(cachedRunAndGear)->Unit(benchmark::kMicrosecond);
+BENCHMARK(gearPendingOf500)->Unit(benchmark::kMicrosecond);
 
 void savePlanAmong500(benchmark::State& state) {
     Bed bed(500);

@@ -309,40 +309,29 @@ void DuzeduridViewModel::saveMarks() {
     }
 }
 
-void DuzeduridViewModel::setSavedFor(std::map<ProvMode, PlanSummary> value) {
-    const bool changed = value != savedFor_;
-    savedFor_ = std::move(value);
-    announce(DuzeduridField::savedFor);
+template <class T> void DuzeduridViewModel::setMark(T& member, T value, DuzeduridField field) {
+    const bool changed = value != member;
+    member = std::move(value);
+    announce(field);
     if (changed) {
         saveMarks();
     }
+}
+
+void DuzeduridViewModel::setSavedFor(std::map<ProvMode, PlanSummary> value) {
+    setMark(savedFor_, std::move(value), DuzeduridField::savedFor);
 }
 
 void DuzeduridViewModel::setDivedFor(std::map<ProvMode, PlanSummary> value) {
-    const bool changed = value != divedFor_;
-    divedFor_ = std::move(value);
-    announce(DuzeduridField::divedFor);
-    if (changed) {
-        saveMarks();
-    }
+    setMark(divedFor_, std::move(value), DuzeduridField::divedFor);
 }
 
 void DuzeduridViewModel::setSavedIdFor(std::map<ProvMode, std::string> value) {
-    const bool changed = value != savedIdFor_;
-    savedIdFor_ = std::move(value);
-    announce(DuzeduridField::savedIdFor);
-    if (changed) {
-        saveMarks();
-    }
+    setMark(savedIdFor_, std::move(value), DuzeduridField::savedIdFor);
 }
 
 void DuzeduridViewModel::setGearPendingRaw(std::optional<GearPending> value) {
-    const bool changed = value != gearPendingRaw_;
-    gearPendingRaw_ = std::move(value);
-    announce(DuzeduridField::gearPendingRaw);
-    if (changed) {
-        saveMarks();
-    }
+    setMark(gearPendingRaw_, std::move(value), DuzeduridField::gearPendingRaw);
 }
 
 void DuzeduridViewModel::setLastDiff(std::optional<PlanDiff> value) {
@@ -364,14 +353,14 @@ std::optional<GearPending> DuzeduridViewModel::gearPending() const {
     if (!gearPendingRaw_) {
         return std::nullopt;
     }
-    std::set<std::string, std::less<>> existing;
+    // The few listed identifiers are looked up among the plans, compared as identifiers: no
+    // text per saved plan. A listed text that is no identifier names no plan.
     const auto plans = planSnapshot();
-    for (const auto& plan : *plans) {
-        existing.insert(plan.id.lowercaseText());
-    }
     auto pending = *gearPendingRaw_;
-    std::erase_if(pending.planIds, [&existing](const std::string& id) {
-        return !existing.contains(DuzeduridStore::lowered(id));
+    std::erase_if(pending.planIds, [&plans](const std::string& text) {
+        const auto id = Uuid::parse(text);
+        return !id || std::none_of(plans->begin(), plans->end(),
+                                   [&id](const PlanInput& plan) { return plan.id == *id; });
     });
     if (pending.planIds.empty()) {
         return std::nullopt;

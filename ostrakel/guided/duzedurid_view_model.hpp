@@ -218,6 +218,8 @@ private:
     void saveSucceeded() { failureShown_ = false; }
     void loadMarks();
     void saveMarks();
+    /// Announced always; the marks file is written only when the value changed.
+    template <class T> void setMark(T& member, T value, DuzeduridField field);
     void setSavedFor(std::map<ProvMode, PlanSummary> value);
     void setDivedFor(std::map<ProvMode, PlanSummary> value);
     void setSavedIdFor(std::map<ProvMode, std::string> value);

@@ -187,6 +187,9 @@ TEST(DuzeduridViewModel, MarksLoadByModeAndWriteOnlyOnChange) {
     ASSERT_TRUE(rig.model->gearPending());
     EXPECT_EQ(rig.model->gearPending()->planIds, std::vector<std::string>{p.id.text()});
     EXPECT_EQ(rig.model->gearChanged(), std::set<std::string>{p.id.lowercaseText()});
+    rig.model->setGearPending(GearPending{"k", "c", "EAN32", 12, 200, 232, {p.id.lowercaseText()}});
+    EXPECT_TRUE(rig.model->gearPending()) << "identifiers compare without regard to case";
+    rig.model->setGearPending(pending);
     rig.saved.clear();
     EXPECT_FALSE(rig.model->gearPending());
     EXPECT_TRUE(rig.model->gearChanged().empty());

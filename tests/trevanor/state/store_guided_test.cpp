@@ -50,6 +50,34 @@ private slots:
         QVERIFY(folders.exists("duzedurid.json"));
     }
 
+    void plannerFileWritesAreGatheredAndNeverLost() {
+        Folders folders;
+        const auto storedDepth = [&folders] {
+            const auto file = ostrakel::DuzeduridStore::decode(folders.read("duzedurid.json"));
+            const auto at = file.state.modes.find(ProvMode::ocTech);
+            return at == file.state.modes.end() ? std::nullopt
+                                                : std::optional(at->second.answers.depth);
+        };
+        const auto depthTo = [](double depth) {
+            return [depth](ostrakel::TreeAnswers a) {
+                a.depth = depth;
+                return a;
+            };
+        };
+        {
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            const auto before = storedDepth();
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, depthTo(37));
+            QCOMPARE(storedDepth(), before);
+            QTRY_COMPARE_WITH_TIMEOUT(storedDepth(), std::optional(37.0), 5000);
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, depthTo(39));
+        } // the state's end writes the waiting change
+        QCOMPARE(storedDepth(), std::optional(39.0));
+        Session reopened(folders);
+        QCOMPARE(reopened->guided().duzedurid().tree(ProvMode::ocTech).answers.depth, 39.0);
+    }
+
     void breathingRatesSnap() {
         Folders folders;
         Session session(folders);
