@@ -1,10 +1,14 @@
 // Fuzz target: server data merged with local data. The input is read as a reply body; an
 // array of three values is taken as base, local and server version, anything else as the
-// server's version of a record whose local version lacks its first member. Also read as a
-// conflict error reply.
+// server's version of a record whose local version lacks its first member. The pulled version
+// is also set against the local one as a sync does before it pushes, and the conflict screen's
+// words are made of both. Also read as a conflict error reply.
+#include "ostrakel/sync/sync_bases.hpp"
 #include "ostrakel/sync/sync_conflict.hpp"
+#include "ostrakel/sync/sync_conflict_text.hpp"
 #include "ostrakel/sync/sync_extras.hpp"
 #include "ostrakel/sync/sync_merge.hpp"
+#include "ostrakel/sync/sync_reconcile.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 
@@ -96,6 +100,34 @@ void mergeChecks(const std::optional<AnyJSON>& base, const std::optional<AnyJSON
             check(resolved->first.data == merged.result);
         }
         (void)conflict.choiceItem({"<root>"}, 3);
+        for (const auto& difference : SyncConflictText::differences(conflict)) {
+            check(!difference.path.empty() && !difference.mine.empty() &&
+                  !difference.theirs.empty());
+        }
+        (void)SyncConflictText::heading(conflict);
+    }
+
+    // The pulled version set against a local edit made on the base: applied, merged or held,
+    // never dropped in silence.
+    if (theirs) {
+        const std::optional<AnyJSON> synced = base ? base : mine;
+        SyncEngine::HashTable hashes;
+        SyncBases::Map bases;
+        if (synced) {
+            hashes["plans/id"] = SyncEngine::recordHash(synced);
+            bases["plans/id"] = *synced;
+        }
+        std::vector<SyncItem> local;
+        if (mine) {
+            local.push_back(SyncItem{"plans", "ID", mine, 1, false});
+        }
+        const auto outcome = SyncReconcile::reconcile({SyncItem{"plans", "id", theirs, 2, false}},
+                                                      local, hashes, bases, {}, {}, 3);
+        check(outcome.apply.size() == outcome.server.size());
+        check(outcome.apply.size() + outcome.conflicts.size() <= 1);
+        if (SyncEngine::recordHash(theirs) != SyncEngine::recordHash(synced)) {
+            check(outcome.apply.size() + outcome.conflicts.size() == 1);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -83,6 +84,7 @@ void showStartFailure(const std::string& message, const ostrakel::LaunchEnvironm
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    trevanor::WheelGuard::install(app);
     QApplication::setApplicationName(QStringLiteral("Trevanor"));
     QApplication::setOrganizationName(QStringLiteral("trevanor"));
     QApplication::setDesktopFileName(QStringLiteral("org.trevanor.Trevanor"));

@@ -106,7 +106,9 @@ std::string sizingText(const BailoutAdvice::Scenario& worst,
 /// diluent proposal put in place of the cylinder it replaces (a diluent also of the first
 /// bottom or diluent cylinder), else appended with every level breathing from it.
 PlanInput apply(const BailoutAdvice::Proposal& proposal, const PlanInput& input);
-/// Every missing cylinder of the advice applied in order.
+/// The plan with the advice's set of stage gases: enabled bailout and deco cylinders of a mix
+/// no item sizes removed (when the advice has items), then every missing cylinder applied in
+/// order.
 PlanInput applyAll(const BailoutAdvice& advice, const PlanInput& input);
 
 } // namespace BailoutAdvisor

@@ -1,6 +1,8 @@
 // Writing the proposals of a bailout advice into a plan.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
+#include "ostrakel/deco/plan_validation.hpp"
+
 #include <algorithm>
 
 namespace ostrakel::BailoutAdvisor {
@@ -47,6 +49,22 @@ PlanInput apply(const BailoutAdvice::Proposal& proposal, const PlanInput& input)
 
 PlanInput applyAll(const BailoutAdvice& advice, const PlanInput& input) {
     PlanInput plan = input;
+    // The advice is the whole set of stage gases: a carried stage of a mix it does not size (one
+    // it found unsuitable) leaves, so the plan ends with the proposed set and nothing beside it.
+    if (!advice.items.empty()) {
+        for (auto i = static_cast<std::int64_t>(plan.cylinders.size()) - 1; i >= 0; --i) {
+            const auto& c = plan.cylinders[static_cast<std::size_t>(i)];
+            const bool stage = c.role == GasRole::bailout || c.role == GasRole::deco;
+            const bool sized =
+                std::any_of(advice.items.begin(), advice.items.end(),
+                            [&](const auto& item) { return sameMix(item.gas, c.gas); });
+            if (stage && c.enabled && !sized) {
+                if (auto without = removingCylinder(plan, i)) {
+                    plan = std::move(*without);
+                }
+            }
+        }
+    }
     for (const auto& proposal : advice.missing) {
         plan = apply(proposal, plan);
     }

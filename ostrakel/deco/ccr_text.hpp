@@ -73,6 +73,8 @@ inline constexpr TextId catManual{1334};
 inline constexpr TextId totalBottom{1335};
 /// {0} clock.
 inline constexpr TextId totalDeco{1336};
+/// The totals line of the ascent when the plan has no decompression stop.
+inline constexpr TextId totalAscent{12626};
 /// {0} clock.
 inline constexpr TextId totalStops{1337};
 /// {0} clock.

@@ -13,6 +13,14 @@ constexpr int mfaText = 566;
 constexpr int notSignedInText = 582;
 constexpr int invalidCredentialsText = 583;
 constexpr int rateLimitedText = 584;
+constexpr int unreadableText = 12635;
+constexpr int serverTroubleText = 12637;
+constexpr int refusedText = 12638;
+constexpr int signInRefusedText = 12639;
+constexpr int unreachableText = 12654;
+constexpr int timedOutText = 12655;
+constexpr int certificateText = 12656;
+constexpr int connectionLostText = 12657;
 
 std::string kindName(GarminError::Kind kind, int status) {
     switch (kind) {
@@ -61,7 +69,17 @@ std::string GarminError::errorDescription() const {
     case Kind::mfaRequired:
         return I18n::text(mfaText, method_);
     case Kind::http:
-        return fmt::format("HTTP {}", status_);
+        // What the status means, never the bare code.
+        if (status_ == 401 || status_ == 403) {
+            return I18n::text(signInRefusedText);
+        }
+        if (status_ == 429) {
+            return I18n::text(rateLimitedText);
+        }
+        if (status_ >= 500) {
+            return I18n::text(serverTroubleText);
+        }
+        return I18n::text(refusedText, static_cast<std::int64_t>(status_));
     case Kind::notSignedIn:
         return I18n::text(notSignedInText);
     case Kind::invalidCredentials:
@@ -69,9 +87,28 @@ std::string GarminError::errorDescription() const {
     case Kind::rateLimited:
         return I18n::text(rateLimitedText);
     case Kind::parse:
-        return "JSON";
+        return I18n::text(unreadableText);
     }
-    return "JSON";
+    return I18n::text(unreadableText);
+}
+
+std::string GarminError::networkDescription(const NetworkError& error) {
+    switch (error.code()) {
+    case NetworkError::Code::notConnectedToInternet:
+    case NetworkError::Code::replyTooLarge:
+        // Neither names a server.
+        return error.localizedDescription();
+    case NetworkError::Code::cannotFindHost:
+    case NetworkError::Code::cannotConnectToHost:
+        return I18n::text(unreachableText);
+    case NetworkError::Code::timedOut:
+        return I18n::text(timedOutText);
+    case NetworkError::Code::secureConnectionFailed:
+        return I18n::text(certificateText);
+    case NetworkError::Code::networkConnectionLost:
+        return I18n::text(connectionLostText);
+    }
+    return I18n::text(connectionLostText);
 }
 
 } // namespace ostrakel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/util/error.hpp"
+#include "ostrakel/util/network_error.hpp"
 
 #include <string>
 
@@ -24,8 +25,12 @@ public:
     /// The method of `mfaRequired`, else empty.
     const std::string& method() const { return method_; }
 
-    /// The text for the user in the current language; "HTTP <code>" and "JSON" in every one.
+    /// The text for the user in the current language: always a catalogue text, never the bare
+    /// status code.
     std::string errorDescription() const;
+    /// What a network failure on the way to Garmin Connect means, named after Garmin Connect:
+    /// the account server's own wording would blame a server that was never asked.
+    static std::string networkDescription(const NetworkError& error);
 
     friend bool operator==(const GarminError& a, const GarminError& b) {
         return a.kind_ == b.kind_ && a.status_ == b.status_ && a.method_ == b.method_;

@@ -20,7 +20,7 @@ namespace ostrakel::LogFix181 {
 
 namespace {
 
-constexpr double lbPerKg = 2.20462262;
+constexpr double lbPerKg = Units::poundsPerKilogram;
 constexpr int metricWeightLabel = 537;
 constexpr int wetsuitLine = 542;
 constexpr int drysuitLine = 543;
@@ -210,6 +210,16 @@ std::string weightText(double kg) {
 std::optional<Problem> problem(const DiveLogEntry& entry, bool isNew) {
     if (isNew && !(entry.maxDepthM > 0) && !(entry.durationMin > 0)) {
         return Problem{Field{Field::Kind::depth, 0}, LogTripWebText::text("diveEmpty")};
+    }
+    return std::nullopt;
+}
+
+std::optional<Problem> impossible(const DiveLogEntry& entry) {
+    if (!(entry.maxDepthM > 0) && !(entry.durationMin > 0)) {
+        return Problem{Field{Field::Kind::depth, 0}, LogTripWebText::text("diveEmpty")};
+    }
+    if (entry.avgDepthM && *entry.avgDepthM > entry.maxDepthM) {
+        return Problem{Field{Field::Kind::averageDepth, 0}, LogTripWebText::text("diveAvgDeeper")};
     }
     return std::nullopt;
 }

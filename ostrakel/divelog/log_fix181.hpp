@@ -46,7 +46,7 @@ struct KitOffer {
 };
 
 struct Field {
-    enum class Kind { cylinder, depth };
+    enum class Kind { cylinder, depth, averageDepth };
     Kind kind = Kind::depth;
     int cylinder = 0; ///< row index, for `cylinder` only
     bool operator==(const Field&) const = default;
@@ -76,6 +76,10 @@ std::string weightText(double kg);
 
 /// A new entry with neither depth nor duration; none for anything else.
 std::optional<Problem> problem(const DiveLogEntry& entry, bool isNew);
+
+/// What no dive can be, new or not: neither depth nor duration ("diveEmpty"), or an average
+/// depth deeper than the maximum ("diveAvgDeeper"); none for a possible entry.
+std::optional<Problem> impossible(const DiveLogEntry& entry);
 
 /// A new entry drafted from `plan`, with unset suit figures and a note saying what is assumed.
 DiveLogEntry fromPlan(const PlanInput& plan, std::optional<double> runtimeMin,

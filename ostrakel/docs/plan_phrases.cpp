@@ -63,6 +63,11 @@ std::vector<std::string> firstStopChips(const PlanResult& result) {
         return {};
     }
     if (!ScheduleDisplay::holdBeforeFirstStop(result)) {
+        // Imperial stops lie on the 10 ft grid: the depth goes to the conversion unrounded, so
+        // the chip names the stop the table shows (30.48 m is 100 ft, not 98).
+        if (Units::isImperial()) {
+            return {I18n::text(PlanPhraseText::firstStopChip, result.firstStopM)};
+        }
         const auto metres = clampedInt64(roundHalfAway(result.firstStopM), 0,
                                          std::numeric_limits<std::int64_t>::max(), 0);
         return {I18n::text(PlanPhraseText::firstStopChip, metres)};
@@ -74,6 +79,10 @@ std::vector<std::string> firstStopChips(const PlanResult& result) {
     return chips;
 }
 
+bool hasDecoStops(const PlanResult& result) {
+    return !firstStopChips(result).empty();
+}
+
 bool gasOk(const PlanResult& result, const PlanResult* bailout) {
     if (result.error || result.gasUsage.empty()) {
         return false;
@@ -82,7 +91,8 @@ bool gasOk(const PlanResult& result, const PlanResult* bailout) {
                      [](const GasUsage& usage) { return usage.sufficient; })) {
         return false;
     }
-    return bailout == nullptr || bailout->error || bailout->hasGasReserve();
+    // A bailout that cannot be planned is gas the diver does not have.
+    return bailout == nullptr || (!bailout->error && bailout->hasGasReserve());
 }
 
 std::string stepGas(const PlanStep& step) {

@@ -37,9 +37,12 @@ std::string recStopsList(const PlanResult& result);
 std::vector<std::pair<std::string, std::string>> firstStopItems(const PlanResult& result);
 /// One chip per item, or the depth chip alone when no hold precedes the stop.
 std::vector<std::string> firstStopChips(const PlanResult& result);
+/// The plan has a decompression stop: `firstStopChips` is not empty. The summary's "No stop"
+/// and the totals' ascent line both follow it.
+bool hasDecoStops(const PlanResult& result);
 
-/// No error, some gas use, every cylinder sufficient, and, for a bailout plan that computed,
-/// its reserve kept too.
+/// No error, some gas use, every cylinder sufficient, and, for a bailout plan, that it computed
+/// and kept its reserve.
 bool gasOk(const PlanResult& result, const PlanResult* bailout);
 
 /// The step's gas name; on the loop with the interface language's decimal sign.

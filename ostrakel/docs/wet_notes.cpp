@@ -9,12 +9,14 @@
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/docs/schedule_times.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <cmath>
 #include <limits>
 
 namespace ostrakel::PlanFormatter {
@@ -66,9 +68,17 @@ std::string cylinderLine(const PlanInput& input) {
         if (i > 0) {
             line += " · ";
         }
-        line += I18n::text(WetNotesText::cylinder, cylinder.gas.name(),
-                           WaterDensity::decimalText(cylinder.volumeL, 1),
-                           truncated(cylinder.startPressureBar));
+        if (Units::isImperial()) {
+            // A cylinder is named by its free gas in cubic feet, not by its water volume.
+            line += I18n::text(
+                WetNotesText::cylinderImperial, cylinder.gas.name(),
+                NumberFieldRules::cylinderSizeText(cylinder.volumeL, cylinder.sizePressureBar()),
+                Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0));
+        } else {
+            line += I18n::text(WetNotesText::cylinder, cylinder.gas.name(),
+                               WaterDensity::decimalText(cylinder.volumeL, 1),
+                               truncated(cylinder.startPressureBar));
+        }
         if (!cylinder.enabled) {
             line += I18n::text(WetNotesText::cylinderOff);
         }
@@ -107,8 +117,15 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
         lines.push_back(I18n::text(WetNotesText::environment, truncated(env.altitudeM()),
                                    WaterDensity::shortText(density)));
     }
-    lines.push_back(I18n::text(WetNotesText::suit, input.settings.exposureLabel(),
-                               WaterDensity::decimalText(input.settings.weightsKg, 1)));
+    if (Units::isImperial()) {
+        const double pounds =
+            std::floor(input.settings.weightsKg * Units::poundsPerKilogram * 10 + 0.5) / 10;
+        lines.push_back(I18n::text(WetNotesText::suitImperial, input.settings.exposureLabel(),
+                                   WaterDensity::decimalText(pounds, 1)));
+    } else {
+        lines.push_back(I18n::text(WetNotesText::suit, input.settings.exposureLabel(),
+                                   WaterDensity::decimalText(input.settings.weightsKg, 1)));
+    }
     lines.emplace_back();
 
     const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
@@ -163,7 +180,9 @@ std::vector<std::string> totals(const PlanResult& result) {
     return {
         I18n::text(CcrText::totalBottom, clock(bottomTimeMinutes(result)),
                    clock(descentMinutes(result))),
-        I18n::text(CcrText::totalDeco, clock(result.decoTimeMin)),
+        // Named as the summary names the first stop: a plan without one has an ascent.
+        I18n::text(hasDecoStops(result) ? CcrText::totalDeco : CcrText::totalAscent,
+                   clock(result.decoTimeMin)),
         I18n::text(CcrText::totalStops, holdClock(ScheduleDisplay::holdMinutes(result))),
         I18n::text(CcrText::totalDive, clock(result.runtimeMin)),
     };

@@ -200,7 +200,9 @@ double cylinderLitres(const CylinderSize& size, double typed, double fillBar, do
 std::string cylinderSizeText(double litres, double bar) {
     if (Units::isImperial()) {
         const auto cubicFeet = roundedInt64(litres * bar / Units::litresPerCubicFoot);
-        return cubicFeet ? std::to_string(*cubicFeet) + " cu ft" : std::string("—");
+        return cubicFeet ? std::to_string(*cubicFeet) + " " +
+                               Units::label(UnitQuantity::gasVolume, UnitSystem::imperial)
+                         : std::string("—");
     }
     if (!std::isfinite(litres)) {
         return "—";

@@ -32,6 +32,7 @@ inline constexpr double cubicFeetPerLitre = 0.035314666721488586;
 inline constexpr double litresPerCubicFoot = 28.316846592;
 inline constexpr double atmBar = 1.01325;
 inline constexpr double tenFeet = 3.048;
+inline constexpr double poundsPerKilogram = 2.20462262;
 
 /// The process-wide current unit system, `metric` at start.
 UnitSystem system();

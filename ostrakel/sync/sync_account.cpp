@@ -44,6 +44,7 @@ nlohmann::json accountFileJson(const SyncAccount& account) {
     }
     json["lastServerTime"] = account.lastServerTime;
     json["hashes"] = account.hashes;
+    json["highestStamp"] = account.highestStamp;
     json["syncOnLaunch"] = account.syncOnLaunch;
     if (account.lastSyncAt) {
         json["lastSyncAt"] = encodeDate(*account.lastSyncAt, DateCoding::store);
@@ -76,6 +77,7 @@ SyncAccount syncAccountFromJson(const nlohmann::json& json) {
         }
         account.hashes.emplace(key, value.get<std::string>());
     }
+    account.highestStamp = r.optionalInteger("highestStamp").value_or(0);
     account.syncOnLaunch = r.requiredFlag("syncOnLaunch");
     account.lastSyncAt = optionalDate(r, "lastSyncAt");
     account.previousEmail = r.optionalText("previousEmail");
@@ -101,6 +103,7 @@ std::hash<ostrakel::SyncAccount>::operator()(const ostrakel::SyncAccount& accoun
         hashCombine(seed, std::hash<std::string>{}(key));
         hashCombine(seed, std::hash<std::string>{}(value));
     }
+    hashCombine(seed, std::hash<std::int64_t>{}(account.highestStamp));
     hashCombine(seed, account.syncOnLaunch ? 1u : 0u);
     hashOptional(seed, account.lastSyncAt, DateHash{});
     hashOptional(seed, account.previousEmail);

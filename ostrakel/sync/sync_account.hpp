@@ -27,6 +27,10 @@ struct SyncAccount {
     std::int64_t lastServerTime = 0;
     /// Record key (collection, "/", identifier) to the record hash as last synced.
     std::map<std::string, std::string> hashes{};
+    /// The highest record stamp (`SyncItem::updatedAt`) this device has sent or received: every
+    /// push is stamped above it, so a change made on top of a version seen here outranks that
+    /// version on the server whatever the two devices' clocks say.
+    std::int64_t highestStamp = 0;
     bool syncOnLaunch = true;
     std::optional<Date> lastSyncAt{};
     /// The e-mail of the account signed in before the current one, kept through sign-outs.
@@ -49,7 +53,8 @@ nlohmann::json accountFileJson(const SyncAccount& account);
 /// Reads the account file's form. "server" (text), "lastServerTime" (whole number),
 /// "hashes" (object of texts), "syncOnLaunch" and "pendingSwitchDecision" (Booleans) are
 /// required; the other fields may be missing or null but fail the record when of another kind.
-/// Tokens written by an earlier build are read too. Unknown keys are ignored. Throws
+/// "highestStamp" (whole number) may be missing (0). Tokens written by an earlier build are read
+/// too. Unknown keys are ignored. Throws
 /// `DecodingError` naming the key.
 SyncAccount syncAccountFromJson(const nlohmann::json& json);
 

@@ -392,6 +392,7 @@ HttpRequest SyncClient::request(std::string_view method, std::string_view path, 
     request.method = std::string(method);
     request.url = detail::checkedUrl(server, path);
     request.timeout = std::chrono::seconds(30);
+    request.cancellation = CancellationToken(options_.stop);
     request.maxReplyBytes = maxReplyBytes;
     request.setHeader("User-Agent", "Trevanor/" + std::string(BuildInfo::version));
     request.setHeader(SyncEngine::versionHeader, std::string(SyncEngine::clientFormat));

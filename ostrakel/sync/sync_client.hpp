@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,10 @@ struct SyncClientOptions {
     /// Told, outside the client's locks, each time the account file or its secret entry
     /// could not be written; the argument describes the failure for a log line.
     std::function<void(const std::string&)> onSaveFailure{};
+    /// Once stopped, every request of the client (in flight or later) ends with
+    /// `CancellationError`: an owner that goes away never waits for a server that does not
+    /// answer.
+    std::stop_token stop{};
 };
 
 /// Every operation may be called from any thread, several at once; they block for the length

@@ -45,6 +45,11 @@ constexpr std::array<std::string_view, 6> refusedUploadDetails = {
     "invalid_photo_meta",    "photo_meta_mismatch",   "submission_too_large"};
 constexpr std::array<std::string_view, 2> notConfirmedDetails = {"rights_not_confirmed",
                                                                  "photo_not_confirmed"};
+constexpr std::array<std::string_view, 2> credentialDetails = {"invalid_credentials",
+                                                               "wrong_password"};
+constexpr std::array<std::string_view, 5> expiredDetails = {
+    "invalid_token", "invalid_refresh_token", "invalid_grant", "expired_token",
+    "invalid_identity_token"};
 
 } // namespace
 
@@ -68,7 +73,7 @@ std::string SyncError::errorDescription() const {
     case Kind::expired:
         return I18n::text(SyncText::expired);
     case Kind::decoding:
-        return "decoding";
+        return I18n::text(SyncText::unreadableReply);
     case Kind::http:
         break;
     }
@@ -81,7 +86,28 @@ std::string SyncError::errorDescription() const {
     if (isOneOf(detail_, notConfirmedDetails)) {
         return I18n::text(SyncText::notConfirmed);
     }
-    return "HTTP " + std::to_string(status_) + ": " + detail_;
+    if (isOneOf(detail_, credentialDetails)) {
+        return I18n::text(SyncText::wrongCredentials);
+    }
+    if (isOneOf(detail_, expiredDetails) || status_ == 401) {
+        return I18n::text(SyncText::signInExpired);
+    }
+    if (detail_ == "email_taken") {
+        return I18n::text(SyncText::emailTaken);
+    }
+    if (detail_ == "consent_required") {
+        return I18n::text(SyncText::termsRequired);
+    }
+    if (status_ == 404) {
+        return I18n::text(SyncText::notFound);
+    }
+    if (status_ == 429) {
+        return I18n::text(SyncText::tooManyPending);
+    }
+    if (status_ >= 500) {
+        return I18n::text(SyncText::serverTrouble);
+    }
+    return I18n::text(SyncText::refused, static_cast<std::int64_t>(status_));
 }
 
 } // namespace ostrakel

@@ -21,6 +21,14 @@ inline constexpr TextId uploadRefused{2865};
 inline constexpr TextId accountNotSaved{7107};
 /// A reply of the server could not be read.
 inline constexpr TextId unreadableReply{7109};
+inline constexpr TextId wrongCredentials{12627};
+inline constexpr TextId signInExpired{12628};
+inline constexpr TextId emailTaken{12629};
+inline constexpr TextId serverTrouble{12630};
+/// {0}: the status code.
+inline constexpr TextId refused{12631};
+inline constexpr TextId termsRequired{12633};
+inline constexpr TextId notFound{12634};
 } // namespace SyncText
 
 /// A failed operation of the account server client. `what()` is for a log line and never holds
@@ -38,8 +46,9 @@ public:
     int status() const noexcept { return status_; }
     const std::string& detail() const noexcept { return detail_; }
 
-    /// The text for the user in the current language; an `http` error with a detail the
-    /// catalogue does not know reads "HTTP <status>: <detail>".
+    /// The text for the user in the current language, always a catalogue text: the reply's
+    /// detail where it is known, else what its status means; the server's own words never
+    /// reach the user.
     std::string errorDescription() const;
 
     friend bool operator==(const SyncError& a, const SyncError& b) {

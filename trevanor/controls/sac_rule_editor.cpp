@@ -3,6 +3,7 @@
 #include "trevanor/controls/sac_rule_editor.hpp"
 
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -70,13 +71,17 @@ SacRuleEditor::SacRuleEditor(const PlanSettings& settings, std::function<void(Ch
         connect(field, &NumField::helpRequested, this, &SacRuleEditor::helpRequested);
         return field;
     };
-    auto* factors = new QHBoxLayout;
+    // Each field at its full width, the second under the first where the row is too narrow:
+    // squeezed side by side, long labels were cut to the word they share.
+    auto* factorRow = new QWidget(this);
+    factorRow->setObjectName(QStringLiteral("sacFactors"));
+    auto* factors = new FlowLayout(12, 6, factorRow);
+    factors->setContentsMargins(0, 0, 0, 0);
     factors->addWidget(factorField(TextId{2666}, "sac_factor_bottom", "sacFactorBottom",
                                    settings.bottomSacFactor(), &PlanSettings::sacBottomFactor));
     factors->addWidget(factorField(TextId{2667}, "sac_factor_deco", "sacFactorDeco",
                                    settings.decoSacFactor(), &PlanSettings::sacDecoFactor));
-    factors->addStretch(1);
-    column->addLayout(factors);
+    column->addWidget(factorRow);
 
     auto* linesRow = new QHBoxLayout;
     auto* lines = new QWidget(this);

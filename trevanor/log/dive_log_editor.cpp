@@ -25,8 +25,10 @@
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -107,8 +109,8 @@ std::vector<std::string> DiveLogEditor::gasesFrom(const QString& typed) {
 
 DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool isNew, bool fromPlan,
                              OnSave onSave, QWidget* parent)
-    : QDialog(parent), store_(store), entry_(std::move(entry)), isNew_(isNew), fromPlan_(fromPlan),
-      logOn_(ostrakel::Fix181Gate::logOn(store.defaults())),
+    : QDialog(parent), store_(store), entry_(std::move(entry)), opened_(entry_), isNew_(isNew),
+      fromPlan_(fromPlan), logOn_(ostrakel::Fix181Gate::logOn(store.defaults())),
       hasProfile_(store.diveProfileFor(entry_).has_value()), onSave_(std::move(onSave)) {
     setObjectName("log.editor");
     setWindowTitle(q(text(isNew_ ? 586 : 574)));
@@ -169,12 +171,46 @@ DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool is
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     saveButton_ = new QPushButton(q(text(578)), this);
     saveButton_->setObjectName("log.save");
-    saveButton_->setDefault(true);
+    // No default button: Return in a field must not save the whole entry.
+    cancel->setAutoDefault(false);
+    saveButton_->setAutoDefault(false);
     connect(saveButton_, &QPushButton::clicked, this, &DiveLogEditor::save);
     buttons->addWidget(cancel);
     buttons->addWidget(saveButton_);
     column->addLayout(buttons);
+    confirmDiscard = [this] {
+        QMessageBox box(QMessageBox::Question, q(text(isNew_ ? 586 : 574)), q(text(12620)),
+                        QMessageBox::NoButton, this);
+        box.setObjectName("log.discard");
+        auto* discard = box.addButton(q(text(12621)), QMessageBox::DestructiveRole);
+        discard->setObjectName("log.discard.yes");
+        auto* keep = box.addButton(q(text(12622)), QMessageBox::RejectRole);
+        keep->setObjectName("log.discard.no");
+        box.setDefaultButton(keep);
+        box.exec();
+        return box.clickedButton() == discard;
+    };
     edited();
+    // What the form made of the entry while it was built is no change of the diver's.
+    opened_ = entry_;
+}
+
+void DiveLogEditor::reject() {
+    if (!(entry_ == opened_) && confirmDiscard && !confirmDiscard()) {
+        return;
+    }
+    QDialog::reject();
+}
+
+void DiveLogEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+            button->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QWidget* DiveLogEditor::buildForm() {
@@ -238,9 +274,9 @@ QWidget* DiveLogEditor::buildForm() {
     });
     form->addRow(rowLabel(881, body), average);
 
-    // Always degrees Celsius, whatever the unit system.
-    auto* temperature = numberField(1, -5, 40, 0, "°C", std::nullopt, entry_.minTempC.value_or(0),
-                                    "log.minTemp", body);
+    // Stored in degrees Celsius, shown in the unit system's degrees.
+    auto* temperature = numberField(1, -5, 40, 0, {}, ostrakel::UnitQuantity::temperature,
+                                    entry_.minTempC.value_or(0), "log.minTemp", body);
     connect(temperature, &NumField::valueEdited, this, [this](double c) {
         entry_.minTempC = c;
         edited();
@@ -320,10 +356,10 @@ QWidget* DiveLogEditor::buildForm() {
     form->addRow(undersuitLabel_, undersuit_);
 
     const bool lb = imperialWeights();
-    weights_ = numberField(
-        0.5, 0, lb ? 88 : 40, 1, logOn_ ? ostrakel::LogFix181::weightUnit() : text(537),
-        std::nullopt, lb ? ostrakel::LogFix181::weightShown(entry_.weightsKg) : entry_.weightsKg,
-        "log.weights", body);
+    weights_ =
+        numberField(0.5, 0, lb ? 88 : 40, 1, ostrakel::LogFix181::weightUnit(), std::nullopt,
+                    lb ? ostrakel::LogFix181::weightShown(entry_.weightsKg) : entry_.weightsKg,
+                    "log.weights", body);
     connect(weights_, &NumField::valueEdited, this, [this](double value) {
         entry_.weightsKg = imperialWeights() ? ostrakel::LogFix181::weightRead(value) : value;
         edited();
@@ -491,7 +527,8 @@ QWidget* DiveLogEditor::buildCompare() {
 }
 
 bool DiveLogEditor::imperialWeights() const {
-    return logOn_ && ostrakel::Units::isImperial();
+    // Ballast follows the unit system like every other number of the entry.
+    return ostrakel::Units::isImperial();
 }
 
 void DiveLogEditor::showSuit() {
@@ -574,13 +611,15 @@ void DiveLogEditor::save() {
     if (!entry_.isValid()) {
         return;
     }
-    if (logOn_) {
-        if (const auto found = ostrakel::LogFix181::problem(entry_, isNew_ && !fromPlan_)) {
-            problem_ = found->message;
-            problemLine_->setText(q(found->message));
-            form_->setRowVisible(problemLine_, true);
-            return;
-        }
+    auto found = ostrakel::LogFix181::impossible(entry_);
+    if (!found && logOn_) {
+        found = ostrakel::LogFix181::problem(entry_, isNew_ && !fromPlan_);
+    }
+    if (found) {
+        problem_ = found->message;
+        problemLine_->setText(q(found->message));
+        form_->setRowVisible(problemLine_, true);
+        return;
     }
     if (onSave_) {
         onSave_(entry_);

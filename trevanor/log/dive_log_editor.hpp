@@ -43,6 +43,16 @@ public:
     /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties.
     static std::vector<std::string> gasesFrom(const QString& text);
 
+    /// Closes without saving; an entry changed since the sheet opened is closed only once the
+    /// diver confirms the discard question ("log.discard").
+    void reject() override;
+    /// Asks whether to throw the changes away; the default asks with a message box.
+    std::function<bool()> confirmDiscard;
+
+protected:
+    /// Return in a field finishes that field only; a focused button still takes it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* buildForm();
     QWidget* buildKitOffers();
@@ -56,6 +66,7 @@ private:
 
     Store& store_;
     ostrakel::DiveLogEntry entry_;
+    ostrakel::DiveLogEntry opened_;
     bool isNew_;
     bool fromPlan_;
     bool logOn_;

@@ -200,13 +200,19 @@ void GasProposalCard::rebuild() {
         bodyColumn->setContentsMargins(0, 0, 0, 0);
         bodyColumn->setSpacing(6);
         buildContent(bodyColumn, *review_);
+        // The bar keeps its room when hidden, so the form below never moves as reviews come
+        // and go.
+        auto* busy = new QProgressBar(content_);
+        busy->setObjectName("gasReviewBusy");
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        busy->setFixedSize(40, 8);
+        QSizePolicy keep = busy->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        busy->setSizePolicy(keep);
+        column->addWidget(busy, 0, Qt::AlignRight);
+        busy->setVisible(!fresh());
         if (!fresh()) {
-            auto* busy = new QProgressBar(content_);
-            busy->setObjectName("gasReviewBusy");
-            busy->setRange(0, 0);
-            busy->setTextVisible(false);
-            busy->setFixedSize(40, 8);
-            column->addWidget(busy, 0, Qt::AlignRight);
             body->setEnabled(false);
             auto* dim = new QGraphicsOpacityEffect(body);
             dim->setOpacity(0.6);
@@ -406,7 +412,8 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             auto* apply = new QPushButton(q(text(1308)), trailing);
             apply->setFlat(true);
             apply->setObjectName("gasMissing.apply");
-            connect(apply, &QPushButton::clicked, this, [this, row] {
+            connect(apply, &QPushButton::clicked, this, [this, apply, row] {
+                apply->setEnabled(false);
                 actions_.apply([row](const PlanInput& plan) { return row.applied(plan); });
             });
             auto* edit = new QPushButton(q(text(1309)), trailing);
@@ -426,7 +433,13 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             auto* all = new QPushButton(q(text(1310)), parent);
             all->setObjectName("gasApplyAll");
             all->setDefault(true);
-            connect(all, &QPushButton::clicked, this, [this, advice = *r.advice.advice] {
+            connect(all, &QPushButton::clicked, this, [this, all, advice = *r.advice.advice] {
+                // The advice was made for the plan as it was: once applied it is stale until the
+                // card shows the next one, so a second press cannot add its cylinders again.
+                all->setEnabled(false);
+                for (auto* apply : findChildren<QPushButton*>("gasMissing.apply")) {
+                    apply->setEnabled(false);
+                }
                 actions_.apply([advice](const PlanInput& plan) {
                     return ostrakel::BailoutAdvisor::applyAll(advice, plan);
                 });

@@ -125,7 +125,8 @@ void RebreatherSection::rebuild() {
     };
     // Setpoints are oxygen partial pressures: divers read and set them in bar in every unit
     // system; converted to psi they read as 17 or 19 and step by whole bars.
-    const std::string setpointUnit = "bar";
+    const std::string setpointUnit =
+        ostrakel::Units::label(ostrakel::UnitQuantity::pressure, ostrakel::UnitSystem::metric);
 
     if (settings.mode == ostrakel::BreathingMode::ccr) {
         auto* tip = new HelpTip(q(text(TextId{155})), q(text(TextId{156})), content_);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevanor {
 
@@ -61,7 +62,8 @@ void paintSlate(QWidget* widget) {
 QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool shrink, double width,
                   QWidget* parent) {
     const QStringList lines = toLines(block.lines);
-    auto* label = new QLabel(lines.join(QLatin1Char('\n')), parent);
+    auto* label = block.table ? new SlateTableLabel(lines, parent)
+                              : new QLabel(lines.join(QLatin1Char('\n')), parent);
     label->setTextFormat(Qt::PlainText);
     // The card chooses its size from the width offered; its lines never demand a width.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -86,6 +88,46 @@ QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool s
 }
 
 } // namespace
+
+SlateTableLabel::SlateTableLabel(const QStringList& lines, QWidget* parent)
+    : QLabel(lines.join(QLatin1Char('\n')), parent), lines_(lines) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+QSize SlateTableLabel::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    for (const QString& line : lines_) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const QMargins margins = contentsMargins();
+    return {static_cast<int>(std::ceil(widest)) + margins.left() + margins.right(),
+            static_cast<int>(std::ceil(metrics.lineSpacing() * lines_.size())) + margins.top() +
+                margins.bottom()};
+}
+
+QSize SlateTableLabel::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void SlateTableLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QFontMetricsF metrics(font());
+    const QRectF area = contentsRect();
+    double baseline = area.top() + metrics.ascent();
+    drawn_ = 0;
+    for (const QString& line : lines_) {
+        // One line of text at a fixed baseline: no layout, so no line grows.
+        painter.drawText(QPointF(area.left(), baseline), line);
+        if (baseline + metrics.descent() <= height() + 0.5) {
+            ++drawn_;
+        }
+        baseline += metrics.lineSpacing();
+    }
+}
 
 QString slateLinesId(double points) {
     std::string number = ostrakel::shortestText(points);

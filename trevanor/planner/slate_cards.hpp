@@ -1,11 +1,11 @@
 // Slate cards: a plan's slate in the largest of three sizes that fits, and a cave slate.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -16,6 +16,28 @@ QString slateLinesId(double points);
 /// Gives a block of slate lines its accessible form: the lines read out with table columns as
 /// a list, blank lines left out, and the identifier of the block's smallest font size.
 void slateLines(QWidget* view, const QStringList& lines, double fontMinimumPt);
+
+/// A table of slate lines drawn one line per line pitch of its font, each on its own baseline:
+/// a symbol taken from a fallback font (an arrow, a tick) never makes its line taller, so the
+/// height the block asks for holds every line and none drops off the end.
+class SlateTableLabel : public QLabel {
+    Q_OBJECT
+public:
+    SlateTableLabel(const QStringList& lines, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    /// The lines the last paint drew whole inside the label.
+    int drawnLines() const { return drawn_; }
+    const QStringList& lines() const { return lines_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList lines_;
+    int drawn_ = 0;
+};
 
 /// The plan slate; the font is 17, 15 or 13 points, the first at which every line fits the
 /// width, else 13 with wide tables scaled down as far as half size.

@@ -50,6 +50,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -354,6 +355,10 @@ void MainWindow::buildMenus() {
     wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
     wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(wetNotes, &QAction::triggered, this, [this] { store_.copyWetNotes(); });
+    auto* openShared = file->addAction(q(ostrakel::I18n::text(TextId{12640})));
+    openShared->setObjectName(QStringLiteral("menu.openShared"));
+    openShared->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(openShared, &QAction::triggered, this, &MainWindow::openSharedPlan);
     file->addSeparator();
     auto* settings = file->addAction(q(ostrakel::I18n::text(TextId{400})));
     settings->setObjectName(QStringLiteral("menu.settings"));
@@ -514,6 +519,19 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         if (pane.section == AppSection::about) {
             return new AboutPage(store_, isolated_, detail_);
         }
+        if (pane.section == AppSection::settings) {
+            // The settings rows themselves, as the page: every road to settings ends there.
+            auto* page = new QWidget(detail_);
+            page->setObjectName(QStringLiteral("page.settings"));
+            auto* row = new QHBoxLayout(page);
+            auto* settings = new SettingsWindow(store_, isolated_, page);
+            settings->setWindowFlags(Qt::Widget);
+            settings->setObjectName(QStringLiteral("settings.page"));
+            row->addStretch(1);
+            row->addWidget(settings, 0, Qt::AlignTop);
+            row->addStretch(1);
+            return page;
+        }
         if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
             // The cave line flow leads back to its start on the plan pane.
             return new TechPlannerView(store_, detail_, [this] {
@@ -612,6 +630,24 @@ void MainWindow::openGlossary() {
 
 void MainWindow::openLink(const QString& link) {
     store_.open(link.toStdString());
+}
+
+void MainWindow::openSharedPlan() {
+    // Built by hand: the convenience dialog names its buttons in Qt's own English.
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("openShared.dialog"));
+    dialog.setWindowTitle(q(ostrakel::I18n::text(TextId{12640})));
+    dialog.setLabelText(q(ostrakel::I18n::text(TextId{12641})));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setOkButtonText(q(ostrakel::I18n::text(TextId{2117})));
+    dialog.setCancelButtonText(q(ostrakel::I18n::text(TextId{579})));
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString text = dialog.textValue().trimmed();
+    if (!text.isEmpty()) {
+        store_.open(text.toStdString());
+    }
 }
 
 void MainWindow::buildMessageBar() {

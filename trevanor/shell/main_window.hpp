@@ -65,6 +65,8 @@ public:
     QDialog* atlasBuilderSheet() const { return atlasBuilderSheet_; }
     /// Handles an application link (a "trevanor:" address or a share address).
     void openLink(const QString& link);
+    /// Asks for a shared plan's text or link (what its QR code holds too) and opens it.
+    void openSharedPlan();
     /// The sheet of the first sync conflict, while one is shown.
     QDialog* conflictSheet() const;
     /// The log editor of the state's log draft, while one is shown.

@@ -2,12 +2,14 @@
 // help rows.
 #include "trevanor/shell/settings_window.hpp"
 
+#include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/help/help_text.hpp"
+#include "ostrakel/model/units.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -19,26 +21,61 @@ namespace trevanor {
 
 using ostrakel::TextId;
 
-SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent) : QDialog(parent) {
+SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent)
+    : QDialog(parent), store_(store), isolated_(isolated), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("settings.window"));
-    setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
     setFixedWidth(560);
     setMinimumHeight(420);
-    auto* layout = new QVBoxLayout(this);
-    auto* account = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    build();
+    connect(&store_, &Store::languageChanged, this, &SettingsWindow::build);
+}
+
+void SettingsWindow::build() {
+    setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
+    if (content_ != nullptr) {
+        layout_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    layout_->addWidget(content_);
+    auto* layout = new QVBoxLayout(content_);
+    auto* account =
+        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{707})), content_);
     account->setObjectName(QStringLiteral("settings.account"));
     auto* accountRows = new QVBoxLayout(account);
-    accountRows->addWidget(new AccountSection(store, account));
+    accountRows->addWidget(new AccountSection(store_, account));
     layout->addWidget(account);
-    auto* update = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), this);
+    // The unit system every number of plans and logs is shown and typed in.
+    auto* units =
+        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{1119})), content_);
+    units->setObjectName(QStringLiteral("settings.units"));
+    auto* unitRows = new QVBoxLayout(units);
+    auto* unitChoice =
+        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::text(TextId{12642})),
+                          static_cast<int>(ostrakel::UnitSystem::metric)},
+                         {QString::fromStdString(ostrakel::I18n::text(TextId{12643})),
+                          static_cast<int>(ostrakel::UnitSystem::imperial)}},
+                        static_cast<int>(store_.units()), units);
+    unitChoice->setStem(QStringLiteral("settings.units"));
+    connect(unitChoice, &ChoiceChips::selectionWritten, this,
+            [this, unitChoice](const QVariant& v) {
+                unitChoice->setSelection(v);
+                store_.setUnits(static_cast<ostrakel::UnitSystem>(v.toInt()));
+            });
+    unitRows->addWidget(unitChoice);
+    layout->addWidget(units);
+    auto* update =
+        new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{920})), content_);
+    update->setObjectName(QStringLiteral("settings.update"));
     auto* inner = new QVBoxLayout(update);
-    inner->addWidget(new UpdateSection(isolated, update));
+    inner->addWidget(new UpdateSection(isolated_, update));
     layout->addWidget(update);
     auto* help =
-        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), this);
+        new QGroupBox(QString::fromStdString(ostrakel::HelpText::text("ui.glossary")), content_);
     help->setObjectName(QStringLiteral("settings.help"));
     auto* helpRows = new QVBoxLayout(help);
-    helpRows->addWidget(new HelpSettingsRows(store.defaults(), help));
+    helpRows->addWidget(new HelpSettingsRows(store_.defaults(), help));
     layout->addWidget(help);
     layout->addStretch(1);
 }

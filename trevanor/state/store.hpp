@@ -468,6 +468,13 @@ private:
     struct SyncRun;
     void syncPushed(std::shared_ptr<SyncRun> run);
     void syncPulled(std::shared_ptr<SyncRun> run);
+    /// Applies `apply` (pulled or merged records) while the automatic sync looks away, then
+    /// moves the merge bases and the remembered server fields to `server`, the server version
+    /// behind each; a merged record that does not fit is held as a conflict against its `local`
+    /// version. Throws when a sync file cannot be written.
+    PulledCounts applyServerVersions(const std::vector<ostrakel::SyncItem>& apply,
+                                     const std::vector<ostrakel::SyncItem>& server,
+                                     const std::vector<ostrakel::SyncItem>& local);
     /// Saves the state, advances the account and reports, once the files moved.
     void syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
                       const ostrakel::SyncEngine::HashTable& hashes, const std::string& filesPart);

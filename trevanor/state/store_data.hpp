@@ -104,6 +104,8 @@ struct StoreTiming {
     std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)}; ///< the wizard's check
     std::chrono::nanoseconds cardTimeout{std::chrono::seconds(120)};     ///< a plan from a card
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
+    /// How far this device's clock is off, added to the time that stamps synced records.
+    std::chrono::milliseconds clockSkew{0};
 };
 
 /// Where the certification gas limits of a plan come from; both give none (no limits) until

@@ -11,6 +11,10 @@
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/cancellation.hpp"
+#include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/network_error.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/secret_store.hpp"
@@ -41,8 +45,18 @@ std::string garminFailure(const std::exception_ptr& error) {
     } catch (const ostrakel::GarminError& e) {
         return e.errorDescription();
     } catch (const ostrakel::NetworkError& e) {
-        return e.localizedDescription();
+        return ostrakel::GarminError::networkDescription(e);
+    } catch (const ostrakel::CancellationError&) {
+        return {};
+    } catch (const ostrakel::JsonReadError&) {
+        return ostrakel::GarminError::parse().errorDescription();
+    } catch (const ostrakel::DecodingError&) {
+        return ostrakel::GarminError::parse().errorDescription();
+    } catch (const ostrakel::SecretStoreError&) {
+    } catch (const ostrakel::FileError&) {
     } catch (...) {
+        // Nothing here concerns the account server: say that Garmin Connect failed.
+        return ostrakel::I18n::text(ostrakel::TextId{12636});
     }
     return syncFailure(error);
 }

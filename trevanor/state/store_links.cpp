@@ -4,6 +4,7 @@
 
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>
@@ -12,12 +13,15 @@ namespace trevanor {
 
 void Store::open(std::string_view link) {
     // A share link wins over the record routes: its path could also read as one.
-    if (ostrakel::PlanShare::linkId(link)) {
+    // So does an offline share text (a QR code holds the same), whatever surrounds it.
+    if (ostrakel::PlanShare::linkId(link) || ostrakel::PlanShare::findPayload(link)) {
         receivePlanText(link);
         return;
     }
     auto parsed = ostrakel::DeepLink::parse(link);
     if (!parsed) {
+        // A link that leads nowhere says so instead of doing nothing.
+        say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
         return;
     }
     if (parsed->kind == ostrakel::DeepLink::Kind::plan) {

@@ -49,9 +49,9 @@ void Store::startSync(std::shared_ptr<ostrakel::HttpClient> http,
     if (!secrets) {
         secrets = ostrakel::SecretStores::forDesktop(dir_ / ostrakel::SyncClient::secretFileName);
     }
-    sync_ =
-        std::make_unique<ostrakel::SyncClient>(dir_ / "account.json", http_, std::move(secrets),
-                                               ostrakel::SyncClientOptions{.isolated = isolated_});
+    sync_ = std::make_unique<ostrakel::SyncClient>(
+        dir_ / "account.json", http_, std::move(secrets),
+        ostrakel::SyncClientOptions{.isolated = isolated_, .stop = netStop_.get_token()});
     syncAccount_ = sync_->account();
 }
 

@@ -7,6 +7,7 @@
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_bases.hpp"
 #include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/sync/sync_reconcile.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace trevanor {
@@ -21,6 +22,14 @@ std::int64_t resolutionNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+/// The stamp a resolved version goes out with: above the server version it was decided against,
+/// so a device whose clock is behind still settles the conflict.
+std::int64_t resolutionStamp(const SyncRecordConflict& conflict, std::int64_t highestSeen,
+                             std::chrono::milliseconds skew) {
+    return ostrakel::SyncReconcile::pushStamp(resolutionNow() + skew.count(),
+                                              std::max(conflict.theirs.updatedAt, highestSeen));
 }
 
 std::string key(const SyncRecordConflict& conflict) {
@@ -114,7 +123,7 @@ void Store::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
         return;
     }
     SyncItem mine = *conflict.mine;
-    mine.updatedAt = resolutionNow();
+    mine.updatedAt = resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew);
     sendResolved(
         conflict, mine,
         [this, conflict, mine] {
@@ -144,7 +153,8 @@ void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
         }
         return;
     }
-    auto merged = conflict.mergedItem(base->second, resolutionNow());
+    auto merged = conflict.mergedItem(
+        base->second, resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew));
     if (!merged) {
         if (done) {
             done();
@@ -173,7 +183,8 @@ void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
 void Store::resolveSyncConflictChoices(const SyncRecordConflict& conflict,
                                        const std::set<std::string>& chosenTheirs,
                                        std::function<void()> done) {
-    auto item = conflict.choiceItem(chosenTheirs, resolutionNow());
+    auto item = conflict.choiceItem(
+        chosenTheirs, resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew));
     if (!item) {
         if (done) {
             done();

@@ -15,6 +15,7 @@
 #include "ostrakel/sync/sync_extras.hpp"
 #include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/sync/sync_hold.hpp"
+#include "ostrakel/sync/sync_reconcile.hpp"
 #include "ostrakel/sync/sync_snapshot.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
@@ -115,6 +116,10 @@ struct Store::SyncRun {
     ostrakel::SyncEngine::Plan plan;
     ostrakel::PushResult pushed;
     ostrakel::PullResult pulled;
+    /// What the pull and the push applied.
+    PulledCounts counts;
+    /// The highest stamp seen or sent by this run.
+    std::int64_t highest = 0;
 };
 
 // --- Automatic sync --------------------------------------------------------------------------
@@ -470,20 +475,114 @@ void Store::syncNow(bool quiet) {
     autoSync().started();
     loadSyncTables();
 
-    run->stamp = nowMs();
+    run->stamp = nowMs() + timing_.clockSkew.count();
     run->plansUncertain = storage_->deletionUncertain(plansFile);
     run->pushHashes = tripHashesForPush(run->account.hashes);
-    std::vector<SyncItem> local;
     try {
-        local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+        (void)ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
     } catch (...) {
         syncFailed(run, std::current_exception());
         return;
     }
-    const auto retained = retainedSyncKeys(run->pushHashes);
-    run->plan = ostrakel::SyncHold::prepare(
-        ostrakel::SyncEngine::plan(local, run->pushHashes, run->stamp, retained), run->pushHashes,
-        ostrakel::SyncHold::keys(syncConflicts_));
+
+    // Pulled and merged before anything is pushed: a change another device made while this
+    // one was away is never overwritten by a push that did not see it.
+    // Lost deletions of plans could leave stale records: everything is pulled again.
+    const std::int64_t since = run->plansUncertain ? 0 : run->account.lastServerTime;
+    auto* client = sync_.get();
+    const auto stop = netStop_.get_token();
+    inBackground(
+        [run, client, since, stop] {
+            if (!stop.stop_requested()) {
+                run->pulled = client->pull(since);
+            }
+        },
+        [this, run](const std::exception_ptr& error) {
+            if (error) {
+                syncFailed(run, error);
+            } else {
+                syncPulled(run);
+            }
+        });
+}
+
+Store::PulledCounts Store::applyServerVersions(const std::vector<SyncItem>& apply,
+                                               const std::vector<SyncItem>& server,
+                                               const std::vector<SyncItem>& local) {
+    autoSync().applying = true;
+    const PulledCounts applied = applyPulled(apply);
+    // Counted and remembered as the server's versions: hashes and bases follow the server, so
+    // a merged record still differs from them and goes out with the push.
+    PulledCounts counts{applied.received, applied.deleted, applied.skipped, {}};
+    std::vector<SyncItem> deleted;
+    std::vector<ostrakel::SyncRecordConflict> unfit;
+    for (std::size_t i = 0; i < apply.size() && i < server.size(); ++i) {
+        if (server[i].deleted) {
+            deleted.push_back(server[i]);
+        }
+        if (!applied.acceptedItems.contains(apply[i])) {
+            if (!(apply[i] == server[i])) {
+                // A merge this build cannot store is the user's to settle, not to overwrite.
+                const auto key = ostrakel::SyncHold::key(server[i].collection, server[i].id);
+                const auto mine = std::find_if(local.begin(), local.end(), [&](const auto& item) {
+                    return ostrakel::SyncHold::key(item.collection, item.id) == key;
+                });
+                if (mine != local.end()) {
+                    unfit.push_back({server[i].collection, server[i].id, *mine, server[i]});
+                }
+            }
+            continue;
+        }
+        counts.acceptedItems.insert(server[i]);
+    }
+    if (!unfit.empty()) {
+        auto conflicts = syncConflicts_;
+        conflicts.insert(conflicts.end(), unfit.begin(), unfit.end());
+        setSyncConflicts(std::move(conflicts));
+    }
+    syncBases_ =
+        ostrakel::SyncBases::afterApply(std::move(syncBases_), counts.acceptedItems, deleted);
+    ostrakel::SyncBases::save(*storage_, syncBases_);
+    std::vector<SyncItem> after;
+    try {
+        after = localSnapshot();
+    } catch (...) {
+    }
+    syncExtras_ = ostrakel::SyncExtras::remember(std::move(syncExtras_), counts.acceptedItems,
+                                                 deleted, after);
+    ostrakel::SyncExtras::save(*storage_, syncExtras_);
+    autoSync().applying = false;
+    return counts;
+}
+
+void Store::syncPulled(std::shared_ptr<SyncRun> run) {
+    std::vector<SyncItem> local;
+    try {
+        local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+        const auto outcome = ostrakel::SyncReconcile::reconcile(
+            run->pulled.items, local, run->pushHashes, syncBases_, syncConflicts_,
+            retainedSyncKeys(run->pushHashes), run->stamp);
+        setSyncConflicts(outcome.conflicts);
+        run->counts = applyServerVersions(outcome.apply, outcome.server, local);
+        run->pushHashes = ostrakel::SyncEngine::hashesAfterPull(run->pushHashes, outcome.server,
+                                                                run->counts.acceptedItems);
+        local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+    } catch (...) {
+        autoSync().applying = false;
+        syncFailed(run, std::current_exception());
+        return;
+    }
+
+    run->highest =
+        ostrakel::SyncReconcile::highestStamp(run->pulled.items, sync_->account().highestStamp);
+    const auto stamp = ostrakel::SyncReconcile::pushStamp(run->stamp, run->highest);
+    run->plan =
+        ostrakel::SyncHold::prepare(ostrakel::SyncEngine::plan(local, run->pushHashes, stamp,
+                                                               retainedSyncKeys(run->pushHashes)),
+                                    run->pushHashes, ostrakel::SyncHold::keys(syncConflicts_));
+    if (!run->plan.toPush.empty()) {
+        run->highest = std::max(run->highest, stamp);
+    }
 
     auto* client = sync_.get();
     const auto stop = netStop_.get_token();
@@ -503,34 +602,6 @@ void Store::syncNow(bool quiet) {
 }
 
 void Store::syncPushed(std::shared_ptr<SyncRun> run) {
-    syncBases_ =
-        ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, run->pushed.newer);
-    try {
-        ostrakel::SyncBases::save(*storage_, syncBases_);
-    } catch (...) {
-        syncFailed(run, std::current_exception());
-        return;
-    }
-    // Lost deletions of plans could leave stale records: everything is pulled again.
-    const std::int64_t since = run->plansUncertain ? 0 : sync_->account().lastServerTime;
-    auto* client = sync_.get();
-    const auto stop = netStop_.get_token();
-    inBackground(
-        [run, client, since, stop] {
-            if (!stop.stop_requested()) {
-                run->pulled = client->pull(since);
-            }
-        },
-        [this, run](const std::exception_ptr& error) {
-            if (error) {
-                syncFailed(run, error);
-            } else {
-                syncPulled(run);
-            }
-        });
-}
-
-void Store::syncPulled(std::shared_ptr<SyncRun> run) {
     auto snapshotOrEmpty = [this] {
         try {
             return ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
@@ -539,38 +610,31 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
         }
     };
     const auto& newer = run->pushed.newer;
-    const auto settled = ostrakel::SyncHold::settle(
-        newer, run->pulled.items, newer.empty() ? std::vector<SyncItem>{} : snapshotOrEmpty(),
-        syncConflicts_, run->plan.toPush);
-    setSyncConflicts(settled.conflicts);
-    const auto kept = ostrakel::SyncHold::keepHashes(run->plan.newHashes, run->pushHashes,
-                                                     ostrakel::SyncHold::keys(syncConflicts_));
-
-    PulledCounts counts;
+    ostrakel::SyncEngine::HashTable hashes;
     try {
-        autoSync().applying = true;
-        counts = applyPulled(settled.incoming);
-        std::vector<SyncItem> deleted;
-        std::copy_if(settled.incoming.begin(), settled.incoming.end(), std::back_inserter(deleted),
-                     [](const SyncItem& item) { return item.deleted; });
-        syncBases_ =
-            ostrakel::SyncBases::afterApply(std::move(syncBases_), counts.acceptedItems, deleted);
+        syncBases_ = ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
         ostrakel::SyncBases::save(*storage_, syncBases_);
-        std::vector<SyncItem> local;
-        try {
-            local = localSnapshot();
-        } catch (...) {
-        }
-        syncExtras_ = ostrakel::SyncExtras::remember(std::move(syncExtras_), counts.acceptedItems,
-                                                     deleted, local);
-        ostrakel::SyncExtras::save(*storage_, syncExtras_);
-        autoSync().applying = false;
+        // A device that pushed between this run's pull and its push: its version wins on the
+        // server and is held against the local one.
+        const auto local = newer.empty() ? std::vector<SyncItem>{} : snapshotOrEmpty();
+        const auto settled =
+            ostrakel::SyncHold::settle(newer, {}, local, syncConflicts_, run->plan.toPush);
+        setSyncConflicts(settled.conflicts);
+        const auto kept = ostrakel::SyncHold::keepHashes(run->plan.newHashes, run->pushHashes,
+                                                         ostrakel::SyncHold::keys(syncConflicts_));
+        const auto counts = applyServerVersions(settled.incoming, settled.incoming, local);
+        run->counts.received += counts.received;
+        run->counts.deleted += counts.deleted;
+        run->counts.skipped += counts.skipped;
+        hashes =
+            ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming, counts.acceptedItems);
+        run->highest = ostrakel::SyncReconcile::highestStamp(newer, run->highest);
     } catch (...) {
+        autoSync().applying = false;
         syncFailed(run, std::current_exception());
         return;
     }
-    const auto hashes =
-        ostrakel::SyncEngine::hashesAfterPull(kept, settled.incoming, counts.acceptedItems);
+    const auto counts = run->counts;
 
     // The scans first, then the trip photos; the status line counts both.
     syncScanFiles([this, run, counts, hashes](std::exception_ptr error, int scansSent,
@@ -604,6 +668,7 @@ void Store::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts
         sync_->updatePersisted([&](ostrakel::SyncAccount& account) {
             account.hashes = hashes;
             account.lastServerTime = serverTime;
+            account.highestStamp = std::max(account.highestStamp, run->highest);
             account.lastSyncAt = ostrakel::Date::now();
         });
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/sync/sync_conflict_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QFontDatabase>
@@ -27,7 +28,6 @@ namespace trevanor {
 namespace {
 
 constexpr int maxWidth = 560;
-constexpr int valueCharacters = 200;
 const QString dash = QStringLiteral("—");
 
 QString T(std::string_view id) {
@@ -70,12 +70,8 @@ QFrame* box(QWidget* parent, int spacing) {
     return frame;
 }
 
-QString valueText(const std::optional<ostrakel::AnyJSON>& value) {
-    if (!value) {
-        return dash;
-    }
-    const auto text = QString::fromStdString(ostrakel::toJson(*value).dump());
-    return text.left(valueCharacters);
+QString valueText(const std::string& path, const std::optional<ostrakel::AnyJSON>& value) {
+    return QString::fromStdString(ostrakel::SyncConflictText::valueText(path, value));
 }
 
 /// A scrolling page whose column is at most `maxWidth` wide and centred.
@@ -157,16 +153,26 @@ void SyncConflictView::buildMain() {
     title->setObjectName(QStringLiteral("conflict.title"));
     TextStyles::headline(title);
     column->addWidget(title);
+    // The record by its own name, not by its key.
     auto* identity =
-        mono(QString::fromStdString(conflict_.collection + "/" + conflict_.itemId), content, 0.85);
+        heading(QString::fromStdString(ostrakel::SyncConflictText::heading(conflict_)), content);
     identity->setObjectName(QStringLiteral("conflict.identity"));
     identity->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(identity);
 
+    // Both sides show only what differs, field beside field, in the units of the interface.
+    const auto differences = ostrakel::SyncConflictText::differences(conflict_);
+    const auto lines = [&](bool mine) {
+        QStringList out;
+        for (const auto& d : differences) {
+            out << QString::fromStdString(d.path + ": " + (mine ? d.mine : d.theirs));
+        }
+        return out.join(QLatin1Char('\n'));
+    };
     auto* sides = new QHBoxLayout();
     sides->setSpacing(10);
     auto side = [&](const char* head, const std::optional<ostrakel::SyncItem>& item,
-                    const char* deletedText, const QString& id) {
+                    const char* deletedText, const QString& id, bool mine) {
         auto* frame = box(content, 4);
         frame->setObjectName(id);
         frame->setStyleSheet(QStringLiteral("#%1 { background: palette(base); "
@@ -188,8 +194,8 @@ void SyncConflictView::buildMain() {
             scroll->setMaximumHeight(180);
             scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
             scroll->viewport()->setAutoFillBackground(false);
-            auto* preview = mono(
-                shown.preview.empty() ? dash : QString::fromStdString(shown.preview), scroll, 0.8);
+            const QString text = lines(mine);
+            auto* preview = mono(!item || !item->data || text.isEmpty() ? dash : text, scroll, 0.8);
             preview->setObjectName(id + QStringLiteral(".preview"));
             preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             scroll->setWidget(preview);
@@ -198,9 +204,10 @@ void SyncConflictView::buildMain() {
         column2->addStretch(1);
         sides->addWidget(frame, 1, Qt::AlignTop);
     };
-    side("conflictMine", conflict_.mine, "conflictDeletedMine", QStringLiteral("conflict.mine"));
+    side("conflictMine", conflict_.mine, "conflictDeletedMine", QStringLiteral("conflict.mine"),
+         true);
     side("conflictServer", std::optional<ostrakel::SyncItem>(conflict_.theirs),
-         "conflictDeletedServer", QStringLiteral("conflict.server"));
+         "conflictDeletedServer", QStringLiteral("conflict.server"), false);
     column->addLayout(sides);
 
     auto* note = wrapped(T("conflictListNote"), content);
@@ -269,7 +276,7 @@ void SyncConflictView::buildChoices() {
             valueColumn->setContentsMargins(8, 8, 8, 8);
             valueColumn->setSpacing(4);
             valueColumn->addWidget(heading(T(head), valueBox));
-            auto* shown = mono(valueText(*value), valueBox, 0.8);
+            auto* shown = mono(valueText(choice.path, *value), valueBox, 0.8);
             // A long unbroken value must not squeeze the other side: both halves stay equal.
             shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             shown->setToolTip(shown->text());

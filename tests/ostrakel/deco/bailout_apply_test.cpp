@@ -89,3 +89,25 @@ TEST(BailoutApply, ApplyAllInOrder) {
     EXPECT_EQ(all.cylinders[0].gas, Gas(0.15, 0.55));
     EXPECT_EQ(all.cylinders[2].volumeL, 5.5);
 }
+
+TEST(BailoutApply, ApplyAllReplacesTheStageSet) {
+    // Carried: a 21/35 the advice found unsuitable at 80 m and a nitrox 50 it sizes.
+    const auto p = plan({cylinder(Gas(0.10, 0.70), GasRole::diluent, 3),
+                         cylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
+                         cylinder(Gas(0.5, 0), GasRole::bailout, 7)},
+                        {level(80, 20)});
+    auto advice = adviceWith({proposal(GasRole::bailout, Gas(0.10, 0.70), 12)});
+    const auto item = [](Gas gas) {
+        return BailoutAdvice::Item{gas, "", 0, 1000, 1500, 12, 100, 0, 1};
+    };
+    advice.items = {item(Gas(0.10, 0.70)), item(Gas(0.5, 0))};
+    const auto applied = BailoutAdvisor::applyAll(advice, p);
+    ASSERT_EQ(applied.cylinders.size(), 3u);
+    EXPECT_EQ(applied.cylinders[0].id, p.cylinders[0].id);
+    EXPECT_EQ(applied.cylinders[1].id, p.cylinders[2].id) << "the sized nitrox 50 stays";
+    EXPECT_EQ(applied.cylinders[2].gas, Gas(0.10, 0.70));
+    for (const auto& c : applied.cylinders) {
+        EXPECT_FALSE(BailoutAdvisor::sameMix(c.gas, Gas(0.21, 0.35))) << "no unsuitable gas kept";
+    }
+    EXPECT_EQ(applied.levels.front().cylinderIndex, 0);
+}

@@ -270,6 +270,7 @@ TEST(PlannerRun, RowChecksWarnOncePerTextAndNameAir) {
         I18n::text(PlannerText::densityHigh, air, I18n::decimal(7.8, Digits(1)), 50);
     EXPECT_EQ(countText(result, density), 1u);
     EXPECT_EQ(findText(result, density)->severity, WarningSeverity::danger);
+
     for (const PlanWarning& warning : result.warnings) {
         EXPECT_EQ(warning.text.find("Air"), std::string::npos) << warning.text;
     }
@@ -678,5 +679,24 @@ TEST(PlannerRun, SemiClosedLevelRowNamesTheLoopOxygen) {
         ASSERT_FALSE(levels.empty());
         EXPECT_EQ(levels[0].gasName, c.label);
         EXPECT_FALSE(levels[0].isLoop);
+    }
+}
+
+TEST(PlannerRun, TheDensityNoteIsSaidOnceInEveryLanguage) {
+    // Tx18/45 at 60 m is above the recommended 5.2 g/l: the bottom check and the rows say it in
+    // words that must match, or the note shows twice.
+    for (const char* language : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
+        tests::ScopedLanguage scoped(language);
+        const auto result = planner(plan({cylinder(Gas(0.18, 0.45), GasRole::bottom, 24)},
+                                         {level(60, 20)}, buhlmann(30, 70)))
+                                .plan();
+        ASSERT_FALSE(result.error) << language << ": " << *result.error;
+        const std::string limit = I18n::decimal(5.2, Digits(1));
+        const auto notes = std::count_if(result.warnings.begin(), result.warnings.end(),
+                                         [&](const PlanWarning& w) {
+                                             return w.severity == WarningSeverity::info &&
+                                                    w.text.find(limit) != std::string::npos;
+                                         });
+        EXPECT_EQ(notes, 1) << language;
     }
 }

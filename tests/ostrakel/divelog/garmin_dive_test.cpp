@@ -136,11 +136,45 @@ TEST(GarminTokens, TokenStoreFileIsReadBounded) {
 TEST(GarminError, DescriptionsInEveryLanguage) {
     for (const auto* lang : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
         I18n::setLanguage(lang);
-        EXPECT_EQ(GarminError::http(429).errorDescription(), "HTTP 429");
-        EXPECT_EQ(GarminError::parse().errorDescription(), "JSON");
+        EXPECT_EQ(GarminError::http(429).errorDescription(),
+                  GarminError::rateLimited().errorDescription());
+        EXPECT_EQ(GarminError::http(401).errorDescription(), I18n::text(12639));
+        EXPECT_EQ(GarminError::http(503).errorDescription(), I18n::text(12637));
+        EXPECT_EQ(GarminError::http(418).errorDescription(), I18n::text(12638, 418));
+        EXPECT_EQ(GarminError::parse().errorDescription(), I18n::text(12635));
+        for (const int status : {400, 401, 404, 429, 500}) {
+            EXPECT_EQ(GarminError::http(status).errorDescription().find("HTTP"), std::string::npos);
+        }
         EXPECT_FALSE(GarminError::rateLimited().errorDescription().empty());
         EXPECT_NE(GarminError::mfaRequired("email").errorDescription().find("email"),
                   std::string::npos);
+    }
+    I18n::setLanguage("ru");
+}
+
+TEST(GarminError, NetworkFailuresNameGarminConnectNotTheAccountServer) {
+    using Code = NetworkError::Code;
+    const Code codes[] = {Code::notConnectedToInternet, Code::cannotFindHost,
+                          Code::cannotConnectToHost,    Code::timedOut,
+                          Code::secureConnectionFailed, Code::replyTooLarge,
+                          Code::networkConnectionLost};
+    for (const auto* lang : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
+        I18n::setLanguage(lang);
+        for (const Code code : codes) {
+            const NetworkError error(code, "raw");
+            const std::string text = GarminError::networkDescription(error);
+            SCOPED_TRACE(std::string(lang) + ": " + text);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find("raw"), std::string::npos);
+            const bool namesNoServer =
+                code == Code::notConnectedToInternet || code == Code::replyTooLarge;
+            if (namesNoServer) {
+                EXPECT_EQ(text, error.localizedDescription());
+            } else {
+                EXPECT_NE(text, error.localizedDescription());
+                EXPECT_NE(text.find("Garmin Connect"), std::string::npos);
+            }
+        }
     }
     I18n::setLanguage("ru");
 }

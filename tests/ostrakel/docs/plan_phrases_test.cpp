@@ -53,6 +53,14 @@ TEST(PlanPhrases, FirstStop) {
     EXPECT_EQ(PF::firstStopItems(r)[0].first, I18n::text(130));
     EXPECT_EQ(PF::firstStopItems(r)[0].second, "21 m");
     EXPECT_EQ(PF::firstStopChips(r), std::vector<std::string>{I18n::text(967, 21)});
+
+    // In imperial units the chip names the stop the table shows: 30.48 m is 100 ft.
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    r.firstStopM = 30.48;
+    ASSERT_EQ(PF::firstStopChips(r).size(), 1u);
+    EXPECT_NE(PF::firstStopChips(r)[0].find("100 ft"), std::string::npos)
+        << PF::firstStopChips(r)[0];
+    EXPECT_EQ(PF::firstStopChips(r)[0].find("98"), std::string::npos);
 }
 
 TEST(PlanPhrases, GasVerdict) {
@@ -68,7 +76,9 @@ TEST(PlanPhrases, GasVerdict) {
     EXPECT_FALSE(PF::gasOk(ok, &shortBailout));
     PlanResult failedBailout = shortBailout;
     failedBailout.error = "x";
-    EXPECT_TRUE(PF::gasOk(ok, &failedBailout)) << "a failed bailout leaves the main verdict";
+    EXPECT_FALSE(PF::gasOk(ok, &failedBailout)) << "a bailout that cannot be planned is no gas";
+    PlanResult goodBailout = ok;
+    EXPECT_TRUE(PF::gasOk(ok, &goodBailout));
 }
 
 TEST(PlanPhrases, ManualActions) {

@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"
 
@@ -58,6 +59,30 @@ TEST(WetNotes, EnvironmentLine) {
             EXPECT_EQ(all[2].rfind(I18n::text(541, p.settings.exposureLabel(), "0.0"), 0), 0u)
                 << c.name;
         }
+    }
+}
+
+TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    for (const char* language : {"en", "ru"}) {
+        tests::ScopedLanguage scoped(language);
+        PlanInput p = simplePlan();
+        // 11.1 L at 3000 psi holds 81 cu ft of free gas; 14 lb of ballast typed in pounds.
+        p.cylinders[0].volumeL = 11.1;
+        p.cylinders[0].startPressureBar = 3000 / Units::psiPerBar;
+        p.cylinders[0].workingPressureBar = 3000 / Units::psiPerBar;
+        p.settings.weightsKg = 14 / Units::poundsPerKilogram;
+        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+        const std::string metricVolume = I18n::text(98); // the litre label
+        EXPECT_NE(all[1].find("Air 81 " + Units::label(UnitQuantity::gasVolume) + " 3000 psi"),
+                  std::string::npos)
+            << language << ": " << all[1];
+        EXPECT_EQ(all[1].find(" " + metricVolume + " "), std::string::npos)
+            << language << ": " << all[1];
+        EXPECT_EQ(all[1].find("bar"), std::string::npos) << language << ": " << all[1];
+        EXPECT_NE(all[2].find(I18n::decimal(14, Digits(1)) + " lb"), std::string::npos)
+            << language << ": " << all[2];
+        EXPECT_EQ(all[2].find(I18n::text(537)), std::string::npos) << language << ": " << all[2];
     }
 }
 
@@ -137,10 +162,15 @@ TEST(WetNotes, Totals) {
     r.steps.push_back(firstLeg);
     EXPECT_DOUBLE_EQ(PF::descentMinutes(r), 3) << "cave legs beyond the first do not count";
     EXPECT_DOUBLE_EQ(PF::bottomTimeMinutes(r), 33);
+    // The second line names the ascent as the summary does: decompression only with a stop.
+    r.firstStopM = 6;
     EXPECT_EQ(PF::totals(r), (std::vector<std::string>{I18n::text(1335, "33 min", "3 min"),
                                                        I18n::text(1336, "12 min"),
                                                        I18n::text(1337, PF::holdClock(2.5)),
                                                        I18n::text(1338, "45 min")}));
+    r.firstStopM = 0;
+    EXPECT_TRUE(PF::firstStopChips(r).empty());
+    EXPECT_EQ(PF::totals(r)[1], I18n::text(12626, "12 min"));
 }
 
 TEST(PlanExplainer, OpenCircuitAndRebreatherParagraphs) {

@@ -176,7 +176,15 @@ TEST(NumberFieldRules, CylinderSizeInCubicFeetAtTheFillPressure) {
 TEST(NumberFieldRules, CylinderSizeText) {
     {
         ScopedUnits units(imperial);
-        EXPECT_EQ(cylinderSizeText(11.1, 232), "91 cu ft");
+        {
+            ScopedLanguage language("en");
+            EXPECT_EQ(cylinderSizeText(11.1, 232), "91 cu ft");
+        }
+        {
+            // The unit is the language's own, as every other imperial label.
+            ScopedLanguage language("ru");
+            EXPECT_EQ(cylinderSizeText(11.1, 232), "91 куб. фут");
+        }
         EXPECT_EQ(cylinderSizeText(1e300, 1e300), "—");
         EXPECT_EQ(cylinderSizeText(std::nan(""), 200), "—");
     }

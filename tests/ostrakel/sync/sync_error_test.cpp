@@ -29,7 +29,7 @@ TEST(SyncError, EachCaseHasItsText) {
         {SyncError(SyncError::Kind::badServer), I18n::text(TextId{708})},
         {SyncError(SyncError::Kind::pending), I18n::text(TextId{711})},
         {SyncError(SyncError::Kind::expired), I18n::text(TextId{724})},
-        {SyncError(SyncError::Kind::decoding), "decoding"},
+        {SyncError(SyncError::Kind::decoding), I18n::text(TextId{7109})},
         {SyncError::http(409, "already_pending"), I18n::text(TextId{2864})},
         {SyncError::http(429, "too_many_requests"), I18n::text(TextId{2864})},
         {SyncError::http(400, "too_many_pending"), I18n::text(TextId{2864})},
@@ -41,15 +41,28 @@ TEST(SyncError, EachCaseHasItsText) {
         {SyncError::http(413, "submission_too_large"), I18n::text(TextId{2865})},
         {SyncError::http(400, "rights_not_confirmed"), I18n::text(TextId{2849})},
         {SyncError::http(400, "photo_not_confirmed"), I18n::text(TextId{2849})},
-        // Details compare exactly; anything else is shown as it came.
-        {SyncError::http(409, "Already_Pending"), "HTTP 409: Already_Pending"},
-        {SyncError::http(503, "maintenance"), "HTTP 503: maintenance"},
-        {SyncError::http(500, ""), "HTTP 500: "},
-        {SyncError::http(0, "no reply"), "HTTP 0: no reply"},
+        {SyncError::http(401, "invalid_credentials"), I18n::text(TextId{12627})},
+        {SyncError::http(401, "wrong_password"), I18n::text(TextId{12627})},
+        {SyncError::http(401, "invalid_refresh_token"), I18n::text(TextId{12628})},
+        {SyncError::http(401, "anything"), I18n::text(TextId{12628})},
+        {SyncError::http(409, "email_taken"), I18n::text(TextId{12629})},
+        {SyncError::http(403, "consent_required"), I18n::text(TextId{12633})},
+        {SyncError::http(404, "not_found"), I18n::text(TextId{12634})},
+        {SyncError::http(429, "slow_down"), I18n::text(TextId{2864})},
+        // Details compare exactly; anything else reads as what its status means, never as the
+        // server's own words.
+        {SyncError::http(409, "Already_Pending"), I18n::text(TextId{12631}, 409)},
+        {SyncError::http(503, "maintenance"), I18n::text(TextId{12630})},
+        {SyncError::http(500, ""), I18n::text(TextId{12630})},
+        {SyncError::http(0, "no reply"), I18n::text(TextId{12631}, 0)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.errorDescription(), c.expected) << c.error.what() << " " << c.expected;
         EXPECT_FALSE(c.error.errorDescription().empty());
+        EXPECT_EQ(c.error.errorDescription().find("HTTP"), std::string::npos);
+        if (!c.error.detail().empty()) {
+            EXPECT_EQ(c.error.errorDescription().find(c.error.detail()), std::string::npos);
+        }
     }
     EXPECT_NE(I18n::text(TextId{718}), I18n::text(TextId{708}));
 }

@@ -1,7 +1,7 @@
 // Whole sync runs of two devices (two data folders and two clients of one account) against the
-// stand-in server: random edits, creations and deletions with skewed clocks that make the
-// server answer pushes as newer, conflicts resolved every way the user can, unknown server
-// fields. Afterwards both devices hold the server's records and nothing was lost.
+// stand-in server: random edits, creations and deletions with skewed clocks, edits of one
+// member on both devices that only the user can settle, conflicts resolved every way the user can,
+// unknown server fields. Afterwards both devices hold the server's records and nothing was lost.
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
@@ -9,6 +9,7 @@
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/sync/sync_extras.hpp"
 #include "ostrakel/sync/sync_hold.hpp"
+#include "ostrakel/sync/sync_reconcile.hpp"
 #include "ostrakel/sync/sync_snapshot.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "ostrakel/util/error.hpp"
@@ -63,7 +64,8 @@ std::string putFromElsewhere(FakeAccountServer& server, const PlanInput& plan,
 }
 
 /// One installation: a data folder, its records, the sync tables and a client of the account.
-/// The road of one sync is the application's; it is written out here in its fixed order.
+/// The road of one sync is the application's (pull and merge, then push); it is written out
+/// here in its fixed order.
 class Device {
 public:
     Device(fs::path folder, const FakeAccountServer& server, std::shared_ptr<HttpClient> http)
@@ -99,42 +101,82 @@ public:
         return SyncExtras::apply(extras_, SyncSnapshot::items(records));
     }
 
-    /// One sync at the time `now`; returns the number of records pushed. The conflict check
+    /// One sync at the time `now`; returns the number of records pushed. The pulled records
+    /// are set against the local ones and merged before anything is pushed; the conflict check
     /// gets the local items with their remembered server fields, so that a later merge does not
     /// take their absence for a local removal.
     std::size_t sync(std::int64_t now) {
         const SyncAccount account = client_->account();
-        const auto local = items();
-        const auto retained = SyncSnapshot::retainedKeys(*store_, account.hashes);
-        const auto plan = SyncEngine::plan(local, account.hashes, now, retained);
-        const auto prepared = SyncHold::prepare(plan, account.hashes, SyncHold::keys(conflicts));
+        const PullResult pulled = client_->pull(account.lastServerTime);
+        auto local = items();
+        const auto outcome =
+            SyncReconcile::reconcile(pulled.items, local, account.hashes, bases_, conflicts,
+                                     SyncSnapshot::retainedKeys(*store_, account.hashes), now);
+        conflicts = outcome.conflicts;
+        const auto accepted = applyServerVersions(outcome.apply, outcome.server, local);
+        auto hashes = SyncEngine::hashesAfterPull(account.hashes, outcome.server, accepted);
+
+        std::int64_t highest = SyncReconcile::highestStamp(pulled.items, account.highestStamp);
+        const std::int64_t stamp = SyncReconcile::pushStamp(now, highest);
+        local = items();
+        const auto plan =
+            SyncEngine::plan(local, hashes, stamp, SyncSnapshot::retainedKeys(*store_, hashes));
+        const auto prepared = SyncHold::prepare(plan, hashes, SyncHold::keys(conflicts));
         const PushResult pushed = client_->push(prepared.toPush);
+        if (!prepared.toPush.empty()) {
+            highest = std::max(highest, stamp);
+        }
+        highest = SyncReconcile::highestStamp(pushed.newer, highest);
         bases_ = SyncBases::afterPush(bases_, prepared.toPush, pushed.newer);
         SyncBases::save(*store_, bases_);
 
-        const PullResult pulled = client_->pull(account.lastServerTime);
         const auto settled = SyncHold::settle(
-            pushed.newer, pulled.items, pushed.newer.empty() ? std::vector<SyncItem>{} : items(),
-            conflicts, prepared.toPush);
+            pushed.newer, {}, pushed.newer.empty() ? std::vector<SyncItem>{} : items(), conflicts,
+            prepared.toPush);
         conflicts = settled.conflicts;
         const auto kept =
-            SyncHold::keepHashes(prepared.newHashes, account.hashes, SyncHold::keys(conflicts));
-
-        const auto accepted = applyPulled(settled.incoming);
-        std::vector<SyncItem> deleted;
-        std::copy_if(settled.incoming.begin(), settled.incoming.end(), std::back_inserter(deleted),
-                     [](const SyncItem& item) { return item.deleted; });
-        bases_ = SyncBases::afterApply(bases_, accepted, deleted);
-        SyncBases::save(*store_, bases_);
-        extras_ = SyncExtras::remember(extras_, accepted, deleted, SyncSnapshot::items(records));
-        SyncExtras::save(*store_, extras_);
-        const auto hashes = SyncEngine::hashesAfterPull(kept, settled.incoming, accepted);
+            SyncHold::keepHashes(prepared.newHashes, hashes, SyncHold::keys(conflicts));
+        const auto acceptedNewer = applyServerVersions(settled.incoming, settled.incoming, items());
+        hashes = SyncEngine::hashesAfterPull(kept, settled.incoming, acceptedNewer);
         save();
         client_->updatePersisted([&](SyncAccount& a) {
             a.hashes = hashes;
             a.lastServerTime = pulled.serverTime;
+            a.highestStamp = std::max(a.highestStamp, highest);
         });
         return prepared.toPush.size();
+    }
+
+    /// Applies `apply`, then moves bases and remembered fields to the server version behind
+    /// each; a merge that does not fit is held against the local version. Gives the server
+    /// versions applied.
+    SyncEngine::ItemSet applyServerVersions(const std::vector<SyncItem>& apply,
+                                            const std::vector<SyncItem>& server,
+                                            const std::vector<SyncItem>& local) {
+        const auto applied = applyPulled(apply);
+        SyncEngine::ItemSet accepted;
+        std::vector<SyncItem> deleted;
+        for (std::size_t i = 0; i < apply.size(); ++i) {
+            if (server[i].deleted) {
+                deleted.push_back(server[i]);
+            }
+            if (applied.contains(apply[i])) {
+                accepted.insert(server[i]);
+            } else if (!(apply[i] == server[i])) {
+                const auto key = SyncHold::key(server[i].collection, server[i].id);
+                const auto mine = std::find_if(local.begin(), local.end(), [&](const auto& item) {
+                    return SyncHold::key(item.collection, item.id) == key;
+                });
+                if (mine != local.end()) {
+                    conflicts.push_back({server[i].collection, server[i].id, *mine, server[i]});
+                }
+            }
+        }
+        bases_ = SyncBases::afterApply(bases_, accepted, deleted);
+        SyncBases::save(*store_, bases_);
+        extras_ = SyncExtras::remember(extras_, accepted, deleted, SyncSnapshot::items(records));
+        SyncExtras::save(*store_, extras_);
+        return accepted;
     }
 
     /// Each resolved record's key with the version chosen, or nothing where the local one stays.
@@ -382,7 +424,7 @@ private:
         auto& r = device.records;
         const int operations = std::uniform_int_distribution<int>(1, 5)(rng_);
         for (int i = 0; i < operations; ++i) {
-            switch (std::uniform_int_distribution<int>(0, 8)(rng_)) {
+            switch (std::uniform_int_distribution<int>(0, 10)(rng_)) {
             case 0: { // a record of this device alone; device a writes upper-case ids
                 const std::string id = freshId(d == 0);
                 JsonRecord site{js(R"({"deep":{"l":[{"id":"Q","v":[1,{"w":null}]}]}})")};
@@ -446,6 +488,18 @@ private:
                                                        "-" + std::to_string(number()))},
                                         {"n", AnyJSON(number())}}));
                 }
+                break;
+            }
+            case 9:
+            case 10: { // the one member of the oldest shared record both devices write: a real
+                       // collision, for the user to settle
+                if (r.log.empty()) {
+                    break;
+                }
+                auto oldest = std::min_element(
+                    r.log.begin(), r.log.end(),
+                    [](const JsonRecord& a, const JsonRecord& b) { return a.id() < b.id(); });
+                oldest->value.asObject()->insert_or_assign("both", AnyJSON(number()));
                 break;
             }
             case 6: { // plans: a new one, or this device's own field of one

@@ -27,13 +27,13 @@ const std::set<std::string> profileIds{
     // Kit offers and entry lines of the dive log.
     "cpKitTitle", "tc2FromKit", "tc3KitTwin", "tc3KitAskTwin", "tc3Min"};
 
-const std::set<std::string> tripIds{"atlasGroup", "atlasTag", "exclBack", "exclHead", "planAfter",
-                                    "propAirport", "propPlanTime", "propStayDates", "propTripZone",
-                                    "propose", "proposeAccept", "proposeAccepted", "proposeFix",
-                                    "tripZoneAsk",
-                                    // Log drafts from plans and the empty-dive check.
-                                    "pL", "diveEmpty", "owLogFromPlan", "owLogTimeUnknown",
-                                    "owLogCylProposed", "owLogCylTypical", "owLogSuitUnset"};
+const std::set<std::string> tripIds{
+    "atlasGroup", "atlasTag", "exclBack", "exclHead", "planAfter", "propAirport", "propPlanTime",
+    "propStayDates", "propTripZone", "propose", "proposeAccept", "proposeAccepted", "proposeFix",
+    "tripZoneAsk",
+    // Log drafts from plans and the impossible-dive checks.
+    "pL", "diveEmpty", "diveAvgDeeper", "owLogFromPlan", "owLogTimeUnknown", "owLogCylProposed",
+    "owLogCylTypical", "owLogSuitUnset"};
 
 constexpr std::array<std::string_view, 6> languages{"ru", "en", "de", "es", "zh", "zh-Hant"};
 

@@ -7,6 +7,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/widgets/wheel_guard.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -19,6 +20,7 @@
 #include "ostrakel/text/log_trip_web_text.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -150,7 +153,14 @@ private slots:
         auto* editor = window.logEditor();
         QVERIFY(editor);
         QTest::keyClicks(editor->findChild<QLineEdit*>("log.site"), "Nowhere");
+        // The changed draft goes only once the diver says so.
+        int asked = 0;
+        qobject_cast<DiveLogEditor*>(editor)->confirmDiscard = [&] {
+            ++asked;
+            return true;
+        };
         editor->findChild<QPushButton*>("log.cancel")->click();
+        QCOMPARE(asked, 1);
         QCoreApplication::processEvents();
         QVERIFY(!window.logEditor());
         QVERIFY(!session->logDraft());
@@ -189,11 +199,13 @@ private slots:
         QCOMPARE(e.saved.size(), std::size_t{1});
         QCOMPARE(e.saved.front().durationMin, 35.0);
 
-        // Drafted from a plan or already logged: no empty-dive check.
+        // No dive has neither depth nor time, drafted from a plan or already logged alike.
         for (const auto& [isNew, fromPlan] : {std::pair{true, true}, std::pair{false, false}}) {
             Editor other(ostrakel::DiveLogEntry{}, isNew, fromPlan);
             other.click("log.save");
-            QCOMPARE(other.saved.size(), std::size_t{1});
+            QVERIFY(other.saved.empty());
+            QCOMPARE(other.find<QLabel>("field-problem")->text(),
+                     QString("Enter the maximum depth or the dive time."));
         }
 
         // An entry that is not valid cannot be saved at all.
@@ -204,6 +216,114 @@ private slots:
         QVERIFY(!invalid.find<QPushButton>("log.save")->isEnabled());
         invalid.type("log.weights", "12");
         QVERIFY(invalid.find<QPushButton>("log.save")->isEnabled());
+    }
+
+    void impossibleValuesAreRefused() {
+        // An average depth deeper than the maximum, for a new and for a logged dive.
+        for (const bool isNew : {true, false}) {
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            Editor e(entry, isNew);
+            e.type("log.avgDepth", "25");
+            e.click("log.save");
+            QVERIFY(e.saved.empty());
+            QCOMPARE(e.find<QLabel>("field-problem")->text(),
+                     QString::fromStdString(ostrakel::LogTripWebText::text("diveAvgDeeper")));
+            e.type("log.avgDepth", "12");
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+        }
+    }
+
+    void returnFinishesAFieldAndEscapeAsks() {
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 18;
+        entry.durationMin = 40;
+        Editor e(entry, false);
+        e.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e.sheet.get()));
+        int asked = 0;
+        bool discard = false;
+        e.sheet->confirmDiscard = [&] {
+            ++asked;
+            return discard;
+        };
+        // Return in a text field or a number field saves nothing.
+        auto* site = e.find<QLineEdit>("log.site");
+        site->setFocus();
+        QTest::keyClicks(site, "Blue Hole");
+        QTest::keyClick(site, Qt::Key_Return);
+        auto* depth = e.find<QLineEdit>("log.maxDepth.field");
+        depth->setFocus();
+        depth->selectAll();
+        QTest::keyClicks(depth, "21");
+        QTest::keyClick(depth, Qt::Key_Enter);
+        settle();
+        QVERIFY(e.saved.empty());
+        QVERIFY(e.sheet->isVisible());
+        QCOMPARE(e.sheet->entry().maxDepthM, 21.0);
+
+        // Escape with changes asks; kept editing, the sheet stays.
+        QTest::keyClick(site, Qt::Key_Escape);
+        QCOMPARE(asked, 1);
+        QVERIFY(e.sheet->isVisible());
+        discard = true;
+        QTest::keyClick(site, Qt::Key_Escape);
+        QCOMPARE(asked, 2);
+        QVERIFY(!e.sheet->isVisible());
+        QVERIFY(e.saved.empty());
+
+        // Nothing changed: Escape closes without a question.
+        Editor plain(entry, false);
+        plain.sheet->confirmDiscard = [&] {
+            ++asked;
+            return false;
+        };
+        plain.sheet->reject();
+        QCOMPARE(asked, 2);
+        QVERIFY(!plain.sheet->isVisible());
+
+        // The focused save button still takes Return.
+        Editor saving(entry, false);
+        auto* save = saving.find<QPushButton>("log.save");
+        saving.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(saving.sheet.get()));
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Return);
+        QCOMPARE(saving.saved.size(), std::size_t{1});
+    }
+
+    void theWheelPassesOverTheCylinderModel() {
+        WheelGuard::install(*QCoreApplication::instance());
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 30;
+        entry.durationMin = 40;
+        entry.cylinders = {cylinder("Air", 24, ostrakel::CylinderUse::bottom, 200, 60)};
+        Editor e(entry, false);
+        auto* model = e.find<QWidget>("log.gas.0.model")->findChild<QComboBox*>("log.cylModel");
+        QVERIFY(model);
+        const int index = model->currentIndex();
+        for (int notch = 0; notch < 3; ++notch) {
+            // As the application delivers a wheel event: on to the parents while none takes it.
+            QPointF at(model->width() / 2.0, model->height() / 2.0);
+            const QPointF global = model->mapToGlobal(at);
+            for (QWidget* w = model; w != nullptr;) {
+                QWheelEvent wheel(at, global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                wheel.ignore();
+                const bool handled = QApplication::sendEvent(w, &wheel);
+                if ((handled && wheel.isAccepted()) || w->isWindow()) {
+                    break;
+                }
+                at += w->pos();
+                w = w->parentWidget();
+            }
+            settle();
+        }
+        QCOMPARE(model->currentIndex(), index);
+        QCOMPARE(e.sheet->entry().cylinders.front().volumeL, 24.0);
+        QVERIFY(!model->hasFocus());
     }
 
     void fieldBindings() {
@@ -255,9 +375,26 @@ private slots:
             e.session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
             e.session->setUnits(ostrakel::UnitSystem::imperial);
             e.open(entry, false, false);
-            QCOMPARE(e.number("log.weights")->value(), 5.0);
-            QCOMPARE(e.find<QLabel>("log.weights.unit")->text(),
-                     QString::fromStdString(ostrakel::I18n::text(537)));
+            // Pounds whatever the log switch says.
+            QCOMPARE(e.number("log.weights")->value(), 11.0);
+            QCOMPARE(e.find<QLabel>("log.weights.unit")->text(), QString("lb"));
+            e.session->setUnits(ostrakel::UnitSystem::metric);
+        }
+        {
+            // Typed imperial values come back as typed.
+            Editor e;
+            e.session->setUnits(ostrakel::UnitSystem::imperial);
+            e.open(entry, false, false);
+            e.type("log.weights", "14");
+            e.type("log.minTemp", "70");
+            QVERIFY(std::abs(*e.sheet->entry().minTempC - 21.1111) < 0.001);
+            QVERIFY(e.find<QLabel>("log.minTemp.unit")->text().contains(QString("F")));
+            const auto typed = e.sheet->entry();
+            e.open(typed, false, false);
+            QCOMPARE(e.number("log.weights")->value(), 14.0);
+            QVERIFY(e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14")));
+            QVERIFY(!e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14.1")));
+            QVERIFY(e.find<QLineEdit>("log.minTemp.field")->text().startsWith(QString("70")));
             e.session->setUnits(ostrakel::UnitSystem::metric);
         }
     }

@@ -130,7 +130,7 @@ private slots:
         QTRY_VERIFY(card.review().has_value());
         QVERIFY(card.fresh());
         QVERIFY(find<QWidget>(card, "gasReviewContent")->isEnabled());
-        QVERIFY(!find<QWidget>(card, "gasReviewBusy"));
+        QVERIFY(!shown(card, "gasReviewBusy"));
 
         // A new name is no new key: no review runs.
         const int before = *held.runs;
@@ -145,14 +145,14 @@ private slots:
         card.setInput(plan, std::nullopt);
         QVERIFY(!card.fresh());
         QVERIFY(!find<QWidget>(card, "gasReviewContent")->isEnabled());
-        QVERIFY(find<QWidget>(card, "gasReviewBusy"));
+        QVERIFY(shown(card, "gasReviewBusy"));
         // A second edit at once: only its key is ever stored.
         plan.cylinders[0].startPressureBar = 190;
         card.setInput(plan, std::nullopt);
         *held.open = true;
         QTRY_VERIFY(card.fresh());
         QVERIFY(*card.reviewKey() == GasProposalCard::keyOf(plan, std::nullopt));
-        QVERIFY(!find<QWidget>(card, "gasReviewBusy"));
+        QVERIFY(!shown(card, "gasReviewBusy"));
 
         // Another unit system is another key, though the plan is the same.
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
@@ -270,6 +270,42 @@ private slots:
         QTRY_VERIFY(card.fresh());
         QVERIFY(!find<QWidget>(card, "gasSetAccept"));
         QVERIFY(shown(card, "gasSetAcceptBlocked"));
+    }
+
+    void applyAllAppliesTheAdviceOnceUntilTheNextReview() {
+        HeldReviewer held;
+        *held.open = true;
+        const ostrakel::BailoutAdvice::Proposal stage{GasRole::deco,
+                                                      ostrakel::Gas{0.5, 0},
+                                                      7,
+                                                      200,
+                                                      0,
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      40,
+                                                      1.0,
+                                                      30,
+                                                      5,
+                                                      0,
+                                                      false};
+        held.answer->advice.advice =
+            ostrakel::BailoutAdvice{40, 0, {}, 0, {}, stage, {stage}, {}, std::nullopt, {}};
+        int applied = 0;
+        GasProposalCard::Actions actions;
+        actions.apply = [&](const std::function<PlanInput(const PlanInput&)>&) { ++applied; };
+        GasProposalCard card(pool, actions, held.reviewer(), std::chrono::seconds(20));
+        card.setInput(ocPlan(1), std::nullopt);
+        QTRY_VERIFY(card.review().has_value() && card.fresh());
+        auto* all = find<QPushButton>(card, "gasApplyAll");
+        QVERIFY(all);
+        // A second press before the next review would add the same stages again.
+        all->click();
+        all->click();
+        QCOMPARE(applied, 1);
+        QVERIFY(!all->isEnabled());
+        for (auto* one : card.findChildren<QPushButton*>("gasMissing.apply")) {
+            QVERIFY(!one->isEnabled());
+        }
     }
 
     void missingCylinderEditTarget() {

@@ -51,6 +51,11 @@ using namespace trevanor::tests;
 
 namespace {
 
+/// The start of the bailout time chip in the current language.
+QString bailoutTts() {
+    return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12623}, "")).trimmed();
+}
+
 template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
     QElapsedTimer clock;
     clock.start();
@@ -211,6 +216,26 @@ private slots:
         QCOMPARE(pane.slateView()->documentTitle(), std::string("Wreck dive #2 / deep"));
     }
 
+    void imperialGasTabNamesTheCylinderByItsCubicFeet() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.setTab(ResultTab::gas);
+        auto* minimum = pane.findChild<QLabel*>("gasView.minimumGas");
+        QVERIFY(minimum);
+        const QString line = minimum->text();
+        QVERIFY2(line.contains(QStringLiteral(" cu ft cylinder")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral(" L ")), qPrintable(line));
+        session->setUnits(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage(language);
+    }
+
     void rebreatherPlanShowsItsBailout() {
         Folders folders;
         Session session(folders);
@@ -220,7 +245,7 @@ private slots:
         QVERIFY(session->bailout().has_value());
         TechResults pane(*session.store);
         QVERIFY(pane.findChild<QWidget*>("techResults.bailoutBox")->isVisibleTo(&pane));
-        QVERIFY(pane.chipTexts().filter("bailout TTS ").size() == 1);
+        QVERIFY(pane.chipTexts().filter(bailoutTts()).size() == 1);
 
         pane.setTab(ResultTab::gas);
         QVERIFY(pane.findChild<QLabel*>("gasView.ccr"));
@@ -235,10 +260,29 @@ private slots:
         session->setShowBailout(true);
         QVERIFY(session.settled());
         QCOMPARE(pane.shown().decoTimeMin, session->bailout()->decoTimeMin);
-        QVERIFY(pane.chipTexts().filter("bailout TTS ").isEmpty());
+        QVERIFY(pane.chipTexts().filter(bailoutTts()).isEmpty());
         pane.setTab(ResultTab::notes);
         QVERIFY(pane.notesView()->text().rfind(ostrakel::I18n::text(ostrakel::TextId{425}), 0) ==
                 0);
+    }
+
+    void aBailoutThatCannotBePlannedSaysSo() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        // At 80 m none of the sample's bailout gases can be breathed.
+        session->setTech(ostrakel::PlanInput::sampleCCR().withDepth(80, 0));
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout().has_value());
+        QVERIFY(session->bailout()->error.has_value());
+        TechResults pane(*session.store);
+        const auto chips = pane.chipTexts();
+        QVERIFY(chips.filter(bailoutTts()).isEmpty());
+        QVERIFY(
+            chips.contains(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12624}))));
+        const QString gas = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{968}));
+        QVERIFY(chips.contains(gas + " ✗"));
+        QVERIFY(!chips.contains(gas + " ✓"));
     }
 
     void busyPlanHidesSummaryAndTabs() {
@@ -398,6 +442,65 @@ private slots:
         QCOMPARE(SlateLayout::fontSize(68.6, 0), 20.0);
         QCOMPARE(SlateLayout::contentWidth(20, 0, std::nullopt), 360.0);
         QCOMPARE(ostrakel::SlateText::tableColumns("ab\nабв\n"), std::size_t{3});
+    }
+
+    void everySlateRowIsDrawnInEveryLanguageAndUnitSystem() {
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+        } cases[] = {{"en", ostrakel::UnitSystem::metric},
+                     {"ru", ostrakel::UnitSystem::metric},
+                     {"en", ostrakel::UnitSystem::imperial},
+                     {"de", ostrakel::UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(c.language);
+            session->setUnits(c.units);
+            // A long trimix plan: stops from 33 m up, switches, the oxygen stop and surfacing.
+            session->setTech(ostrakel::PlanInput::sampleTech().withDepth(60, 0));
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 700);
+            pane.show();
+            pane.setTab(ResultTab::slate);
+            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            auto* card = pane.slateView()->findChild<QWidget*>("slateView.card");
+            QVERIFY(card);
+            (void)card->grab();
+            std::size_t tableLines = 0;
+            for (const auto& block : ostrakel::SlateText::blocks(pane.slateView()->copiedText())) {
+                if (block.table) {
+                    tableLines += block.lines.size();
+                }
+            }
+            QVERIFY(tableLines > 20);
+            std::size_t drawn = 0;
+            for (auto* table : card->findChildren<SlateTableLabel*>()) {
+                QVERIFY2(table->drawnLines() == table->lines().size(),
+                         qPrintable(QString("%1 %2: %3 of %4")
+                                        .arg(c.language)
+                                        .arg(int(c.units))
+                                        .arg(table->drawnLines())
+                                        .arg(table->lines().size())));
+                drawn += static_cast<std::size_t>(table->drawnLines());
+            }
+            QCOMPARE(drawn, tableLines);
+            // The card the PNG is rendered from draws every row too.
+            QVERIFY(!pane.slateView()->image().isNull());
+            std::unique_ptr<QWidget> pictureCard(pane.slateView()->slateCard(20, std::nullopt));
+            pictureCard->ensurePolished();
+            pictureCard->adjustSize();
+            (void)pictureCard->grab();
+            std::size_t pictured = 0;
+            for (auto* table : pictureCard->findChildren<SlateTableLabel*>()) {
+                pictured += static_cast<std::size_t>(table->drawnLines());
+            }
+            QCOMPARE(pictured, tableLines);
+            session->setUnits(ostrakel::UnitSystem::metric);
+            session->changeLanguage("en");
+        }
     }
 
     void slateSizedByItsTableNotItsLongestLine() {

@@ -172,6 +172,45 @@ private slots:
         QVERIFY(view.resultsPane()->tab() == ResultTab::slate);
     }
 
+    void toolbarButtonsAreWholeAtTheNarrowestPaneInEveryLanguage() {
+        Folders folders;
+        Session session(folders);
+        TechPlannerView view(*session.store);
+        // The pane beside the sidebar of a window at its minimum size.
+        view.resize(680, 600);
+        view.show();
+        for (const char* language : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
+            session->changeLanguage(language);
+            QCoreApplication::processEvents();
+            auto* bar = view.findChild<PlannerToolbar*>("plan.toolbar");
+            QTRY_VERIFY(bar->isVisible());
+            // A toolbar wider than the pane would widen the window past its minimum size.
+            QVERIFY2(bar->minimumSizeHint().width() <= 680,
+                     qPrintable(QString::fromLatin1(language) + " " +
+                                QString::number(bar->minimumSizeHint().width())));
+            QList<QRect> taken;
+            for (auto* control :
+                 bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (control->isHidden()) {
+                    continue;
+                }
+                const QRect box = control->geometry();
+                QVERIFY2(bar->rect().contains(box),
+                         qPrintable(QString::fromLatin1(language) + " " + control->objectName()));
+                if (auto* tool = qobject_cast<QToolButton*>(control)) {
+                    QVERIFY2(box.width() >= tool->sizeHint().width(),
+                             qPrintable(QString::fromLatin1(language) + " " + tool->text()));
+                }
+                for (const QRect& other : taken) {
+                    QVERIFY2(!other.intersects(box), qPrintable(QString::fromLatin1(language) +
+                                                                " " + control->objectName()));
+                }
+                taken << box;
+            }
+        }
+        session->changeLanguage("en");
+    }
+
     void glossaryOpensAtLaunchOnlyForAGlossaryHelpRequest() {
         const struct {
             const char* value;

@@ -8,6 +8,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
@@ -304,14 +305,24 @@ private slots:
         kg->setText("26.5");
         dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(f.session->tech().settings.weightsKg, 12.0);
+        // Kept as typed: rounding the kilograms again would bring other pounds back.
+        QVERIFY(std::abs(f.session->tech().settings.weightsKg - 26.5 / 2.20462262) < 1e-9);
         f.settle();
 
         // Reopened, it shows the plan's weight in pounds; cancel changes nothing.
         dialog = f.prompt("cylw.adjust", "cylw.adjustPrompt");
         QCOMPARE(dialog->findChild<QLineEdit*>("cylw.kgText")->text(), QString("26.5"));
         dialog->findChild<QPushButton*>("cylw.promptCancel")->click();
-        QCOMPARE(f.session->tech().settings.weightsKg, 12.0);
+        QVERIFY(std::abs(f.session->tech().settings.weightsKg - 26.5 / 2.20462262) < 1e-9);
+
+        // 14 lb stays 14 lb on the way to the log.
+        f.session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
+        dialog = f.prompt("cylw.log", "cylw.logPrompt");
+        dialog->findChild<QLineEdit*>("cylw.kgText")->setText("14");
+        dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
+        QCOMPARE(f.session->logEntries().size(), std::size_t{1});
+        QCOMPARE(ostrakel::LogFix181::weightShown(f.session->logEntries().front().weightsKg), 14.0);
+        f.session->setUnits(ostrakel::UnitSystem::metric);
     }
 
     void toLogPromptAddsALogEntry() {

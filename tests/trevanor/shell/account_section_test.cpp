@@ -17,6 +17,7 @@
 #include "ostrakel/util/http_client.hpp"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -350,6 +351,36 @@ private slots:
             QVERIFY2(session->syncAccount().pendingSwitchDecision == c.pending, c.name);
             QVERIFY2(session->saved().size() == c.saved, c.name);
         }
+    }
+
+    void settingsFollowALanguageChangeWhileOpen() {
+        ostrakel::I18n::setLanguage("en");
+        OnlineSession session;
+        trevanor::SettingsWindow window(*session.store, false);
+        window.show();
+        const auto groupTitle = [&window] {
+            return child<QGroupBox>(window, "settings.account")->title();
+        };
+        QCOMPARE(groupTitle(), QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{707})));
+        const QString english = groupTitle();
+        session->changeLanguage("ru");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(groupTitle(), QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{707})));
+        QVERIFY(groupTitle() != english);
+        QCOMPARE(window.windowTitle(),
+                 QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{400})));
+        session->changeLanguage("en");
+    }
+
+    void settingsChooseTheUnitSystem() {
+        OnlineSession session;
+        trevanor::SettingsWindow window(*session.store, false);
+        window.show();
+        child<QAbstractButton>(window, "settings.units.1")->click();
+        QVERIFY(session->units() == ostrakel::UnitSystem::imperial);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        child<QAbstractButton>(window, "settings.units.0")->click();
+        QVERIFY(session->units() == ostrakel::UnitSystem::metric);
     }
 
     /// Pictures for looking at by eye (TREVANOR_TEST_SHOTS), in English and German.

@@ -15,10 +15,13 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFrame>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolButton>
 
 using trevanor::AppSection;
@@ -174,6 +177,8 @@ private slots:
         QTRY_VERIFY(!before);
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
         QCOMPARE(window.navigation().section(), std::optional(AppSection::settings));
+        // A real page: the settings rows, not a title alone.
+        QVERIFY(window.currentPage()->findChild<QWidget*>("settings.account"));
 
         window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.home"));
@@ -271,6 +276,38 @@ private slots:
         window.openLink(QStringLiteral("https://trevanor.app/p/abcdefgh"));
         QTRY_VERIFY(session->showMessage() && !session->showUndoMessage());
         QCOMPARE(session->tech().id, before.id);
+    }
+
+    void theOpenSharedMenuOpensAnOfflineShareInTheInterfaceLanguage() {
+        Folders folders;
+        Session session(folders);
+        session->changeLanguage("ru");
+        const ostrakel::LaunchEnvironment env{{"TREVANOR_SECTION", "saved"}};
+        MainWindow window({.store = *session.store, .env = env, .isolated = true});
+        window.show();
+        auto shared = ostrakel::PlanInput::sampleCCR();
+        shared.name = "From the boat";
+        const std::string text = "Plan for Sunday:\n" + ostrakel::PlanShare::encode(shared);
+        QStringList buttons;
+        QTimer::singleShot(0, &window, [&] {
+            auto* dialog = window.findChild<QInputDialog*>("openShared.dialog");
+            QVERIFY(dialog);
+            for (auto* b : dialog->findChildren<QAbstractButton*>()) {
+                buttons << b->text();
+            }
+            dialog->setTextValue(QString::fromStdString(text));
+            dialog->accept();
+        });
+        auto* action = window.findChild<QAction*>("menu.openShared");
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY2(buttons.contains(QString::fromStdString(ostrakel::I18n::text(2117))),
+                 qPrintable(buttons.join('|')));
+        QVERIFY2(buttons.contains(QString::fromStdString(ostrakel::I18n::text(579))),
+                 qPrintable(buttons.join('|')));
+        QVERIFY(!buttons.contains(QStringLiteral("Cancel")));
+        QCOMPARE(session->tech().name, std::string("From the boat"));
+        session->changeLanguage("en");
     }
 
     void openedLinksChooseTheirScreen() {

@@ -149,7 +149,9 @@ private slots:
                                      {"data", ostrakel::toJson(theirs)},
                                      {"updatedAt", std::int64_t{4'000'000'000'000}},
                                      {"deleted", false}});
+        // The same field renamed here: a real collision (edits of other fields would merge).
         auto mine = a.book().trips()[0];
+        mine.name = "Dahab south";
         mine.destination = "Egypt";
         QVERIFY(a.book().upsert(mine));
         QVERIFY(a.sync());
@@ -157,7 +159,7 @@ private slots:
         QCOMPARE(a->syncConflicts().size(), std::size_t(1));
         const auto conflict = a->syncConflicts()[0];
         QCOMPARE(conflict.collection, std::string("trips"));
-        QCOMPARE(a.book().trips()[0].name, std::string("Dahab"));
+        QCOMPARE(a.book().trips()[0].name, std::string("Dahab south"));
         QCOMPARE(a.book().trips()[0].destination, std::string("Egypt"));
         QVERIFY(a->hasUnsyncedChanges());
 

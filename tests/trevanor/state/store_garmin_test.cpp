@@ -7,6 +7,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
+#include "ostrakel/divelog/garmin_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/secret_store.hpp"
 
@@ -160,7 +161,7 @@ private slots:
         rig->adoptLocalGarminLogin([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QVERIFY(!rig->garmin().isSignedIn());
-        QCOMPARE(rig->message(), text(568, std::string("HTTP 401")));
+        QCOMPARE(rig->message(), text(568, ostrakel::GarminError::http(401).errorDescription()));
         // In the isolated build nothing is offered or read.
         rig.start(true);
         QVERIFY(!rig->hasLocalGarminLogin());

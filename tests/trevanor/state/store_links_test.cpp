@@ -2,7 +2,9 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
 
@@ -87,17 +89,35 @@ private slots:
         }
     }
 
-    void otherTextIsIgnoredWithoutAMessage() {
+    void otherTextSaysItCannotBeRead() {
         Folders folders;
         Session session(folders);
         const auto plan = session->tech();
         for (const char* text :
-             {"", "hello", "trevanor://", "trevanor://x/1", "https://example.com/",
-              "trevanor://plan/../../etc", "mailto:someone@example.com"}) {
+             {"hello", "trevanor://", "trevanor://x/1", "https://example.com/",
+              "trevanor://plan/../../etc", "mailto:someone@example.com", "TRVAN1.abc"}) {
+            session->setShowMessage(false);
             session->open(text);
             QVERIFY2(!session->pendingLink(), text);
-            QVERIFY2(!session->showMessage(), text);
+            QVERIFY2(session->showMessage(), text);
+            QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::ShareText::invalid));
             QVERIFY2(session->tech() == plan, text);
+        }
+    }
+
+    void theOfflineShareTextOpensWhereverItStands() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto shared = PlanInput::sampleTech();
+        shared.name = "Offline share";
+        const std::string payload = ostrakel::PlanShare::encode(shared);
+        for (const std::string& text :
+             {ostrakel::PlanShare::message(shared, payload), payload, "  " + payload + "\n"}) {
+            session->setTech(PlanInput::sampleCCR());
+            session->open(text);
+            QCOMPARE(session->tech().name, std::string("Offline share"));
+            QVERIFY(session->tech().id != shared.id);
         }
     }
 };

@@ -79,6 +79,37 @@ private slots:
         QVERIFY(!session->templatePlan());
     }
 
+    void aDamagedCurrentPlanOpensItsSafetyCopyAndSaysTheLastChangeIsLost() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        auto plan = PlanInput::sampleTech();
+        plan.name = "Before the crash";
+        // Cut off mid-write, as by a crash or a full disk.
+        folders.write("current.json", planRecord(plan).substr(0, 40));
+        fs::create_directories(folders.dir() / "safety-copies");
+        folders.write("safety-copies/current.json.lastgood", planRecord(plan));
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Before the crash"));
+        QVERIFY(session->showMessage());
+        const std::string& message = session->message();
+        // Said in the planner's words, not as a bare file name.
+        QVERIFY2(message.find("The plan open in the planner was damaged") != std::string::npos,
+                 message.c_str());
+        QVERIFY2(message.find("last change is lost") != std::string::npos, message.c_str());
+        ostrakel::I18n::setLanguage(language);
+    }
+
+    void anIntactCurrentPlanSaysNothing() {
+        Folders folders;
+        auto plan = PlanInput::sampleTech();
+        plan.name = "Intact";
+        folders.write("current.json", planRecord(plan));
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Intact"));
+        QVERIFY(!session->showMessage());
+    }
+
     void legacyCaveDraftBecomesTheDraftList() {
         Folders folders;
         const auto draft = caveDraft("Old cave");

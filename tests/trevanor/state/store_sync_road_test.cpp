@@ -207,15 +207,22 @@ private slots:
         QVERIFY(online->hasUnsyncedChanges());
         QVERIFY(online->conflictHasBase(conflict));
 
-        // The server still holds a newer version: the conflict stays and says so.
+        // The server changed the record again after the conflict was shown: the conflict
+        // stays, now against that version, and says so.
+        theirs.name = "Theirs, again";
+        putPlan(online.server, theirs, nowMs() + 7'200'000);
         bool done = false;
         online->resolveSyncConflictKeepMine(conflict, [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
         QCOMPARE(online->syncConflicts().size(), std::size_t{1});
         QCOMPARE(online->message(), nav("conflictPushNewer"));
+        QCOMPARE(
+            QString::fromStdString(
+                ostrakel::toJson(*online->syncConflicts().front().theirs.data).value("name", "")),
+            QStringLiteral("Theirs, again"));
 
-        // Once the server's version is older, keep mine goes through and settles the base.
-        putPlan(online.server, theirs, 1000);
+        // Decided against the newest version, keep mine goes through even though the server's
+        // stamp is ahead of this clock, and settles the base.
         done = false;
         online->resolveSyncConflictKeepMine(online->syncConflicts().front(), [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
@@ -358,6 +365,19 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !online->syncStatus().empty(); }, 20000));
         QVERIFY(online.server.count("GET", "/v1/sync") >= 1);
         QVERIFY(!online->showMessage());
+    }
+
+    void quittingDoesNotWaitForAServerThatDoesNotAnswer() {
+        Online online;
+        online.server.delay("GET", "/v1/sync", std::chrono::milliseconds(6000));
+        online->syncNow(true);
+        // The pull is on the wire and the server keeps silent.
+        QTest::qWait(300);
+        QVERIFY(online->syncBusy());
+        QElapsedTimer clock;
+        clock.start();
+        online.store.reset();
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void secondCallWhileRunningReturnsAtOnce() {

@@ -1,6 +1,7 @@
 // Runs the registered Qt Test classes; "--class Name" runs that one only, so that every class is
 // a test entry of its own in a process of its own. The exit status counts the failed classes.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/widgets/wheel_guard.hpp"
 
 #include <QApplication>
 #include <QtTest>
@@ -47,6 +48,7 @@ int main(int argc, char* argv[]) {
     args.push_back(nullptr);
     QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    trevanor::WheelGuard::install(app);
     QTEST_SET_MAIN_SOURCE_PATH
     int failed = 0;
     bool found = only == nullptr;

@@ -8,6 +8,7 @@
 #include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 
@@ -95,7 +96,56 @@ private slots:
         const auto longData = object({{"id", "dive-1"}, {"notes", std::string(2000, 'x')}});
         SyncConflictView sheet(*session.store, conflict(item(std::nullopt), item(longData)));
         QCOMPARE(child<QLabel>(&sheet, "conflict.mine.preview")->text(), QStringLiteral("—"));
-        QCOMPARE(child<QLabel>(&sheet, "conflict.server.preview")->text().size(), 600);
+        const QString server = child<QLabel>(&sheet, "conflict.server.preview")->text();
+        QVERIFY(server.contains(QStringLiteral("notes: ") + QString(199, 'x') + "…"));
+        QVERIFY(!server.contains(QString(200, 'x')));
+    }
+
+    void theRecordIsNamedAndOnlyItsDifferencesShowInDisplayUnits() {
+        Folders folders;
+        Session session(folders);
+        const auto mine = object({{"id", "p"},
+                                  {"name", "Wreck 60"},
+                                  {"notes", std::string(1500, 'a')},
+                                  {"levels", {{{"id", "l1"}, {"depthM", 30}}}},
+                                  {"maxDepthM", 30}});
+        const auto theirs = object({{"id", "p"},
+                                    {"name", "Wreck 60"},
+                                    {"notes", std::string(1500, 'a')},
+                                    {"levels", {{{"id", "l1"}, {"depthM", 30}}}},
+                                    {"maxDepthM", 45}});
+        const SyncRecordConflict shown{"plans", "5c1e0000-0000-4000-8000-000000000001",
+                                       SyncItem{"plans", "p", mine, 5, false},
+                                       SyncItem{"plans", "p", theirs, 6, false}};
+        {
+            SyncConflictView sheet(*session.store, shown);
+            QCOMPARE(child<QLabel>(&sheet, "conflict.identity")->text(),
+                     QStringLiteral("Wreck 60"));
+            // The difference past the long notes is there, and only it.
+            QCOMPARE(
+                child<QLabel>(&sheet, "conflict.mine.preview")->text(),
+                QString::fromStdString("maxDepthM: " +
+                                       ostrakel::Units::format(30, ostrakel::UnitQuantity::depth)));
+            QCOMPARE(
+                child<QLabel>(&sheet, "conflict.server.preview")->text(),
+                QString::fromStdString("maxDepthM: " +
+                                       ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
+        }
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        {
+            SyncConflictView sheet(*session.store, shown);
+            QCOMPARE(
+                child<QLabel>(&sheet, "conflict.server.preview")->text(),
+                QString::fromStdString("maxDepthM: " +
+                                       ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
+            const auto feet = ostrakel::Units::label(ostrakel::UnitQuantity::depth);
+            QVERIFY(feet != ostrakel::Units::label(ostrakel::UnitQuantity::depth,
+                                                   ostrakel::UnitSystem::metric));
+            QVERIFY(child<QLabel>(&sheet, "conflict.server.preview")
+                        ->text()
+                        .contains(QString::fromStdString(feet)));
+        }
+        session->setUnits(ostrakel::UnitSystem::metric);
     }
 
     void mergeWithoutABaseChoosesPerField() {
@@ -121,7 +171,8 @@ private slots:
         bool cut = false;
         for (auto* label : notes->parentWidget()->findChildren<QLabel*>()) {
             dash = dash || label->text() == QStringLiteral("—");
-            cut = cut || label->text() == QString::fromStdString("\"" + std::string(199, 'n'));
+            // A text without its quotes, cut with an ellipsis.
+            cut = cut || label->text() == QString::fromStdString(std::string(199, 'n') + "…");
         }
         QVERIFY(dash);
         QVERIFY(cut);

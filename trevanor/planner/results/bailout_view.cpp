@@ -33,16 +33,19 @@ void BailoutView::present(const ostrakel::PlanInput& input, const ostrakel::Plan
     clear(top_);
     auto* cards = new QHBoxLayout();
     const bool enough = result.hasSufficientGas();
-    auto* tts =
-        new MetricCard("Bailout TTS", qs(ostrakel::PlanFormatter::clock(result.decoTimeMin)),
-                       text(TextId{502}), Colours::orange, this);
+    // A bailout that cannot be calculated has no time to show, only the reason.
+    auto* tts = new MetricCard(
+        text(TextId{12625}),
+        result.error ? QStringLiteral("—") : qs(ostrakel::PlanFormatter::clock(result.decoTimeMin)),
+        result.error ? text(TextId{12624}) : text(TextId{502}),
+        result.error ? Colours::red : Colours::orange, this);
     tts->setObjectName("bailoutView.tts");
     auto* runtime =
         new MetricCard(text(TextId{473}), qs(ostrakel::PlanFormatter::clock(result.runtimeMin)),
                        qs(result.modelLabel), palette().color(QPalette::Highlight), this);
     runtime->setObjectName("bailoutView.runtime");
-    auto* gas = new MetricCard(text(TextId{83}), enough ? "OK" : "‼", QString(),
-                               enough ? Colours::green : Colours::red, this);
+    auto* gas = new MetricCard(text(TextId{83}), enough ? QStringLiteral("✓") : QStringLiteral("‼"),
+                               QString(), enough ? Colours::green : Colours::red, this);
     gas->setObjectName("bailoutView.gas");
     cards->addWidget(tts);
     cards->addWidget(runtime);

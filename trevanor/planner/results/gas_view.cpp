@@ -7,6 +7,7 @@
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/units.hpp"
@@ -91,10 +92,14 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
     const std::string pressure =
         bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
                            : std::string("—");
-    std::string first =
-        ostrakel::I18n::text(TextId{489}, rates, whole(minimum.bottomM), whole(minimum.switchM),
-                             withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                             ostrakel::WaterDensity::decimalText(bottom.volumeL, 1));
+    // In imperial units the cylinder goes by its free gas in cubic feet, not by litres of water.
+    const bool imperial = ostrakel::Units::isImperial();
+    std::string first = ostrakel::I18n::text(
+        imperial ? TextId{12653} : TextId{489}, rates, whole(minimum.bottomM),
+        whole(minimum.switchM), withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
+        imperial
+            ? ostrakel::NumberFieldRules::cylinderSizeText(bottom.volumeL, bottom.sizePressureBar())
+            : ostrakel::WaterDensity::decimalText(bottom.volumeL, 1));
     std::string second = ostrakel::I18n::text(
         TextId{490}, bottom.gas.name(),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));

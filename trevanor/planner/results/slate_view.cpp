@@ -161,6 +161,9 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
+    // The card is always as large as its rows ask: sized once before it is polished, it kept
+    // the smaller size and its last rows fell off the foot.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     if (fails_) {
         auto* mark = label(qs(ostrakel::PrintFailMark::text()), card, true);
         QFont font = card->font();
@@ -179,15 +182,15 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
         for (const auto& line : block.lines) {
             lines << qs(line);
         }
-        auto* body = new QLabel(lines.join(QLatin1Char('\n')), card);
+        QLabel* body = block.table ? new SlateTableLabel(lines, card)
+                                   : new QLabel(lines.join(QLatin1Char('\n')), card);
         body->setTextFormat(Qt::PlainText);
         body->setFont(slateFont(size));
         colour(body, Qt::black);
-        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (block.table) {
-            body->setWordWrap(false);
             body->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         } else {
+            body->setTextInteractionFlags(Qt::TextSelectableByMouse);
             body->setWordWrap(true);
             body->setFixedWidth(contentWidth);
         }

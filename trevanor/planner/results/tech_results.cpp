@@ -463,7 +463,12 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     chip(text(TextId{968}) + (ok ? " ✓" : " ✗"), ok ? Colours::green : Colours::red);
     if (!store_.showBailout() && plan.isCCR() && !vizu && store_.bailout()) {
         const auto& b = *store_.bailout();
-        chip("bailout TTS " + qs(clock(b.decoTimeMin)), primary);
+        // A bailout that cannot be calculated has no time to the surface to show.
+        if (b.error) {
+            chip(text(TextId{12624}), Colours::red);
+        } else {
+            chip(qs(ostrakel::I18n::text(TextId{12623}, clock(b.decoTimeMin))), primary);
+        }
         if (!b.error && !b.hasGasReserve()) {
             chip(text(TextId{1432}), Colours::red);
         }

@@ -1,13 +1,15 @@
 // Reading typed numbers and rewriting cylinder texts from kilograms and bar to pounds and psi.
 #pragma once
 
+#include "ostrakel/model/units.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace trevanor::CylUI {
 
-inline constexpr double lbPerKg = 2.20462262;
+inline constexpr double lbPerKg = ostrakel::Units::poundsPerKilogram;
 inline constexpr double psiPerBar = 14.503773773020923;
 
 /// Blanks trimmed, "," read as "." and "−" as "-", then the whole text as a decimal number;

@@ -354,7 +354,9 @@ std::optional<double> WeightsCard::typedKg(QDialog* prompt) {
         return std::nullopt;
     }
     problem->hide();
-    return tenths(*kg);
+    // Rounded in the unit typed: pounds rounded again as kilograms came back as other pounds
+    // (14 lb as 14.1 lb).
+    return ostrakel::Units::isImperial() ? *kg : tenths(*kg);
 }
 
 void WeightsCard::openAdjust() {
