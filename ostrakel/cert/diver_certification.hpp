@@ -109,13 +109,13 @@ struct DiverCertification {
     friend bool operator==(const DiverCertification&, const DiverCertification&) = default;
 };
 
-/// Reads a stored or synced card. Missing and null keys take a new card's values (stamps:
-/// `now`); a value of the wrong kind, an unknown agency or file type, an id that is no UUID or
-/// an incomplete verification throws `DecodingError`.
 /// Every text and both stamps always, the optional fields only when present; the id in upper
 /// case. Throws `EncodingError` for a date that cannot be written.
 nlohmann::json toJson(const DiverCertification& card, DateCoding coding);
 
+/// Reads a stored or synced card. Missing and null keys take a new card's values (stamps:
+/// `now`); a value of the wrong kind, an unknown agency or file type, an id that is no UUID or
+/// an incomplete verification throws `DecodingError`.
 DiverCertification diverCertificationFromJson(const nlohmann::json& json, DateCoding coding,
                                               Date now = Date::now());
 

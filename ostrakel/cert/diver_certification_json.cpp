@@ -1,4 +1,4 @@
-// Reading a certification card from its stored or synced JSON object.
+// A certification card's stored or synced JSON object, read and written.
 #include "ostrakel/cert/diver_certification.hpp"
 
 #include "ostrakel/util/json_errors.hpp"

@@ -63,4 +63,17 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
     return notes;
 }
 
+std::string divedDone(std::string_view name) {
+    return pair("В дайвлоге: «{0} · по плану»", "In the log: \u201c{0} \u00b7 as planned\u201d",
+                {std::string(name)});
+}
+
+std::string firstKitName() {
+    return pair("Мой комплект", "My kit", {});
+}
+
+std::string firstRunCardNote() {
+    return pair("Указано при первом запуске", "Stated at first run", {});
+}
+
 } // namespace ostrakel::PT

@@ -19,4 +19,11 @@ std::string inclAscent(std::string_view minutes);
 /// each only when the row carries it. Never fails; a plain row gives none.
 std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row);
 
+/// The message once a guided plan is in the log, with the dive's name.
+std::string divedDone(std::string_view name);
+/// The name of the kit the first-run questionnaire makes.
+std::string firstKitName();
+/// The note on the cards the first-run questionnaire makes.
+std::string firstRunCardNote();
+
 } // namespace ostrakel::PT

@@ -2,6 +2,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/planning.hpp"
@@ -47,6 +48,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     diveLog_ = new DiveLogState(*this);
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
+    guided_ = std::make_unique<StoreGuided>(*this);
 
     readUserDefaults();
     readOnly_ = setup.readOnly;
@@ -95,6 +97,8 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
 }
 
 Store::~Store() {
+    // The guided planner file was written with every change before its writes were gathered.
+    guided_->flush();
     saveTimer_.stop();
     garminTimer_.stop();
     netStop_.request_stop();

@@ -16,8 +16,7 @@ class DiveLogState;
 /// change hooks keep the plan consistent, save later and recalculate off the main thread.
 /// Every setter announces each assignment (`changed`, and the field's own signal where there
 /// is one), even of an equal value; only `setUnits` of the current system does nothing.
-/// Operations report through the message channel (`message`, then `showMessage`) and never
-/// throw.
+/// Operations report through the message channel (`message`, then `showMessage`) and never throw.
 class Store : public QObject, private StoreData {
     Q_OBJECT
 public:
@@ -365,8 +364,7 @@ public:
     std::int64_t focusInputsRequest() const { return focusInputsRequest_; }
     void setFocusInputsRequest(std::int64_t count);
 
-    // --- Account server (store_sync.cpp)
-    // ----------------------------------------------------------
+    // --- Account server (store_sync.cpp) ---------------------------------------------------------
 
     ostrakel::SyncClient& sync() { return *sync_; }
     /// The published copy of the client's account.
@@ -642,6 +640,8 @@ public:
     void addVizuLogFromPlan();
     /// The log's own operations and the import of dive files (store_dive_log.cpp).
     DiveLogState& diveLog() const { return *diveLog_; }
+
+    StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -938,6 +938,7 @@ signals:
     void gasSetChanged();
 
 private:
+    friend class StoreGuided;
     /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
     /// be stored, text 558 once saved.
     void logAtTop(const ostrakel::DiveLogEntry& entry);

@@ -91,6 +91,7 @@ struct DiveLogEntry;
 
 namespace trevanor {
 
+class StoreGuided;
 class TripUI;
 class PhotoRetraceRun;
 
@@ -316,6 +317,7 @@ struct StoreData {
     TripUI* tripUI_ = nullptr;
     std::optional<ostrakel::DeepLink> pendingLink_;
     std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
+    std::unique_ptr<StoreGuided> guided_;
 };
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
@@ -208,6 +209,7 @@ void Store::saveCurrent() {
             return;
         }
     }
+    guided_->retitleBeforeSave();
     auto copy = tech_;
     copy.savedAt = ostrakel::Date::now();
     auto plans = saved_;
@@ -263,6 +265,7 @@ void Store::markTemplate() {
 
 void Store::setSaved(std::vector<PlanInput> plans) {
     saved_ = std::move(plans);
+    guided_->savedChanged();
     publish(Field::saved);
     emit savedChanged();
     bool sealedAny = false;

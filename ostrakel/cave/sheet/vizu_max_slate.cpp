@@ -17,6 +17,7 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/text_trim.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,18 +31,7 @@ namespace {
 constexpr double stillWater = 1.000000001;
 
 std::string trimmed(std::string_view text) {
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    std::size_t a = 0;
-    std::size_t b = text.size();
-    while (a < b && blank(text[a])) {
-        ++a;
-    }
-    while (b > a && blank(text[b - 1])) {
-        --b;
-    }
-    return std::string(text.substr(a, b - a));
+    return trimmedSpace(text);
 }
 
 std::string without(std::string text, char a, char b) {

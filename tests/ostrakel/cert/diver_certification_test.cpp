@@ -65,6 +65,43 @@ TEST(DiverCertification, DecodeDefaultsAndRefusals) {
     }
 }
 
+TEST(DiverCertification, EncodeLeavesAbsentKeysOutAndReadsBack) {
+    DiverCertification seeded;
+    seeded.agency = CertificationAgency::other;
+    seeded.level = "Nitrox";
+    seeded.levelOverride = "nitrox";
+    seeded.notes = "Stated at first run";
+    seeded.createdAt = now;
+    seeded.updatedAt = now;
+    const auto plain = toJson(seeded, DateCoding::store);
+    for (const char* key : {"id", "agency", "agencyName", "level", "number", "instructor",
+                            "diveCenter", "notes", "createdAt", "updatedAt", "levelOverride"}) {
+        EXPECT_TRUE(plain.contains(key)) << key;
+    }
+    EXPECT_EQ(plain.size(), 11U) << plain.dump();
+    EXPECT_EQ(plain["agencyName"], "");
+    EXPECT_EQ(diverCertificationFromJson(plain, DateCoding::store, now), seeded);
+
+    auto full = seeded;
+    full.issueDate = Date{100.5};
+    full.expirationDate = Date{900.0};
+    full.fileName = "card.jpg";
+    full.fileType = CertificateFileType::jpg;
+    full.fileSize = 4096;
+    full.originalFileName = "IMG 1.JPG";
+    full.verification = CertificationVerification{Date{50.0}, "agency", "R-7"};
+    full.scanRemovedAt = Date{60.0};
+    full.expiredAccepted = true;
+    for (const auto coding : {DateCoding::store, DateCoding::sync}) {
+        const auto written = toJson(full, coding);
+        EXPECT_EQ(written.size(), 20U);
+        EXPECT_EQ(written.dump().find("null"), std::string::npos);
+        EXPECT_EQ(diverCertificationFromJson(written, coding, now), full);
+    }
+    full.verification->reference.reset();
+    EXPECT_FALSE(toJson(full, DateCoding::store)["verification"].contains("reference"));
+}
+
 TEST(DiverCertification, Title) {
     tests::ScopedLanguage en("en");
     struct Case {

@@ -1,0 +1,185 @@
+// One-line value texts of the guided planner's steps and the number formats of its screens.
+#include "ostrakel/guided/node_value.hpp"
+
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/text_case.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace ostrakel::NodeValue {
+
+namespace {
+
+constexpr std::string_view dash = "\u2014";
+constexpr std::string_view dot = " \u00b7 ";
+
+std::string pair(std::string_view ru, std::string_view en) {
+    return ProvL10n::s(ProvTemplate(ru), ProvTemplate(en), I18n::language());
+}
+
+/// One decimal, halves away from zero, in the interface language's digits.
+std::string decimal(double x) {
+    return I18n::number(std::round(x * 10.0) / 10.0);
+}
+
+std::string measured(double metric, UnitQuantity quantity, std::string_view ru,
+                     std::string_view en) {
+    if (Units::isImperial()) {
+        return Units::number(metric, quantity) + " " + Units::label(quantity);
+    }
+    return decimal(metric) + " " + pair(ru, en);
+}
+
+std::string orDash(const std::optional<double>& value, std::string (*format)(double)) {
+    return value ? format(*value) : std::string(dash);
+}
+
+std::string rate(double x) {
+    return Units::isImperial() ? Units::number(x, UnitQuantity::gasRate) : decimal(x);
+}
+
+double effective(const std::optional<double>& calc, double base,
+                 const std::optional<double>& factor, const std::optional<std::int64_t>& rule,
+                 double ruleFactor) {
+    if (calc) {
+        return *calc;
+    }
+    if (factor) {
+        return base * *factor;
+    }
+    return rule && *rule > 0 ? base * ruleFactor : base;
+}
+
+std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
+    const auto& a = tree.answers;
+    const auto context = vm.context();
+    const auto settings = DuzeduridMapper::settings(tree, context);
+    auto water = context.env.water();
+    if (a.water) {
+        if (const auto answered = waterTypeFromString(*a.water)) {
+            water = *answered;
+        }
+    }
+    std::string out =
+        water == WaterType::fresh ? pair("Пресная", "Fresh") : pair("Солёная", "Salt");
+    out += dot;
+    out += depth(a.altitudeM.value_or(context.env.altitudeM()));
+    out += dot;
+    out += "RMV " + rate(settings.sacBottom) + "/" + rate(settings.sacDeco) + " \u2192 " +
+           rate(effective(settings.sacBottomCalc, settings.sacBottom, settings.sacBottomFactor,
+                          settings.sacRuleStored, 1.5)) +
+           "/" +
+           rate(effective(settings.sacDecoCalc, settings.sacDeco, settings.sacDecoFactor,
+                          settings.sacRuleStored, 2.0));
+    out += dot;
+    out += pair("резерв", "reserve") + " " + pressure(settings.reserveBar);
+    return out;
+}
+
+} // namespace
+
+std::string depth(double metres) {
+    return measured(metres, UnitQuantity::depth, "\u043c", "m");
+}
+
+std::string volume(double litres) {
+    return measured(litres, UnitQuantity::gasVolume, "\u043b", "l");
+}
+
+std::string pressure(double bar) {
+    return measured(bar, UnitQuantity::pressure, "\u0431\u0430\u0440", "bar");
+}
+
+std::string date(std::string_view answer) {
+    if (answer == "today") {
+        return pair("Сегодня", "Today");
+    }
+    if (answer == "tomorrow") {
+        return pair("Завтра", "Tomorrow");
+    }
+    return std::string(answer);
+}
+
+std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& vm) {
+    const auto& a = tree.answers;
+    switch (node) {
+    case ProvNode::mode:
+    case ProvNode::circ:
+        return PT::mode(tree.mode);
+    case ProvNode::dt: {
+        auto out = depth(a.depth) + std::string(dot) + decimal(a.time) + " " + pair("мин", "min") +
+                   std::string(dot) + date(a.diveDate);
+        if (a.repetitive) {
+            out += std::string(dot) + pair("Повторное погружение", "Repetitive dive");
+        }
+        return out;
+    }
+    case ProvNode::route:
+        return orDash(a.routeEntry, depth) + " / " + orDash(a.routePenetration, depth);
+    case ProvNode::rgas:
+        return a.recGas.value_or(std::string(dash)) + std::string(dot) +
+               PlanCodes::recCylinder(a.recCylinder, PlanCodes::isRu());
+    case ProvNode::dil: {
+        auto out = a.diluent.value_or(std::string(dash)) + " \u00b7 SP " +
+                   orDash(a.setpointLow, decimal) + "/" + orDash(a.setpointHigh, decimal);
+        if (tree.mode != ProvMode::vizu) {
+            out += " \u00b7 \u2193" + orDash(a.spDescentDepth, depth) + " \u2191" +
+                   orDash(a.spAscentDepth, depth);
+        }
+        return out;
+    }
+    case ProvNode::gas: {
+        if (!a.branch) {
+            return std::string(dash);
+        }
+        switch (*a.branch) {
+        case GasBranch::calc:
+            return PT::branch(GasBranch::calc) + std::string(dot) +
+                   PT::pick(a.memory(GasBranch::calc).calcPick);
+        case GasBranch::manual: {
+            std::string out;
+            for (const auto& row :
+                 a.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{})) {
+                out += (out.empty() ? "" : " + ") + PT::cylLine(row);
+            }
+            return out;
+        }
+        case GasBranch::last: {
+            auto out = PT::branch(GasBranch::last);
+            if (const auto plan = vm.lastPlan(tree.mode)) {
+                out += std::string(dot) + plan->name;
+            }
+            return out;
+        }
+        }
+        return std::string(dash);
+    }
+    case ProvNode::rule:
+        return PT::rule(a.gasRule);
+    case ProvNode::team:
+        return a.teamOn ? "\u2713" : std::string(dash);
+    case ProvNode::opts: {
+        const std::string algorithm = a.algorithm == "vpm" ? "VPM-B" : "ZH-L16C";
+        const auto stop = lowerCased(pair("Последняя остановка", "Last stop"));
+        return algorithm + std::string(dot) + stop + " " + depth(a.lastStop);
+    }
+    case ProvNode::site:
+        return a.site.value_or(std::string(dash));
+    case ProvNode::plan:
+        return {};
+    case ProvNode::gf:
+        return a.algorithm == "vpm" ? "VPM-B" : PT::gfValue(a.gfLow, a.gfHigh);
+    case ProvNode::env:
+        return envText(tree, vm);
+    }
+    return {};
+}
+
+} // namespace ostrakel::NodeValue

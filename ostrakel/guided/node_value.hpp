@@ -1,0 +1,28 @@
+// One-line value texts of the guided planner's steps, and the depth, volume, pressure and dive
+// date formats of its screens, in the current language and unit system.
+#pragma once
+
+#include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace ostrakel {
+
+class DuzeduridViewModel;
+
+namespace NodeValue {
+
+/// Metric arguments; converted for display in the imperial system.
+std::string depth(double metres);
+std::string volume(double litres);
+std::string pressure(double bar);
+/// "today", "tomorrow", or the stored year-month-day text unchanged.
+std::string date(std::string_view answer);
+/// The value of a step as the step tree shows it.
+std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& vm);
+
+} // namespace NodeValue
+
+} // namespace ostrakel

@@ -1,0 +1,620 @@
+// The guided planner model with a manual executor: creation and its one road of changes, marks,
+// the computing slot (a request while computing, edits during a run, five changed runs, the
+// fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+#include "tests/support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+using namespace ostrakel;
+using tests::TempDir;
+using F = DuzeduridField;
+
+class ManualExecutor : public DuzeduridExecutor {
+public:
+    void main(std::function<void()> task) override { mains.push_back(std::move(task)); }
+    void background(std::function<void()> task) override { workers.push_back(std::move(task)); }
+    void mainAfter(std::chrono::milliseconds, std::function<void()> task) override {
+        timers.push_back(std::move(task));
+    }
+    /// One worker task, then what it queued on the main thread.
+    bool step() {
+        if (workers.empty()) {
+            return false;
+        }
+        auto task = std::move(workers.front());
+        workers.pop_front();
+        task();
+        while (!mains.empty()) {
+            auto m = std::move(mains.front());
+            mains.pop_front();
+            m();
+        }
+        return true;
+    }
+    int drain() {
+        int n = 0;
+        while (step()) {
+            ++n;
+        }
+        return n;
+    }
+    void fireTimers() {
+        auto fired = std::move(timers);
+        timers.clear();
+        for (auto& t : fired) {
+            t();
+        }
+    }
+    std::deque<std::function<void()>> mains, workers, timers;
+};
+
+struct Rig {
+    TempDir dir;
+    std::unique_ptr<JSONFileStore> store = std::make_unique<JSONFileStore>(dir.path());
+    std::vector<PlanInput> saved;
+    int recCalls = 0;
+    std::vector<std::string> failures;
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    std::shared_ptr<DuzeduridViewModel> model;
+    std::vector<F> heard;
+    std::chrono::milliseconds writeDelay{0};
+
+    void make() {
+        DuzeduridViewModel::Hooks hooks;
+        hooks.plans = [this] { return std::make_shared<const std::vector<PlanInput>>(saved); };
+        hooks.addPlan = [this](const PlanInput& p) {
+            std::erase_if(saved, [&](const PlanInput& q) { return q.id == p.id; });
+            saved.insert(saved.begin(), p);
+        };
+        hooks.rec = [this] {
+            ++recCalls;
+            return std::optional<RecSeed>(RecSeed{18, 45});
+        };
+        hooks.context = [] {
+            const auto sample = PlanInput::sampleTech();
+            return DuzeduridContext(sample.settings, sample.env);
+        };
+        hooks.clock = [] { return Date::fromSecondsSince1970(1'700'000'000); };
+        hooks.saveFailed = [this](const std::string& t) { failures.push_back(t); };
+        hooks.writeDelay = writeDelay;
+        model = DuzeduridViewModel::create(*store, std::move(hooks), executor);
+        model->listen([this](F f) { heard.push_back(f); });
+    }
+    int count(F f) const { return static_cast<int>(std::count(heard.begin(), heard.end(), f)); }
+    void reopen() {
+        model.reset();
+        store = std::make_unique<JSONFileStore>(dir.path());
+        heard.clear();
+        make();
+    }
+};
+
+AnswerChange depthTo(double d) {
+    return [d](TreeAnswers a) {
+        a.depth = d;
+        return a;
+    };
+}
+
+TEST(DuzeduridViewModel, CreationMigratesOnceAndEqualChangesAreSilent) {
+    Rig rig;
+    rig.make();
+    EXPECT_EQ(rig.recCalls, 1);
+    EXPECT_TRUE(rig.model->file().migrated164);
+    EXPECT_EQ(rig.model->tree(ProvMode::rec).answers.depth, 18);
+    EXPECT_TRUE(rig.model->showOnboarding());
+    const auto stamp = std::filesystem::last_write_time(rig.dir.path() / "duzedurid.json");
+
+    rig.reopen();
+    EXPECT_EQ(rig.recCalls, 1) << "a migrated file does not ask for the seed";
+    EXPECT_EQ(std::filesystem::last_write_time(rig.dir.path() / "duzedurid.json"), stamp);
+
+    rig.model->update(ProvMode::rec, [](ModeTree t) { return t; });
+    EXPECT_EQ(rig.count(F::file), 0);
+    const auto unstored = rig.model->tree(ProvMode::ccrTech);
+    EXPECT_EQ(rig.model->tree(ProvMode::ccrTech), unstored);
+    EXPECT_FALSE(rig.model->file().state.modes.contains(ProvMode::ccrTech));
+
+    rig.model->finishOnboarding(OnboardingAnswers{}, std::nullopt);
+    EXPECT_TRUE(rig.model->file().state.onboardingDone);
+    EXPECT_FALSE(rig.model->file().state.about);
+    EXPECT_FALSE(rig.model->activeMode());
+    EXPECT_EQ(rig.count(F::file), 1);
+    rig.reopen();
+    EXPECT_TRUE(rig.model->file().state.onboardingDone);
+}
+
+TEST(DuzeduridViewModel, NewPlanKeepsTheCaveCircuitAndDropsOnlyItsSavedId) {
+    Rig rig;
+    rig.make();
+    rig.model->update(ProvMode::vizu,
+                      [](ModeTree t) { return Duzedurid::setCircuit(t, ProvCircuit::ccr); });
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(60));
+    rig.model->savePlan(ProvMode::ocTech, "A");
+    rig.model->newPlan(ProvMode::vizu);
+    EXPECT_EQ(rig.model->tree(ProvMode::vizu).answers.circuit, ProvCircuit::ccr);
+    EXPECT_EQ(rig.model->activeMode(), ProvMode::vizu);
+    rig.model->newPlan(ProvMode::ocTech);
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth,
+              Duzedurid::defaultAnswers(ProvMode::ocTech).depth);
+    rig.heard.clear();
+    rig.model->newPlan(ProvMode::rec);
+    ASSERT_GE(rig.heard.size(), 3u);
+    EXPECT_EQ(rig.heard[0], F::file);
+    EXPECT_EQ(rig.heard[1], F::lastDiff);
+    EXPECT_EQ(rig.heard[2], F::savedIdFor);
+}
+
+TEST(DuzeduridViewModel, MarksLoadByModeAndWriteOnlyOnChange) {
+    Rig rig;
+    const char* summary =
+        R"({"runtime":40,"tts":10,"cns":5,"otu":20,"gas":[],"warnings":[],"team":[]})";
+    rig.dir.write(
+        "duzedurid-marks.json",
+        std::string(R"({"saved":{"ocTech":)") + summary + R"(,"OCTECH":)" + summary +
+            R"(},"dived":{},"savedId":{"ocTech":"x"},"gearPending":{"kitId":"k"},"keep":1})");
+    rig.make();
+    EXPECT_EQ(rig.model->savedFor().size(), 1u);
+    EXPECT_EQ(rig.model->savedIdFor().at(ProvMode::ocTech), "x");
+    EXPECT_FALSE(rig.model->gearPendingRaw());
+    const auto before = std::filesystem::last_write_time(rig.dir.path() / "duzedurid-marks.json");
+    EXPECT_EQ(std::filesystem::last_write_time(rig.dir.path() / "duzedurid-marks.json"), before);
+
+    rig.model->setGearPending(std::nullopt);
+    rig.model->markDived(ProvMode::ccrTech); // no summary: nothing
+    EXPECT_TRUE(rig.model->divedFor().empty());
+
+    auto p = PlanInput::sampleTech();
+    rig.saved = {p};
+    GearPending pending{"k", "c", "EAN32", 12, 200, 232, {p.id.text(), "deleted"}};
+    rig.model->setGearPending(pending);
+    ASSERT_TRUE(rig.model->gearPending());
+    EXPECT_EQ(rig.model->gearPending()->planIds, std::vector<std::string>{p.id.text()});
+    EXPECT_EQ(rig.model->gearChanged(), std::set<std::string>{p.id.lowercaseText()});
+    rig.model->setGearPending(GearPending{"k", "c", "EAN32", 12, 200, 232, {p.id.lowercaseText()}});
+    EXPECT_TRUE(rig.model->gearPending()) << "identifiers compare without regard to case";
+    rig.model->setGearPending(pending);
+    rig.saved.clear();
+    EXPECT_FALSE(rig.model->gearPending());
+    EXPECT_TRUE(rig.model->gearChanged().empty());
+    EXPECT_EQ(rig.model->gearPendingRaw(), pending);
+
+    rig.reopen();
+    EXPECT_EQ(rig.model->gearPendingRaw(), pending);
+    EXPECT_EQ(rig.model->savedFor().size(), 1u) << "the key that names no mode is not written back";
+    std::ifstream in(rig.dir.path() / "duzedurid-marks.json");
+    const auto raw = nlohmann::json::parse(in);
+    EXPECT_EQ(raw["keep"], 1) << "an unknown top-level key survives";
+    EXPECT_EQ(raw["saved"].size(), 1u);
+}
+
+TEST(DuzeduridViewModel, ComputeRoadWithItsOneSlot) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    rig.model->computePlanAsync(mode, true, false);
+    EXPECT_EQ(rig.model->computing(), mode);
+    rig.model->computePlanAsync(ProvMode::ocTech, false, false); // refused
+    std::optional<PlanDiff> refused{PlanDiff{{1, 1, 1, 1}, {1, 1, 1, 1}, {}}};
+    rig.model->recalcAsync(ProvMode::ocTech, [&](std::optional<PlanDiff> d) { refused = d; });
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(rig.executor->workers.size(), 1u);
+
+    // An edit during the run: its result is dropped and the edited tree is run again.
+    rig.model->edit(mode, ProvNode::dt, depthTo(20));
+    EXPECT_EQ(rig.executor->drain(), 2);
+    EXPECT_FALSE(rig.model->computing());
+    const auto t = rig.model->tree(mode);
+    ASSERT_TRUE(t.summary);
+    EXPECT_EQ(t.current, ProvNode::plan);
+    EXPECT_EQ(t.answers.depth, 20);
+
+    // Already computed: no run, the slot goes and comes back.
+    rig.heard.clear();
+    rig.model->computePlanAsync(mode, false, false);
+    EXPECT_EQ(rig.executor->drain(), 0);
+    EXPECT_EQ(rig.count(F::computing), 2);
+    EXPECT_EQ(rig.count(F::file), 0);
+
+    // Fast on an ocTech tree without gases stops at the gas step.
+    rig.model->computePlanAsync(ProvMode::ocTech, true, false);
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).current, ProvNode::gas);
+    EXPECT_FALSE(rig.model->computing());
+    EXPECT_EQ(rig.executor->drain(), 0);
+    rig.model->newPlan(ProvMode::ocTech);
+    rig.model->computePlanAsync(ProvMode::ocTech, true, true);
+    rig.executor->drain();
+    EXPECT_TRUE(rig.model->tree(ProvMode::ocTech).summary);
+}
+
+TEST(DuzeduridViewModel, FiveChangedRunsStoreNothingAndAHungRunFreesTheSlot) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    rig.model->computePlanAsync(mode, true, false);
+    int runs = 0;
+    while (!rig.executor->workers.empty()) {
+        rig.model->edit(mode, ProvNode::dt, depthTo(10 + runs));
+        rig.executor->step();
+        ++runs;
+    }
+    EXPECT_EQ(runs, 5);
+    EXPECT_FALSE(rig.model->tree(mode).summary);
+    EXPECT_FALSE(rig.model->computing());
+
+    rig.model->computePlanAsync(mode, false, false);
+    ASSERT_EQ(rig.model->computing(), mode);
+    rig.executor->fireTimers();
+    EXPECT_FALSE(rig.model->computing()) << "freed at the time-out";
+    rig.model->computePlanAsync(ProvMode::ocTech, true, true);
+    EXPECT_EQ(rig.model->computing(), ProvMode::ocTech);
+    rig.executor->drain();
+    EXPECT_FALSE(rig.model->tree(mode).summary) << "the late result is dropped";
+    EXPECT_TRUE(rig.model->tree(ProvMode::ocTech).summary);
+}
+
+TEST(DuzeduridViewModel, RecalcAsyncDropsAResultForAChangedTree) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    rig.model->computePlan(mode, true, false);
+    ASSERT_TRUE(rig.model->tree(mode).summary);
+    rig.model->edit(mode, ProvNode::dt, depthTo(25));
+    ASSERT_TRUE(rig.model->tree(mode).stale);
+
+    std::optional<PlanDiff> got{PlanDiff{{1, 1, 1, 1}, {1, 1, 1, 1}, {}}};
+    rig.model->recalcAsync(mode, [&](std::optional<PlanDiff> d) { got = d; });
+    rig.model->edit(mode, ProvNode::dt, depthTo(26));
+    rig.executor->drain();
+    EXPECT_FALSE(got);
+    EXPECT_FALSE(rig.model->computing());
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, 26);
+
+    rig.model->recalcAsync(mode, [&](std::optional<PlanDiff> d) { got = d; });
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(50)); // another mode
+    rig.executor->drain();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(rig.model->lastDiff(), got);
+    EXPECT_TRUE(rig.model->tree(mode).prev);
+    rig.model->revert(mode);
+    EXPECT_FALSE(rig.model->lastDiff());
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, 18);
+}
+
+TEST(DuzeduridViewModel, RefreshRunsInItsStatedOrderAndSkipsStaleTrees) {
+    Rig rig;
+    rig.make();
+    for (const auto mode : {ProvMode::rec, ProvMode::ocTech, ProvMode::vizu}) {
+        rig.model->computePlan(mode, true, true);
+        ASSERT_TRUE(rig.model->tree(mode).summary) << rawValue(mode);
+    }
+    rig.model->computePlan(ProvMode::ccrTech, true, true);
+    const PlanSummary marker{1, 1, 1, 1};
+    for (const auto mode : {ProvMode::rec, ProvMode::ccrTech, ProvMode::ocTech, ProvMode::vizu}) {
+        rig.model->update(mode, [&](ModeTree t) {
+            t.summary = marker;
+            return t;
+        });
+    }
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(47));
+    ASSERT_TRUE(rig.model->tree(ProvMode::ocTech).stale);
+    std::vector<ProvMode> order;
+    bool finished = false;
+    rig.model->refreshPlansAsync([&] { finished = true; });
+    while (rig.executor->step()) {
+        for (const auto& [mode, tree] : rig.model->file().state.modes) {
+            if (tree.summary != marker &&
+                std::find(order.begin(), order.end(), mode) == order.end()) {
+                order.push_back(mode);
+            }
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(order, (std::vector{ProvMode::vizu, ProvMode::ccrTech, ProvMode::rec}))
+        << "the stale ocTech tree is skipped";
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).summary, marker);
+}
+
+TEST(DuzeduridViewModel, RunCacheFollowsTheShownTreeAndTheBailoutChoice) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    std::optional<DuzeduridRun> run;
+    rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+    EXPECT_FALSE(run);
+    EXPECT_EQ(rig.executor->drain(), 0);
+
+    rig.model->computePlan(mode, true, false);
+    rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+    EXPECT_EQ(rig.executor->drain(), 1);
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(rig.model->cachedRun(mode));
+    rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+    EXPECT_EQ(rig.executor->drain(), 0) << "served from the cache";
+
+    rig.model->edit(mode, ProvNode::dt, depthTo(12));
+    EXPECT_TRUE(rig.model->cachedRun(mode)) << "the plan as last built";
+    rig.model->setBailoutWay(mode, BailoutWay::retrace);
+    EXPECT_FALSE(rig.model->cachedRun(mode));
+}
+
+TEST(DuzeduridViewModel, GasStepRowsAndBailoutWays) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::ocTech;
+    rig.model->addManualRow(mode);
+    auto rows = *rig.model->tree(mode).answers.memory(GasBranch::manual).manual;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].role, "bottom");
+    EXPECT_EQ(rows[0].count, 1);
+    rig.model->addManualRow(mode);
+    rows = *rig.model->tree(mode).answers.memory(GasBranch::manual).manual;
+    EXPECT_EQ(rows[1].role, "deco");
+    rig.heard.clear();
+    rig.model->removeManualRow(mode, -1);
+    rig.model->removeManualRow(mode, 2);
+    rig.model->updateManualRow(mode, 2, [](ManualGas g) { return g; });
+    EXPECT_EQ(rig.count(F::file), 0);
+    rig.model->removeManualRow(mode, 0);
+    rig.model->removeManualRow(mode, 0);
+    EXPECT_TRUE(rig.model->tree(mode).answers.memory(GasBranch::manual).manual->empty());
+    EXPECT_EQ(rig.model->tree(mode).answers.branch, GasBranch::manual);
+
+    rig.model->setPpO2Limits(mode, 1.3, std::nullopt);
+    EXPECT_EQ(rig.model->tree(mode).answers.ppO2Bottom, 1.3);
+    EXPECT_FALSE(rig.model->tree(mode).answers.ppO2Deco);
+
+    auto input = PlanInput::sampleTech();
+    input.settings = PlanSettings{};
+    struct Case {
+        const char* name;
+        std::optional<std::string> exit;
+        std::int64_t level;
+        BailoutWay way;
+    } cases[] = {{"default", std::nullopt, -1, BailoutWay::turn},
+                 {"free", "free", -1, BailoutWay::automatic},
+                 {"retrace", "retrace", -1, BailoutWay::retrace},
+                 {"level set", "free", 0, BailoutWay::turn}};
+    for (const auto& c : cases) {
+        input.settings.bailoutExitMode = c.exit;
+        input.settings.bailoutLevel = c.level;
+        EXPECT_EQ(rig.model->bailoutWay(mode, input), c.way) << c.name;
+    }
+    rig.model->setBailoutDelay(mode, 3);
+    EXPECT_EQ(rig.model->bailoutWay(mode, input), BailoutWay::turn);
+    rig.model->setBailoutWay(mode, BailoutWay::automatic);
+    EXPECT_EQ(rig.model->bailoutWay(mode, input), BailoutWay::automatic);
+    EXPECT_EQ(rig.model->bailoutChoices().at(mode).delay, 3);
+    EXPECT_EQ(rig.model->context().bailoutChoices.at(mode).way, BailoutWay::automatic);
+}
+
+TEST(DuzeduridViewModel, SavingKeepsTheSameDiveAndMakesVersions) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    EXPECT_EQ(rig.model->savePlan(mode, "   ").name, "Dive");
+    EXPECT_EQ(rig.saved.size(), 1u);
+    EXPECT_FALSE(rig.model->savedIdFor().contains(mode)) << "no summary: no marks";
+
+    rig.model->computePlan(mode, true, false);
+    const auto first = rig.model->savePlan(mode, "Reef");
+    EXPECT_EQ(rig.model->savedPlanId(mode), first.id);
+    const auto second = rig.model->savePlan(mode, " Reef ");
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(rig.saved.size(), 2u);
+    EXPECT_EQ(
+        std::count_if(rig.model->file().plans.begin(), rig.model->file().plans.end(),
+                      [&](const PlanMeta& m) { return m.planId == first.id.lowercaseText(); }),
+        1);
+    EXPECT_EQ(rig.model->planMode(first.id), mode);
+    const auto other = rig.model->savePlan(mode, "Wreck");
+    EXPECT_NE(other.id, first.id);
+
+    rig.model->setGearPending(
+        GearPending{"k", "c", "Air", 12, 200, 232, {first.id.text(), other.id.lowercaseText()}});
+    const auto made =
+        rig.model->saveVersions({other.id, first.id}, [](const PlanInput& p) { return p; });
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].name, "Wreck \u00b7 v2") << "in the order of the saved plans";
+    EXPECT_EQ(made[1].name, "Reef \u00b7 v2");
+    EXPECT_EQ(rig.model->versionOf(made[0].id), 2);
+    EXPECT_EQ(rig.model->versions(made[0].id).size(), 2u);
+    EXPECT_FALSE(rig.model->gearPendingRaw());
+    EXPECT_EQ(rig.saved.size(), 5u);
+
+    rig.model->edit(mode, ProvNode::dt, depthTo(30));
+    EXPECT_FALSE(rig.model->savedPlanId(mode));
+    EXPECT_EQ(rig.model->versionOf(Uuid::random()), 1);
+    EXPECT_FALSE(rig.model->planMode(Uuid::random()));
+}
+
+TEST(DuzeduridViewModel, LastPlanBranchesFollowTheSavedPlans) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::ocTech;
+    rig.model->selectBranch(mode, GasBranch::last);
+    EXPECT_FALSE(rig.model->tree(mode).answers.memory(GasBranch::last).lastPlanId);
+    EXPECT_FALSE(rig.model->resolvedLast(mode));
+    auto a = PlanInput::sampleTech();
+    a.savedAt = Date::fromSecondsSince1970(10);
+    auto b = PlanInput::sampleTech();
+    b.id = Uuid::random();
+    b.savedAt = Date::fromSecondsSince1970(10);
+    rig.saved = {a, b};
+    EXPECT_EQ(rig.model->lastPlan(mode)->id, a.id) << "equal times: the first in the list";
+    EXPECT_EQ(rig.model->plansOfMode(mode).size(), 2u);
+    EXPECT_TRUE(rig.model->file().plans.empty()) << "reading reconciles a copy";
+
+    rig.model->pickLast(mode, b.id.text());
+    EXPECT_EQ(rig.model->tree(mode).answers.memory(GasBranch::last).lastPlanId, b.id.text());
+    EXPECT_EQ(rig.model->resolvedLast(mode)->id, b.id);
+    EXPECT_FALSE(rig.model->lastMissing(mode));
+    rig.saved = {a};
+    EXPECT_TRUE(rig.model->lastMissing(mode));
+    EXPECT_EQ(rig.model->resolvedLast(mode)->id, a.id);
+    EXPECT_EQ(rig.model->chosenLastPlan(mode)->id, a.id);
+    rig.model->fillFromLast(mode);
+    EXPECT_EQ(rig.model->tree(mode).answers.branch, GasBranch::manual);
+    EXPECT_TRUE(rig.model->tree(mode).answers.memory(GasBranch::manual).manual);
+}
+
+TEST(DuzeduridViewModel, AChangeThatCannotBeWrittenIsRefusedAndToldOnce) {
+    Rig rig;
+    rig.make();
+    const auto before = rig.model->file();
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt,
+                    depthTo(std::numeric_limits<double>::quiet_NaN()));
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt,
+                    depthTo(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(rig.model->file(), before);
+    EXPECT_EQ(rig.failures.size(), 1u);
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(33));
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 33);
+    rig.reopen();
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 33) << "saving goes on";
+}
+
+TEST(DuzeduridViewModel, GatheredWritesWaitForTheirTimerAndAreNeverLost) {
+    Rig rig;
+    rig.writeDelay = std::chrono::milliseconds(200);
+    rig.make();
+    const auto stored = [&rig] {
+        std::ifstream in(rig.dir.path() / "duzedurid.json", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const auto modes = DuzeduridStore::decode(text).state.modes;
+        const auto at = modes.find(ProvMode::ocTech);
+        return at == modes.end() ? std::nullopt : std::optional(at->second.answers.depth);
+    };
+    const auto first = stored();
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(31));
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(32));
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 32) << "held at once";
+    EXPECT_EQ(stored(), first) << "written only when the span ends";
+    EXPECT_EQ(rig.executor->timers.size(), 1u) << "one write for the span";
+    rig.executor->fireTimers();
+    EXPECT_EQ(stored(), 32);
+
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(33));
+    rig.model->flush();
+    EXPECT_EQ(stored(), 33);
+    rig.executor->fireTimers(); // the span's timer finds nothing left to write
+    EXPECT_EQ(stored(), 33);
+
+    const auto before = rig.model->file();
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt,
+                    depthTo(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(rig.model->file(), before) << "refused at once, never held for later";
+    EXPECT_EQ(rig.failures.size(), 1u);
+    EXPECT_TRUE(rig.executor->timers.empty());
+
+    rig.model->edit(ProvMode::ocTech, ProvNode::dt, depthTo(34));
+    rig.reopen(); // the model's end writes what waits
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.depth, 34);
+    EXPECT_EQ(rig.failures.size(), 1u);
+}
+
+TEST(DuzeduridViewModel, ContextLookupsIgnoreCaseAndOutliveTheModel) {
+    Rig rig;
+    rig.make();
+    auto p = PlanInput::sampleTech();
+    rig.saved = {p};
+    rig.model->savePlan(ProvMode::ocTech, "x"); // records a plan of ocTech
+    const auto c = rig.model->context();
+    auto upper = p.id.text();
+    EXPECT_TRUE(c.lastPlan(upper));
+    EXPECT_FALSE(c.lastPlan(Uuid::random().text()));
+    EXPECT_TRUE(c.lastOfMode(ProvMode::ocTech));
+    rig.model.reset();
+    EXPECT_FALSE(c.lastOfMode(ProvMode::ocTech)) << "the host's own lookup once the model is gone";
+}
+
+TEST(DuzeduridViewModel, FullFormAdviceAndTheWaysBack) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::rec;
+    rig.model->computePlan(mode, true, false);
+    const auto built = rig.model->tree(mode);
+    ASSERT_TRUE(built.summary);
+
+    auto input = DuzeduridMapper::input(built, rig.model->context());
+    rig.heard.clear();
+    rig.model->closeFullForm(mode, input, input);
+    rig.model->closeFullForm(mode, false, 40.0, std::nullopt);
+    EXPECT_EQ(rig.count(F::file), 0);
+    // A change that maps to no answer still leaves the built plan needing a recalculation.
+    rig.model->closeFullForm(mode, true, std::nullopt, std::nullopt);
+    EXPECT_TRUE(rig.model->tree(mode).stale);
+    EXPECT_TRUE(rig.model->tree(mode).undo);
+    rig.model->undoEdit(mode);
+    EXPECT_EQ(rig.model->tree(mode).answers, built.answers);
+    EXPECT_FALSE(rig.model->tree(mode).stale);
+
+    rig.model->closeFullForm(mode, true, 21.0, std::nullopt);
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, 21);
+    rig.model->recalc(mode);
+    EXPECT_TRUE(rig.model->lastDiff());
+    rig.model->undoEdit(mode); // nothing once recalculated
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, 21);
+    rig.model->revert(mode);
+    EXPECT_EQ(rig.model->tree(mode).answers.depth, built.answers.depth);
+    EXPECT_FALSE(rig.model->lastDiff());
+
+    const DuzeduridAdvice::Suggestion s{"Volume", 0, "EAN32", 12, 15};
+    rig.model->keepAdvice(ProvMode::ocTech, s);
+    rig.model->keepAdvice(ProvMode::ocTech, s);
+    EXPECT_EQ(rig.model->tree(ProvMode::ocTech).answers.keptAdvice, std::vector{s.id()});
+
+    // Advice on a plan never built computes it at once.
+    rig.model->applyAdvice(ProvMode::ocTech, s);
+    const auto oc = rig.model->tree(ProvMode::ocTech);
+    EXPECT_TRUE(oc.summary);
+    EXPECT_EQ(oc.current, ProvNode::plan);
+    EXPECT_FALSE(rig.model->lastDiff());
+}
+
+TEST(DuzeduridViewModel, StepValueLines) {
+    Rig rig;
+    rig.make();
+    const tests::ScopedLanguage en("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 30;
+    tree.answers.time = 25;
+    tree.answers.repetitive = true;
+    const std::string dot = " \u00b7 ";
+    EXPECT_EQ(NodeValue::text(tree, ProvNode::dt, *rig.model),
+              NodeValue::depth(30) + dot + I18n::number(25) + " min" + dot + "Today" + dot +
+                  "Repetitive dive");
+    auto cave = Duzedurid::newTree(ProvMode::vizu);
+    EXPECT_EQ(NodeValue::text(cave, ProvNode::dil, *rig.model).find("\u2193"), std::string::npos);
+    auto ccr = Duzedurid::newTree(ProvMode::ccrTech);
+    ccr.answers.spDescentDepth.reset();
+    ccr.answers.spAscentDepth.reset();
+    const auto dil = NodeValue::text(ccr, ProvNode::dil, *rig.model);
+    EXPECT_TRUE(dil.ends_with(" \u00b7 \u2193\u2014 \u2191\u2014")) << dil;
+    auto env = tree;
+    env.answers.water = "en13319";
+    EXPECT_TRUE(NodeValue::text(env, ProvNode::env, *rig.model).starts_with("Salt"));
+    EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model), "\u2014");
+    rig.model->setCalcPick(ProvMode::ocTech, CalcPick::reserve);
+    EXPECT_EQ(NodeValue::text(rig.model->tree(ProvMode::ocTech), ProvNode::gas, *rig.model),
+              "Calculate" + dot + "With reserve");
+}
+
+} // namespace

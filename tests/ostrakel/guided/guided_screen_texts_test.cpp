@@ -1,0 +1,94 @@
+// The guided planner's screen texts and step values: languages (Russian, English, a translated
+// one and the English fall-back with its arguments), metric and imperial values, step lines.
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostrakel;
+
+TEST(GuidedScreenTexts, PairsFollowTheLanguage) {
+    struct Case {
+        const char* language;
+        std::string text;
+        std::string want;
+    };
+    const auto run = [](const char* language, auto&& make) {
+        const tests::ScopedLanguage scope(language);
+        return make();
+    };
+    const Case cases[] = {
+        {"ru", run("ru", [] { return PT::node(ProvNode::gas, true); }), "Bailout-газы"},
+        {"en", run("en", [] { return PT::node(ProvNode::gas, false); }), "Cylinders and gases"},
+        {"de", run("de", [] { return PT::branch(GasBranch::last); }), "Wie beim letzten Mal"},
+        {"en args", run("en", [] { return PT::gfValue(30, 70); }), "GF 30/70"},
+        {"ru args", run("ru", [] { return PT::turnLine("D12", "130 бар"); }),
+         "D12: разворот 130 бар"},
+        {"ru cylN", run("ru", [] { return PT::cylN(2, "EAN50"); }), "баллон 2 (EAN50)"},
+        {"en code", run("en", [] { return PT::diluentProblem(std::nullopt); }),
+         "Unknown gas (e.g. Tx 18/45)"},
+        {"en sp", run("en", [] { return PT::spError("other"); }), "Low SP is above high SP"},
+        {"ccr short", run("ru", [] { return PT::modeShort(ProvMode::ccrTech); }), "CCR"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, c.want) << c.language;
+    }
+    const tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(PT::firstStopGf(30), "первая остановка — потолок при GF low 30 %");
+}
+
+TEST(GuidedScreenTexts, ValuesInBothUnitSystems) {
+    const tests::ScopedLanguage en("en");
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(NodeValue::depth(30.0), I18n::number(30) + " m");
+        EXPECT_EQ(NodeValue::depth(2.25), I18n::number(2.3) + " m");
+        EXPECT_EQ(NodeValue::depth(-2.25), I18n::number(-2.3) + " m");
+        EXPECT_EQ(NodeValue::date("2026-03-01"), "2026-03-01");
+        EXPECT_EQ(NodeValue::date("today"), "Today");
+        ManualGas row;
+        row.gas = "EAN50";
+        row.count = 2;
+        row.volumeL = 11.1;
+        row.startBar = 200;
+        EXPECT_EQ(PT::cylLine(row),
+                  "2 \u00d7 " + NodeValue::volume(11.1) + " EAN50 " + NodeValue::pressure(200));
+        row = ManualGas{};
+        EXPECT_EQ(PT::cylLine(row), "\u2014");
+    }
+    {
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_NE(NodeValue::depth(30).find("ft"), std::string::npos);
+        EXPECT_NE(NodeValue::pressure(200).find("psi"), std::string::npos);
+    }
+    const tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(NodeValue::date("today"), "Сегодня");
+}
+
+TEST(GuidedScreenTexts, AdviceRoundsToTenthsAndTheShallowSwitchShowsTwice) {
+    DuzeduridAdvice::Suggestion volume{"Volume", 0, "EAN50", 11.96, 14.04};
+    {
+        const tests::ScopedLanguage en("en");
+        const std::pair<std::string, std::string> want{"EAN50: cylinder 12 L \u2192 14 L",
+                                                       "the gas does not last down to the reserve"};
+        EXPECT_EQ(PT::advice(volume), want);
+        volume.to = 14.05;
+        EXPECT_EQ(PT::advice(volume).first, "EAN50: cylinder 12 L \u2192 14.1 L");
+        const DuzeduridAdvice::Suggestion oxygen{"O2Cylinder", -1, "O2", 3, 5.7};
+        EXPECT_EQ(PT::advice(oxygen).first, "O\u2082 cylinder 3 L \u2192 5.7 L");
+        const auto shallow = PT::spNoteShallow("6 m", "9 m");
+        EXPECT_EQ(shallow.find("6 m"), shallow.find("(6 m)") + 1);
+        EXPECT_TRUE(shallow.ends_with("no stop at 6 m")) << shallow;
+    }
+    const tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(PT::advice(volume).first, "EAN50: баллон 12 л \u2192 14,1 л");
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The guided planner's bridge of the state: its one model, breathing rates, a kit cylinder's
+// new pressure and the plans it touches, a logged guided dive (and one that cannot be saved),
+// the first-run questionnaire, the full form opened and closed, and the guided title on save.
+#include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/docs/kit_review.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/onboarding_answers.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+
+#include <filesystem>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+using ostrakel::ProvMode;
+
+namespace {
+
+ostrakel::ModeTree builtRec(Store& store) {
+    auto& model = store.guided().duzedurid();
+    model.computePlan(ProvMode::rec, true, false);
+    return model.tree(ProvMode::rec);
+}
+
+} // namespace
+
+class StoreGuidedTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneModelAndItsContext() {
+        Folders folders;
+        Session session(folders);
+        auto* first = &session->guided().duzedurid();
+        QCOMPARE(&session->guided().duzedurid(), first);
+        QSignalSpy heard(&session->guided(), &StoreGuided::changed);
+        first->selectMode(ProvMode::ocTech);
+        QVERIFY(heard.count() >= 1);
+        const auto context = session->guided().duzeduridContext();
+        QCOMPARE(context.gear, session->equipment());
+        QVERIFY(!context.lastPlan("anything"));
+        QVERIFY(folders.exists("duzedurid.json"));
+    }
+
+    void plannerFileWritesAreGatheredAndNeverLost() {
+        Folders folders;
+        const auto storedDepth = [&folders] {
+            const auto file = ostrakel::DuzeduridStore::decode(folders.read("duzedurid.json"));
+            const auto at = file.state.modes.find(ProvMode::ocTech);
+            return at == file.state.modes.end() ? std::nullopt
+                                                : std::optional(at->second.answers.depth);
+        };
+        const auto depthTo = [](double depth) {
+            return [depth](ostrakel::TreeAnswers a) {
+                a.depth = depth;
+                return a;
+            };
+        };
+        {
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            const auto before = storedDepth();
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, depthTo(37));
+            QCOMPARE(storedDepth(), before);
+            QTRY_COMPARE_WITH_TIMEOUT(storedDepth(), std::optional(37.0), 5000);
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, depthTo(39));
+        } // the state's end writes the waiting change
+        QCOMPARE(storedDepth(), std::optional(39.0));
+        Session reopened(folders);
+        QCOMPARE(reopened->guided().duzedurid().tree(ProvMode::ocTech).answers.depth, 39.0);
+    }
+
+    void breathingRatesSnap() {
+        Folders folders;
+        Session session(folders);
+        struct Case {
+            double bottom, deco, wantBottom, wantDeco;
+        } cases[] = {{4.7, 13.26, 5, 13.5}, {13.25, 60, 13.5, 50}, {22.2, 14.9, 22, 15}};
+        for (const auto& c : cases) {
+            session->guided().applySac(c.bottom, c.deco);
+            QCOMPARE(session->planDefaults().sacBottom, c.wantBottom);
+            QCOMPARE(session->planDefaults().sacDeco, c.wantDeco);
+        }
+        QSignalSpy changed(session.store.get(), &Store::changed);
+        session->guided().applySac(22.1, 15.2); // the same after snapping
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void gearPressureChanges() {
+        Folders folders;
+        Session session(folders);
+        auto kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
+        kit.name = "Twinset";
+        session->upsertKit(kit, true);
+        const auto refs = ostrakel::DuzeduridGear::refs(session->equipment());
+        QVERIFY(!refs.empty());
+        const auto ref = refs.front();
+        auto plan = PlanInput::sampleTech();
+        plan.cylinders = session->equipment().front().cylinders;
+        session->setSaved({plan});
+
+        QVERIFY(session->guided().gearTitle(ref).starts_with("Twinset \u00b7 " + ref.gas + " "));
+        auto gone = ref;
+        gone.kitId = ostrakel::Uuid::random().text();
+        QVERIFY(session->guided().gearTitle(gone).starts_with(ref.gas + " "));
+
+        QVERIFY(session->guided().changeGearPressure(ref, ref.bar).empty());
+        QCOMPARE(session->equipment().front().cylinders, kit.cylinders);
+        const auto touched = session->guided().changeGearPressure(ref, ref.bar + 20);
+        QCOMPARE(touched.size(), std::size_t{1});
+        QCOMPARE(session->equipment().front().cylinders.front().startPressureBar, ref.bar + 20);
+        const auto made = session->guided().recalcPlansWithGear(ref, ref.bar + 20, {plan.id});
+        QCOMPARE(made.size(), std::size_t{1});
+        QCOMPARE(session->saved().size(), std::size_t{2});
+        QCOMPARE(session->saved().front().id, made.front().id);
+        QCOMPARE(session->guided().duzedurid().versionOf(made.front().id), std::int64_t{2});
+    }
+
+    void loggingAGuidedDive() {
+        Folders folders;
+        Session session(folders);
+        const auto tree = builtRec(*session.store);
+        QVERIFY(tree.summary);
+        const auto run =
+            ostrakel::DuzeduridMapper::run(tree, session->guided().duzedurid().context());
+        const auto before = session->log().size();
+        QVERIFY(session->guided().addLogFromDuzedurid(run, tree));
+        QCOMPARE(session->log().size(), before + 1);
+        const auto name = tree.answers.site
+                              ? *tree.answers.site
+                              : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+        QVERIFY2(session->message() == ostrakel::PT::divedDone(name), session->message().c_str());
+
+        // A save that fails takes the entry back out, so trying again logs it once: a folder
+        // standing where the log file goes makes every write of it fail.
+        namespace fs = std::filesystem;
+        fs::remove(folders.file("divelog.json"));
+        fs::create_directory(folders.file("divelog.json"));
+        QVERIFY(!session->guided().addLogFromDuzedurid(run, tree));
+        QCOMPARE(session->log().size(), before + 1);
+        fs::remove(folders.file("divelog.json"));
+    }
+
+    void firstRunQuestionnaire() {
+        Folders folders;
+        Session session(folders);
+        session->guided().finishOnboarding(std::nullopt, ProvMode::rec);
+        QVERIFY(session->guided().duzedurid().file().state.onboardingDone);
+        QCOMPARE(session->guided().duzedurid().activeMode(), std::optional(ProvMode::rec));
+        QVERIFY(session->equipment().empty());
+
+        ostrakel::OnboardingAnswers answers;
+        answers.training = {"nx"};
+        answers.mainCylinder = "single12";
+        answers.sac = "own";
+        answers.sacBottom = 17.3;
+        session->guided().finishOnboarding(answers, ProvMode::ocTech);
+        QCOMPARE(session->equipment().size(), std::size_t{1});
+        QCOMPARE(session->planDefaults().mainKitId, std::optional(session->equipment().front().id));
+        QCOMPARE(session->planDefaults().sacBottom, 17.5);
+        const auto kit = session->equipment().front();
+        session->guided().finishOnboarding(answers, std::nullopt);
+        QCOMPARE(session->equipment().size(), std::size_t{1});
+        QCOMPARE(session->equipment().front().id, kit.id);
+
+        // The review variant names the dive computer unless the profile has one.
+        ostrakel::OnboardingReviewResult review;
+        answers.computer = "garmin";
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
+        QVERIFY(session->profile().computer.has_value());
+        const auto named = *session->profile().computer;
+        answers.computer = "suunto";
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
+        QCOMPARE(*session->profile().computer, named);
+    }
+
+    void firstRunCertificationCards() {
+        Folders folders;
+        ostrakel::OnboardingAnswers answers;
+        answers.training = {"tx", "aow", "nx"};
+        answers.owLevel = "aow";
+        {
+            Session session(folders);
+            const auto rates =
+                std::pair(session->planDefaults().sacBottom, session->planDefaults().sacDeco);
+            session->guided().finishOnboarding(ostrakel::OnboardingAnswers{}, ProvMode::rec);
+            QVERIFY(session->certifications().empty());
+            QVERIFY(session->equipment().empty());
+            QCOMPARE(std::pair(session->planDefaults().sacBottom, session->planDefaults().sacDeco),
+                     rates);
+            session->guided().finishOnboarding(answers, ProvMode::ocTech);
+            const auto& cards = session->certifications();
+            QCOMPARE(cards.size(), std::size_t{3});
+            std::vector<std::string> keys;
+            for (const auto& record : cards) {
+                const auto card = ostrakel::diverCertificationFromJson(
+                    ostrakel::toJson(record.value), ostrakel::DateCoding::store);
+                QCOMPARE(card.agency, ostrakel::CertificationAgency::other);
+                QCOMPARE(card.notes, ostrakel::PT::firstRunCardNote());
+                QVERIFY(!card.level.empty());
+                keys.push_back(card.levelOverride.value_or(""));
+            }
+            // In the seed table's order, whatever order the answers list them in.
+            QCOMPARE(keys, (std::vector<std::string>{"aow", "nitrox", "trimixNormoxic"}));
+            QVERIFY(session->certCaps().grant.helium != ostrakel::HeliumAllowance::none);
+
+            // With cards present no more are made.
+            answers.training = {"ccr"};
+            session->guided().finishOnboarding(answers, std::nullopt);
+            QCOMPARE(session->certifications().size(), std::size_t{3});
+        }
+        Session reopened(folders);
+        QCOMPARE(reopened->certifications().size(), std::size_t{3});
+
+        // A review that declines cards stores its kit and makes none.
+        Folders other;
+        Session session(other);
+        ostrakel::OnboardingReviewResult review;
+        review.kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
+        review.makeCards = false;
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
+        QVERIFY(session->certifications().empty());
+        QCOMPARE(session->equipment().size(), std::size_t{1});
+        QVERIFY(other.exists("equipment.json"));
+        review.makeCards = true;
+        session->guided().finishOnboarding(answers, std::nullopt, &review);
+        QCOMPARE(session->certifications().size(), std::size_t{1});
+    }
+
+    void fullFormOpenedAndClosed() {
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        const auto tree = builtRec(*session.store);
+        session->guided().openDuzeduridFullForm(ProvMode::rec);
+        QVERIFY(session->guided().duzeduridFullForm());
+        QCOMPARE(session->tech().name,
+                 ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu()));
+
+        // Closing unchanged leaves the tree as it was.
+        session->guided().closeDuzeduridFullForm();
+        QVERIFY(!session->guided().duzeduridFullForm());
+        QCOMPARE(model.tree(ProvMode::rec), tree);
+
+        // A deeper bottom is carried back and the built plan needs a recalculation.
+        session->guided().openDuzeduridFullForm(ProvMode::rec);
+        auto plan = session->tech();
+        plan.levels.front().depthM += 3;
+        session->setTech(plan);
+        session->guided().closeDuzeduridFullForm();
+        QVERIFY(model.tree(ProvMode::rec).stale);
+    }
+
+    void guidedTitleOnSave() {
+        Folders folders;
+        Session session(folders);
+        builtRec(*session.store);
+        session->guided().openDuzeduridFullForm(ProvMode::rec);
+        const auto opened = session->tech().name;
+        auto plan = session->tech();
+        plan.levels.front().depthM += 2;
+        session->setTech(plan);
+        QVERIFY(session.settled());
+        session->saveCurrent();
+        QVERIFY(!session->saved().empty());
+        // The depth in the title follows the deeper bottom; the form keeps the new title.
+        const auto expected = ostrakel::PlanCodes::retitled(opened, plan);
+        QVERIFY(expected && *expected != opened);
+        QCOMPARE(session->saved().front().name, *expected);
+        QCOMPARE(session->tech().name, *expected);
+        QCOMPARE(session->guided().duzeduridFullForm()->second.name, *expected);
+    }
+};
+
+TREVANOR_QT_MAIN(StoreGuidedTest)
+#include "store_guided_test.moc"

@@ -1,0 +1,375 @@
+// The guided planner's bridge to the application state, and the diver's profile saved.
+#include "trevanor/state/store_guided.hpp"
+
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cert/cert_grant.hpp"
+#include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/docs/kit_review.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_calendar.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/json_record.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QTimeZone>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace trevanor {
+
+using ostrakel::PlanInput;
+
+namespace {
+
+constexpr ostrakel::TextId invalidEntryText{15};
+constexpr ostrakel::TextId saveFailedText{2};
+/// An atomic write of the planner file (two syncs to disk) costs more than an answer edit may.
+constexpr std::chrono::milliseconds writeSpan{200};
+
+/// The model's work on the state's own calculation pool, coming back through the event loop.
+/// The state waits for its pool before it goes, so `owner` outlives every queued call.
+class GuidedExecutor final : public ostrakel::DuzeduridExecutor {
+public:
+    GuidedExecutor(QObject* owner, QThreadPool& pool) : owner_(owner), pool_(pool) {}
+    void main(std::function<void()> task) override {
+        QMetaObject::invokeMethod(owner_, std::move(task), Qt::QueuedConnection);
+    }
+    void background(std::function<void()> task) override { pool_.start(std::move(task)); }
+    void mainAfter(std::chrono::milliseconds delay, std::function<void()> task) override {
+        QTimer::singleShot(delay, owner_, std::move(task));
+    }
+
+private:
+    QObject* owner_;
+    QThreadPool& pool_;
+};
+
+/// Doubled, rounded half away from zero, halved: the 0.5 L/min grid, within 5 to 50.
+double snappedRate(double rate) {
+    if (!std::isfinite(rate)) {
+        return 5.0;
+    }
+    return std::clamp(std::round(rate * 2.0) / 2.0, 5.0, 50.0);
+}
+
+/// The level's name as the level table gives it; the key itself for a key it does not know.
+std::string levelName(std::string_view key) {
+    const auto* level = ostrakel::CertificationRules::level(key);
+    return level != nullptr ? level->name() : std::string(key);
+}
+
+} // namespace
+
+StoreGuided::StoreGuided(Store& store) : store_(store) {
+    // A gathered write waits at most its span; hiding or quitting writes it at once.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive) {
+                        flush();
+                    }
+                });
+    }
+    if (auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &StoreGuided::flush);
+    }
+}
+
+StoreGuided::~StoreGuided() = default;
+
+void StoreGuided::flush() {
+    if (model_) {
+        model_->flush();
+    }
+}
+
+ostrakel::DuzeduridViewModel& StoreGuided::duzedurid() {
+    if (!model_) {
+        ostrakel::DuzeduridViewModel::Hooks hooks;
+        hooks.plans = [this] {
+            if (!savedSnapshot_) {
+                savedSnapshot_ = std::make_shared<const std::vector<PlanInput>>(store_.saved_);
+            }
+            return savedSnapshot_;
+        };
+        hooks.addPlan = [this](const PlanInput& plan) { store_.addPlan(plan); };
+        hooks.rec = [this]() -> std::optional<ostrakel::RecSeed> {
+            const auto state = store_.storage_->load<RecState>(
+                "rec.json", std::nullopt, [](const RecState& s) { return isAcceptable(s); });
+            if (!state || state->dives.empty()) {
+                return std::nullopt;
+            }
+            return ostrakel::RecSeed{state->dives.front().depthM, state->dives.front().durationMin};
+        };
+        hooks.context = [this] { return duzeduridContext(); };
+        hooks.saveFailed = [this](const std::string& error) {
+            store_.say(ostrakel::I18n::text(saveFailedText, error));
+        };
+        hooks.writeDelay = writeSpan;
+        model_ = ostrakel::DuzeduridViewModel::create(
+            *store_.storage_, std::move(hooks),
+            std::make_shared<GuidedExecutor>(this, store_.calcPool_));
+        model_->listen(
+            [this](ostrakel::DuzeduridField field) { emit changed(static_cast<int>(field)); });
+    }
+    return *model_;
+}
+
+ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
+    const auto defaults = store_.planDefaults_.applied(PlanInput::sampleTech(), store_.equipment_);
+    const auto& crew = store_.team();
+    ostrakel::DuzeduridContext c(
+        defaults.settings, store_.planDefaults_.environment(), store_.certGasLimits(store_.tech_),
+        crew.empty() ? std::nullopt : std::optional<std::vector<ostrakel::TeamMember>>(crew),
+        [](const std::string&) { return std::optional<PlanInput>{}; }, std::nullopt);
+    c.gear = store_.equipment_;
+    c.vizuCertMissing =
+        store_.certCheckOn() && store_.certCaps().grant.vizu == ostrakel::VizuLevel::none;
+    return c;
+}
+
+bool StoreGuided::addLogFromDuzedurid(const ostrakel::DuzeduridRun& run,
+                                      const ostrakel::ModeTree& tree) {
+    const ostrakel::GuidedCalendar calendar(QTimeZone::systemTimeZoneId().toStdString());
+    const auto entry = ostrakel::PlanCodes::logEntry(run, tree, ostrakel::Date::now(), calendar);
+    std::optional<ostrakel::JsonRecord> record;
+    if (entry.isValid()) {
+        try {
+            const nlohmann::json json = ostrakel::toJson(entry, ostrakel::DateCoding::store);
+            record = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json);
+        } catch (const ostrakel::Error&) {
+            // A figure JSON cannot hold: refused like any other entry out of range.
+        }
+    }
+    if (!record) {
+        store_.say(ostrakel::I18n::text(invalidEntryText));
+        return false;
+    }
+    // Newest first: before the first entry that is not later; records that do not read as
+    // entries keep their places.
+    auto at = store_.log_.begin();
+    for (; at != store_.log_.end(); ++at) {
+        nlohmann::json json;
+        ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(*at, json);
+        try {
+            if (ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store).date <=
+                entry.date) {
+                break;
+            }
+        } catch (const ostrakel::Error&) {
+        }
+    }
+    const auto position = at - store_.log_.begin();
+    store_.log_.insert(at, *record);
+    store_.publish(Store::Field::log);
+    if (!store_.persist()) {
+        // Taken back out, so that trying again does not log the dive twice.
+        store_.log_.erase(store_.log_.begin() + position);
+        store_.publish(Store::Field::log);
+        return false;
+    }
+    const auto name = tree.answers.site
+                          ? *tree.answers.site
+                          : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+    store_.say(ostrakel::PT::divedDone(name));
+    return true;
+}
+
+void StoreGuided::openDuzeduridFullForm(ostrakel::ProvMode mode) {
+    auto& model = duzedurid();
+    const auto tree = model.tree(mode);
+    auto plan = ostrakel::DuzeduridMapper::input(tree, model.context());
+    const auto id = model.savedPlanId(mode);
+    plan.id = id ? *id : ostrakel::Uuid::random();
+    const auto saved = id ? std::find_if(store_.saved_.begin(), store_.saved_.end(),
+                                         [&](const PlanInput& p) { return p.id == *id; })
+                          : store_.saved_.end();
+    plan.name = saved != store_.saved_.end()
+                    ? saved->name
+                    : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+    store_.setPlanBeforeChange(std::nullopt);
+    store_.setTech(std::move(plan));
+    fullForm_ = std::pair{mode, store_.tech_};
+}
+
+void StoreGuided::closeDuzeduridFullForm() {
+    if (!fullForm_) {
+        return;
+    }
+    auto [mode, opened] = std::move(*fullForm_);
+    fullForm_.reset();
+    auto edited = store_.tech_;
+    edited.id = opened.id;
+    auto reduce = [](const PlanInput& plan) {
+        auto form = plan.calculationInput();
+        form.certAck.reset();
+        form.rebreather.reset();
+        form.equipmentChoice.reset();
+        return form;
+    };
+    duzedurid().closeFullForm(mode, reduce(opened), reduce(edited));
+}
+
+void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
+                                   std::optional<ostrakel::ProvMode> mode,
+                                   const ostrakel::OnboardingReviewResult* review) {
+    duzedurid().finishOnboarding(answers, mode);
+    if (!answers || answers->isEmpty()) {
+        return;
+    }
+    bool kitMade = false;
+    if (store_.equipment_.empty()) {
+        const auto kit =
+            review ? review->kit
+                   : ostrakel::OnboardingSeed::kit(*answers, ostrakel::PT::firstKitName());
+        if (kit) {
+            store_.setEquipment({*kit});
+            auto defaults = store_.planDefaults_;
+            defaults.mainKitId = kit->id;
+            store_.savePlanDefaults(defaults);
+            kitMade = true;
+        }
+    }
+    bool cardsMade = false;
+    if (store_.certifications_.empty() && (review == nullptr || review->makeCards)) {
+        const auto cards = ostrakel::OnboardingSeed::certifications(
+            *answers, levelName, ostrakel::PT::firstRunCardNote(), ostrakel::Date::now());
+        std::vector<ostrakel::JsonRecord> records;
+        for (const auto& card : cards) {
+            records.push_back(ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(
+                ostrakel::toJson(card, ostrakel::DateCoding::store)));
+        }
+        if (!records.empty()) {
+            store_.certifications_ = std::move(records);
+            store_.publish(Store::Field::certifications);
+            store_.certLimitsChanged();
+            cardsMade = true;
+        }
+    }
+    if (kitMade || cardsMade) {
+        store_.persist();
+    }
+    if (review != nullptr) {
+        if (const auto computer = ostrakel::OnboardingSeed::computerName(*answers);
+            computer && (!store_.profile_.computer || store_.profile_.computer->empty())) {
+            auto profile = store_.profile_;
+            profile.computer = *computer;
+            store_.saveProfile(std::move(profile));
+        }
+    }
+    if (const auto sac = ostrakel::OnboardingSeed::sac(*answers)) {
+        applySac(sac->first, sac->second);
+    } else if (answers->sac == std::string_view("log")) {
+        if (const auto logged = sacFromLog(ostrakel::Date::now())) {
+            applySac(logged->first, logged->second);
+        }
+    }
+}
+
+std::string StoreGuided::gearTitle(const GearRef& ref) const {
+    const ostrakel::EquipmentKit* kit = nullptr;
+    const ostrakel::Cylinder* cylinder = nullptr;
+    for (const auto& k : store_.equipment_) {
+        if (k.id.text() == ref.kitId) {
+            kit = &k;
+            for (const auto& c : k.cylinders) {
+                if (c.id.text() == ref.cylinderId) {
+                    cylinder = &c;
+                }
+            }
+            break;
+        }
+    }
+    const auto part = ref.gas + " " +
+                      ostrakel::NumberFieldRules::cylinderSizeText(
+                          cylinder ? cylinder->volumeL : ref.volumeL, ref.bar);
+    if (kit == nullptr || kit->name.empty()) {
+        return part;
+    }
+    return kit->name + " \u00b7 " + part;
+}
+
+void StoreGuided::retitleBeforeSave() {
+    const auto& tech = store_.tech_;
+    if (!fullForm_ || tech.name != fullForm_->second.name) {
+        return;
+    }
+    if (auto title = ostrakel::PlanCodes::retitled(tech.name, tech); title && *title != tech.name) {
+        auto plan = tech;
+        plan.name = *title;
+        store_.setTech(std::move(plan));
+        fullForm_->second.name = std::move(*title);
+    }
+}
+
+std::vector<PlanInput> StoreGuided::plansAffectedBy(const GearRef& ref, double bar) const {
+    const auto ids = ostrakel::DuzeduridEdit::affectedByGearChange(
+        ostrakel::DuzeduridGear::savedGear(store_.saved_, ref), ref.cylinderId, ref.bar, bar);
+    std::vector<PlanInput> plans;
+    for (const auto& plan : store_.saved_) {
+        if (std::find(ids.begin(), ids.end(), plan.id.lowercaseText()) != ids.end()) {
+            plans.push_back(plan);
+        }
+    }
+    return plans;
+}
+
+std::vector<PlanInput> StoreGuided::changeGearPressure(const GearRef& ref, double bar) {
+    auto plans = plansAffectedBy(ref, bar);
+    if (bar == ref.bar) {
+        return plans;
+    }
+    store_.setEquipment(ostrakel::DuzeduridGear::withKitPressure(store_.equipment_, ref, bar));
+    store_.persist();
+    return plans;
+}
+
+std::vector<PlanInput> StoreGuided::recalcPlansWithGear(const GearRef& ref, double bar,
+                                                        const std::vector<ostrakel::Uuid>& ids) {
+    return duzedurid().saveVersions(ids, [&](const PlanInput& plan) {
+        return ostrakel::DuzeduridGear::withPressure(plan, ref, bar);
+    });
+}
+
+void StoreGuided::applySac(double bottom, double deco) {
+    const double b = snappedRate(bottom);
+    const double d = snappedRate(deco);
+    if (b == store_.planDefaults_.sacBottom && d == store_.planDefaults_.sacDeco) {
+        return;
+    }
+    auto defaults = store_.planDefaults_;
+    defaults.sacBottom = b;
+    defaults.sacDeco = d;
+    store_.savePlanDefaults(defaults);
+}
+
+std::optional<std::pair<double, double>> StoreGuided::sacFromLog(ostrakel::Date now) const {
+    std::deque<ostrakel::DiveProfile> held; // stays where it is while more are added
+    const auto entries = store_.logEntries();
+    return ostrakel::DuzeduridGear::loggedRmv(
+        entries,
+        [&](const ostrakel::DiveLogEntry& entry) -> const ostrakel::DiveProfile* {
+            auto profile = store_.diveProfileFor(entry);
+            if (!profile) {
+                return nullptr;
+            }
+            held.push_back(std::move(*profile));
+            return &held.back();
+        },
+        now);
+}
+
+} // namespace trevanor

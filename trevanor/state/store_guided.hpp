@@ -1,0 +1,85 @@
+// The guided planner's bridge to the application state: its one model, the run context, the
+// full form of a guided plan, logging a guided dive, the first-run questionnaire, kit cylinders
+// whose pressure changed and breathing rates.
+#pragma once
+
+#include "ostrakel/guided/duzedurid_gear.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/date.hpp"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrakel {
+class DuzeduridViewModel;
+struct DuzeduridContext;
+struct DuzeduridRun;
+struct ModeTree;
+struct OnboardingAnswers;
+struct OnboardingReviewResult;
+} // namespace ostrakel
+
+namespace trevanor {
+
+class Store;
+
+/// Lives as long as the state and only on its thread; every operation reads the state's
+/// fields when it is called and saves through the state's own saving.
+class StoreGuided : public QObject {
+    Q_OBJECT
+public:
+    explicit StoreGuided(Store& store);
+    ~StoreGuided() override;
+
+    /// Made on first use and kept; its changes come as `changed`.
+    ostrakel::DuzeduridViewModel& duzedurid();
+    /// The guided mode open in the full form and its plan as it was opened.
+    const std::optional<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>>&
+    duzeduridFullForm() const {
+        return fullForm_;
+    }
+    /// Refused (text 15) when not valid; taken back out of the log when it cannot be saved.
+    bool addLogFromDuzedurid(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& tree);
+    void openDuzeduridFullForm(ostrakel::ProvMode mode);
+    void closeDuzeduridFullForm();
+    void finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
+                          std::optional<ostrakel::ProvMode> mode,
+                          const ostrakel::OnboardingReviewResult* review = nullptr);
+    using GearRef = ostrakel::DuzeduridGear::Ref;
+    std::string gearTitle(const GearRef& ref) const;
+    std::vector<ostrakel::PlanInput> changeGearPressure(const GearRef& ref, double bar);
+    std::vector<ostrakel::PlanInput> plansAffectedBy(const GearRef& ref, double bar) const;
+    std::vector<ostrakel::PlanInput> recalcPlansWithGear(const GearRef& ref, double bar,
+                                                         const std::vector<ostrakel::Uuid>& ids);
+    /// Rates on the 0.5 L/min grid within 5 to 50; equal ones write nothing.
+    void applySac(double bottom, double deco);
+    std::optional<std::pair<double, double>> sacFromLog(ostrakel::Date now) const;
+    ostrakel::DuzeduridContext duzeduridContext();
+
+    /// The guided plan open in the form keeps its guided title with its new depth and time;
+    /// called as the state saves its current plan.
+    void retitleBeforeSave();
+    /// The saved plans changed: the model's next run reads them afresh.
+    void savedChanged() { savedSnapshot_.reset(); }
+    /// Writes a gathered change of the planner file now (also when the application is hidden
+    /// or quits).
+    void flush();
+
+signals:
+    /// After every announcement of the guided model (an `ostrakel::DuzeduridField`).
+    void changed(int field);
+
+private:
+    Store& store_;
+    std::shared_ptr<ostrakel::DuzeduridViewModel> model_;
+    std::shared_ptr<const std::vector<ostrakel::PlanInput>> savedSnapshot_;
+    std::optional<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>> fullForm_;
+};
+
+} // namespace trevanor
