@@ -120,10 +120,7 @@ public:
     /// acknowledgement, rebreather record and equipment choice are left out.
     static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
     /// Identity and cylinders of the sample plan opened on a first start.
-    const std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>>&
-    templatePlan() const {
-        return templatePlan_;
-    }
+    const auto& templatePlan() const { return templatePlan_; }
 
     const std::vector<ostrakel::PlanInput>& saved() const { return saved_; }
     /// Assigns the saved plans; their atlas routes are sealed.
@@ -152,9 +149,7 @@ public:
     /// Installed by the certifications; the default gives none.
     void setCertLimitSource(CertLimitSource source);
     /// The limits last used for proposals: outer none while not computed yet.
-    const std::optional<std::optional<ostrakel::CertCapabilities>>& proposalCaps() const {
-        return proposalCaps_;
-    }
+    const auto& proposalCaps() const { return proposalCaps_; }
 
     // --- Drafts, gas-set hand-over and planner entry (store_drafts.cpp) -------------------------
 
@@ -200,9 +195,7 @@ public:
     const Results& recResults() const { return recResults_; }
     const std::vector<std::int64_t>& recNdls() const { return recNdls_; }
     const std::vector<std::optional<std::int64_t>>& recGasMax() const { return recGasMax_; }
-    const std::vector<std::optional<std::int64_t>>& recMinIntervals() const {
-        return recMinIntervals_;
-    }
+    const auto& recMinIntervals() const { return recMinIntervals_; }
     const NdlTable& ndlTable() const { return ndlTable_; }
     const NdlTable& ndlNextTable() const { return ndlNextTable_; }
     bool recBusy() const { return recBusy_; }
@@ -233,12 +226,8 @@ public:
     // --- Cave profiles (store_caves.cpp) --------------------------------------------------------
 
     const std::vector<ostrakel::VizuProfile>& vizuProfiles() const { return vizuProfiles_; }
-    const std::optional<ostrakel::VizuProfile>& vizuProfileInUse() const {
-        return vizuProfileInUse_;
-    }
-    const std::optional<std::string>& vizuProfileSelectedId() const {
-        return vizuProfileSelectedId_;
-    }
+    const auto& vizuProfileInUse() const { return vizuProfileInUse_; }
+    const auto& vizuProfileSelectedId() const { return vizuProfileSelectedId_; }
     void setVizuProfileSelectedId(std::optional<std::string> id);
     bool vizuIntroVisible() const { return vizuIntroVisible_; }
     void setVizuIntroVisible(bool visible);
@@ -336,18 +325,12 @@ public:
     // --- Records carried for their own screens --------------------------------------------------
 
     const std::vector<ostrakel::RecordSnapshot::LogEntry>& log() const { return log_; }
-    const std::vector<ostrakel::RecordSnapshot::DiveProfile>& diveProfiles() const {
-        return diveProfiles_;
-    }
+    const auto& diveProfiles() const { return diveProfiles_; }
     const std::vector<ostrakel::RecordSnapshot::Site>& sites() const { return sites_; }
     const std::vector<ostrakel::RecordSnapshot::Center>& centers() const { return centers_; }
     const ostrakel::RecordSnapshot::Profile& profile() const { return profile_; }
-    const std::vector<ostrakel::RecordSnapshot::Certification>& certifications() const {
-        return certifications_;
-    }
-    const std::vector<ostrakel::RecordSnapshot::InsurancePolicy>& insurance() const {
-        return insurance_;
-    }
+    const auto& certifications() const { return certifications_; }
+    const auto& insurance() const { return insurance_; }
     /// The ten synced collections as they stand.
     ostrakel::RecordSnapshot snapshot() const;
 
@@ -443,9 +426,7 @@ public:
     const std::string& syncStatus() const { return syncStatus_; }
     std::pair<int, int> syncFiles() const { return syncFiles_; }
     /// Records changed on both sides, held back from every sync until settled.
-    const std::vector<ostrakel::SyncRecordConflict>& syncConflicts() const {
-        return syncConflicts_;
-    }
+    const auto& syncConflicts() const { return syncConflicts_; }
     void setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts);
     /// The sheet of the first conflict was closed without a choice.
     void dropFirstConflict();
@@ -551,13 +532,9 @@ public:
     // Account-bound plan defaults (store_account_defaults.cpp).
 
     /// The pending question between the device's and the account's plan defaults.
-    const std::optional<ostrakel::AccountDefaultsChoice>& accountDefaultsChoice() const {
-        return accountDefaultsChoice_;
-    }
+    const auto& accountDefaultsChoice() const { return accountDefaultsChoice_; }
     /// The pending offer to send the device's plan defaults to an account that has none.
-    const std::optional<ostrakel::AccountDefaultsTransfer>& accountDefaultsTransfer() const {
-        return accountDefaultsTransfer_;
-    }
+    const auto& accountDefaultsTransfer() const { return accountDefaultsTransfer_; }
     /// After a sync replaced the profile by the account's: takes the account's values over,
     /// asks, offers to send the device's, or only marks the account as settled.
     void accountDefaultsPulled();
@@ -580,9 +557,7 @@ public:
     // --- Certification check and the planner's prompts (store_cert.cpp) ------------------------
 
     /// The server's default for the check, kept in the user's defaults.
-    const std::optional<ostrakel::CertCheckSwitch::ServerMode>& certCheckServer() const {
-        return certCheckServer_;
-    }
+    const auto& certCheckServer() const { return certCheckServer_; }
     /// Stores the mode (none removes it) and re-evaluates the plan's limits.
     void setCertCheckServer(std::optional<ostrakel::CertCheckSwitch::ServerMode> mode);
     /// What the diver's cards allow now; cards that do not read are left out.
@@ -597,9 +572,7 @@ public:
     /// The note on the diver's cards when they stand in the way; none while checks are off.
     std::optional<std::string> certNote() const;
     /// The pending confirmation prompt; none: no prompt.
-    const std::optional<std::vector<ostrakel::CertIssue>>& certConfirm() const {
-        return certConfirm_;
-    }
+    const auto& certConfirm() const { return certConfirm_; }
     void setCertConfirm(std::optional<std::vector<ostrakel::CertIssue>> issues);
     using CertPrompt = StoreData::CertPrompt;
     /// Plan and issue keys of the last prompt raised.
@@ -610,9 +583,7 @@ public:
     /// Closes the prompt and records the keys in `tech` and in its saved copy, then saves.
     void confirmCert(const std::vector<ostrakel::CertIssue>& issues);
     /// The pending equipment question; none: no question.
-    const std::optional<ostrakel::EquipmentPrompt::Kind>& equipmentPrompt() const {
-        return equipmentPrompt_;
-    }
+    const auto& equipmentPrompt() const { return equipmentPrompt_; }
     const std::set<ostrakel::Uuid>& equipmentAsked() const { return equipmentAsked_; }
     bool equipmentTypicalThisSession() const { return equipmentTypicalThisSession_; }
     /// Asks at most once per plan while the application runs; after a "typical" answer later
@@ -787,9 +758,7 @@ public:
     bool garminBusy() const { return garminBusy_; }
     const std::optional<std::string>& garminName() const { return garminName_; }
     void setGarminName(std::optional<std::string> name);
-    const std::optional<ostrakel::Date>& garminLastAutoImport() const {
-        return garminLastAutoImport_;
-    }
+    const auto& garminLastAutoImport() const { return garminLastAutoImport_; }
     /// The pending one-shot timer of the automatic import; inactive until the first run.
     const QTimer& garminTimer() const { return garminTimer_; }
     using GarminLoginDone =
