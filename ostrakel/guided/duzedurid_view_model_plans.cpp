@@ -236,6 +236,9 @@ PlanInput DuzeduridViewModel::savePlan(ProvMode mode, const std::string& name) {
         hooks_.addPlan(plan);
     }
     set(DuzeduridStore::recordSaved(file_, plan, mode));
+    // A saved plan's version and mode are written at once, not with the next answers: a crash
+    // in between would leave the plan without its history.
+    flush();
     if (const auto now = tree(mode); now.summary) {
         auto saved = savedFor_;
         saved.insert_or_assign(mode, *now.summary);
