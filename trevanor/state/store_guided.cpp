@@ -35,7 +35,7 @@ using ostrakel::PlanInput;
 namespace {
 
 constexpr ostrakel::TextId invalidEntryText{15};
-constexpr ostrakel::TextId saveFailedText{2};
+constexpr ostrakel::TextId guidedSaveFailedText{2};
 /// An atomic write of the planner file (two syncs to disk) costs more than an answer edit may.
 constexpr std::chrono::milliseconds writeSpan{200};
 
@@ -116,7 +116,7 @@ ostrakel::DuzeduridViewModel& StoreGuided::duzedurid() {
         };
         hooks.context = [this] { return duzeduridContext(); };
         hooks.saveFailed = [this](const std::string& error) {
-            store_.say(ostrakel::I18n::text(saveFailedText, error));
+            store_.say(ostrakel::I18n::text(guidedSaveFailedText, error));
         };
         hooks.writeDelay = writeSpan;
         model_ = ostrakel::DuzeduridViewModel::create(
