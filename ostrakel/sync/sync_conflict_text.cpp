@@ -99,7 +99,8 @@ std::string valueText(std::string_view path, const std::optional<AnyJSON>& value
         return std::string(dash);
     }
     if (const auto* text = value->asString()) {
-        return cut(*text);
+        // An emptied field is a difference too; a blank cell would hide it.
+        return text->empty() ? std::string("\"\"") : cut(*text);
     }
     if (const auto* number = value->asNumber(); number != nullptr && std::isfinite(*number)) {
         const auto member = lastMember(path);

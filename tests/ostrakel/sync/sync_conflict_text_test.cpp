@@ -48,6 +48,8 @@ TEST(SyncConflictText, OnlyDifferencesInTheCurrentUnits) {
     EXPECT_EQ(SyncConflictText::valueText("notes", js("\"" + std::string(500, 'x') + "\"")),
               std::string(199, 'x') + "…");
     EXPECT_EQ(SyncConflictText::valueText("SAC", js("12")), "12");
+    // An emptied text shows as such, not as a blank beside the other side's words.
+    EXPECT_EQ(SyncConflictText::valueText("notes", js("\"\"")), "\"\"");
 }
 
 } // namespace
