@@ -283,7 +283,10 @@ private slots:
                  qPrintable(shown));
         QVERIFY2(!shown.contains(QStringLiteral("kg")) && !shown.contains(QStringLiteral("кг")),
                  qPrintable(shown));
-        QVERIFY(find<ChoiceChip>(form, "waterDensity.chips.2")->text().replace(',', '.').contains("64.0"));
+        QVERIFY(find<ChoiceChip>(form, "waterDensity.chips.2")
+                    ->text()
+                    .replace(',', '.')
+                    .contains("64.0"));
 
         // Typed tenths come back as typed; one outside the range is refused.
         struct Case {
