@@ -47,7 +47,9 @@ private slots:
             {"Certifications", ProfileView::Tab::personal},
             {"certifications ", ProfileView::Tab::personal},
             {"", ProfileView::Tab::personal},
-            {"insurance", ProfileView::Tab::personal}, // that tab comes with the gear screens
+            {"insurance", ProfileView::Tab::insurance},
+            {"equipment", ProfileView::Tab::equipment},
+            {"Insurance", ProfileView::Tab::personal},
         };
         for (const auto& c : cases) {
             QCOMPARE(ProfileView::initialTab(c.value), c.tab);
