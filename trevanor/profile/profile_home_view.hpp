@@ -51,8 +51,10 @@ public:
         open_ = std::move(open);
     }
 
-private:
+    /// Rebuilds every section from the state (a burst of changes gives one).
     void rebuild();
+
+private:
     QWidget* headerCard();
     QWidget* cardsSection();
     QWidget* gearSection();

@@ -173,6 +173,28 @@ void ProfileView::choose(Tab tab) {
     box->open();
 }
 
+bool ProfileView::confirmLeave() {
+    if (tab_ != Tab::personal || !personal_->dirty() || personal_->valid()) {
+        return true;
+    }
+    bool drop = false;
+    if (askLeave_) {
+        drop = askLeave_();
+    } else {
+        QMessageBox box(QMessageBox::Warning, text(799), text(799), QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("profile.leaveSection"));
+        box.setInformativeText(text(804));
+        auto* discard = box.addButton(text(800), QMessageBox::DestructiveRole);
+        box.addButton(text(801), QMessageBox::RejectRole);
+        box.exec();
+        drop = box.clickedButton() == discard;
+    }
+    if (drop) {
+        personal_->discard();
+    }
+    return drop;
+}
+
 void ProfileView::openEquipmentIfAsked() {
     if (!store_.openEquipmentRequest()) {
         return;

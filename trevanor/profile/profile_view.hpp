@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -43,6 +44,11 @@ public:
     /// Consumes an equipment request: the equipment tab, through the guard from a personal tab
     /// with unsaved changes.
     void openEquipmentIfAsked();
+    /// Leaving the whole section: true when nothing would be lost, or when the diver chose to
+    /// drop a personal draft that cannot be saved; false to stay.
+    bool confirmLeave();
+    /// Tests answer the leave question in place of the modal box (true: drop the draft).
+    void setLeaveQuestion(std::function<bool()> ask) { askLeave_ = std::move(ask); }
 
 private:
     void showTab(Tab tab);
@@ -59,6 +65,7 @@ private:
     CertificationsView* certs_ = nullptr;
     EquipmentTab* equipment_ = nullptr;
     InsuranceTab* insurance_ = nullptr;
+    std::function<bool()> askLeave_;
 };
 
 } // namespace trevanor

@@ -476,6 +476,12 @@ void MainWindow::showNavigation() {
 }
 
 void MainWindow::rebuildDetail() {
+    // A personal draft that cannot be saved is not dropped without a word.
+    if (auto* profile = qobject_cast<ProfileView*>(page_); profile && !profile->confirmLeave()) {
+        nav_.choose(pageShown_);
+        showNavigation();
+        return;
+    }
     if (page_) {
         detailLayout_->removeWidget(page_);
         page_->hide();

@@ -101,6 +101,30 @@ private slots:
         QCOMPARE(name->text(), QStringLiteral("Anna"));
     }
 
+    void leavingTheSectionAsksOnlyForADraftThatCannotBeSaved() {
+        Folders folders;
+        Session session(folders);
+        ProfileView view(*session.store);
+        int asked = 0;
+        bool answer = false;
+        view.setLeaveQuestion([&] {
+            ++asked;
+            return answer;
+        });
+        QVERIFY(view.confirmLeave()); // nothing typed
+        auto* name = view.findChild<QLineEdit*>(QStringLiteral("profile.personal.name"));
+        name->setText(QStringLiteral("Anna"));
+        QVERIFY(view.confirmLeave()); // valid: kept as the tab goes
+        QCOMPARE(asked, 0);
+        name->setText(QString(121, QLatin1Char('a')));
+        QVERIFY(!view.confirmLeave());
+        QCOMPARE(asked, 1);
+        QVERIFY(view.personal()->dirty());
+        answer = true;
+        QVERIFY(view.confirmLeave());
+        QVERIFY(!view.personal()->dirty());
+    }
+
     void tooLongDraftCannotBeSavedByTheDialog() {
         Folders folders;
         Session session(folders);
