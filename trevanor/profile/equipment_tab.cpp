@@ -381,7 +381,7 @@ void EquipmentTab::rebuildKits() {
         apply->setEnabled(kit.mode == planMode);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("equipment.kit.delete"));
-        remove->setText(QStringLiteral("\U0001F5D1"));
+        remove->setText(QStringLiteral("\u2715"));
         remove->setAutoRaise(true);
         remove->setToolTip(text(556));
         layout->addWidget(editButton, 0, Qt::AlignTop);

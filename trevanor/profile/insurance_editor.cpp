@@ -118,6 +118,7 @@ InsuranceEditor::~InsuranceEditor() {
 
 void InsuranceEditor::build() {
     setMinimumWidth(592);
+    setMinimumHeight(640);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(12);

@@ -85,7 +85,7 @@ InsuranceTab::InsuranceTab(Store& store, RecognizerFactory recognizers, QWidget*
     table_->setFocusPolicy(Qt::NoFocus);
     table_->verticalHeader()->hide();
     table_->setWordWrap(true);
-    const int widths[] = {110, 0, 120, 100, 140, 150, 130, 150};
+    const int widths[] = {110, 0, 120, 100, 130, 140, 90, 130};
     for (int c = 0; c < 8; ++c) {
         if (widths[c] > 0) {
             table_->setColumnWidth(c, widths[c]);
@@ -156,7 +156,7 @@ void InsuranceTab::rebuild() {
         editButton->setObjectName(QStringLiteral("insurance.row.edit"));
         auto* remove = new QToolButton(actions);
         remove->setObjectName(QStringLiteral("insurance.row.delete"));
-        remove->setText(QStringLiteral("\U0001F5D1"));
+        remove->setText(QStringLiteral("\u2715"));
         remove->setToolTip(text(556));
         buttons->addWidget(editButton);
         buttons->addWidget(remove);

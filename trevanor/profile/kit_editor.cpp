@@ -85,6 +85,7 @@ KitEditor::KitEditor(KitDraft draft, OnSave onSave, QWidget* parent)
     build();
     rebuildCylinders();
     refresh();
+    name_->setFocus();
 }
 
 bool KitEditor::valid(const ostrakel::EquipmentKit& kit) {
@@ -120,12 +121,14 @@ void KitEditor::build() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
     scroll->setWidget(page);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll, 1);
+    page_ = page;
 
     auto* form = new QFormLayout;
     name_ = new QLineEdit(q(draft_.kit.name), page);
     name_->setObjectName(QStringLiteral("kit.editor.name"));
-    form->addRow(text(427), name_);
+    form->addRow(text(2298), name_);
     auto* modeRow = new QHBoxLayout;
     mode_ = segments(modeRow, page, {QStringLiteral("OC"), QStringLiteral("CCR")},
                      QStringLiteral("kit.editor.mode"));
@@ -365,6 +368,9 @@ void KitEditor::rebuildCylinders() {
 }
 
 void KitEditor::refresh() {
+    // The sheet is as wide as its widest row: nothing hides beyond its right edge.
+    page_->adjustSize();
+    setMinimumWidth(std::max(640, page_->sizeHint().width() + 24));
     const bool ccr = draft_.kit.mode == BreathingMode::ccr;
     mode_->button(ccr ? 1 : 0)->setChecked(true);
     config_

@@ -54,6 +54,7 @@ private:
 
     KitDraft draft_;
     OnSave onSave_;
+    QWidget* page_ = nullptr;
     QLineEdit* name_ = nullptr;
     QButtonGroup* mode_ = nullptr;
     QWidget* configRow_ = nullptr;
