@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 namespace {
@@ -164,6 +166,14 @@ void InsuranceTab::rebuild() {
         connect(remove, &QToolButton::clicked, this, [this, policy] { askDelete(policy); });
         cell(7, actions);
     }
+    // The status words are longer in some languages: the column widens to its widest badge.
+    int statusWidth = 130;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        if (auto* cell = table_->cellWidget(row, 4)) {
+            statusWidth = std::max(statusWidth, cell->sizeHint().width() + 8);
+        }
+    }
+    table_->setColumnWidth(4, statusWidth);
     table_->resizeRowsToContents();
 }
 
