@@ -2,21 +2,17 @@
 #include "trevanor/profile/insurance_editor.hpp"
 
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/certs/scan_draft_actions.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cert/document_parser.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/util/atomic_file.hpp"
-#include "ostrakel/util/raw_enum.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,9 +22,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QThreadPool>
-#include <QUrl>
-
-#include <chrono>
 
 namespace trevanor {
 
@@ -345,11 +338,8 @@ void InsuranceEditor::refreshScan() {
 }
 
 void InsuranceEditor::pickFile() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, text(605), QDir::homePath(),
-        QStringLiteral("JPEG, PNG, PDF (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.pdf *.PDF)"));
-    if (!file.isEmpty()) {
-        attachFile(file.toStdString());
+    if (const auto file = ScanDraftActions::pickFile(this, text(605))) {
+        attachFile(*file);
     }
 }
 
@@ -373,21 +363,8 @@ void InsuranceEditor::openScan() {
         store_.openInsuranceFile(policy_);
         return;
     }
-    // A scan not saved yet is shown from a private copy beside the data folder's scans.
-    const auto folder = store_.insuranceFiles().directory().parent_path() / "tmp";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    const auto path = folder / ("unsaved-" + policy_.id.lowercaseText() + "." +
-                                std::string(ostrakel::rawValue(newScan_->type)));
-    try {
-        ostrakel::AtomicFile::write(path, *newScan_->bytes);
-    } catch (const std::exception& error) {
-        store_.say(ostrakel::I18n::text(626, error.what()));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    ScanDraftActions::openUnsaved(store_, store_.insuranceFiles().directory(), policy_.id,
+                                  *newScan_);
 }
 
 void InsuranceEditor::removeScan() {
@@ -417,28 +394,8 @@ void InsuranceEditor::recognize() {
     if (!recognizer_) {
         return;
     }
-    progress_->setValue(0);
-    QPointer<QProgressBar> bar(progress_);
-    auto recognizer = recognizer_;
-    run_.start(
-        std::chrono::milliseconds(0), std::chrono::seconds(120),
-        [bytes, path, type, recognizer, bar](const ostrakel::CancellationToken& token) {
-            const auto report = [bar](double done) {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [bar, done] {
-                        if (bar) {
-                            bar->setValue(static_cast<int>(done * 100));
-                        }
-                    },
-                    Qt::QueuedConnection);
-            };
-            return bytes ? ostrakel::DocumentText::extract(*bytes, type, *recognizer, token, report)
-                         : ostrakel::DocumentText::extractFile(*path, type, *recognizer, token,
-                                                               report);
-        },
-        [this](std::string found) { applyRecognized(found); },
-        [this](const std::exception_ptr&) { applyRecognized({}); });
+    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_,
+                                [this](const std::string& found) { applyRecognized(found); });
     refreshScan();
 }
 
