@@ -4,6 +4,7 @@
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/cert_expired_control.hpp"
 #include "trevanor/certs/cert_web_text.hpp"
+#include "trevanor/certs/scan_draft_actions.hpp"
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -459,11 +460,8 @@ void CertificationEditor::refreshScan() {
 }
 
 void CertificationEditor::pickFile() {
-    const QString file = QFileDialog::getOpenFileName(
-        this, text(605), QDir::homePath(),
-        QStringLiteral("JPEG, PNG, PDF (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.pdf *.PDF)"));
-    if (!file.isEmpty()) {
-        attachFile(file.toStdString());
+    if (const auto file = ScanDraftActions::pickFile(this, text(605))) {
+        attachFile(*file);
     }
 }
 
@@ -487,21 +485,7 @@ void CertificationEditor::openScan() {
         store_.openCertificationFile(card_);
         return;
     }
-    // A scan not saved yet is shown from a private copy beside the data folder's scans.
-    const auto folder = store_.certFiles().directory().parent_path() / "tmp";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    const auto path = folder / ("unsaved-" + card_.id.lowercaseText() + "." +
-                                std::string(ostrakel::rawValue(newScan_->type)));
-    try {
-        ostrakel::AtomicFile::write(path, *newScan_->bytes);
-    } catch (const std::exception& error) {
-        store_.say(ostrakel::I18n::text(626, error.what()));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));
+    ScanDraftActions::openUnsaved(store_, store_.certFiles().directory(), card_.id, *newScan_);
 }
 
 void CertificationEditor::removeScan() {
@@ -528,28 +512,8 @@ void CertificationEditor::recognize() {
     } else {
         return;
     }
-    progress_->setValue(0);
-    QPointer<QProgressBar> bar(progress_);
-    auto recognizer = recognizer_;
-    run_.start(
-        std::chrono::milliseconds(0), std::chrono::seconds(120),
-        [bytes, path, type, recognizer, bar](const ostrakel::CancellationToken& token) {
-            const auto report = [bar](double done) {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [bar, done] {
-                        if (bar) {
-                            bar->setValue(static_cast<int>(done * 100));
-                        }
-                    },
-                    Qt::QueuedConnection);
-            };
-            return bytes ? ostrakel::DocumentText::extract(*bytes, type, *recognizer, token, report)
-                         : ostrakel::DocumentText::extractFile(*path, type, *recognizer, token,
-                                                               report);
-        },
-        [this](std::string found) { applyRecognized(found); },
-        [this](const std::exception_ptr&) { applyRecognized({}); });
+    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_,
+                                [this](const std::string& found) { applyRecognized(found); });
     refreshScan();
 }
 

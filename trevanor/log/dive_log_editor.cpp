@@ -448,7 +448,7 @@ QWidget* DiveLogEditor::buildKitOffers() {
         column->addLayout(row);
     };
     if (offer->hasSuit) {
-        line(ostrakel::LogFix181::suitWhy(*offer), "log.kit.suit", [this, offer = *offer] {
+        line(ostrakel::LogFix181::suitWhy(*offer), "log.offer.suit", [this, offer = *offer] {
             ostrakel::LogFix181::acceptSuit(offer, entry_);
             suit_->setSelection(static_cast<int>(entry_.suit));
             wetsuit_->setValue(entry_.wetsuitMm);
@@ -459,7 +459,7 @@ QWidget* DiveLogEditor::buildKitOffers() {
         });
     }
     if (!offer->cylinders.empty()) {
-        line(ostrakel::LogFix181::cylindersWhy(*offer), "log.kit.cylinders",
+        line(ostrakel::LogFix181::cylindersWhy(*offer), "log.offer.cylinders",
              [this, offer = *offer] {
                  ostrakel::LogFix181::acceptCylinders(offer, entry_);
                  gasUse_->rebuild();

@@ -3,6 +3,8 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/profile/equipment_tab.hpp"
+#include "trevanor/profile/insurance_tab.hpp"
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -29,7 +31,16 @@ bool isCertLink(const std::optional<ostrakel::DeepLink>& link) {
 } // namespace
 
 ProfileView::Tab ProfileView::initialTab(std::string_view launchValue) {
-    return launchValue == "certifications" ? Tab::certifications : Tab::personal;
+    if (launchValue == "equipment") {
+        return Tab::equipment;
+    }
+    if (launchValue == "certifications") {
+        return Tab::certifications;
+    }
+    if (launchValue == "insurance") {
+        return Tab::insurance;
+    }
+    return Tab::personal;
 }
 
 ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory recognizers,
@@ -44,7 +55,9 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("profile.tabs"));
     tabs_->addTab(text(727));
+    tabs_->addTab(text(728));
     tabs_->addTab(text(590));
+    tabs_->addTab(text(729));
     tabs_->setExpanding(false);
     header->addWidget(tabs_);
     unsaved_ = new QLabel(text(804), this);
@@ -74,13 +87,19 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
             refreshHeader();
         } else if (field == Store::Field::pendingLink) {
             followLink();
+        } else if (field == Store::Field::openEquipmentRequest) {
+            openEquipmentIfAsked();
         }
     });
     pages_ = new QStackedWidget(this);
     personal_ = new PersonalTab(store_, pages_);
+    equipment_ = new EquipmentTab(store_, pages_);
+    insurance_ = new InsuranceTab(store_, recognizers, pages_);
     certs_ = new CertificationsView(store_, std::move(recognizers), pages_);
     pages_->addWidget(personal_);
+    pages_->addWidget(equipment_);
     pages_->addWidget(certs_);
+    pages_->addWidget(insurance_);
     outer->addWidget(pages_, 1);
 
     const char* launch = std::getenv("TREVANOR_PROFILE_TAB");
@@ -94,6 +113,8 @@ ProfileView::ProfileView(Store& store, CertificationsView::RecognizerFactory rec
     });
     connect(personal_, &PersonalTab::dirtyChanged, this, [this] { refreshHeader(); });
     followLink();
+    // Runs last: an equipment request wins over a card link.
+    openEquipmentIfAsked();
     refreshHeader();
 }
 
@@ -150,6 +171,36 @@ void ProfileView::choose(Tab tab) {
                 }
             });
     box->open();
+}
+
+bool ProfileView::confirmLeave() {
+    if (tab_ != Tab::personal || !personal_->dirty() || personal_->valid()) {
+        return true;
+    }
+    bool drop = false;
+    if (askLeave_) {
+        drop = askLeave_();
+    } else {
+        QMessageBox box(QMessageBox::Warning, text(799), text(799), QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("profile.leaveSection"));
+        box.setInformativeText(text(804));
+        auto* discard = box.addButton(text(800), QMessageBox::DestructiveRole);
+        box.addButton(text(801), QMessageBox::RejectRole);
+        box.exec();
+        drop = box.clickedButton() == discard;
+    }
+    if (drop) {
+        personal_->discard();
+    }
+    return drop;
+}
+
+void ProfileView::openEquipmentIfAsked() {
+    if (!store_.openEquipmentRequest()) {
+        return;
+    }
+    store_.setOpenEquipmentRequest(false);
+    choose(Tab::equipment);
 }
 
 void ProfileView::followLink() {

@@ -10,6 +10,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/log/import_page.hpp"
+#include "trevanor/profile/profile_home_view.hpp"
 #include "trevanor/profile/profile_view.hpp"
 
 #include "trevanor/shell/account_defaults_alert.hpp"
@@ -475,6 +476,12 @@ void MainWindow::showNavigation() {
 }
 
 void MainWindow::rebuildDetail() {
+    // A personal draft that cannot be saved is not dropped without a word.
+    if (auto* profile = qobject_cast<ProfileView*>(page_); profile && !profile->confirmLeave()) {
+        nav_.choose(pageShown_);
+        showNavigation();
+        return;
+    }
     if (page_) {
         detailLayout_->removeWidget(page_);
         page_->hide();
@@ -607,7 +614,13 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         return new DiveLogView(
             store_, [goSection] { goSection(AppSection::importDives); }, detail_);
     case MacPane::Kind::profile:
-        return new ProfileView(store_, {}, detail_);
+        return new ProfileHomeView(
+            store_,
+            [goSection](ProfileHomeView::Route route) {
+                goSection(route == ProfileHomeView::Route::settings ? AppSection::settings
+                                                                    : AppSection::profile);
+            },
+            detail_);
     case MacPane::Kind::atlas: {
         // Filled member by member: g++ 12's optimiser warns falsely on the nested optional of a
         // designated initializer here.

@@ -841,6 +841,16 @@ public:
     void attachCertificationFile(const std::filesystem::path& file,
                                  std::function<void(std::optional<CertScanDraft>)> done);
 
+    // --- Insurance policies (store_insurance.cpp; contracts there) -----------------------------
+public:
+    void upsertInsurance(ostrakel::InsurancePolicy policy);
+    bool saveInsurance(ostrakel::InsurancePolicy policy, const std::optional<CertScanDraft>& scan,
+                       bool removeScan);
+    void deleteInsurance(const ostrakel::InsurancePolicy& policy);
+    void openInsuranceFile(const ostrakel::InsurancePolicy& policy);
+    void attachInsuranceFile(const std::filesystem::path& file,
+                             std::function<void(std::optional<CertScanDraft>)> done);
+
     // --- Scanned documents of cards and policies (store_scans.cpp) ------------------------------
 public:
     /// The folder "certificates" of the data folder.

@@ -411,11 +411,11 @@ private slots:
         std::vector<ostrakel::DiveLogEntry> saved;
         DiveLogEditor hand(*session.store, {}, true, false, {});
         QVERIFY(hand.findChild<QWidget*>("log.kitOffers"));
-        auto* take = hand.findChild<QPushButton*>("log.kit.suit");
+        auto* take = hand.findChild<QPushButton*>("log.offer.suit");
         QVERIFY(take);
         take->click();
         QCOMPARE(hand.entry().weightsKg, 4.0);
-        if (auto* cylinders = hand.findChild<QPushButton*>("log.kit.cylinders")) {
+        if (auto* cylinders = hand.findChild<QPushButton*>("log.offer.cylinders")) {
             cylinders->click();
             QVERIFY(!hand.entry().cylinders.empty());
             QVERIFY(hand.findChild<QWidget*>("log.gas.0.row"));

@@ -47,7 +47,9 @@ private slots:
             {"Certifications", ProfileView::Tab::personal},
             {"certifications ", ProfileView::Tab::personal},
             {"", ProfileView::Tab::personal},
-            {"insurance", ProfileView::Tab::personal}, // that tab comes with the gear screens
+            {"insurance", ProfileView::Tab::insurance},
+            {"equipment", ProfileView::Tab::equipment},
+            {"Insurance", ProfileView::Tab::personal},
         };
         for (const auto& c : cases) {
             QCOMPARE(ProfileView::initialTab(c.value), c.tab);
@@ -97,6 +99,30 @@ private slots:
         QCOMPARE(view.tab(), ProfileView::Tab::certifications);
         QCOMPARE(session->profile().name, std::string("Anna"));
         QCOMPARE(name->text(), QStringLiteral("Anna"));
+    }
+
+    void leavingTheSectionAsksOnlyForADraftThatCannotBeSaved() {
+        Folders folders;
+        Session session(folders);
+        ProfileView view(*session.store);
+        int asked = 0;
+        bool answer = false;
+        view.setLeaveQuestion([&] {
+            ++asked;
+            return answer;
+        });
+        QVERIFY(view.confirmLeave()); // nothing typed
+        auto* name = view.findChild<QLineEdit*>(QStringLiteral("profile.personal.name"));
+        name->setText(QStringLiteral("Anna"));
+        QVERIFY(view.confirmLeave()); // valid: kept as the tab goes
+        QCOMPARE(asked, 0);
+        name->setText(QString(121, QLatin1Char('a')));
+        QVERIFY(!view.confirmLeave());
+        QCOMPARE(asked, 1);
+        QVERIFY(view.personal()->dirty());
+        answer = true;
+        QVERIFY(view.confirmLeave());
+        QVERIFY(!view.personal()->dirty());
     }
 
     void tooLongDraftCannotBeSavedByTheDialog() {

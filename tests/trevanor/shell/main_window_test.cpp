@@ -1,4 +1,5 @@
 // The main window: first page, sidebar, section pages, rebuilds, alerts and the More pane.
+#include "trevanor/profile/profile_view.hpp"
 #include "trevanor/shell/main_window.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
@@ -211,8 +212,13 @@ private slots:
         QVERIFY(window.navigation().pane() == MacPane::plan());
         window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });
         click(window, "home.defaultsLine");
-        QVERIFY(session->scrollToPlanDefaults());
         QCOMPARE(window.navigation().section(), std::optional(AppSection::profile));
+        // The profile page shows its equipment tab, which takes the scroll request.
+        auto* profile = qobject_cast<trevanor::ProfileView*>(window.currentPage());
+        QVERIFY(profile);
+        QCOMPARE(profile->tab(), trevanor::ProfileView::Tab::equipment);
+        QVERIFY(!session->openEquipmentRequest());
+        QTRY_VERIFY(!session->scrollToPlanDefaults());
     }
 
     void noticeAndUndoAlerts() {

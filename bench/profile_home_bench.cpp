@@ -1,0 +1,85 @@
+// The profile home page rebuilt over 50 cards and 20 kits, and the search for the saved plans
+// that use one kit cylinder among 1,000.
+#include "bench_folder.hpp"
+
+#include "trevanor/profile/profile_home_view.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid_gear.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void ensureHomeApplication() {
+    static int argc = 1;
+    static char name[] = "profile_home_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
+void fillKits(trevanor::Store& store, int count) {
+    for (int i = 0; i < count; ++i) {
+        auto kit = ostrakel::EquipmentKit::captured(ostrakel::PlanInput::sampleTech());
+        kit.id = ostrakel::Uuid::random();
+        kit.name = "Kit " + std::to_string(i);
+        store.upsertKit(kit, i == 0);
+    }
+}
+
+void BM_ProfileHomeFiftyCardsTwentyKits(benchmark::State& state) {
+    ensureHomeApplication();
+    bench_folder::Folder folder;
+    ostrakel::MemorySettings defaults;
+    trevanor::Store store(trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults});
+    for (int i = 0; i < 50; ++i) {
+        ostrakel::DiverCertification card;
+        card.agency = ostrakel::CertificationAgency::tdi;
+        card.level = "Advanced Trimix " + std::to_string(i);
+        card.number = std::to_string(100000 + i);
+        store.upsertCertification(card);
+    }
+    fillKits(store, 20);
+    trevanor::ProfileHomeView home(store, [](trevanor::ProfileHomeView::Route) {});
+    for (auto _ : state) {
+        home.rebuild();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_ProfileHomeFiftyCardsTwentyKits)->Unit(benchmark::kMillisecond);
+
+void BM_PlansUsingACylinder(benchmark::State& state) {
+    ensureHomeApplication();
+    bench_folder::Folder folder;
+    ostrakel::MemorySettings defaults;
+    trevanor::Store store(trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults});
+    fillKits(store, 1);
+    std::vector<ostrakel::PlanInput> plans;
+    plans.reserve(1000);
+    for (int i = 0; i < 1000; ++i) {
+        auto plan = ostrakel::PlanInput::sampleTech();
+        plan.id = ostrakel::Uuid::random();
+        plan.name = "Plan " + std::to_string(i);
+        if (i % 3 == 0) {
+            plan.cylinders = store.equipment().front().cylinders;
+        }
+        plans.push_back(std::move(plan));
+    }
+    store.setSaved(std::move(plans));
+    const auto ref = ostrakel::DuzeduridGear::refs(store.equipment()).front();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.guided().plansAffectedBy(ref, ref.bar + 20));
+    }
+}
+BENCHMARK(BM_PlansUsingACylinder)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,109 @@
+// The sheet in which the diver adds or edits one insurance policy, with its scan and the text
+// read from it; and the policy's status capsule.
+#pragma once
+
+#include "trevanor/state/cert_scan_draft.hpp"
+#include "trevanor/state/off_main_run.hpp"
+
+#include "ostrakel/cert/document_text.hpp"
+#include "ostrakel/profile/insurance_policy.hpp"
+
+#include <QDialog>
+#include <QLabel>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class Store;
+
+/// Green while cover runs, orange in its last 30 days, red once ended, gray without an end.
+class InsuranceBadge : public QLabel {
+    Q_OBJECT
+public:
+    explicit InsuranceBadge(ostrakel::InsuranceStatus status, QWidget* parent = nullptr);
+    /// "#rrggbb", for tests.
+    QString colourName() const { return colour_; }
+
+private:
+    QString colour_;
+};
+
+/// Edits a private copy. The chosen scan (or its removal) is held until Save, which stores the
+/// policy with it and closes; Cancel or closing leaves the stored policy and its file as they
+/// were and stops a running recognition. Only the newest scan's recognition is applied.
+class InsuranceEditor : public QDialog {
+    Q_OBJECT
+public:
+    InsuranceEditor(Store& store, ostrakel::InsurancePolicy policy,
+                    std::shared_ptr<ostrakel::TextRecognizer> recognizer,
+                    QWidget* parent = nullptr);
+    ~InsuranceEditor() override;
+
+    /// The policy as the sheet shows it, dates from their switches.
+    ostrakel::InsurancePolicy current() const;
+    /// Reads the chosen file and, once it is read, recognises it.
+    void attachFile(const std::filesystem::path& file);
+    void recognize();
+    void save();
+    bool recognizing() const { return run_.pending(); }
+
+private:
+    void build();
+    void refresh();
+    void refreshScan();
+    void pickFile();
+    void openScan();
+    void removeScan();
+    void applyRecognized(const std::string& text);
+    bool hasScan() const;
+
+    Store& store_;
+    ostrakel::InsurancePolicy policy_;
+    std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
+    std::optional<CertScanDraft> newScan_;
+    bool removeScan_ = false;
+    OffMainRun run_;
+    std::uint64_t attachTicket_ = 0;
+
+    QFormLayout* form_ = nullptr;
+    QLabel* title_ = nullptr;
+    QVBoxLayout* badgeBox_ = nullptr;
+    QComboBox* provider_ = nullptr;
+    QLineEdit* providerName_ = nullptr;
+    QLineEdit* plan_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QLineEdit* holder_ = nullptr;
+    QLineEdit* phone_ = nullptr;
+    QCheckBox* hasFrom_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QCheckBox* hasTo_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QPlainTextEdit* coverage_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
+    QLabel* scanLine_ = nullptr;
+    QPushButton* attach_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* replace_ = nullptr;
+    QPushButton* remove_ = nullptr;
+    QWidget* recognizeRow_ = nullptr;
+    QPushButton* recognizeButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QLabel* recognized_ = nullptr;
+    QPushButton* save_ = nullptr;
+};
+
+} // namespace trevanor
