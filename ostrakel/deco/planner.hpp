@@ -166,6 +166,9 @@ public:
         double firstStop = 0; ///< 0 when no decompression stop was made
         std::optional<std::string> error;
         std::vector<PlanWarning> warnings;
+        /// Every pass made the moves and stays an ascent without the safety stop would make:
+        /// the safety stop never came due and no stop was held longer for its sake.
+        bool sameWithoutSafety = true;
     };
 
     /// Gas used per cylinder and the rebreather loop's oxygen and diluent litres.
@@ -367,7 +370,10 @@ public:
     /// not one), the run was cancelled, or the run state cannot be counted from (cylinder index
     /// out of range, depth or run time not finite or above the surface, tissues not valid,
     /// ascent rate not positive).
-    std::int64_t ndlRemaining(const Sim& sim, double maxDepth) const;
+    /// `stopsDue`, when given, is what an ascent from `sim` without the safety stop already
+    /// told: whether it needed a decompression stop (or failed).
+    std::int64_t ndlRemaining(const Sim& sim, double maxDepth,
+                              std::optional<bool> stopsDue = std::nullopt) const;
     /// Gas used per cylinder over the physical segments; appends shortage warnings.
     GasUse gasUsage(const std::vector<PlanStep>& steps, std::vector<PlanWarning>& warnings) const;
     /// The breathing rate that applies to a step.

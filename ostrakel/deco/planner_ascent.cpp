@@ -105,6 +105,8 @@ public:
     double firstStop_ = 0;
     double optionalMinutes_ = 0;
     double decoClockStart_ = 0;
+    /// The safety stop changed a move or stay of this pass (see `AscentOutcome`).
+    bool safetyActed_ = false;
 
 private:
     void prepareVpmCeiling();
@@ -439,11 +441,14 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     }
     stopMinutes_ += step + travelSinceStop_;
     if (stopMinutes_ > maxStopMinutes) {
+        // Without the safety stop this minute might not have been spent here.
+        safetyActed_ = safetyActed_ || safetyLength;
         error_ = I18n::text(PlannerText::stopTimeTooLong);
         return false;
     }
     if (safetyLength && canAscendTo(next, rate)) {
         optionalMinutes_ += step;
+        safetyActed_ = true;
     }
 
     // Air breaks: on oxygen for the on-minutes, then a break on another gas for the off-minutes.
@@ -542,6 +547,7 @@ void AscentPass::run(double& decoZoneStart) {
             depth > s_.safetyStopDepth + 1e-6) {
             next = s_.safetyStopDepth;
             safetyDue = true;
+            safetyActed_ = true;
         }
         double rate = s_.ascentRate;
         if (depth <= s_.lastStopDepth + 1e-6 ||
@@ -708,6 +714,9 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
         outcome.firstStop = run.firstStop_;
         outcome.error = run.error_;
     };
+    // Passes that start alike and decide alike end alike, so one pass the safety stop changed
+    // settles it for the whole ascent.
+    bool sameWithoutSafety = true;
 
     double previousDeco = -1;
     double decoZone = -1;
@@ -715,6 +724,8 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
         AscentPass run(*this, bottom, light, maxDepth, safety, estimate, outcome.warnings, shown,
                        pending);
         run.run(decoZone);
+        sameWithoutSafety = sameWithoutSafety && !run.safetyActed_;
+        outcome.sameWithoutSafety = sameWithoutSafety;
         if (run.error_ || !isVpm_ || gfsPass->on) {
             finish(run);
             return outcome;

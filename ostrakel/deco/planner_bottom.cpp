@@ -98,7 +98,8 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     }
 }
 
-std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth) const {
+std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth,
+                                       std::optional<bool> stopsDue) const {
     // A state the minutes cannot be counted from is a failure, not a dive without no-stop time
     // that happens to read 0.
     const bool usable =
@@ -127,7 +128,10 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth) const {
         return cancelled() ? Surfacing::failed : Surfacing::stops;
     };
 
-    switch (surfacing(sim)) {
+    // Only the bubble model's answer is that ascent's.
+    const Surfacing atStart =
+        isVpm_ && stopsDue ? (*stopsDue ? Surfacing::stops : Surfacing::direct) : surfacing(sim);
+    switch (atStart) {
     case Surfacing::direct:
         break;
     case Surfacing::stops:

@@ -432,14 +432,43 @@ PlanResult Trevanorner::plan() const {
                                   ? std::optional<std::vector<bool>>((*vizuAvail)[levelCount])
                                   : std::nullopt;
     }
-    const std::int64_t ndlAtBottom = computeNdl ? ndlRemaining(sim, maxDepth) : -1;
+    // Under the bubble model the no-stop time first asks a whole ascent from here, without the
+    // safety stop, whether it stops. The schedule's own ascent is that very ascent when the
+    // safety stop changed none of its moves and none of the bottom's rows can merge with its
+    // first row (the question records into an empty recorder); cave and bailout runs, whose
+    // shared notes the ascents write, keep the question first.
+    const bool cave = static_cast<bool>(input.vizu) ||
+                      std::any_of(input.levels.begin(), input.levels.end(),
+                                  [](const DiveLevel& level) { return level.vizuLeg.has_value(); });
+    const bool ascentFirst = computeNdl && isVpm_ && !cave && !forceOC &&
+                             (rec.steps.empty() || (rec.steps.back().kind != StepKind::ascent &&
+                                                    rec.steps.back().kind != StepKind::stop &&
+                                                    rec.steps.back().kind != StepKind::airBreak));
+    std::int64_t ndlAtBottom = -1;
+    if (computeNdl && !ascentFirst) {
+        ndlAtBottom = ndlRemaining(sim, maxDepth);
+    }
 
     rec.vizuLeg = std::nullopt;
     // The bottom's samples stay here and the ascent's join them, rather than every sample
     // being copied into the ascent's recorder.
     std::vector<ProfilePoint> profile = std::move(rec.profile);
     rec.profile.clear();
+    const std::optional<std::string> skippedBefore = skippedBox->name;
     AscentOutcome outcome = runAscent(sim, maxDepth, rec, settings.safetyStop);
+    if (ascentFirst) {
+        std::optional<bool> stopsDue;
+        if (outcome.sameWithoutSafety) {
+            stopsDue = outcome.error.has_value() || outcome.firstStop > 0;
+        }
+        // The skipped gas named is the first one noted, and the question came first.
+        std::optional<std::string> skippedBySchedule = std::move(skippedBox->name);
+        skippedBox->name = skippedBefore;
+        ndlAtBottom = ndlRemaining(sim, maxDepth, stopsDue);
+        if (!skippedBox->name) {
+            skippedBox->name = std::move(skippedBySchedule);
+        }
+    }
     if (outcome.error) {
         return errorResult(*outcome.error);
     }
@@ -500,9 +529,6 @@ PlanResult Trevanorner::plan() const {
         label += " (bailout)";
     }
 
-    const bool cave = static_cast<bool>(input.vizu) ||
-                      std::any_of(input.levels.begin(), input.levels.end(),
-                                  [](const DiveLevel& level) { return level.vizuLeg.has_value(); });
     std::vector<PlanStep> shown = PlanRows::shown(out.steps, cave);
     const double lastLevelEnd = vizuState->levelEnd.back();
 

@@ -203,6 +203,11 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
         }
         leading = found.leading;
         if (std::abs(found.result - estimate) > ceilingSettled && n < maxCeilingPasses) {
+            // An uncompensated pass reads no estimate: when the next one would not compensate
+            // either, it would repeat this result and leader exactly, and the iteration end.
+            if (!boyle && !(firstCeiling > 0 && found.result < firstCeiling)) {
+                return {found.result, leading};
+            }
             if (decideAt && n == 1) {
                 firstResult = found.result;
             } else if (decideAt && n == 2) {

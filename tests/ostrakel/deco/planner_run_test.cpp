@@ -507,6 +507,53 @@ TEST(PlannerRun, ResultFieldsAgree) {
 // conventions: every stop ends on a whole minute of run time and the diver surfaces on one, each
 // gas switch holds at least one minute, and descents are at most 60 m/min (the references
 // descend at 99 m/min).
+TEST(PlannerRun, VpmNoStopTimeIsTheAscentWithoutTheSafetyStop) {
+    // The no-stop time at the bottom asks an ascent without the safety stop. Some dives need no
+    // decompression stop only because their safety stop off-gasses on the way: they have no
+    // no-stop time left even though their schedule shows none.
+    struct Case {
+        const char* name;
+        Gas gas;
+        double depth;
+        double minutes;
+        std::int64_t conservatism;
+        bool sparedByTheSafetyStop;
+    };
+    const Case cases[] = {
+        {"air, 21 m, 37 min, +0", Gas::air, 21, 37, 0, true},
+        {"air, 30 m, 14 min, +2", Gas::air, 30, 14, 2, true},
+        {"EAN32, 39 m, 13 min, +2", Gas(0.32, 0), 39, 13, 2, true},
+        {"air, 30 m, 10 min, +2: no stop either way", Gas::air, 30, 10, 2, false},
+        {"air, 30 m, 30 min, +2: stops either way", Gas::air, 30, 30, 2, false},
+        {"air, 6 m, 30 min: no safety stop shallower than 10 m", Gas::air, 6, 30, 2, false},
+    };
+    for (const Case& c : cases) {
+        PlanSettings settings;
+        settings.model = DecoModel::vpmB(c.conservatism);
+        const PlanInput input =
+            plan({cylinder(c.gas, GasRole::bottom)}, {level(c.depth, c.minutes)}, settings);
+        const PlanResult result = run(input);
+        ASSERT_FALSE(result.error) << c.name;
+
+        // The question asked alone of the same bottom state, by a planner of its own.
+        const Trevanorner alone = planner(input);
+        Trevanorner::Sim sim = surfaceSim(alone);
+        alone.travel(sim, c.depth, alone.settings.descentRate, false, true);
+        alone.stay(sim, std::ceil(c.minutes - 1e-6) - sim.t, false);
+        EXPECT_EQ(result.ndlAtBottomMin, alone.ndlRemaining(sim, c.depth)) << c.name;
+
+        settings.safetyStop = false;
+        const PlanResult without =
+            run(plan({cylinder(c.gas, GasRole::bottom)}, {level(c.depth, c.minutes)}, settings));
+        EXPECT_EQ(result.ndlAtBottomMin, without.ndlAtBottomMin) << c.name;
+        if (c.sparedByTheSafetyStop) {
+            EXPECT_EQ(result.firstStopM, 0) << c.name;
+            EXPECT_GT(without.firstStopM, 0) << c.name;
+            EXPECT_EQ(result.ndlAtBottomMin, -1) << c.name;
+        }
+    }
+}
+
 TEST(PlannerRun, ReferenceSchedules) {
     struct Reference {
         const char* name;
