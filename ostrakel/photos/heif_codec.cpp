@@ -55,6 +55,10 @@ std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
 /// first box that does not fit.
 template <typename Visit>
 void eachBox(std::string_view bytes, std::size_t from, std::size_t to, Visit&& visit) {
+    // A parent's header fields can run past its own end: then it has no children.
+    if (from > to || to > bytes.size()) {
+        return;
+    }
     std::size_t at = from;
     while (to - at >= 8) {
         std::uint64_t size = bigEndian(bytes, at);
