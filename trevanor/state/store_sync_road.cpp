@@ -437,6 +437,8 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         certLimitsChanged();
     }
     tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
+    // Ids of another form may still own trip book photos.
+    tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
     std::set<ostrakel::Uuid> deletedSiteIds;
     for (const auto& id : deletedSites) {
         if (const auto uuid = ostrakel::Uuid::parse(id)) {
