@@ -3,6 +3,7 @@
 #include "ostrakel/places/dive_site_search.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/osm_dive_sites.hpp"
+#include "ostrakel/places/osm_reply_internal.hpp"
 #include "ostrakel/places/site_list_file.hpp"
 
 #include <benchmark/benchmark.h>
@@ -118,7 +119,7 @@ BENCHMARK(BM_FilterSites)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-/// The JSON reading alone, the floor under the reply's reading.
+/// The whole document read, as the reply's reading once began.
 void BM_ReadOverpassJsonOnly(benchmark::State& state) {
     const auto& reply = overpassReply();
     for (auto _ : state) {
@@ -127,6 +128,16 @@ void BM_ReadOverpassJsonOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadOverpassJsonOnly)->Unit(benchmark::kMillisecond);
+
+/// The one-pass element reading alone, the floor under the reply's reading.
+void BM_ReadOverpassElementsOnly(benchmark::State& state) {
+    const auto& reply = overpassReply();
+    for (auto _ : state) {
+        auto elements = ostrakel::OsmReply::readOsmElements(reply);
+        benchmark::DoNotOptimize(elements);
+    }
+}
+BENCHMARK(BM_ReadOverpassElementsOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace ostrakel::DiveSites {
 
@@ -104,6 +105,23 @@ bool containsVariant(std::string_view text, std::string_view variant, std::strin
     return contains(scratch, variant);
 }
 
+/// Region texts repeat across a list: each distinct one is tested once per query.
+class RegionMatches {
+public:
+    template <class Test> bool operator()(std::string_view region, Test&& test) {
+        const auto found = known_.find(region);
+        if (found != known_.end()) {
+            return found->second;
+        }
+        const bool matches = test(region);
+        known_.emplace(region, matches);
+        return matches;
+    }
+
+private:
+    std::unordered_map<std::string_view, bool> known_;
+};
+
 } // namespace
 
 std::string spellingVariant(std::string_view text) {
@@ -127,15 +145,20 @@ std::vector<DiveSite> filter(const std::vector<DiveSite>& sites, std::string_vie
     const bool aliasesUsable = graphemeCount(plain) >= 2;
     std::vector<DiveSite> out;
     std::string scratch;
+    RegionMatches regionMatches;
+    const auto regionTest = [&](std::string_view region) {
+        return containsLowered(region, plain) ||
+               (variantUsable && containsVariant(region, variant, scratch));
+    };
     for (const auto& site : sites) {
         if (favoritesOnly && !site.favorite) {
             continue;
         }
         const auto matches = [&] {
             if (plain.empty() || containsLowered(site.name, plain) ||
-                containsLowered(site.region, plain) || containsLowered(site.notes, plain) ||
-                (variantUsable && (containsVariant(site.name, variant, scratch) ||
-                                   containsVariant(site.region, variant, scratch)))) {
+                containsLowered(site.notes, plain) ||
+                (variantUsable && containsVariant(site.name, variant, scratch)) ||
+                regionMatches(site.region, regionTest)) {
                 return true;
             }
             if (!aliasesUsable || !site.aliases) {
@@ -165,6 +188,11 @@ std::vector<DiveSite> search(const std::vector<DiveSite>& sites, std::string_vie
     const bool textQuery = !trimmed.empty() && !Geo::parseCoordinates(trimmed);
     std::vector<DiveSite> out;
     std::string scratch;
+    RegionMatches regionMatches;
+    const auto regionTest = [&](std::string_view region) {
+        return containsLowered(region, plain) ||
+               (variantUsable && containsVariant(region, variant, scratch));
+    };
     for (const auto& site : sites) {
         if ((favoritesOnly && !site.favorite) || (onlyIDs && !onlyIDs->contains(site.id))) {
             continue;
@@ -178,10 +206,9 @@ std::vector<DiveSite> search(const std::vector<DiveSite>& sites, std::string_vie
         if (!textQuery) {
             continue;
         }
-        if (containsLowered(site.name, plain) || containsLowered(site.region, plain) ||
-            containsLowered(site.notes, plain) ||
-            (variantUsable && (containsVariant(site.name, variant, scratch) ||
-                               containsVariant(site.region, variant, scratch)))) {
+        if (containsLowered(site.name, plain) || containsLowered(site.notes, plain) ||
+            (variantUsable && containsVariant(site.name, variant, scratch)) ||
+            regionMatches(site.region, regionTest)) {
             out.push_back(site);
         }
     }

@@ -383,6 +383,10 @@ Found parse(std::string_view bytes, std::string_view region, const std::optional
     Found found;
     std::vector<std::string> headings;
     std::vector<bool> buoys;
+    // Sized once: a growing list of sites copies every site it holds at each step.
+    found.sites.reserve(elements.size());
+    headings.reserve(elements.size());
+    buoys.reserve(elements.size());
     for (auto& element : elements) {
         const auto latitude = element.latitude;
         const auto longitude = element.longitude;
