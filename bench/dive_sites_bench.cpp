@@ -3,6 +3,8 @@
 #include "ostrakel/places/dive_site_search.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/osm_dive_sites.hpp"
+#include "ostrakel/places/osm_reply_internal.hpp"
+#include "ostrakel/places/site_list_file.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -117,7 +119,7 @@ BENCHMARK(BM_FilterSites)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-/// The JSON reading alone, the floor under the reply's reading.
+/// The whole document read, as the reply's reading once began.
 void BM_ReadOverpassJsonOnly(benchmark::State& state) {
     const auto& reply = overpassReply();
     for (auto _ : state) {
@@ -126,5 +128,48 @@ void BM_ReadOverpassJsonOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadOverpassJsonOnly)->Unit(benchmark::kMillisecond);
+
+/// The one-pass element reading alone, the floor under the reply's reading.
+void BM_ReadOverpassElementsOnly(benchmark::State& state) {
+    const auto& reply = overpassReply();
+    for (auto _ : state) {
+        auto elements = ostrakel::OsmReply::readOsmElements(reply);
+        benchmark::DoNotOptimize(elements);
+    }
+}
+BENCHMARK(BM_ReadOverpassElementsOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+/// About 10 MB of a spreadsheet's site table, quoted fields and decimal commas among them.
+const std::string& csvFile() {
+    static const std::string file = [] {
+        std::mt19937 random(29);
+        std::uniform_real_distribution<double> lat(-40.0, 40.0);
+        std::uniform_real_distribution<double> lon(-180.0, 180.0);
+        std::string out = "name;latitude;longitude;max_depth;region;type;notes\n";
+        for (int i = 0; out.size() < 10'000'000; ++i) {
+            out += fmt::format("\"Site {0}, {1}\";{2:.5f};{3:.5f};{4},5;Region {5};reef;"
+                               "\"Entry over the sand, exit at the \"\"ladder\"\"\"\n",
+                               i, i % 7 ? "reef" : "Blue Hole", lat(random), lon(random),
+                               10 + i % 40, i % 50);
+        }
+        return out;
+    }();
+    return file;
+}
+
+void BM_ReadCsvSiteFile(benchmark::State& state) {
+    const auto& file = csvFile();
+    for (auto _ : state) {
+        auto sites = DiveSites::parse(file);
+        benchmark::DoNotOptimize(sites);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_ReadCsvSiteFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

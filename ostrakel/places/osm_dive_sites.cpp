@@ -3,14 +3,13 @@
 #include "ostrakel/places/osm_dive_sites.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/osm_reply_internal.hpp"
 #include "ostrakel/places/place_text_util.hpp"
 #include "ostrakel/places/wikidata_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_case.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -96,39 +95,6 @@ std::string webAddress(std::string website) {
         website.insert(0, "https://");
     }
     return graphemesAtMost(website, 240) ? website : std::string();
-}
-
-Tags tagsOf(const nlohmann::json& element) {
-    Tags out;
-    const auto tags = element.find("tags");
-    if (tags == element.end() || !tags->is_object()) {
-        return out;
-    }
-    for (const auto& [key, value] : tags->items()) {
-        if (!value.is_string()) {
-            return {};
-        }
-        out.emplace(key, value.get<std::string>());
-    }
-    return out;
-}
-
-std::optional<double> coordinateOf(const nlohmann::json& element, const char* key) {
-    auto member = element.find(key);
-    if (member == element.end()) {
-        const auto center = element.find("center");
-        if (center == element.end() || !center->is_object()) {
-            return std::nullopt;
-        }
-        member = center->find(key);
-        if (member == center->end()) {
-            return std::nullopt;
-        }
-    }
-    if (!member->is_number()) {
-        return std::nullopt;
-    }
-    return member->get<double>();
 }
 
 /// Canonical composition, compared byte-wise: the order of Unicode scalar values.
@@ -411,38 +377,28 @@ std::string address(const Tags& tags) {
 
 Found parse(std::string_view bytes, std::string_view region, const std::optional<Place>& reference,
             std::string_view language, Date now) {
-    const auto json = PlaceJSON::object(bytes);
-    const auto elements = json.find("elements");
-    if (elements == json.end() || !elements->is_array()) {
-        throw PlaceParseError();
-    }
-    for (const auto& element : *elements) {
-        if (!element.is_object()) {
-            throw PlaceParseError();
-        }
-    }
+    auto elements = OsmReply::readOsmElements(bytes);
     const auto languageKey = osmLanguageKey(language);
     const std::string buoyHeading = I18n::text(unnamedBuoyText);
     Found found;
     std::vector<std::string> headings;
     std::vector<bool> buoys;
-    for (const auto& element : *elements) {
-        const auto latitude = coordinateOf(element, "lat");
-        const auto longitude = coordinateOf(element, "lon");
+    // Sized once: a growing list of sites copies every site it holds at each step.
+    found.sites.reserve(elements.size());
+    headings.reserve(elements.size());
+    buoys.reserve(elements.size());
+    for (auto& element : elements) {
+        const auto latitude = element.latitude;
+        const auto longitude = element.longitude;
         if (!latitude || !longitude || !std::isfinite(*latitude) || !std::isfinite(*longitude) ||
             std::fabs(*latitude) > 90 || std::fabs(*longitude) > 180) {
             continue;
         }
-        const auto type = element.find("type");
-        if (type == element.end() || !type->is_string()) {
+        if (!element.type || element.id.empty()) {
             continue;
         }
-        const std::string number = PlaceJSON::text(element, "id");
-        if (number.empty()) {
-            continue;
-        }
-        const std::string sourceKey = "osm:" + type->get<std::string>() + ":" + number;
-        const Tags tags = tagsOf(element);
+        const std::string sourceKey = "osm:" + *element.type + ":" + element.id;
+        const Tags tags = std::move(element.tags);
         const std::string name = cutName(localName(tags, languageKey));
         const std::string description = firstTag(tags, {"description", "note", "inscription"});
         const std::string* web = firstPresent(tags, {"website", "contact:website", "url"});

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace ostrakel {
@@ -19,6 +20,11 @@ namespace ostrakel {
 /// only when present, dates in `dates`' form. Throws `EncodingError` for numbers or dates that
 /// are not finite.
 nlohmann::ordered_json toJson(const DiveSite& site, DateCoding dates = DateCoding::store);
+/// The stored form read back: "id" (a UUID) and the position are required; enumerated texts
+/// this build does not know are kept in `unknownRaw`; missing dates are now. A value of the
+/// wrong kind is a `DecodingError`.
+DiveSite fromJson(const nlohmann::json& json, std::type_identity<DiveSite>,
+                  DateCoding dates = DateCoding::store);
 
 } // namespace ostrakel
 

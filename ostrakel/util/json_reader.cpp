@@ -17,19 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// The library's messages quote the token last read; a token can be a megabyte long.
-std::string boundedMessage(std::string message, const std::string& token) {
-    const std::string shortToken = excerpt(token);
-    if (shortToken.size() >= token.size()) {
-        return message;
-    }
-    for (auto at = message.find(token); at != std::string::npos;
-         at = message.find(token, at + shortToken.size())) {
-        message.replace(at, token.size(), shortToken);
-    }
-    return message;
-}
-
 /// Builds the document from parse events and refuses a container that opens past the depth
 /// limit before its contents are read. Every value is added in constant time: the library's
 /// callback parser rescans the parent container on each close, quadratic in its width.
@@ -88,7 +75,7 @@ public:
     }
     template <class Exception>
     bool parse_error(std::size_t, const std::string& lastToken, const Exception& error) {
-        throw JsonReadError(boundedMessage(error.what(), lastToken));
+        throw JsonReadError(boundedParseMessage(error.what(), lastToken));
     }
 
 private:
@@ -122,6 +109,18 @@ private:
 };
 
 } // namespace
+
+std::string boundedParseMessage(std::string message, const std::string& token) {
+    const std::string shortToken = excerpt(token);
+    if (shortToken.size() >= token.size()) {
+        return message;
+    }
+    for (auto at = message.find(token); at != std::string::npos;
+         at = message.find(token, at + shortToken.size())) {
+        message.replace(at, token.size(), shortToken);
+    }
+    return message;
+}
 
 nlohmann::json parseJson(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes) {

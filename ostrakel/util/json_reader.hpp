@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace ostrakel {
@@ -25,5 +26,9 @@ struct JsonLimits {
 /// nesting deeper than `limits.maxDepth` and on text longer than `limits.maxBytes`. An error
 /// quotes at most a short excerpt of the text.
 nlohmann::json parseJson(std::string_view text, const JsonLimits& limits = {});
+
+/// The library's parse message with the token it quotes cut to a short excerpt: a token can
+/// be a megabyte long. For readers that take the library's parse events themselves.
+std::string boundedParseMessage(std::string message, const std::string& token);
 
 } // namespace ostrakel

@@ -1,6 +1,7 @@
 // The application state: construction, the message channel and the plain published fields.
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
 
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
@@ -46,6 +47,7 @@ std::string describe(const std::exception_ptr& error) {
 Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     calcPool_.setMaxThreadCount(calcThreads);
     diveLog_ = new DiveLogState(*this);
+    siteState_ = new SiteState(*this);
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
     guided_ = std::make_unique<StoreGuided>(*this);

@@ -10,6 +10,7 @@
 namespace trevanor {
 
 class DiveLogState;
+class SiteState;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -611,6 +612,8 @@ public:
     void addVizuLogFromPlan();
     /// The log's own operations and the import of dive files (store_dive_log.cpp).
     DiveLogState& diveLog() const { return *diveLog_; }
+    /// The diver's sites and centres with their operations (sites/store_sites.cpp).
+    SiteState& siteState() const { return *siteState_; }
 
     StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
 
@@ -986,6 +989,8 @@ private:
     bool attach(ostrakel::DiveProfile profile, std::size_t index);
     friend class DiveLogState;
     DiveLogState* diveLog_ = nullptr;
+    friend class SiteState;
+    SiteState* siteState_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
 
     // Certification check and the planner's prompts (store_cert.cpp).

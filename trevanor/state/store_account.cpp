@@ -1,5 +1,6 @@
 // The account operations of the state: sign-in, sign-out, deletion, the automatic sync switch
 // and the question what becomes of the device's records when another account signs in.
+#include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/platform/url_opener.hpp"
@@ -187,6 +188,8 @@ void Store::resolveSwitchWipe() {
     profile_ = ostrakel::RecordSnapshot::Profile{};
     announce({Field::log, Field::diveProfiles, Field::sites, Field::centers, Field::certifications,
               Field::insurance, Field::profile});
+    // The photos of the previous account's sites go with the sites.
+    siteState_->pruneSitePhotos();
     // The sync keeps both tables in memory once read; the new account starts from none.
     syncExtras_.clear();
     syncBases_.clear();

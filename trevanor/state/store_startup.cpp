@@ -1,4 +1,5 @@
 // Start-up: every field from the user's defaults and the data folder, in a fixed order.
+#include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -225,18 +226,7 @@ void Store::loadRecordFiles() {
         store.load<std::vector<RecordSnapshot::Certification>>(RecordSnapshot::certificationsFile)
             .value_or(std::vector<RecordSnapshot::Certification>{});
     advanceLoadProgress(RecordSnapshot::certificationsFile);
-    sites_ = store.load<std::vector<RecordSnapshot::Site>>(RecordSnapshot::sitesFile)
-                 .value_or(std::vector<RecordSnapshot::Site>{});
-    advanceLoadProgress(RecordSnapshot::sitesFile);
-    // Sync and the map address a site by its identifier, so only its first copy may stay.
-    std::set<std::string> siteIds;
-    std::erase_if(sites_, [&siteIds](const RecordSnapshot::Site& site) {
-        return !siteIds.insert(site.id()).second;
-    });
-    store.standIn(RecordSnapshot::sitesFile, sites_);
-    centers_ = store.load<std::vector<RecordSnapshot::Center>>(RecordSnapshot::centersFile)
-                   .value_or(std::vector<RecordSnapshot::Center>{});
-    advanceLoadProgress(RecordSnapshot::centersFile);
+    siteState_->load(store);
     profile_ = store
                    .load<RecordSnapshot::Profile>(
                        RecordSnapshot::profileFile, std::nullopt,

@@ -1,6 +1,7 @@
 // One sync of the state's records with the account server, the synced lists as sync items,
 // and the automatic sync's wiring.
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
@@ -436,16 +437,15 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         certLimitsChanged();
     }
     tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
+    // Ids of another form may still own trip book photos.
     tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
-    if (sitePhotos_ && !deletedSites.empty()) {
-        std::set<ostrakel::Uuid> sites;
-        for (const auto& id : deletedSites) {
-            if (const auto uuid = ostrakel::Uuid::parse(id)) {
-                sites.insert(*uuid);
-            }
+    std::set<ostrakel::Uuid> deletedSiteIds;
+    for (const auto& id : deletedSites) {
+        if (const auto uuid = ostrakel::Uuid::parse(id)) {
+            deletedSiteIds.insert(*uuid);
         }
-        sitePhotos_->removeSites(sites);
     }
+    siteState_->removeSitePhotos(deletedSiteIds);
     return counts;
 }
 

@@ -82,3 +82,34 @@ TEST(DiveSiteSearch, PointsFavouritesAndIdentifiers) {
               std::vector<std::string>{"Far"});
     EXPECT_TRUE(DiveSites::search(sites, "", here, 25, false, std::set<Uuid>{}).empty());
 }
+
+TEST(DiveSiteSearch, PlainTextsMatchAsTheFullCaseRulesDo) {
+    // Each text in ASCII and with one letter outside it: both spellings must give one answer.
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string query;
+        bool found;
+    };
+    const Case cases[] = {
+        {"upper case text", "BLUE HOLE", "blue hole", true},
+        {"mixed case query", "blue hole", "Blue HOLE", true},
+        {"query longer than text", "Hole", "blue hole", false},
+        {"query at the very end", "Reef North", "north", true},
+        {"variant over punctuation", "Sha-rk's Reef", "shark", true},
+        {"variant keeps digits", "Wreck 12", "wreck12", true},
+        {"non-ASCII query in ASCII text", "Cenote", "сenote", false}, // Cyrillic "с"
+        {"Kelvin sign lowers to k", "Kelp", "\u212Aelp", true},
+        {"accented text, plain query", "Crème", "creme", true},
+    };
+    for (const auto& c : cases) {
+        const std::vector<DiveSite> sites{site(c.text)};
+        const auto found = DiveSites::search(sites, c.query, std::nullopt, 0, false, std::nullopt);
+        EXPECT_EQ(found.size() == 1, c.found) << c.what;
+        const auto filtered = DiveSites::filter(sites, c.query, false);
+        EXPECT_EQ(filtered.size() == 1, c.found) << c.what;
+    }
+    EXPECT_EQ(DiveSites::spellingVariant("Sch-ool, Zh 7"),
+              DiveSites::spellingVariant("Sch-ool, Zh 7\u00A0"));
+    EXPECT_EQ(DiveSites::spellingVariant("Schwarz-Chase"), "swarzcase");
+}

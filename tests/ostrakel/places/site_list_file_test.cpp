@@ -173,5 +173,48 @@ TEST(SiteListFile, StoredFormKeepsUnknownTextsAndOrder) {
     EXPECT_EQ(keys.back(), "updatedAt");
 }
 
+TEST(SiteListFile, StoredFormReadsBackWhole) {
+    DiveSite site;
+    site.name = "Blue Hole";
+    site.latitude = 28.57;
+    site.longitude = 34.53;
+    site.maxDepthM = 110;
+    site.type = SiteType::vizu;
+    site.aliases = std::vector<std::string>{"Dahab"};
+    site.fix = PlaceFix{.source = "phone",
+                        .meaning = "entry",
+                        .latitude = 28.57,
+                        .longitude = 34.53,
+                        .accuracyM = 5};
+    site.unknownRaw["water"] = "brine";
+    site.unknownRaw["source"] = "satellite";
+    const auto back =
+        fromJson(nlohmann::json(toJson(site)), std::type_identity<DiveSite>{}, DateCoding::store);
+    EXPECT_EQ(back, site);
+
+    // What every stored site needs, and values of the wrong kind.
+    const char* refused[] = {
+        R"({"latitude":1,"longitude":2})",
+        R"({"id":"S1","latitude":1,"longitude":2})",
+        R"({"id":"0a1b2c3d-0000-4000-8000-000000000010","longitude":2})",
+        R"({"id":"0a1b2c3d-0000-4000-8000-000000000010","latitude":"1","longitude":2})",
+        R"({"id":"0a1b2c3d-0000-4000-8000-000000000010","latitude":1,"longitude":2,"aliases":[1]})",
+        R"({"id":"0a1b2c3d-0000-4000-8000-000000000010","latitude":1,"longitude":2,"fix":3})",
+        R"([])",
+    };
+    for (const char* text : refused) {
+        EXPECT_THROW((void)fromJson(nlohmann::json::parse(text), std::type_identity<DiveSite>{}),
+                     DecodingError)
+            << text;
+    }
+    const auto bare = fromJson(
+        nlohmann::json::parse(
+            R"({"id":"0A1B2C3D-0000-4000-8000-000000000010","latitude":1,"longitude":2,"type":"kelp"})"),
+        std::type_identity<DiveSite>{});
+    EXPECT_EQ(bare.type, SiteType::reef);
+    EXPECT_EQ(toJson(bare)["type"], "kelp");
+    EXPECT_FALSE(bare.maxDepthM);
+}
+
 } // namespace
 } // namespace ostrakel

@@ -1,0 +1,490 @@
+// The diver's dive sites and dive centres in the state.
+#include "trevanor/state/sites/store_sites.hpp"
+
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/photos/site_photo_store.hpp"
+#include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/site_list_file.hpp"
+#include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/text_case.hpp"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace trevanor {
+
+namespace {
+
+constexpr int siteSavedText = 662;
+constexpr int siteDeletedText = 663;
+constexpr int centerSavedText = 664;
+constexpr int centerDeletedText = 665;
+constexpr int fileUnreadableText = 626;
+constexpr int fileNotSitesText = 658;
+constexpr int fileImportedText = 657;
+constexpr int logSitesText = 704;
+constexpr int exportedText = 705;
+constexpr int saveFailedText = 2;
+constexpr int appliedWithDepthText = 699;
+constexpr int appliedText = 793;
+constexpr int foundAddedText = 777;
+constexpr int newPlanNameText = 10;
+constexpr int droppedText = 15501;
+constexpr double sameCenterKm = 0.05;
+
+using ostrakel::JsonRecord;
+
+nlohmann::json jsonOf(const JsonRecord& record) {
+    nlohmann::json json;
+    ostrakel::RecordCoding<JsonRecord>::encode(record, json);
+    return json;
+}
+
+template <class Record> std::optional<Record> typedOf(const JsonRecord& record) {
+    try {
+        if constexpr (std::is_same_v<Record, ostrakel::DiveSite>) {
+            return ostrakel::fromJson(jsonOf(record), std::type_identity<ostrakel::DiveSite>{},
+                                      ostrakel::DateCoding::store);
+        } else {
+            return ostrakel::fromJson(jsonOf(record), std::type_identity<Record>{});
+        }
+    } catch (const ostrakel::Error&) {
+        return std::nullopt;
+    }
+}
+
+/// Every key a record of this build writes; the others in a stored record came from a newer
+/// build and stay when the record is changed here.
+template <class Record> const std::set<std::string>& ownKeys() {
+    static const std::set<std::string> keys = [] {
+        Record full;
+        if constexpr (std::is_same_v<Record, ostrakel::DiveSite>) {
+            full.maxDepthM = 0;
+            full.aliases = std::vector<std::string>{};
+            full.fix = ostrakel::PlaceFix{};
+            full.otherFixes = std::vector<ostrakel::PlaceFix>{};
+        }
+        std::set<std::string> out;
+        const auto written = ostrakel::toJson(full);
+        for (const auto& [key, value] : written.items()) {
+            out.insert(key);
+        }
+        return out;
+    }();
+    return keys;
+}
+
+/// The record's stored form with the keys of `kept` this build does not write; nothing when it
+/// cannot be written faithfully.
+template <class Record>
+std::optional<JsonRecord> recordOf(const Record& record, const JsonRecord* kept = nullptr) {
+    try {
+        nlohmann::json written = ostrakel::toJson(record);
+        if (kept) {
+            const auto stored = jsonOf(*kept);
+            if (stored.is_object()) {
+                for (const auto& [key, value] : stored.items()) {
+                    if (!ownKeys<Record>().contains(key) && !written.contains(key)) {
+                        written[key] = value;
+                    }
+                }
+            }
+        }
+        return ostrakel::RecordCoding<JsonRecord>::decode(written);
+    } catch (const ostrakel::Error&) {
+        return std::nullopt;
+    }
+}
+
+/// Spaces and tabs only: a name of line breaks is the user's and stays.
+bool blankName(std::string_view name) {
+    return name.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+/// Replaces the first record of the same id in place, else puts the new one first.
+template <class Record> bool upsert(std::vector<JsonRecord>& list, const Record& record) {
+    const auto id = record.id.lowercaseText();
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const JsonRecord& r) { return r.matchId() == id; });
+    const auto written = recordOf(record, at == list.end() ? nullptr : &*at);
+    if (!written) {
+        return false;
+    }
+    if (at == list.end()) {
+        list.insert(list.begin(), *written);
+    } else {
+        *at = *written;
+    }
+    return true;
+}
+
+template <class Record> std::vector<Record> readAll(const std::vector<JsonRecord>& list) {
+    std::vector<Record> out;
+    out.reserve(list.size());
+    for (const auto& record : list) {
+        if (auto typed = typedOf<Record>(record)) {
+            out.push_back(std::move(*typed));
+        }
+    }
+    return out;
+}
+
+template <class Record> bool flipFavorite(std::vector<JsonRecord>& list, const ostrakel::Uuid& id) {
+    const auto key = id.lowercaseText();
+    for (auto& record : list) {
+        if (record.matchId() != key) {
+            continue;
+        }
+        auto typed = typedOf<Record>(record);
+        if (!typed) {
+            return false;
+        }
+        typed->favorite = !typed->favorite;
+        typed->updatedAt = ostrakel::Date::now();
+        auto written = recordOf(*typed, &record);
+        if (!written) {
+            return false;
+        }
+        record = std::move(*written);
+        return true;
+    }
+    return false;
+}
+
+std::string describe(const std::exception& error) {
+    if (const auto* ours = dynamic_cast<const ostrakel::Error*>(&error)) {
+        return ours->what();
+    }
+    return error.what();
+}
+
+} // namespace
+
+SiteState::SiteState(Store& store) : QObject(&store), store_(store) {}
+
+void SiteState::load(ostrakel::JSONFileStore& files) {
+    using ostrakel::RecordSnapshot;
+    // Sync, the map and the photos address a record by its id, so only its first copy may stay.
+    const auto firstOfEachId = [](std::vector<JsonRecord>& list) {
+        std::set<std::string> ids;
+        return std::erase_if(list, [&ids](const JsonRecord& r) {
+                   return !ids.insert(r.matchId()).second;
+               }) > 0;
+    };
+    store_.sites_ = files.load<std::vector<JsonRecord>>(RecordSnapshot::sitesFile)
+                        .value_or(std::vector<JsonRecord>{});
+    store_.advanceLoadProgress(RecordSnapshot::sitesFile);
+    firstOfEachId(store_.sites_);
+    files.standIn(RecordSnapshot::sitesFile, store_.sites_);
+    store_.centers_ = files.load<std::vector<JsonRecord>>(RecordSnapshot::centersFile)
+                          .value_or(std::vector<JsonRecord>{});
+    store_.advanceLoadProgress(RecordSnapshot::centersFile);
+    if (firstOfEachId(store_.centers_)) {
+        files.standIn(RecordSnapshot::centersFile, store_.centers_);
+    }
+}
+
+std::vector<ostrakel::DiveSite> SiteState::sites() const {
+    return readAll<ostrakel::DiveSite>(store_.sites_);
+}
+
+std::vector<ostrakel::DiveCenter> SiteState::centers() const {
+    return readAll<ostrakel::DiveCenter>(store_.centers_);
+}
+
+void SiteState::upsertSite(const ostrakel::DiveSite& site) {
+    if (!ostrakel::DiveSites::isValid(site)) {
+        return;
+    }
+    auto copy = site;
+    copy.updatedAt = ostrakel::Date::now();
+    if (blankName(copy.name)) {
+        copy.name = ostrakel::DiveSites::coordinateLabel(copy);
+    }
+    if (!upsert(store_.sites_, copy)) {
+        return;
+    }
+    store_.publish(Store::Field::sites);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(siteSavedText));
+    }
+}
+
+void SiteState::upsertCenter(const ostrakel::DiveCenter& center) {
+    if (!center.isValid()) {
+        return;
+    }
+    auto copy = center;
+    copy.updatedAt = ostrakel::Date::now();
+    if (blankName(copy.name)) {
+        copy.name = ostrakel::Geo::format(copy.latitude, copy.longitude);
+    }
+    if (!upsert(store_.centers_, copy)) {
+        return;
+    }
+    store_.publish(Store::Field::centers);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(centerSavedText));
+    }
+}
+
+void SiteState::deleteSite(const ostrakel::DiveSite& site) {
+    const auto id = site.id.lowercaseText();
+    if (std::erase_if(store_.sites_, [&](const JsonRecord& r) { return r.matchId() == id; }) > 0) {
+        store_.publish(Store::Field::sites);
+    }
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(siteDeletedText));
+    }
+    removeSitePhotos({site.id});
+}
+
+void SiteState::deleteCenter(const ostrakel::DiveCenter& center) {
+    const auto id = center.id.lowercaseText();
+    if (std::erase_if(store_.centers_, [&](const JsonRecord& r) { return r.matchId() == id; }) >
+        0) {
+        store_.publish(Store::Field::centers);
+    }
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(centerDeletedText));
+    }
+}
+
+void SiteState::toggleFavorite(const ostrakel::DiveSite& site) {
+    if (flipFavorite<ostrakel::DiveSite>(store_.sites_, site.id)) {
+        store_.publish(Store::Field::sites);
+        store_.persist();
+    }
+}
+
+void SiteState::toggleFavorite(const ostrakel::DiveCenter& center) {
+    if (flipFavorite<ostrakel::DiveCenter>(store_.centers_, center.id)) {
+        store_.publish(Store::Field::centers);
+        store_.persist();
+    }
+}
+
+std::int64_t SiteState::mergeSites(const std::vector<ostrakel::DiveSite>& add, int text,
+                                   bool withSkipped) {
+    const auto listed = sites();
+    const auto merged = ostrakel::DiveSites::merge(listed, add);
+    // Listed sites keep their stored records as they are; records that do not read as sites
+    // stay after them, so that nothing stored is lost.
+    std::map<std::string, const JsonRecord*> stored;
+    std::set<std::string> readable;
+    for (const auto& site : listed) {
+        readable.insert(site.id.lowercaseText());
+    }
+    for (const auto& record : store_.sites_) {
+        stored.emplace(record.matchId(), &record);
+    }
+    std::vector<JsonRecord> next;
+    next.reserve(merged.sites.size() + store_.sites_.size() - listed.size());
+    std::int64_t unwritable = 0;
+    for (const auto& site : merged.sites) {
+        const auto at = stored.find(site.id.lowercaseText());
+        if (at != stored.end() && readable.contains(at->first)) {
+            next.push_back(*at->second);
+        } else if (auto written = recordOf(site)) {
+            next.push_back(std::move(*written));
+        } else {
+            ++unwritable;
+        }
+    }
+    std::set<std::string> placed;
+    for (const auto& record : next) {
+        placed.insert(record.matchId());
+    }
+    for (const auto& record : store_.sites_) {
+        if (!readable.contains(record.matchId()) && !placed.contains(record.matchId())) {
+            next.push_back(record);
+        }
+    }
+    store_.sites_ = std::move(next);
+    store_.publish(Store::Field::sites);
+    const auto added = merged.added - unwritable;
+    if (!store_.persist()) {
+        return added;
+    }
+    auto message = withSkipped ? ostrakel::I18n::text(text, added, merged.skipped)
+                               : ostrakel::I18n::text(text, added);
+    if (const auto dropped = merged.dropped + unwritable; dropped > 0) {
+        message += ' ' + ostrakel::I18n::text(droppedText, dropped);
+    }
+    store_.say(std::move(message));
+    return added;
+}
+
+void SiteState::importSitesFromLog() {
+    const auto fresh = ostrakel::DiveSites::fromLog(store_.logEntries(), sites());
+    mergeSites(fresh, logSitesText, false);
+}
+
+std::int64_t SiteState::addPublicSites(const std::vector<ostrakel::DiveSite>& found) {
+    return mergeSites(found, foundAddedText, false);
+}
+
+std::int64_t SiteState::addPublicCenters(const std::vector<ostrakel::DiveCenter>& found) {
+    auto listed = centers();
+    std::int64_t count = 0;
+    for (const auto& center : found) {
+        if (!center.isValid()) {
+            continue;
+        }
+        const auto name = ostrakel::lowerCased(center.name);
+        const bool duplicate =
+            std::any_of(listed.begin(), listed.end(), [&](const ostrakel::DiveCenter& other) {
+                return other.id == center.id ||
+                       (ostrakel::Geo::distanceKm(center.latitude, center.longitude, other.latitude,
+                                                  other.longitude) <= sameCenterKm &&
+                        ostrakel::lowerCased(other.name) == name);
+            });
+        if (duplicate) {
+            continue;
+        }
+        auto written = recordOf(center);
+        if (!written) {
+            continue;
+        }
+        store_.centers_.insert(store_.centers_.begin(), std::move(*written));
+        listed.push_back(center);
+        ++count;
+    }
+    if (count > 0) {
+        store_.publish(Store::Field::centers);
+        if (store_.persist()) {
+            store_.say(ostrakel::I18n::text(foundAddedText, count));
+        }
+    }
+    return count;
+}
+
+void SiteState::importSites(const std::filesystem::path& file, std::function<void()> done) {
+    struct Read {
+        std::optional<std::string> failure;
+        std::optional<std::vector<ostrakel::DiveSite>> sites;
+    };
+    auto read = std::make_shared<Read>();
+    QPointer<SiteState> self(this);
+    store_.inBackground(
+        [read, file] {
+            try {
+                const auto bytes =
+                    ostrakel::AtomicFile::read(file, ostrakel::DiveSites::maxFileBytes);
+                if (!bytes) {
+                    read->failure = file.filename().string();
+                    return;
+                }
+                read->sites = ostrakel::DiveSites::parse(*bytes);
+            } catch (const std::exception& error) {
+                read->failure = describe(error);
+            }
+        },
+        [self, read, done = std::move(done)](std::exception_ptr) {
+            if (self) {
+                if (read->failure) {
+                    self->store_.say(ostrakel::I18n::text(fileUnreadableText, *read->failure));
+                } else if (!read->sites) {
+                    self->store_.say(ostrakel::I18n::text(fileNotSitesText));
+                } else {
+                    self->mergeSites(*read->sites, fileImportedText, true);
+                }
+            }
+            if (done) {
+                done();
+            }
+        });
+}
+
+void SiteState::exportSites(const std::filesystem::path& file) {
+    const auto list = sites();
+    try {
+        ostrakel::AtomicFile::write(file, ostrakel::DiveSites::exportJSON(list));
+    } catch (const std::exception& error) {
+        store_.say(ostrakel::I18n::text(saveFailedText, describe(error)));
+        return;
+    }
+    store_.say(ostrakel::I18n::text(exportedText, static_cast<std::int64_t>(list.size())));
+}
+
+void SiteState::applySite(const ostrakel::DiveSite& site, ostrakel::DiveSites::ApplyOptions options,
+                          bool asNewPlan) {
+    const ostrakel::PlanInput before = store_.tech();
+    ostrakel::PlanInput start = before;
+    if (asNewPlan) {
+        start = ostrakel::PlanInput::sampleTech();
+        start.name = ostrakel::I18n::text(newPlanNameText);
+    }
+    auto plan = ostrakel::DiveSites::applied(site, start, options);
+    const auto name = plan.name;
+    std::optional<double> deepest;
+    for (const auto& level : plan.levels) {
+        if (!deepest || level.depthM > *deepest) {
+            deepest = level.depthM;
+        }
+    }
+    store_.setTech(std::move(plan));
+    if (asNewPlan) {
+        store_.markTemplate();
+    }
+    store_.setPlanBeforeChange(before);
+    // The depth in the diver's own units, as every other depth on screen.
+    const std::string depth =
+        deepest ? ostrakel::Units::format(*deepest, ostrakel::UnitQuantity::depth, 0)
+                : std::string("\u2014");
+    store_.sayWithUndo(options.environment ? ostrakel::I18n::text(appliedWithDepthText, name, depth)
+                                           : ostrakel::I18n::text(appliedText, name));
+}
+
+std::size_t SiteState::photoCount() {
+    return store_.sitePhotos().all().size();
+}
+
+void SiteState::notePhotoCount(std::size_t before) {
+    if (photoCount() != before) {
+        ++sitePhotosVersion_;
+        emit sitePhotosChanged();
+    }
+}
+
+void SiteState::removeSitePhotos(const std::set<ostrakel::Uuid>& ids) {
+    if (ids.empty()) {
+        return;
+    }
+    const auto before = photoCount();
+    store_.sitePhotos().removeSites(ids);
+    std::set<std::string> owners;
+    for (const auto& id : ids) {
+        owners.insert(id.lowercaseText());
+    }
+    store_.tripBook().removeOwners(ostrakel::PhotoOwnerKind::site, owners);
+    notePhotoCount(before);
+}
+
+void SiteState::pruneSitePhotos() {
+    const auto before = photoCount();
+    std::set<ostrakel::Uuid> keeping;
+    for (const auto& record : store_.sites_) {
+        if (const auto id = ostrakel::Uuid::parse(record.id())) {
+            keeping.insert(*id);
+        }
+    }
+    store_.sitePhotos().prune(keeping);
+    notePhotoCount(before);
+}
+
+} // namespace trevanor
