@@ -14,8 +14,8 @@ using namespace ostrakel;
 
 VizuPhotoPlan::Gray mapImage() {
     constexpr int side = 2048;
-    VizuPhotoPlan::Gray image{side, side,
-                              std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, 230)};
+    VizuPhotoPlan::Gray image{
+        side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, 230)};
     for (int x = 0; x < side; ++x) {
         image.px[static_cast<std::size_t>(1000) * side + static_cast<std::size_t>(x)] = 10;
     }

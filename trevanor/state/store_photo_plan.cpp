@@ -46,8 +46,10 @@ void Store::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QIma
     ostrakel::PlanInput before = tech_;
     newTechPlan(false);
     ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(tech_);
+    // A sheet without a title would leave the plan nameless in the list of plans.
+    const bool titled = source && source->title.find_first_not_of(" \t\n") != std::string::npos;
     plan.name = ostrakel::firstGraphemes(
-        source ? source->title : ostrakel::VizuPhotoPlan::Text::text("TITLE"), maxNameChars);
+        titled ? source->title : ostrakel::VizuPhotoPlan::Text::text("TITLE"), maxNameChars);
     plan = ostrakel::VizuEdit::update(plan, [&](ostrakel::VizuPlan& vizu) {
         vizu.points = built.points;
         vizu.stages.clear();

@@ -189,6 +189,7 @@ QWidget* PhotoPlanWizard::scalePage() {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(wrapped(photoQText("SCALE_HINT"), page));
     scaleCanvas_ = new PhotoCanvas(page);
+    scaleCanvas_->setObjectName(QStringLiteral("photoCanvasScale"));
     connect(scaleCanvas_, &PhotoCanvas::tapped, this, [this](Px p) { model_.rulerTap(p); });
     scaleCanvas_->setDraw([this](QPainter& painter, const PhotoCanvas::Mapping& map) {
         const QColor orange(230, 126, 34);
@@ -259,6 +260,7 @@ QWidget* PhotoPlanWizard::routePage() {
     connect(autoTrace_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoTrace(on); });
     column->addWidget(autoTrace_);
     routeCanvas_ = new PhotoCanvas(page);
+    routeCanvas_->setObjectName(QStringLiteral("photoCanvasRoute"));
     connect(routeCanvas_, &PhotoCanvas::tapped, this, [this](Px p) { model_.routeTap(p); });
     routeCanvas_->setDraw(
         [this](QPainter& painter, const PhotoCanvas::Mapping& map) { drawRoute(painter, map); });
@@ -322,6 +324,7 @@ QWidget* PhotoPlanWizard::checkPage() {
     column->addWidget(routeBad_);
     column->addWidget(wrapped(photoQText("CHECK_HINT"), page));
     checkCanvas_ = new PhotoCanvas(page);
+    checkCanvas_->setObjectName(QStringLiteral("photoCanvasCheck"));
     checkCanvas_->setDraw(
         [this](QPainter& painter, const PhotoCanvas::Mapping& map) { drawRoute(painter, map); });
     column->addWidget(checkCanvas_);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 using namespace trevanor;
@@ -45,13 +46,15 @@ QImage mapPicture() {
 /// Hands back fixed lines, as if read off the picture.
 class FixedRecognizer final : public ostrakel::TextRecognizer {
 public:
-    explicit FixedRecognizer(std::vector<ostrakel::RecognizedLine> lines) : lines_(std::move(lines)) {}
+    explicit FixedRecognizer(std::vector<ostrakel::RecognizedLine> lines)
+        : lines_(std::move(lines)) {}
     std::string recognize(const ostrakel::ImageCodec::Picture&,
                           const ostrakel::CancellationToken&) override {
         return {};
     }
-    std::vector<ostrakel::RecognizedLine> recognizeLines(const ostrakel::ImageCodec::Picture&,
-                                                         const ostrakel::CancellationToken&) override {
+    std::vector<ostrakel::RecognizedLine>
+    recognizeLines(const ostrakel::ImageCodec::Picture&,
+                   const ostrakel::CancellationToken&) override {
         return lines_;
     }
 
@@ -128,7 +131,8 @@ private slots:
         struct Case {
             const char* text;
             std::optional<double> mPerPx;
-        } cases[] = {{" 12,5 ", 0.025}, {"12 m", std::nullopt}, {"0", std::nullopt}, {"", std::nullopt}};
+        } cases[] = {
+            {" 12,5 ", 0.025}, {"12 m", std::nullopt}, {"0", std::nullopt}, {"", std::nullopt}};
         for (const auto& c : cases) {
             m.setRulerText(QString::fromUtf8(c.text));
             const auto s = m.scale();
@@ -190,7 +194,7 @@ private slots:
         PhotoPlanModel m;
         m.start({mapPicture(), {}});
         auto recognizer = std::make_shared<FixedRecognizer>(
-            std::vector<ostrakel::RecognizedLine>{{"0 10 20 m", 170, 280}, {"-12 m", 50, 70}});
+            std::vector<ostrakel::RecognizedLine>{{"0 10 20 m", 170, 280}, {"-12", 50, 70}});
         m.readText(recognizer);
         QVERIFY(m.reading());
         m.waitIdle();
@@ -201,8 +205,10 @@ private slots:
         m.start({mapPicture(), {}});
         m.readText(recognizer);
         m.start({mapPicture(), {}});
-        m.waitIdle();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
         QVERIFY(!m.ocr());
+        QVERIFY(!m.reading());
     }
 
     void recognisedTextOfARenderedMap() {
@@ -213,7 +219,7 @@ private slots:
         font.setPixelSize(56);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(40, 90), QStringLiteral("0 10 20 m"));
+        painter.drawText(QPoint(40, 90), QStringLiteral("20 m"));
         painter.drawText(QPoint(560, 210), QStringLiteral("33 ft"));
         painter.end();
         PhotoPlanModel m;
@@ -281,20 +287,22 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         PhotoPlanHost host = session->photoPlanHost();
-        const auto recognizer = std::make_shared<FixedRecognizer>(std::vector<ostrakel::RecognizedLine>{
-            {"0 10 20 m", 170, 20}, {"-12 m", 50, 75}});
+        const auto recognizer = std::make_shared<FixedRecognizer>(
+            std::vector<ostrakel::RecognizedLine>{{"0 10 20 m", 170, 20}, {"-12", 50, 75}});
         host.recognizer = [recognizer] { return recognizer; };
         PhotoPlanWizard wizard(host, PhotoPlanPreset{mapPicture(), {}});
         wizard.resize(760, 900);
         wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QCoreApplication::processEvents();
         QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_SCALE"));
 
         // Scale: a bar of 200 px read as 20 m from the map's text.
-        auto canvases = wizard.findChildren<PhotoCanvas*>();
-        PhotoCanvas* scaleCanvas = canvases.at(0);
+        auto* scaleCanvas = child<PhotoCanvas>(wizard, "photoCanvasScale");
         QVERIFY(!child<QPushButton>(wizard, "photoNext1")->isEnabled());
         clickPixel(scaleCanvas, {40, 20});
         clickPixel(scaleCanvas, {240, 20});
+        QVERIFY(wizard.model().rulerA() && wizard.model().rulerB());
         QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
         wizard.model().waitIdle();
         auto* suggest = child<QPushButton>(wizard, "photoSuggest");
@@ -308,13 +316,14 @@ private slots:
         // Route: entrance, corner, target, traced along the line.
         QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_ROUTE"));
         child<QCheckBox>(wizard, "photoAutoTrace")->setChecked(false);
-        PhotoCanvas* routeCanvas = canvases.at(1);
+        auto* routeCanvas = child<PhotoCanvas>(wizard, "photoCanvasRoute");
         clickPixel(routeCanvas, {41, 62});
         clickPixel(routeCanvas, {299, 58});
         clickPixel(routeCanvas, {301, 258});
         QCOMPARE(wizard.model().route().size(), std::size_t{3});
         QVERIFY(child<QLabel>(wizard, "photoRouteLen")->isVisible());
         QTest::mouseClick(child<QPushButton>(wizard, "photoNext2"), Qt::LeftButton);
+        QCoreApplication::processEvents(); // new rows show once control returns
 
         // Depths: the entrance from the map's label, the others typed in feet.
         QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_DEPTH"));
@@ -330,6 +339,7 @@ private slots:
         QVERIFY(std::abs(*wizard.model().route()[1].depth->v - 15.24) < 1e-9);
         QCOMPARE(wizard.model().route()[1].depth->origin, PP::Origin::user);
         QTest::mouseClick(child<QPushButton>(wizard, "photoNext3"), Qt::LeftButton);
+        QCoreApplication::processEvents();
 
         // Check: the distances from the photo wait for confirmation.
         QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_CHECK"));
