@@ -20,6 +20,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 23> glyphs =
     {"utilities-system-monitor", "↗"},
     {"view-refresh", "↻"},
     {"text-x-generic", "☰"},
+    {"camera-photo", "▣"},
     {"accessories-dictionary", "✎"},
     {"document-import", "⇩"},
     {"mark-location", "⚑"},

@@ -180,6 +180,7 @@ QWidget* PhotoPlanWizard::shotPage() {
     drop->setMinimumHeight(90);
     drop->setStyleSheet(QStringLiteral("border: 1px dashed palette(mid); border-radius: 10px;"));
     column->addWidget(drop);
+    column->addStretch(1);
     return page;
 }
 
@@ -233,6 +234,7 @@ QWidget* PhotoPlanWizard::scalePage() {
     next1_ = button(photoQText("NEXT"), "photoNext1", page, true);
     connect(next1_, &QPushButton::clicked, this, [this] { model_.setStep(2); });
     column->addWidget(next1_, 0, Qt::AlignRight);
+    column->addStretch(1);
     return page;
 }
 
@@ -284,6 +286,7 @@ QWidget* PhotoPlanWizard::routePage() {
     next2_ = button(photoQText("NEXT"), "photoNext2", page, true);
     connect(next2_, &QPushButton::clicked, this, [this] { model_.setStep(3); });
     column->addWidget(next2_, 0, Qt::AlignRight);
+    column->addStretch(1);
     return page;
 }
 
@@ -312,6 +315,7 @@ QWidget* PhotoPlanWizard::depthPage() {
     auto* next = button(photoQText("NEXT"), "photoNext3", page, true);
     connect(next, &QPushButton::clicked, this, [this] { model_.setStep(4); });
     column->addWidget(next, 0, Qt::AlignRight);
+    column->addStretch(1);
     return page;
 }
 
@@ -352,6 +356,7 @@ QWidget* PhotoPlanWizard::checkPage() {
         accept();
     });
     column->addWidget(create_, 0, Qt::AlignRight);
+    column->addStretch(1);
     return page;
 }
 
