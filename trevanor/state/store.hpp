@@ -824,7 +824,8 @@ public:
     PhotoPlanHost photoPlanHost();
     /// A new cave plan from the wizard's result, the photo its backdrop, with an undo offer.
     void newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
-                      const ostrakel::VizuPhotoPlan::Scale& scale, ostrakel::VizuPhotoPlan::Px origin,
+                      const ostrakel::VizuPhotoPlan::Scale& scale,
+                      ostrakel::VizuPhotoPlan::Px origin,
                       const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source);
 
 private:
