@@ -4,6 +4,7 @@
 #include "trevanor/state/cert_scan_draft.hpp"
 #include "trevanor/state/store_data.hpp"
 #include "trevanor/state/store_field.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 
 #include <QObject>
 
@@ -821,6 +822,14 @@ public:
     /// applied. An outcome for a plan that is no longer the current one changes nothing.
     bool finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
                                 const ostrakel::VizuPhotoPlan::Retrace& outcome);
+
+    // --- Photo-to-plan wizard (store_photo_plan.cpp) --------------------------------------------
+    PhotoPlanHost photoPlanHost();
+    /// A new cave plan from the wizard's result, the photo its backdrop, with an undo offer.
+    void newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
+                      const ostrakel::VizuPhotoPlan::Scale& scale,
+                      ostrakel::VizuPhotoPlan::Px origin,
+                      const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source);
 
 private:
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
