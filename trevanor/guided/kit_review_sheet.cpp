@@ -271,9 +271,9 @@ void KitReviewSheet::rebuild() {
 QWidget* KitReviewSheet::cylinderCard(std::size_t index) {
     auto* card = new QFrame;
     card->setObjectName("kitreview.card" + QString::number(index));
-    card->setStyleSheet(QStringLiteral("#%1 { background: rgba(10, 100, 214, 0.06); "
-                                       "border-radius: 12px; }")
-                            .arg(card->objectName()));
+    card->setStyleSheet(QStringLiteral("#kitreview\\.card%1 { background: rgba(10, 100, 214, "
+                                       "0.06); border-radius: 12px; }")
+                            .arg(index));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(10, 8, 10, 10);
     auto* header = new QHBoxLayout;

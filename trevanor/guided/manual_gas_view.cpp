@@ -220,6 +220,7 @@ void ManualGasView::refresh() {
             col->addLayout(mix);
             row->mixRefused = manualLine(row->box, "plan.manual.mixRefused." + n);
             GuidedUi::tone(row->mixRefused, GuidedUi::Tone::red);
+            row->mixRefused->hide();
             col->addWidget(row->mixRefused);
             Row* raw = row.get();
             const auto writeMix = [this, update, i, raw](std::optional<double> o2,

@@ -7,13 +7,14 @@
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
-class QMessageBox;
+
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;

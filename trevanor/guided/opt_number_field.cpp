@@ -46,6 +46,7 @@ OptNumberField::OptNumberField(const QString& title, double low, double high, co
     edit_ = new QLineEdit(this);
     edit_->setObjectName(id);
     edit_->setPlaceholderText(title);
+    edit_->setMaximumWidth(200);
     column->addWidget(title_);
     column->addWidget(edit_);
     connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
