@@ -213,8 +213,10 @@ void CalcCardsView::draw() {
             caption->setObjectName("plan.pick.line");
             caption->setWordWrap(true);
             GuidedUi::small(caption);
-            GuidedUi::tone(caption, card.reserveShort() ? GuidedUi::Tone::orange
-                                                        : GuidedUi::Tone::secondary);
+            // The card's own style sheet outranks a palette, so the colour is set the same way.
+            caption->setStyleSheet(card.reserveShort()
+                                       ? QStringLiteral("QLabel { color: #d96c00; }")
+                                       : QStringLiteral("QLabel { color: rgba(60, 60, 67, 0.6); }"));
             caption->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(caption);
             button->setMinimumHeight(inner->sizeHint().height());

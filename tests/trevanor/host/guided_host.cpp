@@ -1,6 +1,7 @@
 // A small window that shows the guided step editors over a real state on a temporary data and
 // configuration folder, to walk them by hand: "guided_host [ru|en|…] [imperial] [page]".
 #include "trevanor/guided/bailout_block.hpp"
+#include "trevanor/guided/calc_cards_view.hpp"
 #include "trevanor/guided/gas_left_block.hpp"
 #include "trevanor/guided/kit_review_sheet.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     chips->setValue(13.5);
     manualColumn->addWidget(chips);
     tabs.addTab(scrolled(manual), "gases");
+    tabs.addTab(scrolled(new CalcCardsView(store, ProvMode::ocTech)), "cards");
     if (const auto run = rebreatherRun(store); run && run->summary.bailout) {
         auto* bailout = new BailoutBlock(store.guided(), ProvMode::ccrTech);
         bailout->show(*run, store.guided().duzedurid().tree(ProvMode::ccrTech));
