@@ -2,6 +2,8 @@
 // configuration folder, to walk them by hand: "guided_host [ru|en|…] [imperial] [page]".
 #include "trevanor/guided/bailout_block.hpp"
 #include "trevanor/guided/calc_cards_view.hpp"
+#include "trevanor/guided/diluent_node.hpp"
+#include "trevanor/guided/turn_rule_view.hpp"
 #include "trevanor/guided/gas_left_block.hpp"
 #include "trevanor/guided/kit_review_sheet.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
@@ -118,6 +120,12 @@ int main(int argc, char** argv) {
     manualColumn->addWidget(chips);
     tabs.addTab(scrolled(manual), "gases");
     tabs.addTab(scrolled(new CalcCardsView(store, ProvMode::ocTech)), "cards");
+    tabs.addTab(scrolled(new DiluentNode(store.guided(), ProvMode::ccrTech)), "diluent");
+    auto* rule = new QWidget;
+    auto* ruleColumn = new QVBoxLayout(rule);
+    ruleColumn->addWidget(new RuleNode(store, ProvMode::vizu));
+    ruleColumn->addWidget(new TeamPreview(store, ProvMode::vizu));
+    tabs.addTab(scrolled(rule), "rule");
     if (const auto run = rebreatherRun(store); run && run->summary.bailout) {
         auto* bailout = new BailoutBlock(store.guided(), ProvMode::ccrTech);
         bailout->show(*run, store.guided().duzedurid().tree(ProvMode::ccrTech));
