@@ -101,11 +101,11 @@ BailoutBlock::BailoutBlock(StoreGuided& guided, ostrakel::ProvMode mode,
         button->setCheckable(true);
         button->setFocusPolicy(Qt::TabFocus);
         button->setText(navText(row.title) + "\n" + navText(row.subtitle));
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { text-align: left; padding: 8px; border-radius: 10px; "
-            "border: 0.5px solid rgba(128,128,128,0.3); background: transparent; }"
-            "QPushButton:checked { border: 1.5px solid palette(highlight); "
-            "background: rgba(10, 100, 214, 0.12); font-weight: 600; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { text-align: left; padding: 8px; border-radius: 10px; "
+                           "border: 0.5px solid rgba(128,128,128,0.3); background: transparent; }"
+                           "QPushButton:checked { border: 1.5px solid palette(highlight); "
+                           "background: rgba(10, 100, 214, 0.12); font-weight: 600; }"));
         const auto way = row.way;
         connect(button, &QPushButton::clicked, this,
                 [this, way] { guided_.duzedurid().setBailoutWay(mode_, way); });
@@ -209,8 +209,8 @@ void BailoutBlock::commitDelay() {
 }
 
 void BailoutBlock::showWays() {
-    const auto way = run_ ? guided_.duzedurid().bailoutWay(mode_, run_->input)
-                          : ostrakel::BailoutWay::automatic;
+    const auto way =
+        run_ ? guided_.duzedurid().bailoutWay(mode_, run_->input) : ostrakel::BailoutWay::automatic;
     for (auto& [w, button] : ways_) {
         button->setChecked(w == way);
     }

@@ -128,9 +128,8 @@ void CalcCardsView::draw() {
     column_->addWidget(content_);
     const bool old = stale();
     if (!cards_ || old) {
-        auto* busy = new QLabel(QStringLiteral("\u23f3 ") + pt("Подбираем набор…",
-                                                               "Picking the gas set…"),
-                                content_);
+        auto* busy = new QLabel(
+            QStringLiteral("\u23f3 ") + pt("Подбираем набор…", "Picking the gas set…"), content_);
         busy->setObjectName("plan.pick.busy");
         GuidedUi::small(busy, false, true);
         column->addWidget(busy);
@@ -146,8 +145,8 @@ void CalcCardsView::draw() {
                                 .answers.memory(ostrakel::GasBranch::calc)
                                 .calcPick;
         if (cards_->empty()) {
-            auto* none = new QLabel(pt("нет набора для этого маршрута", "no set for this route"),
-                                    cardsBox);
+            auto* none =
+                new QLabel(pt("нет набора для этого маршрута", "no set for this route"), cardsBox);
             none->setObjectName("plan.pick.none");
             GuidedUi::small(none, false, true);
             cardsColumn->addWidget(none);
@@ -195,11 +194,10 @@ void CalcCardsView::draw() {
             auto* chips = new FlowChips(std::move(items), std::move(roles), button);
             chips->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(chips);
-            QString line = "TTS " + tenthText(card.summary.tts) + " · " +
-                           pt("Ран-тайм", "Runtime") + " " + tenthText(card.summary.runtime) +
-                           " · CNS " +
-                           QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) +
-                           "%";
+            QString line =
+                "TTS " + tenthText(card.summary.tts) + " · " + pt("Ран-тайм", "Runtime") + " " +
+                tenthText(card.summary.runtime) + " · CNS " +
+                QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) + "%";
             if (!card.summary.gas.empty()) {
                 double lowest = card.summary.gas.front().endPressure;
                 for (const auto& g : card.summary.gas) {
@@ -208,15 +206,15 @@ void CalcCardsView::draw() {
                 line += " · " + q(ostrakel::GasWords::left(lowest, fill));
             }
             line += " · " + (card.reserveShort() ? pt("резерв ✗", "reserve ✗")
-                                                  : pt("резерв ✓", "reserve ✓"));
+                                                 : pt("резерв ✓", "reserve ✓"));
             auto* caption = new QLabel(line, button);
             caption->setObjectName("plan.pick.line");
             caption->setWordWrap(true);
             GuidedUi::small(caption);
             // The card's own style sheet outranks a palette, so the colour is set the same way.
-            caption->setStyleSheet(card.reserveShort()
-                                       ? QStringLiteral("QLabel { color: #d96c00; }")
-                                       : QStringLiteral("QLabel { color: rgba(60, 60, 67, 0.6); }"));
+            caption->setStyleSheet(
+                card.reserveShort() ? QStringLiteral("QLabel { color: #d96c00; }")
+                                    : QStringLiteral("QLabel { color: rgba(60, 60, 67, 0.6); }"));
             caption->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(caption);
             button->setMinimumHeight(inner->sizeHint().height());

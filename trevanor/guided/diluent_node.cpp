@@ -114,10 +114,14 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     column->addWidget(spError_);
     const auto depthField = [this, column](const QString& title, std::vector<double> chips,
                                            bool deep, const QString& id, auto assign) {
-        auto* field = new OptChipNumberField(
-            {.title = title, .chips = std::move(chips), .depth = true, .low = 0, .high = 200,
-             .deep = deep, .id = id},
-            this);
+        auto* field = new OptChipNumberField({.title = title,
+                                              .chips = std::move(chips),
+                                              .depth = true,
+                                              .low = 0,
+                                              .high = 200,
+                                              .deep = deep,
+                                              .id = id},
+                                             this);
         connect(field, &OptChipNumberField::valueSet, this, [this, assign](double v) {
             write([assign, v](ostrakel::TreeAnswers& a) { assign(a, v); });
         });
@@ -146,9 +150,13 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     }
     const auto plainField = [this, column](const QString& title, std::vector<double> chips,
                                            Ccr::Range range, const QString& id, auto assign) {
-        auto* field = new OptChipNumberField({.title = title, .chips = std::move(chips),
-                                              .depth = false, .low = range.lo,
-                                              .high = range.hi, .deep = false, .id = id},
+        auto* field = new OptChipNumberField({.title = title,
+                                              .chips = std::move(chips),
+                                              .depth = false,
+                                              .low = range.lo,
+                                              .high = range.hi,
+                                              .deep = false,
+                                              .id = id},
                                              this);
         connect(field, &OptChipNumberField::valueSet, this, [this, assign](double v) {
             write([assign, v](ostrakel::TreeAnswers& a) { assign(a, v); });
@@ -162,9 +170,9 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     o2Vol_ = plainField(pt("Баллон O₂, л", "Oxygen cylinder, L"), list(Ccr::o2VolumeChips),
                         Ccr::volumeRange, "plan.dil.o2Vol",
                         [](ostrakel::TreeAnswers& a, double v) { a.o2VolumeL = v; });
-    o2Bar_ = plainField(pt("Давление O₂, бар", "Oxygen fill, bar"), list(Ccr::o2BarChips),
-                        Ccr::barRange, "plan.dil.o2Bar",
-                        [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
+    o2Bar_ =
+        plainField(pt("Давление O₂, бар", "Oxygen fill, bar"), list(Ccr::o2BarChips), Ccr::barRange,
+                   "plan.dil.o2Bar", [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
     checks_ = new QVBoxLayout;
     column->addLayout(checks_);
     missing_ = new QLabel(this);
@@ -224,7 +232,8 @@ DiluentNode::SpRow DiluentNode::spRow(QVBoxLayout* column, const QString& id,
         if (n && range.contains(*n)) {
             r.typed.reset();
             const double v = *n;
-            write([v, low](ostrakel::TreeAnswers& a) { (low ? a.setpointLow : a.setpointHigh) = v; });
+            write(
+                [v, low](ostrakel::TreeAnswers& a) { (low ? a.setpointLow : a.setpointHigh) = v; });
         } else if (r.typed->trimmed().isEmpty()) {
             r.typed.reset();
             refresh();
@@ -236,8 +245,7 @@ DiluentNode::SpRow DiluentNode::spRow(QVBoxLayout* column, const QString& id,
     return row;
 }
 
-std::optional<double> DiluentNode::effective(const SpRow& row,
-                                             std::optional<double> stored) const {
+std::optional<double> DiluentNode::effective(const SpRow& row, std::optional<double> stored) const {
     if (row.typed) {
         if (const auto n = GuidedUi::number(*row.typed, true)) {
             return n;
@@ -292,22 +300,22 @@ void DiluentNode::refresh() {
         litChip(chip, on);
     }
     own_->setPlaceholderText(pt("Другая…", "Other…"));
-    const QString ownShown = !ownText_.isEmpty() ? ownText_
+    const QString ownShown = !ownText_.isEmpty()      ? ownText_
                              : (a.diluent && !preset) ? q(*a.diluent)
                                                       : QString();
     if (own_->text() != ownShown && !own_->hasFocus()) {
         own_->setText(ownShown);
     }
-    const auto check = Ccr::diluent(a.diluent ? std::optional<std::string_view>(*a.diluent)
-                                              : std::nullopt,
-                                    a.depth, context.env, automatic);
+    const auto check =
+        Ccr::diluent(a.diluent ? std::optional<std::string_view>(*a.diluent) : std::nullopt,
+                     a.depth, context.env, automatic);
     setWarning(problem_, !check.valid(), q(ostrakel::PT::diluentProblem(check.problem)));
     line_->setVisible(check.valid());
     if (check.valid()) {
-        line_->setText(q(ostrakel::PT::diluentLine(
-            ostrakel::NodeValue::depth(a.depth),
-            ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
-            ostrakel::NodeValue::depth(check.endM))));
+        line_->setText(
+            q(ostrakel::PT::diluentLine(ostrakel::NodeValue::depth(a.depth),
+                                        ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
+                                        ostrakel::NodeValue::depth(check.endM))));
         GuidedUi::tone(line_, check.warn() ? GuidedUi::Tone::orange : GuidedUi::Tone::secondary);
     }
     setWarning(endHigh_, check.valid() && check.endHigh(), q(ostrakel::PT::diluentEndHigh()));
@@ -329,15 +337,15 @@ void DiluentNode::refresh() {
         up_->setRange(range.lo, range.hi);
         down_->setValue(a.spDescentDepth);
         up_->setValue(a.spAscentDepth);
-        const bool shallow = a.spAscentDepth && *a.spAscentDepth > 0 &&
-                             *a.spAscentDepth < a.lastStop - 1e-9;
+        const bool shallow =
+            a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 1e-9;
         switchNote_->setVisible(shallow);
-        switchNote_->setText(shallow ? q(ostrakel::PT::spNoteShallow(
-                                           ostrakel::NodeValue::depth(*a.spAscentDepth),
-                                           ostrakel::NodeValue::depth(a.lastStop)))
-                                     : QString());
-        const bool order = a.spAscentDepth && a.spDescentDepth &&
-                           *a.spAscentDepth >= *a.spDescentDepth;
+        switchNote_->setText(
+            shallow ? q(ostrakel::PT::spNoteShallow(ostrakel::NodeValue::depth(*a.spAscentDepth),
+                                                    ostrakel::NodeValue::depth(a.lastStop)))
+                    : QString());
+        const bool order =
+            a.spAscentDepth && a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth;
         depthError_->setVisible(order);
         depthError_->setText(order ? pt("Переключение на подъёме должно быть мельче, чем на "
                                         "спуске",
@@ -354,7 +362,8 @@ void DiluentNode::refresh() {
     }
     for (const auto& code : Ccr::setpointChecks(a, context.env)) {
         auto* row = warningRow(this, "plan.dil.check");
-        setWarning(row, true, q(ostrakel::PlanCodes::warning(code, {}, ostrakel::PlanCodes::isRu())));
+        setWarning(row, true,
+                   q(ostrakel::PlanCodes::warning(code, {}, ostrakel::PlanCodes::isRu())));
         checks_->addWidget(row);
     }
     const bool missing = !Ccr::missing(a, mode_).empty();

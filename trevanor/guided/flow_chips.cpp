@@ -39,7 +39,8 @@ FlowChips::FlowChips(std::vector<QString> items, std::vector<ostrakel::GasRole> 
         QString fill = QStringLiteral("transparent");
         if (i < roles.size()) {
             const QColor c = roleColour(roles[i]);
-            fill = QStringLiteral("rgba(%1, %2, %3, 0.18)").arg(c.red()).arg(c.green()).arg(c.blue());
+            fill =
+                QStringLiteral("rgba(%1, %2, %3, 0.18)").arg(c.red()).arg(c.green()).arg(c.blue());
         }
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 9px; "
                                            "padding: 3px 7px; }")

@@ -62,10 +62,10 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(1);
         const std::string n = name ? name(row) : GR::defaultName(input, row);
-        auto* title = gasLeftLine(
-            entry, group.count < 2 ? n
-                                   : ostrakel::I18n::text(ostrakel::GasLeftText::each,
-                                                          group.count, n));
+        auto* title =
+            gasLeftLine(entry, group.count < 2 ? n
+                                               : ostrakel::I18n::text(ostrakel::GasLeftText::each,
+                                                                      group.count, n));
         GuidedUi::small(title, true);
         title->setObjectName(prefix + ".title");
         lines->addWidget(title);
@@ -74,13 +74,11 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         if (group.count > 1 && row.breathed) {
             const double volume = static_cast<double>(group.count) *
                                   std::max(0.0, row.startBar - row.usedBar) * row.volumeL;
-            left += " · " +
-                    ostrakel::I18n::text(ostrakel::GasLeftText::groupLeft,
-                                         ostrakel::Units::number(
-                                             volume, ostrakel::UnitQuantity::gasVolume) +
-                                             " " +
-                                             ostrakel::Units::label(
-                                                 ostrakel::UnitQuantity::gasVolume));
+            left +=
+                " · " + ostrakel::I18n::text(
+                            ostrakel::GasLeftText::groupLeft,
+                            ostrakel::Units::number(volume, ostrakel::UnitQuantity::gasVolume) +
+                                " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume));
         }
         auto* leftLine = gasLeftLine(entry, left);
         leftLine->setObjectName(prefix + ".left");
@@ -90,7 +88,7 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         const double leftBar = row.startBar - row.usedBar;
         const double margin = leftBar - row.reserveBar;
         GuidedUi::small(reserve, margin < -1e-9);
-        GuidedUi::tone(reserve, leftBar < -1e-9   ? GuidedUi::Tone::red
+        GuidedUi::tone(reserve, leftBar < -1e-9  ? GuidedUi::Tone::red
                                 : margin < -1e-9 ? GuidedUi::Tone::orange
                                                  : GuidedUi::Tone::secondary);
         lines->addWidget(reserve);

@@ -92,7 +92,9 @@ ManualGasView::ManualGasView(StoreGuided& guided, ostrakel::ProvMode mode, QWidg
     add_ = new QPushButton(pt("+ баллон", "+ Cylinder"), this);
     add_->setObjectName("plan.manual.add");
     connect(add_, &QPushButton::clicked, this, [this] {
-        if (guided_.duzedurid().tree(mode_).answers.memory(ostrakel::GasBranch::manual)
+        if (guided_.duzedurid()
+                .tree(mode_)
+                .answers.memory(ostrakel::GasBranch::manual)
                 .manual.value_or(std::vector<ManualGas>{})
                 .size() < maxRows) {
             guided_.duzedurid().addManualRow(mode_);
@@ -127,8 +129,7 @@ void ManualGasView::refresh() {
     const bool ccr = ostrakel::Duzedurid::isCcr(mode_, tree.answers);
     const bool vizu = mode_ == ostrakel::ProvMode::vizu && !ccr;
     const auto update = [this](std::size_t i, std::function<ManualGas(ManualGas)> change) {
-        guided_.duzedurid().updateManualRow(mode_, static_cast<std::int64_t>(i),
-                                            std::move(change));
+        guided_.duzedurid().updateManualRow(mode_, static_cast<std::int64_t>(i), std::move(change));
     };
 
     if (rows_.size() != list.size()) {
@@ -211,10 +212,10 @@ void ManualGasView::refresh() {
             col->addWidget(row->fill);
             auto* mix = new QHBoxLayout;
             mix->setSpacing(6);
-            row->o2 = new OptNumberField(QStringLiteral("O₂ %"), 5, 100, "plan.manual.o2." + n,
-                                         row->box);
-            row->he = new OptNumberField(QStringLiteral("He %"), 0, 95, "plan.manual.he." + n,
-                                         row->box);
+            row->o2 =
+                new OptNumberField(QStringLiteral("O₂ %"), 5, 100, "plan.manual.o2." + n, row->box);
+            row->he =
+                new OptNumberField(QStringLiteral("He %"), 0, 95, "plan.manual.he." + n, row->box);
             mix->addWidget(row->o2, 0, Qt::AlignTop);
             mix->addWidget(row->he, 0, Qt::AlignTop);
             col->addLayout(mix);
@@ -252,8 +253,8 @@ void ManualGasView::refresh() {
                     [writeMix](double v) { writeMix(v, std::nullopt); });
             connect(row->he, &OptNumberField::valueEntered, this,
                     [writeMix](double v) { writeMix(std::nullopt, v); });
-            const double deepest = std::ceil(
-                ostrakel::Units::display(200, ostrakel::UnitQuantity::depth) - 1e-9);
+            const double deepest =
+                std::ceil(ostrakel::Units::display(200, ostrakel::UnitQuantity::depth) - 1e-9);
             row->depth = new OptNumberField({}, 0, deepest, "plan.manual.depth." + n, row->box);
             connect(row->depth, &OptNumberField::valueEntered, this, [update, i](double v) {
                 const double metres =
@@ -289,8 +290,8 @@ void ManualGasView::refresh() {
         const auto gas = ostrakel::GasInput::parse(g.gas);
         const std::optional<ostrakel::ManualCheck> check =
             i < checks.size() ? std::optional(checks[i]) : std::nullopt;
-        row.title->setText(q(ostrakel::PT::cylN(static_cast<std::int64_t>(i) + 1,
-                                                gas ? gas->name() : "\u2014")));
+        row.title->setText(
+            q(ostrakel::PT::cylN(static_cast<std::int64_t>(i) + 1, gas ? gas->name() : "\u2014")));
         const auto lit = [](QPushButton* b, const QString& text, bool on) {
             b->setText(text);
             b->setChecked(on);
@@ -316,11 +317,9 @@ void ManualGasView::refresh() {
         switchTitle[0] = switchTitle[0].toUpper();
         row.depth->setTitle(switchTitle + ", " +
                             q(ostrakel::Units::label(ostrakel::UnitQuantity::depth)));
-        row.depth->setValue(
-            g.switchDepth
-                ? std::optional(std::round(ostrakel::Units::display(
-                      *g.switchDepth, ostrakel::UnitQuantity::depth)))
-                : std::nullopt);
+        row.depth->setValue(g.switchDepth ? std::optional(std::round(ostrakel::Units::display(
+                                                *g.switchDepth, ostrakel::UnitQuantity::depth)))
+                                          : std::nullopt);
         row.depth->setVisible(!bottom);
         row.line->setText(q(ostrakel::PT::cylLine(g)));
         row.check->hide();
@@ -378,8 +377,9 @@ void ManualGasView::refresh() {
                 row.decoAfterTrimix->show();
             }
             const double from = (!bottom && g.switchDepth) ? *g.switchDepth : tree.answers.depth;
-            row.mod->setText(q(ostrakel::PT::cylMod(
-                ostrakel::NodeValue::depth(std::floor(check->mod)), ostrakel::NodeValue::depth(from))));
+            row.mod->setText(
+                q(ostrakel::PT::cylMod(ostrakel::NodeValue::depth(std::floor(check->mod)),
+                                       ostrakel::NodeValue::depth(from))));
             row.mod->show();
         }
         if (check && check->warn()) {
@@ -390,19 +390,19 @@ void ManualGasView::refresh() {
     const bool full = list.size() >= maxRows;
     add_->setEnabled(!full);
     limitNote_->setVisible(full);
-    limitNote_->setText(full ? pt("Не больше 20 баллонов в одном плане",
-                                  "At most 20 cylinders in one plan")
-                             : QString());
+    limitNote_->setText(
+        full ? pt("Не больше 20 баллонов в одном плане", "At most 20 cylinders in one plan")
+             : QString());
     missing_->setVisible(ostrakel::DuzeduridGasFork::manualMissing(list));
     missing_->setText(pt("Заполните каждый баллон — количество, объём, давление, O₂/He, роль "
                          "(у деко — глубина перехода); нужен хотя бы один донный",
                          "Fill in every cylinder — quantity, volume, fill, O₂/He, role (deco: "
                          "switch depth) — with at least one bottom cylinder"));
     banner_->setVisible(!warned.isEmpty());
-    banner_->setText(warned.isEmpty() ? QString()
-                                      : QStringLiteral("\u26a0 ") +
-                                            q(ostrakel::PT::manualWarnRows(
-                                                warned.join(", ").toStdString())));
+    banner_->setText(warned.isEmpty()
+                         ? QString()
+                         : QStringLiteral("\u26a0 ") +
+                               q(ostrakel::PT::manualWarnRows(warned.join(", ").toStdString())));
 }
 
 } // namespace trevanor

@@ -81,8 +81,7 @@ const char* const optionStyle =
 
 } // namespace
 
-OnboardingView::OnboardingView(Store& store, QWidget* parent)
-    : QWidget(parent), store_(store) {
+OnboardingView::OnboardingView(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
     setObjectName("onboarding");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -143,8 +142,8 @@ void OnboardingView::setStep(int step) {
     showPage();
 }
 
-QPushButton* OnboardingView::option(const QString& title, const QString& subtitle,
-                                    bool selected, bool multi, const QString& id) {
+QPushButton* OnboardingView::option(const QString& title, const QString& subtitle, bool selected,
+                                    bool multi, const QString& id) {
     const QString mark = multi ? (selected ? QStringLiteral("\u2611") : QStringLiteral("\u2610"))
                                : (selected ? QStringLiteral("\u25c9") : QStringLiteral("\u25cb"));
     auto* button = new QPushButton(mark + "  " + title +
@@ -206,13 +205,12 @@ void OnboardingView::pageAbout(QVBoxLayout* page) {
                             "Three short questions — Trevanor puts the answers into the plans. "
                             "Everything can be changed in Profile.")));
     page->addSpacing(6);
-    page->addWidget(
-        head(pt("Какое у вас обучение? Можно несколько", "Your training? Pick any")));
+    page->addWidget(head(pt("Какое у вас обучение? Можно несколько", "Your training? Pick any")));
     for (const auto& item : ostrakel::PT::trainingItems()) {
-        const bool on = std::find(a_.training.begin(), a_.training.end(), item.key) !=
-                        a_.training.end();
-        auto* row = option(q(item.title), q(item.subtitle), on, true,
-                           "onb.training." + q(item.key));
+        const bool on =
+            std::find(a_.training.begin(), a_.training.end(), item.key) != a_.training.end();
+        auto* row =
+            option(q(item.title), q(item.subtitle), on, true, "onb.training." + q(item.key));
         const auto key = item.key;
         connect(row, &QPushButton::clicked, this, [this, key] {
             auto& t = a_.training;
@@ -235,9 +233,9 @@ void OnboardingView::pageAbout(QVBoxLayout* page) {
         question->setObjectName("onb.owQ");
         page->addWidget(question);
         for (const char* level : {"ow", "aow"}) {
-            auto* row = option(profileText(level == std::string_view("ow") ? "cpOw" : "cpAow"),
-                               {}, a_.owLevel == std::string(level), false,
-                               QStringLiteral("onb.ow.") + level);
+            auto* row =
+                option(profileText(level == std::string_view("ow") ? "cpOw" : "cpAow"), {},
+                       a_.owLevel == std::string(level), false, QStringLiteral("onb.ow.") + level);
             const std::string value = level;
             connect(row, &QPushButton::clicked, this, [this, value] {
                 a_.owLevel = value;
@@ -258,11 +256,11 @@ void OnboardingView::pageKit(QVBoxLayout* page) {
                             "This is saved in your profile. You choose the cylinders and gases "
                             "for each plan separately.")));
     page->addWidget(head(pt("Основной баллон", "Main cylinder")));
-    auto* mainHint = hint(pt(
-        "Это стартовые варианты, а не жёсткие размеры. Объём каждого баллона можно изменить "
-        "позже: Профиль → Снаряжение или баллоны в плане.",
-        "These are starting presets, not fixed sizes. You can change each cylinder’s volume "
-        "later in Profile → Gear or in the plan’s cylinders."));
+    auto* mainHint = hint(
+        pt("Это стартовые варианты, а не жёсткие размеры. Объём каждого баллона можно изменить "
+           "позже: Профиль → Снаряжение или баллоны в плане.",
+           "These are starting presets, not fixed sizes. You can change each cylinder’s volume "
+           "later in Profile → Gear or in the plan’s cylinders."));
     mainHint->setObjectName("onb.mainHint");
     page->addWidget(mainHint);
     for (const auto& [key, title] : ostrakel::PT::mainItems()) {
@@ -331,9 +329,9 @@ void OnboardingView::pageBreathing(QVBoxLayout* page) {
                             "RMV is the surface consumption, L/min. Gas and reserve in the plan "
                             "depend on it.")));
     const auto sacRow = [this, page](const QString& title, const char* value, const QString& id) {
-        auto* row = option(title, {}, value == std::string_view("def")
-                                          ? (!a_.sac || *a_.sac == "def")
-                                          : a_.sac == std::string(value),
+        auto* row = option(title, {},
+                           value == std::string_view("def") ? (!a_.sac || *a_.sac == "def")
+                                                            : a_.sac == std::string(value),
                            false, id);
         const std::string chosen = value;
         connect(row, &QPushButton::clicked, this, [this, chosen] {
@@ -395,8 +393,8 @@ void OnboardingView::pageModes(QVBoxLayout* page) {
                                            "border-radius: 16px; border: none; "
                                            "background: palette(base); }"));
         card->setText(q(ostrakel::PT::mode(mode)) +
-                      (recommended ? "   · " + pt("советуем", "recommended") : QString()) +
-                      "\n" + q(ostrakel::PT::modeSub(mode)) + QStringLiteral("   \u203a"));
+                      (recommended ? "   · " + pt("советуем", "recommended") : QString()) + "\n" +
+                      q(ostrakel::PT::modeSub(mode)) + QStringLiteral("   \u203a"));
         card->setProperty("recommended", recommended);
         connect(card, &QPushButton::clicked, this, [this, mode] { finish(mode); });
         page->addWidget(card);
@@ -423,10 +421,9 @@ void OnboardingView::finish(ostrakel::ProvMode mode) {
     if (store_.equipment().empty()) {
         if (auto kit = ostrakel::OnboardingSeed::kit(answers, ostrakel::PT::firstKitName())) {
             const Proposal proposal{answers, mode, std::move(kit)};
-            const auto reviewed = proposal.kit
-                                      ? *proposal.kit
-                                      : ostrakel::EquipmentKit::captured(
-                                            ostrakel::PlanInput::sampleTech());
+            const auto reviewed =
+                proposal.kit ? *proposal.kit
+                             : ostrakel::EquipmentKit::captured(ostrakel::PlanInput::sampleTech());
             sheet_ = new KitReviewSheet(
                 reviewed, answers,
                 [this, proposal](ostrakel::EquipmentKit accepted) {
@@ -446,8 +443,8 @@ void OnboardingView::finish(ostrakel::ProvMode mode) {
 }
 
 void OnboardingView::declined(const Proposal& proposal) {
-    const auto cards = ostrakel::OnboardingSeed::certifications(
-        proposal.answers, defaultLevelName, "", ostrakel::Date::now());
+    const auto cards = ostrakel::OnboardingSeed::certifications(proposal.answers, defaultLevelName,
+                                                                "", ostrakel::Date::now());
     if (!store_.certifications().empty() || cards.empty()) {
         apply(proposal, std::nullopt, true);
         return;

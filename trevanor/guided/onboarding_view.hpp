@@ -60,8 +60,7 @@ private:
     QPushButton* option(const QString& title, const QString& subtitle, bool selected, bool multi,
                         const QString& id);
     void declined(const Proposal& proposal);
-    void apply(const Proposal& proposal, std::optional<ostrakel::EquipmentKit> kit,
-               bool makeCards);
+    void apply(const Proposal& proposal, std::optional<ostrakel::EquipmentKit> kit, bool makeCards);
 
     Store& store_;
     int step_ = 0;

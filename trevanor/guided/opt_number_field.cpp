@@ -185,9 +185,8 @@ std::optional<double> OptChipNumberField::typed() const {
     if (!n) {
         return std::nullopt;
     }
-    return options_.depth
-               ? ostrakel::Units::metricFromDisplay(*n, ostrakel::UnitQuantity::depth)
-               : *n;
+    return options_.depth ? ostrakel::Units::metricFromDisplay(*n, ostrakel::UnitQuantity::depth)
+                          : *n;
 }
 
 bool OptChipNumberField::bad() const {
@@ -259,9 +258,9 @@ void OptChipNumberField::showState() {
             low = ostrakel::Units::display(low, ostrakel::UnitQuantity::depth);
             high = ostrakel::Units::display(high, ostrakel::UnitQuantity::depth);
         }
-        error_->setText(q(ostrakel::PT::range(ostrakel::I18n::number(std::ceil(low - 1e-9)),
-                                              ostrakel::I18n::number(std::floor(high + 1e-9)),
-                                              options_.deep)));
+        error_->setText(
+            q(ostrakel::PT::range(ostrakel::I18n::number(std::ceil(low - 1e-9)),
+                                  ostrakel::I18n::number(std::floor(high + 1e-9)), options_.deep)));
     }
 }
 

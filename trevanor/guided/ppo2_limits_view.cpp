@@ -46,8 +46,8 @@ PpO2LimitsView::PpO2LimitsView(StoreGuided& guided, ostrakel::ProvMode mode, QWi
 
 void PpO2LimitsView::refresh() {
     auto& model = guided_.duzedurid();
-    const auto [bottom, deco] = ostrakel::DuzeduridMapper::ppO2Limits(model.tree(mode_),
-                                                                      model.context());
+    const auto [bottom, deco] =
+        ostrakel::DuzeduridMapper::ppO2Limits(model.tree(mode_), model.context());
     const ostrakel::Digits one{1};
     summary_->setText(q(ostrakel::I18n::text(ostrakel::GasRuleText::ppO2Limits,
                                              ostrakel::I18n::decimal(bottom, one),

@@ -118,18 +118,18 @@ TeamLines::TeamLines(const std::vector<ostrakel::MemberLine>& lines, bool vizu, 
         const auto& line = lines[i];
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        auto* icon = new QLabel(line.first ? QStringLiteral("\u2757") : QStringLiteral("\U0001F464"),
-                                this);
+        auto* icon =
+            new QLabel(line.first ? QStringLiteral("\u2757") : QStringLiteral("\U0001F464"), this);
         GuidedUi::tone(icon, line.first ? GuidedUi::Tone::orange : GuidedUi::Tone::secondary);
         auto* name = new QLabel(line.name.empty() ? QStringLiteral("\u2014") : q(line.name), this);
         name->setObjectName("plan.team.name." + QString::number(i));
         QFont font = name->font();
         font.setBold(line.first);
         name->setFont(font);
-        const QString rate = ostrakel::Units::isImperial()
-                                 ? q(ostrakel::Units::number(line.sac,
-                                                             ostrakel::UnitQuantity::gasRate))
-                                 : q(ostrakel::I18n::number(GuidedUi::round1(line.sac)));
+        const QString rate =
+            ostrakel::Units::isImperial()
+                ? q(ostrakel::Units::number(line.sac, ostrakel::UnitQuantity::gasRate))
+                : q(ostrakel::I18n::number(GuidedUi::round1(line.sac)));
         auto* rmv = new QLabel("RMV " + rate, this);
         GuidedUi::small(rmv, false, true);
         row->addWidget(icon);
@@ -272,9 +272,9 @@ void RuleNode::refresh() {
     }
     const bool retired = ostrakel::TurnRules::retired(a.gasRule);
     retired_->setVisible(retired);
-    retired_->setText(retired ? q(ostrakel::VizuExtraText::text(
-                                    ostrakel::TurnRules::retiredNoticeKey))
-                              : QString());
+    retired_->setText(retired
+                          ? q(ostrakel::VizuExtraText::text(ostrakel::TurnRules::retiredNoticeKey))
+                          : QString());
     const bool custom = a.gasRule == ostrakel::TurnRule::custom;
     const bool soft = custom && ostrakel::TurnRules::softShare(a.turnFraction);
     soft_->setVisible(soft);
@@ -296,13 +296,13 @@ void RuleNode::drawPreview() {
     if (summary) {
         for (const auto& gas : summary->gas) {
             if (gas.turnPressure) {
-                turns << QStringLiteral("\u21ba ") + q(ostrakel::NodeValue::pressure(*gas.turnPressure));
+                turns << QStringLiteral("\u21ba ") +
+                             q(ostrakel::NodeValue::pressure(*gas.turnPressure));
             }
         }
     }
     turn_->setVisible(!turns.isEmpty());
-    turn_->setText(turns.isEmpty() ? QString()
-                                   : pt("Разворот", "Turn") + ": " + turns.join(" · "));
+    turn_->setText(turns.isEmpty() ? QString() : pt("Разворот", "Turn") + ": " + turns.join(" · "));
     dim(turn_, stale);
 }
 

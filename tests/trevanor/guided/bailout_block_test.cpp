@@ -86,8 +86,7 @@ private slots:
             const auto delay = *model.bailoutChoices().at(ProvMode::ccrTech).delay;
             QVERIFY2(delay == (c.stored ? *c.stored : 7.0), c.typed);
             if (c.stored) {
-                QCOMPARE(field->text(),
-                         q(ostrakel::I18n::decimal(*c.stored, ostrakel::Digits{1})));
+                QCOMPARE(field->text(), q(ostrakel::I18n::decimal(*c.stored, ostrakel::Digits{1})));
             } else {
                 QCOMPARE(field->text(), QString(c.typed));
             }

@@ -85,9 +85,9 @@ private slots:
     void chipsInARowOrAColumnColouredByRole() {
         FlowChips empty({}, {});
         QCOMPARE(empty.sizeHint().height(), 0);
-        FlowChips chips({"2 × Tx 18/45 12 L", "EAN50 7 L", "O2 7 L"},
-                        {ostrakel::GasRole::bottom, ostrakel::GasRole::diluent,
-                         ostrakel::GasRole::bailout});
+        FlowChips chips(
+            {"2 × Tx 18/45 12 L", "EAN50 7 L", "O2 7 L"},
+            {ostrakel::GasRole::bottom, ostrakel::GasRole::diluent, ostrakel::GasRole::bailout});
         chips.show();
         chips.resize(800, 40);
         QVERIFY(chips.inRow());
@@ -101,8 +101,8 @@ private slots:
         chips.resize(800, 40);
         QVERIFY(chips.inRow());
         const auto purple = FlowChips::roleColour(ostrakel::GasRole::diluent);
-        QVERIFY(chips.chips()[1]->property("fill").toString().contains(
-            QString::number(purple.red())));
+        QVERIFY(
+            chips.chips()[1]->property("fill").toString().contains(QString::number(purple.red())));
         QVERIFY(chips.chips()[2]->property("fill").toString().contains("255, 149, 0"));
     }
 };

@@ -120,9 +120,9 @@ private slots:
         QVERIFY(textOf(view, "plan.dil.down.err").contains("40"));
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.dilVol"), "25");
         QVERIFY(!answers().diluentVolumeL);
-        for (const char* chip : {"plan.dil.dilVol.chip1", "plan.dil.o2Vol.chip1",
-                                 "plan.dil.o2Bar.chip0", "plan.dil.spLow.chip0",
-                                 "plan.dil.spHigh.chip1", "plan.dil.chip.Air"}) {
+        for (const char* chip :
+             {"plan.dil.dilVol.chip1", "plan.dil.o2Vol.chip1", "plan.dil.o2Bar.chip0",
+              "plan.dil.spLow.chip0", "plan.dil.spHigh.chip1", "plan.dil.chip.Air"}) {
             QTest::mouseClick(view.findChild<QPushButton*>(chip), Qt::LeftButton);
         }
         QVERIFY(!shown(view, "plan.dil.missing"));

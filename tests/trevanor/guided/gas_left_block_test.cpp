@@ -52,9 +52,8 @@ private slots:
                        cylinder(ostrakel::Gas::air, ostrakel::GasRole::bottom),
                        cylinder(ostrakel::Gas(0.5, 0), ostrakel::GasRole::deco, 7)},
                       {level(30, 20)});
-        const auto probe = GR::rows(p, resultWith(p, {use(0, 1, 0.1), use(1, 1, 0.1),
-                                                      use(2, 1, 0.1)}),
-                                    GR::Scenario::plan);
+        const auto probe = GR::rows(
+            p, resultWith(p, {use(0, 1, 0.1), use(1, 1, 0.1), use(2, 1, 0.1)}), GR::Scenario::plan);
         QCOMPARE(probe.size(), std::size_t{3});
         const double reserve = probe[2].reserveBar;
         struct Case {
@@ -67,8 +66,8 @@ private slots:
         const QColor orange(0xd9, 0x6c, 0x00);
         GasLeftBlock block;
         const Case cases[] = {
-            {"above the reserve", 200 - reserve - 20, block.palette().color(QPalette::PlaceholderText),
-             false},
+            {"above the reserve", 200 - reserve - 20,
+             block.palette().color(QPalette::PlaceholderText), false},
             {"into the reserve", 200 - reserve + 5, orange, true},
             {"more than it holds", 230, red, true},
         };
@@ -87,8 +86,8 @@ private slots:
                          groupLeft->text().contains("2 400"),
                      qPrintable(groupLeft->text()));
             const auto* decoTitle = list[1]->findChild<QLabel*>("plan.gasLeft.title");
-            QCOMPARE(decoTitle->text(), q(GR::defaultName(p, GR::rows(p, result,
-                                                                       GR::Scenario::plan)[2])));
+            QCOMPARE(decoTitle->text(),
+                     q(GR::defaultName(p, GR::rows(p, result, GR::Scenario::plan)[2])));
             const auto* line = list[1]->findChild<QLabel*>("plan.gasLeft.reserve");
             QVERIFY2(line->palette().color(QPalette::WindowText) == c.colour, c.name);
             QVERIFY2(line->font().bold() == c.bold, c.name);
@@ -103,7 +102,8 @@ private slots:
                       {level(30, 20)});
         GasLeftBlock block;
         const auto result = resultWith(p, {use(0, 2760, 230), use(1, 2760, 230)});
-        block.show(p, result, GR::Scenario::plan, [](const GR::Row&) { return "Twin"; }, true);
+        block.show(
+            p, result, GR::Scenario::plan, [](const GR::Row&) { return "Twin"; }, true);
         QVERIFY(block.findChild<QLabel*>("plan.gasLeft.head"));
         const auto list = entries(block, "plan.gasLeft");
         QCOMPARE(list.size(), 1);

@@ -114,8 +114,7 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         const auto a = answers("single12", 0);
         int accepts = 0;
-        KitReviewSheet sheet(
-            seeded(a), a, [&](const ostrakel::EquipmentKit&) { ++accepts; }, {});
+        KitReviewSheet sheet(seeded(a), a, [&](const ostrakel::EquipmentKit&) { ++accepts; }, {});
         const auto before = sheet.kit().cylinders.size();
         QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.add"), Qt::LeftButton);
         QCOMPARE(sheet.kit().cylinders.size(), before + 1);

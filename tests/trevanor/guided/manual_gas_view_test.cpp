@@ -83,7 +83,9 @@ private slots:
         auto& model = session->guided().duzedurid();
         model.setManual(ProvMode::ocTech, {ManualGas{"Tx21/35", {}, 12.0, 1, 200}});
         ManualGasView view(session->guided(), ProvMode::ocTech);
-        const auto gas = [&] { return QString::fromStdString(rowsOf(*session.store, ProvMode::ocTech)[0].gas); };
+        const auto gas = [&] {
+            return QString::fromStdString(rowsOf(*session.store, ProvMode::ocTech)[0].gas);
+        };
         typeAndReturn(field(view, "plan.manual.o2.0"), "32");
         QCOMPARE(gas(), QString("Tx32/35"));
         typeAndReturn(field(view, "plan.manual.he.0"), "0");
@@ -124,16 +126,17 @@ private slots:
         ManualGasView view(session->guided(), ProvMode::ocTech);
         const auto checks = model.manualChecks(ProvMode::ocTech);
         QVERIFY(checks.size() >= 1 && checks[0].ppO2High);
-        auto* warn = view.findChild<QFrame*>("plan.manual.row.0")
-                         ->findChild<QLabel*>("plan.manual.warn");
+        auto* warn =
+            view.findChild<QFrame*>("plan.manual.row.0")->findChild<QLabel*>("plan.manual.warn");
         QVERIFY(warn);
-        QVERIFY2(warn->text().endsWith("> " + q(ostrakel::I18n::decimal(checks[0].limit,
-                                                                         ostrakel::Digits{1}))),
+        QVERIFY2(warn->text().endsWith(
+                     "> " + q(ostrakel::I18n::decimal(checks[0].limit, ostrakel::Digits{1}))),
                  qPrintable(warn->text()));
         QVERIFY(!warn->text().endsWith("> 1.6"));
         QVERIFY(visible(view, "plan.manual.warnBanner"));
         QVERIFY(view.findChild<QLabel*>("plan.manual.warnBanner")->text().contains("Cylinder 1"));
-        auto* hint = view.findChild<QFrame*>("plan.manual.row.2")->findChild<QLabel*>("plan.manual.ok");
+        auto* hint =
+            view.findChild<QFrame*>("plan.manual.row.2")->findChild<QLabel*>("plan.manual.ok");
         QVERIFY(hint->text().startsWith("? EAN32"));
         QCOMPARE(view.findChild<QLabel*>("plan.manual.title.2")->text().contains("\u2014"), true);
     }

@@ -152,8 +152,7 @@ private slots:
         click(view, "onb.mode.rec");
         QPointer<KitReviewSheet> sheet = view.reviewSheet();
         QVERIFY(sheet);
-        QCOMPARE(sheet->findChild<QLineEdit*>("kitreview.name")->text(),
-                 QString("Мой комплект"));
+        QCOMPARE(sheet->findChild<QLineEdit*>("kitreview.name")->text(), QString("Мой комплект"));
         QVERIFY(session->guided().duzedurid().showOnboarding());
         click(*sheet, "kitreview.take");
         click(*sheet, "kitreview.accept");

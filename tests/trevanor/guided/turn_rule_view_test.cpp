@@ -127,11 +127,10 @@ private slots:
             TeamLines view(lines, vizu);
             QCOMPARE(view.findChild<QLabel*>("plan.team.name.1")->text(), QString("\u2014"));
             const auto note = view.findChild<QLabel*>("plan.team.first")->text();
-            QCOMPARE(note, vizu ? QString("the team turns on this diver")
-                                : QString("smallest reserve"));
+            QCOMPARE(note,
+                     vizu ? QString("the team turns on this diver") : QString("smallest reserve"));
             const auto bar = view.findChild<QLabel*>("plan.team.bar.1")->text();
-            QVERIFY2(vizu ? bar.startsWith("\u21ba") : bar.startsWith("reserve"),
-                     qPrintable(bar));
+            QVERIFY2(vizu ? bar.startsWith("\u21ba") : bar.startsWith("reserve"), qPrintable(bar));
             QCOMPARE(view.findChildren<QLabel*>("plan.team.first").size(), 1);
         }
     }

@@ -3,13 +3,13 @@
 #include "trevanor/guided/bailout_block.hpp"
 #include "trevanor/guided/calc_cards_view.hpp"
 #include "trevanor/guided/diluent_node.hpp"
-#include "trevanor/guided/turn_rule_view.hpp"
 #include "trevanor/guided/gas_left_block.hpp"
 #include "trevanor/guided/kit_review_sheet.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
 #include "trevanor/guided/onboarding_view.hpp"
 #include "trevanor/guided/opt_number_field.hpp"
 #include "trevanor/guided/ppo2_limits_view.hpp"
+#include "trevanor/guided/turn_rule_view.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
     tabs.addTab(new OnboardingView(store), "onboarding");
     auto* manual = new QWidget;
     auto* manualColumn = new QVBoxLayout(manual);
-    store.guided().duzedurid().setManual(
-        ProvMode::ocTech, {ostrakel::ManualGas{"Tx 18/45", {}, 12.0, 2, 200},
-                           ostrakel::ManualGas{"EAN50", 21.0, 7.0, 1, 200, "deco"},
-                           ostrakel::ManualGas{"O2", 9.0, 7.0, 1, 200, "deco"}});
+    store.guided().duzedurid().setManual(ProvMode::ocTech,
+                                         {ostrakel::ManualGas{"Tx 18/45", {}, 12.0, 2, 200},
+                                          ostrakel::ManualGas{"EAN50", 21.0, 7.0, 1, 200, "deco"},
+                                          ostrakel::ManualGas{"O2", 9.0, 7.0, 1, 200, "deco"}});
     manualColumn->addWidget(new ManualGasView(store.guided(), ProvMode::ocTech));
     auto* chips = new OptChipNumberField({.title = "Switch",
                                           .chips = {6, 10, 12},
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
         answers.mainCylinder = "twin";
         answers.stages = 1;
         answers.training = {"nx", "deco"};
-        auto* sheet = new KitReviewSheet(*ostrakel::OnboardingSeed::kit(answers, "My kit"),
-                                         answers, {}, {}, kit);
+        auto* sheet = new KitReviewSheet(*ostrakel::OnboardingSeed::kit(answers, "My kit"), answers,
+                                         {}, {}, kit);
         sheet->open();
     });
     kitColumn->addWidget(open);
