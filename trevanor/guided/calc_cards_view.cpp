@@ -120,7 +120,8 @@ void CalcCardsView::startIfNeeded() {
 }
 
 void CalcCardsView::draw() {
-    delete content_;
+    // The card pressed may be the sender still running: it goes once the press is over.
+    GuidedUi::retire(content_);
     content_ = new QWidget(this);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -60,6 +60,18 @@ void small(QLabel* label, bool semibold, bool secondary) {
     }
 }
 
+void retire(QWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->hide();
+    widget->setObjectName({});
+    for (auto* child : widget->findChildren<QObject*>()) {
+        child->setObjectName({});
+    }
+    widget->deleteLater();
+}
+
 void tone(QWidget* widget, Tone tone) {
     QPalette palette = widget->palette();
     QColor colour;

@@ -24,6 +24,10 @@ double round1(double value);
 
 /// Small type; `semibold` and `secondary` as asked.
 void small(QLabel* label, bool semibold = false, bool secondary = false);
+/// Takes a redrawn part off screen at once and deletes it when the event that replaced it is
+/// over (the press that caused the redraw may be running inside it); its names are cleared so
+/// that no lookup finds it meanwhile. Null: nothing.
+void retire(QWidget* widget);
 /// Red, orange or the secondary colour for a label's text.
 enum class Tone { normal, secondary, orange, red };
 void tone(QWidget* widget, Tone tone);

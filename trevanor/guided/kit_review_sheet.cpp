@@ -252,8 +252,9 @@ void KitReviewSheet::accept() {
 }
 
 void KitReviewSheet::rebuild() {
+    // A card's own remove button may be the press still running: cards go once it is over.
     while (auto* item = cards_->takeAt(0)) {
-        delete item->widget();
+        GuidedUi::retire(item->widget());
         delete item;
     }
     for (std::size_t i = 0; i < kit_.cylinders.size(); ++i) {

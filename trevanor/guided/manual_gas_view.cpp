@@ -133,6 +133,10 @@ void ManualGasView::refresh() {
     };
 
     if (rows_.size() != list.size()) {
+        // The press that removed a row may still be running inside its box: boxes go later.
+        for (auto& old : rows_) {
+            GuidedUi::retire(old->box);
+        }
         rows_.clear();
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto row = std::make_unique<Row>();

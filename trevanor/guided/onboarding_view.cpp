@@ -192,6 +192,8 @@ void OnboardingView::showPage() {
     page->addStretch(1);
     // An answer redraws its page where the diver was; a new page starts at the top.
     const int scrolled = shownStep_ == step_ ? scroll_->verticalScrollBar()->value() : 0;
+    // The answer pressed lives in the page being replaced: it goes once the press is over.
+    GuidedUi::retire(scroll_->takeWidget());
     scroll_->setWidget(body);
     body->adjustSize();
     scroll_->verticalScrollBar()->setValue(scrolled);

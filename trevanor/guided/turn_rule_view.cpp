@@ -333,7 +333,7 @@ void TeamPreview::showEvent(QShowEvent* event) {
 }
 
 void TeamPreview::draw() {
-    delete content_;
+    GuidedUi::retire(content_);
     content_ = nullptr;
     const auto& summary = preview_->summary();
     if (!summary || summary->team.empty()) {
