@@ -5,6 +5,7 @@
 #include "trevanor/guided/diluent_node.hpp"
 #include "trevanor/guided/gas_left_block.hpp"
 #include "trevanor/guided/kit_review_sheet.hpp"
+#include "trevanor/guided/last_plan_view.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
 #include "trevanor/guided/onboarding_view.hpp"
 #include "trevanor/guided/opt_number_field.hpp"
@@ -120,6 +121,22 @@ int main(int argc, char** argv) {
     manualColumn->addWidget(chips);
     tabs.addTab(scrolled(manual), "gases");
     tabs.addTab(scrolled(new CalcCardsView(store, ProvMode::ocTech)), "cards");
+    {
+        auto& model = store.guided().duzedurid();
+        for (const double metres : {40.0, 70.0}) {
+            model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [metres](ostrakel::TreeAnswers a) {
+                a.depth = metres > 50 ? 18 : 12;
+                return a;
+            });
+            model.computePlan(ProvMode::rec, true, true);
+            model.savePlan(ProvMode::rec, metres > 50 ? "Reef 18" : "Reef 12");
+        }
+        model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 30;
+            return a;
+        });
+    }
+    tabs.addTab(scrolled(new LastPlanView(store.guided(), ProvMode::rec)), "last");
     tabs.addTab(scrolled(new DiluentNode(store.guided(), ProvMode::ccrTech)), "diluent");
     auto* rule = new QWidget;
     auto* ruleColumn = new QVBoxLayout(rule);
