@@ -17,7 +17,8 @@ unsigned mediaByte(std::string_view bytes, std::size_t at) {
 
 std::size_t littleEndian32(std::string_view bytes, std::size_t at) {
     return mediaByte(bytes, at) | (mediaByte(bytes, at + 1) << 8) |
-           (mediaByte(bytes, at + 2) << 16) | (static_cast<std::size_t>(mediaByte(bytes, at + 3)) << 24);
+           (mediaByte(bytes, at + 2) << 16) |
+           (static_cast<std::size_t>(mediaByte(bytes, at + 3)) << 24);
 }
 
 void putLittleEndian32(std::string& out, std::size_t at, std::uint32_t value) {
@@ -44,7 +45,9 @@ std::optional<std::string> mime(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::string sha256(std::string_view bytes) { return sha256Hex(bytes); }
+std::string sha256(std::string_view bytes) {
+    return sha256Hex(bytes);
+}
 
 std::optional<std::string> stripMetadata(std::string_view bytes) {
     const auto type = mime(bytes);
@@ -108,7 +111,8 @@ std::string stripWebp(std::string_view bytes) {
         out[*extendedFlags] = static_cast<char>(mediaByte(out, *extendedFlags) & ~0x0Cu);
     }
     const std::size_t riff = out.size() - 8;
-    putLittleEndian32(out, 4, riff > 0xFFFF'FFFFu ? 0xFFFF'FFFFu : static_cast<std::uint32_t>(riff));
+    putLittleEndian32(out, 4,
+                      riff > 0xFFFF'FFFFu ? 0xFFFF'FFFFu : static_cast<std::uint32_t>(riff));
     return out;
 }
 

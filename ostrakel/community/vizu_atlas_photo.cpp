@@ -32,7 +32,9 @@ std::optional<Scrubbed> scrubJpeg(std::string_view bytes) {
     return Scrubbed{std::move(walked->bytes), walked->width, walked->height};
 }
 
-bool hasMetadata(std::string_view bytes) { return JpegScrub::hasMetadata(bytes); }
+bool hasMetadata(std::string_view bytes) {
+    return JpegScrub::hasMetadata(bytes);
+}
 
 AnyJSON photoMeta(bool sectionView, std::int64_t width, std::int64_t height, double rotationDeg,
                   const std::optional<Calibration>& cal,

@@ -48,6 +48,7 @@ bool hasMetadata(std::string_view bytes);
 /// thousandths, halves up), and "calibration" and "mat" when given. Throws `EncodingError`
 /// for a non-finite number, which the server could not read back.
 AnyJSON photoMeta(bool sectionView, std::int64_t width, std::int64_t height, double rotationDeg,
-                  const std::optional<Calibration>& cal, const std::optional<VizuBackdrop::Mat>& mat);
+                  const std::optional<Calibration>& cal,
+                  const std::optional<VizuBackdrop::Mat>& mat);
 
 } // namespace ostrakel::VizuAtlasSubmit

@@ -20,14 +20,20 @@ std::string mediaSeg(unsigned char code, std::string_view payload) {
 }
 
 std::string mediaFrame(unsigned width, unsigned height) {
-    std::string p{'\x08', static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-                  static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), '\x01',
-                  '\x01', '\x11', '\x00'};
+    std::string p{'\x08',
+                  static_cast<char>(height >> 8),
+                  static_cast<char>(height & 0xFF),
+                  static_cast<char>(width >> 8),
+                  static_cast<char>(width & 0xFF),
+                  '\x01',
+                  '\x01',
+                  '\x11',
+                  '\x00'};
     return mediaSeg(0xC0, p);
 }
 
 const std::string kMediaScan = mediaSeg(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
-                          std::string("\x12\xFF\x00\x34\xFF\xD0\x56", 7);
+                               std::string("\x12\xFF\x00\x34\xFF\xD0\x56", 7);
 
 std::string riffChunk(std::string_view code, std::string_view payload) {
     std::string s(code);
@@ -85,9 +91,9 @@ TEST(AtlasMedia, JpegLosesEveryMetadataSegmentAndKeepsTheRestInOrder) {
     const std::string dqt = mediaSeg(0xDB, std::string(65, '\x01'));
     const std::string kept = app0 + dqt + app14 + mediaFrame(20, 10) + kMediaScan;
     const std::string photo = "\xFF\xD8" + app0 + mediaSeg(0xE1, "Exif\0\0GPS 28.57N"s) + dqt +
-                              mediaSeg(0xE2, "ICC_PROFILE location") + mediaSeg(0xED, "IPTC") + app14 +
-                              mediaSeg(0xFE, "comment") + "\xFF\xFF" + mediaFrame(20, 10) + kMediaScan +
-                              "\xFF\xFF\xFF\xD9" + "after the end";
+                              mediaSeg(0xE2, "ICC_PROFILE location") + mediaSeg(0xED, "IPTC") +
+                              app14 + mediaSeg(0xFE, "comment") + "\xFF\xFF" + mediaFrame(20, 10) +
+                              kMediaScan + "\xFF\xFF\xFF\xD9" + "after the end";
     EXPECT_TRUE(AtlasMedia::jpegHasApp1(photo));
     const auto out = AtlasMedia::stripMetadata(photo);
     ASSERT_TRUE(out);
@@ -100,8 +106,9 @@ TEST(AtlasMedia, JpegLosesEveryMetadataSegmentAndKeepsTheRestInOrder) {
 }
 
 TEST(AtlasMedia, App1TestStopsAtTheImageData) {
-    const std::string afterScan = "\xFF\xD8" + mediaFrame(2, 2) + mediaSeg(0xDA, "\x01\x01\x00\x00\x3F\x00"s) +
-                                  "\x00"s + mediaSeg(0xE1, "Exif") + "\xFF\xD9";
+    const std::string afterScan = "\xFF\xD8" + mediaFrame(2, 2) +
+                                  mediaSeg(0xDA, "\x01\x01\x00\x00\x3F\x00"s) + "\x00"s +
+                                  mediaSeg(0xE1, "Exif") + "\xFF\xD9";
     EXPECT_FALSE(AtlasMedia::jpegHasApp1(afterScan));
     EXPECT_FALSE(AtlasMedia::jpegHasApp1("not a jpeg at all"));
     EXPECT_TRUE(AtlasMedia::jpegHasApp1("\xFF\xD8\xFF\xFF" + mediaSeg(0xE1, "x") + "\xFF\xD9"));
@@ -110,14 +117,14 @@ TEST(AtlasMedia, App1TestStopsAtTheImageData) {
 TEST(AtlasMedia, WebpLosesExifAndXmpAndItsFlags) {
     const std::string vp8x = riffChunk("VP8X", std::string("\x0C\0\0\0\x09\0\0\x09\0\0", 10));
     const std::string picture = riffChunk("VP8L", "odd");
-    const std::string photo = webp(vp8x + riffChunk("ICCP", "prof") + picture +
-                                   riffChunk("EXIF", "GPS 1") + riffChunk("XMP ", "<x/>") +
-                                   riffChunk("exif", "case"));
+    const std::string photo =
+        webp(vp8x + riffChunk("ICCP", "prof") + picture + riffChunk("EXIF", "GPS 1") +
+             riffChunk("XMP ", "<x/>") + riffChunk("exif", "case"));
     const std::string out = *AtlasMedia::stripMetadata(photo);
     std::string expectedVp8x = vp8x;
     expectedVp8x[8] = '\0';
-    EXPECT_EQ(out, webp(expectedVp8x + riffChunk("ICCP", "prof") + picture +
-                        riffChunk("exif", "case")));
+    EXPECT_EQ(out,
+              webp(expectedVp8x + riffChunk("ICCP", "prof") + picture + riffChunk("exif", "case")));
 
     // A cut-off chunk: metadata goes, a picture chunk stays as it stands; the size is recounted.
     const std::string cutExif = webp(picture) + "EXIF\xFF\0\0\0GPS"s;

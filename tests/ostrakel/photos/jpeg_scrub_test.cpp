@@ -16,11 +16,10 @@ TEST(JpegScrub, RealPhotoLosesEveryMetadataSegmentAndKeepsItsPixels) {
     const std::string clean = makeJpeg(64, 48);
     const std::string icc = segment(0xE2, std::string("ICC_PROFILE\0", 12) + "profile");
     const std::string adobe = segment(0xEE, "Adobe\x00\x64\x00\x00\x00\x00\x01");
-    const std::string photo =
-        withSegments(clean, {exifSegment(), xmpSegment(), icc, iptcSegment(), adobe,
-                             commentSegment("Blue Hole, 28.5722 N 34.5375 E"),
-                             segment(0xEB, "maker notes"), segment(0xEF, "APP15"),
-                             segment(0xF3, "reserved")});
+    const std::string photo = withSegments(
+        clean, {exifSegment(), xmpSegment(), icc, iptcSegment(), adobe,
+                commentSegment("Blue Hole, 28.5722 N 34.5375 E"), segment(0xEB, "maker notes"),
+                segment(0xEF, "APP15"), segment(0xF3, "reserved")});
     ASSERT_TRUE(readExif(photo).gpsLatitude);
     ASSERT_TRUE(JpegScrub::hasMetadata(photo));
 
