@@ -8,11 +8,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ostrakel {
+
+class AtlasApi;
 
 struct AtlasOutboxEntry {
     AtlasContribution contribution;
@@ -81,6 +85,15 @@ public:
     /// Atomically, mode 0600, creating the folder. Throws `FileError`.
     void write(const std::filesystem::path& file) const;
 
+    struct Report;
+    struct Flushed;
+    using ReadFile = std::function<std::optional<std::string>(const AtlasLocalFile&)>;
+    /// Sends the pending work, one request at a time, recording every completed step in the
+    /// returned outbox; never throws. A refusal of one contribution takes it out of the queue
+    /// back to draft and goes on; a closed service, a needed sign-in, a server fault (5xx, 429,
+    /// 408) or a lost connection stops the sending with the queue kept.
+    Flushed flush(AtlasApi& api, const ReadFile& readFile, std::int64_t now) const;
+
     friend bool operator==(const AtlasOutbox&, const AtlasOutbox&) = default;
 
 private:
@@ -90,6 +103,21 @@ private:
 struct AtlasOutbox::Read {
     AtlasOutbox outbox;
     bool damaged = false; ///< the text, or one of its entries, did not decode
+};
+
+struct AtlasOutbox::Report {
+    std::vector<std::string> sent{};             ///< client ids, in the order they completed
+    std::map<std::string, std::string> failed{}; ///< client id → the refusal's code
+    bool offline = false;
+    bool notLaunched = false;
+    bool signInNeeded = false;
+
+    friend bool operator==(const Report&, const Report&) = default;
+};
+
+struct AtlasOutbox::Flushed {
+    AtlasOutbox outbox;
+    Report report;
 };
 
 } // namespace ostrakel
