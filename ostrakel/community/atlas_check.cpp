@@ -1,7 +1,25 @@
 // Contribution findings.
 #include "ostrakel/community/atlas_check.hpp"
 
+#include "ostrakel/community/atlas_text.hpp"
+
 #include <algorithm>
+
+namespace ostrakel {
+
+AnyJSON AtlasCheck::toJSON() const {
+    return AnyJSON::Object{{"code", code}, {"severity", severity}, {"ref", ref}};
+}
+
+std::string AtlasCheck::message() const {
+    std::string line = AtlasText::check(code);
+    if (!ref.empty() && !ref.starts_with("local:")) {
+        line += " (" + ref + ")";
+    }
+    return line;
+}
+
+} // namespace ostrakel
 
 namespace ostrakel::AtlasChecks {
 

@@ -13,6 +13,11 @@ struct AtlasCheck {
     std::string severity; ///< "block", "conflict", "hold" or "info"
     std::string ref;      ///< empty for the whole contribution, else the element's name
 
+    AnyJSON toJSON() const;
+    /// The finding as a line for the user; the ref follows in brackets unless it names a file
+    /// not yet uploaded ("local:...").
+    std::string message() const;
+
     friend bool operator==(const AtlasCheck&, const AtlasCheck&) = default;
 };
 
