@@ -152,6 +152,10 @@ const std::map<std::string, std::string, std::less<>>& severity() {
     return table;
 }
 
+std::string_view trimmed(std::string_view text) {
+    return trimmedUnicode(text);
+}
+
 std::string pyStr(const AnyJSON* value) {
     if (!value) {
         return {};

@@ -60,6 +60,8 @@ std::optional<std::string> validDate(const AnyJSON* value);
 std::optional<double> digits(std::string_view text);
 bool hasCoordinates(std::string_view text);
 std::optional<double> toMetres(const AnyJSON* value, const AnyJSON* unit);
+/// Without Unicode white space and line breaks at either end.
+std::string_view trimmed(std::string_view text);
 /// Compatibility-decomposed, marks removed, lower-cased, word runs joined by single spaces.
 std::string fold(std::string_view text);
 
