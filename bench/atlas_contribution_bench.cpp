@@ -13,11 +13,14 @@ namespace {
 using namespace ostrakel;
 
 std::string segment(unsigned char code, std::string_view payload) {
-    std::string s{'\xFF', static_cast<char>(code)};
     const std::size_t length = payload.size() + 2;
-    s += static_cast<char>(length >> 8);
-    s += static_cast<char>(length & 0xFF);
-    s += payload;
+    std::string s;
+    s.reserve(length + 2);
+    s.push_back('\xFF');
+    s.push_back(static_cast<char>(code));
+    s.push_back(static_cast<char>(length >> 8));
+    s.push_back(static_cast<char>(length & 0xFF));
+    s.append(payload);
     return s;
 }
 

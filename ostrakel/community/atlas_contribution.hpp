@@ -72,17 +72,17 @@ struct AtlasContribution {
     std::string clientId;
     std::string vizuId;
     AtlasTarget target;
-    std::string kind = "text";
+    std::string kind{}; ///< the reader takes "text" when the JSON has none
     std::optional<std::string> corrects{};
     std::optional<std::string> topic{};
     std::string title{};
     std::string body{};
-    std::string basis = "observation";
+    std::string basis{}; ///< the reader takes "observation" when the JSON has none
     std::optional<std::string> observedOn{};
     std::optional<AtlasSource> source{};
     std::vector<std::string> surveyAuthors{};
     std::vector<AtlasNumeric> numeric{};
-    std::string licence = "CC-BY-4.0";
+    std::string licence{}; ///< the reader takes "CC-BY-4.0" when the JSON has none
     std::optional<AtlasPermission> permission{};
     AtlasAttribution attribution{};
     std::vector<std::string> attachments{};

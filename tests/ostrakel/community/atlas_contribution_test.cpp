@@ -128,6 +128,21 @@ TEST(AtlasContribution, ReaderAcceptsAndRejectsByKind) {
     EXPECT_EQ(year->source->year, 1998);
 }
 
+TEST(AtlasContribution, DeclaredDefaults) {
+    const AtlasContribution c;
+    EXPECT_EQ(c.target.kind, "vizu");
+    EXPECT_FALSE(c.corrects || c.topic || c.observedOn || c.source || c.permission);
+    EXPECT_EQ(c.attribution, (AtlasAttribution{std::nullopt, false}));
+    EXPECT_EQ(AtlasPermission{}, (AtlasPermission{"", "", std::nullopt}));
+    const AtlasSource s{"t"};
+    EXPECT_TRUE(s.authors.empty() && !s.year && !s.publisher && !s.url && !s.pages);
+    const AtlasNumeric n{"s", "depthM", 1.0};
+    EXPECT_FALSE(n.unit || n.baseSeq);
+    const AtlasLocalFile f{"L", "a", "image/png", 1, "h"};
+    EXPECT_EQ(f.kind, "photo");
+    EXPECT_FALSE(f.serverId);
+}
+
 TEST(AtlasLocalFile, FormAndCheckName) {
     AtlasLocalFile f{"L1", "a.jpg", "image/jpeg", 1234, std::string(64, 'a'), "photo", {}};
     EXPECT_EQ(f.checkId(), "local:L1");
