@@ -5,6 +5,7 @@
 #include "ostrakel/community/vizu_atlas_photo.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <string>
 
@@ -64,14 +65,15 @@ void BM_ChecksRun200Values500Sections(benchmark::State& state) {
     AnyJSON::Object accepted;
     AnyJSON::Object topology;
     for (int i = 0; i < 500; ++i) {
-        const std::string id = "s" + std::to_string(i);
+        const std::string id = fmt::format("s{}", i);
         sections.emplace_back(id);
-        accepted[id + "#section.depthM"] = AnyJSON::Object{{"value", 20.0 + i % 50}, {"seq", 3}};
-        topology[id] = AnyJSON::Array{"s" + std::to_string((i + 1) % 500)};
+        accepted[fmt::format("{}#section.depthM", id)] =
+            AnyJSON::Object{{"value", 20.0 + i % 50}, {"seq", 3}};
+        topology[id] = AnyJSON::Array{fmt::format("s{}", (i + 1) % 500)};
     }
     AnyJSON::Array numeric;
     for (int i = 0; i < 200; ++i) {
-        const std::string id = "s" + std::to_string(i * 2);
+        const std::string id = fmt::format("s{}", i * 2);
         numeric.emplace_back(AnyJSON::Object{{"sectionId", id},
                                              {"field", i % 3 == 0 ? "connectsTo" : "depthM"},
                                              {"value", i % 3 == 0 ? AnyJSON("s1") : AnyJSON(21.5)},
@@ -107,14 +109,14 @@ void BM_Outbox500EntriesTextRoundTrip(benchmark::State& state) {
     std::vector<AtlasOutboxEntry> entries;
     for (int i = 0; i < 500; ++i) {
         AtlasContribution c;
-        c.clientId = "client-" + std::to_string(i);
-        c.vizuId = "cave-" + std::to_string(i % 20);
+        c.clientId = fmt::format("client-{}", i);
+        c.vizuId = fmt::format("cave-{}", i % 20);
         c.target.id = c.vizuId;
-        c.title = "Contribution " + std::to_string(i);
+        c.title = fmt::format("Contribution {}", i);
         c.body = std::string(400, 'b');
         c.numeric = {AtlasNumeric{"s1", "depthM", 12.5, "m", "survey", 4}};
         AtlasOutboxEntry e{c};
-        e.files = {AtlasLocalFile{"L" + std::to_string(i),
+        e.files = {AtlasLocalFile{fmt::format("L{}", i),
                                   "photo.jpg",
                                   "image/jpeg",
                                   123456,

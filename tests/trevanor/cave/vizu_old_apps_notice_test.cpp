@@ -5,7 +5,7 @@
 
 #include "tests/trevanor/state/store_fixture.hpp"
 
-#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QToolButton>
