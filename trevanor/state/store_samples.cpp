@@ -11,6 +11,7 @@
 #include "ostrakel/places/site_list_file.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/util/any_json.hpp"
+#include "ostrakel/util/settings.hpp"
 
 #include <nlohmann/json.hpp>
 
