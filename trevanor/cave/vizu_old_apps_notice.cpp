@@ -5,6 +5,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/settings.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -66,6 +66,9 @@ TEST(AtlasCheckContext, LocalFilesDecideTheAttachmentsChecked) {
     c.clientId = "c";
     c.vizuId = "v";
     c.target = {"section", "b"};
+    c.kind = "text";
+    c.basis = "observation";
+    c.licence = "CC-BY-4.0";
     c.body = "Clear.";
     c.observedOn = "2026-03-01";
     c.attachments = {"whatever", "else"};

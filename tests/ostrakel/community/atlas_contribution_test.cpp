@@ -136,7 +136,7 @@ TEST(AtlasContribution, DeclaredDefaults) {
     EXPECT_EQ(AtlasPermission{}, (AtlasPermission{"", "", std::nullopt}));
     const AtlasSource s{"t"};
     EXPECT_TRUE(s.authors.empty() && !s.year && !s.publisher && !s.url && !s.pages);
-    const AtlasNumeric n{"s", "depthM", 1.0};
+    const AtlasNumeric n{"s", "depthM", 1.0, {}, "survey"};
     EXPECT_FALSE(n.unit || n.baseSeq);
     const AtlasLocalFile f{"L", "a", "image/png", 1, "h"};
     EXPECT_EQ(f.kind, "photo");

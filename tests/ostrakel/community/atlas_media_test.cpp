@@ -1,6 +1,8 @@
 // Attachment types, fingerprints and metadata removal on hand-built files.
 #include "ostrakel/community/atlas_media.hpp"
 
+#include "jpeg_segments_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,31 +10,10 @@
 namespace {
 
 using namespace ostrakel;
+using namespace ostrakel::tests;
 using namespace std::string_literals;
 
-std::string mediaSeg(unsigned char code, std::string_view payload) {
-    std::string s{'\xFF', static_cast<char>(code)};
-    const std::size_t length = payload.size() + 2;
-    s += static_cast<char>(length >> 8);
-    s += static_cast<char>(length & 0xFF);
-    s += payload;
-    return s;
-}
-
-std::string mediaFrame(unsigned width, unsigned height) {
-    std::string p{'\x08',
-                  static_cast<char>(height >> 8),
-                  static_cast<char>(height & 0xFF),
-                  static_cast<char>(width >> 8),
-                  static_cast<char>(width & 0xFF),
-                  '\x01',
-                  '\x01',
-                  '\x11',
-                  '\x00'};
-    return mediaSeg(0xC0, p);
-}
-
-const std::string kMediaScan = mediaSeg(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
+const std::string kMediaScan = jpegSegment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6)) +
                                std::string("\x12\xFF\x00\x34\xFF\xD0\x56", 7);
 
 std::string riffChunk(std::string_view code, std::string_view payload) {
@@ -86,14 +67,15 @@ TEST(AtlasMedia, FingerprintIsLowerCaseSha256) {
 }
 
 TEST(AtlasMedia, JpegLosesEveryMetadataSegmentAndKeepsTheRestInOrder) {
-    const std::string app0 = mediaSeg(0xE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14));
-    const std::string app14 = mediaSeg(0xEE, "Adobe");
-    const std::string dqt = mediaSeg(0xDB, std::string(65, '\x01'));
-    const std::string kept = app0 + dqt + app14 + mediaFrame(20, 10) + kMediaScan;
-    const std::string photo = "\xFF\xD8" + app0 + mediaSeg(0xE1, "Exif\0\0GPS 28.57N"s) + dqt +
-                              mediaSeg(0xE2, "ICC_PROFILE location") + mediaSeg(0xED, "IPTC") +
-                              app14 + mediaSeg(0xFE, "comment") + "\xFF\xFF" + mediaFrame(20, 10) +
-                              kMediaScan + "\xFF\xFF\xFF\xD9" + "after the end";
+    const std::string app0 = jpegSegment(0xE0, std::string("JFIF\0\x01\x02\0\0\x01\0\x01\0\0", 14));
+    const std::string app14 = jpegSegment(0xEE, "Adobe");
+    const std::string dqt = jpegSegment(0xDB, std::string(65, '\x01'));
+    const std::string kept = app0 + dqt + app14 + jpegFrame(20, 10) + kMediaScan;
+    const std::string photo = "\xFF\xD8" + app0 + jpegSegment(0xE1, "Exif\0\0GPS 28.57N"s) + dqt +
+                              jpegSegment(0xE2, "ICC_PROFILE location") +
+                              jpegSegment(0xED, "IPTC") + app14 + jpegSegment(0xFE, "comment") +
+                              "\xFF\xFF" + jpegFrame(20, 10) + kMediaScan + "\xFF\xFF\xFF\xD9" +
+                              "after the end";
     EXPECT_TRUE(AtlasMedia::jpegHasApp1(photo));
     const auto out = AtlasMedia::stripMetadata(photo);
     ASSERT_TRUE(out);
@@ -106,12 +88,12 @@ TEST(AtlasMedia, JpegLosesEveryMetadataSegmentAndKeepsTheRestInOrder) {
 }
 
 TEST(AtlasMedia, App1TestStopsAtTheImageData) {
-    const std::string afterScan = "\xFF\xD8" + mediaFrame(2, 2) +
-                                  mediaSeg(0xDA, "\x01\x01\x00\x00\x3F\x00"s) + "\x00"s +
-                                  mediaSeg(0xE1, "Exif") + "\xFF\xD9";
+    const std::string afterScan = "\xFF\xD8" + jpegFrame(2, 2) +
+                                  jpegSegment(0xDA, "\x01\x01\x00\x00\x3F\x00"s) + "\x00"s +
+                                  jpegSegment(0xE1, "Exif") + "\xFF\xD9";
     EXPECT_FALSE(AtlasMedia::jpegHasApp1(afterScan));
     EXPECT_FALSE(AtlasMedia::jpegHasApp1("not a jpeg at all"));
-    EXPECT_TRUE(AtlasMedia::jpegHasApp1("\xFF\xD8\xFF\xFF" + mediaSeg(0xE1, "x") + "\xFF\xD9"));
+    EXPECT_TRUE(AtlasMedia::jpegHasApp1("\xFF\xD8\xFF\xFF" + jpegSegment(0xE1, "x") + "\xFF\xD9"));
 }
 
 TEST(AtlasMedia, WebpLosesExifAndXmpAndItsFlags) {

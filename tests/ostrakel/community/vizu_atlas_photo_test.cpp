@@ -3,6 +3,8 @@
 
 #include "ostrakel/util/json_errors.hpp"
 
+#include "jpeg_segments_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,31 +14,10 @@
 namespace {
 
 using namespace ostrakel;
+using namespace ostrakel::tests;
 using namespace std::string_literals;
 
-std::string photoSeg(unsigned char code, std::string_view payload) {
-    std::string s{'\xFF', static_cast<char>(code)};
-    const std::size_t length = payload.size() + 2;
-    s += static_cast<char>(length >> 8);
-    s += static_cast<char>(length & 0xFF);
-    s += payload;
-    return s;
-}
-
-std::string photoFrame(unsigned width, unsigned height, unsigned char code = 0xC0) {
-    std::string p{'\x08',
-                  static_cast<char>(height >> 8),
-                  static_cast<char>(height & 0xFF),
-                  static_cast<char>(width >> 8),
-                  static_cast<char>(width & 0xFF),
-                  '\x01',
-                  '\x01',
-                  '\x11',
-                  '\x00'};
-    return photoSeg(code, p);
-}
-
-const std::string kPhotoScanHeader = photoSeg(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6));
+const std::string kPhotoScanHeader = jpegSegment(0xDA, std::string("\x01\x01\x00\x00\x3F\x00", 6));
 const std::string kPhotoData("\x12\xFF\x00\x34\xFF\xD3\x56", 7);
 
 std::string photoJpeg(const std::string& body) {
@@ -50,35 +31,35 @@ TEST(VizuAtlasPhoto, AcceptsAndRefusesByStructureAndSize) {
         std::string bytes;
         std::optional<std::pair<int, int>> size;
     } cases[] = {
-        {"baseline 2048x1536", photoJpeg(photoFrame(2048, 1536) + scan), std::pair{2048, 1536}},
+        {"baseline 2048x1536", photoJpeg(jpegFrame(2048, 1536) + scan), std::pair{2048, 1536}},
         {"progressive frame",
-         photoJpeg(photoFrame(30, 20, 0xC2) + scan + photoSeg(0xC4, "tbl") + scan),
+         photoJpeg(jpegFrame(30, 20, 0xC2) + scan + jpegSegment(0xC4, "tbl") + scan),
          std::pair{30, 20}},
-        {"later frame wins", photoJpeg(photoFrame(9, 9) + photoFrame(10, 11) + scan),
+        {"later frame wins", photoJpeg(jpegFrame(9, 9) + jpegFrame(10, 11) + scan),
          std::pair{10, 11}},
-        {"2049 wide", photoJpeg(photoFrame(2049, 10) + scan), std::nullopt},
-        {"2049 high", photoJpeg(photoFrame(10, 2049) + scan), std::nullopt},
-        {"zero height", photoJpeg(photoFrame(10, 0) + scan), std::nullopt},
-        {"no scan", photoJpeg(photoFrame(10, 10)), std::nullopt},
+        {"2049 wide", photoJpeg(jpegFrame(2049, 10) + scan), std::nullopt},
+        {"2049 high", photoJpeg(jpegFrame(10, 2049) + scan), std::nullopt},
+        {"zero height", photoJpeg(jpegFrame(10, 0) + scan), std::nullopt},
+        {"no scan", photoJpeg(jpegFrame(10, 10)), std::nullopt},
         {"no frame", photoJpeg(scan), std::nullopt},
         {"only markers", "\xFF\xD8\xFF\xD9", std::nullopt},
         {"three bytes", "\xFF\xD8\xFF", std::nullopt},
         {"png", std::string("\x89PNG\r\n\x1A\n", 8), std::nullopt},
-        {"short frame header", photoJpeg(photoSeg(0xC0, "12345") + scan), std::nullopt},
-        {"segment length 0",
-         photoJpeg(std::string("\xFF\xE0\x00\x00", 4) + photoFrame(5, 5) + scan), std::nullopt},
-        {"segment length 1",
-         photoJpeg(std::string("\xFF\xE0\x00\x01", 4) + photoFrame(5, 5) + scan), std::nullopt},
-        {"segment past the end", "\xFF\xD8" + photoFrame(5, 5) + "\xFF\xE1\x10\x00"s + "abc",
+        {"short frame header", photoJpeg(jpegSegment(0xC0, "12345") + scan), std::nullopt},
+        {"segment length 0", photoJpeg(std::string("\xFF\xE0\x00\x00", 4) + jpegFrame(5, 5) + scan),
          std::nullopt},
-        {"cut in the image data", "\xFF\xD8" + photoFrame(5, 5) + kPhotoScanHeader + "\x12\x34",
+        {"segment length 1", photoJpeg(std::string("\xFF\xE0\x00\x01", 4) + jpegFrame(5, 5) + scan),
          std::nullopt},
-        {"cut after a lone FF", "\xFF\xD8" + photoFrame(5, 5) + kPhotoScanHeader + "\x12\xFF"s,
+        {"segment past the end", "\xFF\xD8" + jpegFrame(5, 5) + "\xFF\xE1\x10\x00"s + "abc",
          std::nullopt},
-        {"no end marker", "\xFF\xD8" + photoFrame(5, 5) + photoSeg(0xDB, "q"), std::nullopt},
-        {"marker 10", photoJpeg(photoFrame(5, 5) + photoSeg(0x10, "x") + scan), std::nullopt},
-        {"second start", photoJpeg(photoFrame(5, 5) + "\xFF\xD8" + scan), std::nullopt},
-        {"no marker where one must be", photoJpeg(photoFrame(5, 5) + "x" + scan), std::nullopt},
+        {"cut in the image data", "\xFF\xD8" + jpegFrame(5, 5) + kPhotoScanHeader + "\x12\x34",
+         std::nullopt},
+        {"cut after a lone FF", "\xFF\xD8" + jpegFrame(5, 5) + kPhotoScanHeader + "\x12\xFF"s,
+         std::nullopt},
+        {"no end marker", "\xFF\xD8" + jpegFrame(5, 5) + jpegSegment(0xDB, "q"), std::nullopt},
+        {"marker 10", photoJpeg(jpegFrame(5, 5) + jpegSegment(0x10, "x") + scan), std::nullopt},
+        {"second start", photoJpeg(jpegFrame(5, 5) + "\xFF\xD8" + scan), std::nullopt},
+        {"no marker where one must be", photoJpeg(jpegFrame(5, 5) + "x" + scan), std::nullopt},
     };
     for (const auto& c : cases) {
         const auto out = VizuAtlasSubmit::scrubJpeg(c.bytes);
@@ -91,33 +72,33 @@ TEST(VizuAtlasPhoto, AcceptsAndRefusesByStructureAndSize) {
 }
 
 TEST(VizuAtlasPhoto, DropsMetadataKeepsFillFreeImageDataInOrder) {
-    const std::string app0 = photoSeg(0xE0, "JFIF");
-    const std::string app14 = photoSeg(0xEE, "Adobe");
+    const std::string app0 = jpegSegment(0xE0, "JFIF");
+    const std::string app14 = jpegSegment(0xEE, "Adobe");
     const std::string tables =
-        photoSeg(0xDB, "quant") + photoSeg(0xC4, "huff") + photoSeg(0xDD, "\x00\x04"s);
+        jpegSegment(0xDB, "quant") + jpegSegment(0xC4, "huff") + jpegSegment(0xDD, "\x00\x04"s);
     const std::string scan = kPhotoScanHeader + kPhotoData;
-    const std::string photo = "\xFF\xD8" + app0 + photoSeg(0xE1, "Exif GPS") +
-                              photoSeg(0xE2, "ICC") + photoSeg(0xED, "IPTC") + app14 +
-                              photoSeg(0xFE, "where we were") + tables + photoFrame(8, 8) +
+    const std::string photo = "\xFF\xD8" + app0 + jpegSegment(0xE1, "Exif GPS") +
+                              jpegSegment(0xE2, "ICC") + jpegSegment(0xED, "IPTC") + app14 +
+                              jpegSegment(0xFE, "where we were") + tables + jpegFrame(8, 8) +
                               "\xFF\xFF\xFF" + scan.substr(1) + "\xFF\xFF\xFF\xD9" + "tail";
     ASSERT_TRUE(VizuAtlasSubmit::hasMetadata(photo));
     const auto out = VizuAtlasSubmit::scrubJpeg(photo);
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->bytes, photoJpeg(app0 + app14 + tables + photoFrame(8, 8) + scan));
+    EXPECT_EQ(out->bytes, photoJpeg(app0 + app14 + tables + jpegFrame(8, 8) + scan));
     EXPECT_FALSE(VizuAtlasSubmit::hasMetadata(out->bytes));
 }
 
 TEST(VizuAtlasPhoto, MetadataTest) {
     const std::string scan = kPhotoScanHeader + kPhotoData;
     EXPECT_TRUE(
-        VizuAtlasSubmit::hasMetadata(photoJpeg(photoSeg(0xFE, "c") + photoFrame(2, 2) + scan)));
-    EXPECT_TRUE(
-        VizuAtlasSubmit::hasMetadata(photoJpeg(photoSeg(0xEF, "app15") + photoFrame(2, 2) + scan)));
-    EXPECT_FALSE(
-        VizuAtlasSubmit::hasMetadata(photoJpeg(photoSeg(0xE0, "J") + photoSeg(0xEE, "A") + scan)));
-    EXPECT_FALSE(
-        VizuAtlasSubmit::hasMetadata(photoJpeg(photoFrame(2, 2) + scan + photoSeg(0xE1, "late"))));
-    EXPECT_FALSE(VizuAtlasSubmit::hasMetadata(photoJpeg(photoSeg(0xF2, "reserved") + scan)));
+        VizuAtlasSubmit::hasMetadata(photoJpeg(jpegSegment(0xFE, "c") + jpegFrame(2, 2) + scan)));
+    EXPECT_TRUE(VizuAtlasSubmit::hasMetadata(
+        photoJpeg(jpegSegment(0xEF, "app15") + jpegFrame(2, 2) + scan)));
+    EXPECT_FALSE(VizuAtlasSubmit::hasMetadata(
+        photoJpeg(jpegSegment(0xE0, "J") + jpegSegment(0xEE, "A") + scan)));
+    EXPECT_FALSE(VizuAtlasSubmit::hasMetadata(
+        photoJpeg(jpegFrame(2, 2) + scan + jpegSegment(0xE1, "late"))));
+    EXPECT_FALSE(VizuAtlasSubmit::hasMetadata(photoJpeg(jpegSegment(0xF2, "reserved") + scan)));
     EXPECT_FALSE(VizuAtlasSubmit::hasMetadata("\xFF\xD8"));
 }
 
