@@ -938,6 +938,8 @@ private:
     void loadVizuDrafts();
     void loadStartingPlan();
     void loadRecordFiles();
+    /// The cave samples of `TREVANOR_SAMPLE`, after loading (store_samples.cpp).
+    void applyStartSample();
     void readUserDefaults();
     void stampStorage();
     void showStartupIssues(const std::vector<std::string>& shellNotices);
