@@ -5,6 +5,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
+#include "trevanor/settings/legacy_import_section.hpp"
 #include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
@@ -94,6 +95,7 @@ void SettingsWindow::build() {
     auto* helpRows = new QVBoxLayout(help);
     helpRows->addWidget(new HelpSettingsRows(store_.defaults(), help));
     layout->addWidget(help);
+    layout->addWidget(new LegacyImportSection(store_, rows));
     layout->addWidget(new LegalSection(rows));
     layout->addStretch(1);
 }

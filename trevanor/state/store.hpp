@@ -10,6 +10,7 @@
 namespace trevanor {
 
 class DiveLogState;
+class StoreLegacyImport;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -613,6 +614,10 @@ public:
     DiveLogState& diveLog() const { return *diveLog_; }
 
     StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
+    /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
+    StoreLegacyImport& legacyImport();
+    void reloadDataFiles();
+    void saySettingsWriteFailed(const std::exception_ptr& error); ///< text 2, once while shown
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -976,6 +981,7 @@ private:
     bool attach(ostrakel::DiveProfile profile, std::size_t index);
     friend class DiveLogState;
     DiveLogState* diveLog_ = nullptr;
+    StoreLegacyImport* legacyImport_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
 
     // Certification check and the planner's prompts (store_cert.cpp).

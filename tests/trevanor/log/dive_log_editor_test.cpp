@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -324,6 +325,50 @@ private slots:
         QCOMPARE(model->currentIndex(), index);
         QCOMPARE(e.sheet->entry().cylinders.front().volumeL, 24.0);
         QVERIFY(!model->hasFocus());
+    }
+
+    void theWheelPassesOverTheDate() {
+        WheelGuard::install(*QCoreApplication::instance());
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 30;
+        entry.durationMin = 40;
+        entry.date = ostrakel::Date::fromSecondsSince1970(1.7e9);
+        Editor e(entry, false);
+        auto* date = e.find<QDateTimeEdit>("log.date");
+        QVERIFY(date);
+        e.sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.sheet.get()));
+        const QDateTime shown = date->dateTime();
+        // As the application delivers a wheel event: on to the parents while none takes it.
+        const auto notch = [date] {
+            QPointF at(date->width() / 2.0, date->height() / 2.0);
+            const QPointF global = date->mapToGlobal(at);
+            for (QWidget* w = date; w != nullptr;) {
+                QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                wheel.ignore();
+                const bool handled = QApplication::sendEvent(w, &wheel);
+                if ((handled && wheel.isAccepted()) || w->isWindow()) {
+                    break;
+                }
+                at += w->pos();
+                w = w->parentWidget();
+            }
+            settle();
+        };
+        for (int i = 0; i < 3; ++i) {
+            notch();
+        }
+        QCOMPARE(date->dateTime(), shown);
+        QCOMPARE(e.sheet->entry().date.secondsSince1970(), 1.7e9);
+        QVERIFY(!date->hasFocus());
+        // Chosen on purpose, the box takes the wheel: the guard, not the box, kept it still.
+        e.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e.sheet.get()));
+        date->setFocus();
+        notch();
+        QVERIFY(date->dateTime() != shown);
+        QVERIFY(e.sheet->entry().date.secondsSince1970() != 1.7e9);
     }
 
     void fieldBindings() {
