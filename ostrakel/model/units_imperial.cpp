@@ -217,9 +217,10 @@ std::size_t scanDigits(std::string_view s, std::size_t i, bool comma) {
     return i;
 }
 
-/// A converted number in the decimal sign of the wording's language.
+/// A converted number in the decimal sign of the wording's language, as `I18n::localizeDecimal`
+/// writes it for the interface language.
 std::string inLanguage(std::string number, std::string_view language) {
-    if (I18n::usesDecimalComma(language)) {
+    if (language == "ru" || language == "de" || language == "es") {
         std::replace(number.begin(), number.end(), '.', ',');
     }
     return number;

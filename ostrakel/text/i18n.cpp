@@ -24,11 +24,11 @@ std::string_view currentCode() {
     return languages[currentIndex().load(std::memory_order_relaxed)].code;
 }
 
-} // namespace
-
 bool usesDecimalComma(std::string_view code) {
     return code == "ru" || code == "de" || code == "es";
 }
+
+} // namespace
 
 bool isLanguage(std::string_view code) {
     return languageIndex(code).has_value();

@@ -105,8 +105,6 @@ void applyToSystemLanguages(Settings& settings);
 
 /// Replaces every "." by "," when the interface language is "ru", "de" or "es".
 std::string localizeDecimal(std::string_view text);
-/// The language writes its decimals with a comma ("ru", "de", "es").
-bool usesDecimalComma(std::string_view code);
 /// Whole numbers below 1e15 without decimals (−0 is "0"), else the shortest round-trip text
 /// ("nan", "inf" for values that are not finite); localised.
 std::string number(double value);

@@ -2,6 +2,7 @@
 #include "trevanor/state/store_legacy_import.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 

@@ -355,10 +355,8 @@ private slots:
         QVERIFY(session.settled());
         RecState state = session->rec();
         state.dives.resize(2, state.dives.front());
-        // Far beyond a no-stop dive on this mix: the last dive of the series cannot be planned.
-        state.dives[1].depthM = 39;
-        state.dives[1].durationMin = 200;
-        state.gasO2 = 40;
+        // Deeper than any plan may go: the last dive of the series cannot be planned.
+        state.dives[1].depthM = 250;
         session->setRec(state);
         QVERIFY(session.settled());
         QVERIFY(!session->recResults().empty());

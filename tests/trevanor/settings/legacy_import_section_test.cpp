@@ -89,8 +89,10 @@ private slots:
         olderFolderWithPlan(older, "Older reef");
         fs::create_directories(older.dir() / "certificates");
         older.write("certificates/card.jpg", "JPEG");
+        fs::remove(older.file("divelog.json"));
         QCOMPARE(::mkfifo((older.dir() / "divelog.json").c_str(), 0600), 0);
         older.write("secret", "outside");
+        fs::remove(older.file("divesites.json"));
         fs::create_symlink(older.dir() / "secret", older.dir() / "divesites.json");
         { std::ofstream big(older.file("diveprofiles.json"), std::ios::binary); }
         fs::resize_file(older.file("diveprofiles.json"), ostrakel::LegacyImport::maxItemBytes + 1);
@@ -131,14 +133,16 @@ private slots:
         QVERIFY(!section.findChild<QPushButton*>("settings.legacy.import")->isEnabled());
         QVERIFY(waitForEnd(*session.store));
 
-        QVERIFY(!session->savePending());
         QCOMPARE(session->saved().size(), 1u);
         QCOMPARE(session->saved().front().name, std::string("Older reef"));
         QCOMPARE(folders.read("plans.json"), older.read("plans.json"));
         QCOMPARE(folders.read("current.json"), older.read("current.json"));
         QCOMPARE(folders.read("certificates/card.jpg"), std::string("JPEG"));
-        QVERIFY(!folders.exists("divelog.json"));
-        QVERIFY(!folders.exists("divesites.json"));
+        for (const char* name : {"divelog.json", "divesites.json", "diveprofiles.json"}) {
+            const auto type = fs::symlink_status(folders.file(name)).type();
+            QVERIFY2(type == fs::file_type::regular || type == fs::file_type::not_found, name);
+        }
+        QVERIFY(folders.read("divesites.json").find("outside") == std::string::npos);
         const std::string& message = session->message();
         QVERIFY(message.starts_with(ostrakel::I18n::text(840, static_cast<std::int64_t>(offered))));
         for (const char* name : {"divelog.json", "divesites.json", "diveprofiles.json"}) {
@@ -147,6 +151,12 @@ private slots:
         QVERIFY(section.findChild<QPushButton*>("settings.legacy.import")->isEnabled());
         QVERIFY(
             !section.findChild<QProgressBar*>("settings.legacy.progress")->isVisibleTo(&section));
+        QVERIFY(session->tech().name != "Not saved over the copy");
+        // Whatever saves later writes what was read from the copy, never the memory of before.
+        QVERIFY(session.settled());
+        QTest::qWait(1200);
+        QVERIFY(folders.read("current.json").find("Not saved over the copy") == std::string::npos);
+        QVERIFY(folders.read("plans.json").find("Older reef") != std::string::npos);
         // What the state holds now is what a relaunch reads.
         session.start();
         QVERIFY(session.settled());
