@@ -7,6 +7,7 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,10 @@ void BM_CertTableFiftyCards(benchmark::State& state) {
     for (auto _ : state) {
         // Turning the check rebuilds every row, as a sync that touches the cards does.
         store.setCertCheckUser((++flip % 2) == 0);
+        // The event loop's share: replaced rows are deleted and laid out, as on screen. Left
+        // queued, they would make every later rebuild scan a growing event queue.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_CertTableFiftyCards)->Unit(benchmark::kMillisecond);

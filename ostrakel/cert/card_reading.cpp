@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace ostrakel::CertificationRules {
@@ -197,9 +198,10 @@ std::string agencyKey(const DiverCertification& card) {
     return "other";
 }
 
-CardReading read(const DiverCertification& card) {
+namespace {
+
+CardReading readCardUncached(const DiverCertification& card) {
     Reader r;
-    r.reading.cardId = card.id.lowercaseText();
     const std::optional<std::string> unit = unitIn(card.level);
     if (card.levelOverride && *card.levelOverride != ignore) {
         if (const CertLevelDef* row = level(*card.levelOverride)) {
@@ -233,6 +235,31 @@ CardReading read(const DiverCertification& card) {
     r.reading.neutral =
         r.reading.levels.empty() && !r.reading.instructor && Patterns::find(nonDivingPattern, text);
     return r.reading;
+}
+
+} // namespace
+
+CardReading read(const DiverCertification& card) {
+    // Screens and the grant check read every card on each change, and a reading runs several
+    // patterns; it depends only on these fields, so repeats are kept per thread.
+    thread_local std::unordered_map<std::string, CardReading> seen;
+    std::string key = card.level;
+    key += '\x1f';
+    key += card.levelOverride ? std::string_view(*card.levelOverride) : std::string_view("\x1e");
+    key += '\x1f';
+    key += rawValue(card.agency);
+    key += '\x1f';
+    key += card.agencyName;
+    auto found = seen.find(key);
+    if (found == seen.end()) {
+        if (seen.size() >= 512) {
+            seen.clear();
+        }
+        found = seen.emplace(std::move(key), readCardUncached(card)).first;
+    }
+    CardReading reading = found->second;
+    reading.cardId = card.id.lowercaseText();
+    return reading;
 }
 
 } // namespace ostrakel::CertificationRules

@@ -632,6 +632,19 @@ Picture decode(std::string_view bytes, std::int64_t maxPixel, const Cancellation
     fail(ImageError::Kind::notImage, "format");
 }
 
+Picture shrink(const std::uint8_t* rgb, std::int64_t width, std::int64_t height, std::size_t stride,
+               std::int64_t maxPixel) {
+    if (width < 1 || height < 1) {
+        fail(ImageError::Kind::malformed, "empty picture");
+    }
+    const auto size = targetSize(width, height, maxPixel);
+    Shrinker shrinker(width, height, size.width, size.height);
+    for (std::int64_t y = 0; y < height; ++y) {
+        shrinker.add(rgb + static_cast<std::size_t>(y) * stride);
+    }
+    return shrinker.finish();
+}
+
 Picture upright(Picture picture, int orientation) {
     if (orientation < 2 || orientation > 8 || picture.width < 1 || picture.height < 1) {
         return picture;

@@ -74,6 +74,11 @@ Header readHeader(std::string_view bytes);
 /// `CancellationError` when it is cancelled; throws `ImageError` for everything else.
 Picture decode(std::string_view bytes, std::int64_t maxPixel, const CancellationToken& token = {});
 
+/// An RGB picture held whole (rows `stride` bytes apart) scaled down as `decode` scales, for
+/// decoders that cannot hand over their rows one by one.
+Picture shrink(const std::uint8_t* rgb, std::int64_t width, std::int64_t height, std::size_t stride,
+               std::int64_t maxPixel);
+
 /// The picture as shown for an Exif orientation (1 to 8; anything else leaves it as it is):
 /// 2 mirrors, 3 turns half round, 4 flips, 5 transposes, 6 turns a quarter clockwise, 7
 /// transverses, 8 turns a quarter anticlockwise.

@@ -2,7 +2,9 @@
 #include "ostrakel/trips/photo_import.hpp"
 
 #include "ostrakel/photos/exif_gps.hpp"
+#include "ostrakel/photos/heif_codec.hpp"
 #include "ostrakel/photos/photo_policy.hpp"
+#include "ostrakel/photos/site_photo_type.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 
@@ -28,9 +30,30 @@ PhotoError photoError(const ImageError& error) {
     return PhotoError(PhotoError::Kind::unsupportedType);
 }
 
-ImageCodec::Header headerOf(std::string_view bytes) {
+bool isHeif(std::string_view bytes) {
+    return detectSitePhotoType(bytes) == SitePhotoType::heic;
+}
+
+/// The properties of JPEG, PNG or HEIF bytes. A HEIF file turns its pixels itself: its size is
+/// already as shown and the copy of that turn in its Exif data must not be applied again.
+Properties propertiesOf(std::string_view bytes) {
+    if (!isHeif(bytes)) {
+        return properties(ImageCodec::readHeader(bytes));
+    }
+    const auto heif = HeifCodec::readHeader(bytes);
+    Properties out;
+    out.pixelWidth = heif.width;
+    out.pixelHeight = heif.height;
+    if (!heif.exif.empty()) {
+        out.exif = readExifFields(heif.exif);
+    }
+    out.exif.orientation.reset();
+    return out;
+}
+
+Properties checkedProperties(std::string_view bytes) {
     try {
-        return ImageCodec::readHeader(bytes);
+        return propertiesOf(bytes);
     } catch (const ImageError& error) {
         throw photoError(error);
     }
@@ -105,6 +128,9 @@ std::optional<std::pair<double, double>> location(const Properties& properties) 
 
 ImageCodec::Picture render(std::string_view bytes, std::int64_t maxPixel,
                            const CancellationToken& token) {
+    if (isHeif(bytes)) {
+        return HeifCodec::decode(bytes, maxPixel, token);
+    }
     auto picture = ImageCodec::decode(bytes, maxPixel, token);
     const auto header = ImageCodec::readHeader(bytes);
     const auto orientation = properties(header).exif.orientation.value_or(1);
@@ -116,8 +142,8 @@ Prepared prepare(std::string_view bytes, bool keepOriginal, bool keepLocation,
     if (bytes.size() > static_cast<std::size_t>(PhotoPolicy::maxOpenBytes)) {
         throw PhotoError(PhotoError::Kind::tooLargeToOpen);
     }
-    const auto header = headerOf(bytes);
-    const Properties props = properties(header);
+    const Properties props = checkedProperties(bytes);
+    const bool heif = isHeif(bytes);
     Prepared out;
     out.takenAt = takenAt(props, deviceZone);
     if (keepLocation) {
@@ -131,6 +157,24 @@ Prepared prepare(std::string_view bytes, bool keepOriginal, bool keepLocation,
     std::int64_t height = props.pixelHeight;
     if (orientation >= 5) {
         std::swap(width, height);
+    }
+    if (keepOriginal && heif) {
+        // A HEIF original is kept as a full-size JPEG, which every device of the diver shows and
+        // which carries nothing but the pixels.
+        ImageCodec::Picture picture;
+        try {
+            picture = HeifCodec::decode(bytes, std::max<std::int64_t>({width, height, 1}), token);
+            out.data = ImageCodec::encodeJpeg(picture, PhotoPolicy::originalJpegQuality);
+        } catch (const ImageError& error) {
+            throw photoError(error);
+        }
+        if (out.data.size() > static_cast<std::size_t>(PhotoPolicy::maxBytes)) {
+            throw PhotoError(PhotoError::Kind::originalTooLarge);
+        }
+        out.width = picture.width;
+        out.height = picture.height;
+        out.original = true;
+        return out;
     }
     if (keepOriginal) {
         // Kept only what the gallery can show: the decoder's limits hold for originals too.
@@ -163,7 +207,8 @@ Prepared prepare(std::string_view bytes, bool keepOriginal, bool keepLocation,
     }
     ImageCodec::Picture picture;
     try {
-        picture = ImageCodec::upright(ImageCodec::decode(bytes, side, token), orientation);
+        picture = heif ? HeifCodec::decode(bytes, side, token)
+                       : ImageCodec::upright(ImageCodec::decode(bytes, side, token), orientation);
         out.data = ImageCodec::encodeJpeg(picture, PhotoPolicy::jpegQuality);
     } catch (const ImageError& error) {
         throw photoError(error);

@@ -49,13 +49,14 @@ std::optional<std::int64_t> takenAt(const Properties& properties, std::string_vi
 std::optional<std::pair<double, double>> location(const Properties& properties);
 
 /// Prepares picture bytes. With `keepOriginal` a JPEG or PNG is kept as it is, stripped of
-/// all metadata unless `keepLocation`; without it the picture is reduced to at most 2560
+/// all metadata unless `keepLocation`, and a HEIF picture becomes a full-size JPEG at quality
+/// 92 carrying no metadata; without it the picture is reduced to at most 2560
 /// pixels on its longer side and written as JPEG at quality 80, carrying no metadata. The time
 /// taken is read either way; the position only with `keepLocation`.
 ///
 /// An original is kept only when it decodes within the decoder's limits, as it will be shown.
 ///
-/// Throws `PhotoError`: `unsupportedType` for bytes that are no JPEG or PNG or cannot be
+/// Throws `PhotoError`: `unsupportedType` for bytes that are no JPEG, PNG or HEIF or cannot be
 /// decoded, `tooLargeToOpen` for more than 120 million pixels or more scans than the decoder
 /// reads, `metadataKept` for an original
 /// whose metadata cannot be removed for certain, `originalTooLarge` or `tooLarge` when the

@@ -49,6 +49,7 @@ void clearLayout(QLayout* layout) {
 }
 
 constexpr const char* infoColour = "color: #1f6fc5;";
+constexpr const char* infoBlue = "#1f6fc5";
 
 } // namespace
 
@@ -186,95 +187,169 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
 
 void CertificationsView::rebuild() {
     summary_->refresh();
-    const auto cards = store_.certificationCards();
-    body_->setCurrentIndex(cards.empty() ? 0 : 1);
+    cards_ = store_.certificationCards();
+    body_->setCurrentIndex(cards_.empty() ? 0 : 1);
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = ostrakel::Date::now();
-    table_->setRowCount(static_cast<int>(cards.size()));
-    for (int row = 0; row < static_cast<int>(cards.size()); ++row) {
-        const auto& card = cards[static_cast<std::size_t>(row)];
-        const auto cell = [&](int column, QWidget* widget) {
-            table_->setCellWidget(row, column, widget);
+    const int count = static_cast<int>(cards_.size());
+    // Rows keep their widgets and change their texts: a sync or a switch that touches every
+    // card would otherwise build, polish and lay out a dozen widgets per card again.
+    rows_.resize(static_cast<std::size_t>(std::min<int>(count, static_cast<int>(rows_.size()))));
+    table_->setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        const auto& card = cards_[static_cast<std::size_t>(row)];
+        if (static_cast<std::size_t>(row) == rows_.size()) {
+            rows_.push_back(makeRow(row));
+        }
+        Row& cells = rows_[static_cast<std::size_t>(row)];
+        cells.cardId = card.id;
+        const auto textCell = [&](int column, const QString& value) {
+            if (auto* item = table_->item(row, column)) {
+                item->setText(value);
+                return item;
+            }
+            auto* item = new QTableWidgetItem(value);
+            item->setFlags(Qt::ItemIsEnabled);
+            table_->setItem(row, column, item);
+            return item;
         };
-        cell(0, plainLabel(q(switchOn ? ostrakel::CertForm::agencyLabel(card) : card.agencyLabel()),
-                           table_));
-
-        auto* level = new QWidget(table_);
-        auto* levelRows = new QVBoxLayout(level);
-        levelRows->setContentsMargins(4, 2, 4, 2);
-        levelRows->setSpacing(2);
-        levelRows->addWidget(plainLabel(q(card.level), level));
-        auto* line =
-            plainLabel(q(ostrakel::CertificationRules::cardLine(card, now, switchOn)), level);
-        line->setObjectName(QStringLiteral("cert.row.cardLine"));
+        textCell(0, q(switchOn ? ostrakel::CertForm::agencyLabel(card) : card.agencyLabel()));
+        cells.level->setText(q(card.level));
+        cells.line->setText(q(ostrakel::CertificationRules::cardLine(card, now, switchOn)));
         const bool unread = card.levelOverride != ostrakel::CertificationRules::ignore &&
                             !ostrakel::CertificationRules::read(card).recognized();
-        TextStyles::caption(line);
-        line->setStyleSheet(unread ? QString::fromLatin1(infoColour)
-                                   : QStringLiteral("color: palette(placeholder-text);"));
-        line->setProperty("unrecognised", unread);
-        levelRows->addWidget(line);
-        levelRows->addWidget(new CertExpiredControl(
-            card, switchOn,
-            [this, card](bool accepted) {
-                // Stored after the dialog's call returns: the row it sits in is rebuilt.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, card, accepted] {
-                        store_.upsertCertification(ostrakel::CertForm::setAccepted(card, accepted));
-                    },
-                    Qt::QueuedConnection);
-            },
-            level));
-        cell(1, level);
-        cell(2, plainLabel(q(card.number), table_));
-        cell(3, plainLabel(card.issueDate ? CertDates::shortText(*card.issueDate)
-                                          : QStringLiteral("\u2014"),
-                           table_));
-        cell(4, plainLabel(card.expirationDate ? CertDates::shortText(*card.expirationDate)
-                           : switchOn          ? q(ostrakel::CertForm::noExpiry())
-                                               : text(600),
-                           table_));
-        auto* badgeBox = new QWidget(table_);
-        auto* badgeRow = new QHBoxLayout(badgeBox);
-        badgeRow->setContentsMargins(4, 2, 4, 2);
-        badgeRow->addWidget(
-            new StatusBadge(card.status(now), card.expiredAccepted == true, badgeBox));
-        badgeRow->addStretch(1);
-        cell(5, badgeBox);
-        if (card.fileName) {
-            auto* open = new QPushButton(text(608), table_);
-            open->setObjectName(QStringLiteral("cert.row.open"));
-            connect(open, &QPushButton::clicked, this,
-                    [this, card] { store_.openCertificationFile(card); });
-            cell(6, open);
-        } else {
-            auto* none = plainLabel(text(609), table_);
-            TextStyles::note(none);
-            cell(6, none);
+        QPalette lineColours = cells.line->palette();
+        lineColours.setColor(QPalette::WindowText,
+                             unread ? QColor(infoBlue)
+                                    : palette().color(QPalette::PlaceholderText));
+        cells.line->setPalette(lineColours);
+        cells.line->setProperty("unrecognised", unread);
+        const int expiredState = !(switchOn && card.isExpired(now)) ? 0
+                                 : card.expiredAccepted == true     ? 2
+                                                                    : 1;
+        if (!cells.expired || cells.expiredState != expiredState) {
+            delete cells.expired;
+            const ostrakel::Uuid id = cells.cardId;
+            cells.expired = new CertExpiredControl(
+                card, switchOn,
+                [this, id](bool accepted) {
+                    // Stored after the dialog's call returns, from the card as stored then.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, id, accepted] {
+                            if (const auto* stored = cardWithId(id)) {
+                                store_.upsertCertification(
+                                    ostrakel::CertForm::setAccepted(*stored, accepted));
+                            }
+                        },
+                        Qt::QueuedConnection);
+                },
+                cells.levelBox);
+            cells.levelBox->layout()->addWidget(cells.expired);
+            cells.expiredState = expiredState;
         }
-        auto* actions = new QWidget(table_);
-        auto* buttons = new QHBoxLayout(actions);
-        buttons->setContentsMargins(2, 2, 2, 2);
-        auto* show = new QToolButton(actions);
-        show->setObjectName(QStringLiteral("cert.row.present"));
-        show->setText(QStringLiteral("\U0001F4B3"));
-        show->setToolTip(text(764));
-        auto* editButton = new QPushButton(text(619), actions);
-        editButton->setObjectName(QStringLiteral("cert.row.edit"));
-        auto* remove = new QToolButton(actions);
-        remove->setObjectName(QStringLiteral("cert.row.delete"));
-        remove->setText(QStringLiteral("\u2715"));
-        remove->setToolTip(text(556));
-        buttons->addWidget(show);
-        buttons->addWidget(editButton);
-        buttons->addWidget(remove);
-        connect(show, &QToolButton::clicked, this, [this, card] { present(card); });
-        connect(editButton, &QPushButton::clicked, this, [this, card] { edit(card); });
-        connect(remove, &QToolButton::clicked, this, [this, card] { askDelete(card); });
-        cell(7, actions);
+        cells.badge->setStatus(card.status(now), card.expiredAccepted == true);
+        textCell(2, q(card.number));
+        textCell(3,
+                 card.issueDate ? CertDates::shortText(*card.issueDate) : QStringLiteral("\u2014"));
+        textCell(4, card.expirationDate ? CertDates::shortText(*card.expirationDate)
+                    : switchOn          ? q(ostrakel::CertForm::noExpiry())
+                                        : text(600));
+        const bool hasFile = card.fileName.has_value();
+        if (cells.hasFile != hasFile || !cells.fileShown) {
+            if (hasFile) {
+                delete table_->takeItem(row, 6);
+                auto* open = new QPushButton(text(608), table_);
+                open->setObjectName(QStringLiteral("cert.row.open"));
+                const ostrakel::Uuid id = cells.cardId;
+                connect(open, &QPushButton::clicked, this, [this, id] {
+                    if (const auto* stored = cardWithId(id)) {
+                        store_.openCertificationFile(*stored);
+                    }
+                });
+                table_->setCellWidget(row, 6, open);
+            } else {
+                table_->removeCellWidget(row, 6);
+                auto* none = textCell(6, text(609));
+                QFont small = table_->font();
+                small.setPointSizeF(small.pointSizeF() * 0.85);
+                none->setFont(small);
+                none->setForeground(table_->palette().brush(QPalette::PlaceholderText));
+            }
+            cells.hasFile = hasFile;
+            cells.fileShown = true;
+        }
     }
     table_->resizeRowsToContents();
+}
+
+CertificationsView::Row CertificationsView::makeRow(int row) {
+    Row cells;
+    cells.levelBox = new QWidget(table_);
+    auto* levelRows = new QVBoxLayout(cells.levelBox);
+    levelRows->setContentsMargins(4, 2, 4, 2);
+    levelRows->setSpacing(2);
+    cells.level = plainLabel(QString(), cells.levelBox);
+    levelRows->addWidget(cells.level);
+    cells.line = plainLabel(QString(), cells.levelBox);
+    cells.line->setObjectName(QStringLiteral("cert.row.cardLine"));
+    TextStyles::caption(cells.line);
+    levelRows->addWidget(cells.line);
+    table_->setCellWidget(row, 1, cells.levelBox);
+
+    auto* badgeBox = new QWidget(table_);
+    auto* badgeRow = new QHBoxLayout(badgeBox);
+    badgeRow->setContentsMargins(4, 2, 4, 2);
+    cells.badge = new StatusBadge(ostrakel::CertificationStatus::selfUploaded, false, badgeBox);
+    badgeRow->addWidget(cells.badge);
+    badgeRow->addStretch(1);
+    table_->setCellWidget(row, 5, badgeBox);
+
+    // The row's buttons act on the card shown in the row when they are pressed.
+    auto* actions = new QWidget(table_);
+    auto* buttons = new QHBoxLayout(actions);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    auto* show = new QToolButton(actions);
+    show->setObjectName(QStringLiteral("cert.row.present"));
+    show->setText(QStringLiteral("\U0001F4B3"));
+    show->setToolTip(text(764));
+    auto* editButton = new QPushButton(text(619), actions);
+    editButton->setObjectName(QStringLiteral("cert.row.edit"));
+    auto* remove = new QToolButton(actions);
+    remove->setObjectName(QStringLiteral("cert.row.delete"));
+    remove->setText(QStringLiteral("\u2715"));
+    remove->setToolTip(text(556));
+    buttons->addWidget(show);
+    buttons->addWidget(editButton);
+    buttons->addWidget(remove);
+    const auto rowCard = [this, row]() -> const ostrakel::DiverCertification* {
+        return static_cast<std::size_t>(row) < cards_.size()
+                   ? &cards_[static_cast<std::size_t>(row)]
+                   : nullptr;
+    };
+    connect(show, &QToolButton::clicked, this, [this, rowCard] {
+        if (const auto* card = rowCard()) {
+            present(*card);
+        }
+    });
+    connect(editButton, &QPushButton::clicked, this, [this, rowCard] {
+        if (const auto* card = rowCard()) {
+            edit(*card);
+        }
+    });
+    connect(remove, &QToolButton::clicked, this, [this, rowCard] {
+        if (const auto* card = rowCard()) {
+            askDelete(*card);
+        }
+    });
+    table_->setCellWidget(row, 7, actions);
+    return cells;
+}
+
+const ostrakel::DiverCertification* CertificationsView::cardWithId(const ostrakel::Uuid& id) const {
+    const auto found =
+        std::find_if(cards_.begin(), cards_.end(), [&](const auto& card) { return card.id == id; });
+    return found != cards_.end() ? &*found : nullptr;
 }
 
 CertificationEditor* CertificationsView::editor() const {

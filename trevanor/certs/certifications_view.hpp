@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QStackedWidget;
@@ -19,7 +20,9 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class CertExpiredControl;
 class CertificationEditor;
+class StatusBadge;
 class Store;
 
 /// What all cards allow, notes on missing or expired cards, and a hint while checks are off.
@@ -54,7 +57,22 @@ public:
     void askDelete(const ostrakel::DiverCertification& card);
 
 private:
+    /// The widgets of one table row, kept across rebuilds.
+    struct Row {
+        ostrakel::Uuid cardId;
+        QWidget* levelBox = nullptr;
+        QLabel* level = nullptr;
+        QLabel* line = nullptr;
+        CertExpiredControl* expired = nullptr;
+        int expiredState = -1;
+        StatusBadge* badge = nullptr;
+        bool hasFile = false;
+        bool fileShown = false;
+    };
+
     void rebuild();
+    Row makeRow(int row);
+    const ostrakel::DiverCertification* cardWithId(const ostrakel::Uuid& id) const;
 
     Store& store_;
     RecognizerFactory recognizers_;
@@ -62,6 +80,8 @@ private:
     QStackedWidget* body_ = nullptr;
     QTableWidget* table_ = nullptr;
     QPointer<QWidget> editor_;
+    std::vector<ostrakel::DiverCertification> cards_;
+    std::vector<Row> rows_;
 };
 
 } // namespace trevanor

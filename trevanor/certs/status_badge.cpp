@@ -3,11 +3,23 @@
 
 #include "trevanor/controls/qt_text.hpp"
 
+#include <QPainter>
+
 namespace trevanor {
 
 StatusBadge::StatusBadge(ostrakel::CertificationStatus status, bool accepted, QWidget* parent)
     : QLabel(parent) {
     setObjectName(QStringLiteral("cert.badge"));
+    setTextFormat(Qt::PlainText);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    setFont(small);
+    setContentsMargins(6, 2, 6, 2);
+    setStatus(status, accepted);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+}
+
+void StatusBadge::setStatus(ostrakel::CertificationStatus status, bool accepted) {
     switch (status) {
     case ostrakel::CertificationStatus::expired:
         colour_ = accepted ? QStringLiteral("#e67e00") : QStringLiteral("#d12f2f");
@@ -19,19 +31,26 @@ StatusBadge::StatusBadge(ostrakel::CertificationStatus status, bool accepted, QW
         colour_ = QStringLiteral("#e67e00");
         break;
     }
-    setTextFormat(Qt::PlainText);
     setText(q(ostrakel::label(status)));
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    setFont(small);
-    const QColor c(colour_);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,46);"
-                                 " border-radius: 8px; padding: 2px 6px; }")
-                      .arg(colour_)
-                      .arg(c.red())
-                      .arg(c.green())
-                      .arg(c.blue()));
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    // Painted here rather than by a style sheet: a table shows one badge per card, and a sheet
+    // per widget costs a style of its own on each rebuild.
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, QColor(colour_));
+    setPalette(colours);
+    update();
+}
+
+void StatusBadge::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill(colour_);
+        fill.setAlpha(46);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    QLabel::paintEvent(event);
 }
 
 } // namespace trevanor

@@ -13,8 +13,12 @@ class StatusBadge : public QLabel {
     Q_OBJECT
 public:
     StatusBadge(ostrakel::CertificationStatus status, bool accepted, QWidget* parent = nullptr);
+    void setStatus(ostrakel::CertificationStatus status, bool accepted);
     /// The badge's colour as "#rrggbb", for tests.
     QString colourName() const { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString colour_;

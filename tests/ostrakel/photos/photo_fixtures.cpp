@@ -6,9 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
+#include <libheif/heif.h>
 #include <png.h>
+
+// The HEVC encoder behind the HEIC fixtures keeps a few buffers of its own to the end of the
+// process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libx265.so\n";
+}
 
 namespace ostrakel::tests {
 
@@ -331,6 +339,59 @@ std::optional<Pixels> decodeJpeg(std::string_view bytes) {
         return std::nullopt; // corrupt data libjpeg only warns about
     }
     return pixels;
+}
+
+std::string makeHeic(int width, int height, int orientation, std::string_view exifTiff,
+                     bool alpha) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code !=
+        heif_error_Ok) {
+        heif_context_free(context);
+        ADD_FAILURE() << "no HEVC encoder";
+        return {};
+    }
+    heif_encoder_set_lossy_quality(encoder, 95);
+    heif_image* image = nullptr;
+    heif_image_create(width, height, heif_colorspace_RGB,
+                      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    const int channels = alpha ? 4 : 3;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = plane + y * stride + x * channels;
+            p[0] = x < width / 2 ? 230 : 20;
+            p[1] = y < height / 2 ? 200 : 30;
+            p[2] = 90;
+            if (alpha) {
+                p[3] = (x < width / 2 && y < height / 2) ? 0 : 255;
+            }
+        }
+    }
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->image_orientation = static_cast<heif_orientation>(orientation);
+    heif_image_handle* handle = nullptr;
+    heif_context_encode_image(context, image, encoder, options, &handle);
+    if (!exifTiff.empty()) {
+        heif_context_add_exif_metadata(context, handle, exifTiff.data(),
+                                       static_cast<int>(exifTiff.size()));
+    }
+    heif_encoding_options_free(options);
+    heif_image_handle_release(handle);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    std::string out;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context*, const void* data, size_t size, void* target) {
+        static_cast<std::string*>(target)->append(static_cast<const char*>(data), size);
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    };
+    heif_context_write(context, &writer, &out);
+    heif_context_free(context);
+    return out;
 }
 
 std::string makePng(int width, int height, bool metadata) {

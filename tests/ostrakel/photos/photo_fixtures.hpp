@@ -22,6 +22,13 @@ std::string makeManyScanJpeg(int width, int height, int minimumScans);
 /// packet with a GPS position among them), an eXIf chunk with GPS and a tIME chunk.
 std::string makePng(int width, int height, bool metadata);
 
+/// A `width` x `height` HEIC encoded by libheif: red on the left half, green in the upper
+/// half. `orientation` (an Exif number, 1 to 8) is stored as the file's own rotation and
+/// mirroring; `exifTiff`, when not empty, as its Exif block; with `alpha` the upper left
+/// quarter is transparent. Fails the test when no HEVC encoder is present.
+std::string makeHeic(int width, int height, int orientation = 1, std::string_view exifTiff = {},
+                     bool alpha = false);
+
 struct ExifOptions {
     bool littleEndian = false;
     bool gps = true;

@@ -141,6 +141,44 @@ TEST(PhotoImport, KeptOriginalsAreUntouchedOrStripped) {
     EXPECT_EQ(metadata->textChunks, 0);
 }
 
+TEST(PhotoImport, HeifPhotosBecomeJpegsTurnedOnce) {
+    // A phone's HEIC: stored 400 x 300, turned a quarter by the file, and the same turn copied
+    // into its Exif data, which must not turn it a second time.
+    const std::string tiff = TiffBuilder(false).build(
+        {shortEntry(0x0112, 6)},
+        {asciiEntry(0x9003, "2024:05:06 10:20:30"), asciiEntry(0x9011, "+03:00")},
+        {asciiEntry(1, "S"), rationalEntry(2, {12, 30, 0}), asciiEntry(3, "E"),
+         rationalEntry(4, {30, 0, 0})});
+    const std::string heic = makeHeic(400, 300, 6, tiff);
+    struct Case {
+        const char* name;
+        bool keepOriginal;
+        bool keepLocation;
+    };
+    for (const Case c : {Case{"reduced", false, false}, Case{"original", true, false},
+                         Case{"original with place", true, true}}) {
+        const auto prepared = PhotoImport::prepare(heic, c.keepOriginal, c.keepLocation, "UTC");
+        EXPECT_EQ(prepared.original, c.keepOriginal) << c.name;
+        EXPECT_EQ(prepared.width, 300) << c.name;
+        EXPECT_EQ(prepared.height, 400) << c.name;
+        EXPECT_EQ(prepared.takenAt, at0720Z) << c.name;
+        EXPECT_EQ(prepared.latitude.has_value(), c.keepLocation) << c.name;
+        const auto pixels = decodeJpeg(prepared.data);
+        ASSERT_TRUE(pixels) << c.name;
+        EXPECT_EQ(pixels->width, 300) << c.name;
+        EXPECT_EQ(pixels->height, 400) << c.name;
+        // The place travels in the record only; the file carries pixels alone.
+        EXPECT_FALSE(readExif(prepared.data).hasExif) << c.name;
+    }
+    // Full size at the higher quality costs more bytes than the reduced copy of the same size.
+    EXPECT_GT(PhotoImport::prepare(heic, true, false, "UTC").data.size(),
+              PhotoImport::prepare(heic, false, false, "UTC").data.size());
+
+    const auto shown = PhotoImport::render(heic, 100);
+    EXPECT_EQ(shown.width, 75);
+    EXPECT_EQ(shown.height, 100);
+}
+
 TEST(PhotoImport, SizeLimitsOfKeptOriginals) {
     std::string exact = makeJpeg(16, 16);
     exact.resize(static_cast<std::size_t>(PhotoPolicy::maxBytes), '\0');

@@ -1,0 +1,138 @@
+// HEIF photos: the header as shown, the file's own rotation applied once, transparency over
+// white, scaling, the Exif block, and refusals of what is no usable HEIF file.
+#include "ostrakel/photos/heif_codec.hpp"
+
+#include "ostrakel/photos/exif_reader.hpp"
+
+#include "photo_fixtures.hpp"
+#include "tiff_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::tests;
+
+std::array<int, 3> pixel(const ImageCodec::Picture& p, std::int64_t x, std::int64_t y) {
+    const auto at = static_cast<std::size_t>((y * p.width + x) * 3);
+    return {p.rgb[at], p.rgb[at + 1], p.rgb[at + 2]};
+}
+
+bool near(std::array<int, 3> a, std::array<int, 3> b) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) > 24) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(HeifCodec, AppliesTheFilesOwnTurnOnceAsExifOrientationsTurn) {
+    // The stored picture turned by the decoder must match the same picture turned by the
+    // Exif rules the JPEG path uses.
+    const auto stored = HeifCodec::decode(makeHeic(64, 32, 1), 1000);
+    ASSERT_EQ(stored.width, 64);
+    ASSERT_EQ(stored.height, 32);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string file = makeHeic(64, 32, orientation);
+        const auto header = HeifCodec::readHeader(file);
+        const auto shown = HeifCodec::decode(file, 1000);
+        const auto expected = ImageCodec::upright(stored, orientation);
+        EXPECT_EQ(header.width, expected.width) << orientation;
+        EXPECT_EQ(header.height, expected.height) << orientation;
+        ASSERT_EQ(shown.width, expected.width) << orientation;
+        ASSERT_EQ(shown.height, expected.height) << orientation;
+        // The centre of each quarter tells where the stored corners went.
+        for (const auto& [fx, fy] :
+             {std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 3}, std::pair{3, 3}}) {
+            const auto x = shown.width * fx / 4;
+            const auto y = shown.height * fy / 4;
+            EXPECT_TRUE(near(pixel(shown, x, y), pixel(expected, x, y)))
+                << "orientation " << orientation << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(HeifCodec, ScalesDownNeverUpAndLaysTransparencyOverWhite) {
+    const std::string file = makeHeic(200, 100, 1, {}, true);
+    const auto small = HeifCodec::decode(file, 50);
+    EXPECT_EQ(small.width, 50);
+    EXPECT_EQ(small.height, 25);
+    const auto full = HeifCodec::decode(file, 5000);
+    ASSERT_EQ(full.width, 200);
+    EXPECT_EQ(full.height, 100);
+    EXPECT_TRUE(near(pixel(full, 50, 25), {255, 255, 255}));
+    EXPECT_TRUE(near(pixel(full, 150, 25), {20, 200, 90}));
+    EXPECT_TRUE(near(pixel(full, 50, 75), {230, 30, 90}));
+}
+
+TEST(HeifCodec, ReadsTheExifBlock) {
+    const std::string tiff = TiffBuilder(false).build(
+        {shortEntry(0x0112, 6)}, {asciiEntry(0x9003, "2024:05:06 10:20:30")},
+        {asciiEntry(1, "N"), rationalEntry(2, {12, 30, 0}), asciiEntry(3, "E"),
+         rationalEntry(4, {30, 0, 0})});
+    const auto header = HeifCodec::readHeader(makeHeic(32, 16, 1, tiff));
+    ASSERT_FALSE(header.exif.empty());
+    const auto fields = readExifFields(header.exif);
+    EXPECT_EQ(fields.dateTimeOriginal, std::optional<std::string>("2024:05:06 10:20:30"));
+    EXPECT_EQ(fields.orientation, std::optional<int>(6));
+    EXPECT_TRUE(HeifCodec::readHeader(makeHeic(32, 16)).exif.empty());
+}
+
+TEST(HeifCodec, RefusesWhatIsNoUsableHeifFile) {
+    const std::string good = makeHeic(64, 32);
+    // A stored size past the limits, written into the image's size box.
+    std::string huge = good;
+    const auto ispe = huge.find("ispe");
+    ASSERT_NE(ispe, std::string::npos);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t at = ispe + 8 + 4 * i; // after the box's version and flags
+        huge[at] = '\x00';
+        huge[at + 1] = '\x00';
+        huge[at + 2] = '\xA0';
+        huge[at + 3] = '\x00'; // 40960
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ImageError::Kind kind;
+    };
+    const Case cases[] = {
+        {"JPEG", makeJpeg(16, 16), ImageError::Kind::notImage},
+        {"empty", std::string(), ImageError::Kind::notImage},
+        {"file type only",
+         std::string("\0\0\0\x18"
+                     "ftypheic\0\0\0\0",
+                     16),
+         ImageError::Kind::malformed},
+        {"pixels cut off", good.substr(0, good.size() - 40), ImageError::Kind::malformed},
+        {"huge", huge, ImageError::Kind::tooLarge},
+    };
+    // Both are refused before any pixel is decoded.
+    for (const auto& c : cases) {
+        for (const bool header : {true, false}) {
+            try {
+                if (header) {
+                    (void)HeifCodec::readHeader(c.bytes);
+                } else {
+                    (void)HeifCodec::decode(c.bytes, 100);
+                }
+                ADD_FAILURE() << c.name << (header ? ": header" : ": picture") << " was read";
+            } catch (const ImageError& error) {
+                EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+            }
+        }
+    }
+}
+
+TEST(HeifCodec, StopsWhenCancelled) {
+    CancellationSource source;
+    source.cancel();
+    EXPECT_THROW((void)HeifCodec::decode(makeHeic(32, 32), 32, source.token()), CancellationError);
+}
+
+} // namespace
