@@ -58,7 +58,9 @@ void SettingsWindow::build() {
     units->setObjectName(QStringLiteral("settings.units"));
     auto* unitRows = new QVBoxLayout(units);
     auto* unitChoice =
-        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::text(TextId{12642})),
+        // Each choice names its own units, whichever system is in force.
+        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::render(
+                              ostrakel::I18n::language(), 12642, {}, ostrakel::UnitSystem::metric)),
                           static_cast<int>(ostrakel::UnitSystem::metric)},
                          {QString::fromStdString(ostrakel::I18n::text(TextId{12643})),
                           static_cast<int>(ostrakel::UnitSystem::imperial)}},

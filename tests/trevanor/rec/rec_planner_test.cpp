@@ -268,6 +268,15 @@ private slots:
         QCOMPARE(RmvFactorText::show(1.333), std::string("1.33"));
         ostrakel::I18n::setLanguage("de");
         QCOMPARE(RmvFactorText::show(1.75), std::string("1,75"));
+        // The rates of the factor line follow the unit system, in the language's own decimals.
+        ostrakel::I18n::setLanguage("ru");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        const std::string imperial = RmvFactorText::chain(1.5, 2.0, 20);
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        QVERIFY2(imperial.find("0,71 куб. фут/мин") != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find("1,06 куб. фут/мин") != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find("л/мин") == std::string::npos, imperial.c_str());
+        QVERIFY(RmvFactorText::chain(1.5, 2.0, 20).find("20,0 л/мин") != std::string::npos);
         ostrakel::I18n::setLanguage("en");
 
         RmvFactorFields fields(1.5, 2.0, 15);
