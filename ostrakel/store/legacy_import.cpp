@@ -2,6 +2,7 @@
 #include "ostrakel/store/legacy_import.hpp"
 
 #include "ostrakel/util/atomic_file.hpp"
+#include "ostrakel/util/file_descriptor.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>
@@ -46,22 +47,6 @@ void consider(Survey& out, const fs::path& path, std::string name, const fs::pat
     out.items.push_back({std::move(name), bytes, !absent(target)});
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 enum class Copied { done, failed, cancelled };
 
 Copied copyOne(const Item& item, const fs::path& from, const fs::path& dataDir,
@@ -84,7 +69,7 @@ Copied copyOne(const Item& item, const fs::path& from, const fs::path& dataDir,
         }
     }
     // No link is followed and a FIFO put in place since the survey is not waited on.
-    const Descriptor in(
+    const FileDescriptor in(
         ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
     if (in.get() < 0 || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode) ||

@@ -42,6 +42,25 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+/// One wheel notch over `target`, delivered as the application does: on to the parents while
+/// none takes it.
+void wheelNotch(QWidget* target, int delta) {
+    QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    for (QWidget* w = target; w != nullptr;) {
+        QWheelEvent wheel(at, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        const bool handled = QApplication::sendEvent(w, &wheel);
+        if ((handled && wheel.isAccepted()) || w->isWindow()) {
+            break;
+        }
+        at += w->pos();
+        w = w->parentWidget();
+    }
+    settle();
+}
+
 /// An editor over a state, with every save it hands over kept.
 struct Editor {
     Folders folders;
@@ -306,21 +325,7 @@ private slots:
         QVERIFY(model);
         const int index = model->currentIndex();
         for (int notch = 0; notch < 3; ++notch) {
-            // As the application delivers a wheel event: on to the parents while none takes it.
-            QPointF at(model->width() / 2.0, model->height() / 2.0);
-            const QPointF global = model->mapToGlobal(at);
-            for (QWidget* w = model; w != nullptr;) {
-                QWheelEvent wheel(at, global, QPoint(), QPoint(0, -120), Qt::NoButton,
-                                  Qt::NoModifier, Qt::NoScrollPhase, false);
-                wheel.ignore();
-                const bool handled = QApplication::sendEvent(w, &wheel);
-                if ((handled && wheel.isAccepted()) || w->isWindow()) {
-                    break;
-                }
-                at += w->pos();
-                w = w->parentWidget();
-            }
-            settle();
+            wheelNotch(model, -120);
         }
         QCOMPARE(model->currentIndex(), index);
         QCOMPARE(e.sheet->entry().cylinders.front().volumeL, 24.0);
@@ -339,23 +344,7 @@ private slots:
         e.sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.sheet.get()));
         const QDateTime shown = date->dateTime();
-        // As the application delivers a wheel event: on to the parents while none takes it.
-        const auto notch = [date] {
-            QPointF at(date->width() / 2.0, date->height() / 2.0);
-            const QPointF global = date->mapToGlobal(at);
-            for (QWidget* w = date; w != nullptr;) {
-                QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120), Qt::NoButton,
-                                  Qt::NoModifier, Qt::NoScrollPhase, false);
-                wheel.ignore();
-                const bool handled = QApplication::sendEvent(w, &wheel);
-                if ((handled && wheel.isAccepted()) || w->isWindow()) {
-                    break;
-                }
-                at += w->pos();
-                w = w->parentWidget();
-            }
-            settle();
-        };
+        const auto notch = [date] { wheelNotch(date, 120); };
         for (int i = 0; i < 3; ++i) {
             notch();
         }
