@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ostrakel::HeifCodec {
@@ -41,6 +43,216 @@ struct OptionsFree {
     void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
 };
 
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+/// The child boxes of `bytes[from, to)` as (type, payload begin, payload end); stops at the
+/// first box that does not fit.
+template <typename Visit>
+void eachBox(std::string_view bytes, std::size_t from, std::size_t to, Visit&& visit) {
+    std::size_t at = from;
+    while (to - at >= 8) {
+        std::uint64_t size = bigEndian(bytes, at);
+        std::size_t header = 8;
+        if (size == 1) {
+            if (to - at < 16) {
+                return;
+            }
+            size = (std::uint64_t{bigEndian(bytes, at + 8)} << 32) | bigEndian(bytes, at + 12);
+            header = 16;
+        } else if (size == 0) {
+            size = to - at;
+        }
+        if (size < header || size > to - at) {
+            return;
+        }
+        visit(bytes.substr(at + 4, 4), at + header, at + static_cast<std::size_t>(size));
+        at += static_cast<std::size_t>(size);
+    }
+}
+
+/// Big-endian numbers of 0 to 8 bytes inside `bytes`; nothing past its end.
+std::optional<std::uint64_t> numberAt(std::string_view bytes, std::size_t at, std::size_t size) {
+    if (at > bytes.size() || bytes.size() - at < size) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    }
+    return value;
+}
+
+/// What the file's boxes say the decoder will allocate: every "ispe" size property (tiles and
+/// alpha planes among them), and the canvas and tile count of a grid, which its own item data
+/// gives. A file of a few hundred bytes can claim gigabytes; it is refused before any pixel is
+/// decoded. Overlays are no photos and are not read.
+std::optional<ImageError::Kind> layoutProblem(std::string_view bytes) {
+    std::int64_t largestArea = 0;
+    bool sizesFit = true;
+    std::uint64_t primary = 0;
+    std::string primaryType;
+    std::optional<std::pair<std::size_t, std::size_t>> idat;
+    struct Place {
+        std::uint64_t method = 0;
+        std::uint64_t offset = 0;
+        std::uint64_t length = 0;
+    };
+    std::optional<Place> primaryPlace;
+
+    const auto readLocations = [&](std::size_t b, std::size_t e) {
+        const std::string_view box = bytes.substr(0, e);
+        const auto version = numberAt(box, b, 1).value_or(9);
+        const auto sizes = numberAt(box, b + 4, 2);
+        if (version > 2 || !sizes) {
+            return;
+        }
+        const std::size_t offsetSize = (*sizes >> 12) & 15;
+        const std::size_t lengthSize = (*sizes >> 8) & 15;
+        const std::size_t baseSize = (*sizes >> 4) & 15;
+        const std::size_t indexSize = version == 0 ? 0 : *sizes & 15;
+        std::size_t at = b + 6;
+        const std::size_t idSize = version < 2 ? 2 : 4;
+        const auto count = numberAt(box, at, idSize);
+        at += idSize;
+        for (std::uint64_t i = 0; count && i < *count; ++i) {
+            const auto id = numberAt(box, at, idSize);
+            at += idSize;
+            std::uint64_t method = 0;
+            if (version > 0) {
+                const auto field = numberAt(box, at, 2);
+                if (!field) {
+                    return;
+                }
+                method = *field & 15;
+                at += 2;
+            }
+            at += 2; // data reference index
+            const auto base = numberAt(box, at, baseSize);
+            at += baseSize;
+            const auto extents = numberAt(box, at, 2);
+            at += 2;
+            if (!id || !base || !extents) {
+                return;
+            }
+            for (std::uint64_t x = 0; x < *extents; ++x) {
+                at += indexSize;
+                const auto offset = numberAt(box, at, offsetSize);
+                at += offsetSize;
+                const auto length = numberAt(box, at, lengthSize);
+                at += lengthSize;
+                if (!offset || !length) {
+                    return;
+                }
+                if (*id == primary && x == 0) {
+                    primaryPlace = Place{method, *base + *offset, *length};
+                }
+            }
+        }
+    };
+
+    eachBox(bytes, 0, bytes.size(), [&](std::string_view type, std::size_t begin, std::size_t end) {
+        if (type != "meta" || end - begin < 4) {
+            return;
+        }
+        // The primary item first: the item list and the locations are read for it.
+        eachBox(bytes, begin + 4, end, [&](std::string_view t, std::size_t b, std::size_t e) {
+            if (t == "pitm") {
+                const auto version = numberAt(bytes.substr(0, e), b, 1);
+                if (const auto id = numberAt(bytes.substr(0, e), b + 4, version == 0 ? 2 : 4)) {
+                    primary = *id;
+                }
+            }
+        });
+        eachBox(bytes, begin + 4, end, [&](std::string_view t, std::size_t b, std::size_t e) {
+            if (t == "iinf") {
+                const auto version = numberAt(bytes.substr(0, e), b, 1).value_or(0);
+                eachBox(bytes, b + 4 + (version == 0 ? 2 : 4), e,
+                        [&](std::string_view t2, std::size_t b2, std::size_t e2) {
+                            const std::string_view item = bytes.substr(0, e2);
+                            const auto v = numberAt(item, b2, 1).value_or(0);
+                            if (t2 != "infe" || v < 2) {
+                                return;
+                            }
+                            const std::size_t idSize = v == 2 ? 2 : 4;
+                            const auto id = numberAt(item, b2 + 4, idSize);
+                            const std::size_t typeAt = b2 + 4 + idSize + 2;
+                            if (id && *id == primary && typeAt + 4 <= e2) {
+                                primaryType = std::string(bytes.substr(typeAt, 4));
+                            }
+                        });
+            } else if (t == "iloc") {
+                readLocations(b, e);
+            } else if (t == "idat") {
+                idat = std::pair{b, e};
+            } else if (t == "iprp") {
+                eachBox(bytes, b, e, [&](std::string_view t2, std::size_t b2, std::size_t e2) {
+                    if (t2 != "ipco") {
+                        return;
+                    }
+                    eachBox(
+                        bytes, b2, e2, [&](std::string_view t3, std::size_t b3, std::size_t e3) {
+                            if (t3 != "ispe" || e3 - b3 < 12) {
+                                return;
+                            }
+                            const auto width = static_cast<std::int64_t>(bigEndian(bytes, b3 + 4));
+                            const auto height = static_cast<std::int64_t>(bigEndian(bytes, b3 + 8));
+                            if (width > maxSide || height > maxSide || width * height > maxPixels) {
+                                sizesFit = false;
+                            }
+                            largestArea = std::max(largestArea, width * height);
+                        });
+                });
+            }
+        });
+    });
+    if (!sizesFit) {
+        return ImageError::Kind::tooLarge;
+    }
+    if (primaryType == "iovl") {
+        return ImageError::Kind::malformed;
+    }
+    if (primaryType != "grid") {
+        return std::nullopt;
+    }
+    // A grid's canvas and tiles: version, flags, rows - 1, columns - 1, then the canvas size in
+    // 16 bits, or 32 when the first flag is set.
+    if (!primaryPlace) {
+        return ImageError::Kind::malformed;
+    }
+    std::string_view data;
+    if (primaryPlace->method == 1 && idat) {
+        const std::string_view store = bytes.substr(idat->first, idat->second - idat->first);
+        if (primaryPlace->offset < store.size()) {
+            data = store.substr(static_cast<std::size_t>(primaryPlace->offset));
+        }
+    } else if (primaryPlace->method == 0 && primaryPlace->offset < bytes.size()) {
+        data = bytes.substr(static_cast<std::size_t>(primaryPlace->offset));
+    }
+    const auto flags = numberAt(data, 1, 1);
+    const auto rows = numberAt(data, 2, 1);
+    const auto columns = numberAt(data, 3, 1);
+    const std::size_t field = flags && (*flags & 1) ? 4 : 2;
+    const auto width = numberAt(data, 4, field);
+    const auto height = numberAt(data, 4 + field, field);
+    if (!rows || !columns || !width || !height) {
+        return ImageError::Kind::malformed;
+    }
+    const auto tiles = static_cast<std::int64_t>((*rows + 1) * (*columns + 1));
+    if (static_cast<std::int64_t>(*width) > maxSide ||
+        static_cast<std::int64_t>(*height) > maxSide ||
+        static_cast<std::int64_t>(*width * *height) > maxPixels ||
+        tiles * largestArea > 2 * maxPixels) {
+        return ImageError::Kind::tooLarge;
+    }
+    return std::nullopt;
+}
+
 /// The open file and its primary image; `bytes` must outlive it, since nothing is copied.
 struct Primary {
     std::unique_ptr<heif_context, ContextFree> context;
@@ -53,14 +265,18 @@ Primary open(std::string_view bytes) {
     if (detectSitePhotoType(bytes) != SitePhotoType::heic) {
         failHeif(ImageError::Kind::notImage, "leading bytes");
     }
+    if (const auto problem = layoutProblem(bytes)) {
+        failHeif(*problem, "declared sizes");
+    }
     Primary p;
     p.context.reset(heif_context_alloc());
     if (!p.context) {
         failHeif(ImageError::Kind::tooLarge, "context");
     }
-    // The library refuses larger images while parsing, before it allocates for them.
-    heif_context_set_maximum_image_size_limit(p.context.get(),
-                                              static_cast<int>(ImageCodec::maxSide));
+    // The library refuses larger images while parsing, before it allocates for them. A grid's
+    // or an overlay's canvas is sized by its own data rather than by a size property, so the
+    // sides are held well under the streamed formats' limit as well.
+    heif_context_set_maximum_image_size_limit(p.context.get(), static_cast<int>(maxSide));
     // Photos are decoded on worker threads already; one more pool per photo only competes.
     heif_context_set_max_decoding_threads(p.context.get(), 0);
     check(heif_context_read_from_memory_without_copy(p.context.get(), bytes.data(), bytes.size(),
@@ -79,8 +295,7 @@ Primary open(std::string_view bytes) {
         std::max<std::int64_t>(p.width, heif_image_handle_get_ispe_width(handle));
     const std::int64_t storedHeight =
         std::max<std::int64_t>(p.height, heif_image_handle_get_ispe_height(handle));
-    if (storedWidth > ImageCodec::maxSide || storedHeight > ImageCodec::maxSide ||
-        storedWidth * storedHeight > ImageCodec::maxPixels) {
+    if (storedWidth > maxSide || storedHeight > maxSide || storedWidth * storedHeight > maxPixels) {
         failHeif(ImageError::Kind::tooLarge, "size");
     }
     return p;

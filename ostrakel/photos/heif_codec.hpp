@@ -10,6 +10,13 @@
 
 namespace ostrakel::HeifCodec {
 
+/// HEIF pictures are decoded whole, several bytes a pixel, so they get a limit of their own
+/// below the streamed formats': room for 48-megapixel phone cameras, while a small file that
+/// claims a huge picture cannot make the decoder take gigabytes.
+inline constexpr std::int64_t maxPixels = 50'000'000;
+/// The longest side of any image in the file, phone panoramas included.
+inline constexpr std::int64_t maxSide = 16'384;
+
 /// What the primary image of a HEIF file tells before its pixels are decoded.
 struct Header {
     /// As shown: after the file's own rotation, mirroring and crop.
@@ -21,7 +28,7 @@ struct Header {
 };
 
 /// Reads the primary image's header. Throws `ImageError`: `notImage` for bytes without a HEIF
-/// file type, `malformed`, or `tooLarge` past `ImageCodec::maxSide` or `ImageCodec::maxPixels`.
+/// file type, `malformed`, or `tooLarge` past `maxSide` or `maxPixels`.
 Header readHeader(std::string_view bytes);
 
 /// Decodes the primary image, turned and cropped as the file says, scaled down so that its

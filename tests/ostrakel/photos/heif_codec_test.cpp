@@ -85,16 +85,28 @@ TEST(HeifCodec, ReadsTheExifBlock) {
 
 TEST(HeifCodec, RefusesWhatIsNoUsableHeifFile) {
     const std::string good = makeHeic(64, 32);
-    // A stored size past the limits, written into the image's size box.
-    std::string huge = good;
-    const auto ispe = huge.find("ispe");
-    ASSERT_NE(ispe, std::string::npos);
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::size_t at = ispe + 8 + 4 * i; // after the box's version and flags
-        huge[at] = '\x00';
-        huge[at + 1] = '\x00';
-        huge[at + 2] = '\xA0';
-        huge[at + 3] = '\x00'; // 40960
+    // Stored sizes past the limits, written into the image's size box: a side past the
+    // longest, and sides within it whose product is more than a whole decode may hold.
+    const auto withStoredSize = [&](std::uint32_t width, std::uint32_t height) {
+        std::string bytes = good;
+        const auto ispe = bytes.find("ispe");
+        EXPECT_NE(ispe, std::string::npos);
+        std::size_t at = ispe + 8; // after the box's version and flags
+        for (const std::uint32_t value : {width, height}) {
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                bytes[at++] = static_cast<char>((value >> shift) & 0xFF);
+            }
+        }
+        return bytes;
+    };
+    // A grid whose own data claims a canvas far past its size property.
+    std::string bigCanvas = good;
+    const auto idat = bigCanvas.find("idat");
+    ASSERT_NE(idat, std::string::npos);
+    ASSERT_EQ(bigCanvas[idat + 5] & 1, 0); // canvas in 16 bits
+    for (std::size_t i : {4, 6}) {
+        bigCanvas[idat + 4 + i] = '\x30';
+        bigCanvas[idat + 4 + i + 1] = '\x00'; // 12288: each side fits, the whole does not
     }
     struct Case {
         const char* name;
@@ -110,7 +122,10 @@ TEST(HeifCodec, RefusesWhatIsNoUsableHeifFile) {
                      16),
          ImageError::Kind::malformed},
         {"pixels cut off", good.substr(0, good.size() - 40), ImageError::Kind::malformed},
-        {"huge", huge, ImageError::Kind::tooLarge},
+        {"longer side than any photo", withStoredSize(40'960, 40'960), ImageError::Kind::tooLarge},
+        {"more pixels than a whole decode may hold", withStoredSize(8'000, 7'000),
+         ImageError::Kind::tooLarge},
+        {"grid canvas past its size", bigCanvas, ImageError::Kind::tooLarge},
     };
     // Both are refused before any pixel is decoded.
     for (const auto& c : cases) {
