@@ -12,6 +12,7 @@ namespace trevanor {
 
 class DiveLogState;
 class SiteState;
+class StoreLegacyImport;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -617,6 +618,10 @@ public:
     SiteState& siteState() const { return *siteState_; }
 
     StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
+    /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
+    StoreLegacyImport& legacyImport();
+    void reloadDataFiles();
+    void saySettingsWriteFailed(const std::exception_ptr& error); ///< text 2, once while shown
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -1002,6 +1007,7 @@ private:
     DiveLogState* diveLog_ = nullptr;
     friend class SiteState;
     SiteState* siteState_ = nullptr;
+    StoreLegacyImport* legacyImport_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
 
     // Certification check and the planner's prompts (store_cert.cpp).
