@@ -6,6 +6,8 @@
 // Input: entries of [kind][name length][name][content length][content]; kind % 4 is a
 // regular file, a folder, a link to a file outside, or a FIFO. A name byte below 14 picks a
 // data file; otherwise the name goes into a document folder, chosen by the kind's high bit.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/store/legacy_import.hpp"
 
 #include <algorithm>
@@ -26,39 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace LI = ostrakel::LegacyImport;
 
-class Folder {
-public:
-    Folder() {
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path_ = base / ("trevanor-legacy-fuzz-" + std::to_string(::getpid()));
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 const fs::path& root() {
-    static const Folder instance;
-    return instance.path();
+    return fuzz_folder::processFolder("trevanor-legacy-fuzz-");
 }
 
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fuzz_folder::readFile;
+using fuzz_folder::writeFile;
 
 /// A plain entry name from fuzz bytes: no "/", no NUL, not "." or "..", never empty.
 std::string entryName(std::string_view raw) {
