@@ -3,6 +3,7 @@
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cstdint>
 #include <string>
@@ -36,11 +37,11 @@ BENCHMARK(BM_SnapTap)->Arg(12)->Arg(VizuPhotoPlan::maxSnapRadius);
 VizuRouteRead::Reading cappedReading() {
     VizuRouteRead::Reading r;
     for (int i = 0; i < 2000; ++i) {
-        r.nodes.push_back({"n" + std::to_string(i), i * 400.0, 0});
+        r.nodes.push_back({fmt::format("n{}", i), i * 400.0, 0});
     }
     for (int i = 0; i + 1 < 2000; ++i) {
-        VizuRouteRead::Edge e{"e" + std::to_string(i), "n" + std::to_string(i),
-                              "n" + std::to_string(i + 1)};
+        VizuRouteRead::Edge e{fmt::format("e{}", i), fmt::format("n{}", i),
+                              fmt::format("n{}", i + 1)};
         for (int k = 1; k < 100; ++k) {
             e.path.push_back({i * 400.0 + k * 4.0, (k % 2) * 1.0});
         }

@@ -220,8 +220,9 @@ void BailoutBlock::choicesChanged() {
     showWays();
     const auto& choices = guided_.duzedurid().bailoutChoices();
     const auto at = choices.find(mode_);
-    const auto now = at == choices.end() ? std::nullopt : std::optional(at->second);
-    if (!run_ || now == shownChoice_) {
+    const bool unchanged = at == choices.end() ? !shownChoice_.has_value()
+                                               : shownChoice_ && *shownChoice_ == at->second;
+    if (!run_ || unchanged) {
         return;
     }
     setStale(true);

@@ -7,6 +7,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/uuid.hpp"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,7 +16,6 @@
 #include <optional>
 
 class QLabel;
-class QMessageBox;
 class QTableWidget;
 class QVBoxLayout;
 

@@ -31,18 +31,20 @@ constexpr int moreText = 15466; ///< {0}: how many more
 std::string listed(const std::vector<std::string>& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size() && i < maxListed; ++i) {
-        out += "\n• " + ostrakel::LegacyImport::shownName(names[i]);
+        out += "\n• ";
+        out += ostrakel::LegacyImport::shownName(names[i]);
     }
     if (names.size() > maxListed) {
-        out += "\n" +
-               ostrakel::I18n::text(moreText, static_cast<std::int64_t>(names.size() - maxListed));
+        out += '\n';
+        out += ostrakel::I18n::text(moreText, static_cast<std::int64_t>(names.size() - maxListed));
     }
     return out;
 }
 
 void addSection(std::string& text, int id, const std::vector<std::string>& names) {
     if (!names.empty()) {
-        text += "\n\n" + ostrakel::I18n::text(id, listed(names));
+        text += "\n\n";
+        text += ostrakel::I18n::text(id, listed(names));
     }
 }
 
