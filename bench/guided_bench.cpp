@@ -85,6 +85,25 @@ void BM_CalcCards(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcCards)->Unit(benchmark::kMillisecond);
 
+// What the hand-entered cylinders editor works out on every keystroke: the checks of ten rows.
+void BM_ManualChecksTenRows(benchmark::State& state) {
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 60;
+    tree.answers.time = 25;
+    const std::vector<ManualGas> rows{
+        {"Tx 18/45", {}, 12.0, 2, 200},       {"Tx 21/35", 36.0, 11.1, 1, 200, "deco"},
+        {"EAN50", 21.0, 7.0, 1, 200, "deco"}, {"O2", 6.0, 7.0, 1, 200, "deco"},
+        {"Tx 15/55", {}, 12.0, 1, 200},       {"EAN32", 33.0, 11.1, 1, 200, "deco"},
+        {"Air", 40.0, 11.1, 1, 200, "deco"},  {"Tx 30/30", 27.0, 7.0, 1, 200, "deco"},
+        {"EAN80", 9.0, 7.0, 1, 200, "deco"},  {"nonsense", 12.0, 7.0, 1, 200, "deco"},
+    };
+    const auto c = context();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DuzeduridGasFork::checks(tree, rows, c));
+    }
+}
+BENCHMARK(BM_ManualChecksTenRows)->Unit(benchmark::kMicrosecond);
+
 void BM_Answer(benchmark::State& state) {
     const auto tree = caveTree();
     for (auto _ : state) {

@@ -5,6 +5,8 @@
 //
 // Input: the first byte picks the file; the rest is its content, and after the first NUL byte
 // the content of the file's ".lastgood" copy.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
@@ -26,41 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-/// The folder of this process, removed when the process ends normally.
-class Folder {
-public:
-    Folder() {
-        // A memory file system keeps the flushes of every save cheap.
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path_ = base / ("trevanor-store-fuzz-" + std::to_string(::getpid()));
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 const fs::path& folder() {
-    static const Folder instance;
-    return instance.path();
+    return fuzz_folder::processFolder("trevanor-store-fuzz-");
 }
 
-void writeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using fuzz_folder::readFile;
+using fuzz_folder::writeFile;
 
 Date fixedClock() {
     return Date::fromMillisecondsSince1970(1.7e12);

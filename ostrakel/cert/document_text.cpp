@@ -14,6 +14,7 @@
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
 
 #include <algorithm>
 #include <cmath>
@@ -66,17 +67,58 @@ class EngineRecognizer final : public TextRecognizer {
 public:
     std::string recognize(const ImageCodec::Picture& picture,
                           const CancellationToken& token) override {
+        tesseract::TessBaseAPI api;
+        if (!run(api, picture, token)) {
+            return {};
+        }
+        std::unique_ptr<char[]> text(api.GetUTF8Text());
+        return text ? tidyLines(text.get()) : std::string();
+    }
+
+    std::vector<RecognizedLine> recognizeLines(const ImageCodec::Picture& picture,
+                                               const CancellationToken& token) override {
+        tesseract::TessBaseAPI api;
+        std::vector<RecognizedLine> lines;
+        if (!run(api, picture, token)) {
+            return lines;
+        }
+        std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+        if (!it) {
+            return lines;
+        }
+        constexpr auto level = tesseract::RIL_TEXTLINE;
+        do {
+            std::unique_ptr<char[]> text(it->GetUTF8Text(level));
+            int left = 0;
+            int top = 0;
+            int right = 0;
+            int bottom = 0;
+            if (!text || !it->BoundingBox(level, &left, &top, &right, &bottom)) {
+                continue;
+            }
+            std::string line = tidyLines(text.get());
+            if (line.empty()) {
+                continue;
+            }
+            lines.push_back({std::move(line), (left + right) / 2.0, (top + bottom) / 2.0});
+        } while (it->Next(level));
+        return lines;
+    }
+
+private:
+    /// Recognises the picture into `api`; false for a picture out of bounds or a failure.
+    static bool run(tesseract::TessBaseAPI& api, const ImageCodec::Picture& picture,
+                    const CancellationToken& token) {
         token.throwIfCancelled();
         if (picture.width <= 0 || picture.height <= 0 ||
             picture.width > DocumentText::maxRecognisedSide ||
             picture.height > DocumentText::maxRecognisedSide ||
             picture.rgb.size() != static_cast<std::size_t>(picture.width * picture.height * 3)) {
-            return {};
+            return false;
         }
-        tesseract::TessBaseAPI api;
         api.SetVariable("debug_file", "/dev/null");
         if (!init(api)) {
-            return {};
+            return false;
         }
         api.SetPageSegMode(tesseract::PSM_AUTO);
         api.SetImage(picture.rgb.data(), static_cast<int>(picture.width),
@@ -89,14 +131,9 @@ public:
         monitor.cancel_this = const_cast<CancellationToken*>(&token);
         const int failed = api.Recognize(&monitor);
         token.throwIfCancelled();
-        if (failed != 0) {
-            return {};
-        }
-        std::unique_ptr<char[]> text(api.GetUTF8Text());
-        return text ? tidyLines(text.get()) : std::string();
+        return failed == 0;
     }
 
-private:
     static bool init(tesseract::TessBaseAPI& api) {
         // The widest installed set first; a missing language makes the whole set fail.
         for (std::size_t count = std::size(ocrLanguages); count > 0; --count) {

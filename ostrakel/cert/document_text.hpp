@@ -11,8 +11,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ostrakel {
+
+/// One recognised line of text and the centre of its box, in pixels of the picture (y down).
+struct RecognizedLine {
+    std::string text;
+    double centreX = 0;
+    double centreY = 0;
+
+    bool operator==(const RecognizedLine&) const = default;
+};
 
 /// Reads the lines of text in one picture. Implementations are called off the main thread and
 /// poll the token; a failure gives the empty text.
@@ -23,6 +33,14 @@ public:
     /// Throws `CancellationError` when `token` is cancelled.
     virtual std::string recognize(const ImageCodec::Picture& picture,
                                   const CancellationToken& token) = 0;
+    /// The recognised lines with where they stand, in reading order; a recogniser that cannot
+    /// place lines finds none. Throws `CancellationError` when `token` is cancelled.
+    virtual std::vector<RecognizedLine> recognizeLines(const ImageCodec::Picture& picture,
+                                                       const CancellationToken& token) {
+        (void)picture;
+        (void)token;
+        return {};
+    }
 };
 
 /// Recognition by the installed OCR engine at its accurate level without a dictionary, in

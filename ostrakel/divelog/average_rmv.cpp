@@ -5,6 +5,9 @@
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/model/environment.hpp"
 
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::DiveLog {
@@ -32,6 +35,13 @@ std::optional<double> averageRMV(const std::vector<DiveLogEntry>& entries, const
         return std::nullopt;
     }
     return sum / count;
+}
+
+double takenRate(double measured, double lower, double upper) {
+    if (std::isnan(measured)) {
+        return lower;
+    }
+    return std::clamp(roundHalfAway(measured), lower, upper);
 }
 
 } // namespace ostrakel::DiveLog

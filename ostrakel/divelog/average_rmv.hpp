@@ -16,6 +16,15 @@ namespace DiveLog {
 /// nothing when no dive qualifies.
 std::optional<double> averageRMV(const std::vector<DiveLogEntry>& entries, const Date& since);
 
+/// The planners' ranges of a surface breathing rate, L/min.
+inline constexpr double planRateLowest = 5;
+inline constexpr double techRateHighest = 60;
+inline constexpr double recRateHighest = 50;
+
+/// A measured rate as a planner takes it: whole L/min (halves away from zero) held within
+/// `lower` … `upper`; no number takes `lower`.
+double takenRate(double measured, double lower, double upper);
+
 } // namespace DiveLog
 
 } // namespace ostrakel

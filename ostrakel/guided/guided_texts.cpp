@@ -5,6 +5,7 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_join.hpp"
 
@@ -288,7 +289,12 @@ std::string cylLine(const ManualGas& row) {
     }
     std::vector<std::string> parts;
     if (row.volumeL) {
-        parts.push_back(NodeValue::volume(*row.volumeL));
+        // A cylinder's water volume is no gas volume: in imperial units the size is the free
+        // gas it holds at its fill, as cylinders are named there.
+        parts.push_back(Units::isImperial()
+                            ? PlanCodes::cylinderSize(*row.volumeL, row.startBar.value_or(200),
+                                                      PlanCodes::isRu())
+                            : NodeValue::volume(*row.volumeL));
     }
     parts.push_back(row.gas.empty() ? "\u2014" : row.gas);
     if (row.startBar) {

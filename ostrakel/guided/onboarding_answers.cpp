@@ -25,7 +25,10 @@ ProvMode OnboardingAnswers::suggestedMode() const {
     if (has("vizu")) {
         return ProvMode::vizu;
     }
-    if (has("ccr") || (computer && *computer == "ccr")) {
+    // The questionnaire's rebreather answer is the main cylinder; the computer tag stays for
+    // answers stored before it.
+    if (has("ccr") || (mainCylinder && *mainCylinder == "ccr") ||
+        (computer && *computer == "ccr")) {
         return ProvMode::ccrTech;
     }
     if (has("deco") || has("tx")) {

@@ -51,8 +51,11 @@ Range displayRange(const Format& format, UnitSystem system) {
     if (!imperialQuantity(format, system)) {
         return {format.lower, format.upper};
     }
-    return {std::ceil(Units::display(format.lower, *format.quantity, system)),
-            std::floor(Units::display(format.upper, *format.quantity, system))};
+    // Inward at the shown decimals: a breathing rate of 5 … 60 L/min is 0.18 … 2.11 cu ft/min,
+    // not the whole 1 … 2 that would refuse every usual rate.
+    const double scale = std::pow(10.0, decimals(format, system));
+    return {std::ceil(Units::display(format.lower, *format.quantity, system) * scale) / scale,
+            std::floor(Units::display(format.upper, *format.quantity, system) * scale) / scale};
 }
 
 double displayStep(const Format& format, UnitSystem system) {

@@ -9,6 +9,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -216,6 +217,15 @@ std::size_t scanDigits(std::string_view s, std::size_t i, bool comma) {
     return i;
 }
 
+/// A converted number in the decimal sign of the wording's language, as `I18n::localizeDecimal`
+/// writes it for the interface language.
+std::string inLanguage(std::string number, std::string_view language) {
+    if (language == "ru" || language == "de" || language == "es") {
+        std::replace(number.begin(), number.end(), '.', ',');
+    }
+    return number;
+}
+
 std::string integerText(double value) {
     // Rounded in floating point and printed, so no value ever reaches an integer cast; adding
     // 0.0 writes −0 as 0.
@@ -281,12 +291,12 @@ void appendLiteral(std::string& out, std::string_view piece, std::string_view la
                 continue;
             }
             const UnitQuantity q = unit->token->q;
-            appendSigned(out, convertedLiteral(first->value, q), sign > 1);
+            appendSigned(out, inLanguage(convertedLiteral(first->value, q), language), sign > 1);
             if (secondStart != std::string_view::npos) {
                 const std::string_view secondText = piece.substr(secondStart, end - secondStart);
                 out += ellipsisSeparator ? ellipsis : std::string_view("...");
                 if (const auto second = numericString(secondText)) {
-                    appendSigned(out, convertedLiteral(second->value, q),
+                    appendSigned(out, inLanguage(convertedLiteral(second->value, q), language),
                                  secondText.starts_with(minusSign));
                 } else {
                     out += secondText; // a lone sign stays as written
@@ -447,7 +457,6 @@ std::string convertedArg(double value, int decimals, UnitQuantity q) {
         digits = 0;
         break;
     }
-    // A decimal point in every language: converted numbers are written alike everywhere.
     return digits == 0 ? integerText(shown) : fixedText(shown, digits);
 }
 
@@ -546,7 +555,7 @@ std::string renderImperial(std::string_view language, int id, std::string_view r
                 const auto value = numeric(*arg);
                 const UnitQuantity q = unit->token->q;
                 if (value && !(keepsPressure(q, ppO2) && std::fabs(value->value) < 5)) {
-                    out += convertedArg(value->value, value->decimals, q);
+                    out += inLanguage(convertedArg(value->value, value->decimals, q), language);
                     if (rest.starts_with(' ')) {
                         out += ' ';
                     } else if (rest.starts_with(noBreakSpace)) {
@@ -566,7 +575,7 @@ std::string renderImperial(std::string_view language, int id, std::string_view r
         } else if (const auto paired = pairedUnit(rest, language)) {
             const auto value = numeric(*arg);
             if (value && !(keepsPressure(*paired, ppO2) && std::fabs(value->value) < 5)) {
-                out += convertedArg(value->value, value->decimals, *paired);
+                out += inLanguage(convertedArg(value->value, value->decimals, *paired), language);
             } else {
                 out += arg->plain();
             }

@@ -27,6 +27,18 @@ double ShrinkingLabel::drawnScale() const {
     return std::max(minimumScale_, static_cast<double>(contentsRect().width()) / natural);
 }
 
+int ShrinkingLabel::smallestWidth() const {
+    QFont shrunk = font();
+    if (shrunk.pixelSize() > 0) {
+        shrunk.setPixelSize(std::max(1, static_cast<int>(shrunk.pixelSize() * minimumScale_)));
+    } else {
+        shrunk.setPointSizeF(shrunk.pointSizeF() * minimumScale_);
+    }
+    const QMargins margins = contentsMargins();
+    // One pixel more: the painter's rounding of a shrunk font must not cut the last glyph.
+    return QFontMetrics(shrunk).horizontalAdvance(text()) + margins.left() + margins.right() + 1;
+}
+
 void ShrinkingLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QFont shrunk = font();

@@ -15,6 +15,8 @@ public:
     QSize minimumSizeHint() const override;
     /// The share of the font size the text is drawn at in the current width.
     double drawnScale() const;
+    /// The narrowest width that shows the whole text, shrunk to its smallest.
+    int smallestWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include "trevanor/cave/vizu_level_section.hpp"
 #include "trevanor/cave/vizu_max_editor_sections.hpp"
 #include "trevanor/cave/vizu_mode_section.hpp"
+#include "trevanor/cave/vizu_old_apps_notice.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_rules_section.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
@@ -72,6 +73,7 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     auto* band = new QVBoxLayout;
     band->setContentsMargins(8, 4, 8, 0);
     band->addWidget(banner_);
+    band->addWidget(new VizuOldAppsNotice(store_, this));
     column->addLayout(band);
     // The screen's help context is looked up when asked: the form is placed in it after this.
     connect(banner_, &HelpRequiredBanner::cardRequested, this, [this](const QString& id) {

@@ -241,7 +241,11 @@ void RecDiveCard::cards(const RecCardData& in) {
         }
         grid->addWidget(all[static_cast<std::size_t>(i)], 0, i);
         grid->setColumnStretch(i, 1);
-        all[static_cast<std::size_t>(i)]->setMinimumWidth(10);
+        // The figure itself is never cut: the card is at least as wide as its shrunk value.
+        MetricCard* card = all[static_cast<std::size_t>(i)];
+        const QMargins margins = card->layout()->contentsMargins();
+        card->setMinimumWidth(
+            std::max(10, card->valueLabel()->smallestWidth() + margins.left() + margins.right()));
     }
     static_cast<QVBoxLayout*>(layout())->addLayout(grid);
 }

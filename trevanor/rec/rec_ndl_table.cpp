@@ -37,8 +37,14 @@ RecNdlTable::Cell RecNdlTable::cell(const RecState& state, const Store::NdlTable
         out.dash = true;
         return out;
     }
+    // No figure is no limit known (the series before it failed), never a limit of 0.
     const auto found = table.find(key(depthM, o2));
-    const std::int64_t minutes = found == table.end() ? 0 : found->second;
+    if (found == table.end()) {
+        out.text = QStringLiteral("—");
+        out.dash = true;
+        return out;
+    }
+    const std::int64_t minutes = found->second;
     out.text = minutes >= 999 ? QStringLiteral("∞") : QString::number(minutes);
     return out;
 }

@@ -6,6 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -85,9 +86,26 @@ std::string show(double factor) {
 
 std::string chain(double bottomFactor, double decoFactor, double sacBottom) {
     namespace WD = ostrakel::WaterDensity;
-    return ostrakel::OwUiText::text("cpRmvFactors", WD::decimalText(bottomFactor, 1),
-                                    WD::decimalText(decoFactor, 1), WD::decimalText(sacBottom, 1),
-                                    WD::decimalText(bottomFactor * sacBottom, 1));
+    using ostrakel::UnitQuantity;
+    using ostrakel::UnitSystem;
+    if (!ostrakel::Units::isImperial()) {
+        return ostrakel::OwUiText::text(
+            "cpRmvFactors", WD::decimalText(bottomFactor, 1), WD::decimalText(decoFactor, 1),
+            WD::decimalText(sacBottom, 1), WD::decimalText(bottomFactor * sacBottom, 1));
+    }
+    // The wording names the metric rate unit: the rates and their unit are both converted.
+    std::string text = ostrakel::OwUiText::text(
+        "cpRmvFactors", WD::decimalText(bottomFactor, 1), WD::decimalText(decoFactor, 1),
+        ostrakel::Units::number(sacBottom, UnitQuantity::gasRate),
+        ostrakel::Units::number(bottomFactor * sacBottom, UnitQuantity::gasRate));
+    const std::string metric = ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::metric);
+    const std::string imperial =
+        ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::imperial);
+    for (std::size_t at = text.find(metric); !metric.empty() && at != std::string::npos;
+         at = text.find(metric, at + imperial.size())) {
+        text.replace(at, metric.size(), imperial);
+    }
+    return text;
 }
 
 } // namespace RmvFactorText

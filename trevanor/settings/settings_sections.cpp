@@ -10,6 +10,7 @@
 #include "trevanor/shell/app_links.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/environment.hpp"
@@ -78,10 +79,8 @@ double notNegative(double value) {
 } // namespace
 
 double BreathingSection::takenRate(double measured) {
-    if (std::isnan(measured)) {
-        return 5;
-    }
-    return std::clamp(ostrakel::roundHalfAway(measured), 5.0, 60.0);
+    namespace log = ostrakel::DiveLog;
+    return log::takenRate(measured, log::planRateLowest, log::techRateHighest);
 }
 
 BreathingSection::BreathingSection(Store& store, QWidget* parent)

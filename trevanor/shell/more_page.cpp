@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
+#include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/device_code_sheet.hpp"
 #include "trevanor/shell/gear_menu.hpp"
@@ -11,6 +12,7 @@
 #include "trevanor/shell/report_problem_view.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -156,6 +158,11 @@ QWidget* MorePage::morePage() {
     add(fourRow(q(s("Расчёты", "Calculations", language)), {}, "accessories-calculator",
                 "nav.more.calc", false, page),
         goTo(AppSection::tools));
+    // The caves page will hold this entry; until then it lives among the tools.
+    add(fourRow(QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text("TITLE")),
+                QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text("INTRO")),
+                "camera-photo", "photoPlanOpen", false, page),
+        [this] { openPhotoPlan(); });
     column->addWidget(groupHeader(q(nav::title(nav::Section::more, language)), page));
     add(fourRow(q(s("Мои планы", "My plans", language)), {}, "text-x-generic", "nav.more.plans",
                 false, page),
@@ -194,6 +201,12 @@ QWidget* MorePage::morePage() {
     column->addLayout(buttons);
     column->addStretch(1);
     return page;
+}
+
+void MorePage::openPhotoPlan() {
+    auto* wizard = new PhotoPlanWizard(store_.photoPlanHost(), std::nullopt, window());
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->open();
 }
 
 void MorePage::openReport() {

@@ -5,6 +5,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
+#include "trevanor/settings/legacy_import_section.hpp"
 #include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
@@ -57,7 +58,9 @@ void SettingsWindow::build() {
     units->setObjectName(QStringLiteral("settings.units"));
     auto* unitRows = new QVBoxLayout(units);
     auto* unitChoice =
-        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::text(TextId{12642})),
+        // Each choice names its own units, whichever system is in force.
+        new ChoiceChips({{QString::fromStdString(ostrakel::I18n::render(
+                              ostrakel::I18n::language(), 12642, {}, ostrakel::UnitSystem::metric)),
                           static_cast<int>(ostrakel::UnitSystem::metric)},
                          {QString::fromStdString(ostrakel::I18n::text(TextId{12643})),
                           static_cast<int>(ostrakel::UnitSystem::imperial)}},
@@ -94,6 +97,7 @@ void SettingsWindow::build() {
     auto* helpRows = new QVBoxLayout(help);
     helpRows->addWidget(new HelpSettingsRows(store_.defaults(), help));
     layout->addWidget(help);
+    layout->addWidget(new LegacyImportSection(store_, rows));
     layout->addWidget(new LegalSection(rows));
     layout->addStretch(1);
 }

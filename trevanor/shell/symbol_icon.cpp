@@ -15,11 +15,12 @@ namespace trevanor {
 namespace {
 
 // Glyphs every DejaVu and Noto installation carries.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 23> glyphs = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 24> glyphs = {{
     {"weather-showers", "≈"},
     {"utilities-system-monitor", "↗"},
     {"view-refresh", "↻"},
     {"text-x-generic", "☰"},
+    {"camera-photo", "▣"},
     {"accessories-dictionary", "✎"},
     {"document-import", "⇩"},
     {"mark-location", "⚑"},

@@ -4,6 +4,7 @@
 #include "trevanor/state/cert_scan_draft.hpp"
 #include "trevanor/state/store_data.hpp"
 #include "trevanor/state/store_field.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 
 #include <QObject>
 
@@ -11,6 +12,7 @@ namespace trevanor {
 
 class DiveLogState;
 class SiteState;
+class StoreLegacyImport;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -616,6 +618,10 @@ public:
     SiteState& siteState() const { return *siteState_; }
 
     StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
+    /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
+    StoreLegacyImport& legacyImport();
+    void reloadDataFiles();
+    void saySettingsWriteFailed(const std::exception_ptr& error); ///< text 2, once while shown
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -822,6 +828,14 @@ public:
     bool finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
                                 const ostrakel::VizuPhotoPlan::Retrace& outcome);
 
+    // --- Photo-to-plan wizard (store_photo_plan.cpp) --------------------------------------------
+    PhotoPlanHost photoPlanHost();
+    /// A new cave plan from the wizard's result, the photo its backdrop, with an undo offer.
+    void newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
+                      const ostrakel::VizuPhotoPlan::Scale& scale,
+                      ostrakel::VizuPhotoPlan::Px origin,
+                      const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source);
+
 private:
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
 public:
@@ -929,6 +943,8 @@ private:
     void loadVizuDrafts();
     void loadStartingPlan();
     void loadRecordFiles();
+    /// The cave samples of `TREVANOR_SAMPLE`, after loading (store_samples.cpp).
+    void applyStartSample();
     void readUserDefaults();
     void stampStorage();
     void showStartupIssues(const std::vector<std::string>& shellNotices);
@@ -991,6 +1007,7 @@ private:
     DiveLogState* diveLog_ = nullptr;
     friend class SiteState;
     SiteState* siteState_ = nullptr;
+    StoreLegacyImport* legacyImport_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
 
     // Certification check and the planner's prompts (store_cert.cpp).

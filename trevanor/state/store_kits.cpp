@@ -68,6 +68,14 @@ void Store::setPlanDefaults(ostrakel::PlanDefaults defaults) {
     publish(Field::planDefaults);
 }
 
+void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
+    // Every keystroke writes: a failing folder is said once, not once per digit.
+    std::string text = ostrakel::I18n::text(2, describe(error));
+    if (!(showMessage_ && message_ == text)) {
+        say(std::move(text));
+    }
+}
+
 void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
     if (!defaults.isValid()) {
         return;
@@ -77,6 +85,7 @@ void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
         storage_->save(planDefaults_, planDefaultsFile);
     } catch (const ostrakel::Error&) {
         // Kept in memory; the next change writes the defaults again.
+        saySettingsWriteFailed(std::current_exception());
     }
     pushAccountDefaults();
 }
@@ -168,6 +177,7 @@ void Store::setGasPrices(ostrakel::GasPrices prices) {
         ostrakel::GasPricesFile::save(dir_, *gasPricesStore_);
     } catch (const ostrakel::Error&) {
         // Kept in memory; the next change writes the prices again.
+        saySettingsWriteFailed(std::current_exception());
     }
 }
 

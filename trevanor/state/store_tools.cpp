@@ -17,19 +17,6 @@ namespace {
 
 /// The notice of a mix put into the plan; {0}: the gas.
 constexpr int toolGasUsed = 14610;
-/// The planners' ranges of a surface breathing rate, L/min.
-constexpr double techRateLow = 5;
-constexpr double techRateHigh = 60;
-constexpr double recRateLow = 5;
-constexpr double recRateHigh = 50;
-
-/// Whole L/min, halves away from zero, held within the range; no number takes the lowest.
-double takenRate(double rate, double lower, double upper) {
-    if (std::isnan(rate)) {
-        return lower;
-    }
-    return std::clamp(ostrakel::roundHalfAway(rate), lower, upper);
-}
 
 } // namespace
 
@@ -46,10 +33,11 @@ void Store::useToolGas(const ostrakel::Gas& gas) {
 
 void Store::takeToolRate(double rate) {
     ostrakel::PlanInput plan = tech_;
-    plan.settings.sacBottom = takenRate(rate, techRateLow, techRateHigh);
+    using namespace ostrakel::DiveLog;
+    plan.settings.sacBottom = takenRate(rate, planRateLowest, techRateHighest);
     setTech(std::move(plan));
     RecState series = rec_;
-    series.sac = takenRate(rate, recRateLow, recRateHigh);
+    series.sac = takenRate(rate, planRateLowest, recRateHighest);
     setRec(std::move(series));
 }
 

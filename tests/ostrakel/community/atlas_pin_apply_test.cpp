@@ -21,12 +21,12 @@ using Decisions = std::map<std::string, AtlasDecision>;
 using Strings = std::vector<std::string>;
 
 const Uuid newId = *Uuid::parse("6F1D2C3B-4A59-4E68-8F7A-0B1C2D3E4F50");
-const Date now = Date::fromSecondsSince1970(1'760'000'000);
+const Date kPinNow = Date::fromSecondsSince1970(1'760'000'000);
 
 AtlasPins::Revision applied(const PlanInput& plan, const AtlasCache& cache,
                             const Decisions& decisions) {
     const auto review = AtlasPins::review(plan, cache);
-    return AtlasPins::apply(plan, *review, decisions, cache, "2026-12-19", newId, now);
+    return AtlasPins::apply(plan, *review, decisions, cache, "2026-12-19", newId, kPinNow);
 }
 
 /// The cache with new depth at a, new length at b and a value of the unlinked section c.
@@ -51,7 +51,7 @@ TEST(AtlasPinApply, NothingChangedStillMakesARevision) {
 
     const auto revision = applied(plan, moved, {});
     EXPECT_EQ(revision.input.id, newId);
-    EXPECT_EQ(revision.input.savedAt, now);
+    EXPECT_EQ(revision.input.savedAt, kPinNow);
     EXPECT_EQ(revision.input.name, "Blue · atlas 41");
     EXPECT_EQ(revision.pin.seq, 41);
     EXPECT_EQ(AtlasPins::pinOf(revision.input), revision.pin);
@@ -138,7 +138,7 @@ TEST(AtlasPinApply, Refusals) {
     const auto moved = movedCache();
     const auto review = *AtlasPins::review(plan, moved);
     try {
-        AtlasPins::apply(plan, review, {{depthA, AtlasDecision::keep}}, moved, "d", newId, now);
+        AtlasPins::apply(plan, review, {{depthA, AtlasDecision::keep}}, moved, "d", newId, kPinNow);
         ADD_FAILURE() << "applied without every answer";
     } catch (const AtlasPins::ApplyFailure& failure) {
         EXPECT_EQ(failure, AtlasPins::ApplyFailure::decisionMissing({lengthB}));
@@ -151,7 +151,7 @@ TEST(AtlasPinApply, Refusals) {
     noCave.vizu.reset();
     for (const auto* p : {&noRoute, &noCave}) {
         try {
-            AtlasPins::apply(*p, review, {}, moved, "d", newId, now);
+            AtlasPins::apply(*p, review, {}, moved, "d", newId, kPinNow);
             ADD_FAILURE() << "applied without a route";
         } catch (const AtlasPins::ApplyFailure& failure) {
             EXPECT_EQ(failure, AtlasPins::ApplyFailure::notAtlasRoute());
@@ -164,7 +164,7 @@ TEST(AtlasPinApply, Refusals) {
     shorter.vizu.mutate().atlasRoute->sections.resize(1);
     const auto revision = AtlasPins::apply(
         shorter, review, {{depthA, AtlasDecision::adopt}, {lengthB, AtlasDecision::adopt}}, moved,
-        "d", newId, now);
+        "d", newId, kPinNow);
     EXPECT_EQ(revision.adopted, (Strings{depthA, lengthB}));
     EXPECT_EQ(routeOf(revision.input).sections.size(), 1u);
 }

@@ -266,6 +266,10 @@ TEST(OnboardingAnswers, EmptinessAndSuggestedMode) {
         a.computer = c.computer;
         EXPECT_EQ(a.suggestedMode(), c.mode);
     }
+    OnboardingAnswers rebreather{{"nx"}};
+    rebreather.mainCylinder = "ccr";
+    EXPECT_EQ(rebreather.suggestedMode(), ProvMode::ccrTech)
+        << "a rebreather as main cylinder proposes the rebreather mode";
 }
 
 TEST(NodeSet, OrderOfInsertionDoesNotMatter) {

@@ -67,6 +67,12 @@ TEST(GuidedScreenTexts, ValuesInBothUnitSystems) {
         const tests::ScopedUnits imperial(UnitSystem::imperial);
         EXPECT_NE(NodeValue::depth(30).find("ft"), std::string::npos);
         EXPECT_NE(NodeValue::pressure(200).find("psi"), std::string::npos);
+        ManualGas row;
+        row.gas = "Air";
+        row.volumeL = 12;
+        row.startBar = 200;
+        // 12 L at 200 bar holds about 85 cu ft of gas, never "0.4 cu ft".
+        EXPECT_EQ(PT::cylLine(row).rfind("85 cu ft Air ", 0), 0u) << PT::cylLine(row);
     }
     const tests::ScopedLanguage ru("ru");
     EXPECT_EQ(NodeValue::date("today"), "Сегодня");

@@ -54,6 +54,22 @@ TEST(NumberFieldRules, ImperialDepthKeepsWholeFeetInsideTheMetricRange) {
     EXPECT_NEAR(commit(984, 10, f, imperial, texts()).stored, 984 * 0.3048, 1e-9);
 }
 
+TEST(NumberFieldRules, ImperialRatesAndVolumesKeepTheirDecimalsInTheRange) {
+    ScopedLanguage en("en");
+    const Format rate{
+        .step = 1, .lower = 5, .upper = 60, .digits = 0, .quantity = UnitQuantity::gasRate};
+    const Range r = displayRange(rate, imperial);
+    EXPECT_DOUBLE_EQ(r.lower, 0.18); // 0.177 cu ft/min rounded up
+    EXPECT_DOUBLE_EQ(r.upper, 2.11); // 2.119 rounded down
+    EXPECT_EQ(commit(0.71, 20, rate, imperial, texts()).outcome, Outcome::accepted);
+    EXPECT_EQ(commit(0.17, 20, rate, imperial, texts()).outcome, Outcome::refused);
+    const Format volume{
+        .step = 1, .lower = 1, .upper = 50, .digits = 1, .quantity = UnitQuantity::gasVolume};
+    EXPECT_DOUBLE_EQ(displayRange(volume, imperial).lower, 0.1);
+    EXPECT_DOUBLE_EQ(displayRange(volume, imperial).upper, 1.7);
+    EXPECT_EQ(displayRange(rate, metric).lower, 5);
+}
+
 TEST(NumberFieldRules, BoundsAllowATinyOvershootThatReturnClampsBack) {
     const Format f{.step = 1, .lower = 0, .upper = 300, .digits = 0};
     const double over = 300 + 1e-10;

@@ -25,7 +25,9 @@ const std::set<std::string> profileIds{
     "tc2KitAnswers", "tc2KitPending", "cpKitBad", "cpAgencyPick", "cpAgencyName", "cpCertEmpty",
     "cpIssueFuture", "cpExpBeforeIssue", "cpAgencyUnknown", "tc3NoExpiry", "cpExpiredAccepted",
     // Kit offers and entry lines of the dive log.
-    "cpKitTitle", "tc2FromKit", "tc3KitTwin", "tc3KitAskTwin", "tc3Min"};
+    "cpKitTitle", "tc2FromKit", "tc3KitTwin", "tc3KitAskTwin", "tc3Min",
+    // Captions of the kit review's cylinder rows.
+    "cpCylHe", "cpCylVolume"};
 
 const std::set<std::string> tripIds{
     "atlasGroup", "atlasTag", "exclBack", "exclHead", "planAfter", "propAirport", "propPlanTime",

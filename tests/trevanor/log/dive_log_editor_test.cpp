@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +40,25 @@ namespace {
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+/// One wheel notch over `target`, delivered as the application does: on to the parents while
+/// none takes it.
+void wheelNotch(QWidget* target, int delta) {
+    QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(at);
+    for (QWidget* w = target; w != nullptr;) {
+        QWheelEvent wheel(at, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        const bool handled = QApplication::sendEvent(w, &wheel);
+        if ((handled && wheel.isAccepted()) || w->isWindow()) {
+            break;
+        }
+        at += w->pos();
+        w = w->parentWidget();
+    }
+    settle();
 }
 
 /// An editor over a state, with every save it hands over kept.
@@ -305,25 +325,39 @@ private slots:
         QVERIFY(model);
         const int index = model->currentIndex();
         for (int notch = 0; notch < 3; ++notch) {
-            // As the application delivers a wheel event: on to the parents while none takes it.
-            QPointF at(model->width() / 2.0, model->height() / 2.0);
-            const QPointF global = model->mapToGlobal(at);
-            for (QWidget* w = model; w != nullptr;) {
-                QWheelEvent wheel(at, global, QPoint(), QPoint(0, -120), Qt::NoButton,
-                                  Qt::NoModifier, Qt::NoScrollPhase, false);
-                wheel.ignore();
-                const bool handled = QApplication::sendEvent(w, &wheel);
-                if ((handled && wheel.isAccepted()) || w->isWindow()) {
-                    break;
-                }
-                at += w->pos();
-                w = w->parentWidget();
-            }
-            settle();
+            wheelNotch(model, -120);
         }
         QCOMPARE(model->currentIndex(), index);
         QCOMPARE(e.sheet->entry().cylinders.front().volumeL, 24.0);
         QVERIFY(!model->hasFocus());
+    }
+
+    void theWheelPassesOverTheDate() {
+        WheelGuard::install(*QCoreApplication::instance());
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 30;
+        entry.durationMin = 40;
+        entry.date = ostrakel::Date::fromSecondsSince1970(1.7e9);
+        Editor e(entry, false);
+        auto* date = e.find<QDateTimeEdit>("log.date");
+        QVERIFY(date);
+        e.sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.sheet.get()));
+        const QDateTime shown = date->dateTime();
+        const auto notch = [date] { wheelNotch(date, 120); };
+        for (int i = 0; i < 3; ++i) {
+            notch();
+        }
+        QCOMPARE(date->dateTime(), shown);
+        QCOMPARE(e.sheet->entry().date.secondsSince1970(), 1.7e9);
+        QVERIFY(!date->hasFocus());
+        // Chosen on purpose, the box takes the wheel: the guard, not the box, kept it still.
+        e.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e.sheet.get()));
+        date->setFocus();
+        notch();
+        QVERIFY(date->dateTime() != shown);
+        QVERIFY(e.sheet->entry().date.secondsSince1970() != 1.7e9);
     }
 
     void fieldBindings() {

@@ -2,6 +2,7 @@
 // no-stop tables, the factor fields and the edits that go to the state.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/int_field.hpp"
+#include "trevanor/controls/metric_card.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/rec/rec_dive_card.hpp"
 #include "trevanor/rec/rec_ndl_table.hpp"
@@ -146,6 +147,23 @@ private slots:
         QVERIFY(!find(equal, "rec.setLimit"));
     }
 
+    void imperialFiguresFitTheNarrowestCard() {
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        RecDiveCard view(card(0, 15, 31, result(0, 5, 10, 100)), {});
+        view.resize(view.minimumSizeHint().width(), 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(metricValue(view, "rec.metric.gas").endsWith("psi"));
+        for (const char* metric : {"rec.metric.ndl", "rec.metric.ndlAtBottom", "rec.metric.runtime",
+                                   "rec.metric.gas", "rec.metric.cns"}) {
+            auto* card = find<QWidget>(view, QString::fromLatin1(metric));
+            QVERIFY2(card, metric);
+            auto* value = card->findChild<ShrinkingLabel*>("value");
+            QVERIFY2(value->contentsRect().width() >= value->smallestWidth() - 1, metric);
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
     void cardGasOxygenAndNegativeLimit() {
         struct Case {
             const char* name;
@@ -218,7 +236,7 @@ private slots:
             {"40 % below its depth", 27, 40, false, "—"},
             {"999 is no limit", 40, 21, false, "∞"},
             {"998 stays a number", 9, 28, false, "998"},
-            {"missing key", 18, 21, false, "0"},
+            {"missing key is no known limit", 18, 21, false, "—"},
             {"pending run", 24, 40, true, "—"},
         };
         for (const Case& c : cases) {
@@ -250,6 +268,15 @@ private slots:
         QCOMPARE(RmvFactorText::show(1.333), std::string("1.33"));
         ostrakel::I18n::setLanguage("de");
         QCOMPARE(RmvFactorText::show(1.75), std::string("1,75"));
+        // The rates of the factor line follow the unit system, in the language's own decimals.
+        ostrakel::I18n::setLanguage("ru");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        const std::string imperial = RmvFactorText::chain(1.5, 2.0, 20);
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        QVERIFY2(imperial.find("0,71 куб. фут/мин") != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find("1,06 куб. фут/мин") != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find("л/мин") == std::string::npos, imperial.c_str());
+        QVERIFY(RmvFactorText::chain(1.5, 2.0, 20).find("20,0 л/мин") != std::string::npos);
         ostrakel::I18n::setLanguage("en");
 
         RmvFactorFields fields(1.5, 2.0, 15);
@@ -328,6 +355,32 @@ private slots:
         factors->bottomEdit()->selectAll();
         QTest::keyClicks(factors->bottomEdit(), "1.5");
         QCOMPARE(session->rec().sacBottomFactor, std::nullopt);
+    }
+
+    void nextDiveTableAfterAFailedLastDiveShowsDashes() {
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool("owUi181", true);
+        QVERIFY(session.settled());
+        RecState state = session->rec();
+        state.dives.resize(2, state.dives.front());
+        // Deeper than any plan may go: the last dive of the series cannot be planned.
+        state.dives[1].depthM = 250;
+        session->setRec(state);
+        QVERIFY(session.settled());
+        QVERIFY(!session->recResults().empty());
+        QVERIFY(session->recResults().back().error.has_value());
+        QVERIFY(session->ndlNextTable().empty());
+        RecNdlTable next(*session.store, true);
+        for (double depth : RecNdlTable::depths) {
+            for (int o2 : RecNdlTable::gases) {
+                auto* cell = find<QLabel>(
+                    next, QStringLiteral("rec.ndlNext.cell.%1")
+                              .arg(QString::fromStdString(RecNdlTable::key(depth, o2))));
+                QVERIFY(cell);
+                QCOMPARE(cell->text(), QString("—"));
+            }
+        }
     }
 
     void limitButtonSetsTheBottomTime() {

@@ -62,6 +62,33 @@ private slots:
         }
     }
 
+    void aFailedSettingsWriteIsSaidOnce() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setShowMessage(false);
+        // Something that is no file stands where each setting is written.
+        fs::create_directories(folders.file("plandefaults.json"));
+        fs::create_directories(folders.file("gasprices.json"));
+        auto defaults = session->planDefaults();
+        defaults.sacBottom = 18;
+        session->savePlanDefaults(defaults);
+        QVERIFY(session->showMessage());
+        const std::string failed = session->message();
+        QVERIFY(failed.find("plandefaults.json") != std::string::npos);
+        QSignalSpy messages(session.store.get(), &Store::messageChanged);
+        defaults.sacBottom = 19;
+        session->savePlanDefaults(defaults);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(session->planDefaults().sacBottom, 19.0); // kept in memory
+        session->setShowMessage(false);
+        auto prices = session->gasPrices();
+        prices.heliumPerL = 0.05;
+        session->setGasPrices(prices);
+        QVERIFY(session->showMessage());
+        QVERIFY(session->message().find("gasprices.json") != std::string::npos);
+    }
+
     void breathingWritesTheDefaults() {
         Folders folders;
         Session session(folders);

@@ -379,6 +379,14 @@ private slots:
         child<QAbstractButton>(window, "settings.units.1")->click();
         QVERIFY(session->units() == ostrakel::UnitSystem::imperial);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        {
+            // Built in imperial units, the metric choice still names the metric units.
+            trevanor::SettingsWindow imperial(*session.store, false);
+            const QString metricChoice =
+                child<QAbstractButton>(imperial, "settings.units.0")->text();
+            QVERIFY2(metricChoice.contains("bar") && !metricChoice.contains("psi"),
+                     qPrintable(metricChoice));
+        }
         child<QAbstractButton>(window, "settings.units.0")->click();
         QVERIFY(session->units() == ostrakel::UnitSystem::metric);
     }

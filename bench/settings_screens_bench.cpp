@@ -1,0 +1,112 @@
+// The settings family of screens at scale: the saved-plans table built for 500 plans, one edit
+// on the gas tools page recomputing its seven cards, and one settings write (plan defaults, gas
+// prices) as the page makes it.
+#include "bench_folder.hpp"
+
+#include "trevanor/controls/num_field.hpp"
+#include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/tools/tools_view.hpp"
+
+#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/gas/gas_prices.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ostrakel;
+
+void ensureWidgets() {
+    static int argc = 1;
+    static char name[] = "settings_screens_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
+/// A state on its own folder, for the life of one benchmark.
+struct BenchState {
+    bench_folder::Folder folder;
+    MemorySettings defaults;
+    trevanor::Store store{trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults}};
+};
+
+std::vector<PlanInput> plans(std::size_t count) {
+    std::vector<PlanInput> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        PlanInput plan = i % 2 == 0 ? PlanInput::sampleTech() : PlanInput::sampleCCR();
+        plan.id = Uuid::random();
+        plan.name = "Plan " + std::to_string(i) + (i % 7 == 0 ? " cave" : " wreck");
+        out.push_back(std::move(plan));
+    }
+    return out;
+}
+
+void BM_SavedPlansTable500(benchmark::State& state) {
+    ensureWidgets();
+    BenchState s;
+    s.store.setSaved(plans(500));
+    for (auto _ : state) {
+        trevanor::SavedPlansView view(s.store, {});
+        benchmark::DoNotOptimize(&view);
+    }
+}
+BENCHMARK(BM_SavedPlansTable500)->Unit(benchmark::kMillisecond);
+
+void BM_ToolsOneEdit(benchmark::State& state) {
+    ensureWidgets();
+    BenchState s;
+    trevanor::ToolsView view(s.store);
+    auto* depth = view.findChild<trevanor::NumField*>("tools.gasAtDepth.depth");
+    if (depth == nullptr) {
+        state.SkipWithError("no depth field on the tools page");
+        return;
+    }
+    const std::array<double, 2> depths{40, 42};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        emit depth->valueEdited(depths[n++ % 2]);
+        benchmark::DoNotOptimize(view.bestMix());
+    }
+}
+BENCHMARK(BM_ToolsOneEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_SettingsWritePlanDefaults(benchmark::State& state) {
+    ensureWidgets();
+    BenchState s;
+    PlanDefaults defaults = s.store.planDefaults();
+    const std::array<double, 2> rates{18, 19};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        defaults.sacBottom = rates[n++ % 2];
+        s.store.savePlanDefaults(defaults);
+    }
+}
+BENCHMARK(BM_SettingsWritePlanDefaults)->Unit(benchmark::kMillisecond);
+
+void BM_SettingsWriteGasPrices(benchmark::State& state) {
+    ensureWidgets();
+    BenchState s;
+    GasPrices prices = s.store.gasPrices();
+    const std::array<double, 2> helium{0.05, 0.06};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        prices.heliumPerL = helium[n++ % 2];
+        s.store.setGasPrices(prices);
+    }
+}
+BENCHMARK(BM_SettingsWriteGasPrices)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

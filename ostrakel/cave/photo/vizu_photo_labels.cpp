@@ -1,0 +1,158 @@
+// Depth labels and scale bars read from the text recognised on a map image.
+#include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+
+#include "ostrakel/cave/photo/vizu_photo_measure.hpp"
+#include "ostrakel/util/patterns.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace ostrakel::VizuPhotoPlan {
+
+const std::string_view labelPattern =
+    "(?<![A-Za-z0-9_.,])[-\u2212\u2013]?[ \\t\\n\\x{0B}\\f\\r]?([0-9]{1,4}(?:[.,][0-9]{1,2})?)"
+    "[ \\t\\n\\x{0B}\\f\\r]*((?:[mM]|\u043c|\u043c\u0435\u0442\u0440[A-Za-z0-9_]*|"
+    "[mM][eE][tT][eE][rR][sS]?|[mM][eE][tT][rR][eE][sS]?|[fF][tT]|[fF][eE][eE][tT]|"
+    "\u0444\u0443\u0442[A-Za-z0-9_]*|'))?(?![A-Za-z0-9_])";
+
+namespace {
+
+constexpr double feetToMetres = 0.3048;
+
+bool labelSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view trimLabel(std::string_view s) {
+    while (!s.empty() && labelSpace(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && labelSpace(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+bool isFootUnit(std::string unit) {
+    for (auto& c : unit) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return unit.starts_with("ft") || unit.starts_with("feet") ||
+           unit.starts_with("\u0444\u0443\u0442") || unit == "'";
+}
+
+} // namespace
+
+std::vector<LabelReading> readings(std::string_view text, double maxM) {
+    std::vector<LabelReading> out;
+    if (text.size() > maxLabelTextBytes) {
+        return out;
+    }
+    std::vector<Patterns::Found> found;
+    try {
+        found = Patterns::allMatches(labelPattern, text);
+    } catch (const PatternTimeoutError&) {
+        return out;
+    }
+    for (const auto& match : found) {
+        if (match.groups.size() < 3 || !match.groups[0] || !match.groups[1]) {
+            continue;
+        }
+        std::string digits = *match.groups[1];
+        std::replace(digits.begin(), digits.end(), ',', '.');
+        double number = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (ec != std::errc{} || end != digits.data() + digits.size()) {
+            continue;
+        }
+        double value = number;
+        std::optional<std::string> unit;
+        if (match.groups[2] && !match.groups[2]->empty()) {
+            if (isFootUnit(*match.groups[2])) {
+                value = number * feetToMetres;
+                unit = "ft";
+            } else {
+                unit = "m";
+            }
+        }
+        if (!(value >= 0) || value > maxM) {
+            continue;
+        }
+        out.push_back(
+            LabelReading{round1(value), std::move(unit), std::string(trimLabel(*match.groups[0]))});
+    }
+    return out;
+}
+
+std::optional<LabelReading> nearestReading(std::span<const TextItem> items, Px at, double radiusPx,
+                                           double maxM) {
+    struct Candidate {
+        LabelReading reading;
+        double distance;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& item : items) {
+        auto found = readings(item.text, maxM);
+        if (found.empty()) {
+            continue;
+        }
+        const double d = std::hypot(item.at.x - at.x, item.at.y - at.y);
+        if (!(d <= radiusPx)) {
+            continue;
+        }
+        for (auto& reading : found) {
+            candidates.push_back({std::move(reading), d});
+        }
+    }
+    if (candidates.empty()) {
+        return std::nullopt;
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    const auto& first = candidates.front();
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        if (candidates[i].reading.value != first.reading.value) {
+            if (candidates[i].distance < 1.25 * first.distance + 4) {
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    return first.reading;
+}
+
+std::optional<double> rulerFrom(std::string_view text) {
+    std::optional<double> length;
+    for (const auto& reading : readings(text, 400)) {
+        if (!reading.unit || !(reading.value > 0)) {
+            continue;
+        }
+        if (length && *length != reading.value) {
+            return std::nullopt;
+        }
+        length = reading.value;
+    }
+    return length;
+}
+
+std::optional<double> rulerFromItems(std::span<const TextItem> items) {
+    std::string joined;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            joined += '\n';
+        }
+        joined += items[i].text;
+        if (joined.size() > maxLabelTextBytes) {
+            return std::nullopt;
+        }
+    }
+    return rulerFrom(joined);
+}
+
+} // namespace ostrakel::VizuPhotoPlan

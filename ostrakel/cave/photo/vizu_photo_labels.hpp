@@ -1,0 +1,32 @@
+// Depth labels and scale bars read from the text recognised on a map image.
+#pragma once
+
+#include "ostrakel/cave/photo/vizu_photo_records.hpp"
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel::VizuPhotoPlan {
+
+/// Recognised text longer than this is not searched for labels.
+inline constexpr std::size_t maxLabelTextBytes = 64 * 1024;
+
+/// The pattern of a number with an optional length unit, in metres or feet, Latin or Cyrillic.
+extern const std::string_view labelPattern;
+
+/// The numbers of `text` in order, in metres to 0.1 (feet converted), those from 0 to `maxM`;
+/// a leading minus belongs to the label, not the number. Text over `maxLabelTextBytes`, or
+/// text the pattern cannot search in time, gives none.
+std::vector<LabelReading> readings(std::string_view text, double maxM);
+/// The label nearest to `at` within `radiusPx`; nothing when none is, or when a label of a
+/// different value lies almost as near (within 1.25 times the distance and 4 pixels).
+std::optional<LabelReading> nearestReading(std::span<const TextItem> items, Px at, double radiusPx,
+                                           double maxM);
+/// The one length with a unit and above 0 that a scale bar's text names, up to 400 m; nothing
+/// when there is none or more than one.
+std::optional<double> rulerFrom(std::string_view text);
+std::optional<double> rulerFromItems(std::span<const TextItem> items);
+
+} // namespace ostrakel::VizuPhotoPlan

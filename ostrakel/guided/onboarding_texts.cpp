@@ -1,0 +1,66 @@
+// The first-run questionnaire's tables.
+#include "ostrakel/guided/onboarding_texts.hpp"
+
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+namespace ostrakel::PT {
+
+namespace {
+
+std::string onboardingPair(std::string_view ru, std::string_view en) {
+    return ProvL10n::s(ProvTemplate(ru), ProvTemplate(en), I18n::language());
+}
+
+std::string sizeAt200(double litres) {
+    return PlanCodes::cylinderSize(litres, 200, PlanCodes::isRu());
+}
+
+} // namespace
+
+const std::vector<TrainingItem>& trainingItems() {
+    static const std::vector<TrainingItem> items{
+        {"aow", "Open Water / Advanced", ""},
+        {"nx", "Nitrox", ""},
+        {"deco", "Deco Procedures", "Advanced Nitrox"},
+        {"tx", "Trimix", "Normoxic / Advanced"},
+        {"ccr", "CCR", ""},
+        {"vizu", "Vizu", "Intro / Full Vizu"},
+    };
+    return items;
+}
+
+std::vector<std::pair<std::string, std::string>> mainItems() {
+    return {
+        {"single12", onboardingPair("Одиночный ", "Single ") + sizeAt200(12)},
+        {"single15", onboardingPair("Одиночный ", "Single ") + sizeAt200(15)},
+        {"twin", onboardingPair("Спарка 2×", "Twin 2×") + sizeAt200(12)},
+        {"sm", onboardingPair("Сайдмаунт 2×", "Sidemount 2×") + sizeAt200(11.1)},
+        {"ccr", onboardingPair("Ребризер", "Rebreather")},
+    };
+}
+
+std::string mainTitle(const std::string& key) {
+    for (const auto& [k, title] : mainItems()) {
+        if (k == key) {
+            return title;
+        }
+    }
+    return {};
+}
+
+std::string sacNumber(double litresPerMinute) {
+    if (Units::isImperial()) {
+        return Units::number(litresPerMinute, UnitQuantity::gasRate);
+    }
+    return I18n::number(litresPerMinute);
+}
+
+std::string sacDef() {
+    return onboardingPair("Не знаю — взять ", "Not sure — use ") + sacNumber(20) + " / " +
+           sacNumber(15) + " " + Units::label(UnitQuantity::gasRate);
+}
+
+} // namespace ostrakel::PT

@@ -1,0 +1,99 @@
+// Depth labels and scale bars in recognised text, metres, feet and Russian units.
+#include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ostrakel;
+using namespace ostrakel::VizuPhotoPlan;
+
+namespace {
+
+struct Expect {
+    double value;
+    std::optional<std::string> unit;
+    std::string text;
+};
+
+} // namespace
+
+TEST(VizuPhotoLabels, ReadingsOfLabels) {
+    struct Case {
+        const char* text;
+        std::vector<Expect> expected;
+    } cases[] = {
+        {"-15 m", {{15, "m", "-15 m"}}},
+        {"\u221215 m", {{15, "m", "\u221215 m"}}},
+        {"12,5 m", {{12.5, "m", "12,5 m"}}},
+        {"33ft", {{10.1, "ft", "33ft"}}},
+        {"33 FT", {{10.1, "ft", "33 FT"}}},
+        {"10'", {{3.0, "ft", "10'"}}},
+        {"40 feet", {{12.2, "ft", "40 feet"}}},
+        {"\u0413\u043b\u0443\u0431\u0438\u043d\u0430 21,5 \u043c\u0435\u0442\u0440\u043e\u0432",
+         {{21.5, "m", "21,5 \u043c"}}},
+        {"30 \u0444\u0443\u0442\u043e\u0432", {{9.1, "ft", "30 \u0444\u0443\u0442"}}},
+        {"7 meters", {{7, "m", "7 meters"}}},
+        {"10 mm", {{10, std::nullopt, "10"}}},
+        {"12ab", {}},
+        {"a12 m", {}},
+        {"x1.2", {}},
+        {"12345 m", {}},
+        {"1.234 m", {{1, std::nullopt, "1"}}},
+        {"2024", {}},
+        {"0 10 20 m", {{0, std::nullopt, "0"}, {10, std::nullopt, "10"}, {20, "m", "20 m"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const auto got = readings(c.text, 300);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.text;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i].value, c.expected[i].value) << c.text;
+            EXPECT_EQ(got[i].unit, c.expected[i].unit) << c.text;
+            EXPECT_EQ(got[i].text, c.expected[i].text) << c.text;
+        }
+    }
+    // The limit applies after feet are turned into metres.
+    EXPECT_EQ(readings("900 ft", 300).size(), 1u);
+    EXPECT_TRUE(readings("1000 ft", 300).empty());
+    // Text beyond the bound is not searched at all.
+    EXPECT_TRUE(readings(std::string(maxLabelTextBytes + 1, ' ') + "12 m", 300).empty());
+}
+
+TEST(VizuPhotoLabels, NearestLabelRefusesAmbiguity) {
+    const std::vector<TextItem> two{{"12 m", {100, 100}}, {"15 m", {130, 100}}};
+    const auto atFirst = nearestReading(two, {100, 100}, 50, 300);
+    ASSERT_TRUE(atFirst);
+    EXPECT_DOUBLE_EQ(atFirst->value, 12);
+    EXPECT_FALSE(nearestReading(two, {112, 100}, 50, 300)); // 18 < 1.25 · 12 + 4
+    EXPECT_FALSE(nearestReading(two, {100, 300}, 50, 300)); // out of reach
+    const std::vector<TextItem> oneItem{{"12 m 15 m", {110, 100}}};
+    EXPECT_FALSE(nearestReading(oneItem, {100, 100}, 50, 300));
+    const std::vector<TextItem> same{{"12 m", {100, 100}}, {"12", {103, 100}}};
+    const auto agreed = nearestReading(same, {100, 100}, 50, 300);
+    ASSERT_TRUE(agreed);
+    EXPECT_EQ(agreed->unit, "m");
+    const std::vector<TextItem> farOther{{"12 m", {100, 100}}, {"15 m", {100, 140}}};
+    EXPECT_TRUE(nearestReading(farOther, {100, 102}, 50, 300));
+}
+
+TEST(VizuPhotoLabels, RulerFromAScaleBar) {
+    struct Case {
+        const char* text;
+        std::optional<double> length;
+    } cases[] = {
+        {"0 10 20 m", 20},       {"0 50 m 100 m", std::nullopt},
+        {"20 m 20 m", 20},       {"0 m 20 m", 20},
+        {"500 m", std::nullopt}, {"1:500", std::nullopt},
+        {"100 ft", 30.5},        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rulerFrom(c.text), c.length) << c.text;
+    }
+    const std::vector<TextItem> items{{"0", {0, 0}}, {"10", {50, 0}}, {"20 m", {100, 0}}};
+    EXPECT_EQ(rulerFromItems(items), 20.0);
+    // Items are joined by a line feed, so two numbers never run together.
+    const std::vector<TextItem> split{{"1", {0, 0}}, {"5 m", {5, 0}}};
+    EXPECT_EQ(rulerFromItems(split), 5.0);
+}

@@ -1,0 +1,375 @@
+// The photo-to-plan wizard: its model's loading, ruler and route rules, text reading off the
+// main thread, the picture view's mapping and zoom, and a plan made end to end.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/photo/photo_canvas.hpp"
+#include "trevanor/cave/photo/photo_plan_model.hpp"
+#include "trevanor/cave/photo/photo_plan_wizard.hpp"
+#include "trevanor/state/vizu_backdrop_store.hpp"
+
+#include "../../state/store_fixture.hpp"
+
+#include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cert/document_text.hpp"
+#include "ostrakel/drawing/vizu_backdrop_files.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QWheelEvent>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+namespace PP = ostrakel::VizuPhotoPlan;
+
+namespace {
+
+/// A scanned map: white paper, a survey line east then south, two pixels wide.
+QImage mapPicture() {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(40, 60, 300, 60);
+    painter.drawLine(300, 60, 300, 260);
+    return image;
+}
+
+/// Hands back fixed lines, as if read off the picture.
+class FixedRecognizer final : public ostrakel::TextRecognizer {
+public:
+    explicit FixedRecognizer(std::vector<ostrakel::RecognizedLine> lines)
+        : lines_(std::move(lines)) {}
+    std::string recognize(const ostrakel::ImageCodec::Picture&,
+                          const ostrakel::CancellationToken&) override {
+        return {};
+    }
+    std::vector<ostrakel::RecognizedLine>
+    recognizeLines(const ostrakel::ImageCodec::Picture&,
+                   const ostrakel::CancellationToken&) override {
+        return lines_;
+    }
+
+private:
+    std::vector<ostrakel::RecognizedLine> lines_;
+};
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void clickPixel(PhotoCanvas* canvas, PP::Px p) {
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toBox(p).toPoint());
+}
+
+template <class T> T* child(QWidget& root, const QString& name) {
+    auto* found = root.findChild<T*>(name);
+    if (found == nullptr) {
+        qFatal("no widget %s", qPrintable(name));
+    }
+    return found;
+}
+
+} // namespace
+
+class PhotoPlanWizardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ostrakel::I18n::setLanguage("en"); }
+    void cleanup() { ostrakel::Units::set(ostrakel::UnitSystem::metric); }
+
+    void loadingKeepsEarlierWorkOnFailure() {
+        PhotoPlanModel m;
+        m.ingest(std::nullopt, false);
+        QCOMPARE(m.note(), std::optional(photoText("SHOT_FAILED")));
+        m.setAutoTrace(false);
+        m.ingest(png(mapPicture()), false);
+        QVERIFY(m.sheet());
+        QCOMPARE(m.step(), 1);
+        QCOMPARE(m.capture(), PP::Capture::photo);
+        QVERIFY(!m.autoTrace());
+        QVERIFY(!m.note());
+        const auto* first = m.sheet().get();
+        m.ingest(QByteArray(PhotoPlanModel::maxFileBytes + 1, 'x'), false);
+        QCOMPARE(m.sheet().get(), first);
+        QCOMPARE(m.note(), std::optional(photoText("SHOT_FAILED")));
+        m.ingest(QByteArray("not a picture"), false);
+        QCOMPARE(m.sheet().get(), first);
+
+        // A file is read and decoded off the main thread; a missing one says so.
+        m.loadFile(QStringLiteral("/nonexistent/map.png"));
+        QVERIFY(m.loading());
+        m.waitIdle();
+        QCOMPARE(m.note(), std::optional(photoText("SHOT_FAILED")));
+        QCOMPARE(m.sheet().get(), first);
+
+        m.start({mapPicture(), {}});
+        QCOMPARE(m.capture(), PP::Capture::scanned);
+        QVERIFY(m.source());
+    }
+
+    void rulerEndsAlternateAndLengthReads() {
+        PhotoPlanModel m;
+        m.start({mapPicture(), {}});
+        m.rulerTap({0, 0});
+        QVERIFY(m.rulerA() && !m.rulerB());
+        m.rulerTap({500, 0});
+        QVERIFY(m.rulerA() && m.rulerB());
+        struct Case {
+            const char* text;
+            std::optional<double> mPerPx;
+        } cases[] = {
+            {" 12,5 ", 0.025}, {"12 m", std::nullopt}, {"0", std::nullopt}, {"", std::nullopt}};
+        for (const auto& c : cases) {
+            m.setRulerText(QString::fromUtf8(c.text));
+            const auto s = m.scale();
+            QCOMPARE(s.has_value(), c.mPerPx.has_value());
+            if (s) {
+                QCOMPARE(s->mPerPx, *c.mPerPx);
+                // 3·√2 / 500 + 1 % for a scan: 1.8 % shown.
+                QCOMPARE(photoFmt(std::round(s->errRel * 1000) / 10), std::string("1.8"));
+            }
+        }
+        m.setRulerText(QStringLiteral("123456789"));
+        QCOMPARE(m.rulerText(), QStringLiteral("12345678"));
+        m.rulerTap({10, 10});
+        QVERIFY(m.rulerA() && !m.rulerB());
+        QVERIFY(!m.scale());
+    }
+
+    void routeClicksWithoutTracing() {
+        PhotoPlanModel m;
+        m.start({mapPicture(), {}});
+        m.setAutoTrace(false);
+        m.routeTap({100, 150}); // blank paper: stays where clicked
+        m.routeTap({110, 150}); // within 22 px of a lone point: ignored
+        QCOMPARE(m.route().size(), std::size_t{1});
+        m.routeTap({130, 150});
+        QCOMPARE(m.route().size(), std::size_t{2});
+        m.routeTap({140, 150}); // near the end: moves it
+        QCOMPARE(m.route().size(), std::size_t{2});
+        QCOMPARE(m.route().back().at, (PP::Px{140, 150}));
+        // Near the drawn line a click snaps onto it.
+        m.routeTap({200, 64});
+        QCOMPARE(m.route().back().at.x, 200.0);
+        QVERIFY(std::abs(m.route().back().at.y - 60) <= 1);
+        m.undoPoint();
+        QCOMPARE(m.route().size(), std::size_t{2});
+        m.clearRoute();
+        m.undoPoint();
+        QVERIFY(m.route().empty());
+    }
+
+    void routeClicksFollowTheLineOffTheMainThread() {
+        PhotoPlanModel m;
+        m.start({mapPicture(), {}});
+        m.routeTap({40, 60});
+        m.routeTap({300, 200}); // traced around the corner
+        m.routeTap({120, 200}); // waits for the trace before it; blank paper fails
+        QVERIFY(m.tracing());
+        m.waitIdle();
+        QVERIFY(m.route().size() >= 3);
+        bool corner = false;
+        for (const auto& p : m.route()) {
+            corner = corner || (std::abs(p.at.x - 300) <= 2 && std::abs(p.at.y - 60) <= 2);
+        }
+        QVERIFY(corner);
+        QCOMPARE(m.note(), std::optional(photoText("AUTO_TRACE_FAIL")));
+    }
+
+    void textIsReadOncePerPicture() {
+        PhotoPlanModel m;
+        m.start({mapPicture(), {}});
+        auto recognizer = std::make_shared<FixedRecognizer>(
+            std::vector<ostrakel::RecognizedLine>{{"0 10 20 m", 170, 280}, {"-12", 50, 70}});
+        m.readText(recognizer);
+        QVERIFY(m.reading());
+        m.waitIdle();
+        QVERIFY(m.ocr());
+        QCOMPARE(m.ocr()->size(), std::size_t{2});
+        QCOMPARE(PP::rulerFromItems(*m.ocr()), std::optional(20.0));
+        // A reading for an earlier picture is dropped when it arrives.
+        m.start({mapPicture(), {}});
+        m.readText(recognizer);
+        m.start({mapPicture(), {}});
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(!m.ocr());
+        QVERIFY(!m.reading());
+    }
+
+    void recognisedTextOfARenderedMap() {
+        QImage image(900, 260, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(56);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(40, 90), QStringLiteral("20 m"));
+        painter.drawText(QPoint(560, 210), QStringLiteral("33 ft"));
+        painter.end();
+        PhotoPlanModel m;
+        m.start({image, {}});
+        m.readText(std::shared_ptr<ostrakel::TextRecognizer>(ostrakel::makeEngineRecognizer()));
+        m.waitIdle();
+        QVERIFY(m.ocr());
+        if (m.ocr()->empty()) {
+            QSKIP("no recognition data installed");
+        }
+        const auto nearFeet = PP::nearestReading(*m.ocr(), {660, 190}, 120, 300);
+        QVERIFY(nearFeet);
+        QCOMPARE(nearFeet->unit, std::optional<std::string>("ft"));
+        QCOMPARE(nearFeet->value, 10.1);
+        // The scale bar sits in the top half of the picture: y grows downwards.
+        bool scaleBar = false;
+        for (const auto& item : *m.ocr()) {
+            if (PP::rulerFrom(item.text) == 20.0) {
+                scaleBar = item.at.y < 130;
+            }
+        }
+        QVERIFY(scaleBar);
+    }
+
+    void canvasMapsClicksZoomAndWheel() {
+        PhotoCanvas canvas;
+        QImage picture(2000, 1000, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        canvas.setImage(picture);
+        canvas.resize(500, 380);
+        std::vector<PP::Px> taps;
+        connect(&canvas, &PhotoCanvas::tapped, this, [&](PP::Px p) { taps.push_back(p); });
+        QCOMPARE(canvas.toBox({0, 0}), QPointF(0, 65));
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(250, 30)); // band above
+        QVERIFY(taps.empty());
+        canvas.setZoom(2);
+        QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(&canvas, QPoint(240, 180));
+        QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(240, 180));
+        QVERIFY(taps.empty()); // a drag, not a click
+        clickPixel(&canvas, {100, 100});
+        QCOMPARE(taps.size(), std::size_t{1});
+        QVERIFY(std::abs(taps[0].x - 100) < 3 && std::abs(taps[0].y - 100) < 3);
+        canvas.setZoom(50);
+        QCOMPARE(canvas.zoom(), PhotoCanvas::maxZoom);
+        canvas.setZoom(0.1);
+        QCOMPARE(canvas.zoom(), 1.0);
+        // The plain wheel scrolls past; Ctrl+wheel zooms.
+        QWheelEvent plain(QPointF(100, 100), QPointF(100, 100), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &plain);
+        QCOMPARE(canvas.zoom(), 1.0);
+        QWheelEvent ctrl(QPointF(100, 100), QPointF(100, 100), {}, QPoint(0, 120), Qt::NoButton,
+                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &ctrl);
+        QVERIFY(canvas.zoom() > 1.0);
+        QTest::keyClick(&canvas, Qt::Key_Minus);
+        QTest::keyClick(&canvas, Qt::Key_Minus);
+        QCOMPARE(canvas.zoom(), 1.0);
+    }
+
+    void planMadeEndToEndInFeet() {
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        PhotoPlanHost host = session->photoPlanHost();
+        const auto recognizer = std::make_shared<FixedRecognizer>(
+            std::vector<ostrakel::RecognizedLine>{{"0 10 20 m", 170, 20}, {"-12", 50, 75}});
+        host.recognizer = [recognizer] { return recognizer; };
+        PhotoPlanWizard wizard(host, PhotoPlanPreset{mapPicture(), {}});
+        wizard.resize(760, 900);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_SCALE"));
+
+        // Scale: a bar of 200 px read as 20 m from the map's text.
+        auto* scaleCanvas = child<PhotoCanvas>(wizard, "photoCanvasScale");
+        QVERIFY(!child<QPushButton>(wizard, "photoNext1")->isEnabled());
+        clickPixel(scaleCanvas, {40, 20});
+        clickPixel(scaleCanvas, {240, 20});
+        QVERIFY(wizard.model().rulerA() && wizard.model().rulerB());
+        QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
+        wizard.model().waitIdle();
+        auto* suggest = child<QPushButton>(wizard, "photoSuggest");
+        QVERIFY(suggest->isVisible());
+        QTest::mouseClick(suggest, Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), QStringLiteral("20"));
+        auto* next1 = child<QPushButton>(wizard, "photoNext1");
+        QVERIFY(next1->isEnabled());
+        QTest::mouseClick(next1, Qt::LeftButton);
+
+        // Route: entrance, corner, target, traced along the line.
+        QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_ROUTE"));
+        child<QCheckBox>(wizard, "photoAutoTrace")->setChecked(false);
+        auto* routeCanvas = child<PhotoCanvas>(wizard, "photoCanvasRoute");
+        clickPixel(routeCanvas, {41, 62});
+        clickPixel(routeCanvas, {299, 58});
+        clickPixel(routeCanvas, {301, 258});
+        QCOMPARE(wizard.model().route().size(), std::size_t{3});
+        QVERIFY(child<QLabel>(wizard, "photoRouteLen")->isVisible());
+        QTest::mouseClick(child<QPushButton>(wizard, "photoNext2"), Qt::LeftButton);
+        QCoreApplication::processEvents(); // new rows show once control returns
+
+        // Depths: the entrance from the map's label, the others typed in feet.
+        QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_DEPTH"));
+        auto* use = child<QPushButton>(wizard, "photoUse0");
+        QVERIFY(use->isVisible());
+        QVERIFY(use->text().contains(QStringLiteral("39.4"))); // 12 m in feet
+        QTest::mouseClick(use, Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(wizard, "photoDepth1"), QStringLiteral("50"));
+        QTest::keyClicks(child<QLineEdit>(wizard, "photoDepth2"), QStringLiteral("1000"));
+        QVERIFY(!wizard.model().route()[2].depth); // above 300 m
+        child<QLineEdit>(wizard, "photoDepth2")->clear();
+        QTest::keyClicks(child<QLineEdit>(wizard, "photoDepth2"), QStringLiteral("65,6"));
+        QVERIFY(std::abs(*wizard.model().route()[1].depth->v - 15.24) < 1e-9);
+        QCOMPARE(wizard.model().route()[1].depth->origin, PP::Origin::user);
+        QTest::mouseClick(child<QPushButton>(wizard, "photoNext3"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        // Check: the distances from the photo wait for confirmation.
+        QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_CHECK"));
+        auto* create = child<QPushButton>(wizard, "photoCreate");
+        QVERIFY(!create->isEnabled());
+        QVERIFY(wizard.findChild<QPushButton*>("photoConfirm0") == nullptr); // entrance settled
+        for (const char* name : {"photoConfirm1", "photoConfirm2"}) {
+            QTest::mouseClick(child<QPushButton>(wizard, name), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(create->isEnabled());
+        QTest::mouseClick(create, Qt::LeftButton);
+
+        const auto& plan = session->tech();
+        QVERIFY(plan.vizu && plan.vizu->photoPlan);
+        QCOMPARE(plan.vizu->points.size(), std::size_t{3});
+        QCOMPARE(plan.vizu->points[0].depthM, 12.0);
+        QVERIFY(std::abs(plan.vizu->points[2].distanceM - 46) < 1);
+        QVERIFY(ostrakel::VizuPhotoPlan::planBlockers(*plan.vizu).empty());
+        QCOMPARE(plan.name, PP::Text::text("TITLE"));
+        QVERIFY(session->planBeforeChange());
+        QVERIFY(session->vizuBackdrops()->loadImage(plan.id, false));
+        const auto meta = session->vizuBackdrops()->loadMeta(plan.id, false);
+        QVERIFY(meta);
+        QVERIFY(std::abs(meta->a - 0.1) < 0.002 && meta->a == meta->d);
+        QCOMPARE(meta->e, -wizard.model().route().front().at.x * meta->a);
+        QCOMPARE(meta->f, -wizard.model().route().front().at.y * meta->a);
+    }
+};
+
+TREVANOR_QT_MAIN(PhotoPlanWizardTest)
+
+#include "photo_plan_wizard_test.moc"

@@ -1,0 +1,131 @@
+// The bailout block over a computed rebreather plan: the decision time as typed, the way rows,
+// and a change of either marking every number stale until the run for it is back.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/bailout_block.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+
+namespace {
+
+std::optional<ostrakel::DuzeduridRun> ccrRun(Store& store) {
+    auto& model = store.guided().duzedurid();
+    model.selectBranch(ProvMode::ccrTech, ostrakel::GasBranch::manual);
+    model.setManual(ProvMode::ccrTech, {ostrakel::ManualGas{"Tx 21/35", {}, 11.1, 1, 200},
+                                        ostrakel::ManualGas{"EAN50", 21.0, 7.0, 1, 200}});
+    model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+        a.diluent = "Tx 21/35";
+        a.setpointLow = 0.7;
+        a.setpointHigh = 1.3;
+        a.spDescentDepth = 10;
+        a.spAscentDepth = 6;
+        a.diluentVolumeL = 3;
+        a.o2VolumeL = 3;
+        a.o2Bar = 200;
+        return a;
+    });
+    model.computePlan(ProvMode::ccrTech, true, false);
+    std::optional<ostrakel::DuzeduridRun> out;
+    bool done = false;
+    model.runAsync(ProvMode::ccrTech, [&](std::optional<ostrakel::DuzeduridRun> run) {
+        out = std::move(run);
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return out;
+}
+
+} // namespace
+
+class BailoutBlockTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decisionTimeAcceptsHalfMinutesWithinRange() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        const auto run = ccrRun(*session.store);
+        QVERIFY(run && run->summary.bailout);
+        auto& model = session->guided().duzedurid();
+        BailoutBlock block(session->guided(), ProvMode::ccrTech);
+        block.show(*run, model.tree(ProvMode::ccrTech));
+        auto* field = named<QLineEdit>(block, "plan.boDelay");
+        QCOMPARE(field->text(), q(ostrakel::I18n::decimal(run->input.settings.bailoutDelayMinutes,
+                                                          ostrakel::Digits{1})));
+        struct Case {
+            const char* typed;
+            std::optional<double> stored; ///< none: refused, the delay stays
+            bool red;
+        };
+        const Case cases[] = {
+            {"2,5", 2.5, false}, {" 2.5 ", 2.5, false}, {"0", 0.0, false},
+            {"30", 30.0, false}, {"30.5", {}, true},    {"-1", {}, true},
+            {"2.25", {}, true},  {"abc", {}, true},     {"", {}, false},
+        };
+        for (const auto& c : cases) {
+            model.setBailoutDelay(ProvMode::ccrTech, 7);
+            typeAndReturn(field, c.typed);
+            QVERIFY2(block.delayBad() == c.red, c.typed);
+            const auto delay = *model.bailoutChoices().at(ProvMode::ccrTech).delay;
+            QVERIFY2(delay == (c.stored ? *c.stored : 7.0), c.typed);
+            if (c.stored) {
+                QCOMPARE(field->text(), q(ostrakel::I18n::decimal(*c.stored, ostrakel::Digits{1})));
+            } else {
+                QCOMPARE(field->text(), QString(c.typed));
+            }
+        }
+    }
+
+    void aChangedChoiceDimsTheBlockUntilItsRunIsBack() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        const auto run = ccrRun(*session.store);
+        QVERIFY(run && run->summary.bailout);
+        auto& model = session->guided().duzedurid();
+        BailoutBlock block(session->guided(), ProvMode::ccrTech);
+        block.show(*run, model.tree(ProvMode::ccrTech));
+        QVERIFY(!block.stale());
+        QVERIFY(named<QLabel>(block, "plan.bailoutHead")->text().contains("Bailout"));
+        QVERIFY(!named<QLabel>(block, "plan.bailoutScenario")->text().isEmpty());
+        QVERIFY(block.findChild<QLabel*>("plan.bailoutGas.head"));
+        QSignalSpy recomputed(&block, &BailoutBlock::recomputed);
+        auto* retrace = named<QPushButton>(block, "plan.boWay.retrace");
+        QTest::mouseClick(retrace, Qt::LeftButton);
+        QVERIFY(block.stale());
+        QVERIFY(named<QLabel>(block, "plan.bailoutStale")->isVisibleTo(&block));
+        QVERIFY(retrace->isChecked());
+        QVERIFY(!named<QPushButton>(block, "plan.boWay.auto")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(recomputed.count() == 1, 30000);
+        QVERIFY(!block.stale());
+        QVERIFY(retrace->isChecked());
+        // The decision time stays when the way changes, and the other way round.
+        typeAndReturn(named<QLineEdit>(block, "plan.boDelay"), "3");
+        QVERIFY(block.stale());
+        const auto choice = model.bailoutChoices().at(ProvMode::ccrTech);
+        QVERIFY(choice.way == ostrakel::BailoutWay::retrace && choice.delay == 3.0);
+        QTRY_VERIFY_WITH_TIMEOUT(recomputed.count() == 2, 30000);
+        QCOMPARE(named<QLineEdit>(block, "plan.boDelay")->text(), QString("3.0"));
+    }
+};
+
+TREVANOR_QT_MAIN(BailoutBlockTest)
+#include "bailout_block_test.moc"

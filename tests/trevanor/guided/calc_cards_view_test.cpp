@@ -1,0 +1,111 @@
+// The proposed gas sets over a real guided model: computed off the main thread, the optimal
+// card chosen by default, a choice written as one model call, and older cards dimmed while the
+// cards of the new answers are computed. The cylinder chips: one row or one column, by role.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/calc_cards_view.hpp"
+#include "trevanor/guided/flow_chips.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+
+class CalcCardsViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cardsComeOffMainAndAChoiceDimsThemUntilRecomputed() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 50;
+            a.time = 20;
+            return a;
+        });
+        CalcCardsView view(*session.store, ProvMode::ocTech);
+        QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+        QVERIFY(!view.cards());
+        QVERIFY(view.findChild<QLabel*>("plan.pick.busy"));
+        QVERIFY(shown.wait(60000));
+        QVERIFY(view.cards() && !view.cards()->empty());
+        auto* optimal = view.findChild<QPushButton*>("plan.pick.optimal");
+        QVERIFY(optimal && optimal->isChecked());
+        const auto line = optimal->findChild<QLabel*>("plan.pick.line")->text();
+        QVERIFY2(line.startsWith("TTS ") && line.contains("CNS") && line.contains("reserve"),
+                 qPrintable(line));
+        QPushButton* other = nullptr;
+        for (const char* pick : {"plan.pick.min", "plan.pick.reserve"}) {
+            if (auto* b = view.findChild<QPushButton*>(pick)) {
+                other = b;
+            }
+        }
+        QVERIFY(other);
+        const QString otherName = other->objectName();
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(view.stale());
+        QVERIFY(view.findChild<QLabel*>("plan.pick.busy"));
+        QVERIFY(shown.wait(60000));
+        QVERIFY(!view.stale());
+        QVERIFY(view.findChild<QPushButton*>(otherName)->isChecked());
+        QVERIFY(!view.findChild<QLabel*>("plan.pick.busy"));
+
+        // A change of depth elsewhere dims the cards at once.
+        model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 45;
+            return a;
+        });
+        QVERIFY(view.stale());
+        QVERIFY(shown.wait(60000));
+        QVERIFY(!view.stale());
+    }
+
+    void recreationalModeHasNoSet() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        CalcCardsView view(*session.store, ProvMode::rec);
+        QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+        QVERIFY(shown.wait(30000));
+        QVERIFY(view.cards() && view.cards()->empty());
+        QVERIFY(view.findChild<QLabel*>("plan.pick.none"));
+    }
+
+    void chipsInARowOrAColumnColouredByRole() {
+        FlowChips empty({}, {});
+        QCOMPARE(empty.sizeHint().height(), 0);
+        FlowChips chips(
+            {"2 × Tx 18/45 12 L", "EAN50 7 L", "O2 7 L"},
+            {ostrakel::GasRole::bottom, ostrakel::GasRole::diluent, ostrakel::GasRole::bailout});
+        chips.show();
+        chips.resize(800, 40);
+        QVERIFY(chips.inRow());
+        const int rowHeight = chips.heightForWidth(800);
+        chips.resize(80, 200);
+        QVERIFY(!chips.inRow());
+        QVERIFY(chips.heightForWidth(80) > 2 * rowHeight);
+        for (auto* chip : chips.chips()) {
+            QCOMPARE(chip->x(), 0);
+        }
+        chips.resize(800, 40);
+        QVERIFY(chips.inRow());
+        const auto purple = FlowChips::roleColour(ostrakel::GasRole::diluent);
+        QVERIFY(
+            chips.chips()[1]->property("fill").toString().contains(QString::number(purple.red())));
+        QVERIFY(chips.chips()[2]->property("fill").toString().contains("255, 149, 0"));
+    }
+};
+
+TREVANOR_QT_MAIN(CalcCardsViewTest)
+#include "calc_cards_view_test.moc"

@@ -1,0 +1,137 @@
+// The rebreather step over a real guided model: presets and a typed diluent, setpoints typed
+// key by key and refused outside their ranges, switch depths and their messages, the cylinder
+// fields and the missing-answers line.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/diluent_node.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QLabel>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+
+namespace {
+
+bool shown(QWidget& root, const char* name) {
+    auto* w = root.findChild<QWidget*>(name);
+    return w && w->isVisibleTo(&root);
+}
+
+QString textOf(QWidget& root, const char* name) {
+    return root.findChild<QLabel*>(name)->text();
+}
+
+} // namespace
+
+class DiluentNodeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void diluentPresetsAndOwnMix() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
+        DiluentNode view(session->guided(), ProvMode::ccrTech);
+        auto* own = view.findChild<QLineEdit*>("plan.dil.own");
+        own->setFocus();
+        QTest::keyClicks(own, "16");
+        QCOMPARE(answers().diluent, std::optional<std::string>("16"));
+        QVERIFY(shown(view, "plan.dil.problem"));
+        QVERIFY(textOf(view, "plan.dil.problem").contains("two numbers"));
+        QTest::keyClicks(own, "/60");
+        QCOMPARE(QString::fromStdString(answers().diluent.value_or("")), QString("Tx 16/60"));
+        QVERIFY(shown(view, "plan.dil.line") && !shown(view, "plan.dil.problem"));
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45"), Qt::LeftButton);
+        QCOMPARE(answers().diluent, std::optional<std::string>("Tx 18/45"));
+        QVERIFY(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45")->isChecked());
+        // An impossible mix is stored as typed and named as impossible, never read as a gas.
+        own->selectAll();
+        QTest::keyClicks(own, "60/50");
+        QVERIFY(textOf(view, "plan.dil.problem").contains("100"));
+    }
+
+    void setpointsTypedAndRefused() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
+        DiluentNode view(session->guided(), ProvMode::ccrTech);
+        auto* low = view.findChild<QLineEdit*>("plan.dil.spLow");
+        typeAndReturn(low, "0,8");
+        QCOMPARE(answers().setpointLow, std::optional(0.8));
+        QVERIFY(view.findChild<QPushButton*>("plan.dil.spLow.chip1")->isChecked());
+        QCOMPARE(low->text(), QString());
+        auto* high = view.findChild<QLineEdit*>("plan.dil.spHigh");
+        const auto before = answers().setpointHigh;
+        high->setFocus();
+        QTest::keyClick(high, Qt::Key_1);
+        QTest::keyClick(high, Qt::Key_Period);
+        QTest::keyClick(high, Qt::Key_2);
+        QTest::keyClick(high, Qt::Key_5);
+        QCOMPARE(answers().setpointHigh, before);
+        QTest::keyClick(high, Qt::Key_Return);
+        QCOMPARE(answers().setpointHigh, std::optional(1.25));
+        QCOMPARE(high->text(), QString("1.3"));
+        typeAndReturn(high, "1.7");
+        QCOMPARE(answers().setpointHigh, std::optional(1.25));
+        QVERIFY(textOf(view, "plan.dil.spError").contains("1.0…1.6"));
+        typeAndReturn(low, "0.3");
+        QVERIFY(textOf(view, "plan.dil.spError").contains("Low SP"));
+        typeAndReturn(high, "nan");
+        typeAndReturn(low, "inf");
+        QCOMPARE(answers().setpointLow, std::optional(0.8));
+    }
+
+    void switchDepthsAndMissingAnswers() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 40;
+            a.lastStop = 6;
+            return a;
+        });
+        const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
+        DiluentNode view(session->guided(), ProvMode::ccrTech);
+        QVERIFY(shown(view, "plan.dil.missing"));
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.down.chip1"), Qt::LeftButton);
+        QCOMPARE(answers().spDescentDepth, std::optional(12.0));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "12");
+        QVERIFY(shown(view, "plan.dil.depthError"));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.up"), "3");
+        QVERIFY(!shown(view, "plan.dil.depthError"));
+        QVERIFY(shown(view, "plan.dil.switchNote"));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.down"), "45");
+        QCOMPARE(answers().spDescentDepth, std::optional(12.0));
+        QVERIFY(shown(view, "plan.dil.down.err"));
+        QVERIFY(textOf(view, "plan.dil.down.err").contains("40"));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.dilVol"), "25");
+        QVERIFY(!answers().diluentVolumeL);
+        for (const char* chip :
+             {"plan.dil.dilVol.chip1", "plan.dil.o2Vol.chip1", "plan.dil.o2Bar.chip0",
+              "plan.dil.spLow.chip0", "plan.dil.spHigh.chip1", "plan.dil.chip.Air"}) {
+            QTest::mouseClick(view.findChild<QPushButton*>(chip), Qt::LeftButton);
+        }
+        QVERIFY(!shown(view, "plan.dil.missing"));
+
+        DiluentNode cave(session->guided(), ProvMode::vizu);
+        QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.down"));
+        QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.up"));
+    }
+};
+
+TREVANOR_QT_MAIN(DiluentNodeTest)
+#include "diluent_node_test.moc"

@@ -1,0 +1,167 @@
+// The kit review sheet: what opens filled in, taking every proposal, the check on accept, the
+// name limits, added and removed cylinders, and that only its buttons end it.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/kit_review_sheet.hpp"
+
+#include "ostrakel/guided/onboarding_seed.hpp"
+
+#include <QLabel>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::KitReview::Field;
+
+namespace {
+
+ostrakel::OnboardingAnswers answers(const char* main, std::int64_t stages = 1) {
+    ostrakel::OnboardingAnswers a;
+    a.mainCylinder = main;
+    a.stages = stages;
+    return a;
+}
+
+ostrakel::EquipmentKit seeded(const ostrakel::OnboardingAnswers& a) {
+    auto kit = ostrakel::OnboardingSeed::kit(a, "My kit");
+    if (!kit) {
+        qFatal("no kit seeded");
+    }
+    return *kit;
+}
+
+QLineEdit* box(KitReviewSheet& sheet, Field f, int i) {
+    return sheet.findChild<QLineEdit*>("kitreview." + QString(ostrakel::rawValue(f).data()) +
+                                       QString::number(i));
+}
+
+} // namespace
+
+class KitReviewSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namedVolumesOpenFilledAndTheRestPending() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        for (const char* main : {"single12", "single15", "twin", "sm"}) {
+            const auto a = answers(main);
+            KitReviewSheet sheet(seeded(a), a, {}, {});
+            const auto& kit = sheet.kit();
+            QVERIFY2(kit.cylinders.size() >= 2, main);
+            for (std::size_t i = 0; i < kit.cylinders.size(); ++i) {
+                const bool bottom = kit.cylinders[i].role == ostrakel::GasRole::bottom;
+                const int at = static_cast<int>(i);
+                QVERIFY2(box(sheet, Field::v, at)->text().isEmpty() == !bottom, main);
+                for (Field f : {Field::o, Field::h, Field::b}) {
+                    QVERIFY2(box(sheet, f, at)->text().isEmpty(), main);
+                    QVERIFY2(!box(sheet, f, at)->placeholderText().isEmpty(), main);
+                }
+            }
+            QVERIFY(sheet.findChild<QPushButton*>("kitreview.take")->isVisibleTo(&sheet));
+            QVERIFY(sheet.findChild<QPushButton*>("kitreview.del0"));
+        }
+    }
+
+    void acceptChecksTakeFillsAndTheNameIsTrimmedAndCut() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        const auto a = answers("single12", 0);
+        std::optional<ostrakel::EquipmentKit> accepted;
+        bool skipped = false;
+        KitReviewSheet sheet(
+            seeded(a), a, [&](ostrakel::EquipmentKit kit) { accepted = std::move(kit); },
+            [&] { skipped = true; });
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QVERIFY(!accepted);
+        auto* problem = sheet.findChild<QLabel*>("kitreview.problem");
+        QVERIFY(problem->isVisibleTo(&sheet));
+        QVERIFY(problem->text().contains("1"));
+
+        // Helium without oxygen stays open; with oxygen both are taken.
+        QTest::keyClicks(box(sheet, Field::h, 0), "35");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QVERIFY(sheet.pending()[0].contains(Field::h));
+        QTest::keyClicks(box(sheet, Field::o, 0), "21");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QVERIFY(!sheet.pending()[0].contains(Field::h));
+        QVERIFY(std::abs(sheet.kit().cylinders[0].gas.fHe - 0.35) < 1e-9);
+
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.take"), Qt::LeftButton);
+        for (const auto& set : sheet.pending()) {
+            QVERIFY(set.empty());
+        }
+        QVERIFY(!sheet.problem());
+        QVERIFY(!sheet.findChild<QPushButton*>("kitreview.take")->isVisibleTo(&sheet));
+        QVERIFY(!box(sheet, Field::b, 0)->text().isEmpty());
+
+        auto* name = sheet.findChild<QLineEdit*>("kitreview.name");
+        name->setText("   \t ");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QVERIFY(accepted);
+        QCOMPARE(accepted->name, std::string("My kit"));
+        name->setText("  " + QString(70, u'ж') + " ");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(accepted->name), QString(60, u'ж'));
+        QVERIFY(!skipped);
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.skip"), Qt::LeftButton);
+        QVERIFY(skipped);
+    }
+
+    void outOfRangeValuesBlockAndAddedCylindersOpenEmpty() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        const auto a = answers("single12", 0);
+        int accepts = 0;
+        KitReviewSheet sheet(seeded(a), a, [&](const ostrakel::EquipmentKit&) { ++accepts; }, {});
+        const auto before = sheet.kit().cylinders.size();
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.add"), Qt::LeftButton);
+        QCOMPARE(sheet.kit().cylinders.size(), before + 1);
+        const int added = static_cast<int>(before);
+        QCOMPARE(box(sheet, Field::v, added)->placeholderText(), QString("11.1"));
+        QCOMPARE(box(sheet, Field::o, added)->placeholderText(), QString("50.0"));
+        QCOMPARE(box(sheet, Field::b, added)->placeholderText(), QString("2901"));
+        QVERIFY(sheet.kit().cylinders.back().role == ostrakel::GasRole::deco);
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.take"), Qt::LeftButton);
+        box(sheet, Field::o, 0)->setText("130");
+        QTest::keyClicks(box(sheet, Field::o, 0), "");
+        emit box(sheet, Field::o, 0)->textEdited("130");
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QCOMPARE(accepts, 0);
+        QVERIFY(sheet.problem());
+        QCOMPARE(sheet.problem()->cylinder, std::int64_t{0});
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.del" + QString::number(added)),
+                          Qt::LeftButton);
+        QCOMPARE(sheet.kit().cylinders.size(), before);
+        QCOMPARE(sheet.pending().size(), before);
+    }
+
+    void escapeAndCloseDoNothing() {
+        LocaleGuard locale;
+        const auto a = answers("twin");
+        int skips = 0;
+        KitReviewSheet sheet(seeded(a), a, {}, [&] { ++skips; });
+        sheet.show();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        QVERIFY(sheet.isVisible());
+        sheet.close();
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(skips, 0);
+        QVERIFY(!(sheet.windowFlags() & Qt::WindowCloseButtonHint));
+    }
+
+    void emptyKitIsAcceptedAtOnce() {
+        LocaleGuard locale;
+        auto kit = seeded(answers("single12"));
+        kit.cylinders.clear();
+        std::optional<ostrakel::EquipmentKit> accepted;
+        KitReviewSheet sheet(kit, answers("single12"),
+                             [&](ostrakel::EquipmentKit k) { accepted = std::move(k); }, {});
+        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+        QVERIFY(accepted && accepted->cylinders.empty());
+    }
+};
+
+TREVANOR_QT_MAIN(KitReviewSheetTest)
+#include "kit_review_sheet_test.moc"

@@ -1,0 +1,170 @@
+// The hand-entered cylinders over a real guided model: adding rows, roles, typed numbers kept
+// until Return, mixes rewritten by name and impossible ones refused, the check lines with the
+// limit they used, the twenty-row stop and switch depths in feet.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/manual_gas_view.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QLabel>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ManualGas;
+using ostrakel::ProvMode;
+
+namespace {
+
+std::vector<ManualGas> rowsOf(Store& store, ProvMode mode) {
+    return store.guided()
+        .duzedurid()
+        .tree(mode)
+        .answers.memory(ostrakel::GasBranch::manual)
+        .manual.value_or(std::vector<ManualGas>{});
+}
+
+QLineEdit* field(QWidget& root, const QString& name) {
+    return root.findChild<QLineEdit*>(name);
+}
+
+bool visible(QWidget& root, const QString& name) {
+    auto* w = root.findChild<QWidget*>(name);
+    return w && w->isVisibleTo(&root);
+}
+
+} // namespace
+
+class ManualGasViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsRolesAndTheIncompleteSet() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.setManual(ProvMode::ocTech, {});
+        ManualGasView view(session->guided(), ProvMode::ocTech);
+        QVERIFY(visible(view, "plan.ppo2Limits"));
+        QVERIFY(visible(view, "plan.manual.missing"));
+        QVERIFY(!visible(view, "plan.manual.warnBanner"));
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.manual.add"), Qt::LeftButton);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.manual.add"), Qt::LeftButton);
+        auto rows = rowsOf(*session.store, ProvMode::ocTech);
+        QCOMPARE(rows.size(), std::size_t{2});
+        QVERIFY(rows[0].isBottom() && !rows[1].isBottom());
+        QVERIFY(!visible(view, "plan.manual.depth.0"));
+        QVERIFY(visible(view, "plan.manual.depth.1"));
+        QVERIFY(view.findChild<QPushButton*>("plan.manual.bottom.0")->isChecked());
+        QVERIFY(view.findChild<QPushButton*>("plan.manual.deco.1")->isChecked());
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.manual.x2.0"), Qt::LeftButton);
+        QCOMPARE(rowsOf(*session.store, ProvMode::ocTech)[0].count, std::int64_t{2});
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.manual.remove.0"), Qt::LeftButton);
+        QCOMPARE(rowsOf(*session.store, ProvMode::ocTech).size(), std::size_t{1});
+
+        // Rebreather chips name the bailout.
+        ManualGasView ccr(session->guided(), ProvMode::ccrTech);
+        model.setManual(ProvMode::ccrTech, {ManualGas{"Tx 21/35", {}, 11.1, 1, 200}});
+        QVERIFY(view.findChild<QPushButton*>("plan.manual.bottom.0"));
+        QCOMPARE(ccr.findChild<QPushButton*>("plan.manual.bottom.0")->text(),
+                 QString("Bailout · bottom"));
+    }
+
+    void typedNumbersAndMixes() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.setManual(ProvMode::ocTech, {ManualGas{"Tx21/35", {}, 12.0, 1, 200}});
+        ManualGasView view(session->guided(), ProvMode::ocTech);
+        const auto gas = [&] {
+            return QString::fromStdString(rowsOf(*session.store, ProvMode::ocTech)[0].gas);
+        };
+        typeAndReturn(field(view, "plan.manual.o2.0"), "32");
+        QCOMPARE(gas(), QString("Tx32/35"));
+        typeAndReturn(field(view, "plan.manual.he.0"), "0");
+        QCOMPARE(gas(), QString("EAN32"));
+        typeAndReturn(field(view, "plan.manual.o2.0"), "21");
+        QCOMPARE(gas(), QString("Air"));
+        typeAndReturn(field(view, "plan.manual.he.0"), "35");
+        typeAndReturn(field(view, "plan.manual.o2.0"), "70");
+        QCOMPARE(gas(), QString("Tx21/35"));
+        QVERIFY(visible(view, "plan.manual.mixRefused.0"));
+
+        auto* volume = field(view, "plan.manual.vol.0");
+        volume->setFocus();
+        volume->selectAll();
+        QTest::keyClick(volume, Qt::Key_Backspace);
+        QTest::keyClick(volume, Qt::Key_4);
+        QCOMPARE(*rowsOf(*session.store, ProvMode::ocTech)[0].volumeL, 12.0);
+        QTest::keyClick(volume, Qt::Key_0);
+        QCOMPARE(volume->text(), QString("40"));
+        QTest::keyClick(volume, Qt::Key_Return);
+        QCOMPARE(*rowsOf(*session.store, ProvMode::ocTech)[0].volumeL, 12.0);
+        typeAndReturn(volume, "25");
+        QCOMPARE(*rowsOf(*session.store, ProvMode::ocTech)[0].volumeL, 25.0);
+        typeAndReturn(field(view, "plan.manual.bar.0"), "2,5");
+        QCOMPARE(*rowsOf(*session.store, ProvMode::ocTech)[0].startBar, 200.0);
+    }
+
+    void checkLinesNameTheirLimitAndTheBanner() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.setPpO2Limits(ProvMode::ocTech, 1.2, 1.6);
+        model.setManual(ProvMode::ocTech, {ManualGas{"EAN50", {}, 12.0, 1, 200},
+                                           ManualGas{"Tx 18/45", 21.0, 7.0, 1, 200, "deco"},
+                                           ManualGas{"nonsense", {}, 7.0, 1, 200}});
+        ManualGasView view(session->guided(), ProvMode::ocTech);
+        const auto checks = model.manualChecks(ProvMode::ocTech);
+        QVERIFY(checks.size() >= 1 && checks[0].ppO2High);
+        auto* warn =
+            view.findChild<QFrame*>("plan.manual.row.0")->findChild<QLabel*>("plan.manual.warn");
+        QVERIFY(warn);
+        QVERIFY2(warn->text().endsWith(
+                     "> " + q(ostrakel::I18n::decimal(checks[0].limit, ostrakel::Digits{1}))),
+                 qPrintable(warn->text()));
+        QVERIFY(!warn->text().endsWith("> 1.6"));
+        QVERIFY(visible(view, "plan.manual.warnBanner"));
+        QVERIFY(view.findChild<QLabel*>("plan.manual.warnBanner")->text().contains("Cylinder 1"));
+        auto* hint =
+            view.findChild<QFrame*>("plan.manual.row.2")->findChild<QLabel*>("plan.manual.ok");
+        QVERIFY(hint->text().startsWith("? EAN32"));
+        QCOMPARE(view.findChild<QLabel*>("plan.manual.title.2")->text().contains("\u2014"), true);
+    }
+
+    void twentyRowsAtMostAndSwitchDepthInFeet() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.setManual(ProvMode::ocTech, {ManualGas{"Air", {}, 12.0, 1, 200},
+                                           ManualGas{"EAN50", 21.0, 7.0, 1, 200, "deco"}});
+        ManualGasView view(session->guided(), ProvMode::ocTech);
+        QCOMPARE(field(view, "plan.manual.depth.1")->text(), QString("69"));
+        typeAndReturn(field(view, "plan.manual.depth.1"), "657");
+        QVERIFY(std::abs(*rowsOf(*session.store, ProvMode::ocTech)[1].switchDepth - 200.25) < 0.1);
+        typeAndReturn(field(view, "plan.manual.depth.1"), "700");
+        QVERIFY(std::abs(*rowsOf(*session.store, ProvMode::ocTech)[1].switchDepth - 200.25) < 0.1);
+        auto* add = view.findChild<QPushButton*>("plan.manual.add");
+        for (int i = 0; i < 25; ++i) {
+            QTest::mouseClick(add, Qt::LeftButton);
+        }
+        QCOMPARE(rowsOf(*session.store, ProvMode::ocTech).size(), ManualGasView::maxRows);
+        QVERIFY(!add->isEnabled());
+        QVERIFY(visible(view, "plan.manual.limit"));
+    }
+};
+
+TREVANOR_QT_MAIN(ManualGasViewTest)
+#include "manual_gas_view_test.moc"

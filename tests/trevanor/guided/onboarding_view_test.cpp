@@ -1,0 +1,216 @@
+// The first-run interview over a real state: the pages and their answers, the recommended
+// mode, skipping, the kit proposal with its review, the card question and the first-run switch.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/kit_review_sheet.hpp"
+#include "trevanor/guided/onboarding_view.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QLabel>
+#include <QMessageBox>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+
+namespace {
+
+void click(QWidget& root, const QString& name) {
+    auto* button = root.findChild<QPushButton*>(name);
+    if (!button) {
+        QFAIL(qPrintable("no button " + name));
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool shown(QWidget& root, const QString& name) {
+    auto* w = root.findChild<QWidget*>(name);
+    return w && w->isVisibleTo(&root);
+}
+
+} // namespace
+
+class OnboardingViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesWriteTheirAnswers() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool(ostrakel::Fix181Gate::firstRunKey, true);
+        OnboardingView view(*session.store);
+        QVERIFY(!view.findChild<QPushButton*>("onb.back")->isEnabled());
+        click(view, "onb.training.aow");
+        click(view, "onb.training.nx");
+        QVERIFY(view.findChild<QLabel*>("onb.owQ"));
+        click(view, "onb.ow.aow");
+        QCOMPARE(view.answers().owLevel, std::optional<std::string>("aow"));
+        click(view, "onb.training.aow");
+        QVERIFY(!view.answers().owLevel);
+        QVERIFY(!view.findChild<QLabel*>("onb.owQ"));
+        click(view, "onb.training.aow");
+        QCOMPARE(view.answers().training, (std::vector<std::string>{"nx", "aow"}));
+        QVERIFY(!view.answers().owLevel);
+
+        click(view, "onb.next");
+        QCOMPARE(view.step(), 1);
+        QVERIFY(!view.answers().stages && !view.answers().computer);
+        QVERIFY(view.findChild<QPushButton*>("onb.stages.0")->isChecked());
+        click(view, "onb.stages.0");
+        QCOMPARE(view.answers().stages, std::optional<std::int64_t>(0));
+        click(view, "onb.computer.1");
+        QCOMPARE(view.answers().computer, std::optional<std::string>("sw"));
+        click(view, "onb.main.twin");
+        QCOMPARE(view.answers().mainCylinder, std::optional<std::string>("twin"));
+
+        click(view, "onb.next");
+        QCOMPARE(view.answers().sac, std::optional<std::string>("def"));
+        QVERIFY(!view.findChild<QLabel*>("onb.sacB"));
+        click(view, "onb.sac.own");
+        QVERIFY(view.findChild<QLabel*>("onb.sacB")->text().contains("20"));
+        for (int i = 0; i < 40; ++i) {
+            click(view, "onb.sacB+");
+            click(view, "onb.sacD-");
+        }
+        QCOMPARE(view.sacBottom(), 40.0);
+        QCOMPARE(view.sacDeco(), 6.0);
+        QVERIFY(!view.findChild<QPushButton*>("onb.sacB+")->isEnabled());
+        QVERIFY(!view.findChild<QPushButton*>("onb.sacD-")->isEnabled());
+        click(view, "onb.next");
+        QCOMPARE(view.step(), 3);
+        QVERIFY(!shown(view, "onb.next") && !shown(view, "onb.skip"));
+    }
+
+    void recommendedModeFollowsTraining() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const struct {
+            const char* name;
+            std::vector<const char*> ticks;
+            const char* main;
+            const char* card; ///< empty: none
+        } cases[] = {
+            {"nothing", {}, nullptr, ""},
+            {"cave and rebreather", {"onb.training.vizu", "onb.training.ccr"}, nullptr, "vizu"},
+            {"nitrox on a rebreather", {"onb.training.nx"}, "onb.main.ccr", "ccrTech"},
+            {"nitrox only", {"onb.training.nx"}, nullptr, "rec"},
+        };
+        for (const auto& c : cases) {
+            OnboardingView view(*session.store);
+            for (const char* tick : c.ticks) {
+                click(view, tick);
+            }
+            if (c.main) {
+                click(view, "onb.next");
+                click(view, c.main);
+            }
+            click(view, "onb.skip");
+            for (const char* mode : {"rec", "ocTech", "ccrTech", "vizu"}) {
+                auto* card = view.findChild<QPushButton*>(QString("onb.mode.") + mode);
+                QVERIFY2(card, mode);
+                QVERIFY2(card->property("recommended").toBool() ==
+                             (std::string_view(c.card) == mode),
+                         c.name);
+            }
+        }
+    }
+
+    void skippedInterviewOnlyClosesTheOnboarding() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const auto kits = session->equipment();
+        OnboardingView view(*session.store);
+        click(view, "onb.skip");
+        QVERIFY(!view.answers().sac);
+        click(view, "onb.mode.ocTech");
+        auto& model = session->guided().duzedurid();
+        QVERIFY(!model.showOnboarding());
+        QCOMPARE(model.activeMode(), std::optional(ProvMode::ocTech));
+        QCOMPARE(session->equipment(), kits);
+        QVERIFY(session->certifications().empty());
+    }
+
+    void kitProposalAcceptedStoresKitAndCards() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("ru");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session->equipment().empty());
+        OnboardingView view(*session.store);
+        click(view, "onb.training.nx");
+        click(view, "onb.next");
+        click(view, "onb.main.single12");
+        click(view, "onb.skip");
+        click(view, "onb.mode.rec");
+        QPointer<KitReviewSheet> sheet = view.reviewSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChild<QLineEdit*>("kitreview.name")->text(), QString("Мой комплект"));
+        QVERIFY(session->guided().duzedurid().showOnboarding());
+        click(*sheet, "kitreview.take");
+        click(*sheet, "kitreview.accept");
+        QCOMPARE(session->equipment().size(), std::size_t{1});
+        QCOMPARE(session->equipment()[0].name, std::string("Мой комплект"));
+        QVERIFY(!session->certifications().empty());
+        QVERIFY(!session->guided().duzedurid().showOnboarding());
+    }
+
+    void skippedKitAsksForCards() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        for (const bool yes : {true, false}) {
+            Folders folders;
+            Session session(folders);
+            OnboardingView view(*session.store);
+            click(view, "onb.training.aow");
+            click(view, "onb.training.nx");
+            click(view, "onb.next");
+            click(view, "onb.main.single15");
+            click(view, "onb.skip");
+            click(view, "onb.mode.rec");
+            click(*view.reviewSheet(), "kitreview.skip");
+            QPointer<QMessageBox> ask = view.cardsQuestion();
+            QVERIFY(ask);
+            QVERIFY(ask->informativeText().contains(", "));
+            click(*ask, yes ? "onb.cards.yes" : "onb.cards.no");
+            QCOMPARE(session->certifications().empty(), !yes);
+            QVERIFY(session->equipment().empty());
+            QVERIFY(!session->guided().duzedurid().showOnboarding());
+        }
+    }
+
+    void existingKitsAndTheSwitchOffApplyAtOnce() {
+        LocaleGuard locale;
+        for (const bool switchOn : {true, false}) {
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool(ostrakel::Fix181Gate::firstRunKey, switchOn);
+            if (switchOn) {
+                session->upsertKit(
+                    ostrakel::EquipmentKit::captured(ostrakel::PlanInput::sampleTech()), true);
+            }
+            OnboardingView view(*session.store);
+            click(view, "onb.next");
+            click(view, "onb.main.single12");
+            click(view, "onb.next");
+            click(view, "onb.sac.own");
+            click(view, "onb.sacB-");
+            click(view, "onb.sacB-");
+            click(view, "onb.next");
+            click(view, "onb.mode.ocTech");
+            QVERIFY(!view.reviewSheet() && !view.cardsQuestion());
+            QVERIFY(!session->guided().duzedurid().showOnboarding());
+            QVERIFY(!session->equipment().empty());
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(OnboardingViewTest)
+#include "onboarding_view_test.moc"

@@ -1,0 +1,140 @@
+// The turn-rule step over a real cave tree: the rules, the own share and its bounds, the soft
+// and retired notices, the turn preview keyed by what it reads; the team lines.
+#include "guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/turn_rule_view.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::TurnRule;
+
+namespace {
+
+void setRule(Store& store, TurnRule rule, std::optional<double> share) {
+    store.guided().duzedurid().edit(ProvMode::vizu, ostrakel::ProvNode::rule,
+                                    [rule, share](ostrakel::TreeAnswers a) {
+                                        a.gasRule = rule;
+                                        a.turnFraction = share;
+                                        return a;
+                                    });
+}
+
+bool shown(QWidget& root, const char* name) {
+    auto* w = root.findChild<QWidget*>(name);
+    return w && w->isVisibleTo(&root);
+}
+
+} // namespace
+
+class TurnRuleViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rulesShareAndNotices() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        RuleNode view(*session.store, ProvMode::vizu);
+        const auto answers = [&] { return model.tree(ProvMode::vizu).answers; };
+
+        setRule(*session.store, TurnRule::thirds, std::nullopt);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.custom"), Qt::LeftButton);
+        QCOMPARE(answers().turnFraction, std::optional(0.25));
+        QVERIFY(view.findChild<QLabel*>("plan.rule.share")->text().contains("25 %"));
+        setRule(*session.store, TurnRule::quarter, 0.2);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.custom"), Qt::LeftButton);
+        QCOMPARE(answers().turnFraction, std::optional(0.2));
+
+        setRule(*session.store, TurnRule::custom, std::nullopt);
+        QVERIFY(view.findChild<QLabel*>("plan.rule.share")->text().contains("33 %"));
+        QVERIFY(!shown(view, "turn-rule-soft"));
+        QVERIFY(!view.findChild<QPushButton*>("plan.rule.share+")->isEnabled());
+
+        setRule(*session.store, TurnRule::custom, 0.11);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.share-"), Qt::LeftButton);
+        QCOMPARE(answers().turnFraction, std::optional(0.1));
+        QVERIFY(!view.findChild<QPushButton*>("plan.rule.share-")->isEnabled());
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.share+"), Qt::LeftButton);
+        QCOMPARE(answers().turnFraction, std::optional(0.11));
+
+        struct Case {
+            const char* name;
+            std::optional<double> share;
+            bool soft;
+        };
+        for (const Case& c : {Case{"a third", 1.0 / 3.0, false}, Case{"0.34", 0.34, true},
+                              Case{"0.1", 0.1, false}}) {
+            setRule(*session.store, TurnRule::custom, c.share);
+            QVERIFY2(shown(view, "turn-rule-soft") == c.soft, c.name);
+        }
+
+        setRule(*session.store, TurnRule::halfPlus15, std::nullopt);
+        QVERIFY(shown(view, "turn-rule-retired"));
+        for (const char* rule : {"thirds", "quarter", "fifth", "sixth", "custom"}) {
+            QVERIFY(!view.findChild<QPushButton*>(QString("plan.rule.") + rule)->isChecked());
+        }
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.fifth"), Qt::LeftButton);
+        QVERIFY(answers().gasRule == TurnRule::fifth);
+        QVERIFY(!shown(view, "turn-rule-retired"));
+    }
+
+    void previewFollowsItsKeyAndDimsOlderPressures() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        setRule(*session.store, TurnRule::thirds, std::nullopt);
+        RuleNode view(*session.store, ProvMode::vizu);
+        QSignalSpy arrived(&view.preview(), &GuidedPreview::arrived);
+        QVERIFY(shown(view, "plan.preview.busy"));
+        QVERIFY(arrived.wait(60000));
+        QVERIFY(!view.preview().stale());
+        QVERIFY(!shown(view, "plan.preview.busy"));
+        const int runs = view.preview().runs();
+        // Writing the rule in force again changes nothing a run reads: nothing starts.
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.thirds"), Qt::LeftButton);
+        QCOMPARE(view.preview().runs(), runs);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.quarter"), Qt::LeftButton);
+        QCOMPARE(view.preview().runs(), runs + 1);
+        QVERIFY(view.preview().stale());
+        QVERIFY(shown(view, "plan.preview.busy"));
+        // Quick changes within the pause start one computation, not one per change.
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.fifth"), Qt::LeftButton);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.sixth"), Qt::LeftButton);
+        arrived.clear();
+        QVERIFY(arrived.wait(60000));
+        QCOMPARE(arrived.count(), 1);
+        QVERIFY(!view.preview().stale());
+    }
+
+    void teamLines() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        const std::vector<ostrakel::MemberLine> lines{{"Ann", 18, 120.0, false, true},
+                                                      {"", 22, 140.0, true, false}};
+        for (const bool vizu : {true, false}) {
+            TeamLines view(lines, vizu);
+            QCOMPARE(view.findChild<QLabel*>("plan.team.name.1")->text(), QString("\u2014"));
+            const auto note = view.findChild<QLabel*>("plan.team.first")->text();
+            QCOMPARE(note,
+                     vizu ? QString("the team turns on this diver") : QString("smallest reserve"));
+            const auto bar = view.findChild<QLabel*>("plan.team.bar.1")->text();
+            QVERIFY2(vizu ? bar.startsWith("\u21ba") : bar.startsWith("reserve"), qPrintable(bar));
+            QCOMPARE(view.findChildren<QLabel*>("plan.team.first").size(), 1);
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(TurnRuleViewTest)
+#include "turn_rule_view_test.moc"

@@ -1,0 +1,397 @@
+// The photo-to-plan wizard's working state, with the slow work off the main thread.
+#include "trevanor/cave/photo/photo_plan_model.hpp"
+
+#include "trevanor/cave/photo/photo_gray.hpp"
+#include "trevanor/state/vizu_backdrop_store.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
+#include "ostrakel/cave/photo/vizu_photo_snap.hpp"
+#include "ostrakel/cave/photo/vizu_photo_trace.hpp"
+#include "ostrakel/cert/document_text.hpp"
+#include "ostrakel/util/cancellation.hpp"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+namespace trevanor {
+
+using ostrakel::VizuPhotoPlan::Px;
+using ostrakel::VizuPhotoPlan::RoutePoint;
+
+namespace {
+
+/// Radius and contrast of the snap of a route click.
+constexpr int snapRadius = 12;
+constexpr int snapContrast = 60;
+/// A click this near the route's end moves it instead of adding a point, pixels.
+constexpr double nearEndPx = 22;
+
+/// Runs `work` on the global pool and `done` with its result on the main thread, unless the
+/// model is gone by then.
+template <class Work, class Done>
+void offMain(PhotoPlanModel* model, std::weak_ptr<int> alive, Work work, Done done) {
+    QPointer<PhotoPlanModel> guard(model);
+    QThreadPool::globalInstance()->start(
+        [guard, alive, work = std::move(work), done = std::move(done)]() mutable {
+            auto result = work();
+            QMetaObject::invokeMethod(
+                guard.data() != nullptr ? static_cast<QObject*>(guard.data())
+                                        : QCoreApplication::instance(),
+                [guard, alive, done = std::move(done), result = std::move(result)]() mutable {
+                    if (guard && !alive.expired()) {
+                        done(std::move(result));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+ostrakel::ImageCodec::Picture pictureOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    ostrakel::ImageCodec::Picture picture;
+    picture.width = rgb.width();
+    picture.height = rgb.height();
+    picture.rgb.resize(static_cast<std::size_t>(rgb.width()) *
+                       static_cast<std::size_t>(rgb.height()) * 3);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = rgb.constScanLine(y);
+        std::copy(line, line + static_cast<std::ptrdiff_t>(rgb.width()) * 3,
+                  picture.rgb.begin() + static_cast<std::ptrdiff_t>(y) * rgb.width() * 3);
+    }
+    return picture;
+}
+
+} // namespace
+
+const std::shared_ptr<const ostrakel::VizuPhotoPlan::Gray>& PhotoSheet::gray() const {
+    if (!gray_) {
+        gray_ = std::make_shared<const ostrakel::VizuPhotoPlan::Gray>(photoGray(image_));
+    }
+    return gray_;
+}
+
+QString photoQText(std::string_view key) {
+    return QString::fromStdString(photoText(key));
+}
+
+std::string photoFmt(double value) {
+    if (!std::isfinite(value)) {
+        return "—";
+    }
+    const double whole = std::round(value);
+    char buffer[64];
+    if (whole == value && std::abs(value) < 1e15) {
+        const auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(whole));
+        return ec == std::errc{} ? std::string(buffer, end) : std::string();
+    }
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string();
+}
+
+std::optional<double> photoNumber(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    while (!t.isEmpty() && (t.front() == QLatin1Char(' ') || t.front() == QLatin1Char('\t'))) {
+        t.remove(0, 1);
+    }
+    while (!t.isEmpty() && (t.back() == QLatin1Char(' ') || t.back() == QLatin1Char('\t'))) {
+        t.chop(1);
+    }
+    const std::string s = t.toStdString();
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+PhotoPlanModel::PhotoPlanModel(QObject* parent) : QObject(parent) {}
+
+PhotoPlanModel::~PhotoPlanModel() {
+    alive_.reset();
+}
+
+void PhotoPlanModel::setStep(int step) {
+    step = std::clamp(step, 0, 4);
+    if (step != step_) {
+        step_ = step;
+        emit changed();
+    }
+}
+
+void PhotoPlanModel::setNote(std::optional<std::string> note) {
+    note_ = std::move(note);
+    emit changed();
+}
+
+void PhotoPlanModel::rulerTap(Px p) {
+    if (!rulerA_ || rulerB_) {
+        rulerA_ = p;
+        rulerB_.reset();
+    } else {
+        rulerB_ = p;
+    }
+    emit changed();
+}
+
+void PhotoPlanModel::setRulerText(const QString& text) {
+    const QString cut = text.left(8);
+    if (cut != rulerText_) {
+        rulerText_ = cut;
+        emit changed();
+    }
+}
+
+void PhotoPlanModel::setDepth(std::size_t index,
+                              std::optional<ostrakel::VizuPhotoPlan::Value> depth) {
+    if (index < route_.size()) {
+        route_[index].depth = std::move(depth);
+        emit changed();
+    }
+}
+
+void PhotoPlanModel::undoPoint() {
+    if (!route_.empty() && !tracing_) {
+        route_.pop_back();
+        emit changed();
+    }
+}
+
+void PhotoPlanModel::clearRoute() {
+    if (!tracing_) {
+        route_.clear();
+        taps_.clear();
+        emit changed();
+    }
+}
+
+void PhotoPlanModel::setAutoTrace(bool on) {
+    if (on != autoTrace_) {
+        autoTrace_ = on;
+        emit changed();
+    }
+}
+
+ostrakel::VizuPhotoPlan::Capture PhotoPlanModel::capture() const {
+    return sheet_ && sheet_->scanned() ? ostrakel::VizuPhotoPlan::Capture::scanned
+                                       : ostrakel::VizuPhotoPlan::Capture::photo;
+}
+
+std::optional<ostrakel::VizuPhotoPlan::Scale> PhotoPlanModel::scale() const {
+    if (!rulerA_ || !rulerB_) {
+        return std::nullopt;
+    }
+    const auto length = photoNumber(rulerText_);
+    if (!length) {
+        return std::nullopt;
+    }
+    return ostrakel::VizuPhotoPlan::scale(*rulerA_, *rulerB_, *length, capture());
+}
+
+bool PhotoPlanModel::hasWork() const {
+    return sheet_ != nullptr;
+}
+
+void PhotoPlanModel::reset() {
+    ++sheetGeneration_;
+    source_.reset();
+    note_.reset();
+    ocr_.reset();
+    rulerA_.reset();
+    rulerB_.reset();
+    rulerText_.clear();
+    route_.clear();
+    taps_.clear();
+    reading_ = false;
+}
+
+void PhotoPlanModel::ingestImage(QImage image, bool scanned) {
+    if (image.isNull()) {
+        setNote(photoText("SHOT_FAILED"));
+        return;
+    }
+    reset();
+    sheet_ = std::make_shared<PhotoSheet>(std::move(image), scanned);
+    step_ = 1;
+    emit changed();
+}
+
+void PhotoPlanModel::ingest(const std::optional<QByteArray>& data, bool scanned) {
+    if (!data || data->size() > maxFileBytes) {
+        setNote(photoText("SHOT_FAILED"));
+        return;
+    }
+    auto image = VizuBackdropStore::decode(*data);
+    ingestImage(image ? std::move(*image) : QImage(), scanned);
+}
+
+void PhotoPlanModel::loadFile(const QString& path) {
+    if (loading_) {
+        return;
+    }
+    loading_ = true;
+    emit changed();
+    const std::filesystem::path file(path.toStdString());
+    offMain(
+        this, alive_,
+        [file]() -> std::optional<QImage> {
+            const auto bytes = ostrakel::VizuAtlasMap::readBounded(file, maxFileBytes);
+            if (!bytes) {
+                return std::nullopt;
+            }
+            return VizuBackdropStore::decode(
+                QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())));
+        },
+        [this](std::optional<QImage> image) {
+            loading_ = false;
+            ingestImage(image ? std::move(*image) : QImage(), false);
+        });
+}
+
+void PhotoPlanModel::start(const PhotoPlanPreset& preset) {
+    if (preset.image.isNull()) {
+        setNote(photoText("SHOT_FAILED"));
+        return;
+    }
+    reset();
+    sheet_ = std::make_shared<PhotoSheet>(preset.image, true);
+    source_ = preset.source;
+    step_ = 1;
+    emit changed();
+}
+
+void PhotoPlanModel::addPoint(Px q) {
+    if (route_.size() >= 2 &&
+        std::hypot(q.x - route_.back().at.x, q.y - route_.back().at.y) < nearEndPx) {
+        route_.back() = RoutePoint{q};
+    } else if (route_.size() == 1 &&
+               std::hypot(q.x - route_.back().at.x, q.y - route_.back().at.y) < nearEndPx) {
+        return;
+    } else {
+        route_.push_back(RoutePoint{q});
+    }
+}
+
+void PhotoPlanModel::routeTap(Px p) {
+    if (!sheet_) {
+        return;
+    }
+    taps_.push_back(p);
+    if (!tracing_) {
+        nextTap();
+    }
+}
+
+void PhotoPlanModel::nextTap() {
+    while (!taps_.empty() && !tracing_) {
+        const Px p = taps_.front();
+        taps_.pop_front();
+        const auto gray = sheet_->gray();
+        const Px q = ostrakel::VizuPhotoPlan::snap(p, *gray, snapRadius, snapContrast);
+        if (route_.empty() || !autoTrace_) {
+            addPoint(q);
+            emit changed();
+            continue;
+        }
+        tracing_ = true;
+        emit changed();
+        const Px from = route_.back().at;
+        const auto generation = sheetGeneration_;
+        offMain(
+            this, alive_,
+            [gray, from, q]() -> std::optional<std::vector<Px>> {
+                try {
+                    return ostrakel::VizuPhotoTrace::trace(*gray, from, q);
+                } catch (const std::exception&) {
+                    return std::nullopt;
+                }
+            },
+            [this, q, generation](std::optional<std::vector<Px>> path) {
+                tracing_ = false;
+                if (generation == sheetGeneration_) {
+                    applyTrace(q, path);
+                }
+                emit changed();
+                nextTap();
+            });
+    }
+}
+
+void PhotoPlanModel::applyTrace(Px q, const std::optional<std::vector<Px>>& path) {
+    (void)q;
+    if (!path) {
+        note_ = photoText("AUTO_TRACE_FAIL");
+        return;
+    }
+    note_.reset();
+    if (path->size() < 2) {
+        return;
+    }
+    for (std::size_t i = 1; i < path->size(); ++i) {
+        const Px& pixel = (*path)[i];
+        if (!route_.empty() &&
+            std::hypot(pixel.x - route_.back().at.x, pixel.y - route_.back().at.y) < 0.5) {
+            route_.back() = RoutePoint{pixel};
+        } else {
+            route_.push_back(RoutePoint{pixel});
+        }
+    }
+}
+
+void PhotoPlanModel::readText(std::shared_ptr<ostrakel::TextRecognizer> recognizer) {
+    if (!sheet_ || reading_ || !recognizer) {
+        return;
+    }
+    if (ocr_) {
+        emit changed();
+        return;
+    }
+    reading_ = true;
+    emit changed();
+    const auto generation = sheetGeneration_;
+    const QImage image = sheet_->image();
+    offMain(
+        this, alive_,
+        [recognizer, image]() -> std::vector<ostrakel::VizuPhotoPlan::TextItem> {
+            std::vector<ostrakel::VizuPhotoPlan::TextItem> items;
+            try {
+                const ostrakel::CancellationToken token;
+                for (auto& line : recognizer->recognizeLines(pictureOf(image), token)) {
+                    items.push_back({std::move(line.text), {line.centreX, line.centreY}});
+                }
+            } catch (const std::exception&) {
+                items.clear();
+            }
+            return items;
+        },
+        [this, generation](std::vector<ostrakel::VizuPhotoPlan::TextItem> items) {
+            // Text read from an earlier picture says nothing about this one.
+            if (generation != sheetGeneration_) {
+                return;
+            }
+            reading_ = false;
+            ocr_ = std::move(items);
+            emit changed();
+        });
+}
+
+void PhotoPlanModel::waitIdle() {
+    while (tracing_ || reading_ || loading_ || !taps_.empty()) {
+        QThreadPool::globalInstance()->waitForDone(50);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,701 @@
+// The photo-to-plan wizard: picture, scale, route, depths, check and creation of the plan.
+#include "trevanor/cave/photo/photo_plan_wizard.hpp"
+
+#include "trevanor/cave/photo/photo_canvas.hpp"
+
+#include "ostrakel/cave/photo/vizu_photo_build.hpp"
+#include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <string>
+
+namespace trevanor {
+
+using ostrakel::UnitQuantity;
+using ostrakel::VizuPhotoPlan::Origin;
+using ostrakel::VizuPhotoPlan::Px;
+using ostrakel::VizuPhotoPlan::Value;
+namespace Units = ostrakel::Units;
+
+namespace {
+
+constexpr const char* stepKeys[] = {"STEP_SHOT", "STEP_SCALE", "STEP_ROUTE", "STEP_DEPTH",
+                                    "STEP_CHECK"};
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QLabel* wrapped(const QString& text, QWidget* parent, bool caption = true) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (caption) {
+        QFont f = label->font();
+        f.setPointSizeF(f.pointSizeF() * 0.92);
+        label->setFont(f);
+    }
+    return label;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent,
+                    bool prominent = false) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setDefault(false);
+    b->setAutoDefault(false);
+    if (prominent) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    return b;
+}
+
+void setRed(QLabel* label, bool red) {
+    label->setStyleSheet(red ? QStringLiteral("color: #c0392b;") : QString());
+}
+
+/// One decimal, halves away from zero, then the wizard's short form.
+std::string shortTenth(double v) {
+    return photoFmt(std::round(v * 10) / 10);
+}
+
+std::string pointLabel(std::size_t index, std::size_t count) {
+    if (index == 0) {
+        return photoText("POINT_ENTRY");
+    }
+    if (index + 1 == count) {
+        return photoText("POINT_TARGET");
+    }
+    return photoText("POINT_N", static_cast<std::int64_t>(index + 1));
+}
+
+std::string depthText(std::optional<double> metres) {
+    if (!metres) {
+        return "\u2014";
+    }
+    return Units::number(*metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
+}
+
+std::vector<Px> pixelsOf(const std::vector<ostrakel::VizuPhotoPlan::RoutePoint>& route) {
+    std::vector<Px> pixels;
+    pixels.reserve(route.size());
+    for (const auto& p : route) {
+        pixels.push_back(p.at);
+    }
+    return pixels;
+}
+
+} // namespace
+
+PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPreset> preset,
+                                 QWidget* parent)
+    : QDialog(parent), host_(std::move(host)) {
+    setObjectName(QStringLiteral("photoPlanWizard"));
+    setWindowTitle(photoQText("TITLE"));
+    setAcceptDrops(true);
+    setMinimumSize(640, 640);
+    resize(760, 760);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+    title_ = new QLabel(body);
+    title_->setObjectName(QStringLiteral("photoStep"));
+    QFont headline = title_->font();
+    headline.setBold(true);
+    headline.setPointSizeF(headline.pointSizeF() * 1.2);
+    title_->setFont(headline);
+    column->addWidget(title_);
+    note_ = wrapped({}, body);
+    note_->setObjectName(QStringLiteral("photoNote"));
+    setRed(note_, true);
+    column->addWidget(note_);
+    busy_ = wrapped({}, body);
+    busy_->setObjectName(QStringLiteral("photoBusy"));
+    column->addWidget(busy_);
+    pages_ = new QStackedWidget(body);
+    pages_->addWidget(shotPage());
+    pages_->addWidget(scalePage());
+    pages_->addWidget(routePage());
+    pages_->addWidget(depthPage());
+    pages_->addWidget(checkPage());
+    column->addWidget(pages_);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    auto* bar = new QHBoxLayout;
+    back_ = button(photoQText("BACK"), "photoBack", this);
+    connect(back_, &QPushButton::clicked, this, [this] { model_.setStep(model_.step() - 1); });
+    auto* cancel = button(photoQText("CANCEL"), "photoCancel", this);
+    connect(cancel, &QPushButton::clicked, this, &PhotoPlanWizard::reject);
+    bar->addWidget(back_);
+    bar->addStretch(1);
+    bar->addWidget(cancel);
+    outer->addLayout(bar);
+
+    connect(&model_, &PhotoPlanModel::changed, this, &PhotoPlanWizard::refresh);
+    if (preset) {
+        model_.start(*preset);
+    }
+    refresh();
+}
+
+QWidget* PhotoPlanWizard::shotPage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(photoQText("INTRO"), page, false));
+    column->addWidget(wrapped(photoQText("SHOT_HINT"), page));
+    auto* file = button(photoQText("SHOT_FILE"), "photoFile", page, true);
+    connect(file, &QPushButton::clicked, this, &PhotoPlanWizard::chooseFile);
+    column->addWidget(file, 0, Qt::AlignLeft);
+    auto* drop = new QLabel(photoQText("SHOT_FILE"), page);
+    drop->setObjectName(QStringLiteral("photoDrop"));
+    drop->setAlignment(Qt::AlignCenter);
+    drop->setMinimumHeight(90);
+    drop->setStyleSheet(QStringLiteral("border: 1px dashed palette(mid); border-radius: 10px;"));
+    column->addWidget(drop);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* PhotoPlanWizard::scalePage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(photoQText("SCALE_HINT"), page));
+    scaleCanvas_ = new PhotoCanvas(page);
+    scaleCanvas_->setObjectName(QStringLiteral("photoCanvasScale"));
+    connect(scaleCanvas_, &PhotoCanvas::tapped, this, [this](Px p) { model_.rulerTap(p); });
+    scaleCanvas_->setDraw([this](QPainter& painter, const PhotoCanvas::Mapping& map) {
+        const QColor orange(230, 126, 34);
+        if (model_.rulerA() && model_.rulerB()) {
+            painter.setPen(QPen(orange, 4));
+            painter.drawLine(map(*model_.rulerA()), map(*model_.rulerB()));
+        }
+        if (model_.rulerA()) {
+            PhotoCanvas::dot(painter, map(*model_.rulerA()), orange, 8);
+        }
+        if (model_.rulerB()) {
+            PhotoCanvas::dot(painter, map(*model_.rulerB()), orange, 8);
+        }
+    });
+    column->addWidget(scaleCanvas_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(photoQText("SCALE_LEN"), page));
+    ruler_ = new QLineEdit(page);
+    ruler_->setObjectName(QStringLiteral("photoRuler"));
+    ruler_->setMaxLength(8);
+    connect(ruler_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { model_.setRulerText(t); });
+    row->addWidget(ruler_, 1);
+    column->addLayout(row);
+    read_ = button(photoQText("DEPTH_READ"), "photoRead", page);
+    connect(read_, &QPushButton::clicked, this,
+            [this] { model_.readText(host_.recognizer ? host_.recognizer() : nullptr); });
+    column->addWidget(read_, 0, Qt::AlignLeft);
+    suggest_ = button({}, "photoSuggest", page);
+    connect(suggest_, &QPushButton::clicked, this, [this] {
+        if (model_.ocr()) {
+            if (const auto length = ostrakel::VizuPhotoPlan::rulerFromItems(*model_.ocr())) {
+                model_.setRulerText(qs(photoFmt(*length)));
+            }
+        }
+    });
+    column->addWidget(suggest_, 0, Qt::AlignLeft);
+    scaleLine_ = wrapped({}, page);
+    scaleLine_->setObjectName(QStringLiteral("photoScaleLine"));
+    column->addWidget(scaleLine_);
+    next1_ = button(photoQText("NEXT"), "photoNext1", page, true);
+    connect(next1_, &QPushButton::clicked, this, [this] { model_.setStep(2); });
+    column->addWidget(next1_, 0, Qt::AlignRight);
+    column->addStretch(1);
+    return page;
+}
+
+void PhotoPlanWizard::drawRoute(QPainter& painter, const PhotoCanvas::Mapping& map) const {
+    const auto& route = model_.route();
+    painter.setPen(QPen(QColor(41, 128, 185), 4));
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        painter.drawLine(map(route[i - 1].at), map(route[i].at));
+    }
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const QColor color = i == 0                  ? QColor(39, 174, 96)
+                             : i + 1 == route.size() ? QColor(192, 57, 43)
+                                                     : QColor(41, 128, 185);
+        PhotoCanvas::dot(painter, map(route[i].at), color, 8);
+    }
+}
+
+QWidget* PhotoPlanWizard::routePage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(photoQText("ROUTE_HINT"), page));
+    autoTrace_ = new QCheckBox(photoQText("AUTO_TRACE"), page);
+    autoTrace_->setObjectName(QStringLiteral("photoAutoTrace"));
+    connect(autoTrace_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoTrace(on); });
+    column->addWidget(autoTrace_);
+    routeCanvas_ = new PhotoCanvas(page);
+    routeCanvas_->setObjectName(QStringLiteral("photoCanvasRoute"));
+    connect(routeCanvas_, &PhotoCanvas::tapped, this, [this](Px p) { model_.routeTap(p); });
+    routeCanvas_->setDraw(
+        [this](QPainter& painter, const PhotoCanvas::Mapping& map) { drawRoute(painter, map); });
+    column->addWidget(routeCanvas_);
+    routeLen_ = wrapped({}, page, false);
+    routeLen_->setObjectName(QStringLiteral("photoRouteLen"));
+    column->addWidget(routeLen_);
+    auto* row = new QHBoxLayout;
+    undo_ = button(photoQText("ROUTE_UNDO"), "photoUndo", page);
+    clear_ = button(photoQText("ROUTE_CLEAR"), "photoClear", page);
+    connect(undo_, &QPushButton::clicked, this, [this] { model_.undoPoint(); });
+    connect(clear_, &QPushButton::clicked, this, [this] { model_.clearRoute(); });
+    row->addWidget(undo_);
+    row->addWidget(clear_);
+    row->addStretch(1);
+    column->addLayout(row);
+    routeNeed_ = wrapped(photoQText("ROUTE_NEED"), page);
+    routeNeed_->setObjectName(QStringLiteral("photoRouteNeed"));
+    setRed(routeNeed_, true);
+    column->addWidget(routeNeed_);
+    next2_ = button(photoQText("NEXT"), "photoNext2", page, true);
+    connect(next2_, &QPushButton::clicked, this, [this] { model_.setStep(3); });
+    column->addWidget(next2_, 0, Qt::AlignRight);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* PhotoPlanWizard::depthPage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(wrapped(photoQText("DEPTH_HINT"), page));
+    readDepths_ = button(photoQText("DEPTH_READ"), "photoOcr", page);
+    connect(readDepths_, &QPushButton::clicked, this, [this] {
+        if (model_.ocr()) {
+            none_ = model_.ocr()->empty();
+            refresh();
+            return;
+        }
+        model_.readText(host_.recognizer ? host_.recognizer() : nullptr);
+    });
+    column->addWidget(readDepths_, 0, Qt::AlignLeft);
+    readNone_ = wrapped(photoQText("DEPTH_READ_NONE"), page);
+    readNone_->setObjectName(QStringLiteral("photoReadNone"));
+    column->addWidget(readNone_);
+    auto* rows = new QWidget(page);
+    depthRows_ = new QVBoxLayout(rows);
+    depthRows_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(rows);
+    auto* next = button(photoQText("NEXT"), "photoNext3", page, true);
+    connect(next, &QPushButton::clicked, this, [this] { model_.setStep(4); });
+    column->addWidget(next, 0, Qt::AlignRight);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget* PhotoPlanWizard::checkPage() {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    routeBad_ = wrapped(photoQText("ROUTE_NEED"), page);
+    setRed(routeBad_, true);
+    column->addWidget(routeBad_);
+    column->addWidget(wrapped(photoQText("CHECK_HINT"), page));
+    checkCanvas_ = new PhotoCanvas(page);
+    checkCanvas_->setObjectName(QStringLiteral("photoCanvasCheck"));
+    checkCanvas_->setDraw(
+        [this](QPainter& painter, const PhotoCanvas::Mapping& map) { drawRoute(painter, map); });
+    column->addWidget(checkCanvas_);
+    checkLen_ = wrapped({}, page, false);
+    checkLen_->setObjectName(QStringLiteral("photoCheckLen"));
+    column->addWidget(checkLen_);
+    auto* rows = new QWidget(page);
+    checkRows_ = new QVBoxLayout(rows);
+    checkRows_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(rows);
+    createNeed_ = wrapped(photoQText("CREATE_NEED"), page);
+    createNeed_->setObjectName(QStringLiteral("photoCreateNeed"));
+    setRed(createNeed_, true);
+    column->addWidget(createNeed_);
+    create_ = button(photoQText("CREATE"), "photoCreate", page, true);
+    connect(create_, &QPushButton::clicked, this, [this] {
+        const auto scale = model_.scale();
+        if (!built_ || !scale || !model_.sheet() || model_.route().empty()) {
+            return;
+        }
+        if (host_.create) {
+            host_.create(*built_, model_.sheet()->image(), *scale, model_.route().front().at,
+                         model_.source());
+        }
+        accept();
+    });
+    column->addWidget(create_, 0, Qt::AlignRight);
+    column->addStretch(1);
+    return page;
+}
+
+void PhotoPlanWizard::enterStep(int step) {
+    if (step == 4) {
+        built_.reset();
+        if (const auto scale = model_.scale()) {
+            built_ = ostrakel::VizuPhotoPlan::build(model_.route(), *scale, model_.capture(),
+                                                    photoNumber(model_.rulerText()));
+        }
+        rebuildCheckRows();
+    }
+    if (step == 3) {
+        none_ = false;
+        depthRowCount_ = static_cast<std::size_t>(-1);
+    }
+}
+
+void PhotoPlanWizard::refresh() {
+    int step = model_.step();
+    const bool haveSheet = model_.sheet() != nullptr;
+    const bool haveScale = haveSheet && model_.scale().has_value();
+    const bool usable = step == 0 || (step == 1 && haveSheet) || (step >= 2 && haveScale);
+    if (step != shownStep_) {
+        shownStep_ = step;
+        enterStep(step);
+    }
+    title_->setText(photoQText(stepKeys[std::clamp(step, 0, 4)]));
+    note_->setVisible(model_.note().has_value());
+    note_->setText(model_.note() ? qs(*model_.note()) : QString());
+    std::string busy;
+    if (model_.tracing()) {
+        busy = photoText("TRACE_BUSY");
+    } else if (model_.reading()) {
+        busy = photoText("READ_BUSY");
+    }
+    busy_->setVisible(!busy.empty());
+    busy_->setText(qs(busy));
+    back_->setVisible(step >= 1);
+    pages_->setCurrentIndex(usable ? step : 0);
+    if (!usable) {
+        return;
+    }
+    const QImage image = haveSheet ? model_.sheet()->image() : QImage();
+    switch (step) {
+    case 1:
+        scaleCanvas_->setImage(image);
+        refreshScale();
+        break;
+    case 2:
+        routeCanvas_->setImage(image);
+        refreshRoute();
+        break;
+    case 3:
+        refreshDepth();
+        break;
+    case 4:
+        checkCanvas_->setImage(image);
+        refreshCheck();
+        break;
+    default:
+        break;
+    }
+}
+
+void PhotoPlanWizard::refreshScale() {
+    if (ruler_->text() != model_.rulerText()) {
+        ruler_->setText(model_.rulerText());
+    }
+    read_->setVisible(!model_.ocr());
+    read_->setEnabled(!model_.reading());
+    std::optional<double> length;
+    if (model_.ocr()) {
+        length = ostrakel::VizuPhotoPlan::rulerFromItems(*model_.ocr());
+    }
+    suggest_->setVisible(length.has_value());
+    if (length) {
+        suggest_->setText(qs(photoText("SCALE_SUGGEST", photoFmt(*length))));
+    }
+    const auto scale = model_.scale();
+    if (scale) {
+        scaleLine_->setText(
+            qs(photoText("SCALE_ERR", photoFmt(std::round(scale->errRel * 1000) / 10))));
+        setRed(scaleLine_, false);
+        scaleLine_->show();
+    } else if (model_.rulerA() && model_.rulerB()) {
+        scaleLine_->setText(photoQText("SCALE_BAD"));
+        setRed(scaleLine_, true);
+        scaleLine_->show();
+    } else {
+        scaleLine_->hide();
+    }
+    next1_->setEnabled(scale.has_value());
+    scaleCanvas_->update();
+}
+
+void PhotoPlanWizard::refreshRoute() {
+    const auto scale = model_.scale();
+    const auto& route = model_.route();
+    autoTrace_->setChecked(model_.autoTrace());
+    const auto pixels = pixelsOf(route);
+    routeLen_->setVisible(route.size() >= 2);
+    if (route.size() >= 2 && scale) {
+        routeLen_->setText(
+            qs(photoText("ROUTE_LEN", shortTenth(ostrakel::VizuPhotoPlan::lengthM(pixels, *scale)),
+                         shortTenth(ostrakel::VizuPhotoPlan::lengthErrM(pixels, *scale, 0)))));
+    }
+    const bool built =
+        scale &&
+        ostrakel::VizuPhotoPlan::build(route, *scale, model_.capture(), std::nullopt).has_value();
+    routeNeed_->setVisible(!built && route.size() > 1);
+    next2_->setEnabled(built && !model_.tracing());
+    undo_->setEnabled(!model_.tracing());
+    clear_->setEnabled(!model_.tracing());
+    routeCanvas_->update();
+}
+
+namespace {
+
+/// Takes the rows out now; their widgets go once control returns, nameless so that lookups
+/// by name find only the new rows.
+void dropRows(QVBoxLayout* rows) {
+    while (auto* item = rows->takeAt(0)) {
+        if (auto* w = item->widget()) {
+            w->setObjectName({});
+            for (auto* child : w->findChildren<QWidget*>()) {
+                child->setObjectName({});
+            }
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace
+
+void PhotoPlanWizard::rebuildDepthRows() {
+    dropRows(depthRows_);
+    const auto& route = model_.route();
+    const std::size_t count = route.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* rowWidget = new QWidget;
+        auto* rowColumn = new QVBoxLayout(rowWidget);
+        rowColumn->setContentsMargins(0, 0, 0, 0);
+        rowColumn->setSpacing(2);
+        auto* line = new QHBoxLayout;
+        line->addWidget(new QLabel(qs(pointLabel(i, count) + " \u00b7 " +
+                                      photoText("DEPTH_FIELD", Units::label(UnitQuantity::depth))),
+                                   rowWidget));
+        auto* field = new QLineEdit(rowWidget);
+        field->setObjectName(QStringLiteral("photoDepth%1").arg(i));
+        field->setMaxLength(7);
+        if (route[i].depth && route[i].depth->v) {
+            field->setText(qs(photoFmt(
+                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10)));
+        }
+        connect(field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            const auto typed = photoNumber(text.left(7));
+            std::optional<Value> depth;
+            if (typed) {
+                const double metres = Units::metricFromDisplay(*typed, UnitQuantity::depth);
+                if (std::isfinite(metres) && metres >= 0 &&
+                    metres <= ostrakel::VizuPhotoPlan::maxDepthM) {
+                    depth = Value{metres, std::nullopt, Origin::user, true};
+                }
+            }
+            model_.setDepth(i, depth);
+        });
+        line->addWidget(field, 1);
+        auto* use = button({}, "", rowWidget);
+        use->setObjectName(QStringLiteral("photoUse%1").arg(i));
+        use->hide();
+        line->addWidget(use);
+        rowColumn->addLayout(line);
+        auto* unset = wrapped(photoQText("DEPTH_UNSET"), rowWidget);
+        unset->setObjectName(QStringLiteral("photoUnset%1").arg(i));
+        rowColumn->addWidget(unset);
+        depthRows_->addWidget(rowWidget);
+    }
+    depthRowCount_ = count;
+}
+
+void PhotoPlanWizard::refreshDepth() {
+    const auto& route = model_.route();
+    if (depthRowCount_ != route.size()) {
+        rebuildDepthRows();
+    }
+    readDepths_->setEnabled(!model_.reading());
+    readNone_->setVisible(none_ || (model_.ocr() && model_.ocr()->empty()));
+    const QImage& image = model_.sheet()->image();
+    const double radius = 0.06 * std::hypot(image.width(), image.height());
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        auto* use = findChild<QPushButton*>(QStringLiteral("photoUse%1").arg(i));
+        auto* unset = findChild<QLabel*>(QStringLiteral("photoUnset%1").arg(i));
+        auto* field = findChild<QLineEdit*>(QStringLiteral("photoDepth%1").arg(i));
+        if (use == nullptr || unset == nullptr || field == nullptr) {
+            continue;
+        }
+        std::optional<ostrakel::VizuPhotoPlan::LabelReading> reading;
+        if (model_.ocr()) {
+            reading = ostrakel::VizuPhotoPlan::nearestReading(*model_.ocr(), route[i].at, radius,
+                                                              ostrakel::VizuPhotoPlan::maxDepthM);
+        }
+        use->setVisible(reading.has_value());
+        if (reading) {
+            const double shown =
+                std::round(Units::display(reading->value, UnitQuantity::depth) * 10) / 10;
+            use->setText(qs(
+                photoText("DEPTH_USE", photoFmt(shown) + " " + Units::label(UnitQuantity::depth))));
+            disconnect(use, nullptr, this, nullptr);
+            connect(use, &QPushButton::clicked, this,
+                    [this, i, field, shown, value = reading->value] {
+                        field->setText(qs(photoFmt(shown)));
+                        model_.setDepth(i, Value{value, std::nullopt, Origin::photo, true});
+                    });
+        }
+        unset->setVisible(!route[i].depth || !route[i].depth->v);
+    }
+}
+
+void PhotoPlanWizard::rebuildCheckRows() {
+    dropRows(checkRows_);
+    if (!built_) {
+        return;
+    }
+    const auto& points = built_->draft.points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i];
+        auto* rowWidget = new QWidget;
+        auto* line = new QHBoxLayout(rowWidget);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(
+            new QLabel(qs(pointLabel(i, points.size()) + " \u00b7 " + depthText(p.depth.v) +
+                          " \u00b7 " + depthText(built_->points[i].distanceM)),
+                       rowWidget));
+        const std::string source = !p.depth.v                       ? photoText("DEPTH_UNSET")
+                                   : p.depth.origin == Origin::user ? photoText("OWN_VALUE")
+                                   : p.depth.confirmed              ? photoText("CONFIRMED_PHOTO")
+                                                                    : photoText("FROM_PHOTO");
+        const bool distanceSettled = i == 0 || p.distance.confirmed;
+        auto* second = wrapped(
+            qs(distanceSettled ? source : source + " \u00b7 " + photoText("DIST_FROM_PHOTO")),
+            rowWidget);
+        const bool settled =
+            p.depth.v && (p.depth.origin == Origin::user || p.depth.confirmed) && distanceSettled;
+        setRed(second, !settled);
+        texts->addWidget(second);
+        line->addLayout(texts, 1);
+        if (p.depth.v && !settled) {
+            auto* confirm = button(photoQText("CONFIRM"), "", rowWidget);
+            confirm->setObjectName(QStringLiteral("photoConfirm%1").arg(i));
+            const std::string id = p.pointId;
+            connect(confirm, &QPushButton::clicked, this, [this, id] {
+                if (!built_) {
+                    return;
+                }
+                for (auto& point : built_->draft.points) {
+                    if (point.pointId == id) {
+                        point.depth.confirmed = true;
+                        point.distance.confirmed = point.distance.v.has_value();
+                    }
+                }
+                rebuildCheckRows();
+                refreshCheck();
+            });
+            line->addWidget(confirm);
+        }
+        checkRows_->addWidget(rowWidget);
+    }
+}
+
+void PhotoPlanWizard::refreshCheck() {
+    const auto scale = model_.scale();
+    routeBad_->setVisible(!built_);
+    checkCanvas_->setVisible(built_.has_value());
+    checkLen_->setVisible(built_.has_value());
+    std::vector<std::string> ids;
+    if (built_) {
+        for (const auto& p : built_->points) {
+            ids.push_back(p.id);
+        }
+    }
+    const bool ready = built_ && ostrakel::VizuPhotoPlan::canCalculate(built_->draft, ids);
+    createNeed_->setVisible(built_ && !ready);
+    create_->setVisible(built_.has_value());
+    create_->setEnabled(ready);
+    if (built_ && scale) {
+        const auto pixels = pixelsOf(model_.route());
+        checkLen_->setText(
+            qs(photoText("ROUTE_LEN", shortTenth(ostrakel::VizuPhotoPlan::lengthM(pixels, *scale)),
+                         shortTenth(ostrakel::VizuPhotoPlan::lengthErrM(pixels, *scale, 0)))));
+    }
+    checkCanvas_->update();
+}
+
+void PhotoPlanWizard::chooseFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, photoQText("SHOT_FILE"), {},
+        QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.tif *.tiff)"));
+    if (!path.isEmpty()) {
+        model_.loadFile(path);
+    }
+}
+
+void PhotoPlanWizard::reject() {
+    if (model_.hasWork()) {
+        QMessageBox ask(QMessageBox::Question, photoQText("TITLE"), photoQText("CANCEL_ASK"),
+                        QMessageBox::NoButton, this);
+        ask.setObjectName(QStringLiteral("photoCancelAsk"));
+        auto* discard = ask.addButton(photoQText("CANCEL_DISCARD"), QMessageBox::DestructiveRole);
+        discard->setObjectName(QStringLiteral("photoDiscard"));
+        auto* keep = ask.addButton(photoQText("CANCEL_KEEP"), QMessageBox::RejectRole);
+        keep->setObjectName(QStringLiteral("photoKeep"));
+        ask.setDefaultButton(keep);
+        ask.exec();
+        if (ask.clickedButton() != discard) {
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+void PhotoPlanWizard::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void PhotoPlanWizard::dropEvent(QDropEvent* event) {
+    const auto urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+        event->ignore();
+        return;
+    }
+    model_.loadFile(urls.front().toLocalFile());
+    event->acceptProposedAction();
+}
+
+} // namespace trevanor

@@ -1,0 +1,98 @@
+// The photo-to-plan wizard: picture, scale, route, depths, check and creation of the plan.
+#pragma once
+
+#include "trevanor/cave/photo/photo_plan_model.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
+
+#include "ostrakel/cave/photo/vizu_photo_records.hpp"
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class PhotoCanvas;
+
+class PhotoPlanWizard : public QDialog {
+    Q_OBJECT
+public:
+    PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPreset> preset,
+                    QWidget* parent = nullptr);
+
+    PhotoPlanModel& model() { return model_; }
+    /// The check step's draft with the confirmations made there.
+    const std::optional<ostrakel::VizuPhotoPlan::Built>& built() const { return built_; }
+
+protected:
+    void reject() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QWidget* shotPage();
+    QWidget* scalePage();
+    QWidget* routePage();
+    QWidget* depthPage();
+    QWidget* checkPage();
+    void refresh();
+    void refreshScale();
+    void refreshRoute();
+    void refreshDepth();
+    void refreshCheck();
+    void rebuildDepthRows();
+    void rebuildCheckRows();
+    void chooseFile();
+    void enterStep(int step);
+    void drawRoute(QPainter& painter,
+                   const std::function<QPointF(ostrakel::VizuPhotoPlan::Px)>& map) const;
+
+    PhotoPlanHost host_;
+    PhotoPlanModel model_;
+    int shownStep_ = -1;
+    std::optional<ostrakel::VizuPhotoPlan::Built> built_;
+
+    QLabel* title_ = nullptr;
+    QLabel* note_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QLabel* busy_ = nullptr;
+
+    PhotoCanvas* scaleCanvas_ = nullptr;
+    QLineEdit* ruler_ = nullptr;
+    QPushButton* read_ = nullptr;
+    QPushButton* suggest_ = nullptr;
+    QLabel* scaleLine_ = nullptr;
+    QPushButton* next1_ = nullptr;
+
+    QCheckBox* autoTrace_ = nullptr;
+    PhotoCanvas* routeCanvas_ = nullptr;
+    QLabel* routeLen_ = nullptr;
+    QLabel* routeNeed_ = nullptr;
+    QPushButton* undo_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* next2_ = nullptr;
+
+    QPushButton* readDepths_ = nullptr;
+    QLabel* readNone_ = nullptr;
+    QVBoxLayout* depthRows_ = nullptr;
+    std::size_t depthRowCount_ = static_cast<std::size_t>(-1);
+    bool none_ = false;
+
+    PhotoCanvas* checkCanvas_ = nullptr;
+    QLabel* checkLen_ = nullptr;
+    QLabel* routeBad_ = nullptr;
+    QVBoxLayout* checkRows_ = nullptr;
+    QLabel* createNeed_ = nullptr;
+    QPushButton* create_ = nullptr;
+};
+
+} // namespace trevanor

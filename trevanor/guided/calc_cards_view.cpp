@@ -1,0 +1,240 @@
+// The proposed gas sets of the guided gas step.
+#include "trevanor/guided/calc_cards_view.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/flow_chips.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+using GuidedUi::pt;
+
+constexpr std::chrono::seconds cardsTimeout{20};
+
+QString sizeText(double litres) {
+    std::string size = ostrakel::PlanCodes::cylinderSize(litres, 200, ostrakel::PlanCodes::isRu());
+    const auto language = ostrakel::I18n::language();
+    if (language != "en" && !language.starts_with("zh")) {
+        std::replace(size.begin(), size.end(), '.', ',');
+    }
+    return q(size);
+}
+
+QString tenthText(double value) {
+    return q(ostrakel::I18n::number(GuidedUi::round1(value)));
+}
+
+} // namespace
+
+CalcCardsView::CalcCardsView(Store& store, ostrakel::ProvMode mode, QWidget* parent)
+    : QWidget(parent), store_(store), mode_(mode), run_(new OffMainRun(store.calcPool(), this)) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(8);
+    connect(&store_.guided(), &StoreGuided::changed, this, [this](int field) {
+        if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+CalcCardsView::~CalcCardsView() {
+    run_->cancel();
+}
+
+void CalcCardsView::hideEvent(QHideEvent* event) {
+    // A view taken off screen stops its work; shown again, it picks up where the key is.
+    run_->cancel();
+    runningKey_.reset();
+    QWidget::hideEvent(event);
+}
+
+void CalcCardsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+CalcCardsView::Key CalcCardsView::currentKey() const {
+    auto& model = store_.guided().duzedurid();
+    const auto tree = model.tree(mode_);
+    return Key{tree.answers, ostrakel::Units::system(),
+               ostrakel::DuzeduridMapper::runKey(tree, model.context())};
+}
+
+void CalcCardsView::refresh() {
+    startIfNeeded();
+    draw();
+}
+
+void CalcCardsView::startIfNeeded() {
+    const Key key = currentKey();
+    if ((runningKey_ && *runningKey_ == key) || (!runningKey_ && cardsKey_ == key)) {
+        return;
+    }
+    runningKey_ = key;
+    auto& model = store_.guided().duzedurid();
+    const auto tree = model.tree(mode_);
+    const auto context = model.context();
+    run_->start(
+        pause, cardsTimeout,
+        [tree, context](const ostrakel::CancellationToken&) {
+            return ostrakel::DuzeduridGasFork::calcCards(tree, context);
+        },
+        [this, key](std::vector<ostrakel::CalcCard> cards) {
+            runningKey_.reset();
+            cards_ = std::move(cards);
+            cardsKey_ = key;
+            draw();
+            emit cardsShown();
+        },
+        [this, key](std::exception_ptr) {
+            // A time-out leaves no cards for this key: the empty text says so.
+            runningKey_.reset();
+            cards_ = std::vector<ostrakel::CalcCard>{};
+            cardsKey_ = key;
+            draw();
+            emit cardsShown();
+        });
+}
+
+void CalcCardsView::draw() {
+    // The card pressed may be the sender still running: it goes once the press is over.
+    GuidedUi::retire(content_);
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column_->addWidget(content_);
+    const bool old = stale();
+    if (!cards_ || old) {
+        auto* busy = new QLabel(
+            QStringLiteral("\u23f3 ") + pt("Подбираем набор…", "Picking the gas set…"), content_);
+        busy->setObjectName("plan.pick.busy");
+        GuidedUi::small(busy, false, true);
+        column->addWidget(busy);
+    }
+    if (cards_) {
+        auto* cardsBox = new QWidget(content_);
+        auto* cardsColumn = new QVBoxLayout(cardsBox);
+        cardsColumn->setContentsMargins(0, 0, 0, 0);
+        cardsColumn->setSpacing(8);
+        const auto chosen = store_.guided()
+                                .duzedurid()
+                                .tree(mode_)
+                                .answers.memory(ostrakel::GasBranch::calc)
+                                .calcPick;
+        if (cards_->empty()) {
+            auto* none =
+                new QLabel(pt("нет набора для этого маршрута", "no set for this route"), cardsBox);
+            none->setObjectName("plan.pick.none");
+            GuidedUi::small(none, false, true);
+            cardsColumn->addWidget(none);
+        }
+        for (const auto& card : *cards_) {
+            const bool selected = card.pick == chosen;
+            auto* button = new QPushButton(cardsBox);
+            button->setObjectName("plan.pick." + q(ostrakel::rawValue(card.pick)));
+            button->setCheckable(true);
+            button->setChecked(selected);
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setStyleSheet(
+                selected ? QStringLiteral("QPushButton { border: 2px solid palette(highlight); "
+                                          "border-radius: 12px; background: transparent; }")
+                         : QStringLiteral("QPushButton { border: 1px solid rgba(128,128,128,0.3);"
+                                          " border-radius: 12px; background: transparent; }"));
+            auto* inner = new QVBoxLayout(button);
+            inner->setContentsMargins(10, 10, 10, 10);
+            inner->setSpacing(4);
+            auto* head = new QLabel(
+                (selected ? QStringLiteral("\u25c9  ") : QStringLiteral("\u25cb  ")) +
+                    q(ostrakel::PT::pick(card.pick)) +
+                    (card.pick == ostrakel::CalcPick::optimal
+                         ? QStringLiteral("  <span style='color:#28a745; font-weight:400'>") +
+                               pt("советуем", "recommended") + "</span>"
+                         : QString()),
+                button);
+            head->setTextFormat(Qt::RichText);
+            QFont bold = head->font();
+            bold.setBold(true);
+            head->setFont(bold);
+            head->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inner->addWidget(head);
+            std::vector<QString> items;
+            std::vector<ostrakel::GasRole> roles;
+            double fill = 0;
+            for (const auto& c : card.cylinders) {
+                fill = std::max(fill, c.startBar);
+            }
+            for (const auto& [count, c] : ostrakel::DuzeduridGasFork::grouped(card.cylinders)) {
+                items.push_back((count >= 2 ? QString::number(count) + " \u00d7 " : QString()) +
+                                q(c.gas) + " " + sizeText(c.volumeL));
+                roles.push_back(c.role);
+            }
+            auto* chips = new FlowChips(std::move(items), std::move(roles), button);
+            chips->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inner->addWidget(chips);
+            QString line =
+                "TTS " + tenthText(card.summary.tts) + " · " + pt("Ран-тайм", "Runtime") + " " +
+                tenthText(card.summary.runtime) + " · CNS " +
+                QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) + "%";
+            if (!card.summary.gas.empty()) {
+                double lowest = card.summary.gas.front().endPressure;
+                for (const auto& g : card.summary.gas) {
+                    lowest = std::min(lowest, g.endPressure);
+                }
+                line += " · " + q(ostrakel::GasWords::left(lowest, fill));
+            }
+            line += " · " + (card.reserveShort() ? pt("резерв ✗", "reserve ✗")
+                                                 : pt("резерв ✓", "reserve ✓"));
+            auto* caption = new QLabel(line, button);
+            caption->setObjectName("plan.pick.line");
+            caption->setWordWrap(true);
+            GuidedUi::small(caption);
+            // The card's own style sheet outranks a palette, so the colour is set the same way.
+            caption->setStyleSheet(
+                card.reserveShort() ? QStringLiteral("QLabel { color: #d96c00; }")
+                                    : QStringLiteral("QLabel { color: rgba(60, 60, 67, 0.6); }"));
+            caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inner->addWidget(caption);
+            button->setMinimumHeight(inner->sizeHint().height());
+            const auto pick = card.pick;
+            connect(button, &QPushButton::clicked, this,
+                    [this, pick] { store_.guided().duzedurid().setCalcPick(mode_, pick); });
+            cardsColumn->addWidget(button);
+        }
+        if (old) {
+            auto* dim = new QGraphicsOpacityEffect(cardsBox);
+            dim->setOpacity(0.4);
+            cardsBox->setGraphicsEffect(dim);
+        }
+        column->addWidget(cardsBox);
+    }
+    auto* by = new QLabel(q(ostrakel::PlatformWording::text("PROPOSAL_BY")), content_);
+    by->setWordWrap(true);
+    GuidedUi::small(by, false, true);
+    column->addWidget(by);
+}
+
+} // namespace trevanor

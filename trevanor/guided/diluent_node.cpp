@@ -1,0 +1,375 @@
+// The rebreather step of the guided planner.
+#include "trevanor/guided/diluent_node.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/guided/opt_number_field.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+namespace {
+
+using GuidedUi::pt;
+namespace Ccr = ostrakel::DuzeduridCcr;
+
+QLabel* warningRow(QWidget* parent, const QString& id) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(id);
+    label->setWordWrap(true);
+    GuidedUi::small(label);
+    GuidedUi::tone(label, GuidedUi::Tone::orange);
+    return label;
+}
+
+void setWarning(QLabel* label, bool on, const QString& text) {
+    label->setVisible(on);
+    label->setText(on ? QStringLiteral("\u26a0 ") + text : QString());
+}
+
+void litChip(QPushButton* chip, bool on) {
+    chip->setChecked(on);
+    chip->setStyleSheet(on ? QStringLiteral("QPushButton { color: #0a64d6; font-weight: 600; }")
+                           : QString());
+}
+
+template <std::size_t N> std::vector<double> list(const std::array<double, N>& values) {
+    return {values.begin(), values.end()};
+}
+
+} // namespace
+
+DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* parent)
+    : QWidget(parent), guided_(guided), mode_(mode) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    heading_ = new QLabel(this);
+    GuidedUi::small(heading_, true, true);
+    column->addWidget(heading_);
+    auto* presets = new QHBoxLayout;
+    presets->setSpacing(6);
+    for (const auto name : Ccr::diluents) {
+        const QString label = q(name);
+        auto* chip = new QPushButton(label, this);
+        chip->setObjectName("plan.dil.chip." + label);
+        chip->setCheckable(true);
+        chip->setFocusPolicy(Qt::TabFocus);
+        const std::string value(name);
+        connect(chip, &QPushButton::clicked, this,
+                [this, value] { write([value](ostrakel::TreeAnswers& a) { a.diluent = value; }); });
+        diluentChips_.emplace_back(label, chip);
+        presets->addWidget(chip);
+    }
+    presets->addStretch(1);
+    column->addLayout(presets);
+    own_ = new QLineEdit(this);
+    own_->setObjectName("plan.dil.own");
+    own_->setMaximumWidth(240);
+    connect(own_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        ownText_ = text;
+        const QString trimmed = text.trimmed();
+        if (!trimmed.isEmpty()) {
+            const std::string value = trimmed.toStdString();
+            write([value](ostrakel::TreeAnswers& a) { a.diluent = value; });
+        } else {
+            refresh();
+        }
+    });
+    column->addWidget(own_);
+    problem_ = warningRow(this, "plan.dil.problem");
+    column->addWidget(problem_);
+    line_ = new QLabel(this);
+    line_->setObjectName("plan.dil.line");
+    line_->setWordWrap(true);
+    GuidedUi::small(line_);
+    column->addWidget(line_);
+    endHigh_ = warningRow(this, "plan.dil.endHigh");
+    ppO2High_ = warningRow(this, "plan.dil.ppO2High");
+    hypoxic_ = warningRow(this, "plan.dil.hypoxic");
+    for (auto* w : {endHigh_, ppO2High_, hypoxic_}) {
+        column->addWidget(w);
+    }
+    low_ = spRow(column, "plan.dil.spLow", list(Ccr::lowChips), 0.7, true);
+    high_ = spRow(column, "plan.dil.spHigh", list(Ccr::highChips), 1.3, false);
+    spError_ = new QLabel(this);
+    spError_->setObjectName("plan.dil.spError");
+    GuidedUi::small(spError_);
+    GuidedUi::tone(spError_, GuidedUi::Tone::red);
+    column->addWidget(spError_);
+    const auto depthField = [this, column](const QString& title, std::vector<double> chips,
+                                           bool deep, const QString& id, auto assign) {
+        auto* field = new OptChipNumberField({.title = title,
+                                              .chips = std::move(chips),
+                                              .depth = true,
+                                              .low = 0,
+                                              .high = 200,
+                                              .deep = deep,
+                                              .id = id},
+                                             this);
+        connect(field, &OptChipNumberField::valueSet, this, [this, assign](double v) {
+            write([assign, v](ostrakel::TreeAnswers& a) { assign(a, v); });
+        });
+        column->addWidget(field);
+        return field;
+    };
+    if (mode_ != ostrakel::ProvMode::vizu) {
+        down_ = depthField(pt("Переключение с низкого SP на высокий (спуск)",
+                              "Switch low → high SP on the descent at"),
+                           list(Ccr::descentChips), true, "plan.dil.down",
+                           [](ostrakel::TreeAnswers& a, double v) { a.spDescentDepth = v; });
+        up_ = depthField(pt("Переключение с высокого SP на низкий (подъём)",
+                            "Switch high → low SP on the ascent at"),
+                         list(Ccr::ascentChips), false, "plan.dil.up",
+                         [](ostrakel::TreeAnswers& a, double v) { a.spAscentDepth = v; });
+        switchNote_ = new QLabel(this);
+        switchNote_->setObjectName("plan.dil.switchNote");
+        switchNote_->setWordWrap(true);
+        GuidedUi::small(switchNote_, false, true);
+        column->addWidget(switchNote_);
+        depthError_ = new QLabel(this);
+        depthError_->setObjectName("plan.dil.depthError");
+        GuidedUi::small(depthError_);
+        GuidedUi::tone(depthError_, GuidedUi::Tone::red);
+        column->addWidget(depthError_);
+    }
+    const auto plainField = [this, column](const QString& title, std::vector<double> chips,
+                                           Ccr::Range range, const QString& id, auto assign) {
+        auto* field = new OptChipNumberField({.title = title,
+                                              .chips = std::move(chips),
+                                              .depth = false,
+                                              .low = range.lo,
+                                              .high = range.hi,
+                                              .deep = false,
+                                              .id = id},
+                                             this);
+        connect(field, &OptChipNumberField::valueSet, this, [this, assign](double v) {
+            write([assign, v](ostrakel::TreeAnswers& a) { assign(a, v); });
+        });
+        column->addWidget(field);
+        return field;
+    };
+    dilVol_ = plainField(pt("Баллон дилюента, л", "Diluent cylinder, L"), list(Ccr::dilVolumeChips),
+                         Ccr::volumeRange, "plan.dil.dilVol",
+                         [](ostrakel::TreeAnswers& a, double v) { a.diluentVolumeL = v; });
+    o2Vol_ = plainField(pt("Баллон O₂, л", "Oxygen cylinder, L"), list(Ccr::o2VolumeChips),
+                        Ccr::volumeRange, "plan.dil.o2Vol",
+                        [](ostrakel::TreeAnswers& a, double v) { a.o2VolumeL = v; });
+    o2Bar_ =
+        plainField(pt("Давление O₂, бар", "Oxygen fill, bar"), list(Ccr::o2BarChips), Ccr::barRange,
+                   "plan.dil.o2Bar", [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
+    checks_ = new QVBoxLayout;
+    column->addLayout(checks_);
+    missing_ = new QLabel(this);
+    missing_->setObjectName("plan.dil.missing");
+    missing_->setWordWrap(true);
+    GuidedUi::small(missing_, false, true);
+    column->addWidget(missing_);
+    connect(&guided_, &StoreGuided::changed, this, [this](int field) {
+        if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+DiluentNode::SpRow DiluentNode::spRow(QVBoxLayout* column, const QString& id,
+                                      const std::vector<double>& chips, double placeholder,
+                                      bool low) {
+    SpRow row;
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto* title = new QLabel(this);
+    GuidedUi::small(title);
+    (low ? lowTitle_ : highTitle_) = title;
+    line->addWidget(title);
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const double value = chips[i];
+        auto* chip = new QPushButton(q(ostrakel::I18n::number(GuidedUi::round1(value))), this);
+        chip->setObjectName(id + ".chip" + QString::number(i));
+        chip->setCheckable(true);
+        chip->setFocusPolicy(Qt::TabFocus);
+        connect(chip, &QPushButton::clicked, this, [this, value, low] {
+            (low ? low_ : high_).typed.reset();
+            write([value, low](ostrakel::TreeAnswers& a) {
+                (low ? a.setpointLow : a.setpointHigh) = value;
+            });
+        });
+        row.chips.emplace_back(value, chip);
+        line->addWidget(chip);
+    }
+    row.edit = new QLineEdit(this);
+    row.edit->setObjectName(id);
+    row.edit->setMaximumWidth(64);
+    row.edit->setPlaceholderText(q(ostrakel::I18n::number(placeholder)));
+    connect(row.edit, &QLineEdit::textEdited, this, [this, low](const QString& text) {
+        (low ? low_ : high_).typed = text;
+        refresh();
+    });
+    connect(row.edit, &QLineEdit::editingFinished, this, [this, low] {
+        auto& r = low ? low_ : high_;
+        if (!r.typed) {
+            return;
+        }
+        const auto n = GuidedUi::number(*r.typed, true);
+        const auto range = low ? Ccr::lowRange : Ccr::highRange;
+        // A setpoint outside its range is never stored: it stays typed with its message.
+        if (n && range.contains(*n)) {
+            r.typed.reset();
+            const double v = *n;
+            write(
+                [v, low](ostrakel::TreeAnswers& a) { (low ? a.setpointLow : a.setpointHigh) = v; });
+        } else if (r.typed->trimmed().isEmpty()) {
+            r.typed.reset();
+            refresh();
+        }
+    });
+    line->addWidget(row.edit);
+    line->addStretch(1);
+    column->addLayout(line);
+    return row;
+}
+
+std::optional<double> DiluentNode::effective(const SpRow& row, std::optional<double> stored) const {
+    if (row.typed) {
+        if (const auto n = GuidedUi::number(*row.typed, true)) {
+            return n;
+        }
+    }
+    return stored;
+}
+
+void DiluentNode::showSpRow(SpRow& row, std::optional<double> value) {
+    bool isChip = false;
+    for (auto& [chipValue, chip] : row.chips) {
+        const bool on = !row.typed && value && *value == chipValue;
+        isChip = isChip || (value && *value == chipValue);
+        litChip(chip, on);
+    }
+    QString shown;
+    if (row.typed) {
+        shown = *row.typed;
+    } else if (value && !isChip) {
+        shown = q(ostrakel::I18n::number(GuidedUi::round1(*value)));
+    }
+    if (row.edit->text() != shown) {
+        row.edit->setText(shown);
+    }
+}
+
+void DiluentNode::write(const std::function<void(ostrakel::TreeAnswers&)>& change) {
+    guided_.duzedurid().edit(mode_, ostrakel::ProvNode::dil, [change](ostrakel::TreeAnswers a) {
+        change(a);
+        return a;
+    });
+    refresh();
+}
+
+void DiluentNode::refresh() {
+    auto& model = guided_.duzedurid();
+    const auto tree = model.tree(mode_);
+    const auto context = model.context();
+    const auto& a = tree.answers;
+    heading_->setText(pt("Дилюент", "Diluent"));
+    std::optional<ostrakel::Gas> automatic;
+    for (const auto& c : ostrakel::DuzeduridMapper::input(tree, context).cylinders) {
+        if (c.role == ostrakel::GasRole::diluent) {
+            automatic = c.gas;
+            break;
+        }
+    }
+    bool preset = false;
+    for (auto& [label, chip] : diluentChips_) {
+        const bool on = a.diluent && q(*a.diluent) == label;
+        preset = preset || on;
+        litChip(chip, on);
+    }
+    own_->setPlaceholderText(pt("Другая…", "Other…"));
+    const QString ownShown = !ownText_.isEmpty()      ? ownText_
+                             : (a.diluent && !preset) ? q(*a.diluent)
+                                                      : QString();
+    if (own_->text() != ownShown && !own_->hasFocus()) {
+        own_->setText(ownShown);
+    }
+    const auto check =
+        Ccr::diluent(a.diluent ? std::optional<std::string_view>(*a.diluent) : std::nullopt,
+                     a.depth, context.env, automatic);
+    setWarning(problem_, !check.valid(), q(ostrakel::PT::diluentProblem(check.problem)));
+    line_->setVisible(check.valid());
+    if (check.valid()) {
+        line_->setText(
+            q(ostrakel::PT::diluentLine(ostrakel::NodeValue::depth(a.depth),
+                                        ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
+                                        ostrakel::NodeValue::depth(check.endM))));
+        GuidedUi::tone(line_, check.warn() ? GuidedUi::Tone::orange : GuidedUi::Tone::secondary);
+    }
+    setWarning(endHigh_, check.valid() && check.endHigh(), q(ostrakel::PT::diluentEndHigh()));
+    setWarning(ppO2High_, check.valid() && check.ppO2High(),
+               pt("ppO₂ дилюента выше 1,6", "Diluent ppO₂ above 1.6"));
+    setWarning(hypoxic_, check.valid() && check.hypoxic(),
+               pt("Гипоксичный на поверхности", "Hypoxic at the surface"));
+    lowTitle_->setText(pt("Низкий SP", "Low SP"));
+    highTitle_->setText(pt("Высокий SP", "High SP"));
+    showSpRow(low_, a.setpointLow);
+    showSpRow(high_, a.setpointHigh);
+    const auto spCode =
+        Ccr::setpointError(effective(low_, a.setpointLow), effective(high_, a.setpointHigh));
+    spError_->setVisible(spCode.has_value());
+    spError_->setText(spCode ? q(ostrakel::PT::spError(*spCode)) : QString());
+    if (down_ && up_) {
+        const auto range = Ccr::switchRange(a.depth);
+        down_->setRange(range.lo, range.hi);
+        up_->setRange(range.lo, range.hi);
+        down_->setValue(a.spDescentDepth);
+        up_->setValue(a.spAscentDepth);
+        const bool shallow =
+            a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 1e-9;
+        switchNote_->setVisible(shallow);
+        switchNote_->setText(
+            shallow ? q(ostrakel::PT::spNoteShallow(ostrakel::NodeValue::depth(*a.spAscentDepth),
+                                                    ostrakel::NodeValue::depth(a.lastStop)))
+                    : QString());
+        const bool order =
+            a.spAscentDepth && a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth;
+        depthError_->setVisible(order);
+        depthError_->setText(order ? pt("Переключение на подъёме должно быть мельче, чем на "
+                                        "спуске",
+                                        "The ascent switch must be shallower than the descent "
+                                        "switch")
+                                   : QString());
+    }
+    dilVol_->setValue(a.diluentVolumeL);
+    o2Vol_->setValue(a.o2VolumeL);
+    o2Bar_->setValue(a.o2Bar);
+    while (auto* item = checks_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto& code : Ccr::setpointChecks(a, context.env)) {
+        auto* row = warningRow(this, "plan.dil.check");
+        setWarning(row, true,
+                   q(ostrakel::PlanCodes::warning(code, {}, ostrakel::PlanCodes::isRu())));
+        checks_->addWidget(row);
+    }
+    const bool missing = !Ccr::missing(a, mode_).empty();
+    missing_->setVisible(missing);
+    missing_->setText(pt("Ответьте на все вопросы этого шага, чтобы продолжить",
+                         "Answer every question of this step to go on"));
+}
+
+} // namespace trevanor

@@ -1,0 +1,107 @@
+// What each cylinder uses and keeps after a computed plan or its bailout.
+#include "trevanor/guided/gas_left_block.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+QLabel* gasLeftLine(QWidget* parent, const std::string& text) {
+    auto* label = new QLabel(q(text), parent);
+    label->setWordWrap(true);
+    GuidedUi::small(label);
+    return label;
+}
+
+} // namespace
+
+GasLeftBlock::GasLeftBlock(QWidget* parent) : QWidget(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(6);
+}
+
+void GasLeftBlock::show(const ostrakel::PlanInput& input,
+                        const std::optional<ostrakel::PlanResult>& result,
+                        ostrakel::GasRemaining::Scenario scenario,
+                        const ostrakel::GasRemaining::RowName& name, bool heading) {
+    namespace GR = ostrakel::GasRemaining;
+    while (auto* item = column_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    entries_ = 0;
+    const auto rows = GR::rows(input, result, scenario);
+    setVisible(!rows.empty());
+    if (rows.empty()) {
+        return;
+    }
+    const QString prefix =
+        scenario == GR::Scenario::bailout ? QStringLiteral("plan.bailoutGas") : "plan.gasLeft";
+    if (heading) {
+        auto* head = gasLeftLine(this, GR::heading(input, scenario));
+        GuidedUi::small(head, true, true);
+        head->setObjectName(prefix + ".head");
+        column_->addWidget(head);
+    }
+    for (const auto& group : GR::groups(rows)) {
+        const auto& row = group.row;
+        auto* entry = new QWidget(this);
+        entry->setObjectName(prefix);
+        auto* lines = new QVBoxLayout(entry);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(1);
+        const std::string n = name ? name(row) : GR::defaultName(input, row);
+        auto* title =
+            gasLeftLine(entry, group.count < 2 ? n
+                                               : ostrakel::I18n::text(ostrakel::GasLeftText::each,
+                                                                      group.count, n));
+        GuidedUi::small(title, true);
+        title->setObjectName(prefix + ".title");
+        lines->addWidget(title);
+        lines->addWidget(gasLeftLine(entry, GR::usedText(row)));
+        std::string left = GR::leftText(row);
+        if (group.count > 1 && row.breathed) {
+            const double volume = static_cast<double>(group.count) *
+                                  std::max(0.0, row.startBar - row.usedBar) * row.volumeL;
+            left +=
+                " · " + ostrakel::I18n::text(
+                            ostrakel::GasLeftText::groupLeft,
+                            ostrakel::Units::number(volume, ostrakel::UnitQuantity::gasVolume) +
+                                " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume));
+        }
+        auto* leftLine = gasLeftLine(entry, left);
+        leftLine->setObjectName(prefix + ".left");
+        lines->addWidget(leftLine);
+        auto* reserve = gasLeftLine(entry, GR::reserveText(row));
+        reserve->setObjectName(prefix + ".reserve");
+        const double leftBar = row.startBar - row.usedBar;
+        const double margin = leftBar - row.reserveBar;
+        GuidedUi::small(reserve, margin < -1e-9);
+        GuidedUi::tone(reserve, leftBar < -1e-9  ? GuidedUi::Tone::red
+                                : margin < -1e-9 ? GuidedUi::Tone::orange
+                                                 : GuidedUi::Tone::secondary);
+        lines->addWidget(reserve);
+        QStringList spoken;
+        for (int i = 0; i < lines->count(); ++i) {
+            if (auto* label = qobject_cast<QLabel*>(lines->itemAt(i)->widget())) {
+                spoken << label->text();
+            }
+        }
+        entry->setAccessibleName(spoken.join(QStringLiteral(", ")));
+        column_->addWidget(entry);
+        ++entries_;
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,97 @@
+// Small helpers the guided planner's editors share.
+#include "trevanor/guided/guided_ui.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace trevanor::GuidedUi {
+
+QString pt(const ostrakel::ProvTemplate& ru, const ostrakel::ProvTemplate& en) {
+    return q(ostrakel::ProvL10n::s(ru, en, ostrakel::I18n::language()));
+}
+
+std::optional<double> number(const QString& text, bool trim) {
+    QString t = text;
+    if (trim) {
+        qsizetype from = 0;
+        qsizetype to = t.size();
+        while (from < to && (t[from] == u' ' || t[from] == u'\t')) {
+            ++from;
+        }
+        while (to > from && (t[to - 1] == u' ' || t[to - 1] == u'\t')) {
+            --to;
+        }
+        t = t.mid(from, to - from);
+    }
+    t.replace(u',', u'.');
+    const std::string bytes = t.toStdString();
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [ptr, ec] = std::from_chars(bytes.data(), end, value);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double round1(double value) {
+    return std::round(value * 10.0) / 10.0;
+}
+
+void small(QLabel* label, bool semibold, bool secondary) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * 0.88);
+    font.setBold(semibold);
+    label->setFont(font);
+    if (secondary) {
+        tone(label, Tone::secondary);
+    }
+}
+
+void retire(QWidget* widget) {
+    if (widget == nullptr) {
+        return;
+    }
+    widget->hide();
+    widget->setObjectName({});
+    for (auto* child : widget->findChildren<QObject*>()) {
+        child->setObjectName({});
+    }
+    widget->deleteLater();
+}
+
+void tone(QWidget* widget, Tone tone) {
+    QPalette palette = widget->palette();
+    QColor colour;
+    switch (tone) {
+    case Tone::normal:
+        widget->setPalette(QPalette());
+        return;
+    case Tone::secondary:
+        colour = widget->palette().color(QPalette::PlaceholderText);
+        break;
+    case Tone::orange:
+        colour = QColor(0xd9, 0x6c, 0x00);
+        break;
+    case Tone::red:
+        colour = QColor(0xd0, 0x21, 0x1b);
+        break;
+    }
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace trevanor::GuidedUi

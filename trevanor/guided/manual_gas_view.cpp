@@ -1,0 +1,412 @@
+// The hand-entered cylinders of the guided gas step.
+#include "trevanor/guided/manual_gas_view.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/guided/opt_number_field.hpp"
+#include "trevanor/guided/ppo2_limits_view.hpp"
+#include "trevanor/state/store_guided.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/gas/icd_rule.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/text_join.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+using GuidedUi::pt;
+using ostrakel::ManualGas;
+
+QString depthText(double metres) {
+    return q(ostrakel::NodeValue::depth(metres));
+}
+
+/// A mix whose parts add up to more than the whole is no gas: nothing is written.
+std::optional<std::string> mixName(double o2, double he) {
+    if (!(o2 >= 0 && he >= 0) || o2 + he > 1 + 1e-9) {
+        return std::nullopt;
+    }
+    return ostrakel::Gas(o2, he).name();
+}
+
+QLabel* manualLine(QWidget* parent, const QString& id) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(id);
+    label->setWordWrap(true);
+    GuidedUi::small(label);
+    return label;
+}
+
+} // namespace
+
+struct ManualGasView::Row {
+    QFrame* box;
+    QLabel* title;
+    QPushButton* bottom;
+    QPushButton* stage = nullptr;
+    QPushButton* deco;
+    QPushButton* single;
+    QPushButton* twin;
+    OptNumberField* volume;
+    OptNumberField* fill;
+    OptNumberField* o2;
+    OptNumberField* he;
+    OptNumberField* depth;
+    QLabel* mixRefused;
+    QLabel* line;
+    QLabel* check;
+    QLabel* icd;
+    QLabel* decoAfterTrimix;
+    QLabel* mod;
+};
+
+ManualGasView::ManualGasView(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* parent)
+    : QWidget(parent), guided_(guided), mode_(mode) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new PpO2LimitsView(guided, mode, this));
+    auto* heading = new QLabel(pt("Ваши баллоны", "Your cylinders"), this);
+    GuidedUi::small(heading, true, true);
+    column->addWidget(heading);
+    rowsColumn_ = new QVBoxLayout;
+    rowsColumn_->setSpacing(8);
+    column->addLayout(rowsColumn_);
+    add_ = new QPushButton(pt("+ баллон", "+ Cylinder"), this);
+    add_->setObjectName("plan.manual.add");
+    connect(add_, &QPushButton::clicked, this, [this] {
+        if (guided_.duzedurid()
+                .tree(mode_)
+                .answers.memory(ostrakel::GasBranch::manual)
+                .manual.value_or(std::vector<ManualGas>{})
+                .size() < maxRows) {
+            guided_.duzedurid().addManualRow(mode_);
+        }
+    });
+    column->addWidget(add_, 0, Qt::AlignLeft);
+    limitNote_ = manualLine(this, "plan.manual.limit");
+    column->addWidget(limitNote_);
+    missing_ = manualLine(this, "plan.manual.missing");
+    GuidedUi::tone(missing_, GuidedUi::Tone::secondary);
+    column->addWidget(missing_);
+    banner_ = manualLine(this, "plan.manual.warnBanner");
+    banner_->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 149, 0, 0.12); "
+                                          "border-radius: 8px; padding: 8px; }"));
+    column->addWidget(banner_);
+    connect(&guided_, &StoreGuided::changed, this, [this](int field) {
+        if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+ManualGasView::~ManualGasView() = default;
+
+void ManualGasView::refresh() {
+    auto& model = guided_.duzedurid();
+    const auto tree = model.tree(mode_);
+    const auto list =
+        tree.answers.memory(ostrakel::GasBranch::manual).manual.value_or(std::vector<ManualGas>{});
+    const auto checks = ostrakel::DuzeduridGasFork::checks(tree, list, model.context());
+    const bool ccr = ostrakel::Duzedurid::isCcr(mode_, tree.answers);
+    const bool vizu = mode_ == ostrakel::ProvMode::vizu && !ccr;
+    const auto update = [this](std::size_t i, std::function<ManualGas(ManualGas)> change) {
+        guided_.duzedurid().updateManualRow(mode_, static_cast<std::int64_t>(i), std::move(change));
+    };
+
+    if (rows_.size() != list.size()) {
+        // The press that removed a row may still be running inside its box: boxes go later.
+        for (auto& old : rows_) {
+            GuidedUi::retire(old->box);
+        }
+        rows_.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto row = std::make_unique<Row>();
+            const QString n = QString::number(i);
+            row->box = new QFrame(this);
+            row->box->setObjectName("plan.manual.row." + n);
+            row->box->setStyleSheet(QStringLiteral("#plan\\.manual\\.row\\.%1 { background: "
+                                                   "rgba(128,128,128,0.08); border-radius: 10px; }")
+                                        .arg(n));
+            auto* col = new QVBoxLayout(row->box);
+            col->setContentsMargins(8, 8, 8, 8);
+            col->setSpacing(6);
+            auto* titleRow = new QHBoxLayout;
+            row->title = manualLine(row->box, "plan.manual.title." + n);
+            GuidedUi::small(row->title, true, true);
+            auto* remove = new QPushButton(QStringLiteral("\u2296"), row->box);
+            remove->setObjectName("plan.manual.remove." + n);
+            remove->setFlat(true);
+            remove->setFocusPolicy(Qt::TabFocus);
+            connect(remove, &QPushButton::clicked, this, [this, i] {
+                guided_.duzedurid().removeManualRow(mode_, static_cast<std::int64_t>(i));
+            });
+            titleRow->addWidget(row->title, 1);
+            titleRow->addWidget(remove);
+            col->addLayout(titleRow);
+            auto* chips = new QHBoxLayout;
+            chips->setSpacing(6);
+            const auto chip = [&](const QString& id, auto action) {
+                auto* b = new QPushButton(row->box);
+                b->setObjectName(id);
+                b->setCheckable(true);
+                b->setFocusPolicy(Qt::TabFocus);
+                connect(b, &QPushButton::clicked, this, action);
+                chips->addWidget(b);
+                return b;
+            };
+            const auto role = [update, i](const char* r) {
+                return [update, i, r] {
+                    update(i, [r](ManualGas g) {
+                        g.role = r;
+                        return g;
+                    });
+                };
+            };
+            const auto count = [update, i](std::int64_t c) {
+                return [update, i, c] {
+                    update(i, [c](ManualGas g) {
+                        g.count = c;
+                        return g;
+                    });
+                };
+            };
+            row->bottom = chip("plan.manual.bottom." + n, role("bottom"));
+            if (vizu) {
+                row->stage = chip("plan.manual.stage." + n, role("stage"));
+            }
+            row->deco = chip("plan.manual.deco." + n, role("deco"));
+            row->single = chip("plan.manual.x1." + n, count(1));
+            row->twin = chip("plan.manual.x2." + n, count(2));
+            chips->addStretch(1);
+            col->addLayout(chips);
+            row->volume = new OptNumberField({}, 0.5, 30, "plan.manual.vol." + n, row->box);
+            connect(row->volume, &OptNumberField::valueEntered, this, [update, i](double v) {
+                update(i, [v](ManualGas g) {
+                    g.volumeL = v;
+                    return g;
+                });
+            });
+            row->fill = new OptNumberField({}, 50, 300, "plan.manual.bar." + n, row->box);
+            connect(row->fill, &OptNumberField::valueEntered, this, [update, i](double v) {
+                update(i, [v](ManualGas g) {
+                    g.startBar = v;
+                    return g;
+                });
+            });
+            col->addWidget(row->volume);
+            col->addWidget(row->fill);
+            auto* mix = new QHBoxLayout;
+            mix->setSpacing(6);
+            row->o2 =
+                new OptNumberField(QStringLiteral("O₂ %"), 5, 100, "plan.manual.o2." + n, row->box);
+            row->he =
+                new OptNumberField(QStringLiteral("He %"), 0, 95, "plan.manual.he." + n, row->box);
+            mix->addWidget(row->o2, 0, Qt::AlignTop);
+            mix->addWidget(row->he, 0, Qt::AlignTop);
+            col->addLayout(mix);
+            row->mixRefused = manualLine(row->box, "plan.manual.mixRefused." + n);
+            GuidedUi::tone(row->mixRefused, GuidedUi::Tone::red);
+            row->mixRefused->hide();
+            col->addWidget(row->mixRefused);
+            Row* raw = row.get();
+            const auto writeMix = [this, update, i, raw](std::optional<double> o2,
+                                                         std::optional<double> he) {
+                const auto current = guided_.duzedurid().tree(mode_);
+                const auto rows = current.answers.memory(ostrakel::GasBranch::manual)
+                                      .manual.value_or(std::vector<ManualGas>{});
+                if (i >= rows.size()) {
+                    return;
+                }
+                const auto gas = ostrakel::GasInput::parse(rows[i].gas);
+                const double fO2 = o2 ? *o2 / 100 : (gas ? gas->fO2 : 0.21);
+                const double fHe = he ? *he / 100 : (gas ? gas->fHe : 0.0);
+                const auto name = mixName(fO2, fHe);
+                raw->mixRefused->setVisible(!name);
+                raw->mixRefused->setText(name ? QString()
+                                              : pt("O₂ и He вместе больше 100 % — смесь не "
+                                                   "записана",
+                                                   "O₂ and He add up to more than 100 % — the "
+                                                   "mix is not written"));
+                if (name) {
+                    update(i, [name](ManualGas g) {
+                        g.gas = *name;
+                        return g;
+                    });
+                }
+            };
+            connect(row->o2, &OptNumberField::valueEntered, this,
+                    [writeMix](double v) { writeMix(v, std::nullopt); });
+            connect(row->he, &OptNumberField::valueEntered, this,
+                    [writeMix](double v) { writeMix(std::nullopt, v); });
+            const double deepest =
+                std::ceil(ostrakel::Units::display(200, ostrakel::UnitQuantity::depth) - 1e-9);
+            row->depth = new OptNumberField({}, 0, deepest, "plan.manual.depth." + n, row->box);
+            connect(row->depth, &OptNumberField::valueEntered, this, [update, i](double v) {
+                const double metres =
+                    ostrakel::Units::metricFromDisplay(v, ostrakel::UnitQuantity::depth);
+                update(i, [metres](ManualGas g) {
+                    g.switchDepth = metres;
+                    return g;
+                });
+            });
+            col->addWidget(row->depth);
+            row->line = manualLine(row->box, "plan.manual.line." + n);
+            QFont semibold = row->line->font();
+            semibold.setBold(true);
+            row->line->setFont(semibold);
+            row->check = manualLine(row->box, "plan.manual.ok");
+            row->icd = manualLine(row->box, "plan.manual.icd");
+            row->decoAfterTrimix = manualLine(row->box, "plan.manual.decoAfterTrimix");
+            GuidedUi::tone(row->decoAfterTrimix, GuidedUi::Tone::orange);
+            row->mod = manualLine(row->box, "plan.manual.mod." + n);
+            GuidedUi::tone(row->mod, GuidedUi::Tone::secondary);
+            for (auto* label : {row->line, row->check, row->icd, row->decoAfterTrimix, row->mod}) {
+                col->addWidget(label);
+            }
+            rowsColumn_->addWidget(row->box);
+            rows_.push_back(std::move(row));
+        }
+    }
+
+    QStringList warned;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& g = list[i];
+        auto& row = *rows_[i];
+        const auto gas = ostrakel::GasInput::parse(g.gas);
+        const std::optional<ostrakel::ManualCheck> check =
+            i < checks.size() ? std::optional(checks[i]) : std::nullopt;
+        row.title->setText(
+            q(ostrakel::PT::cylN(static_cast<std::int64_t>(i) + 1, gas ? gas->name() : "\u2014")));
+        const auto lit = [](QPushButton* b, const QString& text, bool on) {
+            b->setText(text);
+            b->setChecked(on);
+            b->setStyleSheet(on ? QStringLiteral("QPushButton { color: #0a64d6; font-weight: "
+                                                 "600; }")
+                                : QString());
+        };
+        const bool bottom = g.isBottom();
+        lit(row.bottom, q(ostrakel::PT::cylBottom(ccr)), bottom && !(vizu && g.isStage()));
+        if (row.stage) {
+            lit(row.stage, q(VizuUxText::text("STAGE_ADD")), g.isStage());
+        }
+        lit(row.deco, q(ostrakel::PT::cylDeco(ccr)), !bottom);
+        lit(row.single, QStringLiteral("\u00d71"), g.count == 1);
+        lit(row.twin, QStringLiteral("\u00d72"), g.count == 2);
+        row.volume->setTitle(pt("Объём, л", "Volume, L"));
+        row.volume->setValue(g.volumeL);
+        row.fill->setTitle(pt("Давление, бар", "Fill, bar"));
+        row.fill->setValue(g.startBar);
+        row.o2->setValue(gas ? std::optional(std::round(gas->fO2 * 100)) : std::nullopt);
+        row.he->setValue(gas ? std::optional(std::round(gas->fHe * 100)) : std::nullopt);
+        QString switchTitle = pt("переход", "switch");
+        switchTitle[0] = switchTitle[0].toUpper();
+        row.depth->setTitle(switchTitle + ", " +
+                            q(ostrakel::Units::label(ostrakel::UnitQuantity::depth)));
+        row.depth->setValue(g.switchDepth ? std::optional(std::round(ostrakel::Units::display(
+                                                *g.switchDepth, ostrakel::UnitQuantity::depth)))
+                                          : std::nullopt);
+        row.depth->setVisible(!bottom);
+        row.line->setText(q(ostrakel::PT::cylLine(g)));
+        row.check->hide();
+        row.icd->hide();
+        row.decoAfterTrimix->hide();
+        row.mod->hide();
+        if (check && !check->gas) {
+            const bool typed = !QString::fromStdString(g.gas).trimmed().isEmpty();
+            row.check->setVisible(typed);
+            row.check->setObjectName("plan.manual.ok");
+            row.check->setText(QStringLiteral("? EAN32 · Tx 21/35 · O2 · Air"));
+            GuidedUi::tone(row.check, GuidedUi::Tone::secondary);
+        } else if (check) {
+            const auto name = check->gas->name();
+            QString text = "ppO₂ " + q(ostrakel::I18n::decimal(check->ppO2, ostrakel::Digits{2})) +
+                           " · " + depthText(check->depth) + " · MOD " + q(name) + " — " +
+                           depthText(std::floor(check->mod));
+            if (check->ppO2High) {
+                // The limit this check was judged against, never a fixed figure.
+                text += " > " + q(ostrakel::I18n::decimal(check->limit, ostrakel::Digits{1}));
+            }
+            const bool red = check->ppO2High || check->modExceeded;
+            row.check->setText(text);
+            row.check->setObjectName(red ? "plan.manual.warn" : "plan.manual.ok");
+            GuidedUi::tone(row.check, red ? GuidedUi::Tone::red : GuidedUi::Tone::secondary);
+            row.check->show();
+            if (check->icd && !check->icd->ok()) {
+                const bool danger = check->icd->level == ostrakel::IcdRule::Level::danger;
+                const std::vector<std::string> args{
+                    check->icdFrom ? check->icdFrom->name() : std::string(), name,
+                    depthText(check->depth).toStdString(),
+                    std::to_string(std::llround(check->icd->dN2 * 100)),
+                    std::to_string(std::llround(check->icd->dHe * 100))};
+                const auto icdText =
+                    danger ? pt(ostrakel::ProvTemplate("Опасная ИКД {0} → {1} на {2} (N2 +{3} %, "
+                                                       "He −{4} %) — план не переключится",
+                                                       args),
+                                ostrakel::ProvTemplate("Dangerous counter-diffusion {0} → {1} at "
+                                                       "{2} (N2 +{3}%, He −{4}%) — the plan will "
+                                                       "not switch",
+                                                       args))
+                           : pt(ostrakel::ProvTemplate(
+                                    "Риск ИКД {0} → {1} на {2} (N2 +{3} %, He −{4} %)", args),
+                                ostrakel::ProvTemplate(
+                                    "Counter-diffusion risk {0} → {1} at {2} (N2 +{3}%, He −{4}%)",
+                                    args));
+                row.icd->setText(QStringLiteral("\u26a0 ") + icdText);
+                GuidedUi::tone(row.icd, danger ? GuidedUi::Tone::red : GuidedUi::Tone::orange);
+                row.icd->show();
+            }
+            if (check->decoAfterTrimix) {
+                row.decoAfterTrimix->setText(
+                    QStringLiteral("\u26a0 ") +
+                    q(ostrakel::I18n::text(ostrakel::I18nIds::decoAfterTrimix, name)));
+                row.decoAfterTrimix->show();
+            }
+            const double from = (!bottom && g.switchDepth) ? *g.switchDepth : tree.answers.depth;
+            row.mod->setText(
+                q(ostrakel::PT::cylMod(ostrakel::NodeValue::depth(std::floor(check->mod)),
+                                       ostrakel::NodeValue::depth(from))));
+            row.mod->show();
+        }
+        if (check && check->warn()) {
+            warned << q(ostrakel::PT::cylN(static_cast<std::int64_t>(i) + 1,
+                                           check->gas ? check->gas->name() : "\u2014"));
+        }
+    }
+    const bool full = list.size() >= maxRows;
+    add_->setEnabled(!full);
+    limitNote_->setVisible(full);
+    limitNote_->setText(
+        full ? pt("Не больше 20 баллонов в одном плане", "At most 20 cylinders in one plan")
+             : QString());
+    missing_->setVisible(ostrakel::DuzeduridGasFork::manualMissing(list));
+    missing_->setText(pt("Заполните каждый баллон — количество, объём, давление, O₂/He, роль "
+                         "(у деко — глубина перехода); нужен хотя бы один донный",
+                         "Fill in every cylinder — quantity, volume, fill, O₂/He, role (deco: "
+                         "switch depth) — with at least one bottom cylinder"));
+    banner_->setVisible(!warned.isEmpty());
+    banner_->setText(warned.isEmpty()
+                         ? QString()
+                         : QStringLiteral("\u26a0 ") +
+                               q(ostrakel::PT::manualWarnRows(warned.join(", ").toStdString())));
+}
+
+} // namespace trevanor

@@ -1,0 +1,267 @@
+// Fields for an optional number within a closed range.
+#include "trevanor/guided/opt_number_field.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+void outline(QLineEdit* edit, bool red) {
+    edit->setStyleSheet(red ? QStringLiteral("QLineEdit { border: 1px solid #d0211b; "
+                                             "border-radius: 6px; padding: 2px 4px; }")
+                            : QString());
+}
+
+/// Hands on the typed text when Return is pressed or the focus leaves.
+template <class Commit> void commitOnFinish(QLineEdit* edit, QObject* owner, Commit commit) {
+    QObject::connect(edit, &QLineEdit::editingFinished, owner, commit);
+}
+
+} // namespace
+
+OptNumberField::OptNumberField(const QString& title, double low, double high, const QString& id,
+                               QWidget* parent)
+    : QWidget(parent), low_(low), high_(high) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    title_ = new QLabel(title, this);
+    title_->setWordWrap(true);
+    GuidedUi::small(title_);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(id);
+    edit_->setPlaceholderText(title);
+    edit_->setMaximumWidth(200);
+    column->addWidget(title_);
+    column->addWidget(edit_);
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        text_ = text;
+        showState();
+    });
+    commitOnFinish(edit_, this, [this] { commit(); });
+    showState();
+}
+
+void OptNumberField::setTitle(const QString& title) {
+    title_->setText(title);
+    edit_->setPlaceholderText(title);
+}
+
+std::optional<double> OptNumberField::accepted(const QString& text) const {
+    const auto n = GuidedUi::number(text, true);
+    if (n && *n >= low_ && *n <= high_) {
+        return n;
+    }
+    return std::nullopt;
+}
+
+bool OptNumberField::bad() const {
+    const QString shown = edit_->text();
+    return !shown.trimmed().isEmpty() && !accepted(shown);
+}
+
+void OptNumberField::setValue(std::optional<double> value) {
+    const bool first = !shown_;
+    shown_ = true;
+    const bool changed = value != value_;
+    value_ = value;
+    if (!first && changed && text_) {
+        const auto n = GuidedUi::number(*text_, true);
+        const bool same = n && value && *n == *value;
+        const bool keep = same || (!n && !value);
+        if (!keep) {
+            text_.reset();
+        }
+    }
+    showState();
+}
+
+void OptNumberField::commit() {
+    if (!text_) {
+        return;
+    }
+    if (const auto n = accepted(*text_)) {
+        emit valueEntered(*n);
+    }
+}
+
+void OptNumberField::showState() {
+    QString shown;
+    if (text_) {
+        shown = *text_;
+    } else if (value_) {
+        shown = q(ostrakel::I18n::number(*value_));
+    }
+    if (edit_->text() != shown) {
+        const int cursor = edit_->cursorPosition();
+        edit_->setText(shown);
+        edit_->setCursorPosition(std::min(cursor, static_cast<int>(shown.size())));
+    }
+    const bool red = bad();
+    GuidedUi::tone(title_, red ? GuidedUi::Tone::red : GuidedUi::Tone::secondary);
+    outline(edit_, red);
+}
+
+OptChipNumberField::OptChipNumberField(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    title_ = new QLabel(options_.title, this);
+    title_->setWordWrap(true);
+    GuidedUi::small(title_);
+    row->addWidget(title_);
+    for (std::size_t i = 0; i < options_.chips.size(); ++i) {
+        const double chip = options_.chips[i];
+        auto* button = new QPushButton(this);
+        button->setObjectName(options_.id + ".chip" + QString::number(i));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, this, [this, chip] {
+            edited_ = false;
+            text_.clear();
+            showState();
+            emit valueSet(chip);
+        });
+        chips_.push_back(button);
+        row->addWidget(button);
+    }
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(options_.id);
+    edit_->setMaximumWidth(64);
+    edit_->setAlignment(Qt::AlignRight);
+    row->addWidget(edit_);
+    row->addStretch(1);
+    error_ = new QLabel(this);
+    error_->setObjectName(options_.id + ".err");
+    error_->setWordWrap(true);
+    GuidedUi::small(error_);
+    GuidedUi::tone(error_, GuidedUi::Tone::red);
+    column->addLayout(row);
+    column->addWidget(error_);
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        edited_ = true;
+        text_ = text;
+        showState();
+    });
+    commitOnFinish(edit_, this, [this] { commit(); });
+    showState();
+}
+
+void OptChipNumberField::setTitle(const QString& title) {
+    title_->setText(title);
+}
+
+void OptChipNumberField::setValue(std::optional<double> value) {
+    value_ = value;
+    showState();
+}
+
+void OptChipNumberField::setRange(double low, double high) {
+    options_.low = low;
+    options_.high = high;
+    showState();
+}
+
+std::optional<double> OptChipNumberField::typed() const {
+    const auto n = GuidedUi::number(text_, false);
+    if (!n) {
+        return std::nullopt;
+    }
+    return options_.depth ? ostrakel::Units::metricFromDisplay(*n, ostrakel::UnitQuantity::depth)
+                          : *n;
+}
+
+bool OptChipNumberField::bad() const {
+    if (!edited_ || text_.isEmpty()) {
+        return false;
+    }
+    const auto n = typed();
+    return !n || *n < options_.low || *n > options_.high;
+}
+
+bool OptChipNumberField::lit(double chip) const {
+    if (edited_ && !text_.isEmpty()) {
+        if (bad()) {
+            return false;
+        }
+        const auto n = typed();
+        return n && std::abs(*n - chip) < (options_.depth ? 0.3 : 1e-9);
+    }
+    return value_ && *value_ == chip;
+}
+
+QString OptChipNumberField::format(double stored) const {
+    const double shown =
+        options_.depth ? ostrakel::Units::display(stored, ostrakel::UnitQuantity::depth) : stored;
+    return q(ostrakel::I18n::number(GuidedUi::round1(shown)));
+}
+
+void OptChipNumberField::commit() {
+    if (!edited_ || text_.isEmpty()) {
+        return;
+    }
+    if (const auto n = typed(); n && *n >= options_.low && *n <= options_.high) {
+        emit valueSet(*n);
+    }
+}
+
+void OptChipNumberField::showState() {
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const double chip = options_.chips[i];
+        chips_[i]->setText(options_.depth ? q(ostrakel::NodeValue::depth(chip))
+                                          : q(ostrakel::I18n::number(GuidedUi::round1(chip))));
+        const bool on = lit(chip);
+        chips_[i]->setChecked(on);
+        chips_[i]->setStyleSheet(on ? QStringLiteral("QPushButton { color: #0a64d6; "
+                                                     "font-weight: 600; }")
+                                    : QString());
+    }
+    QString shown;
+    if (edited_) {
+        shown = text_;
+    } else if (value_) {
+        bool isChip = false;
+        for (double chip : options_.chips) {
+            isChip = isChip || chip == *value_;
+        }
+        if (!isChip) {
+            shown = format(*value_);
+        }
+    }
+    if (edit_->text() != shown) {
+        edit_->setText(shown);
+    }
+    const bool red = bad();
+    error_->setVisible(red);
+    if (red) {
+        double low = options_.low;
+        double high = options_.high;
+        if (options_.depth) {
+            low = ostrakel::Units::display(low, ostrakel::UnitQuantity::depth);
+            high = ostrakel::Units::display(high, ostrakel::UnitQuantity::depth);
+        }
+        error_->setText(
+            q(ostrakel::PT::range(ostrakel::I18n::number(std::ceil(low - 1e-9)),
+                                  ostrakel::I18n::number(std::floor(high + 1e-9)), options_.deep)));
+    }
+}
+
+} // namespace trevanor

@@ -1,0 +1,91 @@
+// Fields for an optional number within a closed range: a captioned one, and a row of preset
+// chips with a narrow field. Typed text stays as typed while the field has focus and is
+// handed on with Return or when the focus leaves; bad text never reaches the answers.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace trevanor {
+
+/// A caption above a field; the caption and the outline turn red while the text is bad.
+class OptNumberField : public QWidget {
+    Q_OBJECT
+public:
+    OptNumberField(const QString& title, double low, double high, const QString& id,
+                   QWidget* parent = nullptr);
+    /// The answer changed elsewhere: typed text gives way to it unless it already says it.
+    void setValue(std::optional<double> value);
+    void setTitle(const QString& title);
+    /// The shown text is not empty and is no number within the range.
+    bool bad() const;
+    QLineEdit* lineEdit() const { return edit_; }
+
+signals:
+    void valueEntered(double value);
+
+private:
+    std::optional<double> accepted(const QString& text) const;
+    void showState();
+    void commit();
+
+    double low_;
+    double high_;
+    std::optional<double> value_;
+    std::optional<QString> text_;
+    bool shown_ = false;
+    QLabel* title_;
+    QLineEdit* edit_;
+};
+
+/// Preset chips and a field for a number, a depth in the user's unit when `depth` is set.
+class OptChipNumberField : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        std::vector<double> chips; ///< metres for a depth
+        bool depth = false;
+        double low = 0;
+        double high = 0;
+        bool deep = false; ///< the range message adds the descent switch sentence
+        QString id;
+    };
+    explicit OptChipNumberField(Options options, QWidget* parent = nullptr);
+    void setValue(std::optional<double> value);
+    /// The range changes with the answers (a switch depth stops at the planned depth).
+    void setRange(double low, double high);
+    void setTitle(const QString& title);
+    /// Typed since the last chip tap, not empty, and no number within the range.
+    bool bad() const;
+    bool lit(double chip) const;
+    QLineEdit* lineEdit() const { return edit_; }
+
+signals:
+    void valueSet(double value);
+
+private:
+    /// The typed number in storage units (metres for a depth).
+    std::optional<double> typed() const;
+    QString format(double stored) const;
+    void showState();
+    void commit();
+
+    Options options_;
+    std::optional<double> value_;
+    QString text_;
+    bool edited_ = false;
+    QLabel* title_;
+    std::vector<QPushButton*> chips_;
+    QLineEdit* edit_;
+    QLabel* error_;
+};
+
+} // namespace trevanor
