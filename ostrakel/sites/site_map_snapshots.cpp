@@ -133,6 +133,14 @@ SiteMapSnapshotStore::SiteMapSnapshotStore(std::filesystem::path directory)
         for (const auto& item : json) {
             loaded.push_back(siteMapSnapshotFromJson(item));
         }
+        // Two records naming one file cannot both describe it, and removing either would take
+        // the other's picture: the later one, the more recently stored, is kept.
+        std::set<std::string, std::less<>> named;
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+            if (!named.insert(it->fileName).second) {
+                it->fileName.clear();
+            }
+        }
         std::error_code error;
         for (auto& snapshot : loaded) {
             // A name that is not one plain component could make a later removal reach outside

@@ -56,7 +56,8 @@ TEST(SiteMapSnapshot, StyleTextsAndFileName) {
     const auto id = *Uuid::parse("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
     EXPECT_EQ(SiteMapSnapshotStore::fileName(id, SiteMapStyle::satellite),
               "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D-satellite.jpg");
-    const auto record = SiteMapSnapshot::make(id, SiteMapStyle::standard, takenBase, 1, 2, 3000, 42);
+    const auto record =
+        SiteMapSnapshot::make(id, SiteMapStyle::standard, takenBase, 1, 2, 3000, 42);
     EXPECT_EQ(record.fileName, "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D-standard.jpg");
 }
 
@@ -114,12 +115,13 @@ TEST(SiteMapSnapshotStore, RefreshRule) {
         {"other span and style", taken(10, 86'400, SiteMapStyle::satellite, 500), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SiteMapSnapshotStore::needsRefresh(c.record, site, takenBase), c.refresh) << c.name;
+        EXPECT_EQ(SiteMapSnapshotStore::needsRefresh(c.record, site, takenBase), c.refresh)
+            << c.name;
     }
     DiveSite lost = site;
     lost.latitude = std::nan("");
-    EXPECT_TRUE(
-        SiteMapSnapshotStore::needsRefresh(taken(0, 0, SiteMapStyle::standard, 3000), lost, takenBase));
+    EXPECT_TRUE(SiteMapSnapshotStore::needsRefresh(taken(0, 0, SiteMapStyle::standard, 3000), lost,
+                                                   takenBase));
 }
 
 TEST(SiteMapSnapshotStore, SaveReplacesOnePairAndKeepsOrder) {
@@ -208,6 +210,13 @@ TEST(SiteMapSnapshotStore, IndexItDidNotWrite) {
         EXPECT_TRUE(SiteMapSnapshotStore(dir.path()).all().empty()) << text;
     }
 
+    // Two records naming one file: only the later stays, so removing it cannot take a
+    // picture another record still names.
+    auto shared = nlohmann::json::parse(good);
+    shared[0]["fileName"] = shared[1]["fileName"];
+    AtomicFile::write(index, shared.dump());
+    EXPECT_EQ(SiteMapSnapshotStore(dir.path()).all(), std::vector{rb});
+
     // A picture deleted by hand is forgotten at load, and the next change rewrites the index.
     AtomicFile::write(index, good);
     fs::remove(writer.url(ra));
@@ -248,8 +257,8 @@ TEST(SiteMapSnapshotStore, FileNamesOutsideTheFolderAreNeverTouched) {
 TEST(SiteMapSnapshotStore, ThumbnailKeepsTheAspectWithinTheSide) {
     TempDir dir;
     SiteMapSnapshotStore store(dir.path());
-    const auto record =
-        store.save(smallJpeg(640, 400), snapshotSite(1, 2), SiteMapStyle::standard, 3000, takenBase);
+    const auto record = store.save(smallJpeg(640, 400), snapshotSite(1, 2), SiteMapStyle::standard,
+                                   3000, takenBase);
     const auto thumb = store.thumbnail(record, 160);
     ASSERT_TRUE(thumb);
     EXPECT_EQ(thumb->width, 160);
