@@ -68,6 +68,8 @@ public:
     static Fetch defaultFetcher(std::shared_ptr<HttpClient> client, bool isolated);
 
     const std::filesystem::path& directory() const { return directory_; }
+    /// The tile server, "https://" + `OSMTiles::host` unless another was named.
+    std::string base() const { return base_.empty() ? OSMTiles::defaultBase() : base_; }
     std::filesystem::path fileURL(const TileKey& key) const;
     std::optional<TileMeta> meta(const TileKey& key) const;
     std::int64_t tileCount() const;
