@@ -2,6 +2,8 @@
 // holds a cached data file, its meta file and a script of web replies. Nothing throws; a cache
 // hit is a known kind whose digest matches its bytes; a download ends on an allowed address
 // after at most three redirects.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/sha256.hpp"
@@ -25,18 +27,8 @@ namespace fs = std::filesystem;
 using namespace ostrakel;
 
 const fs::path& folder() {
-    static const fs::path path =
-        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-        ("trevanor-atlas-map-cache-fuzz-" + std::to_string(::getpid()));
-    return path;
+    return fuzz_folder::processFolder("trevanor-atlas-map-cache-fuzz-");
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code error;
-        fs::remove_all(folder(), error);
-    }
-} cleanup;
 
 /// Pieces of the input separated by "\n--\n".
 std::vector<std::string> pieces(std::string_view input) {

@@ -1,6 +1,8 @@
 // Fuzz target: the map picture store reading an index file it did not write. Nothing throws;
 // every record it keeps names a plain file inside its folder; nothing outside is ever deleted;
 // what it writes back reads the same.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/sites/site_map_snapshots.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 
@@ -19,18 +21,8 @@ namespace fs = std::filesystem;
 using namespace ostrakel;
 
 const fs::path& folder() {
-    static const fs::path path =
-        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-        ("trevanor-site-map-index-fuzz-" + std::to_string(::getpid()));
-    return path;
+    return fuzz_folder::processFolder("trevanor-site-map-index-fuzz-");
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code error;
-        fs::remove_all(folder(), error);
-    }
-} cleanup;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // Fuzz target: the tile cache reading an index file it did not write. Nothing throws; every
 // record it keeps names a tile file inside its folder; what it writes back reads the same.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/sites/osm_tile_cache.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/network_error.hpp"
@@ -19,18 +21,8 @@ namespace fs = std::filesystem;
 using namespace ostrakel;
 
 const fs::path& folder() {
-    static const fs::path path =
-        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-        ("trevanor-tile-index-fuzz-" + std::to_string(::getpid()));
-    return path;
+    return fuzz_folder::processFolder("trevanor-tile-index-fuzz-");
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code error;
-        fs::remove_all(folder(), error);
-    }
-} cleanup;
 
 const char* const tiles[] = {"osm/0/0/0.png", "osm/3/1/2.png", "osm/12/2150/1400.png"};
 

@@ -1,6 +1,8 @@
 // Fuzz target: the trip book reading outside bytes as "trips.json". Every trip it keeps must be
 // valid, write and read back equal, survive the order, status and flight checks, and save; the
 // file must then load again with the same trips.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
@@ -23,18 +25,8 @@ namespace fs = std::filesystem;
 using namespace ostrakel;
 
 const fs::path& folder() {
-    static const fs::path path =
-        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-        ("trevanor-trips-fuzz-" + std::to_string(::getpid()));
-    return path;
+    return fuzz_folder::processFolder("trevanor-trips-fuzz-");
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code error;
-        fs::remove_all(folder(), error);
-    }
-} cleanup;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // Fuzz target: items pulled from the account server applied to the trip book. Whatever
 // arrives, the book never throws, keeps only valid trips and photo records, writes nothing
 // outside its folder, and offers again what it took.
+#include "fuzz_folder.hpp"
+
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
@@ -23,18 +25,8 @@ namespace fs = std::filesystem;
 using namespace ostrakel;
 
 const fs::path& folder() {
-    static const fs::path path =
-        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-        ("trevanor-trip-sync-fuzz-" + std::to_string(::getpid()));
-    return path;
+    return fuzz_folder::processFolder("trevanor-trip-sync-fuzz-");
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code error;
-        fs::remove_all(folder(), error);
-    }
-} cleanup;
 
 bool onlyExpectedNames() {
     for (const auto& entry : fs::directory_iterator(folder())) {
