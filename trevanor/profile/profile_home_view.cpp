@@ -585,7 +585,9 @@ void ProfileHomeView::recalcNow(const ostrakel::GearPending& pending,
     if (auto* open = qobject_cast<QDialog*>(sheet_.data())) {
         open->done(QDialog::Accepted);
     }
-    // The planner works on copies; what is saved is decided on this thread at the end.
+    // Until the run ends the change stays pending, so a quit in between keeps the plans
+    // marked. The planner works on copies; what is saved is decided on this thread at the end.
+    store_.guided().duzedurid().setGearPending(pending);
     std::vector<ostrakel::PlanInput> chosen;
     for (const auto& plan : store_.saved()) {
         if (std::find(ids.begin(), ids.end(), plan.id) != ids.end()) {
