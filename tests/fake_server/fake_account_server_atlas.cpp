@@ -169,7 +169,17 @@ FakeAccountServer::State::atlasAnswer(const httplib::Request& req, User* user, c
         const std::string id = "att" + std::to_string(++counter);
         stored["attachments"].push_back(id);
         atlasMedia[id] = StoredFile{file->content, file->content_type, file->filename, 0};
-        return Answer{201, Json{{"id", id}, {"kind", kind->second.content}}};
+        Json fields = Json::object();
+        for (const auto& [name, part] : req.files) {
+            if (name != "file") {
+                fields[name] = part.content;
+            }
+        }
+        return Answer{201, Json{{"id", id},
+                                {"kind", kind->second.content},
+                                {"fileName", file->filename},
+                                {"size", file->content.size()},
+                                {"fields", fields}}};
     }
     if (m == "POST" && one->second == "/submit") {
         const std::string state = stored.value("state", "");
