@@ -50,8 +50,14 @@ void BM_ProfileHomeFiftyCardsTwentyKits(benchmark::State& state) {
     }
     fillKits(store, 20);
     trevanor::ProfileHomeView home(store, [](trevanor::ProfileHomeView::Route) {});
+    // Shown, so that a rebuild also lays out, polishes and paints what changed.
+    home.resize(900, 700);
+    home.show();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         home.rebuild();
+        // The event loop's share: layout requests, polish and the deferred deletes.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

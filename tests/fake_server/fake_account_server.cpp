@@ -164,6 +164,11 @@ std::pair<int, Json> FakeAccountServer::State::answer(const httplib::Request& re
         }
     }
 
+    if (p.starts_with("/v1/atlas/")) {
+        if (auto r = atlasAnswer(req, authorised(req), in)) {
+            return *r;
+        }
+    }
     if (!p.starts_with("/v1/")) {
         return {404, detail("not_found")};
     }
@@ -277,6 +282,7 @@ void FakeAccountServer::State::handle(const httplib::Request& req, httplib::Resp
     }
     std::optional<Reply> scripted;
     std::pair<int, Json> normal;
+    bool lose = false;
     std::chrono::milliseconds wait{0};
     {
         const std::lock_guard guard(mutex);
@@ -311,6 +317,21 @@ void FakeAccountServer::State::handle(const httplib::Request& req, httplib::Resp
             normal = answer(req);
             scripted = std::exchange(raw, std::nullopt);
         }
+        if (const auto it = lostReplies.find({req.method, req.path}); it != lostReplies.end()) {
+            lose = true;
+            if (--it->second <= 0) {
+                lostReplies.erase(it);
+            }
+        }
+    }
+    if (lose) {
+        // Headers promise a body that never comes: the client sees a broken reply after the
+        // server has done the work.
+        res.status = scripted ? scripted->status : normal.first;
+        res.set_content_provider(
+            64, "application/json",
+            [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return;
     }
     if (scripted) {
         if (scripted->delay.count() > 0) {

@@ -19,7 +19,8 @@ namespace ostrakel::tests {
 /// identity token and device code; refresh with rotating tokens (a used refresh token is
 /// refused); record pull and push in batches; terms; account deletion and export; share links;
 /// problem reports; photos with a storage quota and a size limit; certificate files; community
-/// caves; cave cards and proposals; atlas submissions and attachment uploads; the photo reading
+/// caves; cave cards and proposals; atlas submissions; the atlas contribution service (one
+/// contribution per client id: a repeated create returns the first); the photo reading
 /// service. Every request is recorded, and scripted replies stand in for the normal answer of
 /// chosen requests. Binds to 127.0.0.1 only. Thread-safe.
 class FakeAccountServer {
@@ -130,6 +131,27 @@ public:
                               const std::string& licence);
     /// The status reply of the photo reading service, and the reply it gives a reading.
     void setPhotoReading(nlohmann::json status, std::string readReply);
+
+    /// The next `times` requests with this method and path are handled as usual, but their
+    /// replies break off after the headers, as a lost connection would.
+    void loseReplies(const std::string& method, const std::string& path, int times = 1);
+
+    /// The atlas service's status reply ("public", two reviewers at start).
+    void setAtlasStatus(nlohmann::json status);
+    /// A media file served at "/v1/atlas/media/<id>".
+    void putAtlasMedia(const std::string& id, const std::string& bytes,
+                       const std::string& contentType);
+    /// The alerts `email` is given.
+    void setAtlasAlerts(const std::string& email, nlohmann::json alerts);
+    /// `email`'s atlas contributions as stored, in the order they were made: "id",
+    /// "clientId", "state", "vizuId", "contribution" (the last body), "attachments" (the
+    /// uploaded ids) and "reason" when reviewed.
+    std::vector<nlohmann::json> atlasContributions(const std::string& email) const;
+    /// A reviewer's decision on a contribution ("accepted", "rejected", "needs_evidence"...).
+    void reviewAtlasContribution(const std::string& id, const std::string& state,
+                                 const std::string& reason);
+    /// The pins `email` stored last.
+    nlohmann::json atlasPins(const std::string& email) const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requests(const std::string& method, const std::string& path) const;

@@ -249,23 +249,6 @@ FakeAccountServer::State::communityAnswer(const httplib::Request& req, User& use
         return user.submissions.erase(submission->first) > 0 ? Answer{204, Json()}
                                                              : Answer{404, detail("not_found")};
     }
-    if (const auto contribution = splitAfter(p, "/v1/atlas/contributions/");
-        contribution && m == "POST" && contribution->second == "/attachments") {
-        const auto* file = filePart(req);
-        if (file == nullptr) {
-            return Answer{400, detail("bad_request")};
-        }
-        Json fields = Json::object();
-        for (const auto& [name, part] : req.files) {
-            if (name != "file") {
-                fields[name] = part.content;
-            }
-        }
-        return Answer{201, Json{{"id", "att" + std::to_string(++counter)},
-                                {"fileName", file->filename},
-                                {"size", file->content.size()},
-                                {"fields", fields}}};
-    }
     if (m == "POST" && p == "/v1/vizu-photo/read") {
         const Json consent = in.is_object() ? in.value("consent", Json()) : Json();
         const Json photo = in.is_object() ? in.value("photo", Json()) : Json();

@@ -46,6 +46,9 @@ struct User {
     std::map<std::string, StoredFile> files{}; ///< certificate files by key
     std::vector<Json> proposals{};
     std::map<std::string, Json> submissions{};
+    std::map<std::string, Json> contributions{}; ///< atlas contributions by server id
+    Json pins = Json::array();
+    Json alerts = Json::array();
 };
 
 struct SharedCave {
@@ -182,6 +185,10 @@ struct FakeAccountServer::State {
     std::map<std::string, Json> cards;
     Json photoStatus = Json{{"available", true}, {"recipient", "Trevanor map reading"}};
     std::string photoReadReply = R"({"scale":{"metersPerPixel":0.05},"note":"read"})";
+    Json atlasStatus = Json{{"submissions", "public"}, {"reviewers", 2}, {"qualifiedReviewers", 1}};
+    std::map<std::string, StoredFile> atlasMedia;
+    /// Requests (method, path) whose next replies are lost after the normal handling, by count.
+    std::map<std::pair<std::string, std::string>, int> lostReplies;
     /// A reply that is not JSON, set by the handler of the request being answered.
     std::optional<FakeAccountServer::Reply> raw;
 
@@ -371,6 +378,10 @@ struct FakeAccountServer::State {
     /// Community caves, cave card proposals, atlas submissions and uploads and photo reading of
     /// a signed-in user.
     std::optional<Answer> communityAnswer(const httplib::Request& req, User& user, const Json& in);
+
+    /// The community atlas contribution service; `user` is null when the request is not
+    /// signed in. Nothing for the atlas paths it does not serve.
+    std::optional<Answer> atlasAnswer(const httplib::Request& req, User* user, const Json& in);
 
     void handle(const httplib::Request& req, httplib::Response& res);
 };

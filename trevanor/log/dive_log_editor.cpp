@@ -11,6 +11,7 @@
 #include "trevanor/log/log_undersuit_fields.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
+#include "trevanor/trips/proposal_line.hpp"
 
 #include "ostrakel/divelog/cylinder_log_text.hpp"
 #include "ostrakel/divelog/log_fix181.hpp"
@@ -430,22 +431,12 @@ QWidget* DiveLogEditor::buildKitOffers() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const auto line = [this, box, column](const std::string& why, const char* name,
-                                          std::function<void()> take) {
-        auto* row = new QHBoxLayout;
-        auto* label = new QLabel(q(why), box);
-        label->setObjectName(QString::fromLatin1(name) + ".why");
-        label->setWordWrap(true);
-        TextStyles::caption(label);
-        row->addWidget(label, 1);
-        auto* button = new QPushButton(q(text(11800)), box);
-        button->setObjectName(QString::fromLatin1(name));
-        connect(button, &QPushButton::clicked, this, [button, take = std::move(take)] {
-            take();
-            button->setEnabled(false);
-        });
-        row->addWidget(button);
-        column->addLayout(row);
+    const auto line = [box, column](const std::string& why, const char* name,
+                                    std::function<void()> take) {
+        // Set aside, the offer leaves the entry as it is.
+        auto* proposal = new ProposalLine(q(why), std::move(take), {}, box);
+        proposal->setStem(QString::fromLatin1(name));
+        column->addWidget(proposal);
     };
     if (offer->hasSuit) {
         line(ostrakel::LogFix181::suitWhy(*offer), "log.offer.suit", [this, offer = *offer] {

@@ -8,6 +8,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
 
+#include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -198,8 +199,13 @@ void KitEditor::build() {
     suitRow->addWidget(wetsuit_);
     suitRow->addStretch(1);
     column->addLayout(suitRow);
-    weights_ = kitNumber(text(536), 0.5, 0, 40, text(537), 1, 52, std::nullopt,
-                         draft_.kit.weightsKg, page, "kit.editor.weights");
+    // Ballast in the user's unit, stored in kilograms.
+    const bool pounds = ostrakel::Units::isImperial();
+    weights_ = kitNumber(
+        text(536), 0.5, 0, pounds ? 88 : 40,
+        pounds ? q(ostrakel::LogFix181::weightUnit()) : text(537), 1, 52, std::nullopt,
+        pounds ? ostrakel::LogFix181::weightShown(draft_.kit.weightsKg) : draft_.kit.weightsKg,
+        page, "kit.editor.weights");
     column->addWidget(weights_);
     column->addStretch(1);
 
@@ -246,7 +252,10 @@ void KitEditor::build() {
     connect(undersuit_, &NumField::valueEdited, this,
             [this](double v) { draft_.kit.undersuitG = v; });
     connect(wetsuit_, &NumField::valueEdited, this, [this](double v) { draft_.kit.wetsuitMm = v; });
-    connect(weights_, &NumField::valueEdited, this, [this](double v) { draft_.kit.weightsKg = v; });
+    connect(weights_, &NumField::valueEdited, this, [this](double v) {
+        draft_.kit.weightsKg =
+            ostrakel::Units::isImperial() ? ostrakel::LogFix181::weightRead(v) : v;
+    });
 }
 
 void KitEditor::rebuildCylinders() {

@@ -7,10 +7,13 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/output/pdf_export.hpp"
 #include "trevanor/profile/gear_sheets.hpp"
+#include "trevanor/profile/profile_home_rows.hpp"
+#include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/cert/cert_capabilities.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
@@ -18,10 +21,13 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <fmt/format.h>
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -30,10 +36,32 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace trevanor {
 
 namespace {
+
+constexpr int recalcRunningText = 17600;
+constexpr int recalcCancelledText = 17601;
+constexpr int recalcUncalculatedText = 17602;
+constexpr int recalcFailedText = 17603;
+constexpr int cancelText = 579;
+
+std::string recalcFailure(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const ostrakel::CalculationTimeout&) {
+        return ostrakel::I18n::text(10632);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return {};
+}
 
 QString both(const ostrakel::ProvTemplate& ru, const ostrakel::ProvTemplate& en) {
     return q(ostrakel::ProvL10n::s(ru, en, ostrakel::I18n::language()));
@@ -59,11 +87,10 @@ std::string rateText(double litresPerMinute) {
 }
 
 /// A full-width row that leads somewhere: its label, then a chevron.
-QPushButton* routeRow(const QString& label, const char* name, QWidget* parent) {
-    auto* row = new QPushButton(label + QStringLiteral("  \u203a"), parent);
+HomeRow* routeRow(const QString& label, const char* name, QWidget* parent) {
+    auto* row = new HomeRow(parent);
+    row->setText(label);
     row->setObjectName(QString::fromLatin1(name));
-    row->setFlat(true);
-    row->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
     return row;
 }
 
@@ -88,7 +115,8 @@ constexpr std::array<std::array<double, 3>, 5> cardColours{{{0.04, 0.36, 0.68},
 } // namespace
 
 ProfileHomeView::ProfileHomeView(Store& store, Go go, QWidget* parent)
-    : QWidget(parent), store_(store), go_(std::move(go)) {
+    : QWidget(parent), store_(store), go_(std::move(go)),
+      recalcRun_(new OffMainRun(store.calcPool(), this)) {
     setObjectName(QStringLiteral("page.profileHome"));
     open_ = [](const std::filesystem::path& file) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
@@ -209,6 +237,12 @@ std::optional<std::filesystem::path> ProfileHomeView::exportCards() {
 
 void ProfileHomeView::rebuild() {
     rebuildQueued_ = false;
+    // The card strip and the gear rows outlive their sections: only their texts change.
+    for (QWidget* kept : {static_cast<QWidget*>(strip_), gearRows_}) {
+        if (kept != nullptr) {
+            kept->setParent(this);
+        }
+    }
     while (auto* item = column_->takeAt(0)) {
         if (auto* w = item->widget()) {
             w->hide();
@@ -304,71 +338,7 @@ QWidget* ProfileHomeView::cardsSection() {
         header->addWidget(pdf);
     }
     rows->addLayout(header);
-    auto* stripArea = new QScrollArea(box);
-    stripArea->setFrameShape(QFrame::NoFrame);
-    stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripArea->setWidgetResizable(true);
-    stripArea->setFixedHeight(132);
-    auto* strip = new QWidget(stripArea);
-    auto* stripRow = new QHBoxLayout(strip);
-    stripRow->setContentsMargins(0, 4, 0, 4);
-    stripRow->setSpacing(10);
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        const auto& card = cards[i];
-        const auto& c = cardColours[i % cardColours.size()];
-        const QColor colour = QColor::fromRgbF(static_cast<float>(c[0]), static_cast<float>(c[1]),
-                                               static_cast<float>(c[2]));
-        auto* tile = new QPushButton(strip);
-        tile->setObjectName(QStringLiteral("profile.card.%1").arg(i));
-        tile->setProperty("colour", colour.name());
-        tile->setFixedSize(170, 104);
-        tile->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 12px; }"
-                                           " QLabel { color: white; }")
-                                .arg(colour.name()));
-        auto* lines = new QVBoxLayout(tile);
-        lines->setContentsMargins(10, 10, 10, 10);
-        lines->setSpacing(2);
-        auto* agency = homeText(q(card.agencyLabel()), tile);
-        agency->setWordWrap(false);
-        TextStyles::caption(agency);
-        lines->addWidget(agency);
-        auto* level = homeText(q(card.level.empty() ? card.title() : card.level), tile);
-        QFont bold = level->font();
-        bold.setBold(true);
-        level->setFont(bold);
-        level->setMaximumHeight(level->fontMetrics().lineSpacing() * 2 + 2);
-        lines->addWidget(level);
-        lines->addStretch(1);
-        if (!card.number.empty()) {
-            auto* number = homeText(QStringLiteral("\u2116 ") + q(card.number), tile);
-            number->setObjectName(QStringLiteral("profile.card.number"));
-            number->setWordWrap(false);
-            TextStyles::caption(number);
-            lines->addWidget(number);
-        }
-        for (auto* w : tile->findChildren<QLabel*>()) {
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-        connect(tile, &QPushButton::clicked, this, [this, card] {
-            auto* sheet = new CertificatePresentation(store_, card, this);
-            sheet->setMinimumSize(520, 420);
-            sheet->setAttribute(Qt::WA_DeleteOnClose);
-            sheet_ = sheet;
-            sheet->open();
-        });
-        stripRow->addWidget(tile);
-    }
-    auto* add = new QPushButton(QStringLiteral("+\n") + both("Добавить", "Add"), strip);
-    add->setObjectName(QStringLiteral("profile.cardAdd"));
-    add->setFixedSize(110, 104);
-    add->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid);"
-                                      " border-radius: 12px; }"));
-    connect(add, &QPushButton::clicked, this, [this] { go_(Route::profile); });
-    stripRow->addWidget(add);
-    stripRow->addStretch(1);
-    stripArea->setWidget(strip);
-    rows->addWidget(stripArea);
+    rows->addWidget(cardStrip(cards));
     QString hint;
     if (cards.empty()) {
         hint = both("Карт пока нет — добавьте, чтобы предъявлять в дайв-центре.",
@@ -387,6 +357,62 @@ QWidget* ProfileHomeView::cardsSection() {
     return box;
 }
 
+QWidget* ProfileHomeView::cardStrip(const std::vector<ostrakel::DiverCertification>& cards) {
+    if (strip_ == nullptr) {
+        strip_ = new QScrollArea(this);
+        strip_->setFrameShape(QFrame::NoFrame);
+        strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip_->setWidgetResizable(true);
+        strip_->setFixedHeight(132);
+        auto* strip = new QWidget(strip_);
+        stripRow_ = new QHBoxLayout(strip);
+        stripRow_->setContentsMargins(0, 4, 0, 4);
+        stripRow_->setSpacing(10);
+        addCard_ = new QPushButton(strip);
+        addCard_->setObjectName(QStringLiteral("profile.cardAdd"));
+        addCard_->setFixedSize(110, 104);
+        connect(addCard_, &QPushButton::clicked, this, [this] { go_(Route::profile); });
+        stripRow_->addWidget(addCard_);
+        stripRow_->addStretch(1);
+        strip_->setWidget(strip);
+    }
+    addCard_->setText(QStringLiteral("+\n") + both("Добавить", "Add"));
+    while (tiles_.size() > cards.size()) {
+        tiles_.back()->hide();
+        tiles_.back()->deleteLater();
+        tiles_.pop_back();
+    }
+    while (tiles_.size() < cards.size()) {
+        auto* tile = new HomeCardTile(strip_->widget());
+        const std::size_t index = tiles_.size();
+        tile->setObjectName(QStringLiteral("profile.card.%1").arg(index));
+        connect(tile, &QPushButton::clicked, this, [this, index] {
+            if (index >= shownCards_.size()) {
+                return;
+            }
+            auto* sheet = new CertificatePresentation(store_, shownCards_[index], this);
+            sheet->setMinimumSize(520, 420);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet_ = sheet;
+            sheet->open();
+        });
+        stripRow_->insertWidget(static_cast<int>(index), tile);
+        tiles_.push_back(tile);
+    }
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const auto& card = cards[i];
+        const auto& c = cardColours[i % cardColours.size()];
+        const QColor colour = QColor::fromRgbF(static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                               static_cast<float>(c[2]));
+        tiles_[i]->setCard(
+            q(card.agencyLabel()), q(card.level.empty() ? card.title() : card.level),
+            card.number.empty() ? QString() : QStringLiteral("\u2116 ") + q(card.number), colour);
+    }
+    shownCards_ = cards;
+    return strip_;
+}
+
 QWidget* ProfileHomeView::gearSection() {
     QVBoxLayout* rows = nullptr;
     auto* box = section(both("Снаряжение", "Gear"), this, rows);
@@ -401,24 +427,7 @@ QWidget* ProfileHomeView::gearSection() {
         TextStyles::note(none);
         rows->addWidget(none);
     }
-    for (const auto& ref : refs) {
-        const bool marked =
-            pending && pending->kitId == ref.kitId && pending->cylinderId == ref.cylinderId;
-        QString label = QStringLiteral("\u25AE  ") + q(store_.guided().gearTitle(ref)) +
-                        QStringLiteral("\n     ") + q(homePressure(ref.bar));
-        if (marked) {
-            label += QStringLiteral("  \u00b7  ") +
-                     both("изменено · планы не пересчитаны", "changed · plans not recalculated");
-        }
-        auto* row = routeRow(label, "", box);
-        row->setObjectName(QStringLiteral("profile.gear.") + q(ref.cylinderId));
-        row->setProperty("changedMark", marked);
-        if (marked) {
-            row->setStyleSheet(row->styleSheet() + QStringLiteral(" color: #c26a00;"));
-        }
-        connect(row, &QPushButton::clicked, this, [this, ref] { editGear(ref); });
-        rows->addWidget(row);
-    }
+    rows->addWidget(gearRows(refs, pending));
     auto* kits = routeRow(
         both("Комплекты, костюм и планирование по умолчанию", "Kits, suit and planning defaults"),
         "profile.kits", box);
@@ -456,6 +465,65 @@ QWidget* ProfileHomeView::gearSection() {
     TextStyles::note(footer);
     rows->addWidget(footer);
     return box;
+}
+
+QWidget* ProfileHomeView::gearRows(const std::vector<ostrakel::DuzeduridGear::Ref>& refs,
+                                   const std::optional<ostrakel::GearPending>& pending) {
+    if (gearRows_ == nullptr) {
+        gearRows_ = new QWidget(this);
+        gearColumn_ = new QVBoxLayout(gearRows_);
+        gearColumn_->setContentsMargins(0, 0, 0, 0);
+        gearColumn_->setSpacing(0);
+    }
+    while (gearButtons_.size() > refs.size()) {
+        gearButtons_.back()->hide();
+        gearButtons_.back()->deleteLater();
+        gearButtons_.pop_back();
+    }
+    while (gearButtons_.size() < refs.size()) {
+        const std::size_t index = gearButtons_.size();
+        auto* row = new HomeRow(gearRows_);
+        connect(row, &QPushButton::clicked, this, [this, index] {
+            if (index < shownRefs_.size()) {
+                editGear(shownRefs_[index]);
+            }
+        });
+        gearColumn_->addWidget(row);
+        gearButtons_.push_back(row);
+    }
+    const std::string language = ostrakel::I18n::language();
+    const bool imperial = ostrakel::Units::isImperial();
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const auto& ref = refs[i];
+        const bool marked =
+            pending && pending->kitId == ref.kitId && pending->cylinderId == ref.cylinderId;
+        // A cylinder's title reads its kit; it changes only with the record, the language or
+        // the unit system.
+        std::string key = fmt::format("{}|{}|{}|{}|{}|{}", ref.kitId, ref.cylinderId, ref.gas,
+                                      ref.volumeL, language, imperial);
+        auto title = gearTitles_.find(key);
+        if (title == gearTitles_.end()) {
+            title = gearTitles_.emplace(std::move(key), q(store_.guided().gearTitle(ref))).first;
+        }
+        QString label = QStringLiteral("\u25AE  ") + title->second + QStringLiteral("\n     ") +
+                        q(homePressure(ref.bar));
+        if (marked) {
+            label += QStringLiteral("  \u00b7  ") +
+                     both("изменено · планы не пересчитаны", "changed · plans not recalculated");
+        }
+        auto* row = gearButtons_[i];
+        if (row->text() != label) {
+            row->setText(label);
+        }
+        row->setObjectName(QStringLiteral("profile.gear.") + q(ref.cylinderId));
+        row->setProperty("changedMark", marked);
+        row->setMarked(marked);
+    }
+    shownRefs_ = refs;
+    if (gearTitles_.size() > 4 * refs.size() + 64) {
+        gearTitles_.clear(); // old kits and languages
+    }
+    return gearRows_;
 }
 
 void ProfileHomeView::editGear(const ostrakel::DuzeduridGear::Ref& ref) {
@@ -517,6 +585,98 @@ void ProfileHomeView::recalcNow(const ostrakel::GearPending& pending,
     if (auto* open = qobject_cast<QDialog*>(sheet_.data())) {
         open->done(QDialog::Accepted);
     }
+    // Until the run ends the change stays pending, so a quit in between keeps the plans
+    // marked. The planner works on copies; what is saved is decided on this thread at the end.
+    store_.guided().duzedurid().setGearPending(pending);
+    std::vector<ostrakel::PlanInput> chosen;
+    for (const auto& plan : store_.saved()) {
+        if (std::find(ids.begin(), ids.end(), plan.id) != ids.end()) {
+            chosen.push_back(plan);
+        }
+    }
+    endRecalcProgress();
+    auto* progress =
+        new QProgressDialog(Catalog::text(recalcRunningText), Catalog::text(cancelText), 0,
+                            static_cast<int>(chosen.size()), this);
+    progress->setObjectName(QStringLiteral("profile.recalcProgress"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setValue(0);
+    recalcProgress_ = progress;
+
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    auto* tick = new QTimer(progress);
+    connect(tick, &QTimer::timeout, progress,
+            [progress, finished] { progress->setValue(finished->load()); });
+    tick->start(50);
+
+    connect(progress, &QProgressDialog::canceled, this, [this, pending] {
+        recalcRun_->cancel();
+        endRecalcProgress();
+        keepPending(pending, Catalog::text(recalcCancelledText));
+    });
+
+    const auto ref = pending.ref();
+    const double bar = pending.newBar;
+    const auto perPlan = std::chrono::seconds(20);
+    recalcRun_->start(
+        std::chrono::milliseconds(0), perPlan * std::max<std::size_t>(chosen.size(), 1),
+        [chosen = std::move(chosen), ref, bar, finished](const ostrakel::CancellationToken& token) {
+            std::vector<ostrakel::Uuid> failed;
+            for (const auto& plan : chosen) {
+                token.throwIfCancelled();
+                const auto result =
+                    ostrakel::Planning::plan(ostrakel::DuzeduridGear::withPressure(plan, ref, bar));
+                if (result.error) {
+                    failed.push_back(plan.id);
+                }
+                finished->fetch_add(1);
+            }
+            return failed;
+        },
+        [this, pending, ids](std::vector<ostrakel::Uuid> failed) {
+            endRecalcProgress();
+            applyRecalc(pending, ids, failed);
+        },
+        [this, pending](std::exception_ptr error) {
+            endRecalcProgress();
+            keepPending(pending, q(ostrakel::I18n::text(recalcFailedText, recalcFailure(error))));
+        });
+}
+
+QProgressDialog* ProfileHomeView::recalcProgress() const {
+    return recalcProgress_.data();
+}
+
+void ProfileHomeView::endRecalcProgress() {
+    if (recalcProgress_) {
+        // Closing a progress dialog reports a cancel; this end is not one.
+        QObject::disconnect(recalcProgress_, nullptr, this, nullptr);
+        recalcProgress_->close();
+        recalcProgress_ = nullptr;
+    }
+}
+
+void ProfileHomeView::keepPending(const ostrakel::GearPending& pending, const QString& message) {
+    store_.guided().duzedurid().setGearPending(pending);
+    store_.say(message.toStdString());
+    rebuild();
+}
+
+void ProfileHomeView::applyRecalc(const ostrakel::GearPending& pending,
+                                  const std::vector<ostrakel::Uuid>& ids,
+                                  const std::vector<ostrakel::Uuid>& failed) {
+    std::vector<std::string> uncalculated;
+    for (const auto& plan : store_.saved()) {
+        if (std::find(failed.begin(), failed.end(), plan.id) != failed.end()) {
+            uncalculated.push_back(plan.name);
+        }
+    }
+    // The pressure is applied again to each plan as it is now, so an edit made while the
+    // planner ran is kept; a plan deleted meanwhile is simply not saved.
     const auto saved = store_.guided().recalcPlansWithGear(pending.ref(), pending.newBar, ids);
     std::vector<std::string> remaining;
     for (const auto& id : pending.planIds) {
@@ -537,6 +697,9 @@ void ProfileHomeView::recalcNow(const ostrakel::GearPending& pending,
     QStringList lines;
     for (const auto& plan : saved) {
         lines << QStringLiteral("\u2713 ") + q(plan.name);
+    }
+    for (const auto& name : uncalculated) {
+        lines << q(ostrakel::I18n::text(recalcUncalculatedText, name));
     }
     lines << both("Сохранены новыми версиями, прежние — в истории.",
                   "Saved as new versions; the previous ones are in the history.");

@@ -11,11 +11,22 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
+class QHBoxLayout;
+class QProgressDialog;
+class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace trevanor {
 
+class HomeCardTile;
+class HomeRow;
+class OffMainRun;
 class Store;
 
 class ProfileHomeView : public QWidget {
@@ -43,7 +54,12 @@ public:
     void gearSaved(const ostrakel::DuzeduridGear::Ref& ref, double bar);
     void askRecalc(const ostrakel::GearPending& pending);
     void recalcLater(const ostrakel::GearPending& pending);
+    /// Runs the planner on each chosen plan with the new pressure off the main thread, with
+    /// progress and Cancel; the new versions are saved on the main thread once all are done.
+    /// A cancelled or failed run saves nothing and keeps the change pending.
     void recalcNow(const ostrakel::GearPending& pending, const std::vector<ostrakel::Uuid>& ids);
+    /// The progress of a running recalculation; null when none runs.
+    QProgressDialog* recalcProgress() const;
     void takeRatesFromLog();
     QWidget* sheet() const { return sheet_.data(); }
     /// Tests replace the desktop's opener.
@@ -57,16 +73,38 @@ public:
 private:
     QWidget* headerCard();
     QWidget* cardsSection();
+    QWidget* cardStrip(const std::vector<ostrakel::DiverCertification>& cards);
+    QWidget* gearRows(const std::vector<ostrakel::DuzeduridGear::Ref>& refs,
+                      const std::optional<ostrakel::GearPending>& pending);
     QWidget* gearSection();
     QWidget* breathingSection();
     QWidget* moreSection();
+    /// Saves the new versions of the chosen plans that still exist; `failed` names the plans
+    /// the planner could not calculate.
+    void applyRecalc(const ostrakel::GearPending& pending, const std::vector<ostrakel::Uuid>& ids,
+                     const std::vector<ostrakel::Uuid>& failed);
+    void endRecalcProgress();
+    /// Stores the change as pending and says `message`.
+    void keepPending(const ostrakel::GearPending& pending, const QString& message);
 
     Store& store_;
     Go go_;
     std::function<void(const std::filesystem::path&)> open_;
     QVBoxLayout* column_ = nullptr;
     QPointer<QWidget> sheet_;
+    OffMainRun* recalcRun_ = nullptr;
+    QPointer<QProgressDialog> recalcProgress_;
     bool rebuildQueued_ = false;
+    QScrollArea* strip_ = nullptr;
+    QHBoxLayout* stripRow_ = nullptr;
+    QPushButton* addCard_ = nullptr;
+    std::vector<HomeCardTile*> tiles_;
+    std::vector<ostrakel::DiverCertification> shownCards_;
+    QWidget* gearRows_ = nullptr;
+    QVBoxLayout* gearColumn_ = nullptr;
+    std::vector<HomeRow*> gearButtons_;
+    std::vector<ostrakel::DuzeduridGear::Ref> shownRefs_;
+    std::map<std::string, QString> gearTitles_;
 };
 
 } // namespace trevanor

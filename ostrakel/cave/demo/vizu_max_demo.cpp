@@ -206,6 +206,7 @@ std::optional<LoggedDive> dive(const PlanInput& plan) {
     }
 
     DiveProfile profile;
+    profile.id = Uuid::random();
     for (std::int64_t i = 0; double(i * stepSec) <= totalS; ++i) {
         // A run time so long that its samples overflow the stored form makes no profile.
         if (std::size_t(i) >= maxSamples) {
@@ -264,7 +265,7 @@ std::optional<LoggedDive> dive(const PlanInput& plan) {
         deepestCm = std::max(deepestCm, cm);
     }
     DiveLogEntry entry;
-    entry.id = Uuid::random();
+    entry.id = profile.id; // a profile belongs to the entry of its identifier
     entry.date = Date::fromSecondsSince1970(diveStartSec);
     entry.site = plan.name;
     entry.maxDepthM = double(deepestCm) / 100;

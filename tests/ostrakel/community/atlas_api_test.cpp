@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,41 +39,39 @@ protected:
 
 TEST_F(AtlasApiTest, RequestsCarryTheirMethodPathBodyAndCredentials) {
     rig.server.clearRequests();
-    rig.server.script("GET", "/v1/atlas/status",
-                      apiReply(200, R"({"submissions":"public","reviewers":2.5})"));
+    rig.server.setAtlasStatus(nlohmann::json::parse(R"({"submissions":"public","reviewers":2.5})"));
     const AtlasStatus status = api.status();
     EXPECT_TRUE(status.open());
     EXPECT_EQ(status.reviewers, 0);
 
-    rig.server.script("POST", "/v1/atlas/contributions",
-                      apiReply(201, R"({"id":"srv-1","state":"draft","clientId":"client-1"})"));
     const AtlasRemote created = api.create(apiContribution());
-    EXPECT_EQ(created.id, "srv-1");
-    rig.server.script("POST", "/v1/atlas/contributions/srv-1/submit",
-                      apiReply(202, R"({"id":"srv-1","state":"submitted"})"));
-    EXPECT_EQ(api.submit("srv-1").state, AtlasContribState::submitted);
-    rig.server.script("GET", "/v1/atlas/caves/cave-1/contributions",
-                      apiReply(200, R"({"items":[{"id":"a"},3,"x"]})"));
-    EXPECT_EQ(api.vizuContributions("cave-1").size(), 1U);
-    rig.server.script("GET", "/v1/atlas/media/m-1",
-                      FakeAccountServer::Reply{.status = 200,
-                                               .body = std::string("\xFF\xD8\0x", 4),
-                                               .contentType = "image/jpeg"});
+    EXPECT_FALSE(created.id.empty());
+    EXPECT_EQ(created.clientId, "client-1");
+    EXPECT_EQ(created.title, "Entrance");
+    EXPECT_EQ(created.state, AtlasContribState::draft);
+    const std::string id = created.id;
+    EXPECT_EQ(api.submit(id).state, AtlasContribState::pendingReview);
+    rig.server.reviewAtlasContribution(id, "accepted", "fine");
+    const auto published = api.vizuContributions("cave-1");
+    ASSERT_EQ(published.size(), 1U);
+    EXPECT_EQ(AtlasRemote::from(published[0]).reason, "fine");
+    rig.server.putAtlasMedia("m-1", std::string("\xFF\xD8\0x", 4), "image/jpeg");
     EXPECT_EQ(api.media("m-1", false), std::string("\xFF\xD8\0x", 4));
-    rig.server.script("PUT", "/v1/atlas/pins", apiReply(204, ""));
     api.putPins(
         {AtlasPin{.vizuId = "cave-1", .seq = 3, .keys = {{"k", 2}}, .sections = {{"a", "b"}}}});
+    EXPECT_EQ(rig.server.atlasPins(SyncRig::email)[0]["seq"], 3);
 
     const auto sent = rig.server.requests();
     ASSERT_EQ(sent.size(), 6U);
+    const std::string base = "/v1/atlas/contributions/" + id;
     const struct {
         const char* method;
-        const char* path;
+        std::string path;
         bool auth;
     } expected[] = {
         {"GET", "/v1/atlas/status", false},
         {"POST", "/v1/atlas/contributions", true},
-        {"POST", "/v1/atlas/contributions/srv-1/submit", true},
+        {"POST", base + "/submit", true},
         {"GET", "/v1/atlas/caves/cave-1/contributions", false},
         {"GET", "/v1/atlas/media/m-1", false},
         {"PUT", "/v1/atlas/pins", true},
@@ -87,6 +87,46 @@ TEST_F(AtlasApiTest, RequestsCarryTheirMethodPathBodyAndCredentials) {
     EXPECT_EQ(sent[5].body, R"({"pins":[{"keys":{"k":2},"schema":")" +
                                 std::string(AtlasPins::schema) +
                                 R"(","seq":3,"vizuId":"cave-1"}]})");
+}
+
+TEST_F(AtlasApiTest, ARepeatedCreateWithTheSameClientIdReturnsTheFirstContribution) {
+    rig.server.loseReplies("POST", "/v1/atlas/contributions");
+    EXPECT_ANY_THROW((void)api.create(apiContribution()));
+    const auto again = api.create(apiContribution());
+    auto other = apiContribution();
+    other.clientId = "client-2";
+    const auto second = api.create(other);
+    const auto stored = rig.server.atlasContributions(SyncRig::email);
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(again.id, stored[0]["id"].get<std::string>());
+    EXPECT_EQ(second.id, stored[1]["id"].get<std::string>());
+    EXPECT_EQ(rig.server.count("POST", "/v1/atlas/contributions"), 3U);
+
+    // The service's own rules: a withdrawn one is not updated, submitted or withdrawn again
+    // into another state; a stranger's id is unknown.
+    EXPECT_EQ(api.withdraw(again.id).state, AtlasContribState::withdrawn);
+    EXPECT_EQ(api.withdraw(again.id).state, AtlasContribState::withdrawn);
+    for (const auto& refused :
+         std::vector<std::function<void()>>{[&] { (void)api.update(again.id, apiContribution()); },
+                                            [&] { (void)api.submit(again.id); }}) {
+        try {
+            refused();
+            ADD_FAILURE();
+        } catch (const AtlasApiError& e) {
+            EXPECT_EQ(e.status(), 409);
+        }
+    }
+    try {
+        (void)api.update(second.id, apiContribution()); // another contribution's client id
+        ADD_FAILURE();
+    } catch (const AtlasApiError& e) {
+        EXPECT_EQ(e.code(), "client_id_mismatch");
+    }
+    EXPECT_THROW((void)api.submit("ctb999999"), AtlasApiError);
+    const auto mine = api.mine();
+    ASSERT_EQ(mine.size(), 2U);
+    EXPECT_EQ(mine[0].state, AtlasContribState::withdrawn);
+    EXPECT_EQ(mine[1].clientId, "client-2");
 }
 
 TEST_F(AtlasApiTest, RefusedRepliesBecomeErrorsWithTheirFindings) {
@@ -158,10 +198,13 @@ TEST_F(AtlasApiTest, UploadSendsTheCleanedFileOnly) {
         png + chunk("IHDR", std::string(13, '\x01')) + chunk("IDAT", "px") + chunk("IEND", "");
     const std::string tagged = png + chunk("IHDR", std::string(13, '\x01')) +
                                chunk("tEXt", "GPS 28N") + chunk("IDAT", "px") + chunk("IEND", "");
-    rig.server.script("POST", "/v1/atlas/contributions/srv-1/attachments",
-                      apiReply(201, R"({"attachment":{"id":"att-9"}})"));
-    EXPECT_EQ(api.upload("srv-1", tagged, "map.png", "map"), "att-9");
-    const auto sent = rig.server.requests("POST", "/v1/atlas/contributions/srv-1/attachments");
+    const std::string id = api.create(apiContribution()).id;
+    const std::string path = "/v1/atlas/contributions/" + id + "/attachments";
+    const std::string attachment = api.upload(id, tagged, "map.png", "map");
+    EXPECT_EQ(rig.server.atlasContributions(SyncRig::email)[0]["attachments"],
+              nlohmann::json::array({attachment}));
+    EXPECT_EQ(api.media(attachment, true), clean);
+    const auto sent = rig.server.requests("POST", path);
     ASSERT_EQ(sent.size(), 1U);
     bool sawFile = false;
     for (const auto& part : sent[0].parts) {
@@ -176,9 +219,11 @@ TEST_F(AtlasApiTest, UploadSendsTheCleanedFileOnly) {
     }
     EXPECT_TRUE(sawFile);
 
-    rig.server.script("POST", "/v1/atlas/contributions/srv-1/attachments", apiReply(200, "{}"));
+    rig.server.script("POST", path, apiReply(200, R"({"attachment":{"id":"att-9"}})"));
+    EXPECT_EQ(api.upload(id, clean, "map.png", "map"), "att-9");
+    rig.server.script("POST", path, apiReply(200, "{}"));
     try {
-        (void)api.upload("srv-1", clean, "map.png", "map");
+        (void)api.upload(id, clean, "map.png", "map");
         ADD_FAILURE();
     } catch (const AtlasApiError& e) {
         EXPECT_EQ(e.code(), "bad_response");
@@ -186,6 +231,8 @@ TEST_F(AtlasApiTest, UploadSendsTheCleanedFileOnly) {
 }
 
 TEST_F(AtlasApiTest, ListsComplaintsAndOversizedReplies) {
+    rig.server.setAtlasAlerts(SyncRig::email, nlohmann::json::parse(R"([{"a":1},2])"));
+    EXPECT_EQ(api.alerts().size(), 1U);
     rig.server.script("GET", "/v1/atlas/alerts",
                       apiReply(200, R"({"alerts":{"x":1},"items":[{"a":1}]})"));
     EXPECT_TRUE(api.alerts().empty());
@@ -195,9 +242,10 @@ TEST_F(AtlasApiTest, ListsComplaintsAndOversizedReplies) {
     ASSERT_EQ(mine.size(), 1U);
     EXPECT_EQ(mine[0].state, AtlasContribState::withdrawn);
 
-    rig.server.script("POST", "/v1/atlas/contributions/srv-1/complaints", apiReply(202, "{}"));
-    api.complaint("srv-1", std::string(600, 'x'));
-    const auto complaint = rig.server.requests("POST", "/v1/atlas/contributions/srv-1/complaints");
+    const std::string id = api.create(apiContribution()).id;
+    api.complaint(id, std::string(600, 'x'));
+    const auto complaint =
+        rig.server.requests("POST", "/v1/atlas/contributions/" + id + "/complaints");
     ASSERT_EQ(complaint.size(), 1U);
     EXPECT_EQ(complaint[0].json()["reason"].get<std::string>().size(), 500U);
 

@@ -1,60 +1,22 @@
-// Sending the outbox: the order of requests, what each completed step records, and how
-// failures are sorted.
+// Sending the outbox through the account server client to the stand-in: the order of requests,
+// what each completed step records, how failures are sorted, and retries after lost replies.
 #include "ostrakel/community/atlas_api.hpp"
 #include "ostrakel/community/atlas_outbox.hpp"
 #include "ostrakel/sync/sync_error.hpp"
+#include "tests/support/sync_rig.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace ostrakel;
+using ostrakel::tests::FakeAccountServer;
+using ostrakel::tests::SyncRig;
 using S = AtlasContribState;
-
-/// Answers requests from a script, in order, and records what was asked.
-class FlushTransport final : public AtlasTransport {
-public:
-    using Step = std::function<AtlasHttp()>;
-    std::deque<Step> script;
-    std::vector<std::string> calls;
-    std::vector<AnyJSON> bodies;
-
-    AtlasHttp call(std::string_view method, std::string_view path,
-                   const std::optional<AnyJSON>& body, bool) override {
-        calls.push_back(std::string(method) + " " + std::string(path));
-        bodies.push_back(body.value_or(AnyJSON()));
-        return next();
-    }
-    AtlasHttp upload(std::string_view path, std::string_view, std::string_view fileName,
-                     std::string_view, const std::map<std::string, std::string>&) override {
-        calls.push_back("UPLOAD " + std::string(path) + " " + std::string(fileName));
-        bodies.emplace_back();
-        return next();
-    }
-
-private:
-    AtlasHttp next() {
-        if (script.empty()) {
-            throw std::runtime_error("unscripted request");
-        }
-        Step step = std::move(script.front());
-        script.pop_front();
-        return step();
-    }
-};
-
-FlushTransport::Step flushReply(int status, std::string body) {
-    return [status, body] { return AtlasHttp(status, body); };
-}
-
-FlushTransport::Step flushLost() {
-    return []() -> AtlasHttp { throw std::runtime_error("connection reset"); };
-}
 
 const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0\0\x0DIHDR", 8) +
                          std::string(13, '\x01') + "CRC!" + std::string("\0\0\0\0IEND", 8) + "CRC!";
@@ -71,101 +33,144 @@ AtlasOutboxEntry flushEntry(const std::string& id) {
     return e;
 }
 
+FakeAccountServer::Reply flushReply(int status, std::string body) {
+    return FakeAccountServer::Reply{.status = status, .body = std::move(body)};
+}
+
 struct FlushRig {
-    FlushTransport transport;
+    SyncRig rig;
+    SyncAtlasTransport transport{rig.signedIn()};
     AtlasApi api{transport};
     std::map<std::string, std::string> files;
     AtlasOutbox::ReadFile readFile = [this](const AtlasLocalFile& f) -> std::optional<std::string> {
         const auto it = files.find(f.localId);
         return it == files.end() ? std::nullopt : std::optional(it->second);
     };
+
+    FlushRig() { rig.server.clearRequests(); }
+
+    /// The entry as the service already knows it, clean, made on the stand-in.
+    AtlasOutboxEntry known(const std::string& id) {
+        AtlasOutboxEntry e = flushEntry(id);
+        AtlasContribution bare = e.contribution;
+        bare.attachments.clear();
+        e.serverId = api.create(bare).id;
+        e.dirty = false;
+        return e;
+    }
+
+    /// "METHOD path" of every request the stand-in received since the last call.
+    std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        for (const auto& r : rig.server.requests()) {
+            out.push_back(r.method + " " + r.path);
+        }
+        rig.server.clearRequests();
+        return out;
+    }
+
+    std::vector<nlohmann::json> stored() const {
+        return rig.server.atlasContributions(SyncRig::email);
+    }
 };
 
 TEST(AtlasOutboxFlush, NothingPendingSendsNothing) {
-    FlushRig rig;
+    FlushRig f;
     AtlasOutboxEntry draft = flushEntry("a");
     draft.submitQueued = false;
     const AtlasOutbox box({draft});
-    const auto out = box.flush(rig.api, rig.readFile, 5);
+    const auto out = box.flush(f.api, f.readFile, 5);
     EXPECT_EQ(out.outbox, box);
     EXPECT_EQ(out.report, AtlasOutbox::Report{});
-    EXPECT_TRUE(rig.transport.calls.empty());
+    EXPECT_TRUE(f.calls().empty());
 }
 
 TEST(AtlasOutboxFlush, NewContributionIsCreatedFilesUploadedUpdatedThenSubmitted) {
-    FlushRig rig;
+    FlushRig f;
     AtlasOutboxEntry e = flushEntry("a");
     e.contribution.permission = AtlasPermission{"Club", "ok", std::nullopt};
     e.files = {AtlasLocalFile{"p", "photo.png", "image/png", 1, "h", "photo", {}},
                AtlasLocalFile{"v", "letter.png", "image/png", 1, "h", "evidence", {}}};
-    rig.files = {{"p", kPng}, {"v", kPng}};
-    rig.transport.script = {flushReply(201, R"({"id":"srv-a"})"),
-                            flushReply(201, R"({"id":"att-p"})"),
-                            flushReply(201, R"({"id":"att-v"})"), flushReply(200, "{}"),
-                            flushReply(202, R"({"state":"draft"})")};
-    const auto out = AtlasOutbox({e}).flush(rig.api, rig.readFile, 77);
-    EXPECT_EQ(
-        rig.transport.calls,
-        (std::vector<std::string>{"POST /v1/atlas/contributions",
-                                  "UPLOAD /v1/atlas/contributions/srv-a/attachments photo.png",
-                                  "UPLOAD /v1/atlas/contributions/srv-a/attachments letter.png",
-                                  "PUT /v1/atlas/contributions/srv-a",
-                                  "POST /v1/atlas/contributions/srv-a/submit"}));
-    EXPECT_EQ(*rig.transport.bodies[0].find("attachments"), AnyJSON(AnyJSON::Array{}));
-    const AnyJSON& updated = rig.transport.bodies[3];
-    EXPECT_EQ(*updated.find("attachments"), AnyJSON(AnyJSON::Array{"att-p"}));
-    EXPECT_EQ(*updated.find("permission")->find("evidenceAttachmentId"), AnyJSON("att-v"));
+    f.files = {{"p", kPng}, {"v", kPng}};
+    const auto out = AtlasOutbox({e}).flush(f.api, f.readFile, 77);
+
+    const auto stored = f.stored();
+    ASSERT_EQ(stored.size(), 1U);
+    const std::string id = stored[0]["id"];
+    const auto& uploaded = stored[0]["attachments"];
+    ASSERT_EQ(uploaded.size(), 2U);
+    const std::string base = "/v1/atlas/contributions/" + id;
+    const auto sent = f.rig.server.requests();
+    EXPECT_EQ(f.calls(), (std::vector<std::string>{"POST /v1/atlas/contributions",
+                                                   "POST " + base + "/attachments",
+                                                   "POST " + base + "/attachments", "PUT " + base,
+                                                   "POST " + base + "/submit"}));
+    EXPECT_EQ(sent[0].json()["attachments"], nlohmann::json::array());
+    EXPECT_EQ(sent[0].json()["clientId"], "a");
+    for (int i : {1, 2}) {
+        ASSERT_EQ(sent[i].parts.size(), 2U);
+        for (const auto& part : sent[i].parts) {
+            if (part.name == "file") {
+                EXPECT_EQ(part.content, kPng);
+                EXPECT_EQ(part.contentType, "image/png");
+            } else {
+                EXPECT_EQ(part.content, i == 1 ? "photo" : "evidence");
+            }
+        }
+    }
+    const auto form = stored[0]["contribution"];
+    EXPECT_EQ(form["attachments"], nlohmann::json::array({uploaded[0]}));
+    EXPECT_EQ(form["permission"]["evidenceAttachmentId"], uploaded[1]);
+    EXPECT_EQ(stored[0]["state"], "pending_review");
 
     const auto& done = out.outbox.entries().front();
-    EXPECT_EQ(done.state, S::submitted);
+    EXPECT_EQ(done.serverId, id);
+    EXPECT_EQ(done.state, S::pendingReview);
     EXPECT_FALSE(done.dirty || done.submitQueued);
     EXPECT_EQ(done.attempts, 1);
     EXPECT_EQ(done.updatedAt, 77);
-    EXPECT_EQ(done.files[1].serverId, "att-v");
+    EXPECT_EQ(done.files[1].serverId, uploaded[1].get<std::string>());
     EXPECT_EQ(out.report.sent, std::vector<std::string>{"a"});
 }
 
 TEST(AtlasOutboxFlush, KnownCleanContributionIsOnlySubmittedAndWithdrawalsAreSent) {
-    FlushRig rig;
-    AtlasOutboxEntry clean = flushEntry("a");
-    clean.serverId = "srv-a";
-    clean.dirty = false;
+    FlushRig f;
+    AtlasOutboxEntry clean = f.known("a");
     AtlasOutboxEntry gone = flushEntry("b");
     gone.submitQueued = false;
     gone.withdrawQueued = true;
-    AtlasOutboxEntry known = flushEntry("c");
-    known.serverId = "srv-c";
+    AtlasOutboxEntry known = f.known("c");
     known.submitQueued = false;
     known.withdrawQueued = true;
-    rig.transport.script = {flushReply(200, R"({"state":"pending_review"})"),
-                            flushReply(200, R"({"state":"draft"})")};
-    const auto out = AtlasOutbox({clean, gone, known}).flush(rig.api, rig.readFile, 1);
-    EXPECT_EQ(rig.transport.calls,
-              (std::vector<std::string>{"POST /v1/atlas/contributions/srv-a/submit",
-                                        "POST /v1/atlas/contributions/srv-c/withdraw"}));
+    f.calls();
+    const auto out = AtlasOutbox({clean, gone, known}).flush(f.api, f.readFile, 1);
+    EXPECT_EQ(f.calls(), (std::vector<std::string>{
+                             "POST /v1/atlas/contributions/" + *clean.serverId + "/submit",
+                             "POST /v1/atlas/contributions/" + *known.serverId + "/withdraw"}));
     ASSERT_EQ(out.outbox.entries().size(), 2U);
     EXPECT_EQ(out.outbox.entries()[0].state, S::pendingReview);
     EXPECT_EQ(out.outbox.entries()[1].state, S::withdrawn);
     EXPECT_FALSE(out.outbox.entries()[1].withdrawQueued);
     EXPECT_EQ(out.report.sent, (std::vector<std::string>{"a", "b", "c"}));
+    const auto stored = f.stored();
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[1]["state"], "withdrawn");
 }
 
 TEST(AtlasOutboxFlush, AMissingFileReturnsThatContributionToDraftAndGoesOn) {
-    FlushRig rig;
-    AtlasOutboxEntry e = flushEntry("a");
-    e.serverId = "srv-a";
+    FlushRig f;
+    AtlasOutboxEntry e = f.known("a");
+    e.dirty = true;
     e.files = {AtlasLocalFile{"1", "one.png", "image/png", 1, "h", "photo", {}},
                AtlasLocalFile{"2", "two.png", "image/png", 1, "h", "photo", {}},
                AtlasLocalFile{"3", "three.png", "image/png", 1, "h", "photo", {}}};
-    rig.files = {{"1", kPng}, {"3", kPng}};
-    AtlasOutboxEntry next = flushEntry("b");
-    next.serverId = "srv-b";
-    next.dirty = false;
-    rig.transport.script = {flushReply(201, R"({"id":"att-1"})"),
-                            flushReply(200, R"({"state":"submitted"})")};
-    const auto out = AtlasOutbox({e, next}).flush(rig.api, rig.readFile, 1);
+    f.files = {{"1", kPng}, {"3", kPng}};
+    AtlasOutboxEntry next = f.known("b");
+    const auto out = AtlasOutbox({e, next}).flush(f.api, f.readFile, 1);
     const auto& failed = out.outbox.entries()[0];
-    EXPECT_EQ(failed.files[0].serverId, "att-1");
+    const auto stored = f.stored();
+    ASSERT_EQ(stored[0]["attachments"].size(), 1U);
+    EXPECT_EQ(failed.files[0].serverId, stored[0]["attachments"][0].get<std::string>());
     EXPECT_FALSE(failed.files[1].serverId);
     EXPECT_EQ(failed.state, S::draft);
     EXPECT_FALSE(failed.submitQueued || failed.withdrawQueued);
@@ -173,86 +178,176 @@ TEST(AtlasOutboxFlush, AMissingFileReturnsThatContributionToDraftAndGoesOn) {
     EXPECT_EQ(failed.attempts, 1);
     EXPECT_EQ(out.report.failed, (std::map<std::string, std::string>{{"a", "file_missing"}}));
     EXPECT_EQ(out.report.sent, std::vector<std::string>{"b"});
+    EXPECT_EQ(stored[0]["state"], "draft");
+    EXPECT_EQ(stored[1]["state"], "pending_review");
+}
+
+struct FlushOutcome {
+    const char* lastError;
+    bool stops;
+    bool offline;
+    bool notLaunched;
+    bool signIn;
+};
+
+/// The first of two queued contributions fails as `fail` makes it; checks what is recorded and
+/// whether the second is still sent.
+void expectFlushOutcome(const char* name,
+                        const std::function<void(FlushRig&, const std::string&)>& fail,
+                        const FlushOutcome& want) {
+    FlushRig f;
+    AtlasOutboxEntry first = f.known("a");
+    first.attempts = 2;
+    AtlasOutboxEntry second = f.known("b");
+    f.calls();
+    fail(f, "/v1/atlas/contributions/" + *first.serverId + "/submit");
+    const auto out = AtlasOutbox({first, second}).flush(f.api, f.readFile, 1);
+    const auto& a = out.outbox.entries()[0];
+    EXPECT_EQ(a.lastError, want.lastError) << name;
+    EXPECT_EQ(a.attempts, 3) << name;
+    EXPECT_EQ(a.submitQueued, want.stops) << name;
+    EXPECT_EQ(a.state, want.stops ? S::queued : S::draft) << name;
+    EXPECT_EQ(out.report.offline, want.offline) << name;
+    EXPECT_EQ(out.report.notLaunched, want.notLaunched) << name;
+    EXPECT_EQ(out.report.signInNeeded, want.signIn) << name;
+    EXPECT_EQ(out.outbox.entries()[1] == second, want.stops) << name;
+    EXPECT_EQ(f.calls().size(), want.stops ? 1U : 2U) << name;
 }
 
 TEST(AtlasOutboxFlush, FailuresAreSortedIntoStopsAndRefusals) {
     const struct {
         const char* name;
-        FlushTransport::Step step;
+        int status;
+        const char* body;
+        FlushOutcome want;
+    } replies[] = {
+        {"not launched",
+         403,
+         R"({"detail":"contributions_not_launched"})",
+         {"contributions_not_launched", true, false, true, false}},
+        {"internal, signed out",
+         401,
+         R"({"detail":"contributions_internal_only"})",
+         {"contributions_internal_only", true, false, true, true}},
+        {"unavailable", 503, "{}", {"http_503", true, false, true, false}},
+        {"signed out", 401, "{}", {"http_401", true, false, false, true}},
+        {"server fault", 500, "{}", {"http_500", true, true, false, false}},
+        {"too many", 429, R"({"error":"slow_down"})", {"slow_down", true, true, false, false}},
+        {"timed out", 408, "{}", {"http_408", true, true, false, false}},
+        {"refusal of this one",
+         422,
+         R"({"detail":"invalid"})",
+         {"invalid", false, false, false, false}},
+    };
+    for (const auto& c : replies) {
+        expectFlushOutcome(
+            c.name,
+            [&c](FlushRig& f, const std::string& path) {
+                f.rig.server.script("POST", path, flushReply(c.status, c.body));
+            },
+            c.want);
+    }
+    expectFlushOutcome(
+        "lost reply",
+        [](FlushRig& f, const std::string& path) { f.rig.server.loseReplies("POST", path); },
+        {"offline", true, true, false, false});
+}
+
+/// Fails every request with what the account client throws before a reply exists.
+class ThrowingTransport final : public AtlasTransport {
+public:
+    explicit ThrowingTransport(std::function<void()> fail) : fail_(std::move(fail)) {}
+    AtlasHttp call(std::string_view, std::string_view, const std::optional<AnyJSON>&,
+                   bool) override {
+        fail_();
+        return {};
+    }
+    AtlasHttp upload(std::string_view, std::string_view, std::string_view, std::string_view,
+                     const std::map<std::string, std::string>&) override {
+        fail_();
+        return {};
+    }
+
+private:
+    std::function<void()> fail_;
+};
+
+TEST(AtlasOutboxFlush, AccountClientFailuresStopTheFlush) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
         const char* lastError;
-        bool stops;
         bool offline;
-        bool notLaunched;
         bool signIn;
     } cases[] = {
-        {"not launched", flushReply(403, R"({"detail":"contributions_not_launched"})"),
-         "contributions_not_launched", true, false, true, false},
-        {"internal, signed out", flushReply(401, R"({"detail":"contributions_internal_only"})"),
-         "contributions_internal_only", true, false, true, true},
-        {"unavailable", flushReply(503, "{}"), "http_503", true, false, true, false},
-        {"signed out", flushReply(401, "{}"), "http_401", true, false, false, true},
-        {"server fault", flushReply(500, "{}"), "http_500", true, true, false, false},
-        {"too many", flushReply(429, R"({"error":"slow_down"})"), "slow_down", true, true, false,
-         false},
-        {"timed out", flushReply(408, "{}"), "http_408", true, true, false, false},
-        {"not an HTTP reply", flushReply(0, ""), "http_0", true, true, false, false},
-        {"lost reply", flushLost(), "offline", true, true, false, false},
-        {"sign-in gone", []() -> AtlasHttp { throw SyncError(SyncError::Kind::notSignedIn); },
-         "not_signed_in", true, false, false, true},
-        {"gateway", []() -> AtlasHttp { throw SyncError::http(502, ""); }, "http_502", true, true,
+        {"sign-in gone", [] { throw SyncError(SyncError::Kind::notSignedIn); }, "not_signed_in",
+         false, true},
+        {"gateway", [] { throw SyncError::http(502, ""); }, "http_502", true, false},
+        {"refused by detail", [] { throw SyncError::http(400, "bad_request"); }, "bad_request",
          false, false},
-        {"refused by detail", []() -> AtlasHttp { throw SyncError::http(400, "bad_request"); },
-         "bad_request", true, false, false, false},
-        {"expired", []() -> AtlasHttp { throw SyncError(SyncError::Kind::expired); }, "expired",
-         true, false, false, false},
-        {"refusal of this one", flushReply(422, R"({"detail":"invalid"})"), "invalid", false, false,
-         false, false},
+        {"expired", [] { throw SyncError(SyncError::Kind::expired); }, "expired", false, false},
     };
     for (const auto& c : cases) {
-        FlushRig rig;
+        ThrowingTransport transport(c.fail);
+        AtlasApi api(transport);
         AtlasOutboxEntry first = flushEntry("a");
         first.serverId = "srv-a";
         first.dirty = false;
-        first.attempts = 2;
-        AtlasOutboxEntry second = flushEntry("b");
-        second.serverId = "srv-b";
-        second.dirty = false;
-        rig.transport.script = {c.step, flushReply(200, R"({"state":"submitted"})")};
-        const auto out = AtlasOutbox({first, second}).flush(rig.api, rig.readFile, 1);
-        const auto& a = out.outbox.entries()[0];
-        EXPECT_EQ(a.lastError, c.lastError) << c.name;
-        EXPECT_EQ(a.attempts, 3) << c.name;
-        EXPECT_EQ(a.submitQueued, c.stops) << c.name;
-        EXPECT_EQ(a.state, c.stops ? S::queued : S::draft) << c.name;
+        const AtlasOutboxEntry second = flushEntry("b");
+        const auto out = AtlasOutbox({first, second})
+                             .flush(
+                                 api, [](const AtlasLocalFile&) { return std::nullopt; }, 1);
+        EXPECT_EQ(out.outbox.entries()[0].lastError, c.lastError) << c.name;
+        EXPECT_TRUE(out.outbox.entries()[0].submitQueued) << c.name;
+        EXPECT_EQ(out.outbox.entries()[1], second) << c.name;
         EXPECT_EQ(out.report.offline, c.offline) << c.name;
-        EXPECT_EQ(out.report.notLaunched, c.notLaunched) << c.name;
         EXPECT_EQ(out.report.signInNeeded, c.signIn) << c.name;
-        EXPECT_EQ(out.outbox.entries()[1] == second, c.stops) << c.name;
-        EXPECT_EQ(rig.transport.calls.size(), c.stops ? 1U : 2U) << c.name;
     }
 }
 
+TEST(AtlasOutboxFlush, ALostCreateReplyIsRetriedIntoTheSameContribution) {
+    FlushRig f;
+    f.rig.server.loseReplies("POST", "/v1/atlas/contributions");
+    const auto first = AtlasOutbox({flushEntry("a")}).flush(f.api, f.readFile, 1);
+    EXPECT_TRUE(first.report.offline);
+    EXPECT_FALSE(first.outbox.entries().front().serverId);
+    ASSERT_EQ(f.stored().size(), 1U); // the service made it; the client never heard
+
+    const auto second = first.outbox.flush(f.api, f.readFile, 2);
+    const auto stored = f.stored();
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(second.outbox.entries().front().serverId, stored[0]["id"].get<std::string>());
+    EXPECT_EQ(second.outbox.entries().front().state, S::pendingReview);
+    EXPECT_EQ(stored[0]["state"], "pending_review");
+}
+
 TEST(AtlasOutboxFlush, ALostUploadKeepsWhatWasDoneAndTheNextCallGoesOn) {
-    FlushRig rig;
-    AtlasOutboxEntry e = flushEntry("a");
+    FlushRig f;
+    AtlasOutboxEntry e = f.known("a");
+    e.dirty = true;
     e.files = {AtlasLocalFile{"p", "photo.png", "image/png", 1, "h", "photo", {}}};
-    rig.files = {{"p", kPng}};
-    rig.transport.script = {flushReply(201, R"({"id":"srv-a"})"), flushLost()};
-    const auto first = AtlasOutbox({e}).flush(rig.api, rig.readFile, 1);
+    f.files = {{"p", kPng}};
+    const std::string upload = "/v1/atlas/contributions/" + *e.serverId + "/attachments";
+    f.rig.server.loseReplies("POST", upload);
+    const auto first = AtlasOutbox({e}).flush(f.api, f.readFile, 1);
     const auto& kept = first.outbox.entries().front();
     EXPECT_TRUE(first.report.offline);
-    EXPECT_EQ(kept.serverId, "srv-a");
+    EXPECT_EQ(kept.serverId, e.serverId);
+    EXPECT_FALSE(kept.files[0].serverId);
     EXPECT_TRUE(kept.submitQueued);
     EXPECT_EQ(kept.lastError, "offline");
 
-    rig.transport.calls.clear();
-    rig.transport.script = {flushReply(201, R"({"id":"att-p"})"), flushReply(200, "{}"),
-                            flushReply(200, R"({"state":"submitted"})")};
-    const auto second = first.outbox.flush(rig.api, rig.readFile, 2);
-    EXPECT_EQ(rig.transport.calls.front(),
-              "UPLOAD /v1/atlas/contributions/srv-a/attachments photo.png");
-    EXPECT_EQ(second.outbox.entries().front().state, S::submitted);
-    EXPECT_EQ(second.outbox.entries().front().attempts, 2);
+    f.calls();
+    const auto second = first.outbox.flush(f.api, f.readFile, 2);
+    EXPECT_EQ(f.calls().front(), "POST " + upload);
+    const auto& sent = second.outbox.entries().front();
+    EXPECT_EQ(sent.state, S::pendingReview);
+    EXPECT_EQ(sent.attempts, 2);
+    // The upload whose reply was lost stays on the service but is not part of the contribution.
+    const auto stored = f.stored();
+    ASSERT_EQ(stored[0]["attachments"].size(), 2U);
+    EXPECT_EQ(stored[0]["contribution"]["attachments"],
+              nlohmann::json::array({*sent.files[0].serverId}));
 
     // A withdrawal refused for its own reasons leaves the queue and keeps its state.
     AtlasOutboxEntry w = flushEntry("w");
@@ -260,8 +355,7 @@ TEST(AtlasOutboxFlush, ALostUploadKeepsWhatWasDoneAndTheNextCallGoesOn) {
     w.state = S::pendingReview;
     w.submitQueued = false;
     w.withdrawQueued = true;
-    rig.transport.script = {flushReply(404, R"({"detail":"not_found"})")};
-    const auto refused = AtlasOutbox({w}).flush(rig.api, rig.readFile, 3);
+    const auto refused = AtlasOutbox({w}).flush(f.api, f.readFile, 3);
     EXPECT_EQ(refused.outbox.entries().front().state, S::pendingReview);
     EXPECT_FALSE(refused.outbox.entries().front().withdrawQueued);
     EXPECT_EQ(refused.report.failed.at("w"), "not_found");

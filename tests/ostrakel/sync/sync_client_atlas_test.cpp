@@ -119,8 +119,14 @@ TEST(SyncAtlasUpload, SendsTheFieldsInNameOrderThenTheFile) {
     SyncClient& client = rig.signedIn();
     const std::string photo = std::string("\x89PNG\r\n\x1a\n\0", 9) + "pixels";
     const std::map<std::string, std::string> fields{{"kind", "photo"}, {"caption", "Tee"}};
-    const HttpReply reply = client.atlasUpload("/v1/atlas/contributions/c1/attachments", photo,
-                                               "tee \"left\".png", "image/png", fields);
+    const HttpReply made = client.atlasCall(
+        "POST", "/v1/atlas/contributions",
+        AnyJSON(AnyJSON::Object{{"clientId", AnyJSON("c")}, {"vizuId", AnyJSON("v")}}), true);
+    ASSERT_EQ(made.status, 201);
+    const std::string path = "/v1/atlas/contributions/" +
+                             json::parse(made.body)["id"].get<std::string>() + "/attachments";
+    const HttpReply reply =
+        client.atlasUpload(path, photo, "tee \"left\".png", "image/png", fields);
     EXPECT_EQ(reply.status, 201);
     const json answer = json::parse(reply.body);
     EXPECT_EQ(answer["fileName"], "tee left.png");
@@ -138,11 +144,8 @@ TEST(SyncAtlasUpload, SendsTheFieldsInNameOrderThenTheFile) {
     EXPECT_LT(sent.body->find("name=\"caption\""), sent.body->find("name=\"kind\""));
 
     // Replies of any status come back as they are.
-    rig.server.script("POST", "/v1/atlas/contributions/c1/attachments",
-                      {415, R"({"detail":"attachment_type"})"});
-    EXPECT_EQ(
-        client.atlasUpload("/v1/atlas/contributions/c1/attachments", "x", "f", "a/b", {}).status,
-        415);
+    rig.server.script("POST", path, {415, R"({"detail":"attachment_type"})"});
+    EXPECT_EQ(client.atlasUpload(path, "x", "f", "a/b", {}).status, 415);
 }
 
 TEST(SyncAtlasUpload, NeedsASignedInAccount) {

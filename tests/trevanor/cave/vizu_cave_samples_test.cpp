@@ -57,6 +57,10 @@ void VizuCaveSamplesTest::extendedPlannerSamples() {
         QCOMPARE(session->saved().front().id, session->tech().id);
         QVERIFY(!session->log().empty());
         QVERIFY(!session->diveProfiles().empty());
+        // The demo dive opens with its profile.
+        const auto entries = session->logEntries();
+        QVERIFY(!entries.empty());
+        QVERIFY(session->diveProfileFor(entries.front()));
     }
     {
         Folders folders;

@@ -3,6 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/gas_use_section.hpp"
+#include "trevanor/trips/proposal_line.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
@@ -445,13 +446,34 @@ private slots:
         std::vector<ostrakel::DiveLogEntry> saved;
         DiveLogEditor hand(*session.store, {}, true, false, {});
         QVERIFY(hand.findChild<QWidget*>("log.kitOffers"));
-        auto* take = hand.findChild<QPushButton*>("log.offer.suit");
-        QVERIFY(take);
-        take->click();
+        auto* suit = hand.findChild<ProposalLine*>("log.offer.suit");
+        QVERIFY(suit);
+        QVERIFY(suit->findChild<QLabel*>("log.offer.suit.why")->text().contains(suit->why()));
+        QVERIFY(!suit->why().isEmpty());
+        const double before = hand.entry().weightsKg;
+        QVERIFY(before != 4.0);
+        suit->acceptButton()->click();
         QCOMPARE(hand.entry().weightsKg, 4.0);
-        if (auto* cylinders = hand.findChild<QPushButton*>("log.offer.cylinders")) {
-            cylinders->click();
-            QVERIFY(!hand.entry().cylinders.empty());
+        QCOMPARE(suit->state(), ProposalLine::State::accepted);
+        QVERIFY(suit->findChild<QLabel*>("log.offer.suit.accepted")
+                    ->text()
+                    .startsWith(QStringLiteral("\u2713 ")));
+        QVERIFY(suit->acceptButton()->isHidden() || !suit->acceptButton()->isVisibleTo(suit));
+        // The same text keeps the choice; another proposal is offered afresh.
+        suit->setWhy(suit->why());
+        QCOMPARE(suit->state(), ProposalLine::State::accepted);
+        suit->setWhy(QStringLiteral("other"));
+        QCOMPARE(suit->state(), ProposalLine::State::offered);
+        if (auto* cylinders = hand.findChild<ProposalLine*>("log.offer.cylinders")) {
+            // Setting the offer aside leaves the entry as it was and hides the line.
+            const auto count = hand.entry().cylinders.size();
+            cylinders->fixButton()->click();
+            QCOMPARE(hand.entry().cylinders.size(), count);
+            QVERIFY(cylinders->isHidden());
+            cylinders->setWhy(QStringLiteral("again"));
+            QVERIFY(!cylinders->isHidden());
+            cylinders->acceptButton()->click();
+            QVERIFY(hand.entry().cylinders.size() > count);
             QVERIFY(hand.findChild<QWidget*>("log.gas.0.row"));
         }
         DiveLogEditor drafted(*session.store, {}, true, true, {});

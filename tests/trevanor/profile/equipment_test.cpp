@@ -226,6 +226,28 @@ private slots:
         QVERIFY(saved->second);
     }
 
+    void kitBallastInTheUsersUnit() {
+        auto kit = kitNamed("Twinset", BreathingMode::oc);
+        kit.weightsKg = 6;
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        {
+            KitEditor editor(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});
+            auto* weights = editor.findChild<NumField*>(QStringLiteral("kit.editor.weights"));
+            QVERIFY(weights);
+            QCOMPARE(weights->value(), 13.2);
+            auto* field =
+                weights->findChild<QLineEdit*>(QStringLiteral("kit.editor.weights.field"));
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("13.2"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(editor.draft().kit.weightsKg, 5.99);
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        KitEditor metric(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});
+        QCOMPARE(metric.findChild<NumField*>(QStringLiteral("kit.editor.weights"))->value(), 6.0);
+    }
+
     void planDefaultsSaveEachChangeInStoredUnits() {
         struct Gf {
             bool low;

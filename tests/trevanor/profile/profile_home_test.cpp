@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -160,17 +161,43 @@ private slots:
                         ->property("changedMark")
                         .toBool());
 
-        // Recalculating one of two leaves the other pending.
+        // A cancelled run saves nothing and keeps both plans pending.
+        home.recalcNow(*pending, {a.id, b.id});
+        QVERIFY(home.recalcProgress());
+        QCOMPARE(home.recalcProgress()->maximum(), 2);
+        home.recalcProgress()->findChild<QPushButton*>()->click(); // its Cancel
+        QVERIFY(!home.recalcProgress());
+        QCOMPARE(session->message(), ostrakel::I18n::text(17601));
+        QTest::qWait(300);
+        QVERIFY(!home.findChild<QMessageBox*>(QStringLiteral("profile.recalcDone")));
+        QCOMPARE(session->saved().size(), std::size_t{2});
+        QCOMPARE(session->guided().duzedurid().gearPending()->planIds, pending->planIds);
+
+        // Recalculating one of two runs off the main thread, then leaves the other pending.
         home.recalcNow(*pending, {a.id});
+        QVERIFY(home.recalcProgress());
+        QCOMPARE(session->saved().size(), std::size_t{2}); // nothing saved before the run ends
+        QTRY_VERIFY(home.findChild<QMessageBox*>(QStringLiteral("profile.recalcDone")));
+        QVERIFY(!home.recalcProgress());
         const auto rest = session->guided().duzedurid().gearPending();
         QVERIFY(rest);
         QCOMPARE(rest->planIds, std::vector<std::string>{b.id.lowercaseText()});
-        QTRY_VERIFY(home.findChild<QMessageBox*>(QStringLiteral("profile.recalcDone")));
+        QCOMPARE(session->saved().size(), std::size_t{3});
         const auto done = home.findChild<QMessageBox*>(QStringLiteral("profile.recalcDone"));
         QVERIFY(done->informativeText().startsWith(QStringLiteral("\u2713 Reef")));
         done->accept();
+
+        // A plan deleted while the planner runs is not brought back.
         home.recalcNow(*rest, {b.id});
+        auto kept = session->saved();
+        std::erase_if(kept, [&b](const PlanInput& p) { return p.id == b.id; });
+        session->setSaved(kept);
+        QTRY_VERIFY(!home.recalcProgress());
         QVERIFY(!session->guided().duzedurid().gearPending());
+        QCOMPARE(session->saved().size(), kept.size());
+        for (const auto& plan : session->saved()) {
+            QVERIFY(plan.name.find("Wreck") == std::string::npos);
+        }
     }
 
     void noGearAndNoLogRates() {

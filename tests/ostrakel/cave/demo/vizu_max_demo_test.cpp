@@ -59,6 +59,10 @@ TEST(VizuMaxDemo, OpenCircuitSampleOverTheSurveyedCave) {
     const auto logged = VizuMaxDemo::dive(plan);
     ASSERT_TRUE(logged);
     EXPECT_EQ(logged->entry.planId, plan.id);
+    // The log finds a dive's profile by the entry's identifier.
+    EXPECT_EQ(logged->profile.id, logged->entry.id);
+    EXPECT_NE(logged->entry.id, Uuid{});
+    EXPECT_NE(VizuMaxDemo::dive(plan)->entry.id, logged->entry.id);
 }
 
 TEST(VizuMaxDemo, RebreatherSampleHasTwoStagesAndTheHybridMode) {
