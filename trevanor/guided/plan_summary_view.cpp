@@ -326,6 +326,8 @@ void PlanSummaryView::rebuild() {
     auto* all = button(w(Word::allParams), "plan.allParams", content_);
     connect(all, &QPushButton::clicked, this, &PlanSummaryView::openAll);
     col->addWidget(all, 0, Qt::AlignLeft);
+    // A layout shows a new child only after the event loop's next turn.
+    content_->show();
 }
 
 QWidget* PlanSummaryView::quickEdit() {

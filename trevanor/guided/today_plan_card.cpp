@@ -97,6 +97,7 @@ void TodayPlanCard::refresh() {
     connect(dived, &QPushButton::clicked, this, &TodayPlanCard::press);
     col->addWidget(dived, 0, Qt::AlignLeft);
     layout()->addWidget(content_);
+    content_->show();
     show();
 }
 
