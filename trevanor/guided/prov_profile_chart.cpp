@@ -134,7 +134,9 @@ protected:
             const QFontMetricsF m(f);
             const QString text = q(label.text);
             const double w = m.horizontalAdvance(text);
-            const double x = label.trailing ? label.at.x - w : label.at.x - w / 2;
+            double x = label.trailing ? label.at.x - w : label.at.x - w / 2;
+            // The placing rules estimate widths; the measured text stays inside the surface.
+            x = std::max(0.0, std::min(x, width() - w));
             p.drawText(QPointF(x, label.at.y + (m.ascent() - m.descent()) / 2), text);
         }
     }

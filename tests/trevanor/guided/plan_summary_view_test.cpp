@@ -4,6 +4,7 @@
 #include "summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/guided/plan_slate_sheet.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/state/store.hpp"
@@ -112,7 +113,13 @@ private slots:
         view.show();
         press(view, "plan.slate");
         QVERIFY(view.slateSheet() && view.slateSheet()->isVisible());
-        QVERIFY(view.slateSheet()->findChild<QWidget*>("plan.slateCard"));
+        auto* card = view.slateSheet()->findChild<QWidget*>("plan.slateCard");
+        QVERIFY(card);
+        const auto* sheet = qobject_cast<PlanSlateSheet*>(view.slateSheet());
+        QVERIFY(sheet && sheet->slateText().find("Air") != std::string::npos);
+        QTest::qWait(50);
+        // The card shows the whole slate, not a strip.
+        QVERIFY2(card->height() > 100, qPrintable(QString::number(card->height())));
         view.slateSheet()->close();
         QVERIFY(waitFor([&] { return view.slateSheet() == nullptr; }));
         press(view, "plan.quick.timePlus");
