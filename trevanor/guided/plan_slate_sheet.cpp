@@ -4,8 +4,8 @@
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
-#include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
@@ -55,11 +55,9 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
         store_.say(ostrakel::I18n::text(826));
     });
     row->addWidget(copy);
-    // The desktop's share menu for a text is the print dialog and the clipboard.
     auto* share = new QPushButton(Catalog::text(120), content);
     share->setObjectName("plan.slateShare");
-    connect(share, &QPushButton::clicked, this,
-            [this, name] { PlanPrint::printTextOrAlert(name, text_, false, this); });
+    connect(share, &QPushButton::clicked, this, [this] { shareByMail({}, q(text_)); });
     row->addWidget(share);
     row->addStretch(1);
     col->addLayout(row);
