@@ -34,6 +34,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -188,6 +191,15 @@ void PlanSummaryView::refresh() {
 
 void PlanSummaryView::rebuild() {
     auto& vm = store_.guided().duzedurid();
+    // A redraw keeps the page where the diver had scrolled it.
+    QScrollArea* area = nullptr;
+    for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget()) {
+        area = qobject_cast<QScrollArea*>(up);
+    }
+    if (area) {
+        const int at = area->verticalScrollBar()->value();
+        QTimer::singleShot(0, area, [area, at] { area->verticalScrollBar()->setValue(at); });
+    }
     GuidedUi::retire(content_);
     content_ = new QWidget(this);
     column_->addWidget(content_);

@@ -596,10 +596,10 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(0);
             column->addWidget(new TodayPlanCard(store_, holder));
-            column->addWidget(new DiveLogView(
-                                  store_, [goSection] { goSection(AppSection::importDives); },
-                                  holder),
-                              1);
+            column->addWidget(
+                new DiveLogView(
+                    store_, [goSection] { goSection(AppSection::importDives); }, holder),
+                1);
             return holder;
         }
         if (pane.section == AppSection::profile) {
