@@ -5,6 +5,7 @@
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/output/text_pages.hpp"
+#include "trevanor/output/vizu_plan_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
@@ -316,12 +317,10 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
         throw Failure(failed());
     }
     const auto placed = [](const std::optional<VizuPrintBackdrop>& b) { return b && b->placed(); };
-    std::string text = slateText(input, result);
-    if ((backdrops.plan && !placed(backdrops.plan)) ||
-        (backdrops.section && !placed(backdrops.section))) {
-        text += "\n\n" + VizuPlaybackText::text("REFERENCE");
-    }
-    addText(doc, heading, text);
+    // The first page sums the plan up for paper; the slate has pages of its own further on.
+    addText(
+        doc, heading,
+        vizuPlanText(input, result, *track, placed(backdrops.plan) || placed(backdrops.section)));
 
     const auto views =
         ostrakel::VizuMap::build(input, result, nullptr, &*track, std::nullopt, false, false);
