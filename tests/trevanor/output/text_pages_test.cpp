@@ -11,6 +11,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QtTest>
@@ -148,6 +149,25 @@ private slots:
         QCOMPARE(wide.size(), std::size_t(1));
         QVERIFY(has(wide[0], std::string(85, 'x')));
         QVERIFY(!has(wide[0], std::string(86, 'x')));
+    }
+
+    void pagesToLookAt() {
+        // TREVANOR_TEST_SHOTS=<folder> keeps the documents for a person to look at.
+        const QByteArray shots = qgetenv("TREVANOR_TEST_SHOTS");
+        if (shots.isEmpty()) {
+            QSKIP("no folder for the documents");
+        }
+        std::string text = "Stops\n" + lines(60) + "\n" +
+                           std::string("A very long line of the plan text that is much wider than "
+                                       "the page and wraps onto a second line indented by two "
+                                       "spaces, as divers read it on paper.");
+        const auto save = [&](const char* name, const std::string& pdf) {
+            QFile file(QString::fromUtf8(shots) + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf.data(), qint64(pdf.size()));
+        };
+        save("plan-text.pdf", PlanPrint::textDocument("Reef · 30 m / 25 min", text, true));
+        save("plan-text-failed.pdf", PDFExport::render("Cave plan", text, true));
     }
 
     void theFailMarkIsStampedOnEveryPage() {

@@ -5,12 +5,15 @@
 
 #include "trevanor/output/vizu_plan_text.hpp"
 
+#include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/edit/vizu_hit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/plan/vizu_photo_plan.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -24,6 +27,7 @@ ostrakel::PlanInput cavePlan() {
     auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
     input = ostrakel::VizuHit::addAtDistance(input, 100, std::nullopt);
     input = ostrakel::VizuHit::addAtDistance(input, 200, std::nullopt);
+    input = ostrakel::VizuFree::start(input);
     input.name = "Main line";
     return input;
 }
@@ -60,10 +64,11 @@ private slots:
         ostrakel::I18n::setLanguage("en");
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         auto input = cavePlan();
-        input.cylinders.front().enabled = false;
         const auto result = ostrakel::Vizu::plan(input, {.checks = true, .ndl = true});
         const auto track = ostrakel::VizuTrack::of(result);
         QVERIFY(track);
+        // The page reads the cylinders of the input it is given.
+        input.cylinders.front().enabled = false;
         const auto lines = split(PlanPrint::vizuPlanText(input, result, *track, false));
         QVERIFY(lines.size() > 8);
         QCOMPARE(lines[0], std::string("Vizu plan: Main line"));
@@ -73,7 +78,9 @@ private slots:
         QVERIFY(hasLine(lines, "2. "));
         QVERIFY(!hasLine(lines, "1. "));
         // The time and the target distance, then the verdict with its mark.
-        QVERIFY2(lines[4].find(" \u00B7 200") != std::string::npos, lines[4].c_str());
+        const std::string distance = ostrakel::VizuFormat::metres(input.vizu->target().distanceM);
+        QCOMPARE(lines[4],
+                 ostrakel::PlanFormatter::clock(track->totalMin()) + " \u00B7 " + distance);
         const auto& verdict = lines[6];
         QVERIFY2(verdict.rfind("\u2713 ", 0) == 0 || verdict.rfind("! ", 0) == 0 ||
                      verdict.rfind("\u203C ", 0) == 0,
@@ -88,6 +95,9 @@ private slots:
         ostrakel::I18n::setLanguage("en");
         QVERIFY(PlanPrint::citationLines(nullptr).empty());
         auto input = cavePlan();
+        const auto result = ostrakel::Vizu::plan(input, {.checks = true, .ndl = true});
+        const auto track = ostrakel::VizuTrack::of(result);
+        QVERIFY(track);
         auto& cave = input.vizu.mutate();
         ostrakel::VizuPhotoPlan::Draft draft;
         ostrakel::VizuAtlasMap::SourceRef source;
@@ -114,9 +124,6 @@ private slots:
         QCOMPARE(both.size(), std::size_t(2));
         QCOMPARE(both[1], std::string("Atlas route source: Downstream \u00B7 record: r9"));
 
-        const auto result = ostrakel::Vizu::plan(input, {.checks = true, .ndl = true});
-        const auto track = ostrakel::VizuTrack::of(result);
-        QVERIFY(track);
         const auto reference = split(PlanPrint::vizuPlanText(input, result, *track, false));
         QCOMPARE(reference[3], photo);
         QVERIFY(hasLine(reference, "source is not calibrated"));
