@@ -23,6 +23,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -51,6 +52,32 @@ QMessageBox* ask(QWidget* parent, const char* name, const QString& title, const 
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     return box;
+}
+
+struct Question {
+    const char* name;
+    Word message;
+    Word go;
+    const char* goName;
+    const char* cancelName;
+};
+
+// The out-of-date question: one at a time, replacing any still open; `finished` learns whether
+// the diver went ahead.
+void confirm(QWidget* parent, QPointer<QMessageBox>& current, const Question& q,
+             std::function<void(bool)> finished) {
+    if (current) {
+        current->close();
+    }
+    auto* box = ask(parent, q.name, aw(Word::outOfDate), aw(q.message));
+    auto* go = box->addButton(aw(q.go), QMessageBox::AcceptRole);
+    go->setObjectName(q.goName);
+    box->addButton(aw(Word::cancel), QMessageBox::RejectRole)->setObjectName(q.cancelName);
+    QObject::connect(
+        box, &QMessageBox::finished, parent,
+        [box, go, finished = std::move(finished)] { finished(box->clickedButton() == go); });
+    current = box;
+    box->open();
 }
 
 std::vector<std::string> notesOf(Store& store, const ostrakel::ModeTree& tree) {
@@ -250,44 +277,29 @@ void PlanSummaryView::recalcThen(Action action) {
 
 void PlanSummaryView::askStale(Action action) {
     ask_ = std::move(action);
-    if (question_) {
-        question_->close();
-    }
-    auto* box = ask(this, "plan.staleAsk", aw(Word::outOfDate), aw(Word::staleAsk));
-    auto* go = box->addButton(aw(Word::go), QMessageBox::AcceptRole);
-    go->setObjectName("plan.staleGo");
-    auto* cancel = box->addButton(aw(Word::cancel), QMessageBox::RejectRole);
-    cancel->setObjectName("plan.staleCancel");
-    connect(box, &QMessageBox::finished, this, [this, box, go] {
-        Action pending = std::move(ask_);
-        ask_ = nullptr;
-        if (box->clickedButton() == go && pending) {
-            pending();
-        }
-    });
-    question_ = box;
-    box->open();
+    confirm(this, question_,
+            {"plan.staleAsk", Word::staleAsk, Word::go, "plan.staleGo", "plan.staleCancel"},
+            [this](bool go) {
+                Action pending = std::move(ask_);
+                ask_ = nullptr;
+                if (go && pending) {
+                    pending();
+                }
+            });
 }
 
 void PlanSummaryView::askRecalc(Action action) {
     recalcFirst_ = std::move(action);
-    if (question_) {
-        question_->close();
-    }
-    auto* box = ask(this, "plan.recalcAsk", aw(Word::outOfDate), aw(Word::recalcAsk));
-    auto* go = box->addButton(aw(Word::recalc), QMessageBox::AcceptRole);
-    go->setObjectName("plan.staleSlateRecalc");
-    auto* cancel = box->addButton(aw(Word::cancel), QMessageBox::RejectRole);
-    cancel->setObjectName("plan.recalcCancel");
-    connect(box, &QMessageBox::finished, this, [this, box, go] {
-        Action pending = std::move(recalcFirst_);
-        recalcFirst_ = nullptr;
-        if (box->clickedButton() == go) {
-            recalcThen(std::move(pending));
-        }
-    });
-    question_ = box;
-    box->open();
+    confirm(this, question_,
+            {"plan.recalcAsk", Word::recalcAsk, Word::recalc, "plan.staleSlateRecalc",
+             "plan.recalcCancel"},
+            [this](bool go) {
+                Action pending = std::move(recalcFirst_);
+                recalcFirst_ = nullptr;
+                if (go) {
+                    recalcThen(std::move(pending));
+                }
+            });
 }
 
 void PlanSummaryView::openAll() {
