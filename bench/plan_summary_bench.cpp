@@ -30,7 +30,9 @@ void ensureWidgets() {
     static char name[] = "plan_summary_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // Left to the process's end: widgets of the last run may still hold fonts then.
+    static auto* application = new QApplication(argc, argv);
+    (void)application;
 }
 
 struct BenchState {

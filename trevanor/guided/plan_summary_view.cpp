@@ -163,26 +163,21 @@ void PlanSummaryView::refresh() {
     const auto tree = vm.tree(mode_);
     const auto shown = vm.shownTree(mode_);
     const auto run = vm.cachedRun(mode_);
-    std::string key;
-    {
-        nlohmann::json j = nlohmann::json::array();
-        j.push_back(ostrakel::toJson(tree));
-        j.push_back(ostrakel::toJson(shown));
-        j.push_back(run ? ostrakel::toJson(run->summary) : nlohmann::json());
-        j.push_back(run ? run->result.profile.size() : 0);
-        j.push_back(run && run->bailout);
-        const auto mark = [&](const std::map<ProvMode, ostrakel::PlanSummary>& m) {
-            const auto it = m.find(mode_);
-            return it == m.end() ? nlohmann::json() : ostrakel::toJson(it->second);
-        };
-        j.push_back(mark(vm.savedFor()));
-        j.push_back(mark(vm.divedFor()));
-        j.push_back(vm.computing().has_value());
-        j.push_back(int(ostrakel::Units::system()));
-        j.push_back(ostrakel::I18n::language());
-        key = j.dump();
-    }
-    if (key != drawn_ || !content_) {
+    const auto mark = [&](const std::map<ProvMode, ostrakel::PlanSummary>& m) {
+        const auto it = m.find(mode_);
+        return it == m.end() ? std::optional<ostrakel::PlanSummary>() : it->second;
+    };
+    Drawn key{tree,
+              shown,
+              run ? std::optional(run->summary) : std::nullopt,
+              run ? run->result.profile.size() : 0,
+              run && run->bailout,
+              mark(vm.savedFor()),
+              mark(vm.divedFor()),
+              vm.computing().has_value(),
+              int(ostrakel::Units::system()),
+              ostrakel::I18n::language()};
+    if (!drawn_ || !(*drawn_ == key) || !content_) {
         drawn_ = std::move(key);
         rebuild();
     }

@@ -10,6 +10,8 @@
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 
+#include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,8 +19,6 @@
 #include <optional>
 #include <string>
 
-class QDialog;
-class QMessageBox;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -63,6 +63,21 @@ private:
         bool operator==(const Key& other) const;
     };
 
+    /// What the screen shows; an announcement that changes none of it keeps the widgets.
+    struct Drawn {
+        ostrakel::ModeTree tree;
+        ostrakel::ModeTree shown;
+        std::optional<ostrakel::PlanSummary> run;
+        std::size_t samples = 0;
+        bool bailout = false;
+        std::optional<ostrakel::PlanSummary> saved;
+        std::optional<ostrakel::PlanSummary> dived;
+        bool computing = false;
+        int units = 0;
+        std::string language;
+        bool operator==(const Drawn&) const = default;
+    };
+
     void refresh();
     void rebuild();
     void request();
@@ -84,7 +99,7 @@ private:
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
     std::optional<Key> requested_;
-    std::string drawn_;
+    std::optional<Drawn> drawn_;
     bool wasStale_ = false;
     Action ask_;
     Action recalcFirst_;
