@@ -95,17 +95,6 @@ std::string failureText(const std::exception_ptr& error) {
     }
 }
 
-// The desktop has no share menu: the mail client stands in, with the sheet as the message.
-void shareByMail(const QString& subject, const QString& body) {
-    QUrl mail(QStringLiteral("mailto:"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"),
-                       QString::fromUtf8(QUrl::toPercentEncoding(subject)));
-    query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(body)));
-    mail.setQuery(query);
-    openExternal(mail);
-}
-
 } // namespace
 
 VizuSheetContent::VizuSheetContent(QThreadPool& pool, std::chrono::nanoseconds timeout, Edit edit,

@@ -1,17 +1,17 @@
 // A plan's text as a PDF document.
 #include "trevanor/output/pdf_export.hpp"
 
+#include "trevanor/output/text_pages.hpp"
+
 #include "ostrakel/docs/print_fail_mark.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 
-#include <QBuffer>
-#include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <vector>
 
 #include <stdexcept>
 
@@ -49,43 +49,65 @@ QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double wi
     return out;
 }
 
-std::string render(std::string_view title, std::string_view text, bool fails) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
-        writer.setCreator("Trevanor");
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            throw std::runtime_error("the PDF document could not be started");
+QStringList wrap(const QString& line, int columns) {
+    columns = std::max(columns, 3);
+    // Grapheme clusters, so an accented letter or a flag never splits across lines.
+    std::vector<QString> marks;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    qsizetype from = 0;
+    for (qsizetype to = finder.toNextBoundary(); to != -1; to = finder.toNextBoundary()) {
+        if (to > from) {
+            marks.push_back(line.mid(from, to - from));
         }
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(10);
-        painter.setFont(font);
-        const QFontMetricsF metrics(painter.fontMetrics());
-        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-        const double lineHeight = metrics.lineSpacing();
-        double y = metrics.ascent();
-        const QStringList lines =
-            QString::fromUtf8(text.data(), qsizetype(text.size())).split('\n');
-        for (const QString& line : lines) {
-            // A line drawn past the margin is cut off on paper: wrap it inside the page.
-            for (const QString& piece : wrapped(line, metrics, page.width())) {
-                if (y > page.height() && y > metrics.ascent()) {
-                    writer.newPage();
-                    y = metrics.ascent();
-                }
-                painter.drawText(QPointF(0, y), piece);
-                y += lineHeight;
-            }
-        }
-        painter.end();
+        from = to;
     }
-    buffer.close();
+    const auto space = [&](std::size_t i) { return marks[i] == QStringLiteral(" "); };
+    const auto join = [&](std::size_t a, std::size_t b) {
+        QString out;
+        for (std::size_t i = a; i < b; ++i) {
+            out += marks[i];
+        }
+        return out;
+    };
+    QStringList out;
+    QString prefix;
+    std::size_t start = 0;
+    while (marks.size() - start > std::size_t(columns - prefix.size())) {
+        const std::size_t n = std::size_t(columns - prefix.size());
+        std::size_t cut = start + n;
+        std::size_t next = cut;
+        for (std::size_t j = start + n; j-- > start;) {
+            if (!space(j)) {
+                continue;
+            }
+            bool text = false;
+            for (std::size_t k = start; k < j && !text; ++k) {
+                text = !space(k);
+            }
+            if (text) {
+                cut = j;
+                next = j + 1;
+            }
+            break;
+        }
+        out << prefix + join(start, cut);
+        start = next;
+        while (start < marks.size() && space(start)) {
+            ++start;
+        }
+        prefix = QStringLiteral("  ");
+    }
+    if (out.isEmpty() || start < marks.size()) {
+        out << prefix + join(start, marks.size());
+    }
+    return out;
+}
+
+std::string render(std::string_view title, std::string_view text, bool fails) {
+    const QString heading = QString::fromUtf8(title.data(), qsizetype(title.size()));
+    const auto pages = TextPages::paginate(QString::fromUtf8(text.data(), qsizetype(text.size())),
+                                           TextPages::plainBottom);
+    const QByteArray bytes = TextPages::pdf(heading, pages, false);
     std::string pdf(bytes.constData(), std::size_t(bytes.size()));
     if (fails) {
         auto stamped = ostrakel::PrintFailMark::stamped(pdf, ostrakel::PrintFailMark::text());

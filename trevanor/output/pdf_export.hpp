@@ -17,6 +17,11 @@ namespace trevanor::PDFExport {
 /// as one line. At least one piece, and at least one character per piece.
 QStringList wrapped(const QString& line, const QFontMetricsF& metrics, double width);
 
+/// `line` (no line feeds) in lines of at most `columns` user-perceived characters: cut at the
+/// last plain space of each chunk that has text before it, else hard; continuation lines
+/// start with two spaces and hold two fewer. At least one line; `columns` below 3 is taken as 3.
+QStringList wrap(const QString& line, int columns);
+
 /// The PDF bytes of `text` on as many A4 pages as it needs, titled `title`; with the fail mark
 /// on every page when `fails`. Throws `std::runtime_error` when the document cannot be made.
 std::string render(std::string_view title, std::string_view text, bool fails);

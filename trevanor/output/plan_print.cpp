@@ -1,49 +1,106 @@
 // Printing a plan's text through the system's print dialog.
 #include "trevanor/output/plan_print.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
-#include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/text_id.hpp"
+#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/output/text_pages.hpp"
 
-#include <QFontDatabase>
-#include <QFontMetricsF>
+#include "ostrakel/docs/print_fail_mark.hpp"
+
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStringList>
+
+#include <algorithm>
+#include <memory>
 
 namespace trevanor::PlanPrint {
 
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string failedText() {
+    return VizuPlaybackText::text("PRINT_FAILED");
+}
+
+} // namespace
+
+std::string textDocument(std::string_view title, std::string_view text, bool footer) {
+    try {
+        const auto pages = TextPages::paginate(qText(text), TextPages::footerBottom);
+        const QByteArray bytes = TextPages::pdf(qText(title), pages, footer);
+        return std::string(bytes.constData(), std::size_t(bytes.size()));
+    } catch (const std::runtime_error&) {
+        throw Failure(failedText());
+    }
+}
+
 void printText(std::string_view title, std::string_view text, bool fails, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromUtf8(title.data(), qsizetype(title.size())));
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
+    const QString body = qText(text);
+    if (body.trimmed().isEmpty()) {
+        throw Failure(failedText());
     }
-    const std::string body = ostrakel::PrintFailMark::shareText(text, fails);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        QMessageBox::warning(parent, QString(),
-                             QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{10636})));
-        return;
-    }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    const QFontMetricsF metrics(painter.fontMetrics());
-    const double height = printer.pageRect(QPrinter::DevicePixel).height();
-    double y = metrics.ascent();
-    for (const QString& line : QString::fromUtf8(body.data(), qsizetype(body.size())).split('\n')) {
-        if (y > height) {
-            printer.newPage();
-            y = metrics.ascent();
+    auto pages = std::make_shared<std::vector<QStringList>>(
+        TextPages::paginate(body, TextPages::footerBottom));
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    const QString heading = qText(title);
+    printer->setDocName(heading);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    auto* dialog = new QPrintDialog(printer, parent);
+    dialog->setObjectName("plan.printDialog");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    QObject::connect(dialog, &QDialog::accepted, dialog, [=] {
+        QPainter painter;
+        if (!painter.begin(printer)) {
+            alertLater(failedText(), parent);
+            return;
         }
-        painter.drawText(QPointF(0, y), line);
-        y += metrics.lineSpacing();
+        for (std::size_t i = 0; i < pages->size(); ++i) {
+            if (i > 0 && !printer->newPage()) {
+                painter.end();
+                alertLater(failedText(), parent);
+                return;
+            }
+            // Page points scaled into the paper's printable width, as on the PDF pages.
+            const QRectF area = printer->pageRect(QPrinter::DevicePixel);
+            const double k =
+                std::min(area.width() / TextPages::pageW, area.height() / TextPages::pageH);
+            painter.save();
+            painter.translate(area.left() + (area.width() - TextPages::pageW * k) / 2, area.top());
+            painter.scale(k, k);
+            TextPages::paintPage(painter, heading, *pages, i, true);
+            if (fails) {
+                TextPages::paintFailMark(painter);
+            }
+            painter.restore();
+        }
+        if (!painter.end() || printer->printerState() == QPrinter::Error ||
+            printer->printerState() == QPrinter::Aborted) {
+            alertLater(failedText(), parent);
+        }
+    });
+    dialog->open();
+}
+
+void printTextOrAlert(std::string_view title, std::string_view text, bool fails, QWidget* parent) {
+    try {
+        printText(title, text, fails, parent);
+    } catch (const Failure& failure) {
+        alertLater(failure.what(), parent);
     }
-    painter.end();
+}
+
+void alertLater(const std::string& error, QWidget* parent) {
+    auto* box = new QMessageBox(QMessageBox::Warning, qText(VizuPlaybackText::text("PRINT")),
+                                qText(VizuPlaybackText::text("PRINT")), QMessageBox::Ok, parent);
+    box->setObjectName("plan.print.alert");
+    box->setInformativeText(qText(error));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace trevanor::PlanPrint

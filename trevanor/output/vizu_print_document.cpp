@@ -4,6 +4,8 @@
 
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/output/text_pages.hpp"
+#include "trevanor/output/vizu_plan_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
@@ -211,23 +213,6 @@ std::string slateText(const ostrakel::PlanInput& input, const ostrakel::Vizu::Vi
                                                input);
 }
 
-void paintMark(QPainter& p) {
-    const QString mark = q(ostrakel::PrintFailMark::text());
-    QFont font = sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 14, true);
-    const double room = pageW - 2 * fitMargin - 16;
-    const double width = QFontMetricsF(font).horizontalAdvance(mark);
-    if (width > room) {
-        font.setPixelSize(std::max(6, int(14 * room / width)));
-    }
-    const QRectF band(fitMargin, 6, pageW - 2 * fitMargin, bandH - 10);
-    p.setPen(QPen(QColor(200, 30, 30), 2));
-    p.setBrush(Qt::white);
-    p.drawRect(band);
-    p.setFont(font);
-    p.setPen(QColor(200, 30, 30));
-    p.drawText(band, Qt::AlignCenter, mark);
-}
-
 } // namespace
 
 VizuPrintBackdrops backdropsOf(const VizuBackdropStore* store, const ostrakel::Uuid& planId) {
@@ -288,7 +273,7 @@ void VizuPrintDocument::paintPage(QPainter& p, std::size_t index, QSizeF area) c
     pages_[index](p);
     p.restore();
     if (fails_) {
-        paintMark(p);
+        TextPages::paintFailMark(p);
     }
     p.setPen(QColor(80, 80, 80));
     p.setFont(sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), 8, false));
@@ -332,12 +317,10 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
         throw Failure(failed());
     }
     const auto placed = [](const std::optional<VizuPrintBackdrop>& b) { return b && b->placed(); };
-    std::string text = slateText(input, result);
-    if ((backdrops.plan && !placed(backdrops.plan)) ||
-        (backdrops.section && !placed(backdrops.section))) {
-        text += "\n\n" + VizuPlaybackText::text("REFERENCE");
-    }
-    addText(doc, heading, text);
+    // The first page sums the plan up for paper; the slate has pages of its own further on.
+    addText(
+        doc, heading,
+        vizuPlanText(input, result, *track, placed(backdrops.plan) || placed(backdrops.section)));
 
     const auto views =
         ostrakel::VizuMap::build(input, result, nullptr, &*track, std::nullopt, false, false);

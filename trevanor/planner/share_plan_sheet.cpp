@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
@@ -59,17 +60,6 @@ QLabel* explanation(TextId id, const QString& name, QWidget* parent) {
     auto* label = wrapped(q(text(id)), name, parent);
     TextStyles::note(label);
     return label;
-}
-
-// The desktop has no share menu: the mail client stands in, with the item as the message.
-void shareByMail(const QString& subject, const QString& body) {
-    QUrl mail(QStringLiteral("mailto:"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"),
-                       QString::fromUtf8(QUrl::toPercentEncoding(subject)));
-    query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(body)));
-    mail.setQuery(query);
-    QDesktopServices::openUrl(mail);
 }
 
 QToolButton* tool(const QString& label, const char* icon, const QString& name, QWidget* parent) {

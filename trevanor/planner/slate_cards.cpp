@@ -179,6 +179,8 @@ void SlateCard::layOut(int width) {
     for (const auto& block : blocks) {
         column->addWidget(blockView(block, size, shrink, width, content_));
     }
+    // Shown now, so the card's height follows its new rows in this layout pass.
+    content_->show();
 }
 
 void SlateCard::resizeEvent(QResizeEvent* event) {
@@ -203,6 +205,7 @@ void VizuSlateCard::layOut(int width) {
     for (const auto& block : ostrakel::SlateText::blocks(text_.toStdString())) {
         column->addWidget(blockView(block, 13, true, width, content_));
     }
+    content_->show();
 }
 
 void VizuSlateCard::resizeEvent(QResizeEvent* event) {

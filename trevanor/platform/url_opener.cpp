@@ -4,6 +4,7 @@
 #include "ostrakel/util/http_url.hpp"
 
 #include <QDesktopServices>
+#include <QUrlQuery>
 
 namespace trevanor {
 
@@ -28,6 +29,18 @@ bool openExternal(const QUrl& url) {
         return false;
     }
     return QDesktopServices::openUrl(url);
+}
+
+void shareByMail(const QString& subject, const QString& body) {
+    QUrl mail(QStringLiteral("mailto:"));
+    QUrlQuery query;
+    if (!subject.isEmpty()) {
+        query.addQueryItem(QStringLiteral("subject"),
+                           QString::fromUtf8(QUrl::toPercentEncoding(subject)));
+    }
+    query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(body)));
+    mail.setQuery(query);
+    openExternal(mail);
 }
 
 } // namespace trevanor

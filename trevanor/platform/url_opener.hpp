@@ -9,5 +9,7 @@ namespace trevanor {
 bool isSafeExternalAddress(const QUrl& url);
 /// Opens a safe address with the system's handler; false (nothing opened) for any other.
 bool openExternal(const QUrl& url);
+/// The desktop has no share menu: the mail program stands in, with the item as the message.
+void shareByMail(const QString& subject, const QString& body);
 
 } // namespace trevanor

@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
@@ -589,8 +590,17 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             return buildGasSetPage();
         }
         if (pane.section == AppSection::log) {
-            return new DiveLogView(
-                store_, [goSection] { goSection(AppSection::importDives); }, detail_);
+            // Today's guided plan, when there is one to log, heads the dive log.
+            auto* holder = new QWidget(detail_);
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addWidget(new TodayPlanCard(store_, holder));
+            column->addWidget(
+                new DiveLogView(
+                    store_, [goSection] { goSection(AppSection::importDives); }, holder),
+                1);
+            return holder;
         }
         if (pane.section == AppSection::profile) {
             return new ProfileView(store_, {}, detail_);

@@ -9,7 +9,9 @@
 #include "trevanor/guided/manual_gas_view.hpp"
 #include "trevanor/guided/onboarding_view.hpp"
 #include "trevanor/guided/opt_number_field.hpp"
+#include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/guided/ppo2_limits_view.hpp"
+#include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/guided/turn_rule_view.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
@@ -170,6 +172,22 @@ int main(int argc, char** argv) {
     kitColumn->addWidget(open);
     kitColumn->addStretch(1);
     tabs.addTab(kit, "kit");
+    // The end of the guided steps: the plan's result screen, and the log's today card.
+    {
+        auto& model = store.guided().duzedurid();
+        model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 45;
+            a.time = 25;
+            return a;
+        });
+        model.selectBranch(ProvMode::ocTech, ostrakel::GasBranch::manual);
+        model.computePlan(ProvMode::ocTech, true, false);
+        model.computePlan(ProvMode::rec, true, true);
+        model.selectMode(ProvMode::ocTech);
+    }
+    tabs.addTab(scrolled(new PlanSummaryView(store, ProvMode::ocTech)), "summary");
+    tabs.addTab(scrolled(new PlanSummaryView(store, ProvMode::rec)), "summary rec");
+    tabs.addTab(scrolled(new TodayPlanCard(store)), "today");
     if (args.size() > 3) {
         tabs.setCurrentIndex(args[3].toInt());
     }

@@ -64,7 +64,7 @@ NotesView::NotesView(Store& store, QWidget* parent)
         }
     });
     button(ResultWidgets::text(TextId{10600}), "tech.print",
-           [this] { PlanPrint::printText("Trevanor", text_, false, this); });
+           [this] { PlanPrint::printTextOrAlert("Trevanor", text_, false, this); });
     row->addStretch(1);
     column->addLayout(row);
 }

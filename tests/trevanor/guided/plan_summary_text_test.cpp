@@ -1,0 +1,221 @@
+// The result screen's texts without widgets: the shortage split with its counts and plurals,
+// the tiles' rounding and colour, the stops table, the quick edit's bounds and the today line.
+#include "summary_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/plan_summary_text.hpp"
+
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/model/units.hpp"
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+
+namespace {
+
+ostrakel::PlanSummary summaryWith(std::vector<std::string> warnings) {
+    ostrakel::PlanSummary s{30, 5, 12, 20};
+    s.warnings = std::move(warnings);
+    return s;
+}
+
+} // namespace
+
+class PlanSummaryTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shortagesCountFillsOfTheirCylinder() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        while (run->input.cylinders.size() < 2) {
+            run->input.cylinders.push_back(run->input.cylinders.front());
+        }
+        for (auto& c : run->input.cylinders) {
+            c.startPressureBar = 200;
+        }
+        struct Case {
+            const char* code;
+            bool withRun;
+            const char* count; ///< the count in the English line, or null: not a shortage
+        };
+        const Case cases[] = {
+            {"Reserve(duzedurid-c0,-35)", true, "1 more cylinder"},
+            {"Reserve(duzedurid-c1,-400)", true, "2 more cylinders"},
+            {"Reserve(duzedurid-c1,-401)", true, "3 more cylinders"},
+            {"Reserve(duzedurid-rec,-401)", true, "3 more cylinders"},
+            {"Reserve(duzedurid-c7,-500)", true, "1 more cylinder"},
+            {"Reserve(duzedurid-c1,-401)", false, "1 more cylinder"},
+            {"Reserve(duzedurid-cX,-401)", true, "1 more cylinder"},
+            {"Reserve(other,-401)", true, "1 more cylinder"},
+        };
+        for (const auto& c : cases) {
+            const auto split = PlanSummaryText::shortageSplit(summaryWith({c.code}),
+                                                              c.withRun ? &*run : nullptr, {});
+            QVERIFY2(split.need.size() == 1 && split.tight.empty() && split.rest.empty(), c.code);
+            QVERIFY2(split.need[0].find(c.count) != std::string::npos, split.need[0].c_str());
+        }
+        // Zero or more is tight; unreadable reserve codes are ordinary warnings.
+        const auto tight = PlanSummaryText::shortageSplit(
+            summaryWith({"Reserve(duzedurid-c0,0)", "Reserve(duzedurid-c0,12)"}), &*run, {});
+        QCOMPARE(tight.tight.size(), std::size_t(2));
+        QVERIFY(tight.need.empty() && tight.rest.empty());
+        const auto bad = PlanSummaryText::shortageSplit(
+            summaryWith(
+                {"Reserve(duzedurid-c0)", "Reserve(duzedurid-c0,abc)", "Reserve(duzedurid-c0,-5"}),
+            &*run, {});
+        QCOMPARE(bad.rest.size(), std::size_t(3));
+        QVERIFY(bad.need.empty() && bad.tight.empty());
+        QVERIFY(PlanSummaryText::shortageSplit(summaryWith({}), &*run, {}) ==
+                PlanSummaryText::Split{});
+    }
+
+    void onlyTheReserveWarningAShortageReplacesIsDropped() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        const auto& cylinder = run->input.cylinders[0];
+        run->result.gasUsage.clear();
+        run->result.gasUsage.emplace_back(0, cylinder.gas.name(), 3000.0, 250.0,
+                                          cylinder.startPressureBar - 250, false);
+        const std::string planner = ostrakel::GasWords::reserveText(
+            cylinder.gas.name(), 250.0, cylinder, run->input.settings.reserveBar);
+        const std::vector<std::string> warnings = {
+            "PlanDanger(" + planner + ")", "Reserve(duzedurid-c0,-80)",
+            "PlanWarning(Reserve below minimum)", "PlanDanger(gas density high)"};
+        const auto split = PlanSummaryText::shortageSplit(summaryWith(warnings), &*run, {});
+        QCOMPARE(split.need.size(), std::size_t(1));
+        // A warning that merely mentions the reserve is a safety warning of its own: it stays.
+        QCOMPARE(split.rest.size(), std::size_t(2));
+        for (const auto& line : split.rest) {
+            QVERIFY2(line.find(planner) == std::string::npos, line.c_str());
+        }
+        // Without a shortage line nothing replaces the planner's warning, so it shows.
+        const auto alone =
+            PlanSummaryText::shortageSplit(summaryWith({"PlanDanger(" + planner + ")"}), &*run, {});
+        QCOMPARE(alone.rest.size(), std::size_t(1));
+    }
+
+    void russianShortagesTakeTheirPlural() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("ru");
+        Folders folders;
+        Session session(folders);
+        auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        run->input.cylinders[0].startPressureBar = 1;
+        struct Case {
+            int count;
+            const char* word;
+        };
+        const Case cases[] = {{1, "баллон"},    {21, "баллон"},    {101, "баллон"},
+                              {2, "баллона"},   {4, "баллона"},    {22, "баллона"},
+                              {5, "баллонов"},  {11, "баллонов"},  {12, "баллонов"},
+                              {14, "баллонов"}, {111, "баллонов"}, {112, "баллонов"}};
+        for (const auto& c : cases) {
+            const std::string code = "Reserve(duzedurid-c0,-" + std::to_string(c.count) + ")";
+            const auto split = PlanSummaryText::shortageSplit(summaryWith({code}), &*run, {});
+            QVERIFY(split.need.size() == 1);
+            const std::string tail = std::to_string(c.count) + " " + c.word;
+            const auto& line = split.need[0];
+            QVERIFY2(line.size() >= tail.size() &&
+                         line.compare(line.size() - tail.size(), tail.size(), tail) == 0,
+                     line.c_str());
+        }
+    }
+
+    void tilesRoundAndWarnOnTheUnroundedCns() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        struct Case {
+            double runtime;
+            double cns;
+            const char* runtimeText;
+            const char* cnsText;
+            bool orange;
+        };
+        const Case cases[] = {
+            {44.5, 40, "45", "40", false},
+            {44.49, 40.5, "44", "41", true},
+            {10, 40.0000001, "10", "40", true},
+            {10, -3, "10", "0", false},
+        };
+        for (const auto& c : cases) {
+            ostrakel::PlanSummary s{c.runtime, 7.4, c.cns, 12.5};
+            const auto t = PlanSummaryText::tiles(s, ProvMode::ocTech);
+            QCOMPARE(t[0].value, std::string(c.runtimeText));
+            QCOMPARE(t[2].value, std::string(c.cnsText));
+            QCOMPARE(t[2].warn, c.orange);
+            QCOMPARE(t[1].title, std::string("TTS"));
+            QCOMPARE(t[1].value, std::string("7"));
+            QCOMPARE(t[3].unit, std::string());
+        }
+        ostrakel::PlanSummary rec{30, 0, 5, 3};
+        auto t = PlanSummaryText::tiles(rec, ProvMode::rec);
+        QCOMPARE(t[1].title, std::string("NDL"));
+        QCOMPARE(t[1].value, std::string("\u2014"));
+        QCOMPARE(t[1].unit, std::string("min"));
+        rec.ndl = 14;
+        QCOMPARE(PlanSummaryText::tiles(rec, ProvMode::rec)[1].value, std::string("14"));
+        ostrakel::I18n::setLanguage("ru");
+        t = PlanSummaryText::tiles(rec, ProvMode::rec);
+        QCOMPARE(t[0].title, std::string("Ран-тайм"));
+        QCOMPARE(t[0].unit, std::string("мин"));
+    }
+
+    void quickEditKeepsItsBoundsInBothUnitSystems() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::TreeAnswers a(30, 30);
+        const auto at = [&](double depth, double time) {
+            a.depth = depth;
+            a.time = time;
+            return a;
+        };
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        QCOMPARE(PlanSummaryText::depthDown(at(4, 30)).depth, 3.0);
+        QCOMPARE(PlanSummaryText::depthDown(at(3, 30)).depth, 3.0);
+        QCOMPARE(PlanSummaryText::depthUp(at(148, 30)).depth, 150.0);
+        QCOMPARE(PlanSummaryText::depthUp(at(150, 30)).depth, 150.0);
+        QCOMPARE(PlanSummaryText::timeDown(at(30, 3)).time, 1.0);
+        QCOMPARE(PlanSummaryText::timeUp(at(30, 298)).time, 300.0);
+        QCOMPARE(PlanSummaryText::timeUp(at(30, 300)).time, 300.0);
+        QVERIFY(PlanSummaryText::timeUp(at(30, 300)) == at(30, 300));
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        QVERIFY(std::abs(PlanSummaryText::depthUp(at(30, 30)).depth - 33.048) < 1e-9);
+        QCOMPARE(PlanSummaryText::depthDown(at(5, 30)).depth, 3.0);
+        QCOMPARE(PlanSummaryText::depthUp(at(149, 30)).depth, 150.0);
+        QCOMPARE(PlanSummaryText::minutesText(12.25), std::string("12.3 min"));
+        QCOMPARE(PlanSummaryText::minutesText(25), std::string("25 min"));
+        ostrakel::I18n::setLanguage("ru");
+        QCOMPARE(PlanSummaryText::minutesText(12.25), std::string("12,3 мин"));
+    }
+
+    void todayLineNamesTheModeOnce() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        for (const auto mode : {ProvMode::rec, ProvMode::ocTech, ProvMode::ccrTech}) {
+            const std::string title = ostrakel::PlanCodes::modeTitle(mode, false);
+            const std::string bare =
+                PlanSummaryText::todayLine(mode, title + " · 30 m / 25 min", false);
+            QVERIFY2(bare.size() > 14 && bare.substr(bare.size() - 14) == " 30 m / 25 min",
+                     bare.c_str());
+            QVERIFY2(bare.find(title + " · " + title) == std::string::npos, bare.c_str());
+            const std::string site =
+                PlanSummaryText::todayLine(mode, "Blue Hole · 30 m / 25 min", true);
+            QVERIFY(site.find(" · Blue Hole · 30 m / 25 min") != std::string::npos);
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(PlanSummaryTextTest)
+#include "plan_summary_text_test.moc"

@@ -1,0 +1,221 @@
+// The result screen over a real guided model: its sections by name, quick edits at the bounds
+// and in imperial units, the stale guard with its questions, saving, logging the dive once,
+// and the today card of the dive log.
+#include "summary_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/plan_slate_sheet.hpp"
+#include "trevanor/guided/plan_summary_view.hpp"
+#include "trevanor/guided/today_plan_card.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/model/units.hpp"
+
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QMessageBox>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+
+namespace {
+
+template <class W> W* visibleNamed(QWidget& root, const char* name) {
+    for (auto* w : root.findChildren<W*>(name)) {
+        if (w->isVisibleTo(&root)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QMessageBox* question(const char* name) {
+    QMessageBox* found = nullptr;
+    waitFor([&] {
+        for (auto* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible()) {
+                found = qobject_cast<QMessageBox*>(w);
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+void press(QWidget& root, const char* name) {
+    auto* b = visibleNamed<QPushButton>(root, name);
+    QVERIFY2(b && b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+class PlanSummaryViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsNothingWithoutASummaryAndEverySectionWithOne() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        PlanSummaryView empty(*session.store, ProvMode::ocTech);
+        empty.show();
+        QVERIFY(visibleNamed<QWidget>(empty, "plan.summary") == nullptr);
+        QVERIFY(computed(*session.store, ProvMode::rec, 12, 30));
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.resize(700, 1200);
+        view.show();
+        QVERIFY(waitFor([&] { return visibleNamed<QWidget>(view, "plan.stops") != nullptr; }));
+        QVERIFY(visibleNamed<QWidget>(view, "plan.summary"));
+        QCOMPARE(view.findChildren<QWidget*>("plan.tile").size(), 4);
+        QVERIFY(visibleNamed<QWidget>(view, "plan.noDeco"));
+        QVERIFY(visibleNamed<QWidget>(view, "plan.profile"));
+        QVERIFY(visibleNamed<QWidget>(view, "plan.staleNumbers") == nullptr);
+        QCOMPARE(visibleNamed<QPushButton>(view, "plan.planGf")->text().left(3), QString("GF "));
+        QCOMPARE(visibleNamed<QPushButton>(view, "plan.quick.depthMinus")->text(),
+                 QString(QChar(0x2212)));
+        QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("30 min"));
+    }
+
+    void quickEditsStepTheAnswersAndTurnThePlanStale() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.show();
+        press(view, "plan.quick.depthPlus");
+        QCOMPARE(model.tree(ProvMode::rec).answers.depth, 21.0);
+        QVERIFY(model.tree(ProvMode::rec).stale.has_value());
+        QVERIFY(visibleNamed<QWidget>(view, "plan.staleNumbers"));
+        QVERIFY(visibleNamed<QWidget>(view, "plan.result")->graphicsEffect());
+        QVERIFY(visibleNamed<QWidget>(view, "plan.adviceApply") == nullptr);
+        // The numbers shown stay the previous plan's.
+        QCOMPARE(model.shownTree(ProvMode::rec).answers.depth, 18.0);
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        press(view, "plan.quick.depthPlus");
+        QVERIFY(std::abs(model.tree(ProvMode::rec).answers.depth - 24.048) < 1e-9);
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void aStalePlanIsRecalculatedBeforeItsSlateOpens() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.show();
+        press(view, "plan.slate");
+        QVERIFY(view.slateSheet() && view.slateSheet()->isVisible());
+        auto* card = view.slateSheet()->findChild<QWidget*>("plan.slateCard");
+        QVERIFY(card);
+        const auto* sheet = qobject_cast<PlanSlateSheet*>(view.slateSheet());
+        QVERIFY(sheet && sheet->slateText().find("Air") != std::string::npos);
+        QTest::qWait(50);
+        // The card shows the whole slate, not a strip.
+        QVERIFY2(card->height() > 100, qPrintable(QString::number(card->height())));
+        view.slateSheet()->close();
+        QVERIFY(waitFor([&] { return view.slateSheet() == nullptr; }));
+        press(view, "plan.quick.timePlus");
+        press(view, "plan.slate");
+        QVERIFY(view.slateSheet() == nullptr);
+        auto* ask = question("plan.recalcAsk");
+        QVERIFY(ask);
+        QTest::mouseClick(ask->findChild<QPushButton*>("plan.staleSlateRecalc"), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return view.slateSheet() != nullptr; }));
+        QVERIFY(!session.store->guided().duzedurid().tree(ProvMode::rec).stale);
+        QCOMPARE(session.store->guided().duzedurid().shownTree(ProvMode::rec).answers.time, 45.0);
+        view.slateSheet()->close();
+        // Turning stale closes an open sheet.
+        press(view, "plan.share");
+        QVERIFY(waitFor([&] { return view.shareSheet() != nullptr; }));
+        press(view, "plan.quick.timePlus");
+        QVERIFY(waitFor([&] { return view.shareSheet() == nullptr; }));
+    }
+
+    void savingAndLoggingSayWhatHappened() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+        auto& store = *session.store;
+        PlanSummaryView view(store, ProvMode::rec);
+        view.show();
+        press(view, "plan.save");
+        QVERIFY2(store.message().find("saved to My plans") != std::string::npos,
+                 store.message().c_str());
+        QVERIFY(visibleNamed<QPushButton>(view, "plan.save")->property("saved").toBool());
+        const auto before = store.log().size();
+        press(view, "plan.dived");
+        QVERIFY(waitFor([&] { return store.log().size() == before + 1; }));
+        QVERIFY2(store.message().find("In the log") != std::string::npos, store.message().c_str());
+        // The same numbers are not logged twice.
+        QVERIFY(
+            waitFor([&] { return !visibleNamed<QPushButton>(view, "plan.dived")->isEnabled(); }));
+        // A stale plan asks first; Cancel drops the action, Continue logs once.
+        press(view, "plan.quick.timeMinus");
+        press(view, "plan.dived");
+        auto* ask = question("plan.staleAsk");
+        QVERIFY(ask);
+        QTest::mouseClick(ask->findChild<QPushButton*>("plan.staleCancel"), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(store.log().size(), before + 1);
+        press(view, "plan.dived");
+        ask = question("plan.staleAsk");
+        QVERIFY(ask);
+        QTest::mouseClick(ask->findChild<QPushButton*>("plan.staleGo"), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return store.log().size() == before + 2; }));
+        QVERIFY(!view.asking());
+    }
+
+    void theTodayCardOffersTodaysPlanUntilItIsLogged() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& store = *session.store;
+        TodayPlanCard card(store);
+        card.show();
+        QVERIFY(!card.offered());
+        QVERIFY(computed(store, ProvMode::rec, 18, 40));
+        QVERIFY(card.offered() && card.isVisible());
+        auto& model = store.guided().duzedurid();
+        const auto line = named<QLabel>(card, "log.todayLine")->text();
+        QVERIFY2(line.endsWith(QStringLiteral(" · 18 m / 40 min")), qPrintable(line));
+        model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 20;
+            return a;
+        });
+        QVERIFY(named<QWidget>(card, "log.todayStale"));
+        QTest::mouseClick(named<QPushButton>(card, "log.todayDived"), Qt::LeftButton);
+        auto* ask = question("log.todayAsk");
+        QVERIFY(ask);
+        const auto before = store.log().size();
+        QTest::mouseClick(ask->findChild<QPushButton*>("log.todayCancel"), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(store.log().size(), before);
+        model.recalc(ProvMode::rec);
+        QVERIFY(card.offered());
+        QTest::mouseClick(named<QPushButton>(card, "log.todayDived"), Qt::LeftButton);
+        QVERIFY(waitFor([&] { return !card.offered(); }));
+        QCOMPARE(store.log().size(), before + 1);
+        // Another day's plan is not today's.
+        model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.diveDate = "2001-02-03";
+            a.time = 30;
+            return a;
+        });
+        model.recalc(ProvMode::rec);
+        QVERIFY(!card.offered());
+    }
+};
+
+TREVANOR_QT_MAIN(PlanSummaryViewTest)
+#include "plan_summary_view_test.moc"

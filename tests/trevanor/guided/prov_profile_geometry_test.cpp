@@ -1,0 +1,171 @@
+// The profile chart's geometry: gas slots by first use, the scale floors, switch, stop and
+// shortage marks with their label rules, the legend names and the spoken summary.
+#include "summary_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/prov_profile_chart.hpp"
+#include "trevanor/guided/prov_profile_geometry.hpp"
+
+#include "ostrakel/model/units.hpp"
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::StepKind;
+namespace Geo = trevanor::ProvProfileGeometry;
+
+namespace {
+
+ostrakel::PlanStep step(StepKind kind, double depth, double duration, double runtime,
+                        std::int64_t cylinder, const char* gas) {
+    return ostrakel::PlanStep(0, kind, depth, depth, duration, runtime, cylinder, gas, 1.0, depth,
+                              0, false);
+}
+
+// A plan of three gases breathed in the order 2, 0, 1 with two switches and one stop.
+ostrakel::PlanResult threeGases(ostrakel::PlanResult r) {
+    r.steps = {step(StepKind::descent, 40, 2, 2, 2, "Tx 18/45"),
+               step(StepKind::level, 40, 20, 22, 2, "Tx 18/45"),
+               step(StepKind::gasSwitch, 21, 0, 26, 0, "Deco EAN50"),
+               step(StepKind::stop, 21, 1, 27, 0, "Deco EAN50"),
+               step(StepKind::gasSwitch, 6, 0, 30, 1, "Deco O2"),
+               step(StepKind::stop, 6, 60, 90, 1, "Deco O2")};
+    r.profile.clear();
+    for (int t = 0; t <= 90; ++t) {
+        const double d = t < 2 ? 20.0 * t : t <= 22 ? 40 : t < 30 ? 21 : 6;
+        r.profile.emplace_back(double(t), d, t > 22 ? 3.0 : 0.0);
+    }
+    r.runtimeMin = 90;
+    r.maxDepthM = 40;
+    r.error.reset();
+    return r;
+}
+
+} // namespace
+
+class ProvProfileGeometryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void marksAndSlotsFollowTheDive() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run);
+        const auto r = threeGases(run->result);
+        const auto s = Geo::scene(r, &run->input, 400, 150);
+        QCOMPARE(s.order, (std::vector<std::int64_t>{2, 0, 1}));
+        // The first gas breathed takes the first slot, whatever its place in the plan.
+        QCOMPARE(s.profile.front().slot, std::int64_t(0));
+        QCOMPARE(s.profile.back().slot, std::int64_t(2));
+        QCOMPARE(s.ceiling.size(), r.profile.size() + 1);
+        QCOMPARE(s.ceiling.front().x, 36.0);
+        int switches = 0;
+        for (const auto& dot : s.dots) {
+            switches += dot.diameter == 5 ? 1 : 0;
+        }
+        QCOMPARE(switches, 2);
+        // Switch labels lose their first word; the one-minute stop is too narrow for a label,
+        // the long stop near the right edge is pulled in so that it ends at W − 10.
+        bool ean = false;
+        bool wide = false;
+        for (const auto& label : s.labels) {
+            ean = ean || label.text == "EAN50";
+            if (label.text == "6 m \u00B7 60 min") {
+                wide = true;
+                QVERIFY(label.at.x + 3.2 * 12 / 2 <= 390 + 1e-9);
+            }
+            QVERIFY2(label.text != "21 m \u00B7 1 min", label.text.c_str());
+            QVERIFY(label.at.y >= 12);
+        }
+        QVERIFY(ean && wide);
+        QCOMPARE(Geo::ariaValue(r), std::string("Runtime 90 min \u00B7 40 m \u00B7 2 switch"));
+        QCOMPARE(Geo::legendGasName(r, 0), std::string("EAN50"));
+        QCOMPARE(Geo::legendGasName(r, 7), std::string("\u2013"));
+
+        auto plain = r;
+        plain.steps = {step(StepKind::level, 0.5, 0.5, 0.5, 0, "Air")};
+        plain.profile = {{0, 0.2, 0}, {0.5, 0.5, 0}};
+        plain.gasUsage.clear();
+        const auto small = Geo::scene(plain, nullptr, 300, 150);
+        QCOMPARE(small.maxT, 1.0);
+        QCOMPARE(small.maxD, 1.0);
+        QCOMPARE(Geo::ariaValue(plain).find("switch"), std::string::npos);
+    }
+
+    void shortagesAreMarkedWhereTheirGasWasLastBreathed() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        auto r = threeGases(run->result);
+        auto input = run->input;
+        input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        input.cylinders[0].volumeL = 12;
+        r.gasUsage.clear();
+        r.gasUsage.emplace_back(0, "EAN50", 100.0, 100.0, -20.0, false);
+        r.gasUsage.emplace_back(5, "O2", 100.0, 100.0, 30.0, false);
+        const auto marks = Geo::shortMarks(r, &input);
+        QCOMPARE(marks.size(), std::size_t(2));
+        QCOMPARE(marks[0].t, 27.0);
+        QCOMPARE(marks[0].d, 21.0);
+        QVERIFY2(marks[0].label.find("20 bar") != std::string::npos &&
+                     marks[0].label.find("240") != std::string::npos,
+                 marks[0].label.c_str());
+        // No step breathes cylinder 5: the end of the profile, and a shortfall of 0.
+        QCOMPARE(marks[1].t, 90.0);
+        QVERIFY2(marks[1].label.find("0 bar") != std::string::npos, marks[1].label.c_str());
+    }
+
+    void shortGasDropsTheFirstWordOnly() {
+        struct Case {
+            const char* name;
+            const char* expected;
+        };
+        const Case cases[] = {{"Air", "Air"},
+                              {" Air", " Air"},
+                              {"Deco EAN50", "EAN50"},
+                              {"Bottom Tx 18/45", "Tx 18/45"},
+                              {"a  b   c", "b c"}};
+        for (const auto& c : cases) {
+            QCOMPARE(Geo::shortGas(c.name), std::string(c.expected));
+        }
+    }
+
+    void theChartShowsItsBailoutOnlyWhenThereIsOne() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run);
+        const auto main = threeGases(run->result);
+        ProvProfileChart lone(run->input, main, std::nullopt);
+        lone.show();
+        QVERIFY(!named<QWidget>(lone, "plan.profToggle")->isVisible());
+        QVERIFY(named<QWidget>(lone, "plan.profileLegend")->isVisible());
+        QCOMPARE(lone.findChildren<QWidget*>("plan.profileLegendEntry").size(), 3);
+        auto failed = main;
+        failed.error = "no ascent";
+        ProvProfileChart both(run->input, main, failed);
+        both.show();
+        QVERIFY(named<QWidget>(both, "plan.profToggle")->isVisible());
+        QTest::mouseClick(named<QPushButton>(both, "plan.profToggle.bailout"), Qt::LeftButton);
+        QVERIFY(both.showBailout());
+        QVERIFY(named<QWidget>(both, "plan.profError")->isVisible());
+        QVERIFY(!named<QWidget>(both, "plan.profileCanvas")->isVisible());
+        both.setResults(run->input, main, std::nullopt);
+        QVERIFY(named<QWidget>(both, "plan.profileCanvas")->isVisible());
+        QCOMPARE(named<QWidget>(both, "plan.profileCanvas")->accessibleDescription(),
+                 QString::fromStdString(Geo::ariaValue(main)));
+    }
+};
+
+TREVANOR_QT_MAIN(ProvProfileGeometryTest)
+#include "prov_profile_geometry_test.moc"

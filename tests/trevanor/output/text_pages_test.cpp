@@ -1,0 +1,210 @@
+// Plan text on A4 pages read back with poppler: wrapping by character with its continuation
+// indent, pages that hold 51 or 52 lines with and without the footer, "n / N" footers, the
+// fail mark stamped on the pages, and an empty text refused with its alert.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/output/pdf_export.hpp"
+#include "trevanor/output/plan_print.hpp"
+#include "trevanor/output/text_pages.hpp"
+
+#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QtTest>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace trevanor;
+
+namespace {
+
+std::vector<std::string> pageTexts(const std::string& pdf) {
+    std::unique_ptr<poppler::document> doc(
+        poppler::document::load_from_raw_data(pdf.data(), int(pdf.size())));
+    std::vector<std::string> out;
+    if (!doc) {
+        return out;
+    }
+    for (int i = 0; i < doc->pages(); ++i) {
+        std::unique_ptr<poppler::page> page(doc->create_page(i));
+        const auto bytes = page->text().to_utf8();
+        out.emplace_back(bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
+std::string lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += (i > 1 ? "\n" : "") + std::string("line ") + std::to_string(i);
+    }
+    return text;
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string unspaced(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+template <class W> W* topLevel(const char* name) {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
+            return qobject_cast<W*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TextPagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wrapsByCharacterWithATwoSpaceContinuation() {
+        struct Case {
+            const char* name;
+            QString line;
+            int columns;
+            QStringList expected;
+        };
+        const QString e = QStringLiteral("e\u0301"); // one character of two code points
+        const Case cases[] = {
+            {"empty", QString(), 20, {QString()}},
+            {"exact", QString(20, 'a'), 20, {QString(20, 'a')}},
+            {"break at the last space",
+             QStringLiteral("aaaa bbbb cccc dddd e"),
+             20,
+             {QStringLiteral("aaaa bbbb cccc dddd"), QStringLiteral("  e")}},
+            {"hard cut",
+             QString(25, 'w'),
+             20,
+             {QString(20, 'w'), QStringLiteral("  ") + QString(5, 'w')}},
+            {"long word continues shorter",
+             QString(45, 'w'),
+             20,
+             {QString(20, 'w'), QStringLiteral("  ") + QString(18, 'w'),
+              QStringLiteral("  ") + QString(7, 'w')}},
+            {"the found space dropped, spaces before it kept",
+             QStringLiteral("ab  cd ef"),
+             6,
+             {QStringLiteral("ab "), QStringLiteral("  cd"), QStringLiteral("  ef")}},
+            {"spaces only", QString(25, ' '), 20, {QString(20, ' ')}},
+            {"combining marks count once",
+             e.repeated(21),
+             20,
+             {e.repeated(20), QStringLiteral("  ") + e}},
+            {"a tab is no space",
+             QStringLiteral("aaaaaaaaaa\taaaaaaaaaaa"),
+             20,
+             {QStringLiteral("aaaaaaaaaa\taaaaaaaaa"), QStringLiteral("  aa")}},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(PDFExport::wrap(c.line, c.columns), c.expected);
+        }
+        // The pinned face gives the same columns on every machine.
+        QCOMPARE(TextPages::columns(), 85);
+    }
+
+    void pagesHoldTheirLinesWithAndWithoutTheFooter() {
+        struct Case {
+            int lines;
+            bool footer;
+            int pages;
+        };
+        const Case cases[] = {{51, true, 1}, {52, true, 2}, {52, false, 1}, {53, false, 2}};
+        for (const auto& c : cases) {
+            const std::string pdf = c.footer
+                                        ? PlanPrint::textDocument("Title", lines(c.lines), true)
+                                        : PDFExport::render("Title", lines(c.lines), false);
+            const auto pages = pageTexts(pdf);
+            QVERIFY2(int(pages.size()) == c.pages, qPrintable(QString::number(c.lines)));
+            QVERIFY(has(pages.front(), "Title"));
+            QVERIFY(has(pages.back(), "line " + std::to_string(c.lines)));
+            const std::string n = std::to_string(c.pages);
+            for (int i = 0; i < c.pages; ++i) {
+                // poppler reads the footer's narrow spaces as none.
+                const std::string footer = std::to_string(i + 1) + "/" + n;
+                QCOMPARE(has(unspaced(pages[std::size_t(i)]), "\n" + footer), c.footer);
+            }
+            if (c.pages > 1) {
+                QVERIFY(!has(pages[1], "Title"));
+            }
+        }
+        // A long line wraps inside the page instead of running off its right edge.
+        const auto wide = pageTexts(PlanPrint::textDocument("T", std::string(200, 'x'), false));
+        QCOMPARE(wide.size(), std::size_t(1));
+        QVERIFY(has(wide[0], std::string(85, 'x')));
+        QVERIFY(!has(wide[0], std::string(86, 'x')));
+    }
+
+    void pagesToLookAt() {
+        // TREVANOR_TEST_SHOTS=<folder> keeps the documents for a person to look at.
+        const QByteArray shots = qgetenv("TREVANOR_TEST_SHOTS");
+        if (shots.isEmpty()) {
+            QSKIP("no folder for the documents");
+        }
+        std::string text = "Stops\n" + lines(60) + "\n" +
+                           std::string("A very long line of the plan text that is much wider than "
+                                       "the page and wraps onto a second line indented by two "
+                                       "spaces, as divers read it on paper.");
+        const auto save = [&](const char* name, const std::string& pdf) {
+            QFile file(QString::fromUtf8(shots) + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf.data(), qint64(pdf.size()));
+        };
+        save("plan-text.pdf", PlanPrint::textDocument("Reef · 30 m / 25 min", text, true));
+        save("plan-text-failed.pdf", PDFExport::render("Cave plan", text, true));
+    }
+
+    void theFailMarkIsStampedOnEveryPage() {
+        ostrakel::I18n::setLanguage("en");
+        const std::string mark = ostrakel::PrintFailMark::text();
+        const auto pages = pageTexts(PDFExport::render("Cave", lines(80), true));
+        QCOMPARE(pages.size(), std::size_t(2));
+        for (const auto& page : pages) {
+            QVERIFY2(has(page, mark), page.c_str());
+        }
+        // The mark is on the page, not a line of the text.
+        QVERIFY(!has(pageTexts(PDFExport::render("Cave", lines(3), false))[0], mark));
+        QVERIFY(has(pages[0], "line 1"));
+    }
+
+    void anEmptyTextIsRefusedWithItsAlert() {
+        ostrakel::I18n::setLanguage("en");
+        try {
+            PlanPrint::printText("Plan", " \n\t ", false, nullptr);
+            QFAIL("an empty text was sent to the printer");
+        } catch (const PlanPrint::Failure& failure) {
+            QCOMPARE(std::string(failure.what()), std::string("Could not print"));
+        }
+        QWidget host;
+        host.show();
+        PlanPrint::printTextOrAlert("Plan", "", false, &host);
+        QTRY_VERIFY(topLevel<QMessageBox>("plan.print.alert") != nullptr);
+        auto* alert = topLevel<QMessageBox>("plan.print.alert");
+        QCOMPARE(alert->informativeText(), QStringLiteral("Could not print"));
+        QVERIFY(topLevel<QPrintDialog>("plan.printDialog") == nullptr);
+        alert->close();
+        // A text goes to the print dialog, which does not block the window.
+        PlanPrint::printText("Plan", "line", false, &host);
+        QTRY_VERIFY(topLevel<QPrintDialog>("plan.printDialog") != nullptr);
+        topLevel<QPrintDialog>("plan.printDialog")->reject();
+    }
+};
+
+TREVANOR_QT_MAIN(TextPagesTest)
+#include "text_pages_test.moc"

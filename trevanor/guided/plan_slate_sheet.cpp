@@ -1,0 +1,80 @@
+// The slate of a computed guided plan in a sheet.
+#include "trevanor/guided/plan_slate_sheet.hpp"
+
+#include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
+#include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/platform/url_opener.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
+#include "ostrakel/docs/plan_slate.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::string name,
+                               std::vector<std::string> notes, QWidget* parent)
+    : QDialog(parent), store_(store) {
+    setObjectName("plan.slateSheet");
+    setWindowTitle(q(name));
+    setMinimumSize(520, 440);
+    resize(560, 560);
+    auto plan = run.input;
+    plan.name = name;
+    text_ = run.vizu ? ostrakel::PlatformWording::gasWords(
+                           ostrakel::VizuInventorySheet::slate(plan, *run.vizu), plan)
+                     : ostrakel::PlanFormatter::slate(plan, run.result,
+                                                      run.bailout ? &*run.bailout : nullptr, notes);
+    auto* outer = new QVBoxLayout(this);
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(area);
+    auto* col = new QVBoxLayout(content);
+    col->setSpacing(10);
+    QWidget* card = run.vizu ? static_cast<QWidget*>(new VizuSlateCard(q(text_), content))
+                             : static_cast<QWidget*>(new SlateCard(q(text_), content));
+    card->setObjectName("plan.slateCard");
+    col->addWidget(card);
+    auto* row = new QHBoxLayout;
+    auto* copy = new QPushButton(Catalog::text(237), content);
+    copy->setObjectName("plan.slateCopy");
+    connect(copy, &QPushButton::clicked, this, [this] {
+        auto* clipboard = QApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(q(text_));
+        store_.say(ostrakel::I18n::text(826));
+    });
+    row->addWidget(copy);
+    auto* share = new QPushButton(Catalog::text(120), content);
+    share->setObjectName("plan.slateShare");
+    connect(share, &QPushButton::clicked, this, [this] { shareByMail({}, q(text_)); });
+    row->addWidget(share);
+    row->addStretch(1);
+    col->addLayout(row);
+    if (run.vizu && !run.vizu->error) {
+        auto* pages = new VizuSlatePagesView(
+            plan, *run.vizu, true, [](const auto&) {}, content);
+        pages->setObjectName("plan.slatePages");
+        col->addWidget(pages);
+    }
+    col->addStretch(1);
+    area->setWidget(content);
+    outer->addWidget(area);
+    auto* done = new QPushButton(q(PlanSummaryText::word(PlanSummaryText::Word::done)), this);
+    done->setObjectName("plan.slateDone");
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    outer->addWidget(done, 0, Qt::AlignRight);
+}
+
+} // namespace trevanor

@@ -1,0 +1,30 @@
+// The slate of a computed guided plan in a sheet: the card to read, copy and share, and for a
+// cave plan its printable slate pages.
+#pragma once
+
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+namespace trevanor {
+
+class Store;
+
+class PlanSlateSheet : public QDialog {
+    Q_OBJECT
+public:
+    /// `name` titles the sheet and is written into the slate in place of the run's own name;
+    /// `notes` go under an open-water or rebreather slate.
+    PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::string name,
+                   std::vector<std::string> notes, QWidget* parent = nullptr);
+    const std::string& slateText() const { return text_; }
+
+private:
+    Store& store_;
+    std::string text_;
+};
+
+} // namespace trevanor

@@ -1,0 +1,248 @@
+// The texts of a guided plan's result screen.
+#include "trevanor/guided/plan_summary_text.hpp"
+
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/schedule_times.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace trevanor::PlanSummaryText {
+
+namespace {
+
+constexpr std::string_view cylinderPrefix = "duzedurid-c";
+
+bool startsWith(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+}
+
+std::optional<double> decimal(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> cylinderIndex(std::string_view code) {
+    if (code == "duzedurid-rec") {
+        return 0;
+    }
+    if (!startsWith(code, cylinderPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = code.substr(cylinderPrefix.size());
+    std::int64_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+std::vector<std::string_view> pieces(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    for (std::size_t comma = text.find(','); comma != std::string_view::npos;
+         comma = text.find(',', from)) {
+        out.push_back(text.substr(from, comma - from));
+        from = comma + 1;
+    }
+    out.push_back(text.substr(from));
+    return out;
+}
+
+// The planner's own reserve warnings for the cylinders the run finds short, in the words the
+// planner wrote them; only these may give way to a shortage line.
+std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun& run) {
+    std::set<std::string, std::less<>> out;
+    const auto& cylinders = run.input.cylinders;
+    for (const auto& usage : run.result.gasUsage) {
+        if (usage.sufficient || usage.cylinderIndex < 0 ||
+            usage.cylinderIndex >= std::int64_t(cylinders.size())) {
+            continue;
+        }
+        out.insert(ostrakel::GasWords::reserveText(usage.gasName, usage.barUsed,
+                                                   cylinders[std::size_t(usage.cylinderIndex)],
+                                                   run.input.settings.reserveBar));
+    }
+    return out;
+}
+
+std::string rounded(double value) {
+    return ostrakel::I18n::number(std::isfinite(value) ? std::round(value) : 0.0);
+}
+
+} // namespace
+
+std::string word(Word w) {
+    return ostrakel::I18n::text(int(w));
+}
+
+std::string word(Word w, std::string_view argument) {
+    return ostrakel::I18n::text(int(w), std::string(argument));
+}
+
+std::int64_t cylindersNeeded(std::string_view code, double margin,
+                             const ostrakel::DuzeduridRun* run) {
+    const auto index = cylinderIndex(code);
+    if (!run || !index || *index < 0 || *index >= std::int64_t(run->input.cylinders.size())) {
+        return 1;
+    }
+    const double fill = run->input.cylinders[std::size_t(*index)].startPressureBar;
+    if (!(fill > 0.5) || !std::isfinite(margin)) {
+        return 1;
+    }
+    // Fills counted up, a hair under so that an exact multiple stays that many.
+    const double fills = std::ceil(-margin / fill - 1e-9);
+    if (!(fills >= 2)) {
+        return 1;
+    }
+    return fills > 1e6 ? 1000000 : std::int64_t(fills);
+}
+
+Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::DuzeduridRun* run,
+                    const ostrakel::PlanCodes::Names& names) {
+    Split out;
+    const std::string language = ostrakel::I18n::language();
+    bool shortage = false;
+    std::vector<std::pair<std::size_t, std::string_view>> planner;
+    for (const std::string& code : summary.warnings) {
+        const std::string_view w = code;
+        if (startsWith(w, "Reserve(")) {
+            const std::size_t close = w.rfind(')');
+            if (close != std::string_view::npos && close >= 8) {
+                const auto parts = pieces(w.substr(8, close - 8));
+                if (parts.size() >= 2) {
+                    if (const auto margin = decimal(parts[1])) {
+                        if (*margin < 0) {
+                            out.need.push_back(ostrakel::FourSectionNav::shortage(
+                                ostrakel::PlanCodes::cylinder(parts[0], names),
+                                cylindersNeeded(parts[0], *margin, run), language));
+                            shortage = true;
+                        } else {
+                            out.tight.push_back(VizuUxWarning::text(w, names));
+                        }
+                        continue;
+                    }
+                }
+            }
+        }
+        for (const std::string_view head : {"PlanWarning(", "PlanDanger(", "PlanCritical("}) {
+            if (startsWith(w, head) && w.size() > head.size() && w.back() == ')') {
+                planner.emplace_back(out.rest.size(),
+                                     w.substr(head.size(), w.size() - head.size() - 1));
+            }
+        }
+        out.rest.push_back(VizuUxWarning::text(w, names));
+    }
+    // Drops in a second pass: a shortage code may come after the warning it replaces.
+    if (shortage && run && !planner.empty()) {
+        const auto replaced = reserveWarnings(*run);
+        for (auto it = planner.rbegin(); it != planner.rend(); ++it) {
+            if (replaced.contains(it->second)) {
+                out.rest.erase(out.rest.begin() + std::ptrdiff_t(it->first));
+            }
+        }
+    }
+    return out;
+}
+
+std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode) {
+    const std::string minutes = word(Word::minutes);
+    Tile second{"TTS", rounded(summary.tts), minutes};
+    if (mode == ostrakel::ProvMode::rec) {
+        second = {"NDL", summary.ndl ? std::to_string(*summary.ndl) : "\u2014", minutes};
+    }
+    return {Tile{word(Word::runtime), rounded(summary.runtime), minutes}, second,
+            Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",
+                 summary.cns > 40},
+            Tile{"OTU", rounded(summary.otu), ""}};
+}
+
+StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input) {
+    StopsTable out;
+    const auto steps = ostrakel::ScheduleDisplay::steps(result);
+    const auto times = ostrakel::PlanFormatter::scheduleTimes(steps);
+    out.title = word(Word::stops);
+    if (ostrakel::ScheduleDisplay::splits(result)) {
+        out.legend = word(Word::legend);
+    }
+    out.header = {ostrakel::Units::label(ostrakel::UnitQuantity::depth),
+                  times.exact ? times.unit() : word(Word::stop), "RT", word(Word::gas)};
+    for (const auto& row : ostrakel::ScheduleDisplay::table(result, input)) {
+        StopLine line;
+        line.depth = ostrakel::ScheduleDisplay::depthLabel(row.step);
+        if (row.index < times.duration.size() && row.index < times.runtime.size()) {
+            line.time = times.duration[row.index];
+            line.runtime = times.runtime[row.index];
+        } else {
+            line.time = ostrakel::PlanFormatter::slateMinutes(row.step.durationMin);
+            line.runtime = ostrakel::PlanFormatter::slateMinutes(row.step.runtimeMin);
+        }
+        line.gas = row.step.isLoop ? row.step.gasName : ostrakel::GasWords::shown(row.step.gasName);
+        line.notes = ostrakel::PT::scheduleNotes(row);
+        out.rows.push_back(std::move(line));
+    }
+    const bool deco = std::any_of(result.steps.begin(), result.steps.end(),
+                                  [](const auto& s) { return s.kind == ostrakel::StepKind::stop; });
+    if (!deco) {
+        out.closing = word(Word::noDeco);
+    }
+    return out;
+}
+
+double depthStepM() {
+    return ostrakel::Units::isImperial()
+               ? ostrakel::Units::metricFromDisplay(10, ostrakel::UnitQuantity::depth)
+               : ostrakel::Units::metricFromDisplay(3, ostrakel::UnitQuantity::depth);
+}
+
+ostrakel::TreeAnswers depthDown(ostrakel::TreeAnswers a) {
+    a.depth = std::max(a.depth - depthStepM(), 3.0);
+    return a;
+}
+
+ostrakel::TreeAnswers depthUp(ostrakel::TreeAnswers a) {
+    a.depth = std::min(a.depth + depthStepM(), 150.0);
+    return a;
+}
+
+ostrakel::TreeAnswers timeDown(ostrakel::TreeAnswers a) {
+    a.time = std::max(a.time - 5, 1.0);
+    return a;
+}
+
+ostrakel::TreeAnswers timeUp(ostrakel::TreeAnswers a) {
+    a.time = std::min(a.time + 5, 300.0);
+    return a;
+}
+
+std::string minutesText(double minutes) {
+    const double tenth = std::isfinite(minutes) ? std::round(minutes * 10) / 10 : 0.0;
+    return ostrakel::I18n::number(tenth) + " " + word(Word::minutes);
+}
+
+std::string todayLine(ostrakel::ProvMode mode, const std::string& planName, bool hasSite) {
+    const std::string title =
+        ostrakel::PlanCodes::modeTitle(mode, ostrakel::PlanCodes::isRu()) + " \u00B7 ";
+    const std::string name =
+        !hasSite && startsWith(planName, title) ? planName.substr(title.size()) : planName;
+    return ostrakel::PT::mode(mode) + " \u00B7 " + name;
+}
+
+} // namespace trevanor::PlanSummaryText

@@ -1,0 +1,519 @@
+// The result screen of a guided plan.
+#include "trevanor/guided/plan_summary_view.hpp"
+
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/bailout_block.hpp"
+#include "trevanor/guided/gas_left_block.hpp"
+#include "trevanor/guided/guided_run.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/guided/plan_slate_sheet.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
+#include "trevanor/guided/prov_profile_chart.hpp"
+#include "trevanor/guided/turn_rule_view.hpp"
+#include "trevanor/planner/share_plan_sheet.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/model/units.hpp"
+
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+using PlanSummaryText::Word;
+using Tone = GuidedUi::Tone;
+
+QString w(Word word) {
+    return q(PlanSummaryText::word(word));
+}
+
+// Names from plans, shares and sites are shown as typed, never as markup.
+QLabel* plain(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    if (name) {
+        label->setObjectName(name);
+    }
+    return label;
+}
+
+QLabel* banner(const QString& text, const char* name, Tone tone, bool semibold, QWidget* parent) {
+    auto* label = plain(text, name, parent);
+    GuidedUi::small(label, semibold);
+    GuidedUi::tone(label, tone);
+    const QColor colour = label->palette().color(QPalette::WindowText);
+    label->setStyleSheet(QStringLiteral("QLabel{padding:8px;border-radius:10px;background:"
+                                        "rgba(%1,%2,%3,31);}")
+                             .arg(colour.red())
+                             .arg(colour.green())
+                             .arg(colour.blue()));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+ostrakel::GasRemaining::RowName gasName(const ostrakel::DuzeduridRun& run,
+                                        const ostrakel::ModeTree& tree) {
+    const auto labels =
+        ostrakel::CylinderLabels::of(tree, run.input, PlanSummaryText::word(Word::litre));
+    return [labels, tree, input = run.input](const ostrakel::GasRemaining::Row& row) {
+        const std::string id = row.index < 0
+                                   ? std::string(ostrakel::DuzeduridMapper::loopO2Id)
+                                   : ostrakel::DuzeduridMapper::gasId(tree, input, row.index);
+        const auto found = labels.find(id);
+        return found != labels.end() ? found->second
+                                     : ostrakel::GasRemaining::defaultName(input, row);
+    };
+}
+
+} // namespace
+
+bool PlanSummaryView::Key::operator==(const Key& other) const {
+    return tree == other.tree && units == other.units && bailout == other.bailout;
+}
+
+PlanSummaryView::PlanSummaryView(Store& store, ProvMode mode, Go go, QWidget* parent)
+    : QWidget(parent), store_(store), mode_(mode), go_(std::move(go)) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    connect(&store_.guided(), &StoreGuided::changed, this, [this](int) { refresh(); });
+    connect(&store_, &Store::unitsChanged, this, [this] { refresh(); });
+    connect(&store_, &Store::languageChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+PlanSummaryView::~PlanSummaryView() = default;
+
+void PlanSummaryView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    request();
+}
+
+bool PlanSummaryView::stale() const {
+    return store_.guided().duzedurid().tree(mode_).stale.has_value();
+}
+
+void PlanSummaryView::request() {
+    auto& vm = store_.guided().duzedurid();
+    const auto shown = vm.shownTree(mode_);
+    if (!shown.summary || !isVisible()) {
+        return;
+    }
+    std::optional<ostrakel::BailoutChoice> choice;
+    if (const auto it = vm.bailoutChoices().find(mode_); it != vm.bailoutChoices().end()) {
+        choice = it->second;
+    }
+    Key key{shown, int(ostrakel::Units::system()), choice};
+    if (requested_ && *requested_ == key) {
+        return;
+    }
+    requested_ = std::move(key);
+    // The model caches the run and announces it; the redraw reads it back.
+    GuidedRun::await(store_, mode_, this, [](std::optional<ostrakel::DuzeduridRun>) {});
+}
+
+void PlanSummaryView::refresh() {
+    auto& vm = store_.guided().duzedurid();
+    const bool nowStale = stale();
+    if (nowStale && !wasStale_) {
+        // Numbers that no longer match the answers never stay on a sheet.
+        if (slateSheet_) {
+            slateSheet_->close();
+        }
+        if (shareSheet_) {
+            shareSheet_->close();
+        }
+    }
+    wasStale_ = nowStale;
+    // The screen is rebuilt only when something it shows changed.
+    const auto tree = vm.tree(mode_);
+    const auto shown = vm.shownTree(mode_);
+    const auto run = vm.cachedRun(mode_);
+    const auto mark = [&](const std::map<ProvMode, ostrakel::PlanSummary>& m) {
+        const auto it = m.find(mode_);
+        return it == m.end() ? std::optional<ostrakel::PlanSummary>() : it->second;
+    };
+    Drawn key{tree,
+              shown,
+              run ? std::optional(run->summary) : std::nullopt,
+              run ? run->result.profile.size() : 0,
+              run && run->bailout,
+              mark(vm.savedFor()),
+              mark(vm.divedFor()),
+              vm.computing().has_value(),
+              int(ostrakel::Units::system()),
+              ostrakel::I18n::language()};
+    if (!drawn_ || !(*drawn_ == key) || !content_) {
+        drawn_ = std::move(key);
+        rebuild();
+    }
+    request();
+}
+
+void PlanSummaryView::rebuild() {
+    auto& vm = store_.guided().duzedurid();
+    // A redraw keeps the page where the diver had scrolled it.
+    QScrollArea* area = nullptr;
+    for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget()) {
+        area = qobject_cast<QScrollArea*>(up);
+    }
+    if (area) {
+        const int at = area->verticalScrollBar()->value();
+        QTimer::singleShot(0, area, [area, at] { area->verticalScrollBar()->setValue(at); });
+    }
+    GuidedUi::retire(content_);
+    content_ = new QWidget(this);
+    column_->addWidget(content_);
+    const auto tree = vm.tree(mode_);
+    const auto shown = vm.shownTree(mode_);
+    if (!shown.summary) {
+        content_->hide();
+        return;
+    }
+    const auto& summary = *shown.summary;
+    const auto run = vm.cachedRun(mode_);
+    const bool isStale = tree.stale.has_value();
+    const auto names =
+        run ? ostrakel::PlanCodes::cylinderNames(shown, run->input, ostrakel::PlanCodes::isRu())
+            : ostrakel::PlanCodes::Names{};
+    const auto settings = ostrakel::DuzeduridMapper::settings(tree, vm.context());
+    const auto split = PlanSummaryText::shortageSplit(summary, run ? &*run : nullptr, names);
+
+    content_->setObjectName("plan.summary");
+    auto* col = new QVBoxLayout(content_);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(10);
+    col->addWidget(quickEdit());
+
+    auto* model = button(tree.answers.algorithm == "vpm"
+                             ? QStringLiteral("VPM-B")
+                             : q(ostrakel::PT::gfValue(tree.answers.gfLow, tree.answers.gfHigh)),
+                         "plan.planGf", content_);
+    connect(model, &QPushButton::clicked, this,
+            [this] { store_.guided().duzedurid().open(mode_, ProvNode::gf); });
+    col->addWidget(model, 0, Qt::AlignLeft);
+
+    auto* ppo2 = plain(q(ostrakel::PT::ppO2Plan(
+                           ostrakel::I18n::decimal(settings.bottomPpO2Max, ostrakel::Digits(1)),
+                           ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1)))),
+                       "plan.planPpO2", content_);
+    GuidedUi::small(ppo2, false, true);
+    col->addWidget(ppo2);
+
+    if (isStale) {
+        auto* note = plain(w(Word::staleNote), "plan.staleNumbers", content_);
+        GuidedUi::small(note);
+        GuidedUi::tone(note, Tone::orange);
+        col->addWidget(note);
+    }
+    if (mode_ == ProvMode::rec && summary.ndl && *summary.ndl < 0) {
+        col->addWidget(banner(
+            q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(tree.answers.depth),
+                                                PlanSummaryText::minutesText(tree.answers.time),
+                                                ostrakel::I18n::language())),
+            "plan.ndlOver", Tone::red, true, content_));
+    }
+    for (const auto& line : split.need) {
+        col->addWidget(banner(q(line), "plan.gasShort", Tone::red, true, content_));
+    }
+    if (!split.tight.empty()) {
+        std::string joined;
+        for (const auto& line : split.tight) {
+            joined += (joined.empty() ? "" : " \u00B7 ") + line;
+        }
+        col->addWidget(banner(q(joined), "plan.gasTight", Tone::orange, false, content_));
+    }
+
+    auto* result = new QWidget(content_);
+    result->setObjectName("plan.result");
+    if (isStale) {
+        auto* dim = new QGraphicsOpacityEffect(result);
+        dim->setOpacity(0.45);
+        result->setGraphicsEffect(dim);
+    }
+    auto* block = new QVBoxLayout(result);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(10);
+    block->addWidget(tiles(summary));
+    if (run && !run->result.error) {
+        block->addWidget(stopsTable(*run));
+    }
+    if (!run && !summary.gas.empty()) {
+        auto* busy = new QProgressBar(result);
+        busy->setObjectName("plan.running");
+        busy->setRange(0, 0);
+        busy->setMaximumWidth(120);
+        busy->setMaximumHeight(8);
+        busy->setTextVisible(false);
+        block->addWidget(busy);
+    }
+    if (run) {
+        const auto name = gasName(*run, shown);
+        auto* left = new GasLeftBlock(result);
+        left->show(run->input, run->result, ostrakel::GasRemaining::Scenario::plan, name, true);
+        block->addWidget(left);
+        for (const auto& entry : summary.gas) {
+            if (!entry.turnPressure) {
+                continue;
+            }
+            auto* turn =
+                plain(q(ostrakel::PT::turnLine(ostrakel::PlanCodes::cylinder(entry.id, names),
+                                               ostrakel::NodeValue::pressure(*entry.turnPressure))),
+                      "plan.turn", result);
+            GuidedUi::small(turn, true);
+            block->addWidget(turn);
+        }
+        if (summary.bailout) {
+            auto* bailout = new BailoutBlock(store_.guided(), mode_, name, result);
+            bailout->show(*run, shown);
+            block->addWidget(bailout);
+        }
+    }
+    if (!summary.team.empty()) {
+        block->addWidget(new TeamLines(summary.team, mode_ == ProvMode::vizu, result));
+    }
+    if (run && !isStale) {
+        block->addWidget(suggestions(tree, *run));
+    }
+    for (const auto& line : split.rest) {
+        auto* warning = plain(QStringLiteral("\u26A0 ") + q(line), "plan.warning", result);
+        GuidedUi::small(warning);
+        GuidedUi::tone(warning, Tone::orange);
+        block->addWidget(warning);
+    }
+    if (run && !run->result.error && !run->result.profile.empty()) {
+        block->addWidget(new ProvProfileChart(run->input, run->result, run->bailout, result));
+    }
+    col->addWidget(result);
+
+    if (!tree.answers.water || !tree.answers.altitudeM) {
+        auto* env =
+            button(q(ostrakel::FourSectionNav::text("gEnvDefault", ostrakel::I18n::language())),
+                   "plan.envDefault", content_);
+        env->setFlat(true);
+        connect(env, &QPushButton::clicked, this,
+                [this] { store_.guided().duzedurid().open(mode_, ProvNode::env); });
+        col->addWidget(env, 0, Qt::AlignLeft);
+    }
+    col->addWidget(actions(summary, shown, run, isStale));
+    auto* all = button(w(Word::allParams), "plan.allParams", content_);
+    connect(all, &QPushButton::clicked, this, &PlanSummaryView::openAll);
+    col->addWidget(all, 0, Qt::AlignLeft);
+    // A layout shows a new child only after the event loop's next turn.
+    content_->show();
+}
+
+QWidget* PlanSummaryView::quickEdit() {
+    const auto tree = store_.guided().duzedurid().tree(mode_);
+    auto* box = new QWidget(content_);
+    box->setObjectName("plan.quick");
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* caption = plain(w(Word::quickCaption), nullptr, box);
+    GuidedUi::small(caption, true, true);
+    col->addWidget(caption);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    const auto quick = [&](const QString& sign, const char* name,
+                           ostrakel::TreeAnswers (*change)(ostrakel::TreeAnswers)) {
+        auto* b = button(sign, name, box);
+        connect(b, &QPushButton::clicked, this,
+                [this, change] { store_.guided().duzedurid().edit(mode_, ProvNode::dt, change); });
+        row->addWidget(b);
+    };
+    const auto value = [&](const QString& text, const char* name) {
+        auto* label = plain(text, name, box);
+        label->setWordWrap(false);
+        QFont mono = label->font();
+        mono.setStyleHint(QFont::TypeWriter);
+        mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        label->setFont(mono);
+        row->addWidget(label);
+    };
+    const QString minus = QStringLiteral("\u2212");
+    quick(minus, "plan.quick.depthMinus", &PlanSummaryText::depthDown);
+    value(q(ostrakel::NodeValue::depth(tree.answers.depth)), "plan.quick.depth");
+    quick(QStringLiteral("+"), "plan.quick.depthPlus", &PlanSummaryText::depthUp);
+    row->addSpacing(12);
+    row->addStretch(1);
+    quick(minus, "plan.quick.timeMinus", &PlanSummaryText::timeDown);
+    value(q(PlanSummaryText::minutesText(tree.answers.time)), "plan.quick.time");
+    quick(QStringLiteral("+"), "plan.quick.timePlus", &PlanSummaryText::timeUp);
+    col->addLayout(row);
+    return box;
+}
+
+QWidget* PlanSummaryView::tiles(const ostrakel::PlanSummary& summary) {
+    auto* row = new QWidget(content_);
+    row->setObjectName("plan.tiles");
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    for (const auto& t : PlanSummaryText::tiles(summary, mode_)) {
+        auto* tile = new QFrame(row);
+        tile->setObjectName("plan.tile");
+        tile->setStyleSheet(QStringLiteral(
+            "QFrame#plan\\.tile{border-radius:10px;background:rgba(128,128,128,26);}"));
+        auto* col = new QVBoxLayout(tile);
+        col->setContentsMargins(4, 8, 4, 8);
+        col->setSpacing(2);
+        auto* title = plain(q(t.title), "plan.tile.title", tile);
+        GuidedUi::small(title, false, true);
+        auto* value = plain(q(t.value), "plan.tile.value", tile);
+        QFont big = value->font();
+        big.setBold(true);
+        big.setPointSizeF(big.pointSizeF() * 1.2);
+        value->setFont(big);
+        if (t.warn) {
+            GuidedUi::tone(value, Tone::orange);
+        }
+        value->setProperty("warn", t.warn);
+        for (auto* label : {title, value}) {
+            label->setAlignment(Qt::AlignCenter);
+            col->addWidget(label);
+        }
+        if (!t.unit.empty()) {
+            auto* unit = plain(q(t.unit), "plan.tile.unit", tile);
+            GuidedUi::small(unit, false, true);
+            unit->setAlignment(Qt::AlignCenter);
+            col->addWidget(unit);
+        }
+        line->addWidget(tile, 1);
+    }
+    return row;
+}
+
+QWidget* PlanSummaryView::stopsTable(const ostrakel::DuzeduridRun& run) {
+    const auto table = PlanSummaryText::stopsTable(run.result, &run.input);
+    auto* box = new QWidget(content_);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(2);
+    auto* title = plain(q(table.title), "plan.stopsTitle", box);
+    GuidedUi::small(title, true, true);
+    col->addWidget(title);
+    if (table.legend) {
+        auto* legend = plain(q(*table.legend), "plan.stopsLegend", box);
+        GuidedUi::small(legend, false, true);
+        col->addWidget(legend);
+    }
+    auto* grid = new QWidget(box);
+    grid->setObjectName("plan.stops");
+    auto* cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    cells->setHorizontalSpacing(8);
+    cells->setVerticalSpacing(2);
+    const QFontMetrics metrics(font());
+    cells->setColumnMinimumWidth(0, metrics.horizontalAdvance(QLatin1Char('0')) * 6);
+    cells->setColumnMinimumWidth(1, metrics.horizontalAdvance(QLatin1Char('0')) * 7);
+    cells->setColumnMinimumWidth(2, metrics.horizontalAdvance(QLatin1Char('0')) * 7);
+    cells->setColumnStretch(3, 1);
+    int r = 0;
+    const auto line = [&](const PlanSummaryText::StopLine& l, bool header) {
+        const QString texts[] = {q(l.depth), q(l.time), q(l.runtime), q(l.gas)};
+        for (int c = 0; c < 4; ++c) {
+            auto* cell = plain(texts[c], header ? "plan.stops.head" : "plan.stops.cell", grid);
+            cell->setWordWrap(c == 3);
+            GuidedUi::small(cell, header);
+            cell->setAlignment((c == 1 || c == 2 ? Qt::AlignRight : Qt::AlignLeft) |
+                               Qt::AlignVCenter);
+            cells->addWidget(cell, r, c);
+        }
+        ++r;
+        for (const auto& note : l.notes) {
+            auto* n = plain(q(note), "plan.stops.note", grid);
+            GuidedUi::small(n, false, true);
+            cells->addWidget(n, r++, 0, 1, 4);
+        }
+    };
+    line(table.header, true);
+    for (const auto& row : table.rows) {
+        line(row, false);
+    }
+    col->addWidget(grid);
+    if (table.closing) {
+        auto* none = plain(q(*table.closing), "plan.noDeco", box);
+        GuidedUi::small(none, false, true);
+        col->addWidget(none);
+    }
+    return box;
+}
+
+QWidget* PlanSummaryView::suggestions(const ostrakel::ModeTree& tree,
+                                      const ostrakel::DuzeduridRun& run) {
+    auto& vm = store_.guided().duzedurid();
+    auto* box = new QWidget(content_);
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(6);
+    for (const auto& s : ostrakel::DuzeduridAdvice::all(tree, run, vm.context())) {
+        const auto [text, reason] = ostrakel::PT::advice(s);
+        if (ostrakel::DuzeduridAdvice::isKept(tree, s)) {
+            auto* kept = plain(q(ostrakel::PT::adviceKept(text)), "plan.adviceKept", box);
+            GuidedUi::small(kept, false, true);
+            col->addWidget(kept);
+            continue;
+        }
+        auto* card = new QFrame(box);
+        card->setObjectName("plan.advice");
+        card->setStyleSheet(QStringLiteral(
+            "QFrame#plan\\.advice{border-radius:10px;background:rgba(217,108,0,31);}"));
+        auto* inner = new QVBoxLayout(card);
+        inner->setContentsMargins(8, 8, 8, 8);
+        inner->setSpacing(6);
+        auto* title = plain(q(ostrakel::PT::adviceTitle(text, reason)), "plan.adviceTitle", card);
+        GuidedUi::small(title);
+        inner->addWidget(title);
+        auto* buttons = new QHBoxLayout;
+        auto* apply = button(w(Word::apply), "plan.adviceApply", card);
+        apply->setDefault(true);
+        auto* keep = button(w(Word::keepMine), "plan.adviceKeep", card);
+        connect(apply, &QPushButton::clicked, this,
+                [this, s] { store_.guided().duzedurid().applyAdvice(mode_, s); });
+        connect(keep, &QPushButton::clicked, this,
+                [this, s] { store_.guided().duzedurid().keepAdvice(mode_, s); });
+        buttons->addWidget(apply);
+        buttons->addWidget(keep);
+        buttons->addStretch(1);
+        inner->addLayout(buttons);
+        col->addWidget(card);
+    }
+    return box;
+}
+
+} // namespace trevanor

@@ -1,0 +1,215 @@
+// What the guided plan's profile chart draws.
+#include "trevanor/guided/prov_profile_geometry.hpp"
+
+#include "trevanor/guided/plan_summary_text.hpp"
+
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/profile_chart_geometry.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace trevanor::ProvProfileGeometry {
+
+namespace {
+
+using ostrakel::UnitQuantity;
+
+std::string depthLabel(double metres) {
+    return ostrakel::Units::number(metres, UnitQuantity::depth, 0) + " " +
+           ostrakel::Units::label(UnitQuantity::depth);
+}
+
+std::string quantity(double value, UnitQuantity unit) {
+    return ostrakel::Units::number(value, unit) + " " + ostrakel::Units::label(unit);
+}
+
+std::string whole(double value) {
+    return ostrakel::I18n::number(std::isfinite(value) ? std::round(value) : 0.0);
+}
+
+std::string replaced(std::string text, std::string_view key, const std::string& value) {
+    if (const auto at = text.find(key); at != std::string::npos) {
+        text.replace(at, key.size(), value);
+    }
+    return text;
+}
+
+std::size_t codePoints(std::string_view text) {
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+} // namespace
+
+std::optional<std::int64_t> slotOf(std::int64_t cylinder, const std::vector<std::int64_t>& order) {
+    const auto it = std::find(order.begin(), order.end(), cylinder);
+    if (it == order.end()) {
+        return std::nullopt;
+    }
+    return std::int64_t(it - order.begin());
+}
+
+std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
+                                  const ostrakel::PlanInput* input) {
+    std::map<std::int64_t, std::pair<double, double>> last;
+    for (const auto& step : result.steps) {
+        last[step.cylinderIndex] = {step.runtimeMin, step.endDepth};
+    }
+    std::pair<double, double> fallback{0, 0};
+    if (!result.profile.empty()) {
+        fallback = {result.profile.back().timeMin, result.profile.back().depthM};
+    }
+    const std::string language = ostrakel::I18n::language();
+    std::vector<ShortMark> out;
+    for (const auto& usage : result.gasUsage) {
+        if (usage.sufficient) {
+            continue;
+        }
+        const auto kept = last.find(usage.cylinderIndex);
+        const auto [t, d] = kept != last.end() ? kept->second : fallback;
+        const double shortfall = usage.barRemaining <= 0 ? -usage.barRemaining : 0.0;
+        double volume = 0;
+        if (input) {
+            const auto i = usage.cylinderIndex;
+            volume = i >= 0 && i < std::int64_t(input->cylinders.size())
+                         ? input->cylinders[std::size_t(i)].volumeL
+                         : input->settings.ccrO2CylinderL;
+        }
+        std::string label = ostrakel::FourSectionNav::text("profShort", language);
+        label = replaced(label, "{0}", quantity(shortfall, UnitQuantity::pressure));
+        label = replaced(label, "{1}", quantity(volume * shortfall, UnitQuantity::gasVolume));
+        out.push_back({t, d, std::move(label)});
+    }
+    return out;
+}
+
+std::string shortGas(const std::string& name) {
+    std::vector<std::string> words;
+    std::size_t from = 0;
+    while (from < name.size()) {
+        const std::size_t space = name.find(' ', from);
+        const std::size_t end = space == std::string::npos ? name.size() : space;
+        if (end > from) {
+            words.push_back(name.substr(from, end - from));
+        }
+        from = end + 1;
+    }
+    if (words.size() < 2) {
+        return name;
+    }
+    std::string out = words[1];
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        out += " " + words[i];
+    }
+    return out;
+}
+
+std::string ariaValue(const ostrakel::PlanResult& result) {
+    using PlanSummaryText::Word;
+    std::string out = PlanSummaryText::word(Word::runtime) + " " + whole(result.runtimeMin) + " " +
+                      PlanSummaryText::word(Word::minutes) + " \u00B7 " +
+                      depthLabel(result.maxDepthM);
+    const auto switches = ostrakel::ProfileChartGeometry::switchMarks(result.steps).size();
+    if (switches > 0) {
+        out +=
+            " \u00B7 " + std::to_string(switches) + " " + PlanSummaryText::word(Word::switchWord);
+    }
+    return out;
+}
+
+std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylinder) {
+    for (const auto& step : result.steps) {
+        if (step.cylinderIndex == cylinder) {
+            return shortGas(step.gasName);
+        }
+    }
+    return "\u2013";
+}
+
+Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input, double W,
+            double H) {
+    namespace G = ostrakel::ProfileChartGeometry;
+    Scene s;
+    const auto& profile = result.profile;
+    double deepest = 0;
+    for (const auto& p : profile) {
+        deepest = std::max(deepest, p.depthM);
+    }
+    s.maxT = std::max(profile.empty() ? 1.0 : profile.back().timeMin, 1.0);
+    s.maxD = std::max(deepest, 1.0);
+    if (!std::isfinite(s.maxT)) {
+        s.maxT = 1;
+    }
+    if (!std::isfinite(s.maxD)) {
+        s.maxD = 1;
+    }
+    const double maxT = s.maxT;
+    const double maxD = s.maxD;
+    const auto at = [&](double t, double d) {
+        return Point{36 + t / maxT * (W - 46), 12 + std::min(d, maxD) / maxD * (H - 28)};
+    };
+    s.order = G::gasOrder(result.steps);
+    const auto ink = [&](std::int64_t cylinder) {
+        const auto slot = slotOf(cylinder, s.order);
+        return std::pair{slot ? Ink::slot : Ink::accent, slot.value_or(0)};
+    };
+    s.axes = {{36, 12}, {36, H - 16}, {W - 10, H - 16}};
+    s.labels.push_back({{28, 14}, "0", Ink::secondary});
+    s.labels.push_back({{28, H - 16}, depthLabel(maxD), Ink::secondary});
+    s.labels.push_back(
+        {{W - 10, H - 16}, "RT " + whole(result.runtimeMin), Ink::secondary, false, true});
+    if (!profile.empty()) {
+        s.ceiling.reserve(profile.size() + 1);
+        s.ceiling.push_back(at(0, profile.front().ceilingM));
+        for (const auto& p : profile) {
+            s.ceiling.push_back(at(p.timeMin, p.ceilingM));
+        }
+    }
+    const auto segments = G::segments(profile, result.steps);
+    s.profile.reserve(segments.size());
+    for (const auto& seg : segments) {
+        if (seg.from >= profile.size() || seg.to >= profile.size()) {
+            continue;
+        }
+        const auto [kind, slot] = ink(seg.cylinder);
+        s.profile.push_back({at(profile[seg.from].timeMin, profile[seg.from].depthM),
+                             at(profile[seg.to].timeMin, profile[seg.to].depthM), kind, slot});
+    }
+    for (const auto& mark : G::switchMarks(result.steps)) {
+        const Point p = at(mark.t, mark.d);
+        const auto [kind, slot] = ink(mark.cylinder);
+        s.dots.push_back({p, 5, kind, slot});
+        s.labels.push_back({{p.x, std::max(p.y - 12, 12.0)}, shortGas(mark.gasName)});
+    }
+    const std::string minutes = PlanSummaryText::word(PlanSummaryText::Word::minutes);
+    for (const auto& stop : G::stops(result.steps)) {
+        const Point p = at((stop.t0 + stop.t1) / 2, stop.depth);
+        s.dots.push_back({p, 3.2, Ink::primary, 0});
+        const std::string text =
+            depthLabel(stop.depth) + " \u00B7 " + whole(stop.duration) + " " + minutes;
+        // A rough width: the label only shows where the stop leaves room for it.
+        const double w = 3.2 * double(codePoints(text));
+        if (at(stop.t1, 0).x - at(stop.t0, 0).x >= w + 8) {
+            s.labels.push_back(
+                {{std::min(W - 10 - w / 2, std::max(p.x, 36 + w / 2)), p.y + 11}, text});
+        }
+    }
+    for (const auto& mark : shortMarks(result, input)) {
+        const Point p = at(mark.t, mark.d);
+        s.dots.push_back({p, 6, Ink::shortage, 0});
+        s.labels.push_back({{std::min(W - 40, std::max(66.0, p.x)), std::min(H - 20, p.y + 12)},
+                            mark.label,
+                            Ink::shortage,
+                            true});
+    }
+    return s;
+}
+
+} // namespace trevanor::ProvProfileGeometry

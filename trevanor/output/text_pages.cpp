@@ -1,0 +1,152 @@
+// Plain text laid out on A4 pages in points.
+#include "trevanor/output/text_pages.hpp"
+
+#include "trevanor/output/pdf_export.hpp"
+
+#include "ostrakel/docs/print_fail_mark.hpp"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace trevanor::TextPages {
+
+namespace {
+
+constexpr double margin = 40;
+constexpr double pitch = 14;
+// Slot tops in PDF points from the bottom: under the title on the first page, at the top
+// margin on later ones.
+constexpr double firstSlot = 774;
+constexpr double laterSlot = 802;
+
+QFont face(const char* family, int pixels, bool bold) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setKerning(false);
+    return font;
+}
+
+} // namespace
+
+QFont titleFont() {
+    return face("DejaVu Sans", 14, true);
+}
+
+QFont bodyFont() {
+    QFont font = face("DejaVu Sans Mono", 10, false);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QFont footerFont() {
+    return face("DejaVu Sans", 8, false);
+}
+
+int columns() {
+    const double m = std::max(1.0, QFontMetricsF(bodyFont()).horizontalAdvance(QLatin1Char('M')));
+    return std::max(20, int((pageW - 2 * margin) / m));
+}
+
+std::vector<QStringList> paginate(const QString& text, double bottomLimit) {
+    const int width = columns();
+    std::vector<QStringList> pages(1);
+    double slot = firstSlot;
+    for (const QString& piece : text.split(QLatin1Char('\n'))) {
+        for (const QString& line : PDFExport::wrap(piece, width)) {
+            if (slot - pitch < bottomLimit) {
+                pages.emplace_back();
+                slot = laterSlot;
+            }
+            pages.back() << line;
+            slot -= pitch;
+        }
+    }
+    return pages;
+}
+
+void paintPage(QPainter& painter, const QString& title, const std::vector<QStringList>& pages,
+               std::size_t index, bool footer) {
+    if (index >= pages.size()) {
+        return;
+    }
+    painter.save();
+    painter.setPen(Qt::black);
+    double slot = laterSlot;
+    if (index == 0) {
+        painter.setFont(titleFont());
+        painter.drawText(QPointF(margin, pageH - 788), title);
+        slot = firstSlot;
+    }
+    painter.setFont(bodyFont());
+    for (const QString& line : pages[index]) {
+        painter.drawText(QPointF(margin, pageH - (slot - 10)), line);
+        slot -= pitch;
+    }
+    if (footer) {
+        painter.setFont(footerFont());
+        // Set at a fixed x, as the plan prints have always had it, not centred on its width.
+        painter.drawText(QPointF(pageW * 0.5 - 12, pageH - 24), QString::number(index + 1) +
+                                                                    QStringLiteral(" / ") +
+                                                                    QString::number(pages.size()));
+    }
+    painter.restore();
+}
+
+void paintFailMark(QPainter& p) {
+    constexpr double fitMargin = 24;
+    constexpr double bandH = 30;
+    const QString mark = QString::fromStdString(ostrakel::PrintFailMark::text());
+    QFont font = titleFont();
+    const double room = pageW - 2 * fitMargin - 16;
+    const double width = QFontMetricsF(font).horizontalAdvance(mark);
+    if (width > room) {
+        font.setPixelSize(std::max(6, int(14 * room / width)));
+    }
+    const QRectF band(fitMargin, 6, pageW - 2 * fitMargin, bandH - 10);
+    p.save();
+    p.setPen(QPen(QColor(200, 30, 30), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(band);
+    p.setFont(font);
+    p.setPen(QColor(200, 30, 30));
+    p.drawText(band, Qt::AlignCenter, mark);
+    p.restore();
+}
+
+QByteArray pdf(const QString& title, const std::vector<QStringList>& pages, bool footer) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Trevanor"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            throw std::runtime_error("the PDF document could not be started");
+        }
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.newPage();
+            }
+            paintPage(painter, title, pages, i, footer);
+        }
+        painter.end();
+    }
+    buffer.close();
+    return bytes;
+}
+
+} // namespace trevanor::TextPages
