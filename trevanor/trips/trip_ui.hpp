@@ -52,6 +52,8 @@ public:
         std::function<std::vector<ostrakel::DiverCertification>()> certs;
         /// What the judge's results depend on beside the log: gradient factors, profiles.
         std::function<std::string()> judgeKey;
+        /// The trip switch of the user defaults; on when absent.
+        std::function<bool()> fixOn;
         /// Where pictures are prepared and decoded; the global pool when none.
         QThreadPool* pool = nullptr;
     };
