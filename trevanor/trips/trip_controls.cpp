@@ -244,6 +244,11 @@ void NotesField::focusOutEvent(QFocusEvent* event) {
     commit();
 }
 
+void NotesField::hideEvent(QHideEvent* event) {
+    QPlainTextEdit::hideEvent(event);
+    commit();
+}
+
 void NotesField::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers().testFlag(Qt::ControlModifier)) {

@@ -76,6 +76,8 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    /// Leaving the page or closing the window keeps what was typed.
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

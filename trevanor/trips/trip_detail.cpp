@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,7 +85,10 @@ TripDetailView::TripDetailView(TripUI& ui, std::string tripId, std::function<voi
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     page->addWidget(area, 1);
+    area_ = area;
     auto* inner = new QWidget(area);
+    // A click on the page's background leaves a field, so the notes save.
+    inner->setFocusPolicy(Qt::ClickFocus);
     area->setWidget(inner);
     outer_ = new QVBoxLayout(inner);
     outer_->setContentsMargins(18, 14, 18, 14);
@@ -126,7 +130,6 @@ TripDetailView::TripDetailView(TripUI& ui, std::string tripId, std::function<voi
         QStringLiteral("QLabel { background: palette(window); border: 1px solid palette(mid);"
                        " border-radius: 12px; padding: 6px 12px; }"));
     copied_->hide();
-    page->addWidget(copied_, 0, Qt::AlignHCenter | Qt::AlignBottom);
 
     connect(&ui_, &TripUI::changed, this, &TripDetailView::refreshSoon);
     refresh();
@@ -147,6 +150,8 @@ void TripDetailView::refresh() {
     const auto trip = tripId_.empty() ? std::nullopt : ui_.book().trip(tripId_);
     missing_->setVisible(!trip);
     tail_->setVisible(trip.has_value());
+    // A redraw keeps the reader's place on the page.
+    const int scrolled = area_->verticalScrollBar()->value();
     if (content_ != nullptr) {
         content_->hide();
         content_->deleteLater();
@@ -162,6 +167,7 @@ void TripDetailView::refresh() {
     outer_->insertWidget(1, content_);
     build(*trip);
     notes_->setStored(trip->notes);
+    QTimer::singleShot(0, this, [this, scrolled] { area_->verticalScrollBar()->setValue(scrolled); });
 }
 
 void TripDetailView::build(const ostrakel::Trip& trip) {
@@ -420,6 +426,10 @@ QWidget* TripDetailView::phoneLink(const std::string& phone, QWidget* parent) {
 void TripDetailView::copyBooking(const std::string& reference) {
     QGuiApplication::clipboard()->setText(q(reference));
     copied_->setText(q(text(TripText::copied)));
+    // Over the page at its foot, so nothing below moves.
+    copied_->adjustSize();
+    copied_->move((width() - copied_->width()) / 2, height() - copied_->height() - 16);
+    copied_->raise();
     copied_->show();
     // Each copy hides the notice 1.4 s after itself, whatever came in between.
     QTimer::singleShot(copiedMs, copied_, [label = copied_] { label->hide(); });

@@ -16,6 +16,7 @@
 class QDialog;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -88,6 +89,7 @@ private:
     TripUI& ui_;
     std::string tripId_;
     std::function<void()> onDeleted_;
+    QScrollArea* area_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;

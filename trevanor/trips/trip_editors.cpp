@@ -125,6 +125,15 @@ ZonePickerSheet::ZonePickerSheet(std::string current, QWidget* parent)
         }
     }
     connect(search_, &QLineEdit::textChanged, this, &ZonePickerSheet::filter);
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        for (int i = 0; i < list_->count(); ++i) {
+            if (!list_->item(i)->isHidden()) {
+                chosen_ = s(list_->item(i)->data(Qt::UserRole).toString());
+                accept();
+                return;
+            }
+        }
+    });
     connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         chosen_ = s(item->data(Qt::UserRole).toString());
         accept();
@@ -237,10 +246,12 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
     });
     auto* start = new LocalDateField(q(text(TripText::tripStart)), draft_.timeZone, true, this);
     start->setObjectName("trip-start");
+    start->hideTitle();
     start->setValue(draft_.startDate);
     form()->addRow(q(text(TripText::tripStart)), start);
     auto* end = new LocalDateField(q(text(TripText::tripEnd)), draft_.timeZone, true, this);
     end->setObjectName("trip-end");
+    end->hideTitle();
     end->setValue(draft_.endDate);
     form()->addRow(q(text(TripText::tripEnd)), end);
     connect(start, &LocalDateField::valueChanged, this, [this](const std::string& v) {
@@ -332,6 +343,7 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     });
     depart_ = new LocalDateField(q(text(TripText::flightDepart)), draft_.departZone, false, this);
     depart_->setObjectName("flight-depart");
+    depart_->hideTitle();
     depart_->setValue(draft_.departLocal);
     form()->addRow(q(text(TripText::flightDepart)), depart_);
     auto* departZone = new ZoneField(draft_.departZone, this);
@@ -339,6 +351,7 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     form()->addRow(q(text(TripText::zone)), departZone);
     arrive_ = new LocalDateField(q(text(TripText::flightArrive)), draft_.arriveZone, false, this);
     arrive_->setObjectName("flight-arrive");
+    arrive_->hideTitle();
     arrive_->setValue(draft_.arriveLocal);
     form()->addRow(q(text(TripText::flightArrive)), arrive_);
     auto* arriveZone = new ZoneField(draft_.arriveZone, this);
@@ -443,6 +456,7 @@ TransferEditor::TransferEditor(TripUI& ui, std::string tripId, ostrakel::Transfe
          [this](const std::string& v) { draft_.to = v; });
     auto* at = new LocalDateField(q(text(TripText::transferAt)), draft_.zone, false, this);
     at->setObjectName("transfer-at");
+    at->hideTitle();
     at->setValue(draft_.atLocal);
     form()->addRow(q(text(TripText::transferAt)), at);
     connect(at, &LocalDateField::valueChanged, this,
@@ -506,12 +520,14 @@ StayEditor::StayEditor(TripUI& ui, std::string tripId, ostrakel::Stay stay, bool
          [this](const std::string& v) { draft_.address = v; });
     auto* in = new LocalDateField(q(text(TripText::stayCheckin)), zone, true, this);
     in->setObjectName("stay-checkin");
+    in->hideTitle();
     in->setValue(draft_.checkIn);
     form()->addRow(q(text(TripText::stayCheckin)), in);
     connect(in, &LocalDateField::valueChanged, this,
             [this](const std::string& v) { draft_.checkIn = v; });
     auto* out = new LocalDateField(q(text(TripText::stayCheckout)), zone, true, this);
     out->setObjectName("stay-checkout");
+    out->hideTitle();
     out->setValue(draft_.checkOut);
     form()->addRow(q(text(TripText::stayCheckout)), out);
     connect(out, &LocalDateField::valueChanged, this,
@@ -561,6 +577,7 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
             [this](int) { draft_.planId = s(plan_->currentData().toString()); });
     auto* at = new LocalDateField(q(text(TripText::tripPlannedAt)), zone, false, this);
     at->setObjectName("planned-at");
+    at->hideTitle();
     at->setValue(draft_.at);
     form()->addRow(q(text(TripText::tripPlannedAt)), at);
     connect(at, &LocalDateField::valueChanged, this,

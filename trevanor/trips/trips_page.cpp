@@ -54,7 +54,8 @@ QWidget* emptyPage(QWidget* parent, std::function<void()> add) {
     auto* outer = new QVBoxLayout(page);
     outer->addStretch(1);
     auto* box = new QWidget(page);
-    box->setMaximumWidth(520);
+    // A fixed width lets the wrapped texts take the height they need.
+    box->setFixedWidth(480);
     auto* column = new QVBoxLayout(box);
     column->setSpacing(12);
     auto* icon = secondary(QStringLiteral("\u2708"), box, 3.0);
@@ -137,8 +138,8 @@ void TripsListSections::refresh() {
             row->setProperty("tripId", q(trip.id));
             if (ostrakel::detail::trips::sameId(trip.id, selected_)) {
                 row->setStyleSheet(QStringLiteral(
-                    "TripRowButton { background: palette(highlight); border-radius: 6px; }"
-                    " QLabel { color: palette(highlighted-text); }"));
+                    "QFrame { background: palette(highlight); border-radius: 6px; }"
+                    " QLabel { color: palette(highlighted-text); background: transparent; }"));
             }
             auto* line = new QHBoxLayout();
             line->setSpacing(10);
