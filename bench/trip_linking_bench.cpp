@@ -27,13 +27,18 @@ std::vector<TripLinking::LogDive> bigLog(int count) {
     return log;
 }
 
-void SuggestDivesFiveThousand(benchmark::State& state) {
-    const auto log = bigLog(5000);
+std::vector<TripLinking::Site> catalogue() {
     std::vector<TripLinking::Site> sites;
     for (int i = 0; i < 300; ++i) {
         sites.emplace_back("site-" + std::to_string(i), "Site " + std::to_string(i), 20 + i * 0.05,
                            30 + i * 0.05);
     }
+    return sites;
+}
+
+void SuggestDivesFiveThousand(benchmark::State& state) {
+    const auto log = bigLog(5000);
+    const auto sites = catalogue();
     Trip trip;
     trip.startDate = "2022-01-01";
     trip.endDate = "2023-12-31";
@@ -55,11 +60,7 @@ BENCHMARK(SuggestDivesFiveThousand)->Unit(benchmark::kMillisecond);
 
 void SuggestSitesFiveThousand(benchmark::State& state) {
     const auto log = bigLog(5000);
-    std::vector<TripLinking::Site> sites;
-    for (int i = 0; i < 300; ++i) {
-        sites.emplace_back("site-" + std::to_string(i), "Site " + std::to_string(i), 20 + i * 0.05,
-                           30 + i * 0.05);
-    }
+    const auto sites = catalogue();
     Trip trip;
     for (int i = 0; i < 500; ++i) {
         trip.diveIds.push_back("dive-" + std::to_string(i * 10));

@@ -206,11 +206,10 @@ void Store::applyTripSample() {
     if (std::none_of(saved_.begin(), saved_.end(),
                      [&demo](const auto& plan) { return plan.id == demo.plan.id; })) {
         auto plans = saved_;
-        demo.plan.savedAt = ostrakel::Date::now();
         plans.insert(plans.begin(), demo.plan);
         setSaved(std::move(plans));
     }
-    persist();
+    // The sample reaches the data folder with the state's next save.
 }
 
 } // namespace trevanor

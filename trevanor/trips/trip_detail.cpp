@@ -167,7 +167,8 @@ void TripDetailView::refresh() {
     outer_->insertWidget(1, content_);
     build(*trip);
     notes_->setStored(trip->notes);
-    QTimer::singleShot(0, this, [this, scrolled] { area_->verticalScrollBar()->setValue(scrolled); });
+    QTimer::singleShot(0, this,
+                       [this, scrolled] { area_->verticalScrollBar()->setValue(scrolled); });
 }
 
 void TripDetailView::build(const ostrakel::Trip& trip) {
@@ -274,7 +275,9 @@ void TripDetailView::buildHeader(const ostrakel::Trip& trip,
         box.setTextFormat(Qt::PlainText);
         auto* yes = box.addButton(q(text(TripText::tripDelete)), QMessageBox::DestructiveRole);
         yes->setObjectName("trip-delete-yes");
-        box.addButton(q(text(ostrakel::TextId{579})), QMessageBox::RejectRole);
+        // Return keeps the trip: deleting takes a deliberate click.
+        box.setDefaultButton(
+            box.addButton(q(text(ostrakel::TextId{579})), QMessageBox::RejectRole));
         box.exec();
         if (box.clickedButton() == yes) {
             deleteTrip();

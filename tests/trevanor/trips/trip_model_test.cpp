@@ -97,7 +97,7 @@ private slots:
         QVERIFY(first > 0);
         ui.checks(trip);
         QCOMPARE(judged, first); // cached
-        judgeKey = "40/85"; // other gradient factors judge the dives anew
+        judgeKey = "40/85";      // other gradient factors judge the dives anew
         ui.checks(trip);
         QVERIFY(judged > first);
     }
