@@ -277,10 +277,18 @@ void TripBook::remove(std::string_view id) {
     if (!found) {
         return;
     }
-    dropPhotos(Trips::photosOf(*found, photos_->all()));
+    // The file is written first: a trip that stays on disk keeps its photos.
+    const auto photos = Trips::photosOf(*found, photos_->all());
+    const auto kept = trips_;
     std::erase_if(trips_, [&](const Trip& t) { return detail::trips::sameId(t.id, id); });
+    try {
+        save();
+    } catch (...) {
+        trips_ = kept;
+        throw;
+    }
+    dropPhotos(photos);
     changed();
-    save();
     refreshPhotoRecords();
 }
 

@@ -186,6 +186,8 @@ public:
     /// False, with nothing changed, for an invalid trip; otherwise stores it (a new id at the
     /// front, a known one in place) with `updatedAt` now.
     bool upsert(const Trip& trip);
+    /// Writes the book without the trip, then removes its photos. A failed write throws
+    /// `FileStoreError` with the trip and its photos kept.
     void remove(std::string_view id);
     void link(const std::vector<std::string>& diveIds, std::string_view tripId);
     void unlink(std::string_view diveId, std::string_view tripId);

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace trevanor {
 
 bool isSafeExternalAddress(const QUrl& url) {
@@ -15,6 +17,14 @@ bool isSafeExternalAddress(const QUrl& url) {
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("mailto")) {
         return !url.path().isEmpty();
+    }
+    if (scheme == QLatin1String("tel")) {
+        // A number to dial and nothing else: digits after an optional leading plus.
+        const QString number = url.path();
+        const QStringView digits = QStringView(number).mid(number.startsWith(u'+') ? 1 : 0);
+        return !digits.isEmpty() && url.query().isEmpty() && url.fragment().isEmpty() &&
+               std::all_of(digits.begin(), digits.end(),
+                           [](QChar c) { return c >= u'0' && c <= u'9'; });
     }
     const auto parsed = ostrakel::HttpUrl::parse(url.toString(QUrl::FullyEncoded).toStdString());
     if (!parsed || parsed->hasUserInfo || parsed->origin.host.empty()) {

@@ -5,7 +5,8 @@
 
 namespace trevanor {
 
-/// An address that may leave the application: https, http only to this machine, and mailto.
+/// An address that may leave the application: https, http only to this machine, mailto, and
+/// tel with a bare number.
 bool isSafeExternalAddress(const QUrl& url);
 /// Opens a safe address with the system's handler; false (nothing opened) for any other.
 bool openExternal(const QUrl& url);

@@ -36,6 +36,8 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
+#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/trips/trips_page.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -144,6 +146,9 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
         rebuildDetail();
     });
     connect(&store_, &Store::unitsChanged, this, &MainWindow::rebuildDetail);
+    // A trip asked for from the log or the planner opens in the Trips section.
+    connect(&store_.tripUI(), &TripUI::tripRequested, this,
+            [this] { navigate([](Navigation& nav) { nav.setSection(AppSection::trips); }); });
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         switch (field) {
         case Store::Field::showMessage:
@@ -604,6 +609,9 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::profile) {
             return new ProfileView(store_, {}, detail_);
+        }
+        if (pane.section == AppSection::trips) {
+            return new TripsPage(store_.tripUI(), detail_);
         }
         if (pane.section == AppSection::importDives) {
             return new ImportPage(

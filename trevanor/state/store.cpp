@@ -79,6 +79,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     }
     result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
     applyStartSample();
+    applyTripSample();
     recompute();
     recomputeRec();
     stampStorage();

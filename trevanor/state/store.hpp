@@ -678,6 +678,8 @@ public:
     /// Whether a logged dive needed stops, by its depth and time as a square profile.
     std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
     judgeDive(const ostrakel::DiveLogEntry& entry) const;
+    /// The demo trip of `TREVANOR_SAMPLE=trips`, with its dives and plan (store_trips.cpp).
+    void applyTripSample();
 
     // --- Atlas route of the plan and the full cave check (store_atlas.cpp) ----------------------
 

@@ -5,14 +5,19 @@
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/divelog/after_dive_snapshot.hpp"
+#include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/gas.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
+#include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_demo.hpp"
 #include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -76,6 +81,22 @@ TripUI& Store::tripUI() {
         hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
         hooks.signedIn = [this] { return sync_->account().isSignedIn(); };
         hooks.pool = &calcPool_;
+        hooks.sites = [this] { return siteState().sites(); };
+        hooks.centers = [this] { return siteState().centers(); };
+        hooks.certs = [this] { return certificationCards(); };
+        hooks.fixOn = [this] { return ostrakel::Fix181Gate::tripOn(defaults_); };
+        hooks.judgeKey = [this] {
+            std::string key;
+            if (const auto* gf = tech_.settings.model.buhlmann()) {
+                key = std::to_string(static_cast<int>(gf->low)) + "/" +
+                      std::to_string(static_cast<int>(gf->high));
+            }
+            key += "|" + std::to_string(diveProfiles_.size());
+            for (const auto& profile : diveProfiles_) {
+                key += "|" + profile.id();
+            }
+            return key;
+        };
         tripUI_ = new TripUI(tripBook(), std::move(hooks), this);
         connect(this, &Store::changed, tripUI_, &TripUI::changed);
     }
@@ -114,6 +135,11 @@ std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
         }
         entry.durationMin = numberOf(record.value, "durationMin").value_or(0);
         entry.maxDepthM = numberOf(record.value, "maxDepthM").value_or(0);
+        if (const auto* site = record.value.find("site"); site && site->asString()) {
+            entry.site = *site->asString();
+        }
+        entry.latitude = numberOf(record.value, "latitude");
+        entry.longitude = numberOf(record.value, "longitude");
         if (const auto* gases = record.value.find("gases"); gases && gases->asArray()) {
             for (const auto& gas : *gases->asArray()) {
                 if (const auto* text = gas.asString()) {
@@ -137,6 +163,53 @@ Store::judgeDive(const ostrakel::DiveLogEntry& entry) const {
     }
     return ostrakel::AfterDiveSnapshot::judge(entry, diveProfileFor(entry), gfLow, gfHigh,
                                               tech_.settings);
+}
+
+void Store::applyTripSample() {
+    const auto sample = env_.value("TREVANOR_SAMPLE");
+    if (!sample || *sample != "trips" || readOnly_) {
+        return;
+    }
+    auto demo = ostrakel::TripDemo::install(tripBook(), ostrakel::Date::now());
+    bool logChanged = false;
+    for (const auto& entry : demo.log) {
+        const std::string id = entry.id.lowercaseText();
+        if (std::any_of(log_.begin(), log_.end(),
+                        [&id](const auto& record) { return record.matchId() == id; })) {
+            continue;
+        }
+        try {
+            const nlohmann::json json(ostrakel::toJson(entry, ostrakel::DateCoding::store));
+            log_.push_back(ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json));
+            logChanged = true;
+        } catch (const ostrakel::Error&) {
+            // A sample entry the log cannot hold stays out; the trip still shows.
+        }
+    }
+    if (logChanged) {
+        // Newest first, as the log keeps its entries.
+        const auto when = [](const ostrakel::RecordSnapshot::LogEntry& record) {
+            const auto* date = record.value.find("date");
+            try {
+                return date ? ostrakel::decodeDate(ostrakel::toJson(*date),
+                                                   ostrakel::DateCoding::store)
+                                  .secondsSince2001
+                            : 0.0;
+            } catch (const ostrakel::Error&) {
+                return 0.0;
+            }
+        };
+        std::stable_sort(log_.begin(), log_.end(),
+                         [&when](const auto& a, const auto& b) { return when(a) > when(b); });
+        publish(Field::log);
+    }
+    if (std::none_of(saved_.begin(), saved_.end(),
+                     [&demo](const auto& plan) { return plan.id == demo.plan.id; })) {
+        auto plans = saved_;
+        plans.insert(plans.begin(), demo.plan);
+        setSaved(std::move(plans));
+    }
+    // The sample reaches the data folder with the state's next save.
 }
 
 } // namespace trevanor

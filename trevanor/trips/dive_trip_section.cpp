@@ -12,6 +12,7 @@
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/util/error.hpp"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -99,7 +100,6 @@ void DiveTripSection::refresh() {
         line_->setText(q(text(TripText::tripNone)));
         line_->setForegroundRole(QPalette::PlaceholderText);
     }
-    button_->setEnabled(!ui_.book().trips().empty());
     fillMenu();
 }
 
@@ -123,8 +123,21 @@ void DiveTripSection::fillMenu() {
             refreshSoon();
         });
     }
+    menu_->addSeparator();
+    // Leaving for the trip closes the editor first, through its own discard question.
+    auto* open =
+        menu_->addAction(q(text(trip ? ostrakel::TextId{17401} : ostrakel::TextId{17412})));
+    open->setObjectName("dive-trip.open");
+    connect(open, &QAction::triggered, this, [this, tripId = trip ? trip->id : std::string()] {
+        if (auto* dialog = qobject_cast<QDialog*>(window())) {
+            dialog->reject();
+            if (dialog->isVisible()) {
+                return;
+            }
+        }
+        ui_.openTrip(tripId);
+    });
     if (trip) {
-        menu_->addSeparator();
         auto* unlink = menu_->addAction(q(text(TripText::tripUnlink)));
         unlink->setObjectName("dive-trip.unlink");
         const std::string tripId = trip->id;

@@ -35,7 +35,8 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     auto* empty = new QWidget(looks_);
     auto* emptyRow = new QHBoxLayout(empty);
     emptyRow->setContentsMargins(0, 0, 0, 0);
-    emptyRow->addWidget(new QLabel(title, empty));
+    title_ = new QLabel(title, empty);
+    emptyRow->addWidget(title_);
     emptyRow->addStretch(1);
     add_ = new QPushButton(q(ostrakel::I18n::text(ostrakel::TripText::tripAdd)), empty);
     add_->setObjectName("localDate.add");
@@ -123,6 +124,10 @@ void LocalDateField::show() {
     const QSignalBlocker quiet(picker_);
     picker_->setDateTime(QDateTime(QDate(int(local->year), int(local->month), int(local->day)),
                                    QTime(int(local->hour), int(local->minute)), Qt::UTC));
+}
+
+void LocalDateField::hideTitle() {
+    title_->hide();
 }
 
 } // namespace trevanor

@@ -31,6 +31,8 @@ public:
     QPushButton* addButton() const { return add_; }
     QDateTimeEdit* picker() const { return picker_; }
     QToolButton* clearButton() const { return clear_; }
+    /// For a form row that names the field already.
+    void hideTitle();
 
     /// The instant the picker shows for the current value: noon of a date, the present moment
     /// for an empty or unparsable text.
@@ -51,6 +53,7 @@ private:
     QPushButton* add_;
     QDateTimeEdit* picker_;
     QToolButton* clear_;
+    QLabel* title_ = nullptr;
 };
 
 } // namespace trevanor

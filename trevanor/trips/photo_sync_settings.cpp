@@ -34,8 +34,6 @@ QLabel* caption(const char* id, QWidget* parent, bool secondary = true) {
     return label;
 }
 
-using Catalog::text;
-
 } // namespace
 
 PhotoSyncSettings::PhotoSyncSettings(TripUI& ui, std::function<void()> resetCursor, QWidget* parent)
@@ -45,18 +43,18 @@ PhotoSyncSettings::PhotoSyncSettings(TripUI& ui, std::function<void()> resetCurs
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    photos_ = new QCheckBox(text(ostrakel::TripText::syncPhotos), this);
+    photos_ = new QCheckBox(Catalog::text(ostrakel::TripText::syncPhotos), this);
     photos_->setObjectName(QStringLiteral("sync-photos"));
     photosNote_ = caption("photoSync.photosNote", this);
-    sitePhotos_ = new QCheckBox(text(ostrakel::TripText::syncSitePhotos), this);
+    sitePhotos_ = new QCheckBox(Catalog::text(ostrakel::TripText::syncSitePhotos), this);
     sitePhotos_->setObjectName(QStringLiteral("photoSync.sitePhotos"));
     auto* siteNote = caption("photoSync.siteNote", this);
-    siteNote->setText(text(ostrakel::TripText::syncSitePhotosNote));
+    siteNote->setText(Catalog::text(ostrakel::TripText::syncSitePhotosNote));
     usage_ = caption("photo-usage", this, false);
     quotaError_ = caption("photoSync.quotaError", this, false);
     quotaError_->setStyleSheet(QStringLiteral("color: %1;").arg(TripUI::amber().name()));
     signIn_ = caption("photoSync.signIn", this);
-    signIn_->setText(text(ostrakel::TripText::photoSignIn));
+    signIn_->setText(Catalog::text(ostrakel::TripText::photoSignIn));
 
     for (QWidget* item : std::initializer_list<QWidget*>{photos_, photosNote_, sitePhotos_,
                                                          siteNote, usage_, quotaError_, signIn_}) {

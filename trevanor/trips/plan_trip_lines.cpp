@@ -190,8 +190,20 @@ void PlanTripLines::refresh() {
                                  this);
         label->setObjectName("plan-trip-warning");
         label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
         label->setPalette(amber);
-        lines_->addWidget(label);
+        auto* row = new QWidget(this);
+        auto* rowLine = new QHBoxLayout(row);
+        rowLine->setContentsMargins(0, 0, 0, 0);
+        label->setParent(row);
+        rowLine->addWidget(label, 1);
+        auto* open = new QPushButton(q(text(ostrakel::TextId{17401})), row);
+        open->setObjectName("plan-trip-open");
+        open->setFlat(true);
+        connect(open, &QPushButton::clicked, this,
+                [this, id = warning.trip.id] { ui_.openTrip(id); });
+        rowLine->addWidget(open, 0, Qt::AlignTop);
+        lines_->addWidget(row);
     }
     add_->setVisible(!ui_.book().trips().empty());
 }

@@ -6,6 +6,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/photo_import.hpp"
+#include "ostrakel/trips/trip_linking.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
@@ -21,6 +22,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <new>
 #include <set>
@@ -30,18 +32,6 @@
 namespace trevanor {
 
 namespace {
-
-void mix(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
-std::size_t hashText(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
-}
-
-std::size_t hashDouble(double value) {
-    return std::hash<double>{}(value);
-}
 
 std::string shownDate(const std::string& text) {
     const auto parsed = ostrakel::TripTime::parseDate(text);
@@ -209,19 +199,25 @@ std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Tr
     }
     const auto log = hooks_.log ? hooks_.log() : std::vector<ostrakel::DiveLogEntry>{};
     const auto plans = hooks_.plans ? hooks_.plans() : std::vector<ostrakel::PlanInput>{};
-    std::size_t key = 0;
+    const std::string deviceZone = ostrakel::TripTime::deviceZone();
+    CheckKey key;
     try {
         // The stored JSON form covers every field of the trip.
-        mix(key, hashText(ostrakel::toJson(trip).dump()));
+        key.trip = ostrakel::toJson(trip).dump();
     } catch (const ostrakel::EncodingError&) {
-        mix(key, hashText(trip.id));
+        key.trip = trip.id + "\n" + std::to_string(trip.updatedAt);
     }
-    mix(key, log.size());
+    key.log.reserve(log.size());
     for (const auto& entry : log) {
-        mix(key, hashText(entry.id.text()));
-        mix(key, hashDouble(entry.date.secondsSince2001));
-        mix(key, hashDouble(entry.durationMin));
-        mix(key, hashDouble(entry.maxDepthM));
+        std::string line = entry.id.text();
+        for (const double value :
+             {entry.date.secondsSince2001, entry.durationMin, entry.maxDepthM}) {
+            char buffer[32];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+            line.push_back(' ');
+            line.append(buffer, end);
+        }
+        key.log.push_back(std::move(line));
     }
     std::set<std::string> referred;
     for (const auto& dive : trip.plannedDives) {
@@ -232,17 +228,20 @@ std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Tr
             try {
                 nlohmann::json json;
                 ostrakel::RecordCoding<ostrakel::PlanInput>::encode(plan, json);
-                mix(key, hashText(json.dump()));
+                key.plans.push_back(json.dump());
             } catch (const ostrakel::Error&) {
-                mix(key, hashText(plan.id.text()) + 1);
+                key.plans.push_back(plan.id.text());
             }
         }
     }
+    key.judge = hooks_.judgeKey ? hooks_.judgeKey() : std::string();
+    key.zone = deviceZone;
+    // The clear-to-fly times of logged dives age with the day.
+    key.day = ostrakel::nowMs() / 86'400'000;
     if (const auto found = checkCache_.find(trip.id);
         found != checkCache_.end() && found->second.key == key) {
         return found->second.checks;
     }
-    const std::string deviceZone = ostrakel::TripTime::deviceZone();
     const ostrakel::TripBook::PlanLookup lookup =
         [&](std::string_view id) -> std::optional<ostrakel::TripSafety::PlanInfo> {
         const auto plan = ostrakel::TripBook::plan(id, plans);
@@ -254,7 +253,7 @@ std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Tr
     const auto pending = hooks_.pending ? hooks_.pending() : std::vector<ostrakel::PhoneDive>{};
     const auto dives = book_.checkDives(trip, log, pending, hooks_.judge, lookup, deviceZone);
     auto result = ostrakel::TripSafety::checks(trip, dives, deviceZone);
-    checkCache_[trip.id] = Cached{key, result};
+    checkCache_[trip.id] = Cached{std::move(key), result};
     return result;
 }
 
@@ -351,6 +350,110 @@ std::string TripUI::zoneLabel(std::string_view zone) {
 
 QColor TripUI::amber() {
     return QColor::fromRgbF(0.85f, 0.55f, 0.0f, 1.0f);
+}
+
+std::vector<ostrakel::DiveLogEntry> TripUI::log() const {
+    return hooks_.log ? hooks_.log() : std::vector<ostrakel::DiveLogEntry>{};
+}
+
+std::vector<ostrakel::DiveSite> TripUI::sites() const {
+    return hooks_.sites ? hooks_.sites() : std::vector<ostrakel::DiveSite>{};
+}
+
+std::vector<ostrakel::DiveCenter> TripUI::centers() const {
+    return hooks_.centers ? hooks_.centers() : std::vector<ostrakel::DiveCenter>{};
+}
+
+std::vector<ostrakel::DiverCertification> TripUI::certs() const {
+    return hooks_.certs ? hooks_.certs() : std::vector<ostrakel::DiverCertification>{};
+}
+
+namespace {
+
+template <class Record>
+std::optional<Record> byId(const std::vector<Record>& records, std::string_view id) {
+    const std::string wanted = ostrakel::detail::trips::lowerId(id);
+    for (const auto& record : records) {
+        if (record.id.lowercaseText() == wanted) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ostrakel::DiveLogEntry> TripUI::entry(std::string_view id) const {
+    return byId(log(), id);
+}
+
+std::optional<ostrakel::DiveSite> TripUI::site(std::string_view id) const {
+    return byId(sites(), id);
+}
+
+std::optional<ostrakel::DiveCenter> TripUI::center(std::string_view id) const {
+    return byId(centers(), id);
+}
+
+std::vector<ostrakel::DiveLogEntry> TripUI::suggestedDives(const ostrakel::Trip& trip) const {
+    const auto entries = log();
+    const auto ids = ostrakel::TripLinking::suggestDives(trip, book_.trips(), entries, sites(),
+                                                         ostrakel::TripTime::deviceZone());
+    std::vector<ostrakel::DiveLogEntry> out;
+    for (const auto& id : ids) {
+        if (auto found = byId(entries, id)) {
+            out.push_back(std::move(*found));
+        }
+    }
+    return out;
+}
+
+std::vector<ostrakel::DiveSite> TripUI::suggestedSites(const ostrakel::Trip& trip) const {
+    const auto all = sites();
+    std::vector<ostrakel::DiveSite> out;
+    for (const auto& id : ostrakel::TripLinking::suggestSites(trip, log(), all)) {
+        if (auto found = byId(all, id)) {
+            out.push_back(std::move(*found));
+        }
+    }
+    return out;
+}
+
+void TripUI::show(const std::string& text) const {
+    if (hooks_.show) {
+        hooks_.show(text);
+    }
+}
+
+void TripUI::openTrip(const std::string& id) {
+    requested_ = id;
+    emit tripRequested(QString::fromStdString(id));
+}
+
+std::string TripUI::takeRequestedTrip() {
+    return std::exchange(requested_, std::string());
+}
+
+std::optional<std::string> TripUI::phoneURL(std::string_view text) {
+    const auto unicode = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString dialling;
+    int numbers = 0;
+    int letters = 0;
+    for (const QChar c : unicode) {
+        if (c.isLetter()) {
+            ++letters;
+        }
+        if (c >= u'0' && c <= u'9') {
+            ++numbers;
+            dialling.append(c);
+        } else if (c == u'+') {
+            dialling.append(c);
+        }
+    }
+    if (numbers <= 4 || letters >= 3) {
+        return std::nullopt;
+    }
+    return "tel:" + dialling.toStdString();
 }
 
 } // namespace trevanor

@@ -2,10 +2,13 @@
 // saving with messages, and the small texts every trip screen shares.
 #pragma once
 
+#include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/phone_dive.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/photos/photo_record.hpp"
+#include "ostrakel/places/dive_center.hpp"
+#include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/trips/trip.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
@@ -44,6 +47,13 @@ public:
         std::function<void(const ostrakel::PlanInput&)> keepPlan;
         /// The account holds a refresh token and a server address.
         std::function<bool()> signedIn;
+        std::function<std::vector<ostrakel::DiveSite>()> sites;
+        std::function<std::vector<ostrakel::DiveCenter>()> centers;
+        std::function<std::vector<ostrakel::DiverCertification>()> certs;
+        /// What the judge's results depend on beside the log: gradient factors, profiles.
+        std::function<std::string()> judgeKey;
+        /// The trip switch of the user defaults; on when absent.
+        std::function<bool()> fixOn;
         /// Where pictures are prepared and decoded; the global pool when none.
         QThreadPool* pool = nullptr;
     };
@@ -80,11 +90,30 @@ public:
     bool signedIn() const { return hooks_.signedIn && hooks_.signedIn(); }
     QThreadPool& pool() const;
 
+    std::vector<ostrakel::DiveLogEntry> log() const;
+    std::vector<ostrakel::DiveSite> sites() const;
+    std::vector<ostrakel::DiveCenter> centers() const;
+    std::vector<ostrakel::DiverCertification> certs() const;
+    /// Look-ups by id ignoring letter case.
+    std::optional<ostrakel::DiveLogEntry> entry(std::string_view id) const;
+    std::optional<ostrakel::DiveSite> site(std::string_view id) const;
+    std::optional<ostrakel::DiveCenter> center(std::string_view id) const;
+    std::vector<ostrakel::DiveLogEntry> suggestedDives(const ostrakel::Trip& trip) const;
+    std::vector<ostrakel::DiveSite> suggestedSites(const ostrakel::Trip& trip) const;
+    /// Shows a text through the state's message.
+    void show(const std::string& text) const;
+
+    /// Asks the trips page to show a trip; the page takes the request when it appears.
+    void openTrip(const std::string& id);
+    std::string takeRequestedTrip();
+
     static std::string dates(const ostrakel::Trip& trip);
     static std::string title(const ostrakel::Trip& trip);
     static std::string local(std::string_view text);
     static std::string zoneLabel(std::string_view zone);
     static QColor amber();
+    /// A "tel:" link of the digits and a leading plus; none without a digit.
+    static std::optional<std::string> phoneURL(std::string_view text);
 
     /// Entries the cache holds; for tests.
     std::size_t cachedTrips() const { return checkCache_.size(); }
@@ -92,10 +121,22 @@ public:
 signals:
     /// The trips or anything the application state holds changed.
     void changed();
+    /// Someone asked to see a trip.
+    void tripRequested(const QString& id);
 
 private:
+    /// Everything the checks of one trip depend on, compared whole: no hash stands for it.
+    struct CheckKey {
+        std::string trip;
+        std::vector<std::string> log;
+        std::vector<std::string> plans;
+        std::string judge;
+        std::string zone;
+        std::int64_t day = 0;
+        bool operator==(const CheckKey&) const = default;
+    };
     struct Cached {
-        std::size_t key = 0;
+        CheckKey key;
         std::vector<ostrakel::TripSafety::FlightCheck> checks;
     };
 
@@ -105,6 +146,7 @@ private:
     ostrakel::TripBook& book_;
     Hooks hooks_;
     std::map<std::string, Cached> checkCache_;
+    std::string requested_;
     /// Stops the preparations still running when the model goes.
     std::shared_ptr<ostrakel::CancellationSource> stop_;
 };

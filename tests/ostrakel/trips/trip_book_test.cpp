@@ -266,3 +266,22 @@ TEST(TripBook, CopiesTheSitePhotosOnceAtStart) {
     TripBook again(dir.path(), Date::now, nullptr, &sites);
     EXPECT_TRUE(again.photos(PhotoOwnerKind::site, site.lowercaseText()).empty());
 }
+
+TEST(TripBook, FailedDeleteKeepsTheTripAndItsPhotos) {
+    TempDir dir;
+    TripBook book(dir.path());
+    ASSERT_TRUE(book.upsert(named("a", "A")));
+    book.addPhoto(preparedPhoto(), PhotoOwnerKind::trip, "a", std::string("a"));
+    ASSERT_EQ(book.photoRecords().size(), 1u);
+    std::filesystem::remove(dir.path() / "trips.json");
+    std::filesystem::create_directory(dir.path() / "trips.json");
+    EXPECT_THROW(book.remove("a"), FileStoreError);
+    EXPECT_TRUE(book.trip("a"));
+    ASSERT_EQ(book.photoRecords().size(), 1u);
+    EXPECT_TRUE(book.hasFile(book.photoRecords()[0]));
+
+    std::filesystem::remove(dir.path() / "trips.json");
+    book.remove("a");
+    EXPECT_FALSE(book.trip("a"));
+    EXPECT_TRUE(book.photoRecords().empty());
+}

@@ -28,6 +28,13 @@ private slots:
             {"mailto:", false},
             {"", false},
             {"https://", false},
+            {"tel:+201005550142", true},
+            {"tel:0655550101", true},
+            {"tel:+", false},
+            {"tel:", false},
+            {"tel:+20 100", false},
+            {"tel:123;phone-context=evil", false},
+            {"tel:123?x=1", false},
         };
         for (const auto& c : cases) {
             QVERIFY2(trevanor::isSafeExternalAddress(QUrl(QString::fromLatin1(c.url))) == c.safe,

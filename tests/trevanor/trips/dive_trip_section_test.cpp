@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace trevanor;
@@ -65,11 +66,30 @@ class DiveTripSectionTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void withoutTripsTheMenuIsOff() {
+    void withoutTripsTheMenuLeadsToTheTrips() {
         PhotoRig rig;
         DiveTripSection section(*rig.ui, "dive-1");
-        QVERIFY(!section.menuButton()->isEnabled());
+        QVERIFY(section.menuButton()->isEnabled());
         QCOMPARE(section.tripLine()->text(), words(ostrakel::TripText::tripNone));
+        section.menu()->aboutToShow();
+        auto* open = section.menu()->findChild<QAction*>("dive-trip.open");
+        QVERIFY(open);
+        QSignalSpy asked(rig.ui.get(), &TripUI::tripRequested);
+        open->trigger();
+        QCOMPARE(asked.size(), 1);
+    }
+
+    void theOpenActionAsksForTheDivesTrip() {
+        PhotoRig rig;
+        auto t = trip("red", "Red Sea", "2030-05-01");
+        t.diveIds = {"dive-1"};
+        QVERIFY(rig.book->upsert(t));
+        DiveTripSection section(*rig.ui, "dive-1");
+        section.menu()->aboutToShow();
+        QSignalSpy asked(rig.ui.get(), &TripUI::tripRequested);
+        section.menu()->findChild<QAction*>("dive-trip.open")->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(rig.ui->takeRequestedTrip(), std::string("red"));
     }
 
     void linkMoveAndUnlink() {

@@ -1,0 +1,56 @@
+// The trip list redrawn with 200 trips whose fly-after-dive checks are cached.
+#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/trips/trips_page.hpp"
+
+#include "bench/bench_folder.hpp"
+
+#include "ostrakel/trips/trip_book.hpp"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void ensureTripsApplication() {
+    static int argc = 1;
+    static char name[] = "trips_screens_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
+void BM_TripListTwoHundredTrips(benchmark::State& state) {
+    ensureTripsApplication();
+    bench_folder::Folder folder;
+    ostrakel::TripBook book(folder.path());
+    for (int i = 0; i < 200; ++i) {
+        ostrakel::Trip trip;
+        trip.id = "trip-" + std::to_string(i);
+        trip.name = "Trip " + std::to_string(i);
+        trip.destination = "Red Sea";
+        trip.startDate = "2030-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 9);
+        trip.endDate = trip.startDate;
+        trip.timeZone = "Africa/Cairo";
+        ostrakel::Flight flight;
+        flight.departLocal = trip.startDate + "T18:00";
+        flight.departZone = "Africa/Cairo";
+        trip.flights = {flight};
+        book.upsert(trip);
+    }
+    trevanor::TripUI ui(book, {});
+    trevanor::TripsListSections list(ui);
+    list.resize(320, 800);
+    list.refresh(); // fills the check cache
+    for (auto _ : state) {
+        list.refresh();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TripListTwoHundredTrips)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

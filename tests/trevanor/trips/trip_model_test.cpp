@@ -1,0 +1,107 @@
+// The screen model's look-ups, suggestions, phone links and the check cache's key.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/trips/photo_test_support.hpp"
+#include "trevanor/trips/trip_ui.hpp"
+
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_time.hpp"
+
+#include <QTest>
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+class TripModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void phoneLinksNeedDigitsAndFewLetters() {
+        struct Case {
+            const char* text;
+            const char* link;
+        };
+        const Case cases[] = {
+            {"+7 (999) 123-45-67", "tel:+79991234567"},
+            {"+20 65 344 0101", "tel:+20653440101"},
+            {"1234", nullptr},
+            {"12 Sheraton Road, Hurghada", nullptr},
+            {"ext 12345", nullptr},
+            {"ph 12345", "tel:12345"},
+            {"", nullptr},
+        };
+        for (const auto& c : cases) {
+            const auto link = TripUI::phoneURL(c.text);
+            QVERIFY2(link.has_value() == (c.link != nullptr), c.text);
+            if (link) {
+                QCOMPARE(QString::fromStdString(*link), QString::fromLatin1(c.link));
+            }
+        }
+    }
+
+    void lookUpsIgnoreCaseAndSuggestionsBecomeEntries() {
+        PhotoRig rig;
+        ostrakel::DiveLogEntry inside;
+        inside.date = ostrakel::Date::fromMillisecondsSince1970(
+            static_cast<double>(*ostrakel::TripTime::epoch("2030-05-02T09:00", "UTC", "UTC")));
+        ostrakel::DiveSite site;
+        site.name = "Reef";
+        TripUI::Hooks hooks;
+        hooks.log = [&] { return std::vector<ostrakel::DiveLogEntry>{inside}; };
+        hooks.sites = [&] { return std::vector<ostrakel::DiveSite>{site}; };
+        TripUI ui(*rig.book, std::move(hooks));
+        QVERIFY(ui.entry(inside.id.text()));
+        QVERIFY(ui.site(site.id.text()));
+        QVERIFY(!ui.center("nothing"));
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "May";
+        trip.startDate = "2030-05-01";
+        trip.endDate = "2030-05-03";
+        trip.timeZone = "UTC";
+        QVERIFY(rig.book->upsert(trip));
+        const auto suggested = ui.suggestedDives(trip);
+        QCOMPARE(suggested.size(), 1u);
+        QCOMPARE(suggested[0].id, inside.id);
+        ui.openTrip("t");
+        QCOMPARE(ui.takeRequestedTrip(), std::string("t"));
+        QVERIFY(ui.takeRequestedTrip().empty()); // taken once
+    }
+
+    void theChecksFollowTheJudgesInputs() {
+        PhotoRig rig;
+        std::string judgeKey = "30/70";
+        int judged = 0;
+        ostrakel::DiveLogEntry dive;
+        dive.date = ostrakel::Date::fromMillisecondsSince1970(
+            static_cast<double>(*ostrakel::TripTime::epoch("2030-05-02T09:00", "UTC", "UTC")));
+        dive.maxDepthM = 30;
+        dive.durationMin = 40;
+        TripUI::Hooks hooks;
+        hooks.log = [&] { return std::vector<ostrakel::DiveLogEntry>{dive}; };
+        hooks.judge = [&](const ostrakel::DiveLogEntry&) {
+            ++judged;
+            return std::pair<std::optional<bool>, std::optional<ostrakel::Date>>{false, {}};
+        };
+        hooks.judgeKey = [&] { return judgeKey; };
+        TripUI ui(*rig.book, std::move(hooks));
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "May";
+        trip.diveIds = {dive.id.lowercaseText()};
+        ostrakel::Flight flight;
+        flight.departLocal = "2030-05-02T15:00";
+        flight.departZone = "UTC";
+        trip.flights = {flight};
+        ui.checks(trip);
+        const int first = judged;
+        QVERIFY(first > 0);
+        ui.checks(trip);
+        QCOMPARE(judged, first); // cached
+        judgeKey = "40/85";      // other gradient factors judge the dives anew
+        ui.checks(trip);
+        QVERIFY(judged > first);
+    }
+};
+
+TREVANOR_QT_MAIN(TripModelTest)
+#include "trip_model_test.moc"

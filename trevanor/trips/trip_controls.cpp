@@ -1,0 +1,455 @@
+// The trip pages' shared controls and choosing sheets.
+#include "trevanor/trips/trip_controls.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/trips/trip_ui.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/store/file_store_error.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_order.hpp"
+#include "ostrakel/trips/trip_text.hpp"
+#include "ostrakel/trips/trip_text_util.hpp"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace trevanor {
+
+using ostrakel::I18n::text;
+namespace TripText = ostrakel::TripText;
+using Rebuild::q;
+
+namespace {
+
+constexpr int maxRows = 300;
+constexpr int maxNoteCharacters = 4000;
+
+bool passes(const QString& searched, const QString& query) {
+    return query.isEmpty() || searched.contains(query, Qt::CaseInsensitive);
+}
+
+/// The first `count` characters as the user sees them.
+QString firstCharacters(const QString& words, int count) {
+    QString out;
+    int seen = 0;
+    for (qsizetype i = 0; i < words.size() && seen < count; ++seen) {
+        const qsizetype step = words.at(i).isHighSurrogate() && i + 1 < words.size() ? 2 : 1;
+        out.append(words.mid(i, step));
+        i += step;
+    }
+    return out;
+}
+
+QWidget* scrolled(QWidget* owner, QWidget*& box, QVBoxLayout*& rows) {
+    auto* area = new QScrollArea(owner);
+    area->setWidgetResizable(true);
+    area->setMinimumHeight(260);
+    box = new QWidget(area);
+    rows = new QVBoxLayout(box);
+    rows->setContentsMargins(4, 4, 4, 4);
+    rows->setSpacing(4);
+    area->setWidget(box);
+    return area;
+}
+
+} // namespace
+
+namespace TripControls {
+
+QLabel* plain(const QString& words, QWidget* parent, double scale, bool bold) {
+    auto* label = new QLabel(words, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* secondary(const QString& words, QWidget* parent, double scale) {
+    auto* label = plain(words, parent, scale);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel* amberLine(const QString& words, QWidget* parent) {
+    auto* label = plain(QStringLiteral("\u26a0 ") + words, parent, 0.9);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, TripUI::amber().darker(115));
+    label->setPalette(palette);
+    return label;
+}
+
+QFrame* amberBanner(const QString& title, const QString& words, const QString& hint,
+                    QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setObjectName("trip-nofly-warning");
+    const QColor amber = TripUI::amber();
+    box->setStyleSheet(
+        QStringLiteral("QFrame#trip-nofly-warning { background: rgba(%1,%2,%3,36);"
+                       " border: 1px solid rgba(%1,%2,%3,128); border-radius: 10px; }")
+            .arg(amber.red())
+            .arg(amber.green())
+            .arg(amber.blue()));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    auto* mark = plain(QStringLiteral("\u26a0"), box, 1.5);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::WindowText, amber);
+    mark->setPalette(palette);
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    column->addWidget(plain(title, box, 0.95, true));
+    column->addWidget(plain(words, box));
+    column->addWidget(secondary(hint, box, 0.85));
+    row->addLayout(column, 1);
+    box->setAccessibleName(title + QStringLiteral(". ") + words);
+    return box;
+}
+
+QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    column->addWidget(plain(q(entry.site.empty() ? entry.sourceLabel() : entry.site), box));
+    const auto when = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround(entry.date.secondsSince1970() * 1000)));
+    const QString date =
+        QLocale(q(ostrakel::I18n::language())).toString(when, QLocale::ShortFormat);
+    const int digits = ostrakel::Units::isImperial() ? 0 : 1;
+    const std::string depth = ostrakel::I18n::localizeDecimal(
+        ostrakel::Units::number(entry.maxDepthM, ostrakel::UnitQuantity::depth, digits) + " " +
+        ostrakel::Units::label(ostrakel::UnitQuantity::depth));
+    const auto minutes = static_cast<long long>(std::llround(entry.durationMin));
+    auto* second = secondary(date + QStringLiteral(" · ") + q(depth) + QStringLiteral(" · ") +
+                                 QString::number(minutes) + QStringLiteral("\u2032"),
+                             box, 0.85);
+    second->setFont([&] {
+        QFont font = second->font();
+        font.setStyleHint(QFont::Monospace);
+        return font;
+    }());
+    column->addWidget(second);
+    return box;
+}
+
+QWidget* header(const QString& title, const QString& add, const QString& id,
+                std::function<void()> action, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 8, 0, 2);
+    row->addWidget(plain(title, box, 1.05, true), 1);
+    auto* button = new QPushButton(QStringLiteral("\u2295 ") + add, box);
+    button->setObjectName(QStringLiteral("trip-") + id);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, box, std::move(action));
+    row->addWidget(button);
+    return box;
+}
+
+} // namespace TripControls
+
+// --- Row button ----------------------------------------------------------------------------
+
+TripRowButton::TripRowButton(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    lines_ = new QVBoxLayout(this);
+    lines_->setContentsMargins(8, 6, 8, 6);
+    lines_->setSpacing(3);
+}
+
+void TripRowButton::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (rect().contains(mapFromGlobal(QCursor::pos())) || !isVisible()) {
+        emit clicked();
+    }
+}
+
+void TripRowButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+// --- Notes ---------------------------------------------------------------------------------
+
+NotesField::NotesField(std::function<void(const std::string&)> save, QWidget* parent)
+    : QPlainTextEdit(parent), save_(std::move(save)) {
+    setObjectName("trip-notes");
+    setPlaceholderText(q(text(TripText::tripNotes)));
+    setTabChangesFocus(true);
+    setMinimumHeight(fontMetrics().lineSpacing() * 2 + 12);
+    setMaximumHeight(fontMetrics().lineSpacing() * 8 + 12);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!filling_) {
+            edited_ = true;
+        }
+    });
+}
+
+void NotesField::setStored(const std::string& stored) {
+    stored_ = stored;
+    // The user's typing wins while they edit; a stored change shows once they are done.
+    if (edited_ && hasFocus()) {
+        return;
+    }
+    if (toPlainText().toStdString() != stored) {
+        filling_ = true;
+        setPlainText(q(stored));
+        filling_ = false;
+    }
+    edited_ = false;
+}
+
+void NotesField::commit() {
+    if (!edited_) {
+        return;
+    }
+    const std::string typed = firstCharacters(toPlainText(), maxNoteCharacters).toStdString();
+    if (typed == stored_) {
+        edited_ = false;
+        return;
+    }
+    save_(typed);
+}
+
+void NotesField::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    commit();
+}
+
+void NotesField::hideEvent(QHideEvent* event) {
+    QPlainTextEdit::hideEvent(event);
+    commit();
+}
+
+void NotesField::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        commit();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// --- Dive picker ---------------------------------------------------------------------------
+
+DivePickerSheet::DivePickerSheet(TripUI& ui, ostrakel::Trip trip, QWidget* parent)
+    : EditorSheet(q(text(TripText::tripPickDives)), parent), ui_(ui), trip_(std::move(trip)) {
+    setObjectName("divePicker");
+    for (const auto& id : trip_.diveIds) {
+        picked_.insert(ostrakel::detail::trips::lowerId(id));
+    }
+    search_ = new QLineEdit(this);
+    search_->setObjectName("picker-search");
+    search_->setPlaceholderText(q(text(ostrakel::TextId{1052})));
+    form()->addRow(search_);
+    form()->addRow(scrolled(this, rowBox_, rows_));
+    connect(search_, &QLineEdit::textChanged, this, [this] { fill(); });
+    setSaveAction([this] { return save(); });
+    fill();
+}
+
+namespace {
+
+/// The check boxes of the rows shown now; rows being replaced are left out.
+std::vector<QCheckBox*> shownBoxes(QVBoxLayout* rows) {
+    std::vector<QCheckBox*> out;
+    for (int i = 0; i < rows->count(); ++i) {
+        auto* widget = rows->itemAt(i)->widget();
+        if (widget == nullptr) {
+            continue;
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            out.push_back(box);
+        } else if (auto* inner = widget->findChild<QCheckBox*>()) {
+            out.push_back(inner);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<QCheckBox*> DivePickerSheet::boxes() const {
+    return shownBoxes(rows_);
+}
+
+void DivePickerSheet::fill() {
+    Rebuild::clear(rows_);
+    auto log = ui_.log();
+    std::stable_sort(log.begin(), log.end(),
+                     [](const auto& a, const auto& b) { return a.date > b.date; });
+    const QString query = search_->text();
+    int shown = 0;
+    for (const auto& entry : log) {
+        if (shown == maxRows) {
+            break;
+        }
+        if (!passes(q(entry.site), query)) {
+            continue;
+        }
+        ++shown;
+        const std::string id = entry.id.lowercaseText();
+        auto* row = new QWidget(rowBox_);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* box = new QCheckBox(row);
+        box->setObjectName(q("pick-" + id));
+        box->setChecked(picked_.contains(id));
+        connect(box, &QCheckBox::toggled, this, [this, id](bool on) {
+            if (on) {
+                picked_.insert(id);
+            } else {
+                picked_.erase(id);
+            }
+        });
+        line->addWidget(box);
+        line->addWidget(TripControls::diveLine(entry, row), 1);
+        if (const auto other = ui_.book().tripOfDive(id); other && other->id != trip_.id) {
+            line->addWidget(TripControls::secondary(
+                q(text(TripText::diveTrip, TripUI::title(*other))), row, 0.85));
+        }
+        rows_->addWidget(row);
+    }
+    rows_->addStretch(1);
+}
+
+bool DivePickerSheet::save() {
+    std::set<std::string> current;
+    for (const auto& id : trip_.diveIds) {
+        current.insert(ostrakel::detail::trips::lowerId(id));
+    }
+    std::vector<std::string> add;
+    for (const auto& id : picked_) {
+        if (!current.contains(id)) {
+            add.push_back(id);
+        }
+    }
+    std::optional<std::string> failure;
+    try {
+        ui_.book().link(add, trip_.id);
+    } catch (const ostrakel::Error& error) {
+        failure = error.what();
+    }
+    for (const auto& id : current) {
+        if (!picked_.contains(id)) {
+            try {
+                ui_.book().unlink(id, trip_.id);
+            } catch (const ostrakel::Error& error) {
+                failure = error.what();
+            }
+        }
+    }
+    if (failure) {
+        ui_.show(text(ostrakel::TextId{2}, *failure));
+        return false;
+    }
+    return true;
+}
+
+// --- Generic picker ------------------------------------------------------------------------
+
+PickerSheet::PickerSheet(const QString& title,
+                         std::vector<std::pair<std::string, std::string>> items, bool switchOn,
+                         std::function<bool(const std::vector<std::string>&)> done, QWidget* parent)
+    : EditorSheet(title, parent), items_(std::move(items)), switchOn_(switchOn),
+      done_(std::move(done)) {
+    setObjectName("placePicker");
+    problem_ = TripControls::plain({}, this, 0.9);
+    problem_->setObjectName("field-problem");
+    QPalette palette = problem_->palette();
+    palette.setColor(QPalette::WindowText, QColor(200, 30, 30));
+    problem_->setPalette(palette);
+    problem_->hide();
+    form()->addRow(problem_);
+    search_ = new QLineEdit(this);
+    search_->setObjectName("picker-search");
+    search_->setPlaceholderText(q(text(ostrakel::TextId{1052})));
+    form()->addRow(search_);
+    form()->addRow(scrolled(this, rowBox_, rows_));
+    connect(search_, &QLineEdit::textChanged, this, [this] { fill(); });
+    setSaveAction([this] { return save(); });
+    setCanSave(switchOn_);
+    fill();
+}
+
+std::vector<QCheckBox*> PickerSheet::boxes() const {
+    return shownBoxes(rows_);
+}
+
+void PickerSheet::fill() {
+    Rebuild::clear(rows_);
+    const QString query = search_->text();
+    int shown = 0;
+    if (items_.empty()) {
+        rows_->addWidget(TripControls::secondary(q(text(ostrakel::TextId{17411})), rowBox_));
+    }
+    for (const auto& [id, title] : items_) {
+        if (shown == maxRows) {
+            break;
+        }
+        if (!passes(q(title), query)) {
+            continue;
+        }
+        ++shown;
+        auto* box = new QCheckBox(q(title), rowBox_);
+        box->setObjectName(q("pick-" + id));
+        box->setChecked(picked_.contains(id));
+        connect(box, &QCheckBox::toggled, this, [this, id = id](bool on) {
+            if (on) {
+                picked_.insert(id);
+            } else {
+                picked_.erase(id);
+            }
+            if (!switchOn_) {
+                setCanSave(!picked_.empty());
+            }
+        });
+        rows_->addWidget(box);
+    }
+    rows_->addStretch(1);
+}
+
+bool PickerSheet::save() {
+    if (picked_.empty()) {
+        problem_->setText(q(ostrakel::ProfileWebText::text("tc2PickNone")));
+        problem_->show();
+        return false;
+    }
+    std::vector<std::string> chosen;
+    for (const auto& item : items_) {
+        if (picked_.contains(item.first)) {
+            chosen.push_back(item.first);
+        }
+    }
+    return done_ ? done_(chosen) : true;
+}
+
+} // namespace trevanor

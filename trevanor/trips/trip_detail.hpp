@@ -1,0 +1,107 @@
+// One trip's page: header with the fly-after-dive lines and the zone proposal, flights,
+// transfers and stays, logged and planned dives, places, photos and notes.
+#pragma once
+
+#include "ostrakel/trips/trip.hpp"
+#include "ostrakel/trips/trip_safety.hpp"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace trevanor {
+
+class NotesField;
+class PhotoGallery;
+class PhotoViewer;
+class TripUI;
+
+/// Draws the stored trip anew on every change of the model; holds nothing of the trip itself.
+class TripDetailView : public QWidget {
+    Q_OBJECT
+public:
+    /// `onDeleted` runs after a delete, failed or not.
+    TripDetailView(TripUI& ui, std::string tripId, std::function<void()> onDeleted,
+                   QWidget* parent = nullptr);
+
+    const std::string& tripId() const { return tripId_; }
+    /// Draws the page now.
+    void refresh();
+    /// The open sheet, while one is open.
+    QDialog* sheet() const { return sheet_; }
+    NotesField* notes() const { return notes_; }
+    PhotoGallery* gallery() const { return gallery_; }
+    QLabel* copiedNotice() const { return copied_; }
+
+    /// Puts the booking reference on the clipboard and shows the notice for 1.4 s.
+    void copyBooking(const std::string& reference);
+    /// Deletes the trip as the confirmation's destructive button does.
+    void deleteTrip();
+
+    /// Flights with a departure instant first, earliest first; the rest keep stored order.
+    static std::vector<ostrakel::Flight> stableFlights(const ostrakel::Trip& trip);
+    /// The flight's label, else the word for a flight.
+    static std::string flightName(const ostrakel::Trip& trip, const std::string& flightId);
+
+    enum class Item { flight, transfer, stay, planned };
+    /// Opens the editor of a new item of that kind.
+    void addItem(Item kind);
+    void openTripEditor();
+    void openDivePicker();
+    enum class Places { sites, centers, atlas };
+    void openPlacePicker(Places kind);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshSoon();
+    void build(const ostrakel::Trip& trip);
+    void buildHeader(const ostrakel::Trip& trip,
+                     const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
+    void buildTravel(const ostrakel::Trip& trip,
+                     const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
+    void buildDives(const ostrakel::Trip& trip);
+    void buildPlanned(const ostrakel::Trip& trip,
+                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
+    void buildPlaces(const ostrakel::Trip& trip);
+    QWidget* bookingButton(const std::string& reference, QWidget* parent);
+    QWidget* phoneLink(const std::string& phone, QWidget* parent);
+    void openSheet(QDialog* sheet);
+    void openFlight(const ostrakel::Flight& flight, bool isNew);
+    void openTransfer(const ostrakel::Transfer& transfer, bool isNew);
+    void openStay(const ostrakel::Stay& stay, bool isNew);
+    void openPlanned(const ostrakel::PlannedDive& dive, bool isNew);
+    /// Runs a trip book change; a failed write shows the state's message.
+    void write(const std::function<void()>& change);
+    void screenshotHook();
+
+    TripUI& ui_;
+    std::string tripId_;
+    std::function<void()> onDeleted_;
+    QScrollArea* area_;
+    QVBoxLayout* outer_;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* tail_;
+    QLabel* missing_;
+    NotesField* notes_;
+    PhotoGallery* gallery_;
+    QLabel* copied_;
+    QPointer<QDialog> sheet_;
+    QPointer<PhotoViewer> viewer_;
+    bool pending_ = false;
+    bool hooked_ = false;
+};
+
+} // namespace trevanor

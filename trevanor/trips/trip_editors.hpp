@@ -1,0 +1,163 @@
+// The editing sheets of a trip and of its flights, transfers, stays and planned dives, and the
+// time-zone field they share.
+#pragma once
+
+#include "trevanor/trips/editor_sheet.hpp"
+
+#include "ostrakel/photos/photo_record.hpp"
+#include "ostrakel/trips/trip.hpp"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace trevanor {
+
+class LocalDateField;
+class TripUI;
+
+/// Every zone the trip times accept, sorted; searchable, and "no zone" for the computer's.
+class ZonePickerSheet : public QDialog {
+    Q_OBJECT
+public:
+    ZonePickerSheet(std::string current, QWidget* parent = nullptr);
+    QLineEdit* search() const { return search_; }
+    QListWidget* list() const { return list_; }
+    const std::string& chosen() const { return chosen_; }
+    static const std::vector<std::string>& zones();
+
+private:
+    void filter(const QString& text);
+    QLineEdit* search_;
+    QListWidget* list_;
+    std::string chosen_;
+};
+
+/// A zone text shown through the zone label, changed only through the picker.
+class ZoneField : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZoneField(std::string zone, QWidget* parent = nullptr);
+    const std::string& value() const { return zone_; }
+    void setValue(std::string zone);
+    QToolButton* pickButton() const { return pick_; }
+    QLabel* label() const { return label_; }
+
+signals:
+    void valueChanged(const std::string& zone);
+
+private:
+    std::string zone_;
+    QLabel* label_;
+    QToolButton* pick_;
+};
+
+/// Base of the item editors: the typed copy is applied to the trip re-read at Save, so edits
+/// made elsewhere meanwhile survive.
+class TripItemSheet : public EditorSheet {
+    Q_OBJECT
+public:
+    TripItemSheet(TripUI& ui, std::string tripId, const QString& title, QWidget* parent);
+
+protected:
+    /// Applies `change` to the stored trip and saves; false keeps the sheet open.
+    bool apply(const std::function<void(ostrakel::Trip&)>& change);
+    QLineEdit* line(const QString& label, const std::string& value, const char* id,
+                    std::function<void(const std::string&)> set);
+    QPlainTextEdit* notes(const std::string& value, std::function<void(const std::string&)> set);
+    /// The item's own photos, for an item already stored.
+    void gallery(ostrakel::PhotoOwnerKind kind, const std::string& ownerId);
+    TripUI& ui_;
+    std::string tripId_;
+};
+
+class TripEditor : public EditorSheet {
+    Q_OBJECT
+public:
+    /// `isNew`: saved as a new trip, then `onCreated` hears its id.
+    TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
+               std::function<void(const std::string&)> onCreated, QWidget* parent = nullptr);
+    const ostrakel::Trip& draft() const { return draft_; }
+    bool save();
+    QLabel* problem() const { return problem_; }
+
+private:
+    void check();
+    TripUI& ui_;
+    ostrakel::Trip draft_;
+    bool isNew_;
+    std::function<void(const std::string&)> onCreated_;
+    QLabel* problem_;
+};
+
+class FlightEditor : public TripItemSheet {
+    Q_OBJECT
+public:
+    FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flight, bool isNew,
+                 QWidget* parent = nullptr);
+    const ostrakel::Flight& draft() const { return draft_; }
+    bool save();
+
+private:
+    void check();
+    ostrakel::Flight draft_;
+    QLabel* problem_;
+    LocalDateField* depart_;
+    LocalDateField* arrive_;
+};
+
+class TransferEditor : public TripItemSheet {
+    Q_OBJECT
+public:
+    TransferEditor(TripUI& ui, std::string tripId, ostrakel::Transfer transfer, bool isNew,
+                   QWidget* parent = nullptr);
+    const ostrakel::Transfer& draft() const { return draft_; }
+    bool save();
+    /// "12.5" in every locale; none for an empty text, a failure for anything else.
+    static std::optional<std::optional<double>> readPrice(const std::string& text);
+
+private:
+    ostrakel::Transfer draft_;
+    std::string price_;
+    QLabel* problem_;
+};
+
+class StayEditor : public TripItemSheet {
+    Q_OBJECT
+public:
+    StayEditor(TripUI& ui, std::string tripId, ostrakel::Stay stay, bool isNew,
+               QWidget* parent = nullptr);
+    const ostrakel::Stay& draft() const { return draft_; }
+    bool save();
+
+private:
+    ostrakel::Stay draft_;
+};
+
+class PlannedDiveEditor : public TripItemSheet {
+    Q_OBJECT
+public:
+    PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::PlannedDive dive, bool isNew,
+                      QWidget* parent = nullptr);
+    const ostrakel::PlannedDive& draft() const { return draft_; }
+    bool save();
+    QComboBox* planPicker() const { return plan_; }
+    QComboBox* sitePicker() const { return site_; }
+
+private:
+    ostrakel::PlannedDive draft_;
+    QComboBox* plan_;
+    QComboBox* site_;
+};
+
+} // namespace trevanor

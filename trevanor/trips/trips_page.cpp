@@ -1,0 +1,309 @@
+// The Trips section's page and its list.
+#include "trevanor/trips/trips_page.hpp"
+
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/trips/trip_controls.hpp"
+#include "trevanor/trips/trip_detail.hpp"
+#include "trevanor/trips/trip_editors.hpp"
+#include "trevanor/trips/trip_ui.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_fix.hpp"
+#include "ostrakel/trips/trip_order.hpp"
+#include "ostrakel/trips/trip_text.hpp"
+#include "ostrakel/trips/trip_text_util.hpp"
+#include "ostrakel/trips/trip_time.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace trevanor {
+
+using ostrakel::I18n::text;
+namespace TripText = ostrakel::TripText;
+using Rebuild::q;
+using namespace TripControls;
+
+namespace {
+
+std::size_t photosOfTrip(const ostrakel::Trip& trip,
+                         const std::vector<ostrakel::PhotoRecord>& records) {
+    std::size_t count = 0;
+    for (const auto& record : records) {
+        const bool belongs =
+            (record.tripId && ostrakel::detail::trips::sameId(*record.tripId, trip.id)) ||
+            (record.ownerKind == ostrakel::PhotoOwnerKind::trip &&
+             ostrakel::detail::trips::sameId(record.ownerId, trip.id));
+        count += belongs ? 1 : 0;
+    }
+    return count;
+}
+
+QWidget* emptyPage(QWidget* parent, std::function<void()> add) {
+    auto* page = new QWidget(parent);
+    page->setObjectName("trips-empty");
+    auto* outer = new QVBoxLayout(page);
+    outer->addStretch(1);
+    auto* box = new QWidget(page);
+    // A fixed width lets the wrapped texts take the height they need.
+    box->setFixedWidth(480);
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(12);
+    auto* icon = secondary(QStringLiteral("\u2708"), box, 3.0);
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    auto* words = plain(q(text(TripText::tripEmpty)), box, 1.05);
+    words->setAlignment(Qt::AlignCenter);
+    column->addWidget(words);
+    auto* privacy =
+        secondary(QStringLiteral("\U0001F512 ") + q(text(TripText::privateNote)), box, 0.85);
+    privacy->setAlignment(Qt::AlignCenter);
+    column->addWidget(privacy);
+    auto* button = new QPushButton(QStringLiteral("+ ") + q(text(TripText::tripNew)), box);
+    button->setObjectName("trip-new");
+    button->setDefault(true);
+    QObject::connect(button, &QPushButton::clicked, page, std::move(add));
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    outer->addWidget(box, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+// --- List ----------------------------------------------------------------------------------
+
+TripsListSections::TripsListSections(TripUI& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
+    setObjectName("trips-list");
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(8, 8, 8, 8);
+    refresh();
+}
+
+void TripsListSections::setSelected(const std::string& id) {
+    selected_ = id;
+    refresh();
+}
+
+void TripsListSections::refresh() {
+    if (content_ != nullptr) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* rows = new QVBoxLayout(content_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    column_->insertWidget(0, content_);
+    if (column_->count() == 1) {
+        column_->addStretch(1);
+    }
+    const auto trips = ui_.trips();
+    const auto now = ostrakel::nowMs();
+    const std::string device = ostrakel::TripTime::deviceZone();
+    const bool fixOn = ui_.hooks().fixOn ? ui_.hooks().fixOn() : true;
+    const auto log = ui_.log();
+    const auto& records = ui_.book().photoRecords();
+    using Status = ostrakel::Trips::Status;
+    constexpr std::array<std::pair<Status, ostrakel::TextId>, 4> phases{{
+        {Status::now, TripText::tripNow},
+        {Status::upcoming, TripText::tripUpcoming},
+        {Status::past, TripText::tripPast},
+        {Status::undated, TripText::tripNoDates},
+    }};
+    for (const auto& [phase, heading] : phases) {
+        bool headed = false;
+        for (const auto& trip : trips) {
+            if (ostrakel::Trips::status(trip, now, device) != phase) {
+                continue;
+            }
+            if (!headed) {
+                auto* label = secondary(q(text(heading)), content_, 0.85);
+                label->setObjectName(
+                    q("trips-phase-" + std::string(ostrakel::Trips::rawValue(phase))));
+                rows->addWidget(label);
+                headed = true;
+            }
+            auto* row = new TripRowButton(content_);
+            row->setObjectName(q("trip-row-" + TripUI::title(trip)));
+            row->setProperty("tripId", q(trip.id));
+            if (ostrakel::detail::trips::sameId(trip.id, selected_)) {
+                row->setStyleSheet(QStringLiteral(
+                    "QFrame { background: palette(highlight); border-radius: 6px; }"
+                    " QLabel { color: palette(highlighted-text); background: transparent; }"));
+            }
+            auto* line = new QHBoxLayout();
+            line->setSpacing(10);
+            row->lines()->addLayout(line);
+            auto* icon = plain(QStringLiteral("\u2708"), row, 1.2);
+            icon->setFixedWidth(24);
+            line->addWidget(icon, 0, Qt::AlignTop);
+            auto* texts = new QVBoxLayout();
+            texts->setSpacing(2);
+            texts->addWidget(plain(q(TripUI::title(trip)), row, 1.0, true));
+            std::string second;
+            for (const auto& part : {trip.destination, TripUI::dates(trip)}) {
+                if (!part.empty()) {
+                    second += (second.empty() ? "" : " \u00b7 ") + part;
+                }
+            }
+            texts->addWidget(secondary(q(second), row, 0.9));
+            const auto dives =
+                fixOn ? ostrakel::TripFix181::existingDives(trip, log) : trip.diveIds.size();
+            const auto photos = photosOfTrip(trip, records);
+            std::string counts;
+            const auto add = [&counts](const std::string& part) {
+                counts += (counts.empty() ? "" : " \u00b7 ") + part;
+            };
+            if (dives != 0) {
+                add(text(TripText::tripDiveCount, static_cast<std::int64_t>(dives)));
+            }
+            if (!trip.flights.empty()) {
+                add(text(TripText::flights) + ": " + std::to_string(trip.flights.size()));
+            }
+            if (photos != 0) {
+                add(text(TripText::photoCount, static_cast<std::int64_t>(photos)));
+            }
+            auto* countLine = secondary(q(counts), row, 0.8);
+            countLine->setObjectName("trip-row-counts");
+            texts->addWidget(countLine);
+            line->addLayout(texts, 1);
+            if (ui_.hasWarning(trip)) {
+                auto* mark = amberLine({}, row);
+                mark->setObjectName("trip-row-warning");
+                mark->setAccessibleName(q(text(TripText::flightTooEarly)));
+                mark->setToolTip(q(text(TripText::flightTooEarly)));
+                line->addWidget(mark, 0, Qt::AlignTop);
+            }
+            connect(row, &TripRowButton::clicked, this, [this, id = trip.id] { emit open(q(id)); });
+            rows->addWidget(row);
+        }
+    }
+}
+
+// --- Page ----------------------------------------------------------------------------------
+
+TripsPage::TripsPage(TripUI& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
+    setObjectName("page.trips");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    looks_ = new QStackedWidget(this);
+    outer->addWidget(looks_);
+    looks_->addWidget(emptyPage(looks_, [this] { newTrip(); }));
+
+    split_ = new QSplitter(Qt::Horizontal, looks_);
+    split_->setObjectName("trips-split");
+    split_->setChildrenCollapsible(false);
+    auto* left = new QWidget(split_);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    auto* add = new QPushButton(QStringLiteral("+ ") + q(text(TripText::tripNew)), left);
+    add->setObjectName("trips-add");
+    connect(add, &QPushButton::clicked, this, &TripsPage::newTrip);
+    leftColumn->addWidget(add);
+    auto* area = new QScrollArea(left);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    list_ = new TripsListSections(ui_, area);
+    area->setWidget(list_);
+    leftColumn->addWidget(area, 1);
+    left->setMinimumWidth(280);
+    left->setMaximumWidth(420);
+    split_->addWidget(left);
+    detailHolder_ = new QWidget(split_);
+    detailHolder_->setMinimumWidth(480);
+    auto* holderColumn = new QVBoxLayout(detailHolder_);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    split_->addWidget(detailHolder_);
+    split_->setStretchFactor(1, 1);
+    split_->setSizes({320, 800});
+    looks_->addWidget(split_);
+
+    connect(list_, &TripsListSections::open, this,
+            [this](const QString& id) { select(id.toStdString()); });
+    connect(&ui_, &TripUI::changed, this, &TripsPage::refreshSoon);
+    connect(&ui_, &TripUI::tripRequested, this, [this] {
+        const auto wanted = ui_.takeRequestedTrip();
+        if (!wanted.empty()) {
+            select(wanted);
+        }
+    });
+    if (const auto wanted = ui_.takeRequestedTrip(); !wanted.empty()) {
+        selected_ = wanted;
+    }
+    refresh();
+}
+
+void TripsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void TripsPage::refreshSoon() {
+    if (pending_) {
+        return;
+    }
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        refresh();
+    });
+}
+
+void TripsPage::refresh() {
+    const auto trips = ui_.trips();
+    looks_->setCurrentIndex(trips.empty() ? 0 : 1);
+    if (trips.empty()) {
+        return;
+    }
+    // Nothing chosen, or the chosen trip is gone: the first of the list.
+    if (selected_.empty() || !ui_.book().trip(selected_)) {
+        selected_ = trips.front().id;
+    }
+    list_->setSelected(selected_);
+    if (detail_ == nullptr || !ostrakel::detail::trips::sameId(detail_->tripId(), selected_)) {
+        if (detail_ != nullptr) {
+            detail_->hide();
+            detail_->deleteLater();
+        }
+        detail_ = new TripDetailView(
+            ui_, selected_,
+            [this] {
+                selected_.clear();
+                refreshSoon();
+            },
+            detailHolder_);
+        detailHolder_->layout()->addWidget(detail_);
+    }
+}
+
+void TripsPage::select(const std::string& id) {
+    selected_ = id;
+    refresh();
+}
+
+void TripsPage::newTrip() {
+    ostrakel::Trip trip;
+    trip.id = ostrakel::newTripID();
+    trip.createdAt = ostrakel::nowMs();
+    trip.updatedAt = trip.createdAt;
+    if (editor_) {
+        editor_->close();
+    }
+    editor_ = new TripEditor(
+        ui_, trip, true, [this](const std::string& id) { select(id); }, this);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
+    editor_->setWindowModality(Qt::WindowModal);
+    editor_->show();
+}
+
+} // namespace trevanor
