@@ -95,6 +95,8 @@ template <class R, class Work, class Done> void offMain(QObject* guard, Work wor
 DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWidget* parent)
     : QWidget(parent), store_(store), toPlanner_(std::move(toPlanner)), setup_(std::move(setup)) {
     setObjectName("page.sites");
+    ownSites_ = store_.siteState().sites();
+    ownCenters_ = store_.siteState().centers();
     net_ = setup_.network;
     if (!net_) {
         net_ = std::make_shared<QtNetworkWatch>();
@@ -133,6 +135,10 @@ DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWi
     netToken_ = net_->observe([self = QPointer<DiveSitesView>(this)](bool online) {
         if (self) {
             self->sourceMenu_->setOnline(online);
+            if (online) {
+                // A briefing that failed while offline is looked up again on the next selection.
+                std::erase_if(self->briefing_, [](const auto& entry) { return !entry.second; });
+            }
         }
     });
     sourceMenu_->setOnline(net_->online());
@@ -149,6 +155,11 @@ DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWi
         });
     }
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::sites) {
+            ownSites_ = store_.siteState().sites();
+        } else if (field == Store::Field::centers) {
+            ownCenters_ = store_.siteState().centers();
+        }
         if (field == Store::Field::sites || field == Store::Field::log) {
             refreshDives();
             refreshAll();
@@ -197,19 +208,19 @@ Screen::Filters DiveSitesView::filters() const {
 }
 
 std::vector<ostrakel::DiveSites::Near> DiveSitesView::visibleSites() const {
-    return Screen::visibleSites(store_.siteState().sites(), filters(), dives_);
+    return Screen::visibleSites(ownSites_, filters(), dives_);
 }
 
 std::vector<ostrakel::DiveSites::Near> DiveSitesView::visibleFound() const {
-    return Screen::visibleFound(found_, store_.siteState().sites(), origin());
+    return Screen::visibleFound(found_, ownSites_, origin());
 }
 
 std::vector<ostrakel::DiveSites::NearCenter> DiveSitesView::visibleCenters() const {
-    return Screen::visibleCenters(store_.siteState().centers(), filters());
+    return Screen::visibleCenters(ownCenters_, filters());
 }
 
 std::vector<ostrakel::DiveSites::NearCenter> DiveSitesView::visibleFoundCenters() const {
-    return Screen::visibleFoundCenters(foundCenters_, store_.siteState().centers(), origin());
+    return Screen::visibleFoundCenters(foundCenters_, ownCenters_, origin());
 }
 
 QWidget* DiveSitesView::buildSidebar() {
@@ -289,6 +300,9 @@ QWidget* DiveSitesView::buildSidebar() {
     searchButton_ = new QPushButton(side);
     searchButton_->setObjectName("sites.goToPlace");
     searchButton_->setIcon(QIcon::fromTheme("edit-find"));
+    if (searchButton_->icon().isNull()) {
+        searchButton_->setText(QString::fromUtf8("⌕"));
+    }
     connect(searchButton_, &QPushButton::clicked, this, &DiveSitesView::goToPlace);
     search->addWidget(searchButton_);
     locateButton_ = new QPushButton(side);
@@ -465,7 +479,7 @@ QWidget* DiveSitesView::buildSidebar() {
             return;
         }
         const auto id = ostrakel::Uuid::parse(r.id.toStdString());
-        for (const auto& site : store_.siteState().sites()) {
+        for (const auto& site : ownSites_) {
             if (id && site.id == *id) {
                 QMenu rowMenu(this);
                 rowMenu.setObjectName("sites.rowMenu");
@@ -546,6 +560,11 @@ QWidget* DiveSitesView::buildMapPane() {
     return pane;
 }
 
+void DiveSitesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateControls();
+}
+
 void DiveSitesView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownOnce_) {
@@ -553,7 +572,7 @@ void DiveSitesView::showEvent(QShowEvent* event) {
     }
     shownOnce_ = true;
     refreshDives();
-    const auto sites = store_.siteState().sites();
+    const auto sites = ownSites_;
     if (maps_) {
         std::set<ostrakel::Uuid> keep;
         for (const auto& site : sites) {
@@ -582,7 +601,7 @@ void DiveSitesView::showEvent(QShowEvent* event) {
 
 void DiveSitesView::refreshDives() {
     const auto log = store_.logEntries();
-    const auto sites = store_.siteState().sites();
+    const auto sites = ownSites_;
     dives_ = ostrakel::MyDives::counts(sites, log);
     spots_ = ostrakel::MyDives::clusters(log, sites);
     if (selectedSpotID_ && std::none_of(spots_.begin(), spots_.end(), [this](const auto& c) {
@@ -603,7 +622,7 @@ void DiveSitesView::consumeLink() {
     if (!wanted) {
         return;
     }
-    for (const auto& site : store_.siteState().sites()) {
+    for (const auto& site : ownSites_) {
         if (site.id == *wanted) {
             setLayer(SiteLayer::sites);
             selectSite(site.id);
@@ -671,7 +690,7 @@ void DiveSitesView::onSiteSelected() {
     }
     selectedSpotID_.reset();
     std::optional<ostrakel::DiveSite> site;
-    for (const auto& s : store_.siteState().sites()) {
+    for (const auto& s : ownSites_) {
         if (s.id == *selectedSiteID_) {
             site = s;
             break;
@@ -695,7 +714,7 @@ void DiveSitesView::onCenterSelected() {
     if (!selectedCenterID_) {
         return;
     }
-    for (const auto& c : store_.siteState().centers()) {
+    for (const auto& c : ownCenters_) {
         if (c.id == *selectedCenterID_) {
             moveCamera({c.latitude, c.longitude}, Screen::selectionSpanMeters(radiusKm_));
             return;
@@ -757,7 +776,7 @@ void DiveSitesView::updateControls() {
             action->setText(tx(654));
         }
     }
-    exportAction_->setEnabled(!store_.sites().empty());
+    exportAction_->setEnabled(!ownSites_.empty());
     field_->setPlaceholderText(tx(1041));
     searchButton_->setToolTip(tx(1052));
     searchButton_->setEnabled(!trimmed(query_).empty() && lookups_ == 0);
@@ -801,7 +820,7 @@ void DiveSitesView::rebuildList() {
     if (layer_ == SiteLayer::sites) {
         const auto sites = visibleSites();
         const auto found = visibleFound();
-        const bool haveOwn = !store_.sites().empty();
+        const bool haveOwn = !ownSites_.empty();
         if (!haveOwn && found.empty() && spots_.empty()) {
             showEmpty = true;
         } else {
@@ -861,7 +880,7 @@ void DiveSitesView::rebuildList() {
     } else {
         const auto centers = visibleCenters();
         const auto found = visibleFoundCenters();
-        const bool haveOwn = !store_.centers().empty();
+        const bool haveOwn = !ownCenters_.empty();
         if (!haveOwn && found.empty()) {
             showEmpty = true;
         } else {
@@ -981,6 +1000,15 @@ void DiveSitesView::rebuildPins() {
                             0});
         }
     }
+    // The selected pin is drawn last, over any other at the same place.
+    const QString chosen =
+        layer_ == SiteLayer::sites
+            ? (selectedSiteID_ ? q(selectedSiteID_->lowercaseText()) : QString())
+            : (selectedCenterID_ ? q(selectedCenterID_->lowercaseText()) : QString());
+    if (!chosen.isEmpty()) {
+        std::stable_partition(pins.begin(), pins.end(),
+                              [&chosen](const SlippyMap::Pin& p) { return p.id != chosen; });
+    }
     map_->setPins(std::move(pins));
     if (tiles) {
         map_->setCircle(std::nullopt, 0);
@@ -1068,7 +1096,8 @@ void DiveSitesView::confirmDeleteSite(const ostrakel::DiveSite& site) {
     box->setObjectName("sites.confirmDeleteSite");
     box->setTextFormat(Qt::PlainText);
     auto* yes = box->addButton(tx(556), QMessageBox::DestructiveRole);
-    box->addButton(tx(579), QMessageBox::RejectRole);
+    // Return never deletes: the safe answer is the default one.
+    box->setDefaultButton(box->addButton(tx(579), QMessageBox::RejectRole));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, site](QAbstractButton* b) {
         if (b != yes) {
@@ -1088,7 +1117,7 @@ void DiveSitesView::confirmDeleteCenter(const ostrakel::DiveCenter& center) {
     box->setObjectName("sites.confirmDeleteCenter");
     box->setTextFormat(Qt::PlainText);
     auto* yes = box->addButton(tx(556), QMessageBox::DestructiveRole);
-    box->addButton(tx(579), QMessageBox::RejectRole);
+    box->setDefaultButton(box->addButton(tx(579), QMessageBox::RejectRole));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, center](QAbstractButton* b) {
         if (b == yes) {
@@ -1163,8 +1192,7 @@ void DiveSitesView::fillPlaceFound(
     if (const auto* failure = result.failure()) {
         store_.say(ostrakel::I18n::text(
             2570, "OpenStreetMap: " + ostrakel::PlaceUIText::errorText(failure->error)));
-    } else if (ostrakel::DiveSites::search(store_.siteState().sites(), query, std::nullopt, 25,
-                                           false, std::nullopt)
+    } else if (ostrakel::DiveSites::search(ownSites_, query, std::nullopt, 25, false, std::nullopt)
                    .empty()) {
         store_.say(ostrakel::I18n::text(660, query));
     }
@@ -1273,7 +1301,7 @@ void DiveSitesView::importFile() {
 }
 
 void DiveSitesView::exportFile() {
-    if (store_.sites().empty()) {
+    if (ownSites_.empty()) {
         return;
     }
     std::optional<std::filesystem::path> file;

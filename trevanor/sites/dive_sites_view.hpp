@@ -124,6 +124,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Lookup;
@@ -162,6 +163,9 @@ private:
 
     Store& store_;
     ToPlanner toPlanner_;
+    /// The state's records read once per change, not once per redraw.
+    std::vector<ostrakel::DiveSite> ownSites_;
+    std::vector<ostrakel::DiveCenter> ownCenters_;
     Setup setup_;
     std::shared_ptr<ostrakel::NetworkWatch> net_;
     std::int64_t netToken_ = 0;

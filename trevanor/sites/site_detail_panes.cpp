@@ -102,7 +102,7 @@ void DiveSitesView::rebuildDetail() {
             }
         }
         if (!pane && selectedSiteID_) {
-            for (const auto& site : store_.siteState().sites()) {
+            for (const auto& site : ownSites_) {
                 if (site.id == *selectedSiteID_) {
                     pane = siteDetail(site);
                     break;
@@ -118,7 +118,7 @@ void DiveSitesView::rebuildDetail() {
             }
         }
     } else if (selectedCenterID_) {
-        for (const auto& center : store_.siteState().centers()) {
+        for (const auto& center : ownCenters_) {
             if (center.id == *selectedCenterID_) {
                 pane = centerDetail(center);
                 break;

@@ -300,55 +300,80 @@ void SlippyMap::paintEvent(QPaintEvent*) {
     }
 }
 
+const QImage& SlippyMap::pinImage(const Pin& pin) const {
+    const quint64 key = (quint64{pin.color.rgba()} << 32) ^
+                        (static_cast<quint64>(std::min(pin.count, 99999)) << 2) ^
+                        (pin.star ? 1u : 0u) ^ (pin.hollow ? 2u : 0u);
+    const auto found = pinImages_.find(key);
+    if (found != pinImages_.end()) {
+        return found->second;
+    }
+    const qreal ratio = devicePixelRatioF();
+    // The pin's centre sits at (12, 20) of a 60 × 32 picture, room for the badge on the right.
+    QImage image(QSize(60, 32) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF at(12, 20);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(pin.hollow ? QBrush(Qt::white) : QBrush(pin.color));
+    painter.drawEllipse(at, 8, 8);
+    if (pin.hollow) {
+        painter.setPen(QPen(pin.color, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(at, 5, 5);
+    } else if (pin.star) {
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 == 0 ? 5.5 : 2.4;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const QPointF p = at + QPointF(r * std::cos(a), r * std::sin(a));
+            if (i == 0) {
+                star.moveTo(p);
+            } else {
+                star.lineTo(p);
+            }
+        }
+        star.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawPath(star);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(at, 2.5, 2.5);
+    }
+    if (pin.count > 0) {
+        QFont badgeFont = font();
+        badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.75);
+        badgeFont.setBold(true);
+        painter.setFont(badgeFont);
+        const QString number = QString::number(pin.count);
+        const QRectF box(at + QPointF(4, -18),
+                         QSizeF(painter.fontMetrics().horizontalAdvance(number) + 8, 13));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(pin.hollow ? QColor(0x8e, 0x44, 0xad) : QColor(0xd3, 0x2f, 0x2f));
+        painter.drawRoundedRect(box, 6.5, 6.5);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, number);
+    }
+    painter.end();
+    if (pinImages_.size() > 256) {
+        pinImages_.clear();
+    }
+    return pinImages_.emplace(key, std::move(image)).first->second;
+}
+
 void SlippyMap::paintPins(QPainter& painter) const {
     if (pins_.empty()) {
         return;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF view = QRectF(rect()).adjusted(-20, -20, 20, 20);
-    const QPen ring(Qt::white, 2);
-    QFont badgeFont = font();
-    badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.75);
-    badgeFont.setBold(true);
     for (const auto& pin : pins_) {
         const QPointF at = positionOf(pin.at);
-        if (!view.contains(at)) {
-            continue;
-        }
-        painter.setPen(ring);
-        painter.setBrush(pin.hollow ? QBrush(Qt::white) : QBrush(pin.color));
-        painter.drawEllipse(at, 8, 8);
-        if (pin.hollow) {
-            painter.setPen(QPen(pin.color, 3));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(at, 5, 5);
-        } else if (pin.star) {
-            QPainterPath star;
-            for (int i = 0; i < 10; ++i) {
-                const double r = i % 2 == 0 ? 5.5 : 2.4;
-                const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-                const QPointF p = at + QPointF(r * std::cos(a), r * std::sin(a));
-                i == 0 ? star.moveTo(p) : star.lineTo(p);
-            }
-            star.closeSubpath();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::white);
-            painter.drawPath(star);
-        } else {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::white);
-            painter.drawEllipse(at, 2.5, 2.5);
-        }
-        if (pin.count > 0) {
-            const QString number = QString::number(pin.count);
-            painter.setFont(badgeFont);
-            const QRectF box(at + QPointF(4, -16),
-                             QSizeF(painter.fontMetrics().horizontalAdvance(number) + 8, 13));
-            painter.setPen(QPen(Qt::white, 1));
-            painter.setBrush(pin.hollow ? QColor(0x8e, 0x44, 0xad) : QColor(0xd3, 0x2f, 0x2f));
-            painter.drawRoundedRect(box, 6.5, 6.5);
-            painter.setPen(Qt::white);
-            painter.drawText(box, Qt::AlignCenter, number);
+        if (view.contains(at)) {
+            painter.drawImage(at - QPointF(12, 20), pinImage(pin));
         }
     }
 }

@@ -111,6 +111,9 @@ private:
     double worldSize() const;
     void placeAttribution();
     void paintPins(QPainter& painter) const;
+    /// One pin drawn once per look (colour, star, hollow, count) and reused: a repaint of
+    /// thousands of pins copies pictures instead of drawing shapes and text.
+    const QImage& pinImage(const Pin& pin) const;
 
     std::shared_ptr<ostrakel::OSMTileCache> cache_;
     std::optional<ostrakel::CachedOSMTileOverlay> overlay_;
@@ -119,6 +122,7 @@ private:
     int pinsReplaced_ = 0;
     int pinsRemoved_ = 0;
     std::optional<std::pair<Coordinate, double>> circle_;
+    mutable std::unordered_map<quint64, QImage> pinImages_;
     int zoom_ = 3;
     /// The centre in world pixels at `zoom_`.
     QPointF centre_{1024, 1024};
