@@ -32,6 +32,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -303,6 +304,7 @@ QWidget* DiveSitesView::buildSidebar() {
     if (searchButton_->icon().isNull()) {
         searchButton_->setText(QString::fromUtf8("⌕"));
     }
+    searchButton_->setMaximumWidth(36);
     connect(searchButton_, &QPushButton::clicked, this, &DiveSitesView::goToPlace);
     search->addWidget(searchButton_);
     locateButton_ = new QPushButton(side);
@@ -369,7 +371,7 @@ QWidget* DiveSitesView::buildSidebar() {
     column->addWidget(foundNote_);
 
     // Filters, radius and count.
-    auto* filterRow = new QHBoxLayout;
+    filterRow_ = new QHBoxLayout;
     favorites_ = new QCheckBox(side);
     favorites_->setObjectName("sites.favoritesOnly");
     connect(favorites_, &QCheckBox::toggled, this, [this](bool on) {
@@ -385,17 +387,21 @@ QWidget* DiveSitesView::buildSidebar() {
     radius_ = new QComboBox(side);
     radius_->setObjectName("sites.radius");
     radius_->setFocusPolicy(Qt::StrongFocus);
-    radius_->setMinimumWidth(110);
+    radius_->setFixedWidth(150);
     connect(radius_, &QComboBox::activated, this,
             [this](int index) { setRadiusKm(radius_->itemData(index).toDouble()); });
     count_ = new QLabel(side);
     count_->setObjectName("sites.count");
-    filterRow->addWidget(favorites_);
-    filterRow->addWidget(dived_);
-    filterRow->addWidget(radius_);
-    filterRow->addStretch(1);
-    filterRow->addWidget(count_);
-    column->addLayout(filterRow);
+    filterRow_->addWidget(favorites_);
+    filterRow_->addWidget(dived_);
+    column->addLayout(filterRow_);
+    // The radius and the count go on the first line when it has room, else on a line of
+    // their own.
+    radiusRow_ = new QHBoxLayout;
+    radiusRow_->addWidget(radius_);
+    radiusRow_->addStretch(1);
+    radiusRow_->addWidget(count_);
+    column->addLayout(radiusRow_);
 
     auto* referenceRow = new QHBoxLayout;
     referenceRow->setSpacing(6);
@@ -432,6 +438,9 @@ QWidget* DiveSitesView::buildSidebar() {
     list_->setUniformItemSizes(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A right press opens the row's menu without selecting it: selecting moves the map and
+    // re-sorts the list, which would put another row under the pointer.
+    list_->viewport()->installEventFilter(this);
     list_->setMouseTracking(false);
     delegate_->onButton = [this](int row) {
         const auto& r = listModel_->rows()[static_cast<std::size_t>(row)];
@@ -558,6 +567,43 @@ QWidget* DiveSitesView::buildMapPane() {
                 menu.exec(global);
             });
     return pane;
+}
+
+void DiveSitesView::arrangeFilters(int width) {
+    const int needed = favorites_->sizeHint().width() + dived_->sizeHint().width() +
+                       radius_->width() + count_->sizeHint().width() + 4 * 8;
+    const bool oneLine = needed <= width;
+    const bool isOneLine = filterRow_->indexOf(radius_) >= 0;
+    if (oneLine == isOneLine) {
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(radius_), static_cast<QWidget*>(count_)}) {
+        filterRow_->removeWidget(w);
+        radiusRow_->removeWidget(w);
+    }
+    while (auto* item = radiusRow_->takeAt(0)) {
+        delete item;
+    }
+    while (filterRow_->count() > 2) {
+        delete filterRow_->takeAt(2);
+    }
+    auto* target = oneLine ? filterRow_ : radiusRow_;
+    if (!oneLine) {
+        filterRow_->addStretch(1);
+    }
+    target->addWidget(radius_);
+    target->addStretch(1);
+    target->addWidget(count_);
+}
+
+bool DiveSitesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        emit list_->customContextMenuRequested(
+            static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DiveSitesView::resizeEvent(QResizeEvent* event) {
@@ -798,6 +844,7 @@ void DiveSitesView::updateControls() {
     foundNote_->setText(tx(1043, foundFrom_.first, foundFrom_.second) + ". " + tx(1044));
     favorites_->setText(tx(646));
     dived_->setText(tx(1046));
+    arrangeFilters(sideWidth - 20);
     if (radius_->count() == 0 || radius_->itemText(0) != tx(702)) {
         radius_->clear();
         radius_->addItem(tx(702), 0.0);
@@ -1290,7 +1337,7 @@ void DiveSitesView::importFile() {
     } else {
         const QString name = QFileDialog::getOpenFileName(
             this, tx(653), {},
-            QStringLiteral("Site files (*.ssrf *.json *.xml *.csv *.txt);;All files (*)"));
+            tx(SitesText::siteFiles) + QStringLiteral(" (*.ssrf *.json *.xml *.csv *.txt)"));
         if (!name.isEmpty()) {
             file = std::filesystem::path(name.toStdString());
         }

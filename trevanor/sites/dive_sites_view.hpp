@@ -30,6 +30,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -125,6 +126,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Lookup;
@@ -135,6 +137,7 @@ private:
     void refreshAll();
     void rebuildDetail();
     void updateControls();
+    void arrangeFilters(int width);
     void moveCamera(SitesScreen::Coordinate at, double spanM);
     void listSelectionChanged();
     void onSiteSelected();
@@ -218,6 +221,8 @@ private:
     QCheckBox* favorites_ = nullptr;
     QCheckBox* dived_ = nullptr;
     QComboBox* radius_ = nullptr;
+    QHBoxLayout* filterRow_ = nullptr;
+    QHBoxLayout* radiusRow_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* referenceLine_ = nullptr;
     QToolButton* clearReference_ = nullptr;

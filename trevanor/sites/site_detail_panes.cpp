@@ -386,6 +386,7 @@ QWidget* DiveSitesView::myDivesView(const std::vector<ostrakel::DiveLogEntry>& e
         auto* row = new QPushButton(block);
         row->setObjectName("sitesDetail.dive." + QString::number(i));
         row->setFlat(true);
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 1px 4px; }"));
         row->setText(locale.toString(when.date(), "d MMM yyyy") + "   " + q(depth) + " · " +
                      q(fmt::format("{:.0f}", entry.durationMin)) + QString::fromUtf8("′  ›"));
         connect(row, &QPushButton::clicked, this, [this, id = entry.id] {

@@ -17,6 +17,8 @@ inline constexpr int newSiteHere = 17204;
 inline constexpr int newCenterHere = 17205;
 /// The cancel button of a running lookup.
 inline constexpr int cancelLookup = 17206;
+/// The name of the file filter of site files.
+inline constexpr int siteFiles = 17207;
 /// The delete confirmation's cancel button.
 inline constexpr int cancel = 579;
 

@@ -385,17 +385,21 @@ void SlippyMap::setPins(std::vector<Pin> pins) {
         before.emplace(pin.id, &pin);
     }
     int replaced = 0;
-    std::size_t kept = 0;
+    std::unordered_set<QString> ids;
+    ids.reserve(pins.size());
     for (const auto& pin : pins) {
+        ids.insert(pin.id);
         const auto found = before.find(pin.id);
         if (found == before.end() || !(*found->second == pin)) {
             ++replaced;
-        } else {
-            ++kept;
         }
     }
+    int removed = 0;
+    for (const auto& pin : pins_) {
+        removed += ids.contains(pin.id) ? 0 : 1;
+    }
     pinsReplaced_ = replaced;
-    pinsRemoved_ = static_cast<int>(pins_.size()) - static_cast<int>(kept);
+    pinsRemoved_ = removed;
     if (replaced == 0 && pinsRemoved_ == 0) {
         return;
     }
