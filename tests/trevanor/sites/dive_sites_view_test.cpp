@@ -19,10 +19,15 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using ostrakel::tests::FakePlaceServices;
 using trevanor::DiveSitesView;
 using trevanor::tests::Folders;
 using trevanor::tests::Session;
+namespace fs = std::filesystem;
 namespace Screen = trevanor::SitesScreen;
 
 namespace {
@@ -162,6 +167,73 @@ private slots:
         view.addFound(view.found().front());
         QCOMPARE(session.store->siteState().sites().size(), std::size_t{1});
         QVERIFY(view.found().empty());
+    }
+
+    void searchForAnOlderPointRunsAgain() {
+        Folders folders;
+        Session session(folders);
+        Stand stand;
+        std::atomic<int> calls{0};
+        stand.server.on("/api/interpreter", [&calls](const FakePlaceServices::Request& r) {
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto& q = r.params.count("data") ? r.params.at("data") : r.body;
+            // The answer names the point it was asked for.
+            const bool second = q.find("10.00000") != std::string::npos;
+            return FakePlaceServices::Reply{
+                200, std::string(R"({"elements":[{"type":"node","id":)") + (second ? "2" : "1") +
+                         R"(,"lat":)" + (second ? "10.001" : "48.101") + R"(,"lon":)" +
+                         (second ? "20.001" : "11.501") +
+                         R"(,"tags":{"sport":"scuba_diving","name":")" +
+                         (second ? "New Point" : "Old Point") + R"("}}]})"};
+        });
+        stand.server.on("/sparql", [](const FakePlaceServices::Request&) {
+            return FakePlaceServices::Reply{200, R"({"results":{"bindings":[]}})"};
+        });
+        DiveSitesView view(*session.store, {}, stand.setup());
+        view.resize(1000, 700);
+        view.show();
+        view.setQuery("48.1, 11.5");
+        view.goToPlace();
+        QVERIFY(view.searchingPublic());
+        // A second place while the first search runs: its answer must not fill the lists.
+        view.setQuery("10, 20");
+        view.goToPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 2 && !view.searchingPublic(), 20000);
+        QCOMPARE(view.found().size(), std::size_t{1});
+        QCOMPARE(view.found().front().name, std::string("New Point"));
+    }
+
+    void importExportThroughChoosers() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        Stand stand;
+        auto setup = stand.setup();
+        const auto out = folders.file("export.json");
+        setup.chooseExport = [out] { return std::optional(out); };
+        setup.chooseImport = [out] { return std::optional(out); };
+        DiveSitesView view(*session.store, {}, std::move(setup));
+        view.exportFile();
+        QVERIFY(fs::exists(out));
+        QCOMPARE(QString::fromStdString(session.store->message()),
+                 QString::fromStdString(ostrakel::I18n::text(705, 2)));
+        session.store->setShowMessage(false);
+        // The file just written adds nothing.
+        view.importFile();
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromStdString(session.store->message()) ==
+                                     QString::fromStdString(ostrakel::I18n::text(657, 0, 2)),
+                                 10000);
+        QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
+        // Cancelling the chooser changes nothing and says nothing.
+        DiveSitesView::Setup cancelled = stand.setup();
+        cancelled.chooseImport = [] { return std::optional<std::filesystem::path>(); };
+        DiveSitesView other(*session.store, {}, std::move(cancelled));
+        session.store->setShowMessage(false);
+        other.importFile();
+        QTest::qWait(100);
+        QVERIFY(!session.store->showMessage());
+        QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
     }
 
     void editorReturnAppliesCoordinates() {
