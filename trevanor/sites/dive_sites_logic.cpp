@@ -19,15 +19,6 @@
 namespace trevanor::SitesScreen {
 namespace {
 
-std::string trimmedBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::string lower(std::string_view text) {
     // ASCII folding is enough for the needle test of centres: letters beyond ASCII compare as
     // typed.
@@ -128,6 +119,15 @@ std::string kmLabel(double km) {
     const std::string number =
         km < 10 ? ostrakel::WaterDensity::decimalText(km, 1) : fmt::format("{:.0f}", km);
     return ostrakel::I18n::text(666, number);
+}
+
+std::string trimmedBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
 }
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -54,6 +54,8 @@ std::string kmLabel(double km);
 /// Region, kind and depth, the empty ones left out, joined by " · ".
 std::string siteSubtitle(const ostrakel::DiveSite& site);
 std::string centerSubtitle(const ostrakel::DiveCenter& center);
+/// The text with spaces and tabs (not line breaks) trimmed from both ends.
+std::string trimmedBlanks(std::string_view text);
 /// The non-empty parts joined by " · ".
 std::string joined(const std::vector<std::string>& parts);
 

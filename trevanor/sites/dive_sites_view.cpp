@@ -63,11 +63,7 @@ template <class... A> QString tx(int id, const A&... args) {
 }
 
 std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return Screen::trimmedBlanks(text);
 }
 
 /// Runs `work` on the place pool and `done` with its result on the main thread, while `guard`

@@ -82,6 +82,56 @@ QLabel* link(const QString& url, const QString& shown, QWidget* parent, const QS
     return label;
 }
 
+QToolButton* favoriteStar(QWidget* pane, bool on) {
+    auto* star = new QToolButton(pane);
+    star->setObjectName("sitesDetail.favorite");
+    star->setAutoRaise(true);
+    star->setText(on ? QString::fromUtf8("★") : QString::fromUtf8("☆"));
+    star->setStyleSheet("QToolButton { color: #e0a800; font-size: 16px; }");
+    return star;
+}
+
+/// Edit, show in maps, and the delete button at the far end.
+QHBoxLayout* actionRow(QWidget* pane, QObject* context, std::function<void()> edit,
+                       std::function<void()> maps, std::function<void()> remove) {
+    auto* actions = new QHBoxLayout;
+    auto* editButton = new QPushButton(pt(619), pane);
+    editButton->setObjectName("sitesDetail.edit");
+    QObject::connect(editButton, &QPushButton::clicked, context, std::move(edit));
+    auto* mapsButton = new QPushButton(pt(667), pane);
+    mapsButton->setObjectName("sitesDetail.showInMaps");
+    QObject::connect(mapsButton, &QPushButton::clicked, context, std::move(maps));
+    auto* trash = new QPushButton(pane);
+    trash->setObjectName("sitesDetail.delete");
+    trash->setIcon(QIcon::fromTheme("user-trash"));
+    trash->setToolTip(pt(556));
+    if (trash->icon().isNull()) {
+        trash->setText(pt(556));
+    }
+    QObject::connect(trash, &QPushButton::clicked, context, std::move(remove));
+    actions->addWidget(editButton);
+    actions->addWidget(mapsButton);
+    actions->addStretch(1);
+    actions->addWidget(trash);
+    return actions;
+}
+
+/// The position and the distance from the point distances are measured from.
+QLabel* positionLine(const ostrakel::DiveSite& site, SitesScreen::Coordinate from, QWidget* pane) {
+    const double km =
+        ostrakel::Geo::distanceKm(from.first, from.second, site.latitude, site.longitude);
+    return plain(q(ostrakel::DiveSites::coordinateLabel(site) + " · " +
+                   ostrakel::I18n::text(666, ostrakel::WaterDensity::decimalText(km, 1))),
+                 pane, "sitesDetail.position");
+}
+
+QLabel* kindLine(const ostrakel::DiveSite& site, QWidget* pane) {
+    return plain(q(Screen::joined({ostrakel::SiteLabels::text(site.type),
+                                   ostrakel::SiteLabels::text(site.difficulty),
+                                   ostrakel::SiteLabels::text(site.entry)})),
+                 pane, "sitesDetail.kind");
+}
+
 std::string depthText(const ostrakel::DiveSite& site) {
     if (!site.maxDepthM) {
         return "—";
@@ -139,11 +189,7 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
     auto* pane = paneFrame(nullptr, "sitesDetail.site", column);
     auto* header = new QHBoxLayout;
     header->addWidget(headline(q(site.name), pane, "sitesDetail.name"), 1);
-    auto* star = new QToolButton(pane);
-    star->setObjectName("sitesDetail.favorite");
-    star->setAutoRaise(true);
-    star->setText(site.favorite ? QString::fromUtf8("★") : QString::fromUtf8("☆"));
-    star->setStyleSheet("QToolButton { color: #e0a800; font-size: 16px; }");
+    auto* star = favoriteStar(pane, site.favorite);
     connect(star, &QToolButton::clicked, this,
             [this, site] { store_.siteState().toggleFavorite(site); });
     header->addWidget(star);
@@ -151,18 +197,8 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
     if (!site.region.empty()) {
         column->addWidget(plain(q(site.region), pane, "sitesDetail.region", false));
     }
-    const auto at = origin();
-    column->addWidget(plain(
-        q(ostrakel::DiveSites::coordinateLabel(site) + " · " +
-          ostrakel::I18n::text(666, ostrakel::WaterDensity::decimalText(
-                                        ostrakel::Geo::distanceKm(at.first, at.second,
-                                                                  site.latitude, site.longitude),
-                                        1))),
-        pane, "sitesDetail.position"));
-    column->addWidget(plain(q(Screen::joined({ostrakel::SiteLabels::text(site.type),
-                                              ostrakel::SiteLabels::text(site.difficulty),
-                                              ostrakel::SiteLabels::text(site.entry)})),
-                            pane, "sitesDetail.kind"));
+    column->addWidget(positionLine(site, origin(), pane));
+    column->addWidget(kindLine(site, pane));
     std::string depthLine =
         ostrakel::I18n::text(636) + ": " + depthText(site) + " · " + Screen::waterSummary(site);
     if (site.altitudeM > 0) {
@@ -208,27 +244,10 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
         cards->setObjectName("sitesDetail.caveCards");
         column->addWidget(cards);
     }
-    auto* actions = new QHBoxLayout;
-    auto* edit = new QPushButton(pt(619), pane);
-    edit->setObjectName("sitesDetail.edit");
-    connect(edit, &QPushButton::clicked, this, [this, site] { editSite(site); });
-    auto* maps = new QPushButton(pt(667), pane);
-    maps->setObjectName("sitesDetail.showInMaps");
-    connect(maps, &QPushButton::clicked, this,
-            [this, site] { openInMaps(site.name, site.latitude, site.longitude); });
-    auto* trash = new QPushButton(pane);
-    trash->setObjectName("sitesDetail.delete");
-    trash->setIcon(QIcon::fromTheme("user-trash"));
-    trash->setToolTip(pt(556));
-    if (trash->icon().isNull()) {
-        trash->setText(pt(556));
-    }
-    connect(trash, &QPushButton::clicked, this, [this, site] { confirmDeleteSite(site); });
-    actions->addWidget(edit);
-    actions->addWidget(maps);
-    actions->addStretch(1);
-    actions->addWidget(trash);
-    column->addLayout(actions);
+    column->addLayout(actionRow(
+        pane, this, [this, site] { editSite(site); },
+        [this, site] { openInMaps(site.name, site.latitude, site.longitude); },
+        [this, site] { confirmDeleteSite(site); }));
     column->addStretch(1);
     return pane;
 }
@@ -239,18 +258,8 @@ QWidget* DiveSitesView::foundDetail(const ostrakel::DiveSite& site) {
     column->addWidget(headline(QString::fromUtf8("◍ ") + q(site.name), pane, "sitesDetail.name"));
     column->addWidget(plain(pt(site.source == ostrakel::SiteSource::wikidata ? 785 : 779), pane,
                             "sitesDetail.source"));
-    const auto at = origin();
-    column->addWidget(plain(
-        q(ostrakel::DiveSites::coordinateLabel(site) + " · " +
-          ostrakel::I18n::text(666, ostrakel::WaterDensity::decimalText(
-                                        ostrakel::Geo::distanceKm(at.first, at.second,
-                                                                  site.latitude, site.longitude),
-                                        1))),
-        pane, "sitesDetail.position"));
-    column->addWidget(plain(q(Screen::joined({ostrakel::SiteLabels::text(site.type),
-                                              ostrakel::SiteLabels::text(site.difficulty),
-                                              ostrakel::SiteLabels::text(site.entry)})),
-                            pane, "sitesDetail.kind"));
+    column->addWidget(positionLine(site, origin(), pane));
+    column->addWidget(kindLine(site, pane));
     column->addWidget(briefingView(site, pane));
     auto* row = new QHBoxLayout;
     auto* add = new QPushButton(pt(772), pane);
@@ -273,11 +282,7 @@ QWidget* DiveSitesView::centerDetail(const ostrakel::DiveCenter& center) {
     auto* pane = paneFrame(nullptr, "sitesDetail.center", column);
     auto* header = new QHBoxLayout;
     header->addWidget(headline(q(center.name), pane, "sitesDetail.name"), 1);
-    auto* star = new QToolButton(pane);
-    star->setObjectName("sitesDetail.favorite");
-    star->setAutoRaise(true);
-    star->setText(center.favorite ? QString::fromUtf8("★") : QString::fromUtf8("☆"));
-    star->setStyleSheet("QToolButton { color: #e0a800; font-size: 16px; }");
+    auto* star = favoriteStar(pane, center.favorite);
     connect(star, &QToolButton::clicked, this,
             [this, center] { store_.siteState().toggleFavorite(center); });
     header->addWidget(star);
@@ -305,27 +310,10 @@ QWidget* DiveSitesView::centerDetail(const ostrakel::DiveCenter& center) {
         notes->setMaximumHeight(4 * notes->fontMetrics().lineSpacing() + 4);
         column->addWidget(notes);
     }
-    auto* actions = new QHBoxLayout;
-    auto* edit = new QPushButton(pt(619), pane);
-    edit->setObjectName("sitesDetail.edit");
-    connect(edit, &QPushButton::clicked, this, [this, center] { editCenter(center); });
-    auto* maps = new QPushButton(pt(667), pane);
-    maps->setObjectName("sitesDetail.showInMaps");
-    connect(maps, &QPushButton::clicked, this,
-            [this, center] { openInMaps(center.name, center.latitude, center.longitude); });
-    auto* trash = new QPushButton(pane);
-    trash->setObjectName("sitesDetail.delete");
-    trash->setIcon(QIcon::fromTheme("user-trash"));
-    trash->setToolTip(pt(556));
-    if (trash->icon().isNull()) {
-        trash->setText(pt(556));
-    }
-    connect(trash, &QPushButton::clicked, this, [this, center] { confirmDeleteCenter(center); });
-    actions->addWidget(edit);
-    actions->addWidget(maps);
-    actions->addStretch(1);
-    actions->addWidget(trash);
-    column->addLayout(actions);
+    column->addLayout(actionRow(
+        pane, this, [this, center] { editCenter(center); },
+        [this, center] { openInMaps(center.name, center.latitude, center.longitude); },
+        [this, center] { confirmDeleteCenter(center); }));
     column->addStretch(1);
     return pane;
 }

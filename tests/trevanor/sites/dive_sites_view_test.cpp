@@ -48,6 +48,11 @@ void writeSites(Folders& folders) {
 
 struct Stand {
     FakePlaceServices server;
+    void noWikidata() {
+        server.on("/sparql", [](const FakePlaceServices::Request&) {
+            return FakePlaceServices::Reply{200, R"({"results":{"bindings":[]}})"};
+        });
+    }
     DiveSitesView::Setup setup() const {
         DiveSitesView::Setup s;
         s.services.nominatim = server.base();
@@ -61,6 +66,14 @@ struct Stand {
         return s;
     }
 };
+
+/// The screen on screen, sent to the typed point.
+void shownAt(DiveSitesView& view, const char* point) {
+    view.resize(1000, 700);
+    view.show();
+    view.setQuery(point);
+    view.goToPlace();
+}
 
 template <class T> T* find(QWidget& root, const QString& name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -151,14 +164,9 @@ private slots:
                 200, R"({"elements":[{"type":"node","id":7,"lat":48.101,"lon":11.501,)"
                      R"("tags":{"sport":"scuba_diving","name":"Lake Wall"}}]})"};
         });
-        stand.server.on("/sparql", [](const FakePlaceServices::Request&) {
-            return FakePlaceServices::Reply{200, R"({"results":{"bindings":[]}})"};
-        });
+        stand.noWikidata();
         DiveSitesView view(*session.store, {}, stand.setup());
-        view.resize(1000, 700);
-        view.show();
-        view.setQuery("48.1, 11.5");
-        view.goToPlace();
+        shownAt(view, "48.1, 11.5");
         QCOMPARE(view.reference()->first, 48.1);
         QVERIFY(view.searchingPublic());
         QTRY_VERIFY_WITH_TIMEOUT(!view.searchingPublic(), 20000);
@@ -187,14 +195,9 @@ private slots:
                          R"(,"tags":{"sport":"scuba_diving","name":")" +
                          (second ? "New Point" : "Old Point") + R"("}}]})"};
         });
-        stand.server.on("/sparql", [](const FakePlaceServices::Request&) {
-            return FakePlaceServices::Reply{200, R"({"results":{"bindings":[]}})"};
-        });
+        stand.noWikidata();
         DiveSitesView view(*session.store, {}, stand.setup());
-        view.resize(1000, 700);
-        view.show();
-        view.setQuery("48.1, 11.5");
-        view.goToPlace();
+        shownAt(view, "48.1, 11.5");
         QVERIFY(view.searchingPublic());
         // A second place while the first search runs: its answer must not fill the lists.
         view.setQuery("10, 20");
