@@ -1405,6 +1405,7 @@ void DiveSitesView::saveSpot(const ostrakel::MyDives::Cluster& spot) {
 void DiveSitesView::setMapCardFactory(
     std::function<QWidget*(const ostrakel::DiveSite&, QWidget*)> make) {
     mapCard_ = std::move(make);
+    detailKey_.reset();
     rebuildDetail();
 }
 

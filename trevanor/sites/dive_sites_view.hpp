@@ -235,6 +235,22 @@ private:
     SlippyMap* map_ = nullptr;
     MapSourceMenu* sourceMenu_ = nullptr;
     bool settingSelection_ = false;
+    /// What the shown detail pane was built from: the pane is rebuilt only when this changes,
+    /// so a redraw keeps its scroll position and a photo run in its gallery.
+    struct DetailKey {
+        std::optional<ostrakel::DiveSite> site;
+        std::optional<ostrakel::DiveCenter> center;
+        std::optional<ostrakel::MyDives::Cluster> spot;
+        bool found = false;
+        int briefingState = 0;
+        std::string briefingTitle;
+        SitesScreen::Coordinate origin{};
+        std::size_t logCount = 0;
+        std::string language;
+        int units = 0;
+        bool operator==(const DetailKey&) const = default;
+    };
+    std::optional<DetailKey> detailKey_;
 };
 
 } // namespace trevanor

@@ -5,6 +5,7 @@
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/trips/photo_gallery.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
@@ -142,26 +143,27 @@ std::string depthText(const ostrakel::DiveSite& site) {
 } // namespace
 
 void DiveSitesView::rebuildDetail() {
-    QWidget* pane = nullptr;
+    DetailKey key;
     if (layer_ == SiteLayer::sites) {
         if (selectedSpotID_) {
             for (const auto& spot : spots_) {
                 if (spot.id == *selectedSpotID_) {
-                    pane = spotDetail(spot);
+                    key.spot = spot;
                 }
             }
         }
-        if (!pane && selectedSiteID_) {
+        if (!key.spot && selectedSiteID_) {
             for (const auto& site : ownSites_) {
                 if (site.id == *selectedSiteID_) {
-                    pane = siteDetail(site);
+                    key.site = site;
                     break;
                 }
             }
-            if (!pane) {
+            if (!key.site) {
                 for (const auto& site : found_) {
                     if (site.id == *selectedSiteID_) {
-                        pane = foundDetail(site);
+                        key.site = site;
+                        key.found = true;
                         break;
                     }
                 }
@@ -170,10 +172,34 @@ void DiveSitesView::rebuildDetail() {
     } else if (selectedCenterID_) {
         for (const auto& center : ownCenters_) {
             if (center.id == *selectedCenterID_) {
-                pane = centerDetail(center);
+                key.center = center;
                 break;
             }
         }
+    }
+    if (key.site) {
+        const auto b = briefing_.find(key.site->id);
+        key.briefingState = briefingLoading_ == key.site->id ? 1
+                            : b == briefing_.end()           ? 0
+                            : b->second                      ? 3
+                                                             : 2;
+        key.briefingTitle = b != briefing_.end() && b->second ? b->second->title : std::string();
+    }
+    key.origin = origin();
+    key.logCount = store_.log().size();
+    key.language = ostrakel::I18n::language();
+    key.units = static_cast<int>(ostrakel::Units::system());
+    if (detailKey_ && *detailKey_ == key) {
+        return;
+    }
+    detailKey_ = key;
+    QWidget* pane = nullptr;
+    if (key.spot) {
+        pane = spotDetail(*key.spot);
+    } else if (key.site) {
+        pane = key.found ? foundDetail(*key.site) : siteDetail(*key.site);
+    } else if (key.center) {
+        pane = centerDetail(*key.center);
     }
     if (auto* old = detailArea_->takeWidget()) {
         old->deleteLater();
@@ -228,6 +254,15 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
         }
     }
     column->addWidget(cardSlot);
+    auto* photos = new QWidget(pane);
+    photos->setObjectName("sitesDetail.photos");
+    auto* photoColumn = new QVBoxLayout(photos);
+    photoColumn->setContentsMargins(0, 0, 0, 0);
+    photoColumn->setSpacing(6);
+    photoColumn->addWidget(headline(pt(892), photos, "sitesDetail.photos.title"));
+    photoColumn->addWidget(new PhotoGallery(store_.tripUI(), ostrakel::PhotoOwnerKind::site,
+                                            site.id.lowercaseText(), std::nullopt, photos));
+    column->addWidget(photos);
     auto* apply = new QPushButton(pt(651), pane);
     apply->setObjectName("sitesDetail.apply");
     connect(apply, &QPushButton::clicked, this, [this, site] { applying(site); });

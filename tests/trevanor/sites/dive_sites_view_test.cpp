@@ -146,6 +146,12 @@ private slots:
         QVERIFY(!session.store->pendingLink());
         QVERIFY(find<QWidget>(view, "sitesDetail.site") != nullptr);
         QVERIFY(find<QWidget>(view, DiveSitesView::mapCardSlotName) != nullptr);
+        QVERIFY(find<QWidget>(view, "sitesDetail.photos") != nullptr);
+        // A redraw that changes nothing of the pane keeps the pane (and its scroll position).
+        auto* pane = find<QWidget>(view, "sitesDetail.site");
+        find<QCheckBox>(view, "sites.favoritesOnly")->setChecked(true);
+        find<QCheckBox>(view, "sites.favoritesOnly")->setChecked(false);
+        QCOMPARE(find<QWidget>(view, "sitesDetail.site"), pane);
         // The selected pin is red and only the pins that changed are replaced.
         const auto& pins = view.map().pins();
         QCOMPARE(pins.size(), std::size_t{2});
