@@ -33,6 +33,7 @@
 #include "trevanor/shell/section_page.hpp"
 #include "trevanor/shell/settings_window.hpp"
 #include "trevanor/shell/terms_plate.hpp"
+#include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
@@ -616,6 +617,14 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         if (pane.section == AppSection::importDives) {
             return new ImportPage(
                 store_, [goSection] { goSection(AppSection::log); }, detail_);
+        }
+        if (pane.section == AppSection::sites) {
+            return new DiveSitesView(
+                store_,
+                [this](bool ccr) {
+                    navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+                },
+                {}, detail_);
         }
         return new SectionPage(pane.section, detail_);
     case MacPane::Kind::plan: {

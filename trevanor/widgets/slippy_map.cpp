@@ -4,6 +4,7 @@
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,6 +47,9 @@ std::int64_t wrappedColumn(std::int64_t x, std::int64_t n) {
 
 SlippyMap::SlippyMap(std::shared_ptr<ostrakel::OSMTileCache> cache, QWidget* parent)
     : QWidget(parent), cache_(std::move(cache)) {
+    if (cache_) {
+        overlay_.emplace(cache_);
+    }
     setObjectName("slippyMap");
     setMouseTracking(false);
     setCursor(Qt::OpenHandCursor);
@@ -164,7 +168,7 @@ void SlippyMap::setMarker(std::optional<Coordinate> point) {
 }
 
 void SlippyMap::request(const ostrakel::TileKey& key) {
-    if (!cache_ || running_.contains(key) || failed_.contains(key) ||
+    if (!overlay_ || !tilesShown_ || running_.contains(key) || failed_.contains(key) ||
         std::find(queued_.begin(), queued_.end(), key) != queued_.end()) {
         return;
     }
@@ -177,31 +181,28 @@ void SlippyMap::startLoads() {
         queued_.pop_front();
         running_.insert(key);
         QPointer<SlippyMap> self(this);
-        auto cache = cache_;
-        // The worker keeps the cache alive; the answer goes to the main thread and is dropped
-        // when the map is gone by then.
-        QThreadPool::globalInstance()->start([cache, key, self] {
-            QImage image;
-            try {
-                const std::string bytes = cache->data(key, ostrakel::Date::now());
-                image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                   static_cast<int>(bytes.size()), "PNG");
-            } catch (const std::exception&) {
-                // an empty tile: the map shows its grid there
-            }
-            auto* app = QCoreApplication::instance();
-            if (app == nullptr) {
-                return;
-            }
-            QMetaObject::invokeMethod(
-                app,
-                [self, key, image] {
-                    if (self) {
-                        self->arrived(key, image);
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+        // The overlay answers from its own thread; the image is decoded there and handed to
+        // the main thread, where it is dropped when the map is gone by then.
+        overlay_->loadTile(ostrakel::TilePath{key.x, key.y, key.z, 1},
+                           [self, key](std::optional<std::string> bytes, std::exception_ptr) {
+                               QImage image;
+                               if (bytes) {
+                                   image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                                                      static_cast<int>(bytes->size()), "PNG");
+                               }
+                               auto* app = QCoreApplication::instance();
+                               if (app == nullptr) {
+                                   return;
+                               }
+                               QMetaObject::invokeMethod(
+                                   app,
+                                   [self, key, image] {
+                                       if (self) {
+                                           self->arrived(key, image);
+                                       }
+                                   },
+                                   Qt::QueuedConnection);
+                           });
     }
 }
 
@@ -255,6 +256,32 @@ void SlippyMap::paintEvent(QPaintEvent*) {
         }
     }
     startLoads();
+    if (!tilesShown_) {
+        // The backdrop: a faint graticule so that panning shows movement without any tile.
+        painter.fillRect(rect(), QColor(0xe4, 0xec, 0xf2));
+        painter.setPen(QColor(0xcf, 0xdb, 0xe5));
+        for (std::int64_t ty = firstY; ty <= lastY; ++ty) {
+            for (std::int64_t tx = firstX; tx <= lastX; ++tx) {
+                painter.drawRect(QRectF(QPointF(static_cast<double>(tx * tileSize) - left,
+                                                static_cast<double>(ty * tileSize) - top),
+                                        QSizeF(tileSize, tileSize)));
+            }
+        }
+    }
+    if (circle_) {
+        const auto& [at, radiusM] = *circle_;
+        const QPointF middle = positionOf(at);
+        const double latitude = std::clamp(at.latitude, -Tiles::maxLatitude, Tiles::maxLatitude);
+        const double metresPerPixel = equatorMetresPerPixel *
+                                      std::cos(latitude * std::numbers::pi / 180.0) /
+                                      std::ldexp(1.0, zoom_);
+        const double r = radiusM / std::max(metresPerPixel, 1e-9);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x1e, 0x64, 0xd2), 1));
+        painter.setBrush(QColor(0x1e, 0x64, 0xd2, 20));
+        painter.drawEllipse(middle, r, r);
+    }
+    paintPins(painter);
     if (marker_) {
         const QPointF tip = positionOf(*marker_);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -271,6 +298,156 @@ void SlippyMap::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(head, 4, 4);
     }
+}
+
+const QImage& SlippyMap::pinImage(const Pin& pin) const {
+    const quint64 key = (quint64{pin.color.rgba()} << 32) ^
+                        (static_cast<quint64>(std::min(pin.count, 99999)) << 2) ^
+                        (pin.star ? 1u : 0u) ^ (pin.hollow ? 2u : 0u);
+    const auto found = pinImages_.find(key);
+    if (found != pinImages_.end()) {
+        return found->second;
+    }
+    const qreal ratio = devicePixelRatioF();
+    // The pin's centre sits at (12, 20) of a 60 × 32 picture, room for the badge on the right.
+    QImage image(QSize(60, 32) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF at(12, 20);
+    painter.setPen(QPen(Qt::white, 2));
+    painter.setBrush(pin.hollow ? QBrush(Qt::white) : QBrush(pin.color));
+    painter.drawEllipse(at, 8, 8);
+    if (pin.hollow) {
+        painter.setPen(QPen(pin.color, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(at, 5, 5);
+    } else if (pin.star) {
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+            const double r = i % 2 == 0 ? 5.5 : 2.4;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const QPointF p = at + QPointF(r * std::cos(a), r * std::sin(a));
+            if (i == 0) {
+                star.moveTo(p);
+            } else {
+                star.lineTo(p);
+            }
+        }
+        star.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawPath(star);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(at, 2.5, 2.5);
+    }
+    if (pin.count > 0) {
+        QFont badgeFont = font();
+        badgeFont.setPointSizeF(badgeFont.pointSizeF() * 0.75);
+        badgeFont.setBold(true);
+        painter.setFont(badgeFont);
+        const QString number = QString::number(pin.count);
+        const QRectF box(at + QPointF(4, -18),
+                         QSizeF(painter.fontMetrics().horizontalAdvance(number) + 8, 13));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(pin.hollow ? QColor(0x8e, 0x44, 0xad) : QColor(0xd3, 0x2f, 0x2f));
+        painter.drawRoundedRect(box, 6.5, 6.5);
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, number);
+    }
+    painter.end();
+    if (pinImages_.size() > 256) {
+        pinImages_.clear();
+    }
+    return pinImages_.emplace(key, std::move(image)).first->second;
+}
+
+void SlippyMap::paintPins(QPainter& painter) const {
+    if (pins_.empty()) {
+        return;
+    }
+    const QRectF view = QRectF(rect()).adjusted(-20, -20, 20, 20);
+    for (const auto& pin : pins_) {
+        const QPointF at = positionOf(pin.at);
+        if (view.contains(at)) {
+            painter.drawImage(at - QPointF(12, 20), pinImage(pin));
+        }
+    }
+}
+
+void SlippyMap::setPins(std::vector<Pin> pins) {
+    std::unordered_map<QString, const Pin*> before;
+    before.reserve(pins_.size());
+    for (const auto& pin : pins_) {
+        before.emplace(pin.id, &pin);
+    }
+    int replaced = 0;
+    std::unordered_set<QString> ids;
+    ids.reserve(pins.size());
+    for (const auto& pin : pins) {
+        ids.insert(pin.id);
+        const auto found = before.find(pin.id);
+        if (found == before.end() || !(*found->second == pin)) {
+            ++replaced;
+        }
+    }
+    int removed = 0;
+    for (const auto& pin : pins_) {
+        removed += ids.contains(pin.id) ? 0 : 1;
+    }
+    pinsReplaced_ = replaced;
+    pinsRemoved_ = removed;
+    if (replaced == 0 && pinsRemoved_ == 0) {
+        return;
+    }
+    pins_ = std::move(pins);
+    update();
+}
+
+std::optional<QString> SlippyMap::pinAt(QPointF position) const {
+    for (auto it = pins_.rbegin(); it != pins_.rend(); ++it) {
+        const QPointF d = positionOf(it->at) - position;
+        if (d.x() * d.x() + d.y() * d.y() <= 10.0 * 10.0) {
+            return it->id;
+        }
+    }
+    return std::nullopt;
+}
+
+void SlippyMap::setCircle(std::optional<Coordinate> centre, double radiusM) {
+    std::optional<std::pair<Coordinate, double>> next;
+    if (centre && radiusM > 0 && std::isfinite(radiusM)) {
+        next = std::pair{*centre, radiusM};
+    }
+    const bool same = next.has_value() == circle_.has_value() &&
+                      (!next || (next->second == circle_->second &&
+                                 next->first.latitude == circle_->first.latitude &&
+                                 next->first.longitude == circle_->first.longitude));
+    if (!same) {
+        circle_ = next;
+        update();
+    }
+}
+
+void SlippyMap::setTilesShown(bool shown) {
+    if (shown == tilesShown_) {
+        return;
+    }
+    tilesShown_ = shown;
+    queued_.clear();
+    failed_.clear();
+    attribution_->setVisible(shown);
+    update();
+}
+
+void SlippyMap::contextMenuEvent(QContextMenuEvent* event) {
+    if (const auto point = coordinateAt(event->pos())) {
+        emit pointMenuRequested(point->latitude, point->longitude, event->globalPos());
+    }
+    event->accept();
 }
 
 void SlippyMap::placeAttribution() {
@@ -325,10 +502,23 @@ void SlippyMap::mouseReleaseEvent(QMouseEvent* event) {
     pressAt_.reset();
     dragged_ = false;
     setCursor(Qt::OpenHandCursor);
-    if (click) {
+    if (!click) {
+        emit moved();
+        return;
+    }
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
         if (const auto point = coordinateAt(event->position())) {
-            emit clicked(point->latitude, point->longitude);
+            emit pointMenuRequested(point->latitude, point->longitude,
+                                    event->globalPosition().toPoint());
         }
+        return;
+    }
+    if (const auto pin = pinAt(event->position())) {
+        emit pinClicked(*pin);
+        return;
+    }
+    if (const auto point = coordinateAt(event->position())) {
+        emit clicked(point->latitude, point->longitude);
     }
 }
 
@@ -352,6 +542,7 @@ void SlippyMap::wheelEvent(QWheelEvent* event) {
     clampCentre();
     update();
     event->accept();
+    emit moved();
 }
 
 } // namespace trevanor

@@ -1,0 +1,317 @@
+// The dive sites screen driven by object name: lists and filters, links, the public search
+// over a loopback stand-in, the editors' coordinate row, the apply sheet, the map's pins and
+// source menu.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/sites/dive_sites_view.hpp"
+#include "trevanor/sites/map_source_menu.hpp"
+#include "trevanor/sites/site_list_model.hpp"
+#include "trevanor/sites/site_sheets.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/widgets/slippy_map.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/curl_http_client.hpp"
+#include "tests/fake_server/fake_place_services.hpp"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using ostrakel::tests::FakePlaceServices;
+using trevanor::DiveSitesView;
+using trevanor::tests::Folders;
+using trevanor::tests::Session;
+namespace fs = std::filesystem;
+namespace Screen = trevanor::SitesScreen;
+
+namespace {
+
+const std::string reefId = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
+const std::string wreckId = "1A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
+
+void writeSites(Folders& folders) {
+    folders.write("divesites.json",
+                  "[{\"id\":\"" + reefId +
+                      "\",\"name\":\"Blue Reef\",\"region\":\"Kas\",\"latitude\":36.2,"
+                      "\"longitude\":29.6,\"favorite\":true},"
+                      "{\"id\":\"" +
+                      wreckId +
+                      "\",\"name\":\"Old Wreck\",\"latitude\":36.29,\"longitude\":29.6,"
+                      "\"type\":\"wreck\",\"maxDepthM\":32}]");
+}
+
+struct Stand {
+    FakePlaceServices server;
+    void noWikidata() {
+        server.on("/sparql", [](const FakePlaceServices::Request&) {
+            return FakePlaceServices::Reply{200, R"({"results":{"bindings":[]}})"};
+        });
+    }
+    DiveSitesView::Setup setup() const {
+        DiveSitesView::Setup s;
+        s.services.nominatim = server.base();
+        s.services.overpass = {server.base() + "/api/interpreter"};
+        s.services.wikidataQuery = server.base() + "/sparql";
+        s.services.wikipedia = server.base() + "/{lang}";
+        s.http = ostrakel::PlaceHttp::network(std::make_shared<ostrakel::CurlHttpClient>(),
+                                              s.services, false);
+        s.network = std::make_shared<ostrakel::NetworkWatch>();
+        s.launchQuery = "";
+        return s;
+    }
+};
+
+/// The screen on screen, sent to the typed point.
+void shownAt(DiveSitesView& view, const char* point) {
+    view.resize(1000, 700);
+    view.show();
+    view.setQuery(point);
+    view.goToPlace();
+}
+
+template <class T> T* find(QWidget& root, const QString& name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return root.findChild<T*>(name);
+}
+
+} // namespace
+
+class DiveSitesViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ostrakel::I18n::setLanguage("en"); }
+
+    void rulesTable() {
+        struct Case {
+            const char* name;
+            double radius;
+            double span;
+            double selection;
+        } cases[] = {{"none", 0, 22000, 11000},
+                     {"five", 5, 22000, 11000},
+                     {"ten", 10, 22000, 22000},
+                     {"ten and a half", 10.5, 23100, 23100},
+                     {"fifty", 50, 110000, 110000}};
+        for (const auto& c : cases) {
+            QCOMPARE(Screen::spanMeters(c.radius), c.span);
+            QCOMPARE(Screen::selectionSpanMeters(c.radius), c.selection);
+        }
+        QCOMPARE(Screen::round5(36.123456), 36.12346);
+        QCOMPARE(Screen::round5(-12.345675), -12.34568);
+        QCOMPARE(Screen::kmLabel(9.96), std::string("10.0 km"));
+        QCOMPARE(Screen::kmLabel(10.4), std::string("10 km"));
+        QCOMPARE(
+            Screen::filteredNotes("osm:node/1\n wikidata:Q1\nWikipedia:Blue\nwikidata:Q2\nKeep"),
+            std::string(" wikidata:Q1\nKeep"));
+        QCOMPARE(Screen::regionOf("Kas, Antalya, Turkey"), std::string("Kas"));
+        QCOMPARE(Screen::regionOf(",,Kas"), std::string("Kas"));
+        const auto url = Screen::mapsAddress("Blue Hole Ü", 59.93, -3.5);
+        QVERIFY(url.starts_with("https://"));
+        QVERIFY(url.find("ll=59.93,-3.5") != std::string::npos);
+        QVERIFY(url.find("q=Blue%20Hole%20%C3%9C") != std::string::npos);
+    }
+
+    void listsFiltersAndLink() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        Stand stand;
+        DiveSitesView view(*session.store, {}, stand.setup());
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Centred on the first site; both listed nearest first.
+        QCOMPARE(view.mapCenter().first, 36.2);
+        QCOMPARE(view.visibleSites().size(), std::size_t{2});
+        view.setRadiusKm(5);
+        QCOMPARE(view.visibleSites().size(), std::size_t{1});
+        view.setRadiusKm(0);
+        find<QCheckBox>(view, "sites.favoritesOnly")->setChecked(true);
+        QCOMPARE(view.visibleSites().size(), std::size_t{1});
+        find<QCheckBox>(view, "sites.favoritesOnly")->setChecked(false);
+        find<QCheckBox>(view, "sites.divedOnly")->setChecked(true);
+        QCOMPARE(view.visibleSites().size(), std::size_t{0});
+        find<QCheckBox>(view, "sites.divedOnly")->setChecked(false);
+        // A site link, in lower case, selects the site and is taken.
+        session.store->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::site,
+                                                         "1a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"});
+        QCOMPARE(view.selectedSiteID()->lowercaseText(),
+                 std::string("1a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+        QVERIFY(!session.store->pendingLink());
+        QVERIFY(find<QWidget>(view, "sitesDetail.site") != nullptr);
+        QVERIFY(find<QWidget>(view, DiveSitesView::mapCardSlotName) != nullptr);
+        QVERIFY(find<QWidget>(view, "sitesDetail.photos") != nullptr);
+        // A redraw that changes nothing of the pane keeps the pane (and its scroll position).
+        auto* pane = find<QWidget>(view, "sitesDetail.site");
+        find<QCheckBox>(view, "sites.favoritesOnly")->setChecked(true);
+        find<QCheckBox>(view, "sites.favoritesOnly")->setChecked(false);
+        QCOMPARE(find<QWidget>(view, "sitesDetail.site"), pane);
+        // The selected pin is red and only the pins that changed are replaced.
+        const auto& pins = view.map().pins();
+        QCOMPARE(pins.size(), std::size_t{2});
+        view.selectSite(*ostrakel::Uuid::parse(reefId));
+        QCOMPARE(view.map().pinsReplaced(), 2);
+        view.rebuildPins();
+        QCOMPARE(view.map().pinsReplaced(), 0);
+    }
+
+    void coordinatesGoToPlaceAndPublicSearch() {
+        Folders folders;
+        Session session(folders);
+        Stand stand;
+        stand.server.on("/api/interpreter", [](const FakePlaceServices::Request&) {
+            return FakePlaceServices::Reply{
+                200, R"({"elements":[{"type":"node","id":7,"lat":48.101,"lon":11.501,)"
+                     R"("tags":{"sport":"scuba_diving","name":"Lake Wall"}}]})"};
+        });
+        stand.noWikidata();
+        DiveSitesView view(*session.store, {}, stand.setup());
+        shownAt(view, "48.1, 11.5");
+        QCOMPARE(view.reference()->first, 48.1);
+        QVERIFY(view.searchingPublic());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.searchingPublic(), 20000);
+        QCOMPARE(view.found().size(), std::size_t{1});
+        QCOMPARE(view.visibleFound().size(), std::size_t{1});
+        view.addFound(view.found().front());
+        QCOMPARE(session.store->siteState().sites().size(), std::size_t{1});
+        QVERIFY(view.found().empty());
+    }
+
+    void searchForAnOlderPointRunsAgain() {
+        Folders folders;
+        Session session(folders);
+        Stand stand;
+        std::atomic<int> calls{0};
+        stand.server.on("/api/interpreter", [&calls](const FakePlaceServices::Request& r) {
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto& q = r.params.count("data") ? r.params.at("data") : r.body;
+            // The answer names the point it was asked for.
+            const bool second = q.find("10.00000") != std::string::npos;
+            return FakePlaceServices::Reply{
+                200, std::string(R"({"elements":[{"type":"node","id":)") + (second ? "2" : "1") +
+                         R"(,"lat":)" + (second ? "10.001" : "48.101") + R"(,"lon":)" +
+                         (second ? "20.001" : "11.501") +
+                         R"(,"tags":{"sport":"scuba_diving","name":")" +
+                         (second ? "New Point" : "Old Point") + R"("}}]})"};
+        });
+        stand.noWikidata();
+        DiveSitesView view(*session.store, {}, stand.setup());
+        shownAt(view, "48.1, 11.5");
+        QVERIFY(view.searchingPublic());
+        // A second place while the first search runs: its answer must not fill the lists.
+        view.setQuery("10, 20");
+        view.goToPlace();
+        QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 2 && !view.searchingPublic(), 20000);
+        QCOMPARE(view.found().size(), std::size_t{1});
+        QCOMPARE(view.found().front().name, std::string("New Point"));
+    }
+
+    void importExportThroughChoosers() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        Stand stand;
+        auto setup = stand.setup();
+        const auto out = folders.file("export.json");
+        setup.chooseExport = [out] { return std::optional(out); };
+        setup.chooseImport = [out] { return std::optional(out); };
+        DiveSitesView view(*session.store, {}, std::move(setup));
+        view.exportFile();
+        QVERIFY(fs::exists(out));
+        QCOMPARE(QString::fromStdString(session.store->message()),
+                 QString::fromStdString(ostrakel::I18n::text(705, 2)));
+        session.store->setShowMessage(false);
+        // The file just written adds nothing.
+        view.importFile();
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromStdString(session.store->message()) ==
+                                     QString::fromStdString(ostrakel::I18n::text(657, 0, 2)),
+                                 10000);
+        QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
+        // Cancelling the chooser changes nothing and says nothing.
+        DiveSitesView::Setup cancelled = stand.setup();
+        cancelled.chooseImport = [] { return std::optional<std::filesystem::path>(); };
+        DiveSitesView other(*session.store, {}, std::move(cancelled));
+        session.store->setShowMessage(false);
+        other.importFile();
+        QTest::qWait(100);
+        QVERIFY(!session.store->showMessage());
+        QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
+    }
+
+    void editorReturnAppliesCoordinates() {
+        ostrakel::DiveSite site;
+        site.name = "Reef";
+        ostrakel::DiveSite saved;
+        trevanor::SiteEditor editor(site, [&saved](const ostrakel::DiveSite& s) { saved = s; });
+        editor.show();
+        auto* field = editor.findChild<QLineEdit*>("siteEditor.coordinates");
+        field->setFocus();
+        QTest::keyClicks(field, "12.5, -3.25");
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.candidate().latitude, 12.5);
+        QCOMPARE(editor.candidate().longitude, -3.25);
+        QVERIFY(field->text().isEmpty());
+        QVERIFY(!editor.candidate().maxDepthM);
+        editor.findChild<QPushButton*>("siteEditor.save")->click();
+        QCOMPARE(saved.latitude, 12.5);
+        // A name over 120 characters disables Save.
+        trevanor::SiteEditor longName(site, [](const ostrakel::DiveSite&) {});
+        longName.findChild<QLineEdit*>("siteEditor.name")->setText(QString(121, 'a'));
+        QVERIFY(!longName.findChild<QPushButton*>("siteEditor.save")->isEnabled());
+        trevanor::CenterEditor center(ostrakel::DiveCenter{}, [](const ostrakel::DiveCenter&) {});
+        center.findChild<QLineEdit*>("centerEditor.website")->setText("example.org");
+        QVERIFY(!center.findChild<QPushButton*>("centerEditor.save")->isEnabled());
+        center.findChild<QLineEdit*>("centerEditor.website")->setText("HTTPS://example.org");
+        QVERIFY(center.findChild<QPushButton*>("centerEditor.save")->isEnabled());
+    }
+
+    void applySheetOptions() {
+        ostrakel::DiveSite site;
+        trevanor::SiteApplySheet noDepth(site, {});
+        QVERIFY(noDepth.findChild<QCheckBox*>("siteApply.depth") == nullptr);
+        noDepth.findChild<QCheckBox*>("siteApply.name")->setChecked(false);
+        noDepth.findChild<QCheckBox*>("siteApply.environment")->setChecked(false);
+        QVERIFY(!noDepth.findChild<QPushButton*>("siteApply.save")->isEnabled());
+        site.maxDepthM = 31.25;
+        bool called = false;
+        trevanor::SiteApplySheet deep(site, [&called](ostrakel::DiveSites::ApplyOptions o,
+                                                      bool asNew) { called = o.depth && !asNew; });
+        deep.findChild<QCheckBox*>("siteApply.depth")->setChecked(true);
+        deep.apply();
+        QVERIFY(called);
+    }
+
+    void sourceMenuAsksBeforeTiles() {
+        Folders folders;
+        Session session(folders);
+        trevanor::MapSourceMenu menu(session.store->defaults(), nullptr);
+        int asked = 0;
+        bool answer = false;
+        menu.askConsent = [&] {
+            ++asked;
+            return answer;
+        };
+        menu.setOnline(false);
+        QVERIFY(find<QLabel>(menu, "mapSource.offline")->isVisibleTo(&menu));
+        menu.choose(true);
+        QCOMPARE(asked, 1);
+        QVERIFY(!menu.osm());
+        answer = true;
+        menu.choose(true);
+        QVERIFY(menu.osm());
+        menu.choose(false);
+        QCOMPARE(asked, 2);
+        QVERIFY(!menu.osm());
+    }
+};
+
+TREVANOR_QT_MAIN(DiveSitesViewTest)
+#include "dive_sites_view_test.moc"

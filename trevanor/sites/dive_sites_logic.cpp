@@ -1,0 +1,233 @@
+// The dive sites screen's rules that need no widget.
+#include "trevanor/sites/dive_sites_logic.hpp"
+
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/places/dive_site_search.hpp"
+#include "ostrakel/places/osm_dive_sites.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/http_url.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace trevanor::SitesScreen {
+namespace {
+
+std::string lower(std::string_view text) {
+    // ASCII folding is enough for the needle test of centres: letters beyond ASCII compare as
+    // typed.
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    });
+    return out;
+}
+
+// A radius of 0 or less keeps every record.
+double limit(double radiusKm) {
+    return radiusKm > 0 ? radiusKm : std::numeric_limits<double>::infinity();
+}
+
+std::string shortest(double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+}
+
+} // namespace
+
+std::vector<ostrakel::DiveSites::Near>
+visibleSites(const std::vector<ostrakel::DiveSite>& sites, const Filters& filters,
+             const std::map<ostrakel::Uuid, std::size_t>& dives) {
+    std::optional<std::pair<double, double>> around;
+    if (filters.searchedPlace) {
+        around = std::pair{filters.searchedPlace->latitude, filters.searchedPlace->longitude};
+    }
+    std::optional<std::set<ostrakel::Uuid>> only;
+    if (filters.divedOnly) {
+        only.emplace();
+        for (const auto& [id, count] : dives) {
+            only->insert(id);
+        }
+    }
+    const auto matching =
+        ostrakel::DiveSites::search(sites, filters.query, around, 25, filters.favoritesOnly, only);
+    return ostrakel::DiveSites::near(matching, filters.origin.first, filters.origin.second,
+                                     limit(filters.radiusKm));
+}
+
+std::vector<ostrakel::DiveSites::NearCenter>
+visibleCenters(const std::vector<ostrakel::DiveCenter>& centers, const Filters& filters) {
+    const std::string needle = lower(trimmedBlanks(filters.query));
+    std::vector<ostrakel::DiveCenter> kept;
+    for (const auto& center : centers) {
+        if (filters.favoritesOnly && !center.favorite) {
+            continue;
+        }
+        if (!needle.empty() && lower(center.name).find(needle) == std::string::npos &&
+            lower(center.address).find(needle) == std::string::npos &&
+            lower(center.notes).find(needle) == std::string::npos) {
+            continue;
+        }
+        kept.push_back(center);
+    }
+    return ostrakel::DiveSites::nearCenters(kept, filters.origin.first, filters.origin.second,
+                                            filters.radiusKm);
+}
+
+std::vector<ostrakel::DiveSites::Near> visibleFound(const std::vector<ostrakel::DiveSite>& found,
+                                                    const std::vector<ostrakel::DiveSite>& own,
+                                                    Coordinate origin) {
+    return ostrakel::DiveSites::near(ostrakel::PublicSites::newOnly(found, own), origin.first,
+                                     origin.second, limit(0));
+}
+
+std::vector<ostrakel::DiveSites::NearCenter>
+visibleFoundCenters(const std::vector<ostrakel::DiveCenter>& found,
+                    const std::vector<ostrakel::DiveCenter>& own, Coordinate origin) {
+    std::set<ostrakel::Uuid> ownIds;
+    for (const auto& center : own) {
+        ownIds.insert(center.id);
+    }
+    std::vector<ostrakel::DiveCenter> kept;
+    for (const auto& center : found) {
+        if (!ownIds.contains(center.id)) {
+            kept.push_back(center);
+        }
+    }
+    return ostrakel::DiveSites::nearCenters(kept, origin.first, origin.second, 0);
+}
+
+double spanMeters(double radiusKm) {
+    return radiusKm <= 10 ? 22'000 : 2'200 * radiusKm;
+}
+
+double selectionSpanMeters(double radiusKm) {
+    return radiusKm <= 5 ? 11'000 : 2'200 * radiusKm;
+}
+
+std::string kmLabel(double km) {
+    if (!std::isfinite(km)) {
+        return ostrakel::I18n::text(666, "—");
+    }
+    const std::string number =
+        km < 10 ? ostrakel::WaterDensity::decimalText(km, 1) : fmt::format("{:.0f}", km);
+    return ostrakel::I18n::text(666, number);
+}
+
+std::string trimmedBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& part : parts) {
+        if (part.empty()) {
+            continue;
+        }
+        if (!out.empty()) {
+            out += " · ";
+        }
+        out += part;
+    }
+    return out;
+}
+
+std::string siteSubtitle(const ostrakel::DiveSite& site) {
+    std::vector<std::string> parts{site.region, ostrakel::SiteLabels::text(site.type)};
+    if (site.maxDepthM && std::isfinite(*site.maxDepthM)) {
+        parts.push_back(ostrakel::I18n::text(131, fmt::format("{:.0f}", *site.maxDepthM)));
+    }
+    return joined(parts);
+}
+
+std::string centerSubtitle(const ostrakel::DiveCenter& center) {
+    return joined({ostrakel::SiteLabels::text(center.type), center.address});
+}
+
+double round5(double degrees) {
+    if (!std::isfinite(degrees)) {
+        return 0;
+    }
+    return std::round(degrees * 100000.0) / 100000.0;
+}
+
+std::string filteredNotes(std::string_view notes) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= notes.size()) {
+        auto end = notes.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = notes.size();
+        }
+        const auto line = notes.substr(start, end - start);
+        const bool reference = line.starts_with("osm:") || line.starts_with("wikidata:") ||
+                               lower(line.substr(0, 10)).starts_with("wikipedia:");
+        if (!line.empty() && !reference) {
+            if (!out.empty()) {
+                out += '\n';
+            }
+            out += line;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string waterSummary(const ostrakel::DiveSite& site) {
+    return ostrakel::WaterDensityText::summary(ostrakel::DiveEnvironment(0, site.water));
+}
+
+std::string altitudeText(const ostrakel::DiveSite& site) {
+    if (!(site.altitudeM > 0)) {
+        return {};
+    }
+    return ostrakel::I18n::text(641) + " " +
+           ostrakel::Units::number(site.altitudeM, ostrakel::UnitQuantity::depth) + " " +
+           ostrakel::Units::label(ostrakel::UnitQuantity::depth);
+}
+
+std::string mapsAddress(std::string_view name, double latitude, double longitude) {
+    const std::string lat = shortest(latitude);
+    const std::string lon = shortest(longitude);
+    return "https://www.openstreetmap.org/?ll=" + lat + "," + lon +
+           "&q=" + ostrakel::HttpUrl::percentEncoded(name, "-._~") + "&mlat=" + lat +
+           "&mlon=" + lon + "#map=15/" + lat + "/" + lon;
+}
+
+std::string regionOf(std::string_view placeName) {
+    std::size_t start = 0;
+    while (start <= placeName.size()) {
+        auto end = placeName.find(',', start);
+        if (end == std::string_view::npos) {
+            end = placeName.size();
+        }
+        if (end > start) {
+            return std::string(placeName.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+} // namespace trevanor::SitesScreen
+
+namespace trevanor::SitesScreen {
+
+std::string mapErrorText(int kind) {
+    // 0 a bad position or size, 1 the satellite style without an imagery source.
+    return ostrakel::I18n::text(kind == 1 ? 17202 : 17201);
+}
+
+} // namespace trevanor::SitesScreen

@@ -1,0 +1,1412 @@
+// The dive sites screen: state, hooks, the sidebar's controls, lookups and the map.
+#include "trevanor/sites/dive_sites_view.hpp"
+
+#include "trevanor/cave/place/place_runner.hpp"
+#include "trevanor/cave/place/vizu_position_locator.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/platform/network_watch_qt.hpp"
+#include "trevanor/platform/url_opener.hpp"
+#include "trevanor/shell/promo_cards_view.hpp"
+#include "trevanor/sites/map_source_menu.hpp"
+#include "trevanor/sites/site_list_model.hpp"
+#include "trevanor/sites/site_locator.hpp"
+#include "trevanor/sites/site_sheets.hpp"
+#include "trevanor/sites/sites_text.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/widgets/slippy_map.hpp"
+
+#include "ostrakel/places/osm_dive_sites.hpp"
+#include "ostrakel/places/place_ui_text.hpp"
+#include "ostrakel/sites/site_maps.hpp"
+#include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdlib>
+
+namespace trevanor {
+namespace {
+
+using Catalog::text;
+namespace Screen = SitesScreen;
+
+QString tx(int id) {
+    return text(id);
+}
+
+template <class... A> QString tx(int id, const A&... args) {
+    return q(ostrakel::I18n::text(id, args...));
+}
+
+std::string trimmed(const std::string& text) {
+    return Screen::trimmedBlanks(text);
+}
+
+/// Runs `work` on the place pool and `done` with its result on the main thread, while `guard`
+/// still lives.
+template <class R, class Work, class Done> void offMain(QObject* guard, Work work, Done done) {
+    QPointer<QObject> alive(guard);
+    placePool().start([alive, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = std::make_shared<R>(work());
+        auto* app = QCoreApplication::instance();
+        if (app == nullptr) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            app,
+            [alive, result, done = std::move(done)]() mutable {
+                if (alive) {
+                    done(std::move(*result));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWidget* parent)
+    : QWidget(parent), store_(store), toPlanner_(std::move(toPlanner)), setup_(std::move(setup)) {
+    setObjectName("page.sites");
+    ownSites_ = store_.siteState().sites();
+    ownCenters_ = store_.siteState().centers();
+    net_ = setup_.network;
+    if (!net_) {
+        net_ = std::make_shared<QtNetworkWatch>();
+    }
+    maps_ = setup_.maps;
+    if (!maps_ && store_.tileCache()) {
+        // Until the state holds the one model, the screen keeps its own over the shared cache.
+        auto service = std::make_shared<ostrakel::SiteMaps>(
+            store_.dir() / std::string(ostrakel::SiteMaps::folderName), store_.tileCache());
+        maps_ = std::make_shared<ostrakel::SiteMapsModel>(service);
+    }
+    locator_ = new SiteLocator(
+        setup_.position ? std::move(setup_.position) : desktopPositionSource(), this);
+    connect(locator_, &SiteLocator::fixed, this, [this] {
+        if (const auto& at = locator_->coordinate()) {
+            reference_ = *at;
+            referenceName_ = ostrakel::I18n::text(648);
+            moveCamera(*at, Screen::spanMeters(radiusKm_));
+            refreshAll();
+        }
+    });
+    connect(locator_, &SiteLocator::failed, this,
+            [this](const QString& message) { store_.say(message.toStdString()); });
+    connect(locator_, &SiteLocator::busyChanged, this, [this] { updateControls(); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebar = buildSidebar();
+    row->addWidget(sidebar);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    row->addWidget(divider);
+    row->addWidget(buildMapPane(), 1);
+
+    netToken_ = net_->observe([self = QPointer<DiveSitesView>(this)](bool online) {
+        if (self) {
+            self->sourceMenu_->setOnline(online);
+            if (online) {
+                // A briefing that failed while offline is looked up again on the next selection.
+                std::erase_if(self->briefing_, [](const auto& entry) { return !entry.second; });
+            }
+        }
+    });
+    sourceMenu_->setOnline(net_->online());
+    if (maps_) {
+        maps_->setOnChange([self = QPointer<DiveSitesView>(this)] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self] {
+                    if (self) {
+                        self->sourceMenu_->refresh();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::sites) {
+            ownSites_ = store_.siteState().sites();
+        } else if (field == Store::Field::centers) {
+            ownCenters_ = store_.siteState().centers();
+        }
+        if (field == Store::Field::sites || field == Store::Field::log) {
+            refreshDives();
+            refreshAll();
+        } else if (field == Store::Field::centers) {
+            refreshAll();
+        } else if (field == Store::Field::pendingLink) {
+            consumeLink();
+        } else if (field == Store::Field::units) {
+            refreshAll();
+        }
+    });
+    connect(&store_, &Store::languageChanged, this, [this] {
+        store_.loadPromo();
+        refreshAll();
+    });
+}
+
+DiveSitesView::~DiveSitesView() {
+    *alive_ = false;
+    if (lookupCancel_) {
+        lookupCancel_->cancel();
+    }
+    if (publicCancel_) {
+        publicCancel_->cancel();
+    }
+    if (maps_) {
+        maps_->setOnChange({});
+    }
+    net_->forget(netToken_);
+}
+
+ostrakel::PlaceHttp DiveSitesView::http() const {
+    return setup_.http ? *setup_.http : store_.placeHttp(setup_.services);
+}
+
+bool DiveSitesView::osmMap() const {
+    return store_.defaults().boolValue(ostrakel::SiteMaps::osmPreferenceKey).value_or(false);
+}
+
+Screen::Coordinate DiveSitesView::origin() const {
+    return reference_ ? *reference_ : mapCenter_;
+}
+
+Screen::Filters DiveSitesView::filters() const {
+    return {query_, searchedPlace_, favoritesOnly_, divedOnly_, radiusKm_, origin()};
+}
+
+std::vector<ostrakel::DiveSites::Near> DiveSitesView::visibleSites() const {
+    return Screen::visibleSites(ownSites_, filters(), dives_);
+}
+
+std::vector<ostrakel::DiveSites::Near> DiveSitesView::visibleFound() const {
+    return Screen::visibleFound(found_, ownSites_, origin());
+}
+
+std::vector<ostrakel::DiveSites::NearCenter> DiveSitesView::visibleCenters() const {
+    return Screen::visibleCenters(ownCenters_, filters());
+}
+
+std::vector<ostrakel::DiveSites::NearCenter> DiveSitesView::visibleFoundCenters() const {
+    return Screen::visibleFoundCenters(foundCenters_, ownCenters_, origin());
+}
+
+QWidget* DiveSitesView::buildSidebar() {
+    auto* side = new QWidget(this);
+    side->setObjectName("sites.sidebar");
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+
+    // Header: layer switch, add menu, help.
+    auto* header = new QHBoxLayout;
+    layerSites_ = new QToolButton(side);
+    layerSites_->setObjectName("sites.layer.sites");
+    layerSites_->setCheckable(true);
+    layerCenters_ = new QToolButton(side);
+    layerCenters_->setObjectName("sites.layer.centers");
+    layerCenters_->setCheckable(true);
+    connect(layerSites_, &QToolButton::clicked, this, [this] { setLayer(SiteLayer::sites); });
+    connect(layerCenters_, &QToolButton::clicked, this, [this] { setLayer(SiteLayer::centers); });
+    header->addWidget(layerSites_);
+    header->addWidget(layerCenters_);
+    header->addStretch(1);
+    auto* add = new QToolButton(side);
+    add->setObjectName("sites.add");
+    add->setPopupMode(QToolButton::InstantPopup);
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setIcon(QIcon::fromTheme("list-add"));
+    auto* menu = new QMenu(add);
+    menu->setObjectName("sites.addMenu");
+    auto* newSite = menu->addAction(QString());
+    newSite->setObjectName("sites.add.site");
+    connect(newSite, &QAction::triggered, this, [this] {
+        newSiteAt(Screen::round5(mapCenter_.first), Screen::round5(mapCenter_.second));
+    });
+    auto* newCenter = menu->addAction(QString());
+    newCenter->setObjectName("sites.add.center");
+    connect(newCenter, &QAction::triggered, this, [this] {
+        newCenterAt(Screen::round5(mapCenter_.first), Screen::round5(mapCenter_.second));
+    });
+    menu->addSeparator();
+    auto* fromLog = menu->addAction(QString());
+    fromLog->setObjectName("sites.add.fromLog");
+    connect(fromLog, &QAction::triggered, this,
+            [this] { store_.siteState().importSitesFromLog(); });
+    auto* importAction = menu->addAction(QString());
+    importAction->setObjectName("sites.add.import");
+    connect(importAction, &QAction::triggered, this, &DiveSitesView::importFile);
+    exportAction_ = menu->addAction(QString());
+    exportAction_->setObjectName("sites.add.export");
+    connect(exportAction_, &QAction::triggered, this, &DiveSitesView::exportFile);
+    add->setMenu(menu);
+    header->addWidget(add);
+    auto* help = new QToolButton(side);
+    help->setObjectName("sites.help");
+    help->setText("?");
+    connect(help, &QToolButton::clicked, this,
+            [this] { QMessageBox::information(this, tx(703), tx(701)); });
+    header->addWidget(help);
+    column->addLayout(header);
+
+    // Place search.
+    auto* search = new QHBoxLayout;
+    field_ = new QLineEdit(side);
+    field_->setObjectName("sites.query");
+    field_->setClearButtonEnabled(true);
+    connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        query_ = t.toStdString();
+        searchedPlace_.reset();
+        if (trimmed(query_).empty()) {
+            found_.clear();
+            publicSearched_ = false;
+        }
+        refreshAll();
+    });
+    connect(field_, &QLineEdit::returnPressed, this, &DiveSitesView::goToPlace);
+    search->addWidget(field_, 1);
+    searchButton_ = new QPushButton(side);
+    searchButton_->setObjectName("sites.goToPlace");
+    searchButton_->setIcon(QIcon::fromTheme("edit-find"));
+    if (searchButton_->icon().isNull()) {
+        searchButton_->setText(QString::fromUtf8("⌕"));
+    }
+    searchButton_->setMaximumWidth(36);
+    connect(searchButton_, &QPushButton::clicked, this, &DiveSitesView::goToPlace);
+    search->addWidget(searchButton_);
+    locateButton_ = new QPushButton(side);
+    locateButton_->setObjectName("sites.locate");
+    connect(locateButton_, &QPushButton::clicked, this, [this] { locator_->request(); });
+    search->addWidget(locateButton_);
+    spinner_ = new QProgressBar(side);
+    spinner_->setObjectName("sites.lookupProgress");
+    spinner_->setRange(0, 0);
+    spinner_->setMaximumWidth(48);
+    spinner_->setTextVisible(false);
+    search->addWidget(spinner_);
+    cancelLookup_ = new QPushButton(side);
+    cancelLookup_->setObjectName("sites.cancelLookup");
+    connect(cancelLookup_, &QPushButton::clicked, this, [this] {
+        if (lookupCancel_) {
+            lookupCancel_->cancel();
+        }
+    });
+    search->addWidget(cancelLookup_);
+    column->addLayout(search);
+
+    notFoundButton_ = new QPushButton(side);
+    notFoundButton_->setObjectName("sitesNotFound");
+    connect(notFoundButton_, &QPushButton::clicked, this, [this] {
+        if (!notFound_) {
+            return;
+        }
+        auto site = ostrakel::DiveSite{};
+        site.name = *notFound_;
+        site.latitude = Screen::round5(mapCenter_.first);
+        site.longitude = Screen::round5(mapCenter_.second);
+        showSiteEditor(site);
+    });
+    column->addWidget(notFoundButton_);
+
+    // Public search.
+    auto* publicRow = new QHBoxLayout;
+    publicButton_ = new QPushButton(side);
+    publicButton_->setObjectName("sites.searchPublic");
+    publicButton_->setIcon(QIcon::fromTheme("applications-internet"));
+    connect(publicButton_, &QPushButton::clicked, this, &DiveSitesView::searchPublic);
+    publicRow->addWidget(publicButton_);
+    publicProgress_ = new QLabel(side);
+    publicProgress_->setObjectName("sites.publicProgress");
+    publicRow->addWidget(publicProgress_);
+    publicRow->addStretch(1);
+    auto* attribution = new QLabel(side);
+    attribution->setObjectName("sites.publicAttribution");
+    attribution->setTextFormat(Qt::RichText);
+    attribution->setOpenExternalLinks(true);
+    attribution->setText(
+        QStringLiteral("<a href=\"https://www.openstreetmap.org/copyright\">%1</a>")
+            .arg(q(ostrakel::PublicSites::attribution).toHtmlEscaped()));
+    QFont small = attribution->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    attribution->setFont(small);
+    publicRow->addWidget(attribution);
+    column->addLayout(publicRow);
+    foundNote_ = new QLabel(side);
+    foundNote_->setObjectName("sites.foundFrom");
+    foundNote_->setWordWrap(true);
+    foundNote_->setFont(small);
+    column->addWidget(foundNote_);
+
+    // Filters, radius and count.
+    filterRow_ = new QHBoxLayout;
+    favorites_ = new QCheckBox(side);
+    favorites_->setObjectName("sites.favoritesOnly");
+    connect(favorites_, &QCheckBox::toggled, this, [this](bool on) {
+        favoritesOnly_ = on;
+        refreshAll();
+    });
+    dived_ = new QCheckBox(side);
+    dived_->setObjectName("sites.divedOnly");
+    connect(dived_, &QCheckBox::toggled, this, [this](bool on) {
+        divedOnly_ = on;
+        refreshAll();
+    });
+    radius_ = new QComboBox(side);
+    radius_->setObjectName("sites.radius");
+    radius_->setFocusPolicy(Qt::StrongFocus);
+    radius_->setFixedWidth(150);
+    connect(radius_, &QComboBox::activated, this,
+            [this](int index) { setRadiusKm(radius_->itemData(index).toDouble()); });
+    count_ = new QLabel(side);
+    count_->setObjectName("sites.count");
+    filterRow_->addWidget(favorites_);
+    filterRow_->addWidget(dived_);
+    column->addLayout(filterRow_);
+    // The radius and the count go on the first line when it has room, else on a line of
+    // their own.
+    radiusRow_ = new QHBoxLayout;
+    radiusRow_->addWidget(radius_);
+    radiusRow_->addStretch(1);
+    radiusRow_->addWidget(count_);
+    column->addLayout(radiusRow_);
+
+    auto* referenceRow = new QHBoxLayout;
+    referenceRow->setSpacing(6);
+    referenceLine_ = new QLabel(side);
+    referenceLine_->setObjectName("sites.reference");
+    referenceLine_->setTextFormat(Qt::PlainText);
+    referenceLine_->setFont(small);
+    referenceRow->addWidget(referenceLine_, 1);
+    clearReference_ = new QToolButton(side);
+    clearReference_->setObjectName("sites.clearReference");
+    clearReference_->setText(QString::fromUtf8("✕"));
+    clearReference_->setAutoRaise(true);
+    connect(clearReference_, &QToolButton::clicked, this, [this] {
+        reference_.reset();
+        referenceName_.reset();
+        refreshAll();
+    });
+    referenceRow->addWidget(clearReference_);
+    column->addLayout(referenceRow);
+
+    column->addWidget(new PromoCardsView(store_, side, setup_.openUrl));
+
+    empty_ = new QLabel(side);
+    empty_->setObjectName("sites.empty");
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    column->addWidget(empty_);
+    list_ = new QListView(side);
+    list_->setObjectName("sites.list");
+    listModel_ = new SiteListModel(list_);
+    delegate_ = new SiteListDelegate(list_);
+    list_->setModel(listModel_);
+    list_->setItemDelegate(delegate_);
+    list_->setUniformItemSizes(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A right press opens the row's menu without selecting it: selecting moves the map and
+    // re-sorts the list, which would put another row under the pointer.
+    list_->viewport()->installEventFilter(this);
+    list_->setMouseTracking(false);
+    delegate_->onButton = [this](int row) {
+        const auto& r = listModel_->rows()[static_cast<std::size_t>(row)];
+        if (r.kind == SiteListRow::Kind::header) {
+            if (r.id == "found") {
+                addAllFound();
+            } else if (r.id == "foundCenters") {
+                std::vector<ostrakel::DiveCenter> all;
+                for (const auto& near : visibleFoundCenters()) {
+                    all.push_back(near.center);
+                }
+                store_.siteState().addPublicCenters(all);
+            }
+            return;
+        }
+        const auto id = ostrakel::Uuid::parse(r.id.toStdString());
+        if (!id) {
+            return;
+        }
+        if (r.kind == SiteListRow::Kind::found) {
+            for (const auto& site : found_) {
+                if (site.id == *id) {
+                    addFound(site);
+                    return;
+                }
+            }
+        } else if (r.kind == SiteListRow::Kind::foundCenter) {
+            for (const auto& center : foundCenters_) {
+                if (center.id == *id) {
+                    store_.siteState().addPublicCenters({center});
+                    return;
+                }
+            }
+        }
+    };
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { listSelectionChanged(); });
+    connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const auto index = list_->indexAt(at);
+        if (!index.isValid()) {
+            return;
+        }
+        const auto& r = listModel_->rows()[static_cast<std::size_t>(index.row())];
+        if (r.kind != SiteListRow::Kind::own) {
+            return;
+        }
+        const auto id = ostrakel::Uuid::parse(r.id.toStdString());
+        for (const auto& site : ownSites_) {
+            if (id && site.id == *id) {
+                QMenu rowMenu(this);
+                rowMenu.setObjectName("sites.rowMenu");
+                rowMenu.addAction(tx(651), this, [this, site] { applying(site); });
+                rowMenu.addAction(tx(619), this, [this, site] { editSite(site); });
+                rowMenu.addAction(tx(site.favorite ? 646 : 645), this,
+                                  [this, site] { store_.siteState().toggleFavorite(site); });
+                rowMenu.addAction(tx(556), this, [this, site] { confirmDeleteSite(site); });
+                rowMenu.exec(list_->viewport()->mapToGlobal(at));
+                return;
+            }
+        }
+    });
+    column->addWidget(list_, 1);
+
+    detailArea_ = new QScrollArea(side);
+    detailArea_->setObjectName("sites.detailArea");
+    detailArea_->setWidgetResizable(true);
+    detailArea_->setFrameShape(QFrame::NoFrame);
+    column->addWidget(detailArea_, 1);
+    side->setMinimumWidth(360);
+    side->setMaximumWidth(560);
+    return side;
+}
+
+QWidget* DiveSitesView::buildMapPane() {
+    auto* pane = new QWidget(this);
+    pane->setObjectName("sites.mapPane");
+    auto* stack = new QGridLayout(pane);
+    stack->setContentsMargins(0, 0, 0, 0);
+    map_ = new SlippyMap(store_.tileCache(), pane);
+    map_->setTilesShown(osmMap());
+    map_->showRegion({mapCenter_.first, mapCenter_.second}, 66'000);
+    stack->addWidget(map_, 0, 0);
+    sourceMenu_ = new MapSourceMenu(store_.defaults(), maps_, pane);
+    stack->addWidget(sourceMenu_, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    connect(sourceMenu_, &MapSourceMenu::osmChanged, this, [this](bool on) {
+        map_->setTilesShown(on);
+        rebuildPins();
+    });
+    connect(map_, &SlippyMap::moved, this, [this] {
+        const auto c = map_->center();
+        mapCenter_ = {c.latitude, c.longitude};
+        refreshAll();
+    });
+    connect(map_, &SlippyMap::pinClicked, this, [this](const QString& id) {
+        const auto uuid = ostrakel::Uuid::parse(id.toStdString());
+        if (!uuid) {
+            return;
+        }
+        if (layer_ == SiteLayer::centers) {
+            for (const auto& near : visibleFoundCenters()) {
+                if (near.center.id == *uuid) {
+                    // A found centre's pin adds it at once.
+                    store_.siteState().addPublicCenters({near.center});
+                    return;
+                }
+            }
+            selectCenter(*uuid);
+        } else {
+            selectSite(*uuid);
+        }
+    });
+    connect(map_, &SlippyMap::pointMenuRequested, this,
+            [this](double latitude, double longitude, QPoint global) {
+                QMenu menu(this);
+                menu.setObjectName("sites.mapMenu");
+                if (layer_ == SiteLayer::sites) {
+                    menu.addAction(tx(SitesText::newSiteHere), this,
+                                   [this, latitude, longitude] { newSiteAt(latitude, longitude); });
+                } else {
+                    menu.addAction(tx(SitesText::newCenterHere), this, [this, latitude, longitude] {
+                        newCenterAt(latitude, longitude);
+                    });
+                }
+                menu.exec(global);
+            });
+    return pane;
+}
+
+void DiveSitesView::arrangeFilters(int width) {
+    const int needed = favorites_->sizeHint().width() + dived_->sizeHint().width() +
+                       radius_->width() + count_->sizeHint().width() + 4 * 8;
+    const bool oneLine = needed <= width;
+    const bool isOneLine = filterRow_->indexOf(radius_) >= 0;
+    if (oneLine == isOneLine) {
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(radius_), static_cast<QWidget*>(count_)}) {
+        filterRow_->removeWidget(w);
+        radiusRow_->removeWidget(w);
+    }
+    while (auto* item = radiusRow_->takeAt(0)) {
+        delete item;
+    }
+    while (filterRow_->count() > 2) {
+        delete filterRow_->takeAt(2);
+    }
+    auto* target = oneLine ? filterRow_ : radiusRow_;
+    if (!oneLine) {
+        filterRow_->addStretch(1);
+    }
+    target->addWidget(radius_);
+    target->addStretch(1);
+    target->addWidget(count_);
+}
+
+bool DiveSitesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        emit list_->customContextMenuRequested(
+            static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DiveSitesView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateControls();
+}
+
+void DiveSitesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) {
+        return;
+    }
+    shownOnce_ = true;
+    refreshDives();
+    const auto sites = ownSites_;
+    if (maps_) {
+        std::set<ostrakel::Uuid> keep;
+        for (const auto& site : sites) {
+            keep.insert(site.id);
+        }
+        maps_->prune(keep);
+    }
+    if (!sites.empty()) {
+        mapCenter_ = {sites.front().latitude, sites.front().longitude};
+        moveCamera(mapCenter_, 88'000);
+    }
+    std::string launch;
+    if (setup_.launchQuery) {
+        launch = *setup_.launchQuery;
+    } else if (const char* value = std::getenv("TREVANOR_SITES_QUERY")) {
+        launch = value;
+    }
+    if (query_.empty() && !trimmed(launch).empty()) {
+        field_->setText(q(launch));
+        QTimer::singleShot(0, this, &DiveSitesView::goToPlace);
+    }
+    consumeLink();
+    store_.loadPromo();
+    refreshAll();
+}
+
+void DiveSitesView::refreshDives() {
+    const auto log = store_.logEntries();
+    const auto sites = ownSites_;
+    dives_ = ostrakel::MyDives::counts(sites, log);
+    spots_ = ostrakel::MyDives::clusters(log, sites);
+    if (selectedSpotID_ && std::none_of(spots_.begin(), spots_.end(), [this](const auto& c) {
+            return c.id == *selectedSpotID_;
+        })) {
+        selectedSpotID_.reset();
+    }
+}
+
+void DiveSitesView::consumeLink() {
+    const auto& link = store_.pendingLink();
+    if (!link || link->kind != ostrakel::DeepLink::Kind::site) {
+        return;
+    }
+    const auto id = ostrakel::Uuid::parse(link->id);
+    const std::optional<ostrakel::Uuid> wanted = id;
+    store_.setPendingLink(std::nullopt);
+    if (!wanted) {
+        return;
+    }
+    for (const auto& site : ownSites_) {
+        if (site.id == *wanted) {
+            setLayer(SiteLayer::sites);
+            selectSite(site.id);
+            return;
+        }
+    }
+}
+
+void DiveSitesView::setLayer(SiteLayer layer) {
+    layer_ = layer;
+    refreshAll();
+}
+
+void DiveSitesView::setQuery(const QString& query) {
+    field_->setText(query);
+}
+
+void DiveSitesView::setRadiusKm(double km) {
+    radiusKm_ = km;
+    refreshAll();
+}
+
+void DiveSitesView::setMapCenter(Screen::Coordinate centre) {
+    mapCenter_ = centre;
+    map_->setCenter({centre.first, centre.second});
+    refreshAll();
+}
+
+void DiveSitesView::moveCamera(Screen::Coordinate at, double spanM) {
+    map_->showRegion({at.first, at.second}, spanM);
+    mapCenter_ = at;
+    ++focusToken_;
+}
+
+void DiveSitesView::selectSite(std::optional<ostrakel::Uuid> id) {
+    if (id == selectedSiteID_ && !(id && selectedSpotID_ && *selectedSpotID_ != *id)) {
+        refreshAll();
+        return;
+    }
+    selectedSiteID_ = id;
+    onSiteSelected();
+    refreshAll();
+}
+
+void DiveSitesView::selectCenter(std::optional<ostrakel::Uuid> id) {
+    if (id == selectedCenterID_) {
+        return;
+    }
+    selectedCenterID_ = id;
+    onCenterSelected();
+    refreshAll();
+}
+
+void DiveSitesView::onSiteSelected() {
+    if (!selectedSiteID_) {
+        selectedSpotID_.reset();
+        return;
+    }
+    for (const auto& spot : spots_) {
+        if (spot.id == *selectedSiteID_) {
+            selectedSpotID_ = spot.id;
+            moveCamera({spot.latitude, spot.longitude}, 11'000);
+            return;
+        }
+    }
+    selectedSpotID_.reset();
+    std::optional<ostrakel::DiveSite> site;
+    for (const auto& s : ownSites_) {
+        if (s.id == *selectedSiteID_) {
+            site = s;
+            break;
+        }
+    }
+    if (!site) {
+        for (const auto& s : found_) {
+            if (s.id == *selectedSiteID_) {
+                site = s;
+                break;
+            }
+        }
+    }
+    if (site) {
+        moveCamera({site->latitude, site->longitude}, Screen::selectionSpanMeters(radiusKm_));
+        loadBriefing(*site);
+    }
+}
+
+void DiveSitesView::onCenterSelected() {
+    if (!selectedCenterID_) {
+        return;
+    }
+    for (const auto& c : ownCenters_) {
+        if (c.id == *selectedCenterID_) {
+            moveCamera({c.latitude, c.longitude}, Screen::selectionSpanMeters(radiusKm_));
+            return;
+        }
+    }
+}
+
+void DiveSitesView::listSelectionChanged() {
+    if (settingSelection_) {
+        return;
+    }
+    const auto index = list_->currentIndex();
+    if (!index.isValid()) {
+        return;
+    }
+    const auto& r = listModel_->rows()[static_cast<std::size_t>(index.row())];
+    const auto id = ostrakel::Uuid::parse(r.id.toStdString());
+    if (!id) {
+        return;
+    }
+    // Rebuilding the list inside its own selection signal would pull the rows away from the
+    // view: the change is applied after the signal returns.
+    QTimer::singleShot(0, this, [this, kind = r.kind, id = *id] {
+        if (kind == SiteListRow::Kind::ownCenter) {
+            selectCenter(id);
+        } else {
+            selectSite(id);
+        }
+    });
+}
+
+void DiveSitesView::refreshAll() {
+    updateControls();
+    rebuildList();
+    rebuildPins();
+    rebuildDetail();
+}
+
+void DiveSitesView::updateControls() {
+    const bool centers = layer_ == SiteLayer::centers;
+    layerSites_->setText(tx(628));
+    layerCenters_->setText(tx(629));
+    layerSites_->setChecked(!centers);
+    layerCenters_->setChecked(centers);
+    auto* addMenu = findChild<QMenu*>("sites.addMenu");
+    const auto actions = addMenu->actions();
+    findChild<QToolButton*>("sites.add")->setText(tx(630));
+    for (auto* action : actions) {
+        const QString name = action->objectName();
+        if (name == "sites.add.site") {
+            action->setText(tx(630));
+        } else if (name == "sites.add.center") {
+            action->setText(tx(631));
+        } else if (name == "sites.add.fromLog") {
+            action->setText(tx(652));
+        } else if (name == "sites.add.import") {
+            action->setText(tx(653));
+        } else if (name == "sites.add.export") {
+            action->setText(tx(654));
+        }
+    }
+    exportAction_->setEnabled(!ownSites_.empty());
+    field_->setPlaceholderText(tx(1041));
+    searchButton_->setToolTip(tx(1052));
+    searchButton_->setEnabled(!trimmed(query_).empty() && lookups_ == 0);
+    locateButton_->setText(tx(648));
+    locateButton_->setEnabled(!locator_->busy());
+    spinner_->setVisible(lookups_ > 0 || locator_->busy());
+    cancelLookup_->setText(tx(SitesText::cancelLookup));
+    cancelLookup_->setVisible(lookups_ > 0);
+    notFoundButton_->setText(tx(2567));
+    notFoundButton_->setVisible(notFound_ && *notFound_ == trimmed(query_));
+    const int w = width() > 0 ? width() : 1000;
+    const int sideWidth = std::max(360, std::min(560, static_cast<int>(0.42 * w)));
+    findChild<QWidget*>("sites.sidebar")->setFixedWidth(sideWidth);
+    publicButton_->setText(sideWidth < 400 ? tx(1032) : tx(770));
+    publicButton_->setEnabled(!searchingPublic_);
+    publicProgress_->setText(searchingPublic_ ? tx(778) : QString());
+    publicProgress_->setVisible(searchingPublic_);
+    foundNote_->setVisible(publicSearched_ && !searchingPublic_);
+    foundNote_->setText(tx(1043, foundFrom_.first, foundFrom_.second) + ". " + tx(1044));
+    favorites_->setText(tx(646));
+    dived_->setText(tx(1046));
+    arrangeFilters(sideWidth - 20);
+    if (radius_->count() == 0 || radius_->itemText(0) != tx(702)) {
+        radius_->clear();
+        radius_->addItem(tx(702), 0.0);
+        for (const double km : {5.0, 10.0, 25.0, 50.0, 100.0}) {
+            radius_->addItem(tx(647, static_cast<int>(km)), km);
+        }
+    }
+    radius_->setCurrentIndex(std::max(0, radius_->findData(radiusKm_)));
+    const auto at = origin();
+    referenceLine_->setText((referenceName_ ? tx(693, *referenceName_) : tx(692)) +
+                            QStringLiteral(" · ") + q(ostrakel::Geo::format(at.first, at.second)));
+    clearReference_->setVisible(reference_.has_value());
+}
+
+void DiveSitesView::rebuildList() {
+    std::vector<SiteListRow> rows;
+    using Kind = SiteListRow::Kind;
+    QString selected;
+    bool showEmpty = false;
+    if (layer_ == SiteLayer::sites) {
+        const auto sites = visibleSites();
+        const auto found = visibleFound();
+        const bool haveOwn = !ownSites_.empty();
+        if (!haveOwn && found.empty() && spots_.empty()) {
+            showEmpty = true;
+        } else {
+            rows.reserve(sites.size() + found.size() + spots_.size() + 3);
+            rows.push_back({Kind::header,
+                            "own",
+                            haveOwn ? tx(1045, sites.size()) : QString(),
+                            {},
+                            {},
+                            false,
+                            0,
+                            {}});
+            for (const auto& near : sites) {
+                const auto d = dives_.find(near.site.id);
+                rows.push_back({Kind::own,
+                                q(near.site.id.lowercaseText()),
+                                q(near.site.name),
+                                q(Screen::siteSubtitle(near.site)),
+                                q(Screen::kmLabel(near.km)),
+                                near.site.favorite,
+                                d == dives_.end() ? 0 : static_cast<int>(d->second),
+                                {}});
+            }
+            if (!found.empty()) {
+                rows.push_back(
+                    {Kind::header, "found", tx(1042, found.size()), {}, {}, false, 0, tx(773)});
+                for (const auto& near : found) {
+                    rows.push_back({Kind::found, q(near.site.id.lowercaseText()), q(near.site.name),
+                                    q(Screen::siteSubtitle(near.site)), q(Screen::kmLabel(near.km)),
+                                    false, 0, tx(772)});
+                }
+            }
+            if (!spots_.empty() && query_.empty() && !favoritesOnly_) {
+                rows.push_back(
+                    {Kind::header, "spots", tx(1050, spots_.size()), {}, {}, false, 0, {}});
+                for (const auto& spot : spots_) {
+                    rows.push_back({Kind::spot,
+                                    q(spot.id.lowercaseText()),
+                                    spot.name.empty()
+                                        ? q(ostrakel::Geo::format(spot.latitude, spot.longitude))
+                                        : q(spot.name),
+                                    {},
+                                    tx(1048, spot.count()),
+                                    false,
+                                    0,
+                                    {}});
+                }
+            }
+        }
+        if (selectedSiteID_) {
+            selected = q(selectedSiteID_->lowercaseText());
+        }
+        count_->setText(tx(697, sites.size()));
+        empty_->setText(
+            QStringLiteral("<b>%1</b><br>%2")
+                .arg(tx(655).toHtmlEscaped(), tx(publicSearched_ ? 774 : 656).toHtmlEscaped()));
+    } else {
+        const auto centers = visibleCenters();
+        const auto found = visibleFoundCenters();
+        const bool haveOwn = !ownCenters_.empty();
+        if (!haveOwn && found.empty()) {
+            showEmpty = true;
+        } else {
+            if (!found.empty()) {
+                rows.push_back({Kind::header,
+                                "foundCenters",
+                                tx(771, found.size()),
+                                {},
+                                {},
+                                false,
+                                0,
+                                tx(773)});
+                for (const auto& near : found) {
+                    rows.push_back({Kind::foundCenter, q(near.center.id.lowercaseText()),
+                                    q(near.center.name), q(Screen::centerSubtitle(near.center)),
+                                    q(Screen::kmLabel(near.km)), false, 0, tx(772)});
+                }
+            }
+            rows.push_back(
+                {Kind::header, "ownCenters", haveOwn ? tx(629) : QString(), {}, {}, false, 0, {}});
+            for (const auto& near : centers) {
+                rows.push_back({Kind::ownCenter,
+                                q(near.center.id.lowercaseText()),
+                                q(near.center.name),
+                                q(Screen::centerSubtitle(near.center)),
+                                q(Screen::kmLabel(near.km)),
+                                near.center.favorite,
+                                0,
+                                {}});
+            }
+        }
+        if (selectedCenterID_) {
+            selected = q(selectedCenterID_->lowercaseText());
+        }
+        count_->setText(tx(697, centers.size()));
+        empty_->setText(
+            QStringLiteral("<b>%1</b><br>%2")
+                .arg(tx(655).toHtmlEscaped(), tx(publicSearched_ ? 774 : 656).toHtmlEscaped()));
+    }
+    empty_->setVisible(showEmpty);
+    list_->setVisible(!showEmpty);
+    const int scroll = list_->verticalScrollBar() ? 0 : 0;
+    (void)scroll;
+    settingSelection_ = true;
+    listModel_->setRows(std::move(rows));
+    const int row = selected.isEmpty() ? -1 : listModel_->rowOf(selected);
+    if (row >= 0) {
+        list_->setCurrentIndex(listModel_->index(row));
+    }
+    settingSelection_ = false;
+}
+
+void DiveSitesView::rebuildPins() {
+    std::vector<SlippyMap::Pin> pins;
+    const QColor blue(0x1e, 0x64, 0xd2), red(0xd3, 0x2f, 0x2f), yellow(0xf2, 0xb7, 0x05),
+        gray(0x80, 0x80, 0x80), teal(0x00, 0x96, 0x88), purple(0x8e, 0x44, 0xad),
+        green(0x2e, 0x7d, 0x32);
+    const auto sites =
+        layer_ == SiteLayer::sites ? visibleSites() : std::vector<ostrakel::DiveSites::Near>{};
+    const bool tiles = osmMap();
+    if (layer_ == SiteLayer::sites) {
+        if (!tiles) {
+            for (const auto& near : visibleFound()) {
+                const bool sel = selectedSiteID_ == near.site.id;
+                pins.push_back({q(near.site.id.lowercaseText()),
+                                {near.site.latitude, near.site.longitude},
+                                sel ? red : gray,
+                                q(near.site.name),
+                                false,
+                                true,
+                                0});
+            }
+            for (const auto& spot : spots_) {
+                pins.push_back({q(spot.id.lowercaseText()),
+                                {spot.latitude, spot.longitude},
+                                purple,
+                                tx(1048, spot.count()),
+                                false,
+                                true,
+                                static_cast<int>(spot.count())});
+            }
+        }
+        for (const auto& near : sites) {
+            const bool sel = selectedSiteID_ == near.site.id;
+            const auto d = dives_.find(near.site.id);
+            const int count = d == dives_.end() || tiles ? 0 : static_cast<int>(d->second);
+            QColor color = sel ? red : near.site.favorite ? yellow : blue;
+            if (!sel && count > 0) {
+                color = teal;
+            }
+            pins.push_back({q(near.site.id.lowercaseText()),
+                            {near.site.latitude, near.site.longitude},
+                            color,
+                            q(near.site.name),
+                            near.site.favorite,
+                            false,
+                            sel ? 0 : count});
+        }
+    } else if (!tiles) {
+        for (const auto& near : visibleFoundCenters()) {
+            pins.push_back({q(near.center.id.lowercaseText()),
+                            {near.center.latitude, near.center.longitude},
+                            gray,
+                            q(near.center.name),
+                            false,
+                            true,
+                            0});
+        }
+        for (const auto& near : visibleCenters()) {
+            const bool sel = selectedCenterID_ == near.center.id;
+            pins.push_back({q(near.center.id.lowercaseText()),
+                            {near.center.latitude, near.center.longitude},
+                            sel ? red : green,
+                            q(near.center.name),
+                            false,
+                            false,
+                            0});
+        }
+    }
+    // The selected pin is drawn last, over any other at the same place.
+    const QString chosen =
+        layer_ == SiteLayer::sites
+            ? (selectedSiteID_ ? q(selectedSiteID_->lowercaseText()) : QString())
+            : (selectedCenterID_ ? q(selectedCenterID_->lowercaseText()) : QString());
+    if (!chosen.isEmpty()) {
+        std::stable_partition(pins.begin(), pins.end(),
+                              [&chosen](const SlippyMap::Pin& p) { return p.id != chosen; });
+    }
+    map_->setPins(std::move(pins));
+    if (tiles) {
+        map_->setCircle(std::nullopt, 0);
+        map_->setMarker(std::nullopt);
+    } else {
+        const auto centre = reference_ ? *reference_ : mapCenter_;
+        map_->setCircle(SlippyMap::Coordinate{centre.first, centre.second}, radiusKm_ * 1000);
+        map_->setMarker(reference_ ? std::optional<SlippyMap::Coordinate>(SlippyMap::Coordinate{
+                                         reference_->first, reference_->second})
+                                   : std::nullopt);
+    }
+}
+
+void DiveSitesView::newSiteAt(double latitude, double longitude) {
+    ostrakel::DiveSite site;
+    site.latitude = latitude;
+    site.longitude = longitude;
+    showSiteEditor(site);
+}
+
+void DiveSitesView::newCenterAt(double latitude, double longitude) {
+    ostrakel::DiveCenter center;
+    center.latitude = latitude;
+    center.longitude = longitude;
+    showCenterEditor(center);
+}
+
+void DiveSitesView::editSite(const ostrakel::DiveSite& site) {
+    showSiteEditor(site);
+}
+
+void DiveSitesView::editCenter(const ostrakel::DiveCenter& center) {
+    showCenterEditor(center);
+}
+
+void DiveSitesView::showSiteEditor(const ostrakel::DiveSite& site) {
+    // One editor at a time: a late request never replaces the one the diver has open.
+    if (findChild<SiteEditor*>() != nullptr) {
+        return;
+    }
+    auto* editor = new SiteEditor(
+        site,
+        [this](const ostrakel::DiveSite& saved) {
+            store_.siteState().upsertSite(saved);
+            notFound_.reset();
+            selectSite(saved.id);
+        },
+        this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+}
+
+void DiveSitesView::showCenterEditor(const ostrakel::DiveCenter& center) {
+    if (findChild<CenterEditor*>() != nullptr) {
+        return;
+    }
+    auto* editor = new CenterEditor(
+        center,
+        [this](const ostrakel::DiveCenter& saved) {
+            store_.siteState().upsertCenter(saved);
+            selectCenter(saved.id);
+        },
+        this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+}
+
+void DiveSitesView::applying(const ostrakel::DiveSite& site) {
+    auto* sheet = new SiteApplySheet(
+        site,
+        [this, site](ostrakel::DiveSites::ApplyOptions options, bool asNew) {
+            store_.siteState().applySite(site, options, asNew);
+            if (toPlanner_) {
+                toPlanner_(store_.tech().isCCR());
+            }
+        },
+        this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void DiveSitesView::confirmDeleteSite(const ostrakel::DiveSite& site) {
+    auto* box = new QMessageBox(QMessageBox::Warning, tx(661, site.name), tx(661, site.name),
+                                QMessageBox::NoButton, this);
+    box->setObjectName("sites.confirmDeleteSite");
+    box->setTextFormat(Qt::PlainText);
+    auto* yes = box->addButton(tx(556), QMessageBox::DestructiveRole);
+    // Return never deletes: the safe answer is the default one.
+    box->setDefaultButton(box->addButton(tx(579), QMessageBox::RejectRole));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes, site](QAbstractButton* b) {
+        if (b != yes) {
+            return;
+        }
+        if (maps_) {
+            maps_->remove(site.id);
+        }
+        store_.siteState().deleteSite(site);
+    });
+    box->open();
+}
+
+void DiveSitesView::confirmDeleteCenter(const ostrakel::DiveCenter& center) {
+    auto* box = new QMessageBox(QMessageBox::Warning, tx(700, center.name), tx(700, center.name),
+                                QMessageBox::NoButton, this);
+    box->setObjectName("sites.confirmDeleteCenter");
+    box->setTextFormat(Qt::PlainText);
+    auto* yes = box->addButton(tx(556), QMessageBox::DestructiveRole);
+    box->setDefaultButton(box->addButton(tx(579), QMessageBox::RejectRole));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes, center](QAbstractButton* b) {
+        if (b == yes) {
+            store_.siteState().deleteCenter(center);
+        }
+    });
+    box->open();
+}
+
+void DiveSitesView::goToPlace() {
+    const std::string t = trimmed(query_);
+    if (t.empty()) {
+        return;
+    }
+    if (const auto pair = ostrakel::Geo::parseCoordinates(t)) {
+        ostrakel::PublicSites::Place place;
+        place.latitude = pair->first;
+        place.longitude = pair->second;
+        place.kind = ostrakel::PublicSites::Place::Kind::feature;
+        goTo(pair->first, pair->second, ostrakel::Geo::format(pair->first, pair->second), place);
+        return;
+    }
+    ++lookups_;
+    const int generation = ++lookupGeneration_;
+    notFound_.reset();
+    if (lookupCancel_) {
+        lookupCancel_->cancel();
+    }
+    lookupCancel_ = std::make_shared<ostrakel::CancellationSource>();
+    const auto token = lookupCancel_->token();
+    const auto centre = mapCenter_;
+    const std::string language = ostrakel::I18n::language();
+    const auto services = setup_.services;
+    auto h = http();
+    updateControls();
+    using Result = ostrakel::PlaceResult<std::vector<ostrakel::PublicSites::Place>>;
+    offMain<Result>(
+        this,
+        [services, t, language, h, token] {
+            return ostrakel::PublicSites::geocodeResult(services, t, language, h,
+                                                        ostrakel::PublicSites::nominatimGate(),
+                                                        ostrakel::PublicSites::nowMs(), token);
+        },
+        [this, generation, t, centre](Result result) {
+            fillPlaceFound(generation, std::move(result), t, centre);
+        });
+}
+
+void DiveSitesView::fillPlaceFound(
+    int generation, ostrakel::PlaceResult<std::vector<ostrakel::PublicSites::Place>> result,
+    std::string query, Screen::Coordinate centre) {
+    --lookups_;
+    // Only the newest lookup speaks; the spinner stays while any runs.
+    if (generation != lookupGeneration_) {
+        updateControls();
+        return;
+    }
+    const bool cancelled = lookupCancel_ && lookupCancel_->isCancelled();
+    if (cancelled) {
+        updateControls();
+        return;
+    }
+    if (const auto* places = result.value(); places && !places->empty()) {
+        if (const auto p =
+                ostrakel::PublicSites::pickPlace(*places, centre.first, centre.second, 300)) {
+            goTo(p->latitude, p->longitude, p->name, *p);
+            updateControls();
+            return;
+        }
+    }
+    notFound_ = query;
+    if (const auto* failure = result.failure()) {
+        store_.say(ostrakel::I18n::text(
+            2570, "OpenStreetMap: " + ostrakel::PlaceUIText::errorText(failure->error)));
+    } else if (ostrakel::DiveSites::search(ownSites_, query, std::nullopt, 25, false, std::nullopt)
+                   .empty()) {
+        store_.say(ostrakel::I18n::text(660, query));
+    }
+    refreshAll();
+}
+
+void DiveSitesView::goTo(double latitude, double longitude, const std::string& name,
+                         ostrakel::PublicSites::Place place) {
+    reference_ = Screen::Coordinate{latitude, longitude};
+    referenceName_ = name;
+    moveCamera({latitude, longitude}, Screen::spanMeters(radiusKm_));
+    searchedPlace_ = std::move(place);
+    refreshAll();
+    searchPublic();
+}
+
+void DiveSitesView::searchPublic() {
+    if (searchingPublic_) {
+        return;
+    }
+    startPublicSearch();
+}
+
+void DiveSitesView::startPublicSearch() {
+    searchingPublic_ = true;
+    const auto point = origin();
+    searchPoint_ = point;
+    const double radius = radiusKm_ > 0 ? radiusKm_ : 25;
+    const std::string language = ostrakel::I18n::language();
+    std::optional<ostrakel::PublicSites::Place> reference;
+    std::string region;
+    if (searchedPlace_ && !searchedPlace_->name.empty()) {
+        reference = searchedPlace_;
+        region = Screen::regionOf(searchedPlace_->name);
+    }
+    publicCancel_ = std::make_shared<ostrakel::CancellationSource>();
+    const auto token = publicCancel_->token();
+    const auto services = setup_.services;
+    auto h = http();
+    updateControls();
+    using Result = ostrakel::PlaceResult<ostrakel::PublicSites::Found>;
+    offMain<Result>(
+        this,
+        [services, point, radius, region, reference, language, h, token] {
+            return ostrakel::PublicSites::fetch(services, point.first, point.second, radius, region,
+                                                reference, language, h, {}, token);
+        },
+        [this, point](Result result) {
+            searchingPublic_ = false;
+            // An answer for a point the diver has since left never fills the lists: the
+            // search runs again for the new point.
+            const auto now = origin();
+            if (ostrakel::Geo::distanceKm(now.first, now.second, point.first, point.second) > 0.5) {
+                startPublicSearch();
+                return;
+            }
+            if (const auto* found = result.value()) {
+                found_ = found->sites;
+                foundCenters_ = found->centers;
+                publicSearched_ = true;
+                foundFrom_ = {found->fromOSM, found->fromWikidata};
+                if (found_.empty() && foundCenters_.empty()) {
+                    store_.say(ostrakel::I18n::text(774));
+                }
+            } else if (const auto* failure = result.failure()) {
+                store_.say(
+                    ostrakel::I18n::text(775, ostrakel::PlaceUIText::errorText(failure->error)));
+            }
+            refreshAll();
+        });
+}
+
+void DiveSitesView::addFound(const ostrakel::DiveSite& site) {
+    store_.siteState().addPublicSites({site});
+    std::erase_if(found_, [&site](const auto& s) { return s.id == site.id; });
+    selectSite(site.id);
+}
+
+void DiveSitesView::addAllFound() {
+    std::vector<ostrakel::DiveSite> all;
+    std::set<ostrakel::Uuid> ids;
+    for (const auto& near : visibleFound()) {
+        all.push_back(near.site);
+        ids.insert(near.site.id);
+    }
+    store_.siteState().addPublicSites(all);
+    std::erase_if(found_, [&ids](const auto& s) { return ids.contains(s.id); });
+    refreshAll();
+}
+
+void DiveSitesView::importFile() {
+    std::optional<std::filesystem::path> file;
+    if (setup_.chooseImport) {
+        file = setup_.chooseImport();
+    } else {
+        const QString name = QFileDialog::getOpenFileName(
+            this, tx(653), {},
+            tx(SitesText::siteFiles) + QStringLiteral(" (*.ssrf *.json *.xml *.csv *.txt)"));
+        if (!name.isEmpty()) {
+            file = std::filesystem::path(name.toStdString());
+        }
+    }
+    if (file) {
+        store_.siteState().importSites(*file);
+    }
+}
+
+void DiveSitesView::exportFile() {
+    if (ownSites_.empty()) {
+        return;
+    }
+    std::optional<std::filesystem::path> file;
+    if (setup_.chooseExport) {
+        file = setup_.chooseExport();
+    } else {
+        const QString name = QFileDialog::getSaveFileName(
+            this, tx(654), QStringLiteral("trevanor-sites.json"), QStringLiteral("JSON (*.json)"));
+        if (!name.isEmpty()) {
+            file = std::filesystem::path(name.toStdString());
+        }
+    }
+    if (file) {
+        store_.siteState().exportSites(*file);
+    }
+}
+
+void DiveSitesView::loadBriefing(const ostrakel::DiveSite& site) {
+    if (briefing_.contains(site.id) || briefingLoading_ == site.id) {
+        return;
+    }
+    briefingLoading_ = site.id;
+    const std::string language = ostrakel::I18n::language();
+    const auto services = setup_.services;
+    auto h = http();
+    using Result = std::optional<ostrakel::SiteInfo::Article>;
+    offMain<Result>(
+        this,
+        [services, h, site, language] {
+            return ostrakel::SiteInfo::fetch(services, h, site, language, 1500);
+        },
+        [this, id = site.id](Result article) {
+            briefing_[id] = std::move(article);
+            if (briefingLoading_ == id) {
+                briefingLoading_.reset();
+            }
+            rebuildDetail();
+        });
+}
+
+void DiveSitesView::openInMaps(const std::string& name, double latitude, double longitude) {
+    const QUrl url(q(Screen::mapsAddress(name, latitude, longitude)), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != "https") {
+        return;
+    }
+    if (setup_.openUrl) {
+        setup_.openUrl(url);
+    } else {
+        openExternal(url);
+    }
+}
+
+void DiveSitesView::saveSpot(const ostrakel::MyDives::Cluster& spot) {
+    // There is no reverse geocoder on this desktop: the editor opens at once with no region.
+    showSiteEditor(ostrakel::MyDives::site(spot, {}));
+}
+
+void DiveSitesView::setMapCardFactory(
+    std::function<QWidget*(const ostrakel::DiveSite&, QWidget*)> make) {
+    mapCard_ = std::move(make);
+    detailKey_.reset();
+    rebuildDetail();
+}
+
+} // namespace trevanor
