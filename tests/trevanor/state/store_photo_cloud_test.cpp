@@ -32,12 +32,20 @@ std::optional<PhotoPlanHost::Cloud> readOnce(Store& store, bool consent = true) 
     return answer;
 }
 
+using nlohmann::json;
+
+std::string replyOf(bool unverified, json route, std::string note = {}) {
+    return json{{"unverified", unverified},
+                {"suggestion", {{"route", std::move(route)}, {"note", std::move(note)}}}}
+        .dump();
+}
+
 std::string routeOf(int count) {
-    std::string items;
+    json route = json::array();
     for (int i = 0; i < count; ++i) {
-        items += std::string(i ? "," : "") + R"({"at":[0.5,0.5]})";
+        route.push_back({{"at", {0.5, 0.5}}});
     }
-    return R"({"unverified":true,"suggestion":{"route":[)" + items + "]}}";
+    return replyOf(true, std::move(route));
 }
 
 } // namespace
@@ -74,15 +82,12 @@ private slots:
             {"valid", routeOf(2), 200, Kind::done, true},
             {"31 points", routeOf(31), 200, Kind::done, true},
             {"32 points", routeOf(32), 200, Kind::done, false},
-            {"not unverified", R"({"unverified":false,"suggestion":{"route":[]}})", 200, Kind::done,
-             false},
+            {"not unverified", replyOf(false, json::array()), 200, Kind::done, false},
             {"not JSON", "<html>busy</html>", 200, Kind::done, false},
-            {"5 MB",
-             R"({"unverified":true,"suggestion":{"route":[],"note":")" +
-                 std::string(5u << 20, 'a') + "\"}}",
-             200, Kind::offline, false},
+            {"5 MB", replyOf(true, json::array(), std::string(5u << 20, 'a')), 200, Kind::offline,
+             false},
             {"switched off", "{}", 503, Kind::off, false},
-            {"refused", R"({"error":"unauthorized"})", 401, Kind::offline, false},
+            {"refused", json{{"error", "unauthorized"}}.dump(), 401, Kind::offline, false},
             {"server fault", "{}", 500, Kind::offline, false},
         };
         for (const auto& c : cases) {

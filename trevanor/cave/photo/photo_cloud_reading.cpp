@@ -33,7 +33,7 @@ PhotoCloudReading::PhotoCloudReading(PhotoPlanModel& model, PhotoPlanHost host, 
     column->addWidget(msg_);
 }
 
-void PhotoCloudReading::show(const std::optional<std::string>& message) {
+void PhotoCloudReading::say(const std::optional<std::string>& message) {
     msg_->setText(message ? QString::fromStdString(*message) : QString());
     msg_->setVisible(message.has_value());
     button_->setEnabled(!busy_);
@@ -44,10 +44,10 @@ void PhotoCloudReading::ask() {
         return;
     }
     busy_ = true;
-    show(std::nullopt);
+    say(std::nullopt);
     if (!host_.recipient) {
         busy_ = false;
-        show(photoText("CLOUD_NO_RECIPIENT"));
+        say(photoText("CLOUD_NO_RECIPIENT"));
         return;
     }
     QPointer<PhotoCloudReading> self(this);
@@ -57,10 +57,10 @@ void PhotoCloudReading::ask() {
         }
         self->busy_ = false;
         if (!who) {
-            self->show(photoText("CLOUD_NO_RECIPIENT"));
+            self->say(photoText("CLOUD_NO_RECIPIENT"));
             return;
         }
-        self->show(std::nullopt);
+        self->say(std::nullopt);
         if (self->consent_) {
             self->consent_->deleteLater();
         }
@@ -100,12 +100,12 @@ void PhotoCloudReading::send() {
         return;
     }
     busy_ = true;
-    show(std::nullopt);
+    say(std::nullopt);
     const QImage image = model_.sheet()->image();
     const auto jpeg = jpegOf(image);
     if (!jpeg || !host_.cloud) {
         busy_ = false;
-        show(std::nullopt);
+        say(std::nullopt);
         return;
     }
     const auto generation = model_.sheetGeneration();
@@ -141,7 +141,7 @@ void PhotoCloudReading::answered(const PhotoPlanHost::Cloud& answer, std::uint64
         message = ostrakel::I18n::text(718);
         break;
     }
-    show(message);
+    say(message);
 }
 
 } // namespace trevanor

@@ -36,7 +36,7 @@ public:
 private:
     void ask();
     void answered(const PhotoPlanHost::Cloud& answer, std::uint64_t generation);
-    void show(const std::optional<std::string>& message);
+    void say(const std::optional<std::string>& message);
 
     PhotoPlanModel& model_;
     PhotoPlanHost host_;

@@ -592,6 +592,15 @@ void PhotoPlanWizard::refreshDepth() {
                     });
         }
         unset->setVisible(!route[i].depth || !route[i].depth->v);
+        // A depth read off the map or a profile shows in its field; typing is left alone.
+        if (route[i].depth && route[i].depth->v && route[i].depth->origin == Origin::photo &&
+            !field->hasFocus()) {
+            const QString shown = qs(photoFmt(
+                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10));
+            if (field->text() != shown) {
+                field->setText(shown);
+            }
+        }
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 namespace PP = ostrakel::VizuPhotoPlan;
 using ostrakel::UnitQuantity;
-using ostrakel::Units;
+namespace Units = ostrakel::Units;
 
 constexpr const char* modeKeys[] = {"PROFILE_MODE_D", "PROFILE_MODE_X", "PROFILE_MODE_L"};
 constexpr const char* hintKeys[] = {"PROFILE_AXIS_D", "PROFILE_AXIS_X", "PROFILE_LINE"};
@@ -162,10 +162,10 @@ void PhotoProfileFlow::choose() {
     open(file.read(PhotoPlanModel::maxFileBytes + 1));
 }
 
-void PhotoProfileFlow::open(const std::optional<QByteArray>& data) {
+void PhotoProfileFlow::open(const std::optional<QByteArray>& bytes) {
     std::optional<QImage> image;
-    if (data && data->size() <= PhotoPlanModel::maxFileBytes) {
-        image = VizuBackdropStore::decode(*data);
+    if (bytes && bytes->size() <= PhotoPlanModel::maxFileBytes) {
+        image = VizuBackdropStore::decode(*bytes);
     }
     if (!image || image->isNull()) {
         say(photoText("SHOT_FAILED"), true);

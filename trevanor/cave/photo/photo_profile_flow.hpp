@@ -32,7 +32,7 @@ public:
     explicit PhotoProfileFlow(PhotoPlanModel& model, QWidget* parent = nullptr);
 
     /// Bytes of a chosen file; none, too large or no picture keeps the earlier picture.
-    void open(const std::optional<QByteArray>& data);
+    void open(const std::optional<QByteArray>& bytes);
     void setMode(int mode);
     /// A click on the profile picture, in its pixels.
     void tap(ostrakel::VizuPhotoPlan::Px p);

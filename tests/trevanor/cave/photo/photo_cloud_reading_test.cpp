@@ -42,17 +42,19 @@ struct ScriptedCloud {
     bool consent = false;
 
     PhotoPlanHost host() {
-        PhotoPlanHost h;
-        h.recipient = [this](std::function<void(std::optional<std::string>)> done) { done(who); };
-        h.cloud = [this](const QByteArray& jpeg, int width, int height, bool given,
-                         std::function<void(PhotoPlanHost::Cloud)> done) {
+        PhotoPlanHost scripted;
+        scripted.recipient = [this](std::function<void(std::optional<std::string>)> done) {
+            done(who);
+        };
+        scripted.cloud = [this](const QByteArray& jpeg, int width, int height, bool given,
+                                std::function<void(PhotoPlanHost::Cloud)> done) {
             sent = jpeg;
             w = width;
             this->h = height;
             consent = given;
             pending = std::move(done);
         };
-        return h;
+        return scripted;
     }
 };
 
