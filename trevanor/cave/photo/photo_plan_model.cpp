@@ -201,6 +201,10 @@ void PhotoPlanModel::clearRoute() {
     if (!tracing_) {
         route_.clear();
         taps_.clear();
+        // A failed trace's warning was about the route just dropped.
+        if (note_ == photoText("AUTO_TRACE_FAIL")) {
+            note_.reset();
+        }
         emit changed();
     }
 }

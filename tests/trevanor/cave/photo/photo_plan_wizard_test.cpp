@@ -188,6 +188,8 @@ private slots:
         }
         QVERIFY(corner);
         QCOMPARE(m.note(), std::optional(photoText("AUTO_TRACE_FAIL")));
+        m.clearRoute(); // the warning goes with the route it was about
+        QVERIFY(!m.note());
     }
 
     void textIsReadOncePerPicture() {
