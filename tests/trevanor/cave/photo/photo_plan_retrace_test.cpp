@@ -104,13 +104,15 @@ private slots:
     void confirmRowsOfferOnlyPointsHeldByConfirmations() {
         PlanInput input = photoPlan();
         input = ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& plan) {
-            plan.points.insert(plan.points.begin() + 1, drawn("M", 8, 0, 9, 8));
+            plan.points.insert(plan.points.begin() + 1, drawn("M", 8, 0, 400, 8));
             auto& draft = *plan.photoPlan;
             draft.points.insert(draft.points.begin() + 1,
-                                {.pointId = "M", .distance = {.v = 8, .confirmed = false}});
+                                {.pointId = "M",
+                                 .depth = {.v = 400, .confirmed = false},
+                                 .distance = {.v = 8, .confirmed = false}});
             draft.points[2].depth.confirmed = false;
         });
-        // M has no depth at all: confirming could not settle it, so only T is offered.
+        // M's depth is past any cave's: confirming could not settle it, so only T is offered.
         QVERIFY(!PP::planBlockers(*input.vizu).empty());
         PlanInput edited = input;
         int edits = 0;
