@@ -1,5 +1,6 @@
 // Entry point of the Trevanor application.
 #include "trevanor/atlas/atlas_community_model.hpp"
+#include "trevanor/atlas/vizu_atlas_sheet_decoder.hpp"
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/shell/session_owner.hpp"
@@ -85,6 +86,7 @@ void showStartFailure(const std::string& message, const ostrakel::LaunchEnvironm
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     trevanor::WheelGuard::install(app);
+    trevanor::installSheetDecoder();
     QApplication::setApplicationName(QStringLiteral("Trevanor"));
     QApplication::setOrganizationName(QStringLiteral("trevanor"));
     QApplication::setDesktopFileName(QStringLiteral("org.trevanor.Trevanor"));

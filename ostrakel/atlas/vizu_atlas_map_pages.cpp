@@ -45,8 +45,6 @@ using mapPageHandles::Document;
 using Page = std::unique_ptr<PopplerPage, Deleter<PopplerPage, unrefGObject<PopplerPage>>>;
 using mapPageHandles::Bytes;
 
-constexpr std::int64_t maxImageSide = 200'000;
-
 } // namespace
 
 struct VizuAtlasMapPages::Pdf {
@@ -85,9 +83,37 @@ std::shared_ptr<const VizuAtlasMapPages> VizuAtlasMapPages::open(std::string byt
     return std::make_shared<const VizuAtlasMapPages>(std::move(pdf), std::nullopt, pages);
 }
 
+namespace {
+
+VizuAtlasMapPages::OtherDecoder& otherDecoder() {
+    static VizuAtlasMapPages::OtherDecoder decoder;
+    return decoder;
+}
+
+} // namespace
+
+void VizuAtlasMapPages::setOtherDecoder(OtherDecoder decoder) {
+    otherDecoder() = std::move(decoder);
+}
+
 std::optional<ImageCodec::Picture> VizuAtlasMapPages::decodeImage(std::string_view bytes) {
     try {
-        const ImageCodec::Header header = ImageCodec::readHeader(bytes);
+        ImageCodec::Header header;
+        try {
+            header = ImageCodec::readHeader(bytes);
+        } catch (const ImageError& e) {
+            if (e.kind() != ImageError::Kind::notImage || !otherDecoder()) {
+                throw;
+            }
+            auto other = otherDecoder()(bytes);
+            // The decoder's own promise is checked again: a page is never larger than shown.
+            if (!other || other->width <= 0 || other->height <= 0 ||
+                std::max(other->width, other->height) > VizuAtlasMap::renderSide ||
+                other->rgb.size() != static_cast<std::size_t>(other->width * other->height * 3)) {
+                return std::nullopt;
+            }
+            return other;
+        }
         const std::int64_t w = header.width;
         const std::int64_t h = header.height;
         if (w <= 0 || h <= 0 || w > maxImageSide || h > maxImageSide ||

@@ -5,6 +5,7 @@
 #include "ostrakel/photos/image_codec.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ namespace ostrakel {
 /// Immutable after construction; used from one thread at a time.
 class VizuAtlasMapPages {
 public:
+    /// The longest side an image may declare.
+    static constexpr std::int64_t maxImageSide = 200'000;
+
     /// Nothing for a PDF that does not open, is locked or has no or more than 200 pages, and
     /// for an image that does not decode or is too large.
     static std::shared_ptr<const VizuAtlasMapPages> open(std::string bytes, std::string_view kind);
@@ -23,6 +27,13 @@ public:
     /// The image scaled to at most 2048 pixels on its longer side and turned upright; nothing
     /// above 200,000 pixels a side or 120,000,000 pixels in all (refused before decoding).
     static std::optional<ImageCodec::Picture> decodeImage(std::string_view bytes);
+
+    /// Decodes the kinds the core cannot read itself (GIF, WebP): the header checked against
+    /// the same limits first, the picture decoded straight to at most the render side and
+    /// upright; nothing when it cannot. Called on any thread.
+    using OtherDecoder = std::function<std::optional<ImageCodec::Picture>(std::string_view)>;
+    /// Set once at start, before any sheet is opened.
+    static void setOtherDecoder(OtherDecoder decoder);
 
     int count() const noexcept { return count_; }
     bool isPdf() const noexcept { return pdf_ != nullptr; }

@@ -327,7 +327,9 @@ public:
     /// Sends a reading request (JSON, rewritten by the shared sync writer) and returns the
     /// reply's bytes unread. Bytes that are not JSON fail with `JsonReadError` or
     /// `DecodingError` before the token check and before anything is sent.
+    /// A reply over `maxPhotoReadReplyBytes` fails like a lost connection.
     std::string readVizuPhoto(std::string_view requestBody);
+    static constexpr std::size_t maxPhotoReadReplyBytes = 1024u * 1024u;
 
 private:
     struct Background;

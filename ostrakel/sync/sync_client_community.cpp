@@ -177,7 +177,13 @@ bool SyncClient::vizuPhotoAvailable() {
 
 std::string SyncClient::readVizuPhoto(std::string_view requestBody) {
     std::string body = SyncCoding::encode(AnyJSON::fromJson(SyncCoding::decode(requestBody)));
-    return okBody(sendJson("POST", "/v1/vizu-photo/read", std::move(body)));
+    refreshIfNeeded();
+    HttpRequest r = request("POST", "/v1/vizu-photo/read", true);
+    r.setHeader("Content-Type", "application/json");
+    r.body = std::move(body);
+    // A suggestion is a few kilobytes; a larger reply is not read at all.
+    r.maxReplyBytes = maxPhotoReadReplyBytes;
+    return okBody(exchange(r));
 }
 
 } // namespace ostrakel

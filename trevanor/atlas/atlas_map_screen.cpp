@@ -255,8 +255,9 @@ void AtlasMapScreen::buildSheet(QVBoxLayout* column, const Map::Sheet& sheet) {
         loadColumn->addLayout(row);
     }
     if (model_.ready()) {
-        pageView_ =
-            new VizuAtlasMapPageView(model_, sheet, setup_.wizard, setup_.closeAtlas, parent);
+        pageView_ = new VizuAtlasMapPageView(model_, sheet,
+                                             setup_.wizard ? setup_.wizard : setup_.host.wizard,
+                                             setup_.closeAtlas, parent);
         pageView_->onChange = [this] { showFailure(); };
         loadColumn->addWidget(pageView_);
         return;

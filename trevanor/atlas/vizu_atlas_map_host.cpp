@@ -5,8 +5,9 @@
 
 namespace trevanor {
 
-VizuAtlasMapHost vizuAtlasMapHost(const std::filesystem::path& dataFolder) {
-    return VizuAtlasMapHost{.photo = nullptr,
+VizuAtlasMapHost vizuAtlasMapHost(const std::filesystem::path& dataFolder,
+                                  VizuPhotoPlanWizardMaker wizard) {
+    return VizuAtlasMapHost{.wizard = std::move(wizard),
                             .repo = std::make_shared<ostrakel::VizuAtlasMapRepo>(
                                 ostrakel::VizuAtlasMapRepo::defaultDir(dataFolder))};
 }

@@ -8,8 +8,8 @@
 namespace trevanor {
 
 /// The map-sheet repository over "atlas-maps" in `dataFolder` (made when missing), with the
-/// map web client and the plan files of the resources. No photo-to-plan host: the application
-/// has no photo-to-plan wizard to hand pages to.
-VizuAtlasMapHost vizuAtlasMapHost(const std::filesystem::path& dataFolder);
+/// map web client and the plan files of the resources; "Use page" hands pages to `wizard`.
+VizuAtlasMapHost vizuAtlasMapHost(const std::filesystem::path& dataFolder,
+                                  VizuPhotoPlanWizardMaker wizard = {});
 
 } // namespace trevanor

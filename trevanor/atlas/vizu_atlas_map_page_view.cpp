@@ -69,7 +69,9 @@ QLabel* caption(const QString& text, QWidget* parent) {
     return label;
 }
 
-QImage toImage(const ostrakel::ImageCodec::Picture& picture) {
+} // namespace
+
+QImage vizuPictureImage(const ostrakel::ImageCodec::Picture& picture) {
     const auto w = static_cast<int>(picture.width);
     const auto h = static_cast<int>(picture.height);
     if (w <= 0 || h <= 0 ||
@@ -78,6 +80,12 @@ QImage toImage(const ostrakel::ImageCodec::Picture& picture) {
     }
     QImage image(picture.rgb.data(), w, h, w * 3, QImage::Format_RGB888);
     return image.copy(); // the picture's bytes belong to the model
+}
+
+namespace {
+
+QImage toImage(const ostrakel::ImageCodec::Picture& picture) {
+    return vizuPictureImage(picture);
 }
 
 // An empty ring, or a ring around a dot for the chosen one.

@@ -34,6 +34,9 @@ struct VizuPhotoPlanPreset {
     std::vector<ostrakel::VizuAtlasMap::Offer> offers;
 };
 
+/// A decoded page as an image of its own; a null image for a picture with too few bytes.
+QImage vizuPictureImage(const ostrakel::ImageCodec::Picture& picture);
+
 /// The shown page as a picture, with the crop corners drawn over it; a tap reports the image
 /// pixel under it.
 class VizuAtlasMapPageCanvas : public QWidget {

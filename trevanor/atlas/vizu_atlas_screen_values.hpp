@@ -22,7 +22,7 @@ class VizuAtlasText;
 
 namespace trevanor {
 
-class VizuPhotoPlanHost;
+struct VizuPhotoPlanPreset;
 
 /// How a screen pushed by a card action leaves again: `close` closes the whole atlas, `back`
 /// returns to the record screen that pushed it (the atlas stays open). Both may be called at
@@ -53,9 +53,14 @@ struct VizuAtlasCardAction {
         destination;
 };
 
-/// What opening map sheets needs: the photo-to-plan wizard's host and the map-sheet repository.
+/// The photo-to-plan wizard's content for a map page; `close` runs when it closes itself.
+using VizuPhotoPlanWizardMaker = std::function<QWidget*(
+    const VizuPhotoPlanPreset& preset, std::function<void()> close, QWidget* parent)>;
+
+/// What opening map sheets needs: the photo-to-plan wizard a page is handed to (none: pages
+/// are not handed over) and the map-sheet repository.
 struct VizuAtlasMapHost {
-    std::shared_ptr<VizuPhotoPlanHost> photo;
+    VizuPhotoPlanWizardMaker wizard;
     std::shared_ptr<ostrakel::VizuAtlasMapRepo> repo;
 };
 

@@ -7,6 +7,7 @@
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
+#include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
@@ -170,7 +171,7 @@ void VizuRouteSection::rebuildContent() {
     }
     if (withSource_) {
         column->addWidget(new VizuRouteSourceSection(
-            input, vizuAtlasMapHost(store_.dir()),
+            input, vizuAtlasMapHost(store_.dir(), photoPlanWizardMaker(store_)),
             [this](const ostrakel::VizuAtlasRoute& route) {
                 return store_.applyAtlasRouteToCurrent(route);
             },

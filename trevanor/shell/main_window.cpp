@@ -5,6 +5,7 @@
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
+#include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
@@ -654,7 +655,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         VizuAtlasSheet::Setup setup{.bundle = ostrakel::VizuAtlas::bundled(),
                                     .defaults = store_.defaults(),
                                     .embedded = true};
-        setup.values.mapHost = vizuAtlasMapHost(store_.dir());
+        setup.values.mapHost = vizuAtlasMapHost(store_.dir(), photoPlanWizardMaker(store_));
         setup.destinations = vizuAtlasDestinations();
         return new VizuAtlasSheet(std::move(setup), detail_);
     }

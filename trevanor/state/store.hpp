@@ -837,6 +837,10 @@ public:
                       const ostrakel::VizuPhotoPlan::Scale& scale,
                       ostrakel::VizuPhotoPlan::Px origin,
                       const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source);
+    /// Sends a map photo to the reading service (store_photo_cloud.cpp); `done` on this thread.
+    void vizuPhotoRead(const QByteArray& jpeg, int w, int h, bool consent,
+                       std::function<void(PhotoPlanHost::Cloud)> done);
+    void vizuPhotoRecipient(std::function<void(std::optional<std::string>)> done);
 
 private:
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------

@@ -17,7 +17,7 @@
 namespace trevanor {
 
 PhotoPlanPlacement photoPlanPlacement(double mPerPx, ostrakel::VizuPhotoPlan::Px origin) {
-    return {mPerPx, mPerPx, -origin.x * mPerPx, -origin.y * mPerPx};
+    return {mPerPx, -mPerPx, -origin.x * mPerPx, origin.y * mPerPx};
 }
 
 PhotoPlanHost Store::photoPlanHost() {
@@ -33,6 +33,21 @@ PhotoPlanHost Store::photoPlanHost() {
     };
     host.recognizer = [] {
         return std::shared_ptr<ostrakel::TextRecognizer>(ostrakel::makeEngineRecognizer());
+    };
+    host.recipient = [self](std::function<void(std::optional<std::string>)> done) {
+        if (!self) {
+            done(std::nullopt);
+            return;
+        }
+        self->vizuPhotoRecipient(std::move(done));
+    };
+    host.cloud = [self](const QByteArray& jpeg, int w, int h, bool consent,
+                        std::function<void(PhotoPlanHost::Cloud)> done) {
+        if (!self) {
+            done({});
+            return;
+        }
+        self->vizuPhotoRead(jpeg, w, h, consent, std::move(done));
     };
     return host;
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_map_source.hpp"
+#include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <functional>
@@ -28,10 +30,26 @@ struct PhotoPlanHost {
     /// The text recognition shared with the certification scans; none makes reading find
     /// nothing.
     std::function<std::shared_ptr<ostrakel::TextRecognizer>()> recognizer;
+
+    /// The reading service's answer: `done` carries the suggestion, none when the reply held
+    /// nothing usable.
+    struct Cloud {
+        enum class Kind { done, off, offline, signIn };
+        Kind kind = Kind::offline;
+        std::optional<ostrakel::VizuPhotoCloud::Suggestion> suggestion{};
+    };
+    /// Who receives a photo sent for reading, none when the service is not available; answers
+    /// on the main thread.
+    std::function<void(std::function<void(std::optional<std::string>)>)> recipient;
+    /// Sends the JPEG of a `w` × `h` picture for reading with the user's `consent`; answers on
+    /// the main thread. Without consent nothing is sent and the answer is `offline`.
+    std::function<void(const QByteArray& jpeg, int w, int h, bool consent,
+                       std::function<void(Cloud)>)>
+        cloud;
 };
 
 /// The placement of a map photo under a plan traced from it: `origin` at (0, 0), `mPerPx` a
-/// pixel, image directions kept.
+/// pixel, image rows turned so that the top of the picture is north, as the traced points are.
 struct PhotoPlanPlacement {
     double a = 1;
     double d = 1;

@@ -62,7 +62,9 @@ std::optional<Built> build(std::span<const RoutePoint> route, const Scale& scale
                      : i == n - 1 ? VizuPointKind::target
                                   : VizuPointKind::point;
         point.x = round1(xm);
-        point.y = round1(ym);
+        // Image rows grow down the picture, plan y grows north: the traced plan would otherwise
+        // be drawn mirrored top to bottom. Adding 0 keeps the entry at +0.
+        point.y = round1(-ym) + 0.0;
         point.depthKnown = true;
         PointDraft entry;
         entry.pointId = point.id;

@@ -144,7 +144,10 @@ std::optional<std::string> gateText(const VizuPlan& plan) {
     if (problems.empty()) {
         return std::nullopt;
     }
-    const Problem& first = problems.front();
+    return problemText(plan, problems.front());
+}
+
+std::string problemText(const VizuPlan& plan, const Problem& first) {
     std::int64_t number = 0;
     if (first.pointId) {
         for (std::size_t i = 0; i < plan.points.size(); ++i) {

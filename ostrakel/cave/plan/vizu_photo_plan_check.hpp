@@ -60,6 +60,8 @@ std::optional<Draft> effective(const VizuPlan& plan);
 std::vector<Problem> planBlockers(const VizuPlan& plan);
 /// The rendered text of the first problem of `planBlockers`, or nothing.
 std::optional<std::string> gateText(const VizuPlan& plan);
+/// The rendered text of one problem of `plan`, naming its point by number.
+std::string problemText(const VizuPlan& plan, const Problem& problem);
 /// Point drafts that still hold a depth or a distance read from the photo.
 std::size_t photoCount(const Draft& draft);
 

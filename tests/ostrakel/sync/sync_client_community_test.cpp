@@ -299,6 +299,10 @@ TEST(SyncPhotoReading, ReadingSendsSortedJsonAndReturnsTheReplyUnread) {
               R"({"consent":{"sendPhoto":true,"version":"photo-ai-2026-10-draft-1"},)"
               R"("lang":"de","photo":{"dataBase64":"/9j/4A=="}})");
 
+    // A reply past its cap is never handed over, whatever it holds.
+    rig.server.setPhotoReading(json::object(),
+                               std::string(SyncClient::maxPhotoReadReplyBytes + 1, ' ') + "{}");
+    EXPECT_ANY_THROW((void)client.readVizuPhoto(request));
     rig.server.setPhotoReading(json::object(), "not JSON at all \x01");
     EXPECT_EQ(client.readVizuPhoto(request), "not JSON at all \x01");
     rig.server.script("POST", "/v1/vizu-photo/read", {201, "{}"});

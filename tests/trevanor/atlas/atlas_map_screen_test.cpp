@@ -1,8 +1,11 @@
 // The map sheets of an atlas place: the row that opens them on the atlas sheet, choosing a
 // sheet, loading it from the resources, the download cache or a loopback publisher, failures
 // and retries, files opened from disk, pages, and snapshots.
+#include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_map_screen.hpp"
+#include "trevanor/cave/photo/photo_plan_handover.hpp"
+#include "trevanor/cave/photo/photo_plan_wizard.hpp"
 
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
@@ -183,7 +186,7 @@ struct Rig {
         screen = std::make_unique<AtlasMapScreen>(
             AtlasMapScreen::Setup{.record = record(),
                                   .sheets = std::move(sheets),
-                                  .host = {.photo = nullptr, .repo = repo},
+                                  .host = {.wizard = {}, .repo = repo},
                                   .dialogs = std::move(dialogs),
                                   .wizard = std::move(wizard),
                                   .closeAtlas = [this] { ++closed; },
@@ -286,7 +289,7 @@ private slots:
             {plan("other", std::nullopt), plan("best", "QRSS")});
         QTemporaryDir dir;
         const VizuAtlasMapHost host{
-            .photo = nullptr,
+            .wizard = {},
             .repo = std::make_shared<ostrakel::VizuAtlasMapRepo>(dir.path().toStdString())};
         ostrakel::VizuAtlasRecord none = record();
         none.id = "elsewhere";
@@ -614,11 +617,40 @@ private slots:
         QCOMPARE(rig.closed, 1);
     }
 
+    void usePageOpensThePhotoWizardOnThePage() {
+        tests::Folders folders;
+        tests::Session session(folders);
+        QVERIFY(session.settled());
+        QTemporaryDir files;
+        const std::string own = files.filePath("own.png").toStdString();
+        std::ofstream(own, std::ios::binary) << pngBytes(30, 20);
+        Rig rig({sheet("n", std::nullopt)},
+                mapDialog([own] { return VizuAtlasFileDialogs::Choice{.file = own}; }), {},
+                photoPlanWizardMaker(*session.store));
+        AtlasMapScreen* s = rig.screen.get();
+        click(s, "atlasMapSheet-n");
+        click(s, "atlasMapPick");
+        click(s, "atlasMapPurpose-plan");
+        click(s, "atlasMapUse");
+        auto* view = s->findChild<VizuAtlasMapPageView*>();
+        QVERIFY(view && view->wizardSheet());
+        auto* wizard = view->wizardSheet()->findChild<PhotoPlanWizard*>();
+        QVERIFY(wizard);
+        QVERIFY(!wizard->isWindow()); // the sheet's content, not a second window
+        // The page is the picture, counted as a scan, and the wizard starts at the scale.
+        QCOMPARE(wizard->model().step(), 1);
+        QCOMPARE(wizard->model().sheet()->image().size(), QSize(30, 20));
+        QCOMPARE(wizard->model().capture(), ostrakel::VizuPhotoPlan::Capture::scanned);
+        QVERIFY(wizard->model().source());
+        wizard->accept(); // as after creating the plan
+        QCOMPARE(rig.closed, 1);
+    }
+
     void mapHostOfTheApplication() {
         QTemporaryDir data;
         const VizuAtlasMapHost host = vizuAtlasMapHost(data.path().toStdString());
         QVERIFY(host.repo);
-        QVERIFY(!host.photo);
+        QVERIFY(!host.wizard);
         QCOMPARE(host.repo->dir(), std::filesystem::path(data.path().toStdString()) / "atlas-maps");
         QVERIFY(std::filesystem::is_directory(host.repo->dir()));
     }

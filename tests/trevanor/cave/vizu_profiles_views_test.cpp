@@ -1,6 +1,8 @@
 // The cave profile screens: the profiles section of the plan's site, the profile editor with its
 // station editor and branch form, the share sheet, and the route panel on a profile.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/profiles/vizu_point_editor.hpp"
 #include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
@@ -133,6 +135,8 @@ private slots:
         published.sharedId = "abcd1234";
         published.licence = "CC0-1.0";
         published.licenceConfirmed = true;
+        imported.provenance =
+            ostrakel::VizuProvenance{.kind = "photo", .errM = 2.5, .errRel = 0.04};
         auto elsewhere = cave("elsewhere", "other-site");
         for (const auto& p : {drawn, imported, published, elsewhere}) {
             QVERIFY(session->upsertVizuProfile(p));
@@ -148,6 +152,14 @@ private slots:
         const auto* other = find<QWidget>(section, "vizuProfiles.row.imported")
                                 ->findChild<QLabel*>("vizuProfiles.rowTitle");
         QVERIFY(!other->text().startsWith(QStringLiteral("\u2713")));
+        // Only a profile read off a map photo says so, with its error.
+        const auto* photo = find<QWidget>(section, "vizuProfiles.row.imported")
+                                ->findChild<QLabel*>("vizu.profile.photo");
+        QVERIFY(photo);
+        QCOMPARE(photo->text().toStdString(),
+                 ostrakel::VizuPhotoPlan::provenanceLabel(*imported.provenance));
+        QVERIFY(!find<QWidget>(section, "vizuProfiles.row.drawn")
+                     ->findChild<QLabel*>("vizu.profile.photo"));
         struct Case {
             const char* button;
             bool shown;

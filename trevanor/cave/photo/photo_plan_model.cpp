@@ -136,6 +136,34 @@ void PhotoPlanModel::setNote(std::optional<std::string> note) {
     emit changed();
 }
 
+bool PhotoPlanModel::applySuggestion(const ostrakel::VizuPhotoCloud::Suggestion& suggestion,
+                                     std::uint64_t generation) {
+    if (generation != sheetGeneration_ || !sheet_) {
+        return false;
+    }
+    if (suggestion.scaleA) {
+        rulerA_ = suggestion.scaleA;
+    }
+    if (suggestion.scaleB) {
+        rulerB_ = suggestion.scaleB;
+    }
+    if (suggestion.labelM) {
+        rulerText_ = QString::fromStdString(photoFmt(*suggestion.labelM)).left(8);
+    }
+    if (suggestion.route.size() > 1) {
+        route_ = suggestion.route;
+        taps_.clear();
+    }
+    std::string note = photoText("CLOUD_SUGGEST");
+    const auto first = suggestion.note.find_first_not_of(" \t");
+    if (first != std::string::npos) {
+        note += ": " + suggestion.note;
+    }
+    note_ = std::move(note);
+    emit changed();
+    return true;
+}
+
 void PhotoPlanModel::rulerTap(Px p) {
     if (!rulerA_ || rulerB_) {
         rulerA_ = p;
@@ -173,6 +201,10 @@ void PhotoPlanModel::clearRoute() {
     if (!tracing_) {
         route_.clear();
         taps_.clear();
+        // A failed trace's warning was about the route just dropped.
+        if (note_ == photoText("AUTO_TRACE_FAIL")) {
+            note_.reset();
+        }
         emit changed();
     }
 }

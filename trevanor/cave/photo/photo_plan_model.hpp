@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_map_source.hpp"
+#include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 
@@ -106,6 +107,13 @@ public:
     /// Recognises the picture's text off the main thread, once per picture; a result for an
     /// earlier picture is dropped.
     void readText(std::shared_ptr<ostrakel::TextRecognizer> recognizer);
+    /// Bumped by every new picture: an answer about an older one is dropped.
+    std::uint64_t sheetGeneration() const { return sheetGeneration_; }
+    /// Takes a cloud reading of the picture of `generation`: ruler ends, length, a route of two
+    /// points or more, and the note. False, changing nothing, for an older picture.
+    bool applySuggestion(const ostrakel::VizuPhotoCloud::Suggestion& suggestion,
+                         std::uint64_t generation);
+
     bool tracing() const { return tracing_; }
     bool reading() const { return reading_; }
     bool loading() const { return loading_; }

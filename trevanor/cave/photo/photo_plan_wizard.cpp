@@ -1,6 +1,9 @@
 // The photo-to-plan wizard: picture, scale, route, depths, check and creation of the plan.
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 
+#include "trevanor/cave/photo/photo_cloud_reading.hpp"
+#include "trevanor/cave/photo/photo_profile_flow.hpp"
+
 #include "trevanor/cave/photo/photo_canvas.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
@@ -132,6 +135,7 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     column->addWidget(title_);
     note_ = wrapped({}, body);
     note_->setObjectName(QStringLiteral("photoNote"));
+    note_->setTextFormat(Qt::PlainText); // may quote the reading service
     setRed(note_, true);
     column->addWidget(note_);
     busy_ = wrapped({}, body);
@@ -228,6 +232,8 @@ QWidget* PhotoPlanWizard::scalePage() {
         }
     });
     column->addWidget(suggest_, 0, Qt::AlignLeft);
+    cloud_ = new PhotoCloudReading(model_, host_, page);
+    column->addWidget(cloud_);
     scaleLine_ = wrapped({}, page);
     scaleLine_->setObjectName(QStringLiteral("photoScaleLine"));
     column->addWidget(scaleLine_);
@@ -312,6 +318,8 @@ QWidget* PhotoPlanWizard::depthPage() {
     depthRows_ = new QVBoxLayout(rows);
     depthRows_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rows);
+    profileBox_ = new QVBoxLayout;
+    column->addLayout(profileBox_);
     auto* next = button(photoQText("NEXT"), "photoNext3", page, true);
     connect(next, &QPushButton::clicked, this, [this] { model_.setStep(4); });
     column->addWidget(next, 0, Qt::AlignRight);
@@ -372,6 +380,13 @@ void PhotoPlanWizard::enterStep(int step) {
     if (step == 3) {
         none_ = false;
         depthRowCount_ = static_cast<std::size_t>(-1);
+        // A fresh profile reading each time the step is entered: leaving it drops the last.
+        if (profile_) {
+            profile_->hide();
+            profile_->deleteLater();
+        }
+        profile_ = new PhotoProfileFlow(model_, pages_->widget(3));
+        profileBox_->addWidget(profile_);
     }
 }
 
@@ -433,6 +448,8 @@ void PhotoPlanWizard::refreshScale() {
         length = ostrakel::VizuPhotoPlan::rulerFromItems(*model_.ocr());
     }
     suggest_->setVisible(length.has_value());
+    // Only a picture chosen as a file is offered for reading; a map sheet has its own scales.
+    cloud_->setVisible(model_.sheet() && !model_.source());
     if (length) {
         suggest_->setText(qs(photoText("SCALE_SUGGEST", photoFmt(*length))));
     }
@@ -575,6 +592,15 @@ void PhotoPlanWizard::refreshDepth() {
                     });
         }
         unset->setVisible(!route[i].depth || !route[i].depth->v);
+        // A depth read off the map or a profile shows in its field; typing is left alone.
+        if (route[i].depth && route[i].depth->v && route[i].depth->origin == Origin::photo &&
+            !field->hasFocus()) {
+            const QString shown = qs(photoFmt(
+                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10));
+            if (field->text() != shown) {
+                field->setText(shown);
+            }
+        }
     }
 }
 

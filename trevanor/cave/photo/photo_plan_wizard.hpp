@@ -7,6 +7,7 @@
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,8 @@ class QVBoxLayout;
 namespace trevanor {
 
 class PhotoCanvas;
+class PhotoCloudReading;
+class PhotoProfileFlow;
 
 class PhotoPlanWizard : public QDialog {
     Q_OBJECT
@@ -70,6 +73,7 @@ private:
     QLineEdit* ruler_ = nullptr;
     QPushButton* read_ = nullptr;
     QPushButton* suggest_ = nullptr;
+    PhotoCloudReading* cloud_ = nullptr;
     QLabel* scaleLine_ = nullptr;
     QPushButton* next1_ = nullptr;
 
@@ -86,6 +90,8 @@ private:
     QVBoxLayout* depthRows_ = nullptr;
     std::size_t depthRowCount_ = static_cast<std::size_t>(-1);
     bool none_ = false;
+    QVBoxLayout* profileBox_ = nullptr;
+    QPointer<PhotoProfileFlow> profile_;
 
     PhotoCanvas* checkCanvas_ = nullptr;
     QLabel* checkLen_ = nullptr;

@@ -9,6 +9,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
 #include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -210,6 +211,10 @@ void VizuProfilesSection::addProfileRow(QVBoxLayout* column, const VizuProfile& 
     title->setObjectName("vizuProfiles.rowTitle");
     stack->addWidget(title);
     stack->addWidget(caption(q(UI::stats(profile)), row));
+    if (profile.provenance) {
+        stack->addWidget(caption(q(ostrakel::VizuPhotoPlan::provenanceLabel(*profile.provenance)),
+                                 row, "vizu.profile.photo"));
+    }
     if (const auto source = UI::sourceLine(profile)) {
         stack->addWidget(caption(q(*source), row));
     }
@@ -262,6 +267,10 @@ void VizuProfilesSection::addSharedRow(QVBoxLayout* column, const ostrakel::Shar
     stack->addWidget(strong(
         (selected ? check : QString()) + q(cave.name.empty() ? cave.siteName : cave.name), row));
     stack->addWidget(caption(q(UI::sharedBy(cave)), row));
+    if (cave.provenance) {
+        stack->addWidget(
+            caption(q(ostrakel::VizuPhotoPlan::provenanceLabel(*cave.provenance)), row));
+    }
     stack->addWidget(caption(q(UI::sharedStats(cave)), row));
     auto* actions = new QHBoxLayout;
     const std::string id = cave.id;

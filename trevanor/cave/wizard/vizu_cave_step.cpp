@@ -5,6 +5,7 @@
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_route_source_section.hpp"
 #include "trevanor/cards/vizu_card_browser.hpp"
+#include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/profiles/vizu_profiles_section.hpp"
@@ -141,7 +142,7 @@ void VizuCaveStep::rebuildSource(const ostrakel::PlanInput& input) {
     }
     sourceInput_ = input;
     source_ = new VizuRouteSourceSection(
-        input, vizuAtlasMapHost(store_.dir()),
+        input, vizuAtlasMapHost(store_.dir(), photoPlanWizardMaker(store_)),
         [this](const ostrakel::VizuAtlasRoute& route) {
             return store_.applyAtlasRouteToCurrent(route);
         },

@@ -5,6 +5,7 @@
 #include "trevanor/atlas/atlas_route_plan_section.hpp"
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 #include "trevanor/cave/fix/vizu_route_asks.hpp"
+#include "trevanor/cave/photo/photo_plan_confirm_rows.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
@@ -183,6 +184,9 @@ public:
         if (retrace_ != nullptr) {
             retrace_->setInput(input);
         }
+        if (confirm_ != nullptr) {
+            confirm_->setInput(input);
+        }
     }
 
     int branch() const { return branch_; }
@@ -199,6 +203,7 @@ private:
         choice_ = nullptr;
         list_ = nullptr;
         retrace_ = nullptr;
+        confirm_ = nullptr;
         content_ = new QWidget(this);
         auto* column = new QVBoxLayout(content_);
         column->setContentsMargins(0, 0, 0, 0);
@@ -232,6 +237,9 @@ private:
             if (branch == 1) {
                 retrace_ = new PhotoPlanRetraceButton(input, backdrops_, edit_, header);
                 headerColumn->addWidget(retrace_);
+                // After a retrace the moved points wait for the diver's word here.
+                confirm_ = new PhotoPlanConfirmRows(input, edit_, header);
+                headerColumn->addWidget(confirm_);
             }
             QPointer<VizuBoardUI> ui = ui_;
             list_ = new VizuPointListPanel(
@@ -263,6 +271,7 @@ private:
     VizuDepthChoiceView* choice_ = nullptr;
     VizuPointListPanel* list_ = nullptr;
     PhotoPlanRetraceButton* retrace_ = nullptr;
+    PhotoPlanConfirmRows* confirm_ = nullptr;
     std::shared_ptr<VizuBackdropStore> backdrops_;
 };
 

@@ -35,7 +35,7 @@ TEST(VizuPhotoBuild, BentRouteGivesKindsDistancesPositionsAndErrors) {
                                    VizuPointKind::target};
     const double distances[] = {0, 10, 20};
     const double xs[] = {0, 10, 10};
-    const double ys[] = {0, 0, 10};
+    const double ys[] = {0, 0, -10}; // down the picture is south
     const std::optional<double> errors[] = {std::nullopt, 0.8, 1.3};
     std::set<std::string> ids;
     for (std::size_t i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 // the run and its refusals, the wizard's button and the state's command behind the plan form.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/photo/photo_gray.hpp"
+#include "trevanor/cave/photo/photo_plan_confirm_rows.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/photo/photo_retrace_run.hpp"
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -97,6 +100,40 @@ class PhotoPlanRetraceTest : public QObject {
     Q_OBJECT
 
 private slots:
+
+    void confirmRowsOfferOnlyPointsHeldByConfirmations() {
+        PlanInput input = photoPlan();
+        input = ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& plan) {
+            plan.points.insert(plan.points.begin() + 1, drawn("M", 8, 0, 400, 8));
+            auto& draft = *plan.photoPlan;
+            draft.points.insert(draft.points.begin() + 1,
+                                {.pointId = "M",
+                                 .depth = {.v = 400, .confirmed = false},
+                                 .distance = {.v = 8, .confirmed = false}});
+            draft.points[2].depth.confirmed = false;
+        });
+        // M's depth is past any cave's: confirming could not settle it, so only T is offered.
+        QVERIFY(!PP::planBlockers(*input.vizu).empty());
+        PlanInput edited = input;
+        int edits = 0;
+        PhotoPlanConfirmRows rows(input, [&](const PhotoPlanConfirmRows::Transform& t) {
+            edited = t(edited);
+            ++edits;
+        });
+        rows.show();
+        QVERIFY(rows.isVisible());
+        QVERIFY(!child<QPushButton>(rows, "photoPlanConfirm1"));
+        QVERIFY(!child<QPushButton>(rows, "photoPlanConfirm2"));
+        auto* confirm = child<QPushButton>(rows, "photoPlanConfirm3");
+        QVERIFY(confirm);
+        confirm->click();
+        QCOMPARE(edits, 1);
+        const auto left = PP::planBlockers(*edited.vizu);
+        QVERIFY(std::none_of(left.begin(), left.end(),
+                             [](const PP::Problem& p) { return p.pointId == "T"; }));
+        rows.setInput(edited);
+        QVERIFY(!rows.isVisible()); // nothing left that a confirmation settles
+    }
     void initTestCase() { ostrakel::I18n::setLanguage("en"); }
 
     void grayCopyWeighsTheChannelsOverWhite() {

@@ -188,6 +188,8 @@ private slots:
         }
         QVERIFY(corner);
         QCOMPARE(m.note(), std::optional(photoText("AUTO_TRACE_FAIL")));
+        m.clearRoute(); // the warning goes with the route it was about
+        QVERIFY(!m.note());
     }
 
     void textIsReadOncePerPicture() {
@@ -364,9 +366,20 @@ private slots:
         QVERIFY(session->vizuBackdrops()->loadImage(plan.id, false));
         const auto meta = session->vizuBackdrops()->loadMeta(plan.id, false);
         QVERIFY(meta);
-        QVERIFY(std::abs(meta->a - 0.1) < 0.002 && meta->a == meta->d);
+        // Plan y grows north: the picture is turned so that its top is north, and every point
+        // sits on its own pixel of the picture, so neither is drawn mirrored.
+        QVERIFY(std::abs(meta->a - 0.1) < 0.002 && meta->a == -meta->d);
         QCOMPARE(meta->e, -wizard.model().route().front().at.x * meta->a);
-        QCOMPARE(meta->f, -wizard.model().route().front().at.y * meta->a);
+        QCOMPARE(meta->f, wizard.model().route().front().at.y * meta->a);
+        const auto& route = wizard.model().route();
+        for (std::size_t i = 0; i < route.size(); ++i) {
+            const auto& p = plan.vizu->points[i];
+            QVERIFY(std::abs(meta->a * route[i].at.x + meta->e - *p.x) <= 0.1);
+            QVERIFY(std::abs(meta->d * route[i].at.y + meta->f - *p.y) <= 0.1);
+            if (i > 0 && route[i].at.y > route[i - 1].at.y + 10) {
+                QVERIFY(*p.y < *plan.vizu->points[i - 1].y); // lower on the picture: south
+            }
+        }
     }
 };
 
