@@ -44,6 +44,8 @@ using ostrakel::PlanInput;
 constexpr int groupSpacing = 14;
 constexpr int pageWidth = 760;
 constexpr int siteMapText = 17303;
+/// "Cancel": the catalogue's 456 names something else.
+constexpr int cancelText = 579;
 
 QString cavesText(int id) {
     return q(ostrakel::I18n::text(id));
@@ -158,7 +160,6 @@ CavesPage::CavesPage(Store& store, Go go, QWidget* parent)
     auto* photo = twoLineButton(q(ostrakel::VizuPhotoPlan::Text::text("TITLE")),
                                 q(ostrakel::VizuPhotoPlan::Text::text("INTRO")), photoGroup);
     photo->setObjectName(QStringLiteral("photoPlanOpen"));
-    photo->setIcon(symbolIcon("camera-photo"));
     connect(photo, &QPushButton::clicked, this, &CavesPage::openPhotoPlan);
     photoGroup->layout()->addWidget(photo);
     column_->addWidget(photoGroup);
@@ -288,7 +289,7 @@ void CavesPage::askNewPlan() {
     saveFirst->setObjectName(QStringLiteral("cavesSaveAndCreate"));
     auto* plain = box->addButton(cavesText(2627), QMessageBox::DestructiveRole);
     plain->setObjectName(QStringLiteral("cavesCreateOnly"));
-    auto* cancel = box->addButton(cavesText(456), QMessageBox::RejectRole);
+    auto* cancel = box->addButton(cavesText(cancelText), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cavesCreateCancel"));
     box->setDefaultButton(saveFirst);
     box->setEscapeButton(cancel);

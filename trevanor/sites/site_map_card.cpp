@@ -178,6 +178,7 @@ SiteMapCard::SiteMapCard(Store& store, ostrakel::DiveSite site, QWidget* parent)
     palette.setColor(QPalette::WindowText, QColor(0xc0, 0x1c, 0x28));
     errorLine_->setPalette(palette);
     column->addWidget(errorLine_);
+    column->addStretch(1);
 
     auto& maps = store_.siteMaps();
     connect(&maps, &SiteMapState::changed, this, &SiteMapCard::refresh);
@@ -343,7 +344,7 @@ QDialog* openSiteMapCard(Store& store, const ostrakel::DiveSite& site, QWidget* 
     close->setObjectName(QStringLiteral("siteMapClose"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
     column->addWidget(buttons);
-    sheet->resize(680, 560);
+    sheet->resize(680, sheet->sizeHint().height());
     sheet->open();
     return sheet;
 }
