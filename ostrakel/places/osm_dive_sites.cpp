@@ -8,6 +8,7 @@
 #include "ostrakel/places/wikidata_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/json_text_internal.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_case.hpp"
 
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <numeric>
 #include <stop_token>
 #include <thread>
 
@@ -99,6 +102,10 @@ std::string webAddress(std::string website) {
 
 /// Canonical composition, compared byte-wise: the order of Unicode scalar values.
 std::string nameOrderKey(const std::string& name) {
+    // ASCII text is already in canonical composition.
+    if (detail::isAscii(name)) {
+        return name;
+    }
     UErrorCode status = U_ZERO_ERROR;
     const auto* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status) || name.size() > 1u << 20) {
@@ -114,20 +121,56 @@ std::string nameOrderKey(const std::string& name) {
     return out;
 }
 
+/// The first eight bytes as a number in the same order as the text (shorter texts padded with
+/// zero bytes, so equal numbers still need the whole texts compared).
+std::uint64_t orderPrefix(std::string_view key) {
+    std::uint64_t out = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        out = (out << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    }
+    return out;
+}
+
 void sortByName(std::vector<DiveSite>& sites) {
-    std::vector<std::pair<std::string, std::size_t>> keys;
+    struct Key {
+        std::uint64_t prefix;
+        std::string text;
+    };
+    std::vector<Key> keys;
     keys.reserve(sites.size());
-    for (std::size_t i = 0; i < sites.size(); ++i) {
-        keys.emplace_back(nameOrderKey(sites[i].name), i);
+    for (const auto& site : sites) {
+        auto text = nameOrderKey(site.name);
+        const auto prefix = orderPrefix(text);
+        keys.push_back({prefix, std::move(text)});
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<DiveSite> sorted;
-    sorted.reserve(sites.size());
-    for (const auto& key : keys) {
-        sorted.push_back(std::move(sites[key.second]));
+    // Positions are sorted rather than the keys, so no text moves while sorting.
+    std::vector<std::size_t> order(sites.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+        const auto& ka = keys[a];
+        const auto& kb = keys[b];
+        return ka.prefix != kb.prefix ? ka.prefix < kb.prefix : ka.text < kb.text;
+    });
+    // The sites follow their positions cycle by cycle, each moved once, without a second list.
+    std::vector<bool> placed(sites.size(), false);
+    for (std::size_t start = 0; start < sites.size(); ++start) {
+        if (placed[start] || order[start] == start) {
+            placed[start] = true;
+            continue;
+        }
+        DiveSite held = std::move(sites[start]);
+        std::size_t at = start;
+        while (true) {
+            placed[at] = true;
+            const std::size_t from = order[at];
+            if (from == start) {
+                sites[at] = std::move(held);
+                break;
+            }
+            sites[at] = std::move(sites[from]);
+            at = from;
+        }
     }
-    sites = std::move(sorted);
 }
 
 /// Points ordered by latitude, so that a search within `km` looks only at the band of

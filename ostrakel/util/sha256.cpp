@@ -48,9 +48,26 @@ Sha256Digest Sha256::finish() {
 }
 
 Sha256Digest sha256(std::string_view bytes) {
+    // The algorithm is looked up in the providers once, and each thread keeps one context:
+    // both were most of the cost of a short digest.
+    static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    struct Context {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        ~Context() { EVP_MD_CTX_free(context); }
+    };
+    thread_local const Context local;
+    if (fetched == nullptr || local.context == nullptr) {
+        Sha256Digest digest{};
+        unsigned int length = 0;
+        check(
+            EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr));
+        return digest;
+    }
     Sha256Digest digest{};
     unsigned int length = 0;
-    check(EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr));
+    check(EVP_DigestInit_ex2(local.context, fetched, nullptr));
+    check(EVP_DigestUpdate(local.context, bytes.data(), bytes.size()));
+    check(EVP_DigestFinal_ex(local.context, digest.data(), &length));
     return digest;
 }
 

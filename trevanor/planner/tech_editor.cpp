@@ -28,6 +28,7 @@
 #include "trevanor/planner/reserve_section.hpp"
 #include "trevanor/planner/scr_section.hpp"
 #include "trevanor/planner/stops_section.hpp"
+#include "trevanor/sites/site_plan_buttons.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
@@ -86,6 +87,7 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     envCard_ = new OwEnvCard(store_, this);
     env_ = section("plan.section.env", std::nullopt, envCard_, this);
     column->addWidget(env_);
+    column->addWidget(new SitePickerMenu(store_, this), 0, Qt::AlignLeft);
     // Cave place slot: the place section goes first here, then the profiles and the route to a
     // target; each hides itself when the plan has no cave plan or what it needs.
     auto* place = new VizuPlaceSection(store_, this);

@@ -20,6 +20,7 @@
 
 #include "trevanor/shell/symbol_icon.hpp"
 
+#include "trevanor/caves/caves_page.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_tour_store.hpp"
 #include "trevanor/planner/gas_set_page.hpp"
@@ -576,6 +577,10 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         }
         if (pane.section == AppSection::team) {
             return new TeamView(store_, detail_);
+        }
+        if (pane.section == AppSection::caves) {
+            return new CavesPage(
+                store_, [goSection](AppSection s) { goSection(s); }, detail_);
         }
         if (pane.section == AppSection::noDeco) {
             return new RecPlannerView(store_, detail_);

@@ -4,7 +4,6 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 
-#include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/device_code_sheet.hpp"
 #include "trevanor/shell/gear_menu.hpp"
@@ -12,7 +11,6 @@
 #include "trevanor/shell/report_problem_view.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -158,11 +156,6 @@ QWidget* MorePage::morePage() {
     add(fourRow(q(s("Расчёты", "Calculations", language)), {}, "accessories-calculator",
                 "nav.more.calc", false, page),
         goTo(AppSection::tools));
-    // The caves page will hold this entry; until then it lives among the tools.
-    add(fourRow(QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text("TITLE")),
-                QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text("INTRO")),
-                "camera-photo", "photoPlanOpen", false, page),
-        [this] { openPhotoPlan(); });
     column->addWidget(groupHeader(q(nav::title(nav::Section::more, language)), page));
     add(fourRow(q(s("Мои планы", "My plans", language)), {}, "text-x-generic", "nav.more.plans",
                 false, page),
@@ -170,6 +163,9 @@ QWidget* MorePage::morePage() {
     add(fourRow(q(ostrakel::I18n::text(TextId{628})), q(ostrakel::I18n::text(TextId{937})),
                 "mark-location", "nav.more.sites", false, page),
         goTo(AppSection::sites));
+    add(fourRow(q(ostrakel::I18n::text(TextId{2617})), q(ostrakel::I18n::text(TextId{2618})),
+                "folder-remote", "nav.more.caves", false, page),
+        goTo(AppSection::caves));
     add(fourRow(q(ostrakel::I18n::text(TextId{709})), {}, "network-wireless", "nav.more.devices",
                 false, page),
         [this] { startDeviceLogin(); });
@@ -201,12 +197,6 @@ QWidget* MorePage::morePage() {
     column->addLayout(buttons);
     column->addStretch(1);
     return page;
-}
-
-void MorePage::openPhotoPlan() {
-    auto* wizard = new PhotoPlanWizard(store_.photoPlanHost(), std::nullopt, window());
-    wizard->setAttribute(Qt::WA_DeleteOnClose);
-    wizard->open();
 }
 
 void MorePage::openReport() {

@@ -34,7 +34,6 @@ public:
     bool deviceLoginRunning() const { return deviceStop_ != nullptr; }
     /// Opens a fresh problem report sheet.
     void openReport();
-    void openPhotoPlan();
     void setCommon(bool common);
 
 private:

@@ -3,6 +3,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 
+#include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 
@@ -66,6 +67,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     tiles_ = ostrakel::SiteMaps::makeTileCache(
         dir_, setup.tileFetch ? std::move(setup.tileFetch)
                               : ostrakel::OSMTileCache::defaultFetcher(http_, isolated_));
+    siteMaps_ = new SiteMapState(*this);
     loadVizuDrafts();
     loadStartingPlan();
     loadRecordFiles();
@@ -107,6 +109,7 @@ Store::~Store() {
     garminTimer_.stop();
     netStop_.request_stop();
     netPool_.waitForDone();
+    delete siteMaps_;
     for (auto* run : findChildren<OffMainRun*>()) {
         run->cancel();
     }

@@ -12,6 +12,7 @@ namespace trevanor {
 
 class DiveLogState;
 class SiteState;
+class SiteMapState;
 class StoreLegacyImport;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
@@ -616,6 +617,8 @@ public:
     DiveLogState& diveLog() const { return *diveLog_; }
     /// The diver's sites and centres with their operations (sites/store_sites.cpp).
     SiteState& siteState() const { return *siteState_; }
+    /// The site map pictures, the network flag and the OpenStreetMap switch.
+    SiteMapState& siteMaps() const { return *siteMaps_; }
 
     StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
     /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
@@ -760,6 +763,16 @@ public:
     /// the dive it was read from gets its name when it has none. An invalid site is refused
     /// with a message.
     void saveOwnPlace(const ostrakel::DiveSite& site);
+    // (store_vizu_plans.cpp)
+    /// The saved plans with a cave plan, newest saved first.
+    std::vector<ostrakel::PlanInput> vizuPlans() const;
+    /// A new open-circuit cave plan at the site (kept among the sites); offers the undo.
+    void newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst);
+    void openVizuPlan(const ostrakel::PlanInput& plan);
+    /// The listed site the place repeats, else the place added and saved.
+    ostrakel::DiveSite keepVizuSite(const ostrakel::DiveSite& site);
+    /// `plan` replaces the current plan at once, the former one offered for undo.
+    void replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName);
 
     // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
 
@@ -1013,6 +1026,7 @@ private:
     DiveLogState* diveLog_ = nullptr;
     friend class SiteState;
     SiteState* siteState_ = nullptr;
+    SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
 

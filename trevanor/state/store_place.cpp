@@ -88,16 +88,21 @@ std::vector<ostrakel::DiveSite> Store::diveSites() const {
     return out;
 }
 
-void Store::pickVizuSite(const ostrakel::DiveSite& site) {
-    const auto picked = ostrakel::VizuProfileUI::pickSite(diveSites(), site);
+ostrakel::DiveSite Store::keepVizuSite(const ostrakel::DiveSite& site) {
+    auto picked = ostrakel::VizuProfileUI::pickSite(diveSites(), site);
     if (picked.added) {
         // Only the new record is appended: the stored records keep every field as they are.
         sites_.push_back(recordOf(picked.site));
         publish(Field::sites);
         persist();
     }
+    return std::move(picked.site);
+}
+
+void Store::pickVizuSite(const ostrakel::DiveSite& site) {
+    const auto kept = keepVizuSite(site);
     auto plan = tech_;
-    plan.siteId = picked.site.id.lowercaseText();
+    plan.siteId = kept.id.lowercaseText();
     setTech(std::move(plan));
 }
 

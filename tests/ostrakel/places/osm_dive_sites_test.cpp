@@ -452,3 +452,45 @@ TEST_F(OsmDiveSites, SearchJoinsWikidataOnlyWhenOpenStreetMapAnswers) {
 
 } // namespace
 } // namespace ostrakel
+
+namespace ostrakel {
+namespace {
+
+// Names that share their first eight bytes, equal names (kept in reply order), and composed
+// and decomposed letters: the order is that of the composed text, byte by byte.
+TEST_F(OsmDiveSites, SitesSortByComposedNameBytes) {
+    const std::vector<std::string> names = {
+        "Reef 12345",    "Reef 1234",  "Reef 12344",     "Zebra", "\xC3\x84gypten",
+        "A\xCC\x88rmel", "Reef 12345", "Reef 123456789", "",
+    };
+    std::string body = R"({"elements":[)";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        body += (i ? "," : "") + std::string(R"({"type":"node","id":)") + std::to_string(i + 1) +
+                R"(,"lat":)" + std::to_string(10 + static_cast<double>(i)) +
+                R"(,"lon":20,"tags":{"sport":"scuba_diving","name":")" + names[i] + R"("}})";
+    }
+    body += "]}";
+    const auto found = PublicSites::parse(body, "Test", std::nullopt, "en");
+    std::vector<std::string> got;
+    std::vector<double> twins;
+    for (const auto& site : found.sites) {
+        if (site.name.starts_with("Reef") || site.name == "Zebra" ||
+            site.name.find("gypten") != std::string::npos ||
+            site.name.find("rmel") != std::string::npos) {
+            got.push_back(site.name);
+        }
+        if (site.name == "Reef 12345") {
+            twins.push_back(site.latitude);
+        }
+    }
+    // The decomposed "A" with its combining diaeresis keeps its bytes but sorts as "Ä".
+    const std::vector<std::string> expected = {
+        "Reef 1234",      "Reef 12344", "Reef 12345",     "Reef 12345",
+        "Reef 123456789", "Zebra",      "\xC3\x84gypten", "A\xCC\x88rmel",
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(twins, (std::vector<double>{10, 16}));
+}
+
+} // namespace
+} // namespace ostrakel

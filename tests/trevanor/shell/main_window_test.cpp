@@ -156,6 +156,13 @@ private slots:
         QCOMPARE(button(window, "nav.back")->text(), QStringLiteral("More"));
         click(window, "nav.back");
         QVERIFY(window.navigation().pane() == MacPane::more());
+        // The caves row opens the caves page; the photo plan entry lives there now.
+        QVERIFY(!window.findChild<QPushButton*>("photoPlanOpen"));
+        click(window, "nav.more.caves");
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.caves"));
+        QVERIFY(window.currentPage()->findChild<QPushButton*>("photoPlanOpen"));
+        click(window, "nav.back");
+        QVERIFY(window.navigation().pane() == MacPane::more());
 
         // The step-by-step row asks for the guided planner each time.
         QTest::qWait(10);
@@ -208,6 +215,7 @@ private slots:
         window.show();
         click(window, "home.row.caves");
         QCOMPARE(window.navigation().section(), std::optional(AppSection::caves));
+        QVERIFY(window.findChild<QWidget*>("page.caves"));
         click(window, "nav.back");
         QVERIFY(window.navigation().pane() == MacPane::plan());
         window.navigate([](trevanor::Navigation& nav) { nav.setPane(MacPane::home()); });

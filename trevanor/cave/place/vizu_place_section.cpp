@@ -11,6 +11,7 @@
 #include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
+#include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -47,6 +48,7 @@ constexpr int drawText = 1907;
 constexpr int introText = 1972;
 constexpr int cardsText = 2054;
 constexpr int siteCardsText = 2113;
+constexpr int siteMapText = 17303;
 constexpr int anyCardsText = 2115;
 constexpr int cancelText = 579;
 
@@ -264,6 +266,12 @@ void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& s
     column->addWidget(
         chosenRow(q(text(caveText, site.name)), q(detail), "vizuPlace.site", change, content_));
     connect(change, &QPushButton::clicked, this, [this] { setChanging(true); });
+    // The saved map pictures of the site, for the way there without a network.
+    auto* map = new QPushButton(q(text(siteMapText)), content_);
+    map->setObjectName("vizuPlace.siteMap");
+    connect(map, &QPushButton::clicked, this,
+            [this, site] { openSiteMapCard(store_, site, window()); });
+    column->addWidget(map, 0, Qt::AlignLeft);
 
     const bool enabled = ostrakel::VizuPick::isOn(store_.defaults());
     const bool noOwn =
