@@ -36,6 +36,7 @@
 #include "trevanor/shell/settings_window.hpp"
 #include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
+#include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
@@ -625,12 +626,16 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
                 store_, [goSection] { goSection(AppSection::log); }, detail_);
         }
         if (pane.section == AppSection::sites) {
-            return new DiveSitesView(
+            auto* sites = new DiveSitesView(
                 store_,
                 [this](bool ccr) {
                     navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
                 },
                 {}, detail_);
+            sites->setMapCardFactory([this](const ostrakel::DiveSite& site, QWidget* parent) {
+                return new SiteMapCard(store_, site, parent);
+            });
+            return sites;
         }
         return new SectionPage(pane.section, detail_);
     case MacPane::Kind::plan: {

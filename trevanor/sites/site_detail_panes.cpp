@@ -3,6 +3,7 @@
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
+#include "trevanor/sites/site_plan_buttons.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
@@ -267,6 +268,22 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
     apply->setObjectName("sitesDetail.apply");
     connect(apply, &QPushButton::clicked, this, [this, site] { applying(site); });
     column->addWidget(apply);
+    std::optional<double> loggedMaxDepthM;
+    for (const auto& dive : dives) {
+        if (dive.maxDepthM > 0 && (!loggedMaxDepthM || dive.maxDepthM > *loggedMaxDepthM)) {
+            loggedMaxDepthM = dive.maxDepthM;
+        }
+    }
+    auto* planButtons = new SitePlanButtons(
+        store_, site, loggedMaxDepthM,
+        [this] {
+            if (toPlanner_) {
+                toPlanner_(store_.tech().isCCR());
+            }
+        },
+        pane);
+    planButtons->setObjectName("sitesDetail.planButtons");
+    column->addWidget(planButtons);
     if (site.type == ostrakel::SiteType::vizu || site.type == ostrakel::SiteType::cavern) {
         auto* cards = new VizuCardEntryButton(
             store_, site, pt(2113),
