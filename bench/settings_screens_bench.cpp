@@ -4,6 +4,7 @@
 #include "bench_folder.hpp"
 
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/tools/tools_view.hpp"
@@ -59,6 +60,7 @@ void BM_SavedPlansTable500(benchmark::State& state) {
     for (auto _ : state) {
         trevanor::SavedPlansView view(s.store, {});
         benchmark::DoNotOptimize(&view);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 BENCHMARK(BM_SavedPlansTable500)->Unit(benchmark::kMillisecond);
@@ -76,10 +78,32 @@ void BM_ToolsOneEdit(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state) {
         emit depth->valueEdited(depths[n++ % 2]);
+        // The replaced results go at the event loop's next turn: their cost is the edit's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchmark::DoNotOptimize(view.bestMix());
     }
 }
 BENCHMARK(BM_ToolsOneEdit)->Unit(benchmark::kMicrosecond);
+
+/// A typed water density changes what every card shows: all seven recomputed.
+void BM_ToolsDensityEditAllCards(benchmark::State& state) {
+    ensureWidgets();
+    BenchState s;
+    trevanor::ToolsView view(s.store);
+    auto* density = view.findChild<trevanor::WaterDensityField*>("tools.density");
+    if (density == nullptr) {
+        state.SkipWithError("no density field on the tools page");
+        return;
+    }
+    const std::array<double, 2> densities{1.02, 1.025};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        emit density->densityEdited(densities[n++ % 2]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchmark::DoNotOptimize(view.bestMix());
+    }
+}
+BENCHMARK(BM_ToolsDensityEditAllCards)->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsWritePlanDefaults(benchmark::State& state) {
     ensureWidgets();
