@@ -1,6 +1,6 @@
 // The settings family of screens at scale: the saved-plans table built for 500 plans, one edit
-// on the gas tools page recomputing its seven cards, and one settings write (plan defaults, gas
-// prices) as the page makes it.
+// on the gas tools page and a change of water that recomputes all seven cards, and one settings
+// edit with its file write (plan defaults, gas prices).
 #include "bench_folder.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,20 @@ struct BenchState {
     bench_folder::Folder folder;
     MemorySettings defaults;
     trevanor::Store store{trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults}};
+};
+
+/// A state whose settings files are written at the event loop's next turn instead of after the
+/// pause in typing, so that one edit and its write are measured together.
+struct WritingState {
+    static trevanor::StoreTiming noPause() {
+        trevanor::StoreTiming timing;
+        timing.settingsDelay = std::chrono::milliseconds(0);
+        return timing;
+    }
+    bench_folder::Folder folder;
+    MemorySettings defaults;
+    trevanor::Store store{
+        trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults, .timing = noPause()}};
 };
 
 std::vector<PlanInput> plans(std::size_t count) {
@@ -107,26 +122,28 @@ BENCHMARK(BM_ToolsDensityEditAllCards)->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsWritePlanDefaults(benchmark::State& state) {
     ensureWidgets();
-    BenchState s;
+    WritingState s;
     PlanDefaults defaults = s.store.planDefaults();
     const std::array<double, 2> rates{18, 19};
     std::size_t n = 0;
     for (auto _ : state) {
         defaults.sacBottom = rates[n++ % 2];
         s.store.savePlanDefaults(defaults);
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_SettingsWritePlanDefaults)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsWriteGasPrices(benchmark::State& state) {
     ensureWidgets();
-    BenchState s;
+    WritingState s;
     GasPrices prices = s.store.gasPrices();
     const std::array<double, 2> helium{0.05, 0.06};
     std::size_t n = 0;
     for (auto _ : state) {
         prices.heliumPerL = helium[n++ % 2];
         s.store.setGasPrices(prices);
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_SettingsWriteGasPrices)->Unit(benchmark::kMillisecond);
