@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 namespace trevanor {
 
@@ -64,13 +66,12 @@ QString fixedWhole(double value) {
                                 : QStringLiteral("—");
 }
 
-QString saveTime(const ostrakel::Date& when, const std::string& language) {
+QString saveTime(const ostrakel::Date& when, const QLocale& locale) {
     const auto ms = ostrakel::roundedInt64(when.secondsSince1970() * 1000.0);
     if (!ms) {
         return QStringLiteral("—");
     }
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
-    const QLocale locale(q(language));
     return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
            locale.toString(local.time(), QLocale::ShortFormat);
 }
@@ -252,6 +253,9 @@ void SavedPlansView::rebuild() {
     head->setSectionResizeMode(0, QHeaderView::Stretch);
     head->setSectionResizeMode(6, QHeaderView::Fixed);
     body->addWidget(table_, 1);
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &SavedPlansView::makeVisibleButtons);
+    table_->viewport()->installEventFilter(this);
     fillTable();
 }
 
@@ -259,18 +263,19 @@ void SavedPlansView::fillTable() {
     if (!table_) {
         return;
     }
-    const auto plans = listed();
+    rows_ = listed();
     table_->clearContents();
-    table_->setRowCount(static_cast<int>(plans.size()));
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    buttonsMade_.assign(rows_.size(), false);
     const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const std::string language = store_.language();
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        const ostrakel::PlanInput& plan = plans[i];
+    const QLocale locale(q(store_.language()));
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const ostrakel::PlanInput& plan = rows_[i];
         const int row = static_cast<int>(i);
-        const QString stem = QStringLiteral("plans.row.%1.").arg(row);
         // Names come from records and the server: always plain text in the cells.
-        auto* name = new QTableWidgetItem(q(plan.name));
-        name->setToolTip(q(plan.name).toHtmlEscaped());
+        const QString planName = q(plan.name);
+        auto* name = new QTableWidgetItem(planName);
+        name->setToolTip(planName.toHtmlEscaped());
         table_->setItem(row, 0, name);
         table_->setItem(row, 1, new QTableWidgetItem(q(ostrakel::PlanListFilter::modeLabel(plan))));
         auto* levels = new QTableWidgetItem(levelsText(plan));
@@ -281,44 +286,91 @@ void SavedPlansView::fillTable() {
         rt->setData(Qt::UserRole, q(plan.id.text()));
         table_->setItem(row, 3, rt);
         table_->setItem(row, 4, new QTableWidgetItem(gasesText(plan)));
-        table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt, language)));
+        table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt, locale)));
+    }
+    makeVisibleButtons();
+}
 
-        auto* buttons = new QWidget(table_);
-        auto* line = new QHBoxLayout(buttons);
-        line->setContentsMargins(2, 0, 2, 0);
-        auto* open = new QPushButton(Catalog::text(openPlan), buttons);
-        open->setObjectName(stem + "open");
-        const ostrakel::PlanInput kept = plan;
-        connect(open, &QPushButton::clicked, this, [this, kept] {
-            store_.load(kept);
-            if (onOpen_) {
-                onOpen_();
+void SavedPlansView::makeVisibleButtons() {
+    if (!table_ || rows_.empty()) {
+        return;
+    }
+    // A row's buttons are made when it first comes near the view: hundreds of rows of real
+    // buttons cost far more to make and tear down than the few a screen shows.
+    constexpr int ahead = 12;
+    const int last = static_cast<int>(rows_.size()) - 1;
+    int first = 0;
+    int end = std::min(last, 40);
+    // Before the view has laid out its rows (or while its scroll range is stale) the first
+    // rows stand for the view; a scroll or resize asks again.
+    const int top = table_->isVisible() ? table_->rowAt(0) : -1;
+    if (top >= 0 && table_->viewport()->height() > 0) {
+        const int bottom = table_->rowAt(table_->viewport()->height() - 1);
+        first = std::max(0, top - ahead);
+        end = std::min(last, (bottom < 0 ? last : bottom) + ahead);
+    }
+    if (!icons_) {
+        icons_ = std::make_unique<RowIcons>(
+            RowIcons{symbolIcon("edit-copy"), symbolIcon("mail-send"),
+                     symbolIcon(Symbol::minusCircle, QColor(0xd3, 0x2f, 0x2f), 16)});
+    }
+    for (int row = first; row <= end; ++row) {
+        if (!buttonsMade_[static_cast<std::size_t>(row)]) {
+            buttonsMade_[static_cast<std::size_t>(row)] = true;
+            makeButtons(row);
+        }
+    }
+}
+
+void SavedPlansView::makeButtons(int row) {
+    const QString stem = QStringLiteral("plans.row.%1.").arg(row);
+    auto* buttons = new QWidget(table_);
+    auto* line = new QHBoxLayout(buttons);
+    line->setContentsMargins(2, 0, 2, 0);
+    auto* open = new QPushButton(Catalog::text(openPlan), buttons);
+    open->setObjectName(stem + "open");
+    // The plan as listed: a later change of the list makes these rows anew.
+    const auto kept =
+        std::make_shared<const ostrakel::PlanInput>(rows_[static_cast<std::size_t>(row)]);
+    connect(open, &QPushButton::clicked, this, [this, kept] {
+        store_.load(*kept);
+        if (onOpen_) {
+            onOpen_();
+        }
+    });
+    line->addWidget(open);
+    const auto tool = [buttons, line](const QIcon& icon, const QString& help,
+                                      const QString& objectName) {
+        auto* button = new QToolButton(buttons);
+        button->setIcon(icon);
+        button->setToolTip(help);
+        button->setObjectName(objectName);
+        line->addWidget(button);
+        return button;
+    };
+    connect(tool(icons_->duplicate, Catalog::text(duplicateHelp), stem + "dup"),
+            &QToolButton::clicked, this, [this, kept] { duplicate(*kept); });
+    connect(tool(icons_->share, Catalog::text(1181), stem + "share"), &QToolButton::clicked, this,
+            [this, kept] {
+                auto* sheet = new SharePlanSheet(store_, *kept, std::nullopt, this);
+                sheet->setAttribute(Qt::WA_DeleteOnClose);
+                sheet->open();
+            });
+    connect(tool(icons_->remove, Catalog::text(556), stem + "delete"), &QToolButton::clicked, this,
+            [this, kept] { askDelete(*kept); });
+    table_->setCellWidget(row, 6, buttons);
+}
+
+void SavedPlansView::showRuntime(const ostrakel::Uuid& id) {
+    if (!table_) {
+        return;
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].id == id) {
+            if (auto* cell = table_->item(static_cast<int>(i), 3)) {
+                cell->setText(runtimeText(runtime(rows_[i])));
             }
-        });
-        const auto tool = [buttons, line](const char* icon, const QString& help,
-                                          const QString& objectName) {
-            auto* button = new QToolButton(buttons);
-            if (*icon) {
-                button->setIcon(symbolIcon(icon));
-            }
-            button->setToolTip(help);
-            button->setObjectName(objectName);
-            line->addWidget(button);
-            return button;
-        };
-        line->addWidget(open);
-        connect(tool("edit-copy", Catalog::text(duplicateHelp), stem + "dup"),
-                &QToolButton::clicked, this, [this, kept] { duplicate(kept); });
-        connect(tool("mail-send", Catalog::text(1181), stem + "share"), &QToolButton::clicked, this,
-                [this, kept] {
-                    auto* sheet = new SharePlanSheet(store_, kept, std::nullopt, this);
-                    sheet->setAttribute(Qt::WA_DeleteOnClose);
-                    sheet->open();
-                });
-        auto* remove = tool("", Catalog::text(556), stem + "delete");
-        remove->setIcon(symbolIcon(Symbol::minusCircle, QColor(0xd3, 0x2f, 0x2f), 16));
-        connect(remove, &QToolButton::clicked, this, [this, kept] { askDelete(kept); });
-        table_->setCellWidget(row, 6, buttons);
+        }
     }
 }
 
@@ -374,6 +426,14 @@ void SavedPlansView::paste() {
                            });
 }
 
+bool SavedPlansView::eventFilter(QObject* watched, QEvent* event) {
+    if (table_ && watched == table_->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        makeVisibleButtons();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SavedPlansView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     failed_.clear();
@@ -410,7 +470,7 @@ void SavedPlansView::nextRuntime() {
                     failed_.insert_or_assign(input.id, input);
                 } else {
                     runtimes_.insert_or_assign(input.id, std::make_pair(input, result.runtimeMin));
-                    fillTable();
+                    showRuntime(input.id);
                 }
                 nextRuntime();
             },

@@ -7,12 +7,14 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/uuid.hpp"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -52,12 +54,18 @@ public:
     static bool& cavesOnlyOnce();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuild();
     void fillTable();
+    /// Makes the buttons of the rows in and near the view that have none yet.
+    void makeVisibleButtons();
+    void makeButtons(int row);
+    /// Writes a new run time into the rows of that plan, leaving the rest of the table alone.
+    void showRuntime(const ostrakel::Uuid& id);
     void askDelete(const ostrakel::PlanInput& plan);
     void paste();
     /// Works out the next plan that has no run time for its calculation input.
@@ -73,6 +81,15 @@ private:
     DamagedPlansBox* damaged_ = nullptr;
     QTableWidget* table_ = nullptr;
     QPointer<QMessageBox> question_;
+    /// The plans in the table's rows, and which rows have their buttons made.
+    std::vector<ostrakel::PlanInput> rows_;
+    std::vector<bool> buttonsMade_;
+    struct RowIcons {
+        QIcon duplicate;
+        QIcon share;
+        QIcon remove;
+    };
+    std::unique_ptr<RowIcons> icons_;
     /// Run times by plan id, with the plan they were worked out for: a plan saved again under
     /// its id with another calculation input is worked out again.
     std::map<ostrakel::Uuid, std::pair<ostrakel::PlanInput, double>> runtimes_;

@@ -51,6 +51,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     siteState_ = new SiteState(*this);
     saveTimer_.setSingleShot(true);
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
+    settingsWrites_.setDelay(timing_.settingsDelay);
     guided_ = std::make_unique<StoreGuided>(*this);
 
     readUserDefaults();
@@ -105,6 +106,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
 Store::~Store() {
     // The guided planner file was written with every change before its writes were gathered.
     guided_->flush();
+    settingsWrites_.flush();
     saveTimer_.stop();
     garminTimer_.stop();
     netStop_.request_stop();

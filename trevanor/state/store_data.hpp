@@ -5,6 +5,7 @@
 #include "trevanor/state/log_draft.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/rec_state.hpp"
+#include "trevanor/state/settings_writes.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/state/vizu_key.hpp"
 #include "trevanor/state/vizu_wizard_context.hpp"
@@ -97,8 +98,9 @@ class PhotoRetraceRun;
 
 /// Pauses and time-outs of the state's timed work.
 struct StoreTiming {
-    std::chrono::milliseconds calcPause{180}; ///< folds a burst of edits into one calculation
-    std::chrono::milliseconds saveDelay{800}; ///< the late save after the last change
+    std::chrono::milliseconds calcPause{180};     ///< folds a burst of edits into one calculation
+    std::chrono::milliseconds saveDelay{800};     ///< the late save after the last change
+    std::chrono::milliseconds settingsDelay{300}; ///< a settings file after its last edit
     std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
     std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)};    ///< checking cave run
     std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)}; ///< the wizard's check
@@ -220,6 +222,7 @@ struct StoreData {
     OffMainRun vizuRun_;
     OffMainRun proposalRun_;
     QTimer saveTimer_;
+    SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
     std::unique_ptr<ostrakel::GarminConnectClient> garmin_;
     bool garminBusy_ = false;
     std::optional<std::string> garminName_;

@@ -34,7 +34,7 @@ using ostrakel::PlanInput;
 
 namespace {
 
-constexpr ostrakel::TextId invalidEntryText{15};
+constexpr ostrakel::TextId invalidGuidedEntryText{15};
 constexpr ostrakel::TextId guidedSaveFailedText{2};
 /// An atomic write of the planner file (two syncs to disk) costs more than an answer edit may.
 constexpr std::chrono::milliseconds writeSpan{200};
@@ -155,7 +155,7 @@ bool StoreGuided::addLogFromDuzedurid(const ostrakel::DuzeduridRun& run,
         }
     }
     if (!record) {
-        store_.say(ostrakel::I18n::text(invalidEntryText));
+        store_.say(ostrakel::I18n::text(invalidGuidedEntryText));
         return false;
     }
     // Newest first: before the first entry that is not later; records that do not read as

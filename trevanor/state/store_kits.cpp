@@ -81,12 +81,15 @@ void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
         return;
     }
     setPlanDefaults(defaults);
-    try {
-        storage_->save(planDefaults_, planDefaultsFile);
-    } catch (const ostrakel::Error&) {
-        // Kept in memory; the next change writes the defaults again.
-        saySettingsWriteFailed(std::current_exception());
-    }
+    // A rate typed digit by digit writes the file once, the defaults in memory as they are then.
+    settingsWrites_.later(planDefaultsFile, [this] {
+        try {
+            storage_->save(planDefaults_, planDefaultsFile);
+        } catch (const ostrakel::Error&) {
+            // Kept in memory; the next change writes the defaults again.
+            saySettingsWriteFailed(std::current_exception());
+        }
+    });
     pushAccountDefaults();
 }
 
@@ -173,12 +176,14 @@ void Store::setGasPrices(ostrakel::GasPrices prices) {
     }
     gasPricesStore_ = std::move(prices);
     publish(Field::gasPrices);
-    try {
-        ostrakel::GasPricesFile::save(dir_, *gasPricesStore_);
-    } catch (const ostrakel::Error&) {
-        // Kept in memory; the next change writes the prices again.
-        saySettingsWriteFailed(std::current_exception());
-    }
+    settingsWrites_.later("gasprices.json", [this] {
+        try {
+            ostrakel::GasPricesFile::save(dir_, *gasPricesStore_);
+        } catch (const ostrakel::Error&) {
+            // Kept in memory; the next change writes the prices again.
+            saySettingsWriteFailed(std::current_exception());
+        }
+    });
 }
 
 void Store::changeLanguage(const std::string& code) {

@@ -60,6 +60,7 @@ StoreLegacyImport& Store::legacyImport() {
 void Store::reloadDataFiles() {
     // The memory of before the copy is never written over the copied files.
     saveTimer_.stop();
+    settingsWrites_.drop();
     const ostrakel::PlanInput old = tech_;
     loadStartingPlan();
     loadRecordFiles();

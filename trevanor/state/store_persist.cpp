@@ -13,6 +13,8 @@ namespace trevanor {
 
 bool Store::persist() {
     saveTimer_.stop();
+    // An immediate save (quitting among them) takes the settings typed a moment ago along.
+    settingsWrites_.flush();
     if (readOnly_) {
         return false; // the start-up message said so; nothing can be written
     }

@@ -9,6 +9,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
@@ -70,7 +71,7 @@ QWidget* ToolsView::blend() {
         editor->setStem(QStringLiteral("tools.blend.") + QString::fromLatin1(stem));
         connect(editor, &GasEditor::gasEdited, this, [this, gas](const ostrakel::Gas& g) {
             in_.*gas = g;
-            refresh();
+            refreshCards(blendBit);
         });
         row->addWidget(editor);
         row->addWidget(field((std::string("blend.") + stem + "Bar").c_str(), {}, 10, lowerBar, 300,
@@ -90,14 +91,14 @@ QWidget* ToolsView::blend() {
     pick->setCurrentIndex(0);
     connect(pick, &QComboBox::activated, this, [this, pick](int index) {
         in_.topO2 = pick->itemData(index).toInt();
-        refresh();
+        refreshCards(blendBit);
     });
     pickRow->addWidget(pick);
     column->addLayout(pickRow);
 
     auto* amounts = new QVBoxLayout;
     column->addLayout(amounts);
-    results_["blend"] = {amounts, nullptr};
+    addPad("blend", amounts);
     fillSize_ = new CylinderSizeField({.label = Catalog::text(1287),
                                        .lowerLitres = 1,
                                        .upperLitres = 40,
@@ -107,44 +108,42 @@ QWidget* ToolsView::blend() {
     fillSize_->setStem("tools.blend.fill");
     connect(fillSize_, &CylinderSizeField::litresEdited, this, [this](double litres) {
         in_.fillL = litres;
-        refresh();
+        refreshCards(blendBit);
     });
     column->addWidget(fillSize_);
     auto* cost = new QVBoxLayout;
     column->addLayout(cost);
-    results_["blendCost"] = {cost, nullptr};
+    addPad("blendCost", cost);
     return content;
 }
 
 void ToolsView::refreshBlend() {
-    QVBoxLayout* column = results("blend");
-    QVBoxLayout* costColumn = results("blendCost");
-    QWidget* parent = column->parentWidget();
+    ResultsPad& pad = results("blend");
+    ResultsPad& costPad = results("blendCost");
     const auto r = GT::blend(in_.startGas, in_.startBar, in_.targetGas, in_.targetBar,
                              ostrakel::Gas(in_.topO2 / 100.0, 0));
     fillSize_->setVisible(r.isPossible);
     if (!r.isPossible) {
-        auto* impossible =
-            line(Catalog::text(ToolsText::notPossible), "tools.blend.impossible", parent);
-        ToolsText::tint(impossible, ResultWidgets::Colours::red);
-        column->addWidget(impossible);
+        ToolsTint::set(pad.line(Catalog::text(ToolsText::notPossible), "tools.blend.impossible"),
+                       ResultWidgets::Colours::red);
+        pad.end();
+        costPad.end();
         return;
     }
     if (r.drainTo) {
-        column->addWidget(
-            line(q(ostrakel::I18n::text(ToolsText::drainTo, ToolsText::whole(*r.drainTo))),
-                 "tools.blend.drain", parent, true));
+        pad.line(q(ostrakel::I18n::text(ToolsText::drainTo, ToolsText::whole(*r.drainTo))),
+                 "tools.blend.drain", true);
     }
-    column->addWidget(line(q(ostrakel::I18n::text(ToolsText::addHe, WD::decimalText(r.addHe, 1))),
-                           "tools.blend.he", parent, true));
-    column->addWidget(line(q(ostrakel::I18n::text(ToolsText::addO2, WD::decimalText(r.addO2, 1))),
-                           "tools.blend.o2", parent, true));
-    column->addWidget(
-        line(q(ostrakel::I18n::text(ToolsText::addTop, topGasName(in_.topO2).toStdString(),
+    pad.line(q(ostrakel::I18n::text(ToolsText::addHe, WD::decimalText(r.addHe, 1))),
+             "tools.blend.he", true);
+    pad.line(q(ostrakel::I18n::text(ToolsText::addO2, WD::decimalText(r.addO2, 1))),
+             "tools.blend.o2", true);
+    pad.line(q(ostrakel::I18n::text(ToolsText::addTop, topGasName(in_.topO2).toStdString(),
                                     WD::decimalText(r.addTop, 1))),
-             "tools.blend.top", parent, true));
+             "tools.blend.top", true);
+    pad.end();
+    // Made anew only when the fill pressure changed; a change of units goes through refresh.
     fillSize_->setValue(in_.fillL, in_.targetBar);
-    fillSize_->refresh();
 
     const ostrakel::GasPrices& prices = store_.gasPrices();
     if (prices.heliumPerL > 0 || prices.oxygenPerL > 0 || prices.airPerL > 0 ||
@@ -153,26 +152,23 @@ void ToolsView::refreshBlend() {
         const double oxygen = r.addO2 * in_.fillL * prices.oxygenPerL;
         const double top = ostrakel::GasCost::ofGas(r.topGas, in_.fillL * r.addTop, prices);
         const double total = top + (oxygen + helium) + prices.fillFee;
-        costColumn->addWidget(
-            line(q(ostrakel::I18n::text(1283, ostrakel::GasCost::format(total, prices))),
-                 "tools.blend.cost", parent, true));
+        costPad.line(q(ostrakel::I18n::text(1283, ostrakel::GasCost::format(total, prices))),
+                     "tools.blend.cost", true);
     } else {
-        auto* none = line(Catalog::text(1286), "tools.blend.noPrices", parent);
-        TextStyles::note(none);
-        costColumn->addWidget(none);
+        costPad.line(Catalog::text(1286), "tools.blend.noPrices", false, TextStyles::note);
     }
     const bool addsUp = ToolsMath::blendAddsUp(r, in_.startBar, in_.targetBar);
-    auto* check =
-        line(addsUp ? q(ostrakel::I18n::text(ToolsText::addsUp, ToolsText::whole(in_.targetBar)))
-                    : Catalog::text(ToolsText::notPossible),
-             "tools.blend.check", parent);
-    TextStyles::caption(check);
+    auto* check = costPad.line(
+        addsUp ? q(ostrakel::I18n::text(ToolsText::addsUp, ToolsText::whole(in_.targetBar)))
+               : Catalog::text(ToolsText::notPossible),
+        "tools.blend.check", false, TextStyles::caption);
     if (addsUp) {
+        ToolsTint::plain(check);
         check->setForegroundRole(QPalette::PlaceholderText);
     } else {
-        ToolsText::tint(check, ResultWidgets::Colours::red);
+        ToolsTint::set(check, ResultWidgets::Colours::red);
     }
-    costColumn->addWidget(check);
+    costPad.end();
 }
 
 QWidget* ToolsView::topUp() {
@@ -203,7 +199,7 @@ QWidget* ToolsView::topUp() {
     barRow(2644, "topUp.final", 1, &Inputs::tuFinal);
     auto* result = new QVBoxLayout;
     column->addLayout(result);
-    results_["topUp"] = {result, nullptr};
+    addPad("topUp", result);
     auto* caption = line(Catalog::text(2649), "tools.topUp.caption", content);
     TextStyles::note(caption);
     column->addWidget(caption);
@@ -211,45 +207,43 @@ QWidget* ToolsView::topUp() {
 }
 
 void ToolsView::refreshTopUp() {
-    QVBoxLayout* column = results("topUp");
-    QWidget* parent = column->parentWidget();
+    ResultsPad& pad = results("topUp");
     const auto outcome =
         GT::topUp(in_.tuO2, in_.tuHe, in_.tuBar, in_.tuAddO2, in_.tuAddHe, in_.tuFinal);
     if (const auto* error = std::get_if<GT::TopUpError>(&outcome)) {
-        auto* shown =
-            line(q(ostrakel::I18n::text(GT::messageId(*error).value)), "tools.topUp.error", parent);
-        ToolsText::tint(shown, ResultWidgets::Colours::red);
-        column->addWidget(shown);
+        ToolsTint::set(
+            pad.line(q(ostrakel::I18n::text(GT::messageId(*error).value)), "tools.topUp.error"),
+            ResultWidgets::Colours::red);
+        pad.end();
         return;
     }
     const auto& t = std::get<GT::TopUpResult>(outcome);
-    auto* mix = line(q(ostrakel::TopUpText::resultText(t)), "tools.topUp.result", parent, true);
-    QFont big = mix->font();
-    big.setPointSizeF(big.pointSizeF() * 1.2);
-    mix->setFont(big);
-    column->addWidget(mix);
-    column->addWidget(
-        line(q(ostrakel::I18n::text(
+    pad.line(q(ostrakel::TopUpText::resultText(t)), "tools.topUp.result", true, [](QLabel* mix) {
+        QFont big = mix->font();
+        big.setPointSizeF(big.pointSizeF() * 1.2);
+        mix->setFont(big);
+    });
+    pad.line(q(ostrakel::I18n::text(
                  2646, ostrakel::Units::number(t.addedBar, ostrakel::UnitQuantity::pressure) + " " +
                            ostrakel::Units::label(ostrakel::UnitQuantity::pressure))),
-             "tools.topUp.added", parent));
+             "tools.topUp.added");
     if (t.o2Percent / 100.0 > 0) {
         const auto water = env();
         const ostrakel::Gas g = t.gas();
         const double m14 = GT::modShown(g, 1.4, water, 0);
         const double m16 = GT::modShown(g, 1.6, water, 0);
-        column->addWidget(line(q(ostrakel::I18n::text(2647, ToolsText::depth(m14).toStdString(),
-                                                      ToolsText::depth(m16).toStdString())),
-                               "tools.topUp.mod", parent, true));
+        pad.line(q(ostrakel::I18n::text(2647, ToolsText::depth(m14).toStdString(),
+                                        ToolsText::depth(m16).toStdString())),
+                 "tools.topUp.mod", true);
         const double rho = ToolsMath::density(g, m14, water);
-        auto* atMod = line(q(ostrakel::I18n::text(
-                               2648, ToolsText::depth(GT::end(g, m14, water, true)).toStdString(),
-                               ToolsText::density(rho).toStdString())),
-                           "tools.topUp.atMod", parent);
-        ToolsText::tint(atMod,
-                        ToolsText::densityColour(rho, palette().color(QPalette::WindowText)));
-        column->addWidget(atMod);
+        auto* atMod =
+            pad.line(q(ostrakel::I18n::text(
+                         2648, ToolsText::depth(GT::end(g, m14, water, true)).toStdString(),
+                         ToolsText::density(rho).toStdString())),
+                     "tools.topUp.atMod");
+        ToolsTint::set(atMod, ToolsText::densityColour(rho, palette().color(QPalette::WindowText)));
     }
+    pad.end();
 }
 
 } // namespace trevanor

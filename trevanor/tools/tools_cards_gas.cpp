@@ -7,6 +7,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
@@ -32,22 +33,29 @@ namespace {
 constexpr std::array<int, 6> tableGases = {100, 80, 50, 36, 32, 21};
 constexpr std::array<double, 3> tablePressures = {1.6, 1.4, 1.2};
 
-/// A two-column grid whose rows are a label and a bold value.
-QGridLayout* pairGrid(QVBoxLayout* column) {
-    auto* grid = new QGridLayout;
+/// A two-column grid whose rows are a label and a bold value, made once.
+QWidget* pairGrid(QWidget* parent) {
+    auto* block = new QWidget(parent);
+    auto* grid = new QGridLayout(block);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(4);
     grid->setHorizontalSpacing(12);
-    column->addLayout(grid);
-    return grid;
+    return block;
 }
 
-QLabel* pairRow(QGridLayout* grid, QWidget* parent, const QString& label, const QString& value,
-                const QString& name) {
-    const int row = grid->rowCount();
-    grid->addWidget(line(label, name + ".label", parent), row, 0);
-    auto* shown = line(value, name, parent, true);
-    grid->addWidget(shown, row, 1);
-    return shown;
+QLabel* pairRow(ResultsPad& pad, QWidget* block, int row, const QString& label,
+                const QString& value, const QString& name) {
+    auto* grid = static_cast<QGridLayout*>(block->layout());
+    pad.cell(label, name + ".label", [&] {
+        auto* made = line(label, name + ".label", block);
+        grid->addWidget(made, row, 0);
+        return made;
+    });
+    return pad.cell(value, name, [&] {
+        auto* made = line(value, name, block, true);
+        grid->addWidget(made, row, 1);
+        return made;
+    });
 }
 
 } // namespace
@@ -60,49 +68,51 @@ QWidget* ToolsView::gasAtDepth() {
     gas->setStem("tools.gasAtDepth.gas");
     connect(gas, &GasEditor::gasEdited, this, [this](const ostrakel::Gas& g) {
         in_.gas = g;
-        refresh();
+        refreshCards(gasAtDepthBit);
     });
     column->addWidget(gas);
     column->addWidget(depthRow("gasAtDepth", content));
-    results_["gasAtDepth"] = {column, nullptr};
+    addPad("gasAtDepth", column);
     return content;
 }
 
 void ToolsView::refreshGasAtDepth() {
-    QVBoxLayout* column = results("gasAtDepth");
-    QWidget* parent = column->parentWidget();
+    ResultsPad& pad = results("gasAtDepth");
     const auto water = env();
     const QColor primary = palette().color(QPalette::WindowText);
     const ostrakel::Gas& gas = in_.gas;
-    auto* grid = pairGrid(column);
+    QWidget* grid = pad.block(QStringLiteral("tools.gasAtDepth.grid"), pairGrid);
     const QString stem = QStringLiteral("tools.gasAtDepth.");
-    pairRow(grid, parent, q(ostrakel::I18n::text(ToolsText::modAt, WD::decimalText(in_.ppO2, 1))),
+    pairRow(pad, grid, 0, q(ostrakel::I18n::text(ToolsText::modAt, WD::decimalText(in_.ppO2, 1))),
             q(ostrakel::I18n::text(ToolsText::depthText,
                                    WD::decimalText(GT::modShown(gas, in_.ppO2, water, 1), 1))),
             stem + "mod");
     const double pp = GT::ppO2(gas, in_.depth, water);
-    auto* ppShown = pairRow(grid, parent,
+    auto* ppShown = pairRow(pad, grid, 1,
                             q(ostrakel::I18n::text(ToolsText::ppO2At, ToolsText::whole(in_.depth))),
                             q(WD::decimalText(pp, 2)), stem + "ppO2");
     if (pp > 1.6) {
-        ToolsText::tint(ppShown, ResultWidgets::Colours::red);
+        ToolsTint::set(ppShown, ResultWidgets::Colours::red);
+    } else {
+        ToolsTint::plain(ppShown);
     }
-    pairRow(grid, parent, Catalog::text(ToolsText::endO2),
+    pairRow(pad, grid, 2, Catalog::text(ToolsText::endO2),
             ToolsText::depth(GT::end(gas, in_.depth, water, true)), stem + "endO2");
-    pairRow(grid, parent, Catalog::text(ToolsText::endNoO2),
+    pairRow(pad, grid, 3, Catalog::text(ToolsText::endNoO2),
             ToolsText::depth(GT::end(gas, in_.depth, water, false)), stem + "endNoO2");
-    pairRow(grid, parent, QStringLiteral("EAD"), ToolsText::depth(GT::ead(gas, in_.depth, water)),
+    pairRow(pad, grid, 4, QStringLiteral("EAD"), ToolsText::depth(GT::ead(gas, in_.depth, water)),
             stem + "ead");
     const double rho = ToolsMath::density(gas, in_.depth, water);
-    auto* densityShown = pairRow(grid, parent, Catalog::text(ToolsText::densityRow),
+    auto* densityShown = pairRow(pad, grid, 5, Catalog::text(ToolsText::densityRow),
                                  ToolsText::density(rho), stem + "density");
-    ToolsText::tint(densityShown, ToolsText::densityColour(rho, primary));
-    pairRow(grid, parent, Catalog::text(ToolsText::surfaceRow),
+    ToolsTint::set(densityShown, ToolsText::densityColour(rho, primary));
+    pairRow(pad, grid, 6, Catalog::text(ToolsText::surfaceRow),
             gas.fO2 < 0.18
                 ? q(ostrakel::I18n::text(ToolsText::hypoxic,
                                          WD::decimalText(water.surfacePressureBar() * gas.fO2, 2)))
                 : Catalog::text(ToolsText::breathable),
             stem + "surface");
+    pad.end();
 }
 
 ostrakel::Gas ToolsView::bestMix() const {
@@ -118,72 +128,88 @@ QWidget* ToolsView::bestMixCard() {
     endRow->addWidget(field("bestMix.end", QStringLiteral("END ≤"), 5, 15, 60, {}, 0, true, false,
                             false, &Inputs::endTarget, content));
     column->addLayout(endRow);
-    results_["bestMix"] = {column, nullptr};
+    addPad("bestMix", column);
     return content;
 }
 
 void ToolsView::refreshBestMix() {
-    QVBoxLayout* column = results("bestMix");
-    QWidget* parent = column->parentWidget();
+    ResultsPad& pad = results("bestMix");
     const auto water = env();
     const ostrakel::Gas best = bestMix();
-    auto* shown = line(q(ostrakel::I18n::text(ToolsText::bestMixValue, best.name())),
-                       "tools.bestMix.best", parent, true);
-    QFont big = shown->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    shown->setFont(big);
-    column->addWidget(shown);
+    pad.line(q(ostrakel::I18n::text(ToolsText::bestMixValue, best.name())), "tools.bestMix.best",
+             true, [](QLabel* shown) {
+                 QFont big = shown->font();
+                 big.setPointSizeF(big.pointSizeF() * 1.4);
+                 shown->setFont(big);
+             });
     const ostrakel::Gas nitroxOnly = GT::bestMix(in_.depth, in_.ppO2, std::nullopt, water, true);
-    column->addWidget(
-        line(q(ostrakel::I18n::text(
+    pad.line(q(ostrakel::I18n::text(
                  ToolsText::nitroxAlone, nitroxOnly.name(),
                  // With its unit: a bare number of metres misleads in feet.
                  ToolsText::depth(GT::end(nitroxOnly, in_.depth, water, true)).toStdString())),
-             "tools.bestMix.nitrox", parent));
-    auto* use = new QPushButton(Catalog::text(ToolsText::useInPlan), parent);
-    use->setObjectName("tools.bestMix.use");
-    connect(use, &QPushButton::clicked, this, [this, best] { store_.useToolGas(best); });
-    auto* row = new FlowLayout(8, 6);
-    row->addWidget(use);
-    column->addLayout(row);
+             "tools.bestMix.nitrox");
+    pad.block(QStringLiteral("tools.bestMix.useRow"), [this](QWidget* parent) {
+        auto* row = new QWidget(parent);
+        auto* flow = new FlowLayout(8, 6, row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        auto* use = new QPushButton(Catalog::text(ToolsText::useInPlan), row);
+        use->setObjectName("tools.bestMix.use");
+        // The mix shown when pressed: the card always shows the current inputs' mix.
+        connect(use, &QPushButton::clicked, this, [this] { store_.useToolGas(bestMix()); });
+        flow->addWidget(use);
+        return row;
+    });
+    pad.end();
 }
 
 QWidget* ToolsView::nitrox() {
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    results_["nitrox"] = {column, nullptr};
+    addPad("nitrox", column);
     return content;
 }
 
 void ToolsView::refreshNitrox() {
-    QVBoxLayout* column = results("nitrox");
-    QWidget* parent = column->parentWidget();
+    ResultsPad& pad = results("nitrox");
     const auto water = env();
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(3);
-    grid->setHorizontalSpacing(16);
-    grid->addWidget(line(Catalog::text(83), "tools.nitrox.head.gas", parent, true), 0, 0);
-    for (std::size_t c = 0; c < tablePressures.size(); ++c) {
-        static const std::array<QString, 3> heads = {QStringLiteral("1.6"), QStringLiteral("1.4"),
-                                                     QStringLiteral("1.2")};
-        grid->addWidget(line(heads[c], QStringLiteral("tools.nitrox.head.%1").arg(c), parent, true),
-                        0, static_cast<int>(c) + 1);
+    QWidget* block = pad.block(QStringLiteral("tools.nitrox.grid"), [](QWidget* parent) {
+        auto* made = new QWidget(parent);
+        auto* grid = new QGridLayout(made);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setVerticalSpacing(3);
+        grid->setHorizontalSpacing(16);
+        grid->setColumnStretch(4, 1);
+        return made;
+    });
+    auto* grid = static_cast<QGridLayout*>(block->layout());
+    const auto cell = [&pad, block, grid](const QString& text, const QString& name, int row,
+                                          int column, bool bold) {
+        pad.cell(text, name, [&] {
+            auto* made = line(text, name, block, bold);
+            grid->addWidget(made, row, column);
+            return made;
+        });
+    };
+    cell(Catalog::text(83), QStringLiteral("tools.nitrox.head.gas"), 0, 0, true);
+    static const std::array<QString, 3> heads = {QStringLiteral("1.6"), QStringLiteral("1.4"),
+                                                 QStringLiteral("1.2")};
+    for (std::size_t c = 0; c < heads.size(); ++c) {
+        cell(heads[c], QStringLiteral("tools.nitrox.head.%1").arg(c), 0, static_cast<int>(c) + 1,
+             true);
     }
     for (std::size_t r = 0; r < tableGases.size(); ++r) {
         const int o2 = tableGases[r];
         const ostrakel::Gas gas(o2 / 100.0, 0);
         const int row = static_cast<int>(r) + 1;
-        grid->addWidget(line(q(gas.name()), QStringLiteral("tools.nitrox.%1.name").arg(o2), parent),
-                        row, 0);
+        cell(q(gas.name()), QStringLiteral("tools.nitrox.%1.name").arg(o2), row, 0, false);
         for (std::size_t c = 0; c < tablePressures.size(); ++c) {
-            grid->addWidget(line(ToolsText::depth(GT::modShown(gas, tablePressures[c], water, 0)),
-                                 QStringLiteral("tools.nitrox.%1.%2").arg(o2).arg(c), parent),
-                            row, static_cast<int>(c) + 1);
+            cell(ToolsText::depth(GT::modShown(gas, tablePressures[c], water, 0)),
+                 QStringLiteral("tools.nitrox.%1.%2").arg(o2).arg(c), row, static_cast<int>(c) + 1,
+                 false);
         }
     }
-    grid->setColumnStretch(4, 1);
-    column->addLayout(grid);
+    pad.end();
 }
 
 } // namespace trevanor

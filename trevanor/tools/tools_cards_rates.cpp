@@ -6,6 +6,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
 
 #include "ostrakel/gas/gas_rule.hpp"
@@ -51,7 +52,7 @@ QWidget* ToolsView::minimumGas() {
     column->addLayout(rateRow);
     auto* result = new QVBoxLayout;
     column->addLayout(result);
-    results_["minGas"] = {result, nullptr};
+    addPad("minGas", result);
     auto* note = line(Catalog::text(ToolsText::minimumGasNote), "tools.minGas.note", content);
     TextStyles::note(note);
     column->addWidget(note);
@@ -66,27 +67,30 @@ QWidget* ToolsView::minimumGas() {
 }
 
 void ToolsView::refreshMinimumGas() {
-    QVBoxLayout* column = results("minGas");
-    QWidget* parent = column->parentWidget();
+    ResultsPad& pad = results("minGas");
     const auto settings = minimumGasSettings(in_.mgSac);
+    int ruleIndex = 0;
     for (const auto& rule : ostrakel::GasRule::lines(settings)) {
-        auto* shown = line(q(rule), "tools.minGas.rule", parent);
-        TextStyles::note(shown);
-        column->addWidget(shown);
+        // Each rule line keeps its own label: the pad tells lines apart by name.
+        pad.line(q(rule),
+                 QStringLiteral("tools.minGas.rule") +
+                     (ruleIndex == 0 ? QString() : QString::number(ruleIndex)),
+                 false, TextStyles::note);
+        ++ruleIndex;
     }
     const double litres = ToolsMath::minimumGas(in_.mgDepth, in_.mgTo, settings.calcSacBottom(),
                                                 settings.calcSacDeco(), env());
-    auto* total =
-        line(q(ostrakel::I18n::text(ToolsText::minimumGasValue, ToolsText::whole(litres))),
-             "tools.minGas.litres", parent, true);
-    QFont big = total->font();
-    big.setPointSizeF(big.pointSizeF() * 1.2);
-    total->setFont(big);
-    column->addWidget(total);
-    column->addWidget(line(
+    pad.line(q(ostrakel::I18n::text(ToolsText::minimumGasValue, ToolsText::whole(litres))),
+             "tools.minGas.litres", true, [](QLabel* total) {
+                 QFont big = total->font();
+                 big.setPointSizeF(big.pointSizeF() * 1.2);
+                 total->setFont(big);
+             });
+    pad.line(
         q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24),
                                ToolsText::whole(litres / 11.1), ToolsText::whole(litres / 15))),
-        "tools.minGas.bar", parent));
+        "tools.minGas.bar");
+    pad.end();
 }
 
 double ToolsView::measuredRate() const {
@@ -113,26 +117,30 @@ QWidget* ToolsView::breathing() {
     column->addLayout(second);
     auto* result = new QVBoxLayout;
     column->addLayout(result);
-    results_["sac"] = {result, nullptr};
+    addPad("sac", result);
     return content;
 }
 
 void ToolsView::refreshBreathing() {
-    QVBoxLayout* column = results("sac");
-    QWidget* parent = column->parentWidget();
-    const double rate = measuredRate();
-    auto* shown = line(q(ostrakel::I18n::text(ToolsText::sacValue, WD::decimalText(rate, 1))),
-                       "tools.sac.rate", parent, true);
-    QFont big = shown->font();
-    big.setPointSizeF(big.pointSizeF() * 1.2);
-    shown->setFont(big);
-    column->addWidget(shown);
-    auto* use = new QPushButton(Catalog::text(ToolsText::useRate), parent);
-    use->setObjectName("tools.sac.use");
-    connect(use, &QPushButton::clicked, this, [this, rate] { store_.takeToolRate(rate); });
-    auto* row = new FlowLayout(8, 6);
-    row->addWidget(use);
-    column->addLayout(row);
+    ResultsPad& pad = results("sac");
+    pad.line(q(ostrakel::I18n::text(ToolsText::sacValue, WD::decimalText(measuredRate(), 1))),
+             "tools.sac.rate", true, [](QLabel* shown) {
+                 QFont big = shown->font();
+                 big.setPointSizeF(big.pointSizeF() * 1.2);
+                 shown->setFont(big);
+             });
+    pad.block(QStringLiteral("tools.sac.useRow"), [this](QWidget* parent) {
+        auto* row = new QWidget(parent);
+        auto* flow = new FlowLayout(8, 6, row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        auto* use = new QPushButton(Catalog::text(ToolsText::useRate), row);
+        use->setObjectName("tools.sac.use");
+        // The rate shown when pressed: the card always shows the current inputs' rate.
+        connect(use, &QPushButton::clicked, this, [this] { store_.takeToolRate(measuredRate()); });
+        flow->addWidget(use);
+        return row;
+    });
+    pad.end();
 }
 
 } // namespace trevanor

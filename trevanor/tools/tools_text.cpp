@@ -57,8 +57,4 @@ QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bol
     return label;
 }
 
-void tint(QLabel* label, const QColor& colour) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-}
-
 } // namespace trevanor::ToolsText

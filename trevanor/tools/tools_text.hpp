@@ -63,6 +63,5 @@ QColor densityColour(double gramsPerLitre, const QColor& primary);
 
 /// A plain-text line of a card's results.
 QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bold = false);
-void tint(QLabel* label, const QColor& colour);
 
 } // namespace trevanor::ToolsText

@@ -12,6 +12,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
@@ -64,7 +65,9 @@ ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(st
     density_->setMaximumWidth(520);
     connect(density_, &WaterDensityField::densityEdited, this, [this](double kgL) {
         in_.density = kgL;
-        refresh();
+        // The water changes what every card shows, not the numbers typed in the fields.
+        density_->setDensity(ToolsMath::densityForField(env()));
+        refreshCards(allBits);
     });
     column->addWidget(density_);
 
@@ -146,10 +149,7 @@ NumField* ToolsView::field(const char* stem, const QString& label, double step, 
     options.width = 64;
     auto* f = new NumField(options, in_.*value, parent);
     f->setStem(QStringLiteral("tools.") + QString::fromLatin1(stem));
-    connect(f, &NumField::valueEdited, this, [this, value](double v) {
-        in_.*value = v;
-        refresh();
-    });
+    connect(f, &NumField::valueEdited, this, [this, value](double v) { edited(value, v); });
     bound_.emplace_back(f, value);
     return f;
 }
@@ -166,21 +166,54 @@ QWidget* ToolsView::depthRow(const char* cardId, QWidget* parent) {
     return row;
 }
 
-QVBoxLayout* ToolsView::results(const char* cardId) {
-    auto& [column, content] = results_[cardId];
-    QWidget* owner = column->parentWidget();
-    if (content) {
-        content->hide();
-        content->deleteLater();
+ToolsView::~ToolsView() = default;
+
+void ToolsView::addPad(const char* cardId, QVBoxLayout* column) {
+    results_.insert_or_assign(cardId,
+                              std::make_unique<ResultsPad>(column, QStringLiteral("tools.") +
+                                                                       QString::fromLatin1(cardId) +
+                                                                       QStringLiteral(".results")));
+}
+
+ResultsPad& ToolsView::results(const char* cardId) {
+    ResultsPad& pad = *results_.find(std::string_view(cardId))->second;
+    pad.begin();
+    return pad;
+}
+
+unsigned ToolsView::cardsReading(double Inputs::*value) {
+    if (value == &Inputs::depth || value == &Inputs::ppO2) {
+        return gasAtDepthBit | bestMixBit;
     }
-    content = new QWidget(owner);
-    content->setObjectName(QStringLiteral("tools.") + QString::fromLatin1(cardId) +
-                           QStringLiteral(".results"));
-    column->addWidget(content);
-    auto* inner = new QVBoxLayout(content);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->setSpacing(2);
-    return inner;
+    if (value == &Inputs::endTarget) {
+        return bestMixBit;
+    }
+    if (value == &Inputs::startBar || value == &Inputs::targetBar || value == &Inputs::fillL) {
+        return blendBit;
+    }
+    if (value == &Inputs::mgDepth || value == &Inputs::mgTo || value == &Inputs::mgSac) {
+        return minGasBit;
+    }
+    if (value == &Inputs::sacBar || value == &Inputs::sacL || value == &Inputs::sacMin ||
+        value == &Inputs::sacDepth) {
+        return sacBit;
+    }
+    if (value == &Inputs::tuO2 || value == &Inputs::tuHe || value == &Inputs::tuBar ||
+        value == &Inputs::tuAddO2 || value == &Inputs::tuAddHe || value == &Inputs::tuFinal) {
+        return topUpBit;
+    }
+    return allBits;
+}
+
+void ToolsView::edited(double Inputs::*value, double typed) {
+    in_.*value = typed;
+    for (const auto& [f, bound] : bound_) {
+        if (bound == value) {
+            f->setValue(typed);
+            f->refresh();
+        }
+    }
+    refreshCards(cardsReading(value));
 }
 
 void ToolsView::refresh() {
@@ -189,13 +222,32 @@ void ToolsView::refresh() {
         f->refresh();
     }
     density_->setDensity(ToolsMath::densityForField(env()));
-    refreshGasAtDepth();
-    refreshBestMix();
-    refreshBlend();
-    refreshTopUp();
-    refreshMinimumGas();
-    refreshBreathing();
-    refreshNitrox();
+    fillSize_->refresh();
+    refreshCards(allBits);
+}
+
+void ToolsView::refreshCards(unsigned cards) {
+    if ((cards & gasAtDepthBit) != 0) {
+        refreshGasAtDepth();
+    }
+    if ((cards & bestMixBit) != 0) {
+        refreshBestMix();
+    }
+    if ((cards & blendBit) != 0) {
+        refreshBlend();
+    }
+    if ((cards & topUpBit) != 0) {
+        refreshTopUp();
+    }
+    if ((cards & minGasBit) != 0) {
+        refreshMinimumGas();
+    }
+    if ((cards & sacBit) != 0) {
+        refreshBreathing();
+    }
+    if ((cards & nitroxBit) != 0) {
+        refreshNitrox();
+    }
 }
 
 } // namespace trevanor

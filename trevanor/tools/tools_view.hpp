@@ -9,7 +9,11 @@
 
 #include <QWidget>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -20,6 +24,7 @@ namespace trevanor {
 
 class CylinderSizeField;
 class GasEditor;
+class ResultsPad;
 class NumField;
 class WaterDensityField;
 
@@ -55,6 +60,7 @@ public:
     };
 
     explicit ToolsView(Store& store, QWidget* parent = nullptr);
+    ~ToolsView() override;
 
     const Inputs& inputs() const { return in_; }
     /// The plan defaults' water at altitude 0, with the density typed here when there is one.
@@ -77,8 +83,24 @@ private:
     QWidget* minimumGas();
     QWidget* breathing();
     QWidget* nitrox();
-    /// Every card's results anew from the inputs; the inputs keep their focus.
+    /// The cards, as bits: an edit recomputes only the cards that read what it changed.
+    enum Card : unsigned {
+        gasAtDepthBit = 1U << 0U,
+        bestMixBit = 1U << 1U,
+        blendBit = 1U << 2U,
+        topUpBit = 1U << 3U,
+        minGasBit = 1U << 4U,
+        sacBit = 1U << 5U,
+        nitroxBit = 1U << 6U,
+        allBits = (1U << 7U) - 1U,
+    };
+    static unsigned cardsReading(double Inputs::*value);
+    /// One typed number taken: the other fields showing it and the cards reading it follow.
+    void edited(double Inputs::*value, double typed);
+    /// Every card's results anew from the inputs (the fields too, for a change of units or
+    /// water); the inputs keep their focus.
     void refresh();
+    void refreshCards(unsigned cards);
     void refreshGasAtDepth();
     void refreshBestMix();
     void refreshBlend();
@@ -86,14 +108,16 @@ private:
     void refreshMinimumGas();
     void refreshBreathing();
     void refreshNitrox();
-    QVBoxLayout* results(const char* card);
+    /// The results of a card, begun anew for a refresh.
+    ResultsPad& results(const char* card);
+    void addPad(const char* card, QVBoxLayout* column);
 
     Store& store_;
     Inputs in_;
     WaterDensityField* density_ = nullptr;
     std::vector<NumField*> fields_;
     std::vector<std::pair<NumField*, double Inputs::*>> bound_;
-    std::map<std::string, std::pair<QVBoxLayout*, QWidget*>, std::less<>> results_;
+    std::map<std::string, std::unique_ptr<ResultsPad>, std::less<>> results_;
     CylinderSizeField* fillSize_ = nullptr;
 };
 

@@ -152,6 +152,34 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
+    void rowsFarDownGetTheirButtonsWhenScrolledTo() {
+        Folders folders;
+        Session session(folders);
+        std::vector<PlanInput> many;
+        for (int i = 0; i < 300; ++i) {
+            many.push_back(named(("plan " + std::to_string(i)).c_str()));
+        }
+        session->setSaved(many);
+        int opened = 0;
+        SavedPlansView view(*session.store, [&opened] { ++opened; });
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(table(view)->rowCount(), 300);
+        QCOMPARE(table(view)->item(250, 0)->text(), QString("plan 250"));
+        table(view)->scrollToItem(table(view)->item(250, 0));
+        QTRY_VERIFY(find<QAbstractButton>(view, "plans.row.250.open"));
+        find<QAbstractButton>(view, "plans.row.250.open")->click();
+        QCOMPARE(session->tech().id, many[250].id);
+        QCOMPARE(opened, 1);
+        // Another filter makes the rows anew, with the buttons of its own plans.
+        emit find<ChoiceChips>(view, "plans.kind")->selectionWritten(2);
+        QCOMPARE(table(view)->rowCount(), 0);
+        emit find<ChoiceChips>(view, "plans.kind")->selectionWritten(0);
+        table(view)->scrollToTop();
+        QTRY_VERIFY(find<QAbstractButton>(view, "plans.row.0.open"));
+    }
+
     void runTimesFollowTheCalculationInput() {
         Folders folders;
         Session session(folders);

@@ -280,8 +280,14 @@ private slots:
             std::abs(session->planDefaults().endLimit - 39.93) < 0.05,
             qPrintable(QString::number(session->planDefaults().endLimit) +
                        tab.findChild<NumField*>(QStringLiteral("defaults.endLimit"))->rejected()));
-        const auto stored = nlohmann::json::parse(folders.read("plandefaults.json"));
-        QVERIFY(std::abs(stored["endLimit"].get<double>() - 39.93) < 0.05);
+        const auto storedEnd = [&folders] {
+            const auto stored =
+                nlohmann::json::parse(folders.read("plandefaults.json"), nullptr, false);
+            return stored.is_object() && stored.contains("endLimit")
+                       ? stored["endLimit"].get<double>()
+                       : 0.0;
+        };
+        QTRY_VERIFY(std::abs(storedEnd() - 39.93) < 0.05);
 
         tab.findChild<QRadioButton*>(QStringLiteral("defaults.lastStop.1"))->click();
         QCOMPARE(session->planDefaults().lastStopDepth, 6.0);

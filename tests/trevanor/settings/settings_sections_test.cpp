@@ -73,19 +73,20 @@ private slots:
         auto defaults = session->planDefaults();
         defaults.sacBottom = 18;
         session->savePlanDefaults(defaults);
-        QVERIFY(session->showMessage());
+        QTRY_VERIFY(session->showMessage());
         const std::string failed = session->message();
         QVERIFY(failed.find("plandefaults.json") != std::string::npos);
         QSignalSpy messages(session.store.get(), &Store::messageChanged);
         defaults.sacBottom = 19;
         session->savePlanDefaults(defaults);
+        QTest::qWait(2 * static_cast<int>(session.timing.settingsDelay.count()));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(session->planDefaults().sacBottom, 19.0); // kept in memory
         session->setShowMessage(false);
         auto prices = session->gasPrices();
         prices.heliumPerL = 0.05;
         session->setGasPrices(prices);
-        QVERIFY(session->showMessage());
+        QTRY_VERIFY(session->showMessage());
         QVERIFY(session->message().find("gasprices.json") != std::string::npos);
     }
 
@@ -123,8 +124,8 @@ private slots:
         session->setUnits(ostrakel::UnitSystem::metric);
         QVERIFY(std::fabs(section.findChild<NumField*>("settings.prices.helium")->value() -
                           1 / 28.316846592) < 1e-9);
-        // Saved at once.
-        QVERIFY(folders.exists("gasprices.json"));
+        // Written once the typing pauses.
+        QTRY_VERIFY(folders.exists("gasprices.json"));
     }
 
     void certificationSwitches() {

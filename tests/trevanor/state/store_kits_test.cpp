@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::EquipmentKit;
@@ -107,6 +110,56 @@ private slots:
         QCOMPARE(session->gasPrices().currency, std::string("EUR"));
         session.start();
         QCOMPARE(session->gasPrices().heliumPerL, 0.05);
+    }
+
+    void settingsFilesWaitForAPauseInTyping() {
+        struct Case {
+            const char* file;
+            std::function<void(Store&, double)> edit;
+            std::function<double(Store&)> read;
+        };
+        const Case cases[] = {
+            {"plandefaults.json",
+             [](Store& store, double v) {
+                 auto d = store.planDefaults();
+                 d.sacBottom = v;
+                 store.savePlanDefaults(d);
+             },
+             [](Store& store) { return store.planDefaults().sacBottom; }},
+            {"gasprices.json",
+             [](Store& store, double v) {
+                 auto p = store.gasPrices();
+                 p.fillFee = v;
+                 store.setGasPrices(p);
+             },
+             [](Store& store) { return store.gasPrices().fillFee; }},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            const auto written = [&folders, &c](double v) {
+                const auto json = nlohmann::json::parse(folders.read(c.file), nullptr, false);
+                return json.dump().find(nlohmann::json(v).dump()) != std::string::npos;
+            };
+            {
+                StoreTiming timing;
+                timing.settingsDelay = std::chrono::milliseconds(150);
+                Session session(folders, {}, timing);
+                // A value typed digit by digit: in force at once, written after the pause.
+                for (const double v : {1.0, 17.0, 17.5}) {
+                    c.edit(*session.store, v);
+                }
+                QCOMPARE(c.read(*session.store), 17.5);
+                QVERIFY2(!folders.exists(c.file) || !written(17.5), c.file);
+                QTRY_VERIFY2(written(17.5), c.file);
+                // An immediate save takes a pending one along.
+                c.edit(*session.store, 19.5);
+                QVERIFY(session->persist());
+                QVERIFY2(written(19.5), c.file);
+                // Ending the state (quitting) writes the last edit.
+                c.edit(*session.store, 21.5);
+            }
+            QVERIFY2(written(21.5), c.file);
+        }
     }
 
     void languageAndUnitsRecalculateOnlyWhenTheyChange() {

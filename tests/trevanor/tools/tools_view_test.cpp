@@ -38,7 +38,7 @@ QString shown(QWidget& root, const char* name) {
 bool red(QWidget& root, const char* name) {
     dropStale();
     auto* label = root.findChild<QLabel*>(QString::fromLatin1(name));
-    return label && label->styleSheet().contains(Colours::red.name());
+    return label && label->palette().color(label->foregroundRole()) == Colours::red;
 }
 
 void type(QWidget& root, const QString& stem, const QString& text) {
@@ -183,6 +183,16 @@ private slots:
         type(view, "tools.topUp.startO2", "60");
         type(view, "tools.topUp.startHe", "50");
         QCOMPARE(shown(view, "tools.topUp.error"), text(2652));
+        // Results are kept between edits: a line gone from the card is gone, a warning colour
+        // does not stay on a value that no longer warns.
+        type(view, "tools.topUp.startO2", "21");
+        type(view, "tools.topUp.startHe", "35");
+        QVERIFY(!view.findChild<QLabel*>("tools.topUp.error"));
+        QVERIFY(!shown(view, "tools.topUp.result").startsWith("<none"));
+        type(view, "tools.gasAtDepth.depth", "100"); // 17 % oxygen: ppO2 1.87
+        QVERIFY(red(view, "tools.gasAtDepth.ppO2"));
+        type(view, "tools.gasAtDepth.depth", "30");
+        QVERIFY(!red(view, "tools.gasAtDepth.ppO2"));
         // A typed density changes the pressure at depth, and only here.
         const QString before = shown(view, "tools.minGas.litres");
         const auto defaults = session->planDefaults();
