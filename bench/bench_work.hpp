@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ostrakel/deco/work_counters.hpp"
+#include "ostrakel/util/heap_tuning.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,13 @@
 namespace bench_work {
 
 inline thread_local std::uint64_t allocations = 0;
+
+/// The allocator settings the application makes at start-up, so a plan's figures are the ones
+/// it meets there.
+inline const bool heapTuned = [] {
+    ostrakel::holdPlanBlocksInHeap();
+    return true;
+}();
 
 /// Snapshot at construction; `report` sets the counters to the work done since, per iteration.
 class Meter {

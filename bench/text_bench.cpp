@@ -1,7 +1,9 @@
 // Speed of catalogue text lookups, plain and rewritten for imperial units.
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/release_text.hpp"
+#include "ostrakel/util/resource_bundle.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -45,5 +47,15 @@ void BM_SubstituteMetricWarning(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * warning.size()));
 }
 BENCHMARK(BM_SubstituteMetricWarning);
+
+// Reading the six catalogues: what the application's start-up preload keeps off the first
+// plan's path.
+void BM_CatalogueLoad(benchmark::State& state) {
+    const ResourceBundle& bundle = ResourceBundle::shared();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(I18n::CatalogTable::load(bundle));
+    }
+}
+BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,9 +14,11 @@
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
+#include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/system_languages.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/heap_tuning.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 #include "ostrakel/util/test_build_policy.hpp"
 
@@ -32,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -84,7 +87,10 @@ void showStartFailure(const std::string& message, const ostrakel::LaunchEnvironm
 } // namespace
 
 int main(int argc, char* argv[]) {
+    ostrakel::holdPlanBlocksInHeap();
     QApplication app(argc, argv);
+    // The text catalogue is read beside the data folder, so the first plan never waits for it.
+    std::jthread catalogue(ostrakel::I18n::preload);
     trevanor::WheelGuard::install(app);
     trevanor::installSheetDecoder();
     QApplication::setApplicationName(QStringLiteral("Trevanor"));

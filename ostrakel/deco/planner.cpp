@@ -138,8 +138,10 @@ Trevanorner::Trevanorner(PlanInput input_, bool bailout, bool scrBailout_, bool 
         gfHigh_ = 1.0;
     }
     gases_.reserve(input.cylinders.size());
+    gasNames_.reserve(input.cylinders.size());
     for (const Cylinder& cylinder : input.cylinders) {
         gases_.push_back(cylinder.gasForCalc());
+        gasNames_.push_back(gases_.back().name());
     }
 }
 

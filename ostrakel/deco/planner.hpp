@@ -248,6 +248,10 @@ public:
 
     /// The cylinder's gas with a usable analysis applied.
     const Gas& gas(std::int64_t cyl) const { return gases_[static_cast<std::size_t>(cyl)]; }
+    /// `gas(cyl).name()`, named once per plan: rows name their gas at every piece.
+    const std::string& gasName(std::int64_t cyl) const {
+        return gasNames_[static_cast<std::size_t>(cyl)];
+    }
     /// The diver breathes from the closed-circuit loop.
     bool loop(bool deco) const;
     /// The cylinder feeds a semi-closed loop.
@@ -437,6 +441,7 @@ private:
     double gfHigh_;
     bool isVpm_;
     std::vector<Gas> gases_;
+    std::vector<std::string> gasNames_;
     std::vector<ManualSetpoint> manualSetpoints_;
     // Memo only: never changes what a run computes.
     mutable std::array<LoadingFactors, 8> factorCache_{};

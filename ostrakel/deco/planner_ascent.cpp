@@ -290,7 +290,7 @@ bool AscentPass::bailoutAtStart() {
         p_.checkSwitch(sim_.cyl, *bailout, depth, warnings_);
         sim_.cyl = *bailout;
         Piece row = piece(StepKind::gasSwitch, depth, depth, 0, shownCeiling(depth, false));
-        row.gas = p_.gas(sim_.cyl).name();
+        row.gas = p_.gasName(sim_.cyl);
         row.ppO2 = p_.pressureAt(depth) * p_.gas(sim_.cyl).fO2;
         row.loop = false;
         rec_.appendSegment(row);

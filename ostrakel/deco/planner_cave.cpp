@@ -113,7 +113,7 @@ std::optional<std::string> Trevanorner::vizuLeg(Sim& sim, const DiveLevel& level
             change.to = depth;
             change.runtime = sim.t;
             change.cyl = sim.cyl;
-            change.gas = gas(sim.cyl).name();
+            change.gas = gasName(sim.cyl);
             change.ppO2 = pressureAt(depth) * gas(sim.cyl).fO2;
             change.endM = endM(depth, sim.cyl, true);
             change.ceiling = displayCeiling(sim.state, depth, firstStopDepth, false);

@@ -107,15 +107,14 @@ double Trevanorner::loopPpO2(double depth, std::int64_t cyl, double setpointBar)
 }
 
 std::string Trevanorner::gasLabel(std::int64_t cyl, bool deco, double depth) const {
-    const Gas& breathed = gas(cyl);
+    const std::string& name = gasName(cyl);
     if (std::isfinite(depth) && scrLoop(cyl, deco)) {
-        return fmt::format("{} · SCR {}%", breathed.name(),
-                           rounded(scrGas(depth, cyl, deco).fO2 * 100.0));
+        return fmt::format("{} · SCR {}%", name, rounded(scrGas(depth, cyl, deco).fO2 * 100.0));
     }
     if (!loop(deco)) {
-        return breathed.name();
+        return name;
     }
-    return fmt::format("{} · SP {}", breathed.name(), fixedText(setpoint(depth, deco), 1));
+    return fmt::format("{} · SP {}", name, fixedText(setpoint(depth, deco), 1));
 }
 
 InspiredGas Trevanorner::inspired(double depth, std::int64_t cyl, bool deco,

@@ -103,9 +103,7 @@ void Trevanorner::Recorder::point(double time, double depth, double ceiling,
     // A ceiling that is not a number stays one: it must not read as clear.
     const double shown = ceiling < 0 ? 0.0 : ceiling;
     if (state) {
-        profile.emplace_back(time, depth, shown,
-                             std::vector<double>(state->pN2.begin(), state->pN2.end()),
-                             std::vector<double>(state->pHe.begin(), state->pHe.end()));
+        profile.emplace_back(time, depth, shown, TensionList(state->pN2), TensionList(state->pHe));
     } else {
         profile.emplace_back(time, depth, shown);
     }

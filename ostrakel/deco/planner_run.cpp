@@ -281,7 +281,7 @@ PlanResult Trevanorner::plan() const {
             }
             sim.cyl = *bailout;
             Piece row = bottomPiece(StepKind::gasSwitch, sim.depth, sim.depth, 0);
-            row.gas = gas(sim.cyl).name();
+            row.gas = gasName(sim.cyl);
             row.loop = false;
             rec.add(row);
             const double delay =

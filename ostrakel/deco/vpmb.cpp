@@ -75,6 +75,21 @@ double relaxedGradient(double initial, double crushing, double u, const VPMBPara
     return (b + std::sqrt(square > 0 ? square : 0.0)) / 2.0;
 }
 
+/// `std::fmax` written out so it inlines: the larger value, or the one that is a number when
+/// the other is not; of two equal values the second, as the library's own gives.
+double largerOf(double x, double y) {
+    return (x > y || std::isnan(y)) ? x : y;
+}
+
+/// Every value finite and not negative, in one pass without early exits.
+bool plainValues(const TissueState::Compartments& values) {
+    bool plain = true;
+    for (const double v : values) {
+        plain &= std::isfinite(v) & (v >= 0);
+    }
+    return plain;
+}
+
 } // namespace
 
 void updateCrushingPressure(TissueState& state, double ambient, const VPMBParams& p) {
@@ -96,9 +111,9 @@ void updateCrushingPressure(TissueState& state, double ambient, const VPMBParams
             crushN2 = impermeableCrushing(ambient, onset, radiusN2, skin, p.gradientOfImperm);
             crushHe = impermeableCrushing(ambient, onset, radiusHe, skin, p.gradientOfImperm);
         }
-        // fmax keeps the stored value against a NaN result.
-        state.maxCrushN2[i] = std::fmax(state.maxCrushN2[i], crushN2);
-        state.maxCrushHe[i] = std::fmax(state.maxCrushHe[i], crushHe);
+        // The stored value is kept against a NaN result.
+        state.maxCrushN2[i] = largerOf(state.maxCrushN2[i], crushN2);
+        state.maxCrushHe[i] = largerOf(state.maxCrushHe[i], crushHe);
     }
     if (ambient > state.maxAmbient) {
         state.maxAmbient = ambient;
@@ -388,20 +403,14 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
                               BoyleMemo& memo, std::optional<double> decideAt) {
     ++WorkCounters::counts.ceilings;
     // Tensions that are finite and not negative keep every weighted gradient at least 0.
-    const bool plainTensions = std::all_of(state.pN2.begin(), state.pN2.end(),
-                                           [](double v) { return std::isfinite(v) && v >= 0; }) &&
-                               std::all_of(state.pHe.begin(), state.pHe.end(),
-                                           [](double v) { return std::isfinite(v) && v >= 0; });
+    const bool plainTensions = plainValues(state.pN2) && plainValues(state.pHe);
     bool served = false;
     // The ordering a decision rests on needs tensions and gradients that are finite and not
     // negative, and so Boyle factors too.
     bool orderly = false;
     if (decideAt) {
-        const auto plain = [](const TissueState::Compartments& values) {
-            return std::all_of(values.begin(), values.end(),
-                               [](double v) { return std::isfinite(v) && v >= 0; });
-        };
-        orderly = plainTensions && plain(state.allowedGradN2) && plain(state.allowedGradHe);
+        orderly =
+            plainTensions && plainValues(state.allowedGradN2) && plainValues(state.allowedGradHe);
         if (orderly && state.firstCeilingPressure > 0) {
             memo.serve(state);
             served = true;

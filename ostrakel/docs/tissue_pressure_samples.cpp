@@ -134,7 +134,8 @@ TissuePressureSamples TissuePressureSamples::make(const std::vector<ProfilePoint
         for (std::size_t position : segments[s]) {
             if (kept.count(position) != 0) {
                 const auto& p = profile[position];
-                result.points.push_back({position, s, p.timeMin, *p.pN2, *p.pHe});
+                result.points.push_back(
+                    {position, s, p.timeMin, p.pN2->toVector(), p.pHe->toVector()});
             }
         }
     }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view profilePointRecord = "ProfilePoint";
 
-void hashTensions(std::size_t& seed, const std::optional<std::vector<double>>& tensions) {
+void hashTensions(std::size_t& seed, const std::optional<TensionList>& tensions) {
     hashCombine(seed, tensions ? 1u : 0u);
     if (tensions) {
         hashCombine(seed, tensions->size());

@@ -1,6 +1,8 @@
 // One sample of a dive profile for charts.
 #pragma once
 
+#include "ostrakel/model/tension_list.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
@@ -16,17 +18,16 @@ struct ProfilePoint {
     double depthM;
     double ceilingM; ///< decompression ceiling
     /// Nitrogen tension of each compartment, bar, when the profile records tissues.
-    std::optional<std::vector<double>> pN2;
+    std::optional<TensionList> pN2;
     /// Helium tension of each compartment, bar, when the profile records tissues.
-    std::optional<std::vector<double>> pHe;
+    std::optional<TensionList> pHe;
 
     /// Without tissue tensions. (A separate constructor: moving an empty optional list from a
     /// default argument trips a false uninitialised-use warning of GCC 12.)
     ProfilePoint(double timeMin_, double depthM_, double ceilingM_)
         : timeMin(timeMin_), depthM(depthM_), ceilingM(ceilingM_) {}
-    ProfilePoint(double timeMin_, double depthM_, double ceilingM_,
-                 std::optional<std::vector<double>> pN2_,
-                 std::optional<std::vector<double>> pHe_ = std::nullopt)
+    ProfilePoint(double timeMin_, double depthM_, double ceilingM_, std::optional<TensionList> pN2_,
+                 std::optional<TensionList> pHe_ = std::nullopt)
         : timeMin(timeMin_), depthM(depthM_), ceilingM(ceilingM_), pN2(std::move(pN2_)),
           pHe(std::move(pHe_)) {}
 

@@ -110,4 +110,13 @@ const SourceMap& sharedSourceMap() {
     return map;
 }
 
+void preload() noexcept {
+    try {
+        static_cast<void>(CatalogTable::shared());
+        static_cast<void>(sharedSourceMap());
+    } catch (...) {
+        // Each shared table tries again on its next use, which reports what went wrong.
+    }
+}
+
 } // namespace ostrakel::I18n

@@ -53,6 +53,11 @@ SourceMap loadSourceMap(const ResourceBundle& bundle);
 /// The source map of the process's bundle, read once on first use of `I18n::source`.
 const SourceMap& sharedSourceMap();
 
+/// Reads the shared catalogues and source map now rather than at the first text, so a start-up
+/// can read them beside other work and the first plan never waits for them. A failure is left
+/// for the first text to report.
+void preload() noexcept;
+
 } // namespace I18n
 
 } // namespace ostrakel

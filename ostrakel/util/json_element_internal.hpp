@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -165,7 +166,7 @@ nlohmann::json listJson(const std::vector<Element>& elements, std::string_view r
     return list;
 }
 
-inline nlohmann::json numberListJson(const std::vector<double>& numbers, std::string_view record,
+inline nlohmann::json numberListJson(std::span<const double> numbers, std::string_view record,
                                      std::string_view member) {
     nlohmann::json list = nlohmann::json::array();
     for (std::size_t index = 0; index < numbers.size(); ++index) {

@@ -56,7 +56,7 @@ std::string opt(const std::optional<double>& value) {
 }
 
 /// FNV-1a over the bit patterns: equal exactly when every tension is bit-identical.
-std::string digest(const std::optional<std::vector<double>>& values) {
+std::string digest(const std::optional<ostrakel::TensionList>& values) {
     if (!values) {
         return "-";
     }

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 using namespace ostrakel;
@@ -144,6 +146,45 @@ TEST(PlanRecords, OtherElementRecordsRoundTripStrictly) {
     EXPECT_EQ(profilePointFromJson(toJson(tissues)), tissues);
     EXPECT_THROW(profilePointFromJson(nlohmann::json{{"timeMin", 1}, {"depthM", 18}}),
                  DecodingError);
+}
+
+// Tension lists are held in place up to sixteen compartments and spill beyond: lists of every
+// length a file may hold read back whole and compare, copy and hash by their elements only.
+TEST(PlanRecords, TensionListsOfAnyLengthKeepEveryValue) {
+    for (const std::size_t length : {0U, 1U, 15U, 16U, 17U, 40U}) {
+        SCOPED_TRACE(length);
+        std::vector<double> n2(length);
+        std::vector<double> he(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            n2[i] = 0.75 + 0.01 * static_cast<double>(i);
+            he[i] = 0.5 - 0.01 * static_cast<double>(i);
+        }
+        const ProfilePoint point(3, 30, 6, n2, he);
+        ASSERT_EQ(point.pN2->size(), length);
+        EXPECT_EQ(point.pN2->toVector(), n2);
+        EXPECT_EQ(point.pHe->toVector(), he);
+        const ProfilePoint back = profilePointFromJson(toJson(point));
+        EXPECT_EQ(back, point);
+        EXPECT_EQ(back.pN2->toVector(), n2);
+        EXPECT_EQ(std::hash<ProfilePoint>{}(back), std::hash<ProfilePoint>{}(point));
+
+        // A copy is a list of its own; a change to one element shows in equality and the hash.
+        ProfilePoint changed = point;
+        if (length > 0) {
+            changed.pHe->at(length - 1) += 0.125;
+            EXPECT_NE(changed, point);
+            EXPECT_NE(std::hash<ProfilePoint>{}(changed), std::hash<ProfilePoint>{}(point));
+            EXPECT_EQ(point.pHe->toVector(), he);
+            EXPECT_THROW(changed.pHe->at(length), std::out_of_range);
+        }
+        // One value more or less is a different list, whatever lies past the end.
+        std::vector<double> longer = n2;
+        longer.push_back(0);
+        EXPECT_NE(ProfilePoint(3, 30, 6, longer, he), point);
+    }
+    // A NaN equals nothing, as in a list of doubles.
+    const ProfilePoint unread(1, 18, 0, std::vector<double>{std::nan("")});
+    EXPECT_NE(unread, unread);
 }
 
 TEST(PlanRecords, WarningIdentityIsItsTextButEqualityIsWhole) {

@@ -1,6 +1,7 @@
 // Run from a folder whose installed bundle lacks the catalogues: text lookups throw a typed
 // error on every call instead of stopping the process.
 #include "ostrakel/model/units.hpp"
+#include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
@@ -16,6 +17,8 @@ TEST(BrokenInstall, TheInstalledBundleIsChosen) {
 }
 
 TEST(BrokenInstall, TextLookupsThrowCatalogErrorEveryTime) {
+    // The start-up preload meets the missing catalogues first: it leaves them to the lookups.
+    I18n::preload();
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             (void)I18n::text(92);
