@@ -32,7 +32,7 @@ namespace {
 using ostrakel::SiteMapStyle;
 
 constexpr int cardTitleText = 1126;
-constexpr int saveText = 1127;
+constexpr int cardSaveText = 1127;
 constexpr int refreshText = 1128;
 constexpr int deleteText = 1129;
 constexpr int takenText = 1130;
@@ -321,7 +321,7 @@ void SiteMapCard::refresh() {
     working_->setText(cardText(workingText));
     working_->setVisible(working);
     actions_->setVisible(!working);
-    save_->setText(cardText(picture ? refreshText : saveText));
+    save_->setText(cardText(picture ? refreshText : cardSaveText));
     save_->setVisible(maps.osmOn());
     save_->setEnabled(maps.osmOn() && maps.online());
     osm_->setText(cardText(switchOnText));
