@@ -197,8 +197,9 @@ void OwnPlaceSheet::located(PlaceLocationFix::State state) {
 void OwnPlaceSheet::refresh() {
     const bool site = draft_.kind() == ostrakel::PlaceCapture::Kind::site;
     const bool waiting = fix_->state() == PlaceLocationFix::State::waiting;
-    // The fields live outside the rebuilt parts so that typing keeps its focus.
-    coords_->setParent(nullptr);
+    // The fields live outside the rebuilt parts so that typing keeps its focus; the coordinate
+    // field only leaves the layout, since a field taken out of its window loses the keyboard.
+    dynamic_->removeWidget(coords_);
     locate_->setParent(nullptr);
     pickMap_->setParent(nullptr);
     Rebuild::clear(dynamic_);
@@ -231,7 +232,9 @@ void OwnPlaceSheet::refresh() {
     if (draft_.phoneNote()) {
         dynamic_->addWidget(redCaption(*draft_.phoneNote(), host, "ownPlaceNote"));
     }
-    coords_->setParent(host);
+    if (coords_->parentWidget() != host) {
+        coords_->setParent(host);
+    }
     dynamic_->addWidget(coords_);
     coords_->show();
     locate_->show();

@@ -20,6 +20,7 @@
 #include "tests/fake_server/fake_place_services.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,8 @@
 
 #include <limits>
 #include <memory>
+
+namespace trevanor::tests::place_search_box_test {
 
 using namespace trevanor;
 using namespace trevanor::tests;
@@ -468,6 +471,23 @@ private slots:
         ostrakel::I18n::setLanguage("en");
     }
 
+    void typedCoordinatesKeepTheKeyboard() {
+        // Each typed character rebuilds the sheet's review; the field must keep the focus.
+        Folders folders;
+        Session session(folders);
+        OwnPlaceSheet sheet(*session.store, ostrakel::PlaceCapture::Kind::vizu, "Cueva", {}, {},
+                            std::make_unique<FedLocation>());
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        auto* coords = find<QLineEdit>(sheet, "ownPlaceCoords");
+        coords->setFocus();
+        QTest::keyClicks(coords, "36.2, 29.63");
+        QCOMPARE(coords->text(), QStringLiteral("36.2, 29.63"));
+        QVERIFY(coords->hasFocus());
+        QVERIFY(find<QPushButton>(sheet, "ownPlaceSave")->isEnabled());
+    }
+
     void saveOwnPlaceRefusesAndReplaces() {
         Folders folders;
         writeCave(folders);
@@ -512,4 +532,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PlaceSearchBoxTest)
+} // namespace trevanor::tests::place_search_box_test
 #include "place_search_box_test.moc"
