@@ -35,7 +35,9 @@ const std::set<std::string> tripIds{
     "tripZoneAsk",
     // Log drafts from plans and the impossible-dive checks.
     "pL", "diveEmpty", "diveAvgDeeper", "owLogFromPlan", "owLogTimeUnknown", "owLogCylProposed",
-    "owLogCylTypical", "owLogSuitUnset"};
+    "owLogCylTypical", "owLogSuitUnset",
+    // Trip corrections and certification warnings.
+    "tripNameNeed", "zoneBad", "certNeed", "certNone"};
 
 constexpr std::array<std::string_view, 6> languages{"ru", "en", "de", "es", "zh", "zh-Hant"};
 
