@@ -11,6 +11,8 @@
 
 #include <csignal>
 
+namespace trevanor::tests::app_process_test {
+
 namespace {
 
 /// A process environment of its own: offscreen, its own configuration and data homes.
@@ -127,4 +129,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AppProcessTest)
+} // namespace trevanor::tests::app_process_test
 #include "app_process_test.moc"

@@ -23,6 +23,8 @@
 #include <map>
 #include <sstream>
 
+namespace trevanor::tests::app_startup_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -306,4 +308,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AppStartupTest)
+} // namespace trevanor::tests::app_startup_test
 #include "app_startup_test.moc"

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_choice_from_card_view_test {
+
 using namespace trevanor;
 using ostrakel::PlanInput;
 using ostrakel::VizuAtlasRoute;
@@ -276,4 +278,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasChoiceFromCardViewTest)
+} // namespace trevanor::tests::atlas_choice_from_card_view_test
 #include "atlas_choice_from_card_view_test.moc"

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+namespace trevanor::tests::atlas_community_model_test {
+
 using namespace trevanor;
 using Server = ostrakel::tests::FakeAccountServer;
 
@@ -254,4 +256,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasCommunityModelTest)
+} // namespace trevanor::tests::atlas_community_model_test
 #include "atlas_community_model_test.moc"

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace trevanor::tests::atlas_community_section_test {
+
 using namespace trevanor;
 using Server = ostrakel::tests::FakeAccountServer;
 
@@ -302,4 +304,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasCommunitySectionTest)
+} // namespace trevanor::tests::atlas_community_section_test
 #include "atlas_community_section_test.moc"

@@ -34,6 +34,8 @@
 #include <fstream>
 #include <map>
 
+namespace trevanor::tests::atlas_map_screen_test {
+
 using namespace trevanor;
 namespace Map = ostrakel::VizuAtlasMap;
 
@@ -690,4 +692,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasMapScreenTest)
+} // namespace trevanor::tests::atlas_map_screen_test
 #include "atlas_map_screen_test.moc"

@@ -27,6 +27,8 @@
 #include <optional>
 #include <vector>
 
+namespace trevanor::tests::atlas_pin_banner_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 namespace fx = ostrakel::testing;
@@ -349,4 +351,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasPinBannerTest)
+} // namespace trevanor::tests::atlas_pin_banner_test
 #include "atlas_pin_banner_test.moc"

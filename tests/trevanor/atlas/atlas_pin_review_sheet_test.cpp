@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace trevanor::tests::atlas_pin_review_sheet_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 namespace fx = ostrakel::testing;
@@ -224,4 +226,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasPinReviewSheetTest)
+} // namespace trevanor::tests::atlas_pin_review_sheet_test
 #include "atlas_pin_review_sheet_test.moc"

@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::atlas_route_actions_step_test {
+
 using namespace trevanor;
 using ostrakel::VizuAtlasLine;
 using ostrakel::VizuAtlasRoute;
@@ -296,4 +298,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRouteActionsStepTest)
+} // namespace trevanor::tests::atlas_route_actions_step_test
 #include "atlas_route_actions_step_test.moc"

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_route_builder_view_test {
+
 using namespace trevanor;
 using ostrakel::VizuAtlasRoute;
 using ostrakel::VizuValueOrigin;
@@ -353,4 +355,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRouteBuilderViewTest)
+} // namespace trevanor::tests::atlas_route_builder_view_test
 #include "atlas_route_builder_view_test.moc"

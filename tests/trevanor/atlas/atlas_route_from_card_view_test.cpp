@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_route_from_card_view_test {
+
 using namespace trevanor;
 using ostrakel::VizuAtlasRoute;
 
@@ -137,4 +139,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRouteFromCardViewTest)
+} // namespace trevanor::tests::atlas_route_from_card_view_test
 #include "atlas_route_from_card_view_test.moc"

@@ -18,6 +18,8 @@
 
 #include <limits>
 
+namespace trevanor::tests::atlas_route_number_test {
+
 using namespace trevanor;
 using ostrakel::UnitQuantity;
 using ostrakel::VizuValueOrigin;
@@ -199,4 +201,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRouteNumberTest)
+} // namespace trevanor::tests::atlas_route_number_test
 #include "atlas_route_number_test.moc"

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_route_plan_section_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -352,4 +354,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRoutePlanSectionTest)
+} // namespace trevanor::tests::atlas_route_plan_section_test
 #include "atlas_route_plan_section_test.moc"

@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace trevanor::tests::atlas_route_sample_test {
+
 using namespace trevanor;
 using ostrakel::LaunchEnvironment;
 using ostrakel::VizuValueOrigin;
@@ -159,4 +161,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRouteSampleTest)
+} // namespace trevanor::tests::atlas_route_sample_test
 #include "atlas_route_sample_test.moc"

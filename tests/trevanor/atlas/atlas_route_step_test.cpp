@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_route_step_test {
+
 using namespace trevanor;
 using ostrakel::VizuAtlasRoute;
 using ostrakel::VizuValueOrigin;
@@ -241,4 +243,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasRouteStepTest)
+} // namespace trevanor::tests::atlas_route_step_test
 #include "atlas_route_step_test.moc"

@@ -16,6 +16,8 @@
 
 Q_DECLARE_METATYPE(ostrakel::VizuAtlasSchemeProfile::SchemeProfile)
 
+namespace trevanor::tests::atlas_scheme_profile_view_test {
+
 using namespace trevanor;
 using SP = ostrakel::VizuAtlasSchemeProfile::SchemeProfile;
 using Sheet = ostrakel::VizuAtlasSchemeProfile::Sheet;
@@ -243,4 +245,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasSchemeProfileViewTest)
+} // namespace trevanor::tests::atlas_scheme_profile_view_test
 #include "atlas_scheme_profile_view_test.moc"

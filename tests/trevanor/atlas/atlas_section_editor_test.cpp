@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_section_editor_test {
+
 using namespace trevanor;
 using ostrakel::VizuAtlasRoute;
 using ostrakel::VizuValueOrigin;
@@ -227,4 +229,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasSectionEditorTest)
+} // namespace trevanor::tests::atlas_section_editor_test
 #include "atlas_section_editor_test.moc"

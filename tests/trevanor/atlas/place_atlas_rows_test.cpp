@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::place_atlas_rows_test {
+
 using trevanor::PlaceAtlasRows;
 using trevanor::VizuAtlasRoute;
 using trevanor::VizuAtlasSheet;
@@ -216,4 +218,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PlaceAtlasRowsTest)
+} // namespace trevanor::tests::place_atlas_rows_test
 #include "place_atlas_rows_test.moc"

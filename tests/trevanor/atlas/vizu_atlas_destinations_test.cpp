@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_atlas_destinations_test {
+
 class VizuAtlasDestinationsTest : public QObject {
     Q_OBJECT
 
@@ -60,4 +62,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasDestinationsTest)
+} // namespace trevanor::tests::vizu_atlas_destinations_test
 #include "vizu_atlas_destinations_test.moc"

@@ -22,6 +22,8 @@
 #include <memory>
 #include <thread>
 
+namespace trevanor::tests::vizu_atlas_map_page_view_test {
+
 using namespace trevanor;
 namespace Map = ostrakel::VizuAtlasMap;
 
@@ -391,4 +393,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasMapPageViewTest)
+} // namespace trevanor::tests::vizu_atlas_map_page_view_test
 #include "vizu_atlas_map_page_view_test.moc"

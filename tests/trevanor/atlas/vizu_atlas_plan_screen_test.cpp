@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_atlas_plan_screen_test {
+
 using atlas_fixture::Atlas;
 using atlas_fixture::showAndSettle;
 using trevanor::VizuAtlasPlanScreen;
@@ -222,4 +224,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasPlanScreenTest)
+} // namespace trevanor::tests::vizu_atlas_plan_screen_test
 #include "vizu_atlas_plan_screen_test.moc"

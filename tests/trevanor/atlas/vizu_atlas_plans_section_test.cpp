@@ -23,6 +23,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::vizu_atlas_plans_section_test {
+
 using ostrakel::VizuAtlasPlan;
 using ostrakel::VizuAtlasPlanEntry;
 using ostrakel::VizuAtlasPlans;
@@ -679,4 +681,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasPlansSectionTest)
+} // namespace trevanor::tests::vizu_atlas_plans_section_test
 #include "vizu_atlas_plans_section_test.moc"

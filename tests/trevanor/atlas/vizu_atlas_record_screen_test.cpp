@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_atlas_record_screen_test {
+
 using ostrakel::VizuAtlasBundle;
 using ostrakel::VizuAtlasRecord;
 using trevanor::VizuAtlasRecordDetails;
@@ -684,4 +686,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasRecordScreenTest)
+} // namespace trevanor::tests::vizu_atlas_record_screen_test
 #include "vizu_atlas_record_screen_test.moc"

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_atlas_scheme_screen_test {
+
 using atlas_fixture::Atlas;
 using atlas_fixture::showAndSettle;
 using trevanor::VizuAtlasSchemeScreen;
@@ -173,4 +175,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasSchemeScreenTest)
+} // namespace trevanor::tests::vizu_atlas_scheme_screen_test
 #include "vizu_atlas_scheme_screen_test.moc"

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor::tests::vizu_atlas_sheet_decoder_test {
+
 using namespace trevanor;
 
 namespace {
@@ -92,5 +94,6 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasSheetDecoderTest)
+} // namespace trevanor::tests::vizu_atlas_sheet_decoder_test
 
 #include "vizu_atlas_sheet_decoder_test.moc"

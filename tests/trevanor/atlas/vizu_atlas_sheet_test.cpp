@@ -23,6 +23,8 @@
 
 #include <fstream>
 
+namespace trevanor::tests::vizu_atlas_sheet_test {
+
 using trevanor::VizuAtlasFileDialogs;
 using trevanor::VizuAtlasListView;
 using trevanor::VizuAtlasRoute;
@@ -463,4 +465,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasSheetTest)
+} // namespace trevanor::tests::vizu_atlas_sheet_test
 #include "vizu_atlas_sheet_test.moc"

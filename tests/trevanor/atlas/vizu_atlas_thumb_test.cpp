@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_atlas_thumb_test {
+
 using trevanor::VizuAtlasImageSource;
 using trevanor::VizuAtlasPlanThumb;
 using trevanor::VizuAtlasThumb;
@@ -157,4 +159,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasThumbTest)
+} // namespace trevanor::tests::vizu_atlas_thumb_test
 #include "vizu_atlas_thumb_test.moc"

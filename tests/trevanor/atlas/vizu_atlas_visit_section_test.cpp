@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_atlas_visit_section_test {
+
 using ostrakel::VizuAtlasVisitView;
 using trevanor::VizuAtlasVisitSection;
 
@@ -121,4 +123,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasVisitSectionTest)
+} // namespace trevanor::tests::vizu_atlas_visit_section_test
 #include "vizu_atlas_visit_section_test.moc"

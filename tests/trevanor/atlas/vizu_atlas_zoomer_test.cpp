@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_atlas_zoomer_test {
+
 using ostrakel::VizuAtlasZoom;
 using trevanor::VizuAtlasZoomer;
 
@@ -275,4 +277,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuAtlasZoomerTest)
+} // namespace trevanor::tests::vizu_atlas_zoomer_test
 #include "vizu_atlas_zoomer_test.moc"

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_route_source_section_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -363,4 +365,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuRouteSourceSectionTest)
+} // namespace trevanor::tests::vizu_route_source_section_test
 #include "vizu_route_source_section_test.moc"

@@ -39,6 +39,8 @@
 
 #include <fstream>
 
+namespace trevanor::tests::vizu_card_screens_test {
+
 using namespace trevanor;
 namespace Text = ostrakel::VizuCardText;
 
@@ -176,7 +178,7 @@ private slots:
         VizuCardSummaryRow plain(summary);
         QVERIFY(!find<QLabel>(&plain, "vizuCard.row.site"));
         QVERIFY(!find<QLabel>(&plain, "vizuCard.row.attribution"));
-        QVERIFY(::same(
+        QVERIFY(same(
             find<QLabel>(&plain, "vizuCard.row.facts")->text().count(QString::fromUtf8("·")), 1));
         summary.siteName = "Cenote Dos Ojos";
         summary.distanceKm = 2;
@@ -890,4 +892,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuCardScreensTest)
+} // namespace trevanor::tests::vizu_card_screens_test
 #include "vizu_card_screens_test.moc"

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace trevanor::tests::vizu_cave_samples_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -72,4 +74,5 @@ void VizuCaveSamplesTest::extendedPlannerSamples() {
 }
 
 TREVANOR_QT_MAIN(VizuCaveSamplesTest)
+} // namespace trevanor::tests::vizu_cave_samples_test
 #include "vizu_cave_samples_test.moc"

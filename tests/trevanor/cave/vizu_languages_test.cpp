@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_languages_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::VizuSteps::Step;
@@ -207,4 +209,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuLanguagesTest)
+} // namespace trevanor::tests::vizu_languages_test
 #include "vizu_languages_test.moc"

@@ -43,6 +43,8 @@
 #include <cmath>
 #include <limits>
 
+namespace trevanor::tests::vizu_max_editor_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -801,4 +803,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuMaxEditorTest)
+} // namespace trevanor::tests::vizu_max_editor_test
 #include "vizu_max_editor_test.moc"

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_old_apps_notice_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -66,4 +68,5 @@ void VizuOldAppsNoticeTest::flagAlreadySetShowsNothing() {
 }
 
 TREVANOR_QT_MAIN(VizuOldAppsNoticeTest)
+} // namespace trevanor::tests::vizu_old_apps_notice_test
 #include "vizu_old_apps_notice_test.moc"

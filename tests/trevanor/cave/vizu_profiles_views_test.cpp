@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace trevanor::tests::vizu_profiles_views_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::VizuProfile;
@@ -593,4 +595,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuProfilesViewsTest)
+} // namespace trevanor::tests::vizu_profiles_views_test
 #include "vizu_profiles_views_test.moc"

@@ -45,6 +45,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace trevanor::tests::vizu_result_cards_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 namespace Report = ostrakel::VizuMaxReport;
@@ -736,4 +738,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuResultCardsTest)
+} // namespace trevanor::tests::vizu_result_cards_test
 #include "vizu_result_cards_test.moc"

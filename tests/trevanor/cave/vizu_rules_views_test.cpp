@@ -45,6 +45,8 @@
 #include <functional>
 #include <limits>
 
+namespace trevanor::tests::vizu_rules_views_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -709,4 +711,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuRulesViewsTest)
+} // namespace trevanor::tests::vizu_rules_views_test
 #include "vizu_rules_views_test.moc"

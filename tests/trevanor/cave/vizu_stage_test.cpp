@@ -36,6 +36,8 @@
 #include <cmath>
 #include <limits>
 
+namespace trevanor::tests::vizu_stage_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::Cylinder;
@@ -666,4 +668,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuStageTest)
+} // namespace trevanor::tests::vizu_stage_test
 #include "vizu_stage_test.moc"

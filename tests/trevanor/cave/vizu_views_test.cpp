@@ -46,6 +46,8 @@
 #include <cmath>
 #include <limits>
 
+namespace trevanor::tests::vizu_views_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -681,4 +683,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuViewsTest)
+} // namespace trevanor::tests::vizu_views_test
 #include "vizu_views_test.moc"

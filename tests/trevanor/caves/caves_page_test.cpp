@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace trevanor::tests::caves_page_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -338,4 +340,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(CavesPageTest)
+} // namespace trevanor::tests::caves_page_test
 #include "caves_page_test.moc"

@@ -30,6 +30,8 @@
 
 #include <fstream>
 
+namespace trevanor::tests::certifications_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::DiverCertification;
@@ -399,4 +401,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(CertificationsTest)
+} // namespace trevanor::tests::certifications_test
 #include "certifications_test.moc"

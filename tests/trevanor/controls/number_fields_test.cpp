@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::number_fields_test {
+
 using namespace trevanor;
 using ostrakel::UnitQuantity;
 using ostrakel::UnitSystem;
@@ -256,4 +258,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(NumberFieldsTest)
+} // namespace trevanor::tests::number_fields_test
 #include "number_fields_test.moc"

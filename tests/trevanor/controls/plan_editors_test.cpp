@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace trevanor::tests::plan_editors_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ManualSetpoint;
@@ -205,4 +207,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PlanEditorsTest)
+} // namespace trevanor::tests::plan_editors_test
 #include "plan_editors_test.moc"

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::rebuild_test {
+
 namespace trevanor::tests {
 
 namespace {
@@ -97,4 +99,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::RebuildTest)
+} // namespace trevanor::tests::rebuild_test
 #include "rebuild_test.moc"

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace trevanor::tests::sac_rule_editor_test {
+
 namespace trevanor::tests {
 
 class SacRuleEditorTest : public QObject {
@@ -47,4 +49,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::SacRuleEditorTest)
+} // namespace trevanor::tests::sac_rule_editor_test
 #include "sac_rule_editor_test.moc"

@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::shared_controls_test {
+
 using namespace trevanor;
 using ostrakel::Gas;
 using ostrakel::PlanWarning;
@@ -254,4 +256,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SharedControlsTest)
+} // namespace trevanor::tests::shared_controls_test
 #include "shared_controls_test.moc"

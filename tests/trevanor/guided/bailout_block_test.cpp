@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace trevanor::tests::bailout_block_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -128,4 +130,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(BailoutBlockTest)
+} // namespace trevanor::tests::bailout_block_test
 #include "bailout_block_test.moc"

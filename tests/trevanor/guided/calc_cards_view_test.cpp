@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace trevanor::tests::calc_cards_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -108,4 +110,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(CalcCardsViewTest)
+} // namespace trevanor::tests::calc_cards_view_test
 #include "calc_cards_view_test.moc"

@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+namespace trevanor::tests::diluent_node_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -134,4 +136,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DiluentNodeTest)
+} // namespace trevanor::tests::diluent_node_test
 #include "diluent_node_test.moc"

@@ -11,6 +11,8 @@
 
 #include <QLabel>
 
+namespace trevanor::tests::gas_left_block_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using namespace planner_test;
@@ -119,4 +121,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(GasLeftBlockTest)
+} // namespace trevanor::tests::gas_left_block_test
 #include "gas_left_block_test.moc"

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace trevanor::tests::guided_limits_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -180,4 +182,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(GuidedLimitsTest)
+} // namespace trevanor::tests::guided_limits_test
 #include "guided_limits_test.moc"

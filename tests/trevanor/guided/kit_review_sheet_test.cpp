@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+namespace trevanor::tests::kit_review_sheet_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::KitReview::Field;
@@ -164,4 +166,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(KitReviewSheetTest)
+} // namespace trevanor::tests::kit_review_sheet_test
 #include "kit_review_sheet_test.moc"

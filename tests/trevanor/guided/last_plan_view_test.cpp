@@ -14,6 +14,8 @@
 
 #include <QLabel>
 
+namespace trevanor::tests::last_plan_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -121,4 +123,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(LastPlanViewTest)
+} // namespace trevanor::tests::last_plan_view_test
 #include "last_plan_view_test.moc"

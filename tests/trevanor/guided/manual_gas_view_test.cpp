@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+namespace trevanor::tests::manual_gas_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ManualGas;
@@ -167,4 +169,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ManualGasViewTest)
+} // namespace trevanor::tests::manual_gas_view_test
 #include "manual_gas_view_test.moc"

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+namespace trevanor::tests::onboarding_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -213,4 +215,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(OnboardingViewTest)
+} // namespace trevanor::tests::onboarding_view_test
 #include "onboarding_view_test.moc"

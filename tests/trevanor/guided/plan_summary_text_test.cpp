@@ -9,6 +9,8 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/units.hpp"
 
+namespace trevanor::tests::plan_summary_text_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -218,4 +220,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PlanSummaryTextTest)
+} // namespace trevanor::tests::plan_summary_text_test
 #include "plan_summary_text_test.moc"

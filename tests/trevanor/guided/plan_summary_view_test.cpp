@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+namespace trevanor::tests::plan_summary_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -218,4 +220,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PlanSummaryViewTest)
+} // namespace trevanor::tests::plan_summary_view_test
 #include "plan_summary_view_test.moc"

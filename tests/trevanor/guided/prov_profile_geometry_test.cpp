@@ -8,6 +8,8 @@
 
 #include "ostrakel/model/units.hpp"
 
+namespace trevanor::tests::prov_profile_geometry_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -168,4 +170,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ProvProfileGeometryTest)
+} // namespace trevanor::tests::prov_profile_geometry_test
 #include "prov_profile_geometry_test.moc"

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace trevanor::tests::turn_rule_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
@@ -137,4 +139,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TurnRuleViewTest)
+} // namespace trevanor::tests::turn_rule_view_test
 #include "turn_rule_view_test.moc"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor::tests::help_titled_infos_test {
+
 using trevanor::HelpScreen;
 using trevanor::HelpTitledInfos;
 using Mode = ostrakel::HelpText::Mode;
@@ -56,4 +58,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(HelpTitledInfosTest)
+} // namespace trevanor::tests::help_titled_infos_test
 #include "help_titled_infos_test.moc"

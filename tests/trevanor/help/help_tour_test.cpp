@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::help_tour_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -201,4 +203,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(HelpTourTest)
+} // namespace trevanor::tests::help_tour_test
 #include "help_tour_test.moc"

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::help_views_test {
+
 using namespace trevanor;
 using ostrakel::HelpText::Mode;
 
@@ -380,4 +382,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(HelpViewsTest)
+} // namespace trevanor::tests::help_views_test
 #include "help_views_test.moc"

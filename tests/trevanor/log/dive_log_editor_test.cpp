@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+namespace trevanor::tests::dive_log_editor_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -668,4 +670,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DiveLogEditorTest)
+} // namespace trevanor::tests::dive_log_editor_test
 #include "dive_log_editor_test.moc"

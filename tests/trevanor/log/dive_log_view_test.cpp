@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTableView>
 
+namespace trevanor::tests::dive_log_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -253,4 +255,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DiveLogViewTest)
+} // namespace trevanor::tests::dive_log_view_test
 #include "dive_log_view_test.moc"

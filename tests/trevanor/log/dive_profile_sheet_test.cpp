@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace trevanor::tests::dive_profile_sheet_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -201,4 +203,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DiveProfileSheetTest)
+} // namespace trevanor::tests::dive_profile_sheet_test
 #include "dive_profile_sheet_test.moc"

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace trevanor::tests::garmin_sheet_test {
+
 using namespace trevanor;
 using ostrakel::I18n::text;
 
@@ -145,4 +147,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(GarminSheetTest)
+} // namespace trevanor::tests::garmin_sheet_test
 #include "garmin_sheet_test.moc"

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace trevanor::tests::import_page_test {
+
 using namespace trevanor;
 using ostrakel::I18n::text;
 
@@ -283,4 +285,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ImportPageTest)
+} // namespace trevanor::tests::import_page_test
 #include "import_page_test.moc"

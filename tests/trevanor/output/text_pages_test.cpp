@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor::tests::text_pages_test {
+
 using namespace trevanor;
 
 namespace {
@@ -207,4 +209,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TextPagesTest)
+} // namespace trevanor::tests::text_pages_test
 #include "text_pages_test.moc"

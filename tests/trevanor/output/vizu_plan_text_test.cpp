@@ -19,6 +19,8 @@
 
 #include <QtTest>
 
+namespace trevanor::tests::vizu_plan_text_test {
+
 using namespace trevanor;
 
 namespace {
@@ -133,4 +135,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPlanTextTest)
+} // namespace trevanor::tests::vizu_plan_text_test
 #include "vizu_plan_text_test.moc"

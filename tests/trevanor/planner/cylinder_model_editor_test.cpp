@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace trevanor::tests::cylinder_model_editor_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::Cylinder;
@@ -197,4 +199,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(CylinderModelEditorTest)
+} // namespace trevanor::tests::cylinder_model_editor_test
 #include "cylinder_model_editor_test.moc"

@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 
+namespace trevanor::tests::cylinders_section_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -72,4 +74,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(CylindersSectionTest)
+} // namespace trevanor::tests::cylinders_section_test
 #include "cylinders_section_test.moc"

@@ -31,6 +31,8 @@
 #include <memory>
 #include <thread>
 
+namespace trevanor::tests::gas_card_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::GasRole;
@@ -635,4 +637,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(GasCardTest)
+} // namespace trevanor::tests::gas_card_test
 #include "gas_card_test.moc"

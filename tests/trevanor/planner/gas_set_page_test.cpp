@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::gas_set_page_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::GasRole;
@@ -513,4 +515,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(GasSetPageTest)
+} // namespace trevanor::tests::gas_set_page_test
 #include "gas_set_page_test.moc"

@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+namespace trevanor::tests::result_layout_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -228,4 +230,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ResultLayoutTest)
+} // namespace trevanor::tests::result_layout_test
 #include "result_layout_test.moc"

@@ -38,6 +38,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::tech_form_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::BreathingMode;
@@ -737,4 +739,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TechFormTest)
+} // namespace trevanor::tests::tech_form_test
 #include "tech_form_test.moc"

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace trevanor::tests::tech_planner_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -368,4 +370,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TechPlannerViewTest)
+} // namespace trevanor::tests::tech_planner_view_test
 #include "tech_planner_view_test.moc"

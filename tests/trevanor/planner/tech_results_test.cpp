@@ -46,6 +46,8 @@
 
 #include <set>
 
+namespace trevanor::tests::tech_results_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -770,4 +772,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TechResultsTest)
+} // namespace trevanor::tests::tech_results_test
 #include "tech_results_test.moc"

@@ -30,6 +30,8 @@
 #include <cmath>
 #include <string>
 
+namespace trevanor::tests::tech_screen_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::UnitSystem;
@@ -635,4 +637,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TechScreenTest)
+} // namespace trevanor::tests::tech_screen_test
 #include "tech_screen_test.moc"

@@ -17,6 +17,8 @@
 
 #include <QToolButton>
 
+namespace trevanor::tests::tech_wizard_mode_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::VizuSteps::Step;
@@ -226,4 +228,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TechWizardModeTest)
+} // namespace trevanor::tests::tech_wizard_mode_test
 #include "tech_wizard_mode_test.moc"

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace trevanor::tests::weights_card_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -405,4 +407,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(WeightsCardTest)
+} // namespace trevanor::tests::weights_card_test
 #include "weights_card_test.moc"

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::saved_plans_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -259,4 +261,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SavedPlansTest)
+} // namespace trevanor::tests::saved_plans_test
 #include "saved_plans_test.moc"

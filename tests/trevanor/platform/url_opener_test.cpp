@@ -7,6 +7,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+namespace trevanor::tests::url_opener_test {
+
 class UrlOpenerTest : public QObject {
     Q_OBJECT
 private slots:
@@ -57,4 +59,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(UrlOpenerTest)
+} // namespace trevanor::tests::url_opener_test
 #include "url_opener_test.moc"

@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::equipment_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::BreathingMode;
@@ -354,4 +356,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(EquipmentTest)
+} // namespace trevanor::tests::equipment_test
 #include "equipment_test.moc"

@@ -26,6 +26,8 @@
 #include <fstream>
 #include <thread>
 
+namespace trevanor::tests::insurance_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::InsurancePolicy;
@@ -337,4 +339,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(InsuranceTest)
+} // namespace trevanor::tests::insurance_test
 #include "insurance_test.moc"

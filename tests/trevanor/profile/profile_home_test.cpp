@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace trevanor::tests::profile_home_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::DiverCertification;
@@ -213,4 +215,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ProfileHomeTest)
+} // namespace trevanor::tests::profile_home_test
 #include "profile_home_test.moc"

@@ -17,6 +17,8 @@
 #include <QTabBar>
 #include <QTest>
 
+namespace trevanor::tests::profile_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -211,4 +213,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ProfileViewTest)
+} // namespace trevanor::tests::profile_view_test
 #include "profile_view_test.moc"

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace trevanor::tests::rec_planner_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -405,4 +407,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(RecPlannerTest)
+} // namespace trevanor::tests::rec_planner_test
 #include "rec_planner_test.moc"

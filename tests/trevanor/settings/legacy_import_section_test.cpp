@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+namespace trevanor::tests::legacy_import_section_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -165,4 +167,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(LegacyImportSectionTest)
+} // namespace trevanor::tests::legacy_import_section_test
 #include "legacy_import_section_test.moc"

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace trevanor::tests::settings_sections_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -144,4 +146,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SettingsSectionsTest)
+} // namespace trevanor::tests::settings_sections_test
 #include "settings_sections_test.moc"

@@ -431,4 +431,7 @@ private slots:
 
 #include "account_section_test.moc"
 
+namespace trevanor::tests::account_section_test {
+
 TREVANOR_QT_MAIN(AccountSectionTest)
+} // namespace trevanor::tests::account_section_test

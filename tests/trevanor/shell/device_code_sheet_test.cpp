@@ -132,4 +132,7 @@ private slots:
 
 #include "device_code_sheet_test.moc"
 
+namespace trevanor::tests::device_code_sheet_test {
+
 TREVANOR_QT_MAIN(DeviceCodeSheetTest)
+} // namespace trevanor::tests::device_code_sheet_test

@@ -244,4 +244,7 @@ private slots:
 
 #include "help_screens_test.moc"
 
+namespace trevanor::tests::help_screens_test {
+
 TREVANOR_QT_MAIN(HelpScreensTest)
+} // namespace trevanor::tests::help_screens_test

@@ -116,4 +116,7 @@ private slots:
 
 #include "main_window_atlas_test.moc"
 
+namespace trevanor::tests::main_window_atlas_test {
+
 TREVANOR_QT_MAIN(MainWindowAtlasTest)
+} // namespace trevanor::tests::main_window_atlas_test

@@ -389,4 +389,7 @@ private slots:
 
 #include "main_window_test.moc"
 
+namespace trevanor::tests::main_window_test {
+
 TREVANOR_QT_MAIN(MainWindowTest)
+} // namespace trevanor::tests::main_window_test

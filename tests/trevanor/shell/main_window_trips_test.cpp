@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+namespace trevanor::tests::main_window_trips_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -58,4 +60,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(MainWindowTripsTest)
+} // namespace trevanor::tests::main_window_trips_test
 #include "main_window_trips_test.moc"

@@ -96,4 +96,7 @@ private slots:
 
 #include "manual_window_test.moc"
 
+namespace trevanor::tests::manual_window_test {
+
 TREVANOR_QT_MAIN(ManualWindowTest)
+} // namespace trevanor::tests::manual_window_test

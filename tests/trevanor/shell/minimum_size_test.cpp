@@ -16,6 +16,8 @@
 #include <QSplitter>
 #include <QtTest>
 
+namespace trevanor::tests::minimum_size_test {
+
 using trevanor::MainWindow;
 using trevanor::tests::Folders;
 using trevanor::tests::Session;
@@ -156,4 +158,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(MinimumSizeTest)
+} // namespace trevanor::tests::minimum_size_test
 #include "minimum_size_test.moc"

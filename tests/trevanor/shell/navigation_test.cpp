@@ -236,4 +236,7 @@ private slots:
 
 #include "navigation_test.moc"
 
+namespace trevanor::tests::navigation_test {
+
 TREVANOR_QT_MAIN(NavigationTest)
+} // namespace trevanor::tests::navigation_test

@@ -136,4 +136,7 @@ private slots:
 
 #include "promo_cards_view_test.moc"
 
+namespace trevanor::tests::promo_cards_view_test {
+
 TREVANOR_QT_MAIN(PromoCardsViewTest)
+} // namespace trevanor::tests::promo_cards_view_test

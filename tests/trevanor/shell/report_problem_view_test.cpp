@@ -197,4 +197,7 @@ private slots:
 
 #include "report_problem_view_test.moc"
 
+namespace trevanor::tests::report_problem_view_test {
+
 TREVANOR_QT_MAIN(ReportProblemViewTest)
+} // namespace trevanor::tests::report_problem_view_test

@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAction>
 
+namespace trevanor::tests::section_pages_test {
+
 using trevanor::AppSection;
 using trevanor::MacPane;
 using trevanor::MainWindow;
@@ -128,4 +130,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SectionPagesTest)
+} // namespace trevanor::tests::section_pages_test
 #include "section_pages_test.moc"

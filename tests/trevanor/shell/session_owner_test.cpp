@@ -275,4 +275,7 @@ private slots:
 
 #include "session_owner_test.moc"
 
+namespace trevanor::tests::session_owner_test {
+
 TREVANOR_QT_MAIN(SessionOwnerTest)
+} // namespace trevanor::tests::session_owner_test

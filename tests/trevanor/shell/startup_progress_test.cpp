@@ -97,4 +97,7 @@ private slots:
 
 #include "startup_progress_test.moc"
 
+namespace trevanor::tests::startup_progress_test {
+
 TREVANOR_QT_MAIN(StartupProgressTest)
+} // namespace trevanor::tests::startup_progress_test

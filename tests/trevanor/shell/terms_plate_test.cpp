@@ -64,4 +64,7 @@ private slots:
 
 #include "terms_plate_test.moc"
 
+namespace trevanor::tests::terms_plate_test {
+
 TREVANOR_QT_MAIN(TermsPlateTest)
+} // namespace trevanor::tests::terms_plate_test

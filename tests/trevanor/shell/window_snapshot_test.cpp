@@ -53,4 +53,7 @@ private slots:
 
 #include "window_snapshot_test.moc"
 
+namespace trevanor::tests::window_snapshot_test {
+
 TREVANOR_QT_MAIN(WindowSnapshotTest)
+} // namespace trevanor::tests::window_snapshot_test

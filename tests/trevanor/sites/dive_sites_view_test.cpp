@@ -23,6 +23,8 @@
 #include <chrono>
 #include <thread>
 
+namespace trevanor::tests::dive_sites_view_test {
+
 using ostrakel::tests::FakePlaceServices;
 using trevanor::DiveSitesView;
 using trevanor::tests::Folders;
@@ -314,4 +316,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DiveSitesViewTest)
+} // namespace trevanor::tests::dive_sites_view_test
 #include "dive_sites_view_test.moc"

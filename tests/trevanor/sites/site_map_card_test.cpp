@@ -24,6 +24,8 @@
 
 #include <atomic>
 
+namespace trevanor::tests::site_map_card_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::tests::FakePlaceServices;
@@ -226,4 +228,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SiteMapCardTest)
+} // namespace trevanor::tests::site_map_card_test
 #include "site_map_card_test.moc"

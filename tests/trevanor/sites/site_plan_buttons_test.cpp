@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+namespace trevanor::tests::site_plan_buttons_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -129,4 +131,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SitePlanButtonsTest)
+} // namespace trevanor::tests::site_plan_buttons_test
 #include "site_plan_buttons_test.moc"

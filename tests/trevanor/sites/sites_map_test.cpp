@@ -19,6 +19,8 @@
 #include <atomic>
 #include <thread>
 
+namespace trevanor::tests::sites_map_test {
+
 using trevanor::SiteLocator;
 using trevanor::SlippyMap;
 
@@ -171,4 +173,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(SitesMapTest)
+} // namespace trevanor::tests::sites_map_test
 #include "sites_map_test.moc"

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <limits>
 
+namespace trevanor::tests::defaults_test {
+
 using namespace trevanor;
 namespace fs = std::filesystem;
 
@@ -157,4 +159,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DefaultsTest)
+} // namespace trevanor::tests::defaults_test
 #include "defaults_test.moc"

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace trevanor::tests::rec_state_test {
+
 using namespace trevanor;
 using nlohmann::json;
 
@@ -173,4 +175,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(RecStateTest)
+} // namespace trevanor::tests::rec_state_test
 #include "rec_state_test.moc"

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_account_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::I18n::text;
@@ -512,4 +514,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreAccountTest)
+} // namespace trevanor::tests::store_account_test
 #include "store_account_test.moc"

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+namespace trevanor::tests::store_caves_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -228,4 +230,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreCavesTest)
+} // namespace trevanor::tests::store_caves_test
 #include "store_caves_test.moc"

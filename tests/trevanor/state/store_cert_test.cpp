@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace trevanor::tests::store_cert_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -226,4 +228,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreCertTest)
+} // namespace trevanor::tests::store_cert_test
 #include "store_cert_test.moc"

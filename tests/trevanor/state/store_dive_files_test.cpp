@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::store_dive_files_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -254,4 +256,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreDiveFilesTest)
+} // namespace trevanor::tests::store_dive_files_test
 #include "store_dive_files_test.moc"

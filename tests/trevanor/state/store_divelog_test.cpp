@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_divelog_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -134,4 +136,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreDivelogTest)
+} // namespace trevanor::tests::store_divelog_test
 #include "store_divelog_test.moc"

@@ -8,6 +8,8 @@
 #include "ostrakel/docs/menu_three_actions.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+namespace trevanor::tests::store_drafts_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -209,4 +211,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreDraftsTest)
+} // namespace trevanor::tests::store_drafts_test
 #include "store_drafts_test.moc"

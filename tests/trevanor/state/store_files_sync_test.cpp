@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_files_sync_test {
+
 namespace trevanor::tests {
 
 using nlohmann::json;
@@ -297,4 +299,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::StoreFilesSyncTest)
+} // namespace trevanor::tests::store_files_sync_test
 #include "store_files_sync_test.moc"

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_garmin_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::I18n::text;
@@ -299,4 +301,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreGarminTest)
+} // namespace trevanor::tests::store_garmin_test
 #include "store_garmin_test.moc"

@@ -6,6 +6,8 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 
+namespace trevanor::tests::store_gas_set_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -158,4 +160,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreGasSetTest)
+} // namespace trevanor::tests::store_gas_set_test
 #include "store_gas_set_test.moc"

@@ -17,6 +17,8 @@
 
 #include <filesystem>
 
+namespace trevanor::tests::store_guided_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -281,4 +283,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreGuidedTest)
+} // namespace trevanor::tests::store_guided_test
 #include "store_guided_test.moc"

@@ -2,6 +2,8 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+namespace trevanor::tests::store_import_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -40,4 +42,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreImportTest)
+} // namespace trevanor::tests::store_import_test
 #include "store_import_test.moc"

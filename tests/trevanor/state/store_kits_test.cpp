@@ -11,6 +11,8 @@
 #include <chrono>
 #include <functional>
 
+namespace trevanor::tests::store_kits_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::EquipmentKit;
@@ -212,4 +214,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreKitsTest)
+} // namespace trevanor::tests::store_kits_test
 #include "store_kits_test.moc"

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::store_links_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::DeepLink;
@@ -123,4 +125,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreLinksTest)
+} // namespace trevanor::tests::store_links_test
 #include "store_links_test.moc"

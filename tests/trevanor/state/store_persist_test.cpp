@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+namespace trevanor::tests::store_persist_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -129,4 +131,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StorePersistTest)
+} // namespace trevanor::tests::store_persist_test
 #include "store_persist_test.moc"

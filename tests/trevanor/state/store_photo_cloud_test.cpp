@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+namespace trevanor::tests::store_photo_cloud_test {
+
 namespace trevanor::tests {
 
 namespace {
@@ -126,4 +128,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::StorePhotoCloudTest)
+} // namespace trevanor::tests::store_photo_cloud_test
 #include "store_photo_cloud_test.moc"

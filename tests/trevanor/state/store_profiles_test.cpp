@@ -8,6 +8,8 @@
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+namespace trevanor::tests::store_profiles_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -127,4 +129,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreProfilesTest)
+} // namespace trevanor::tests::store_profiles_test
 #include "store_profiles_test.moc"

@@ -7,6 +7,8 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+namespace trevanor::tests::store_proposal_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::CertCapabilities;
@@ -183,4 +185,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreProposalTest)
+} // namespace trevanor::tests::store_proposal_test
 #include "store_proposal_test.moc"

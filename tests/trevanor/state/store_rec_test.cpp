@@ -7,6 +7,8 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+namespace trevanor::tests::store_rec_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -81,4 +83,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreRecTest)
+} // namespace trevanor::tests::store_rec_test
 #include "store_rec_test.moc"

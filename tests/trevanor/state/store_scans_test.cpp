@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_scans_test {
+
 namespace trevanor::tests {
 
 using nlohmann::json;
@@ -268,4 +270,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::StoreScansTest)
+} // namespace trevanor::tests::store_scans_test
 #include "store_scans_test.moc"

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_sites_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -344,4 +346,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreSitesTest)
+} // namespace trevanor::tests::store_sites_test
 #include "store_sites_test.moc"

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+namespace trevanor::tests::store_startup_damage_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -188,4 +190,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreStartupDamageTest)
+} // namespace trevanor::tests::store_startup_damage_test
 #include "store_startup_damage_test.moc"

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_startup_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -258,4 +260,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreStartupTest)
+} // namespace trevanor::tests::store_startup_test
 #include "store_startup_test.moc"

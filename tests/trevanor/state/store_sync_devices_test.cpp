@@ -9,6 +9,8 @@
 #include "ostrakel/util/curl_http_client.hpp"
 #include "ostrakel/util/secret_store.hpp"
 
+namespace trevanor::tests::store_sync_devices_test {
+
 namespace trevanor::tests {
 
 using ostrakel::tests::FakeAccountServer;
@@ -199,4 +201,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::StoreSyncDevicesTest)
+} // namespace trevanor::tests::store_sync_devices_test
 #include "store_sync_devices_test.moc"

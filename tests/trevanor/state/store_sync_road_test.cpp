@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::store_sync_road_test {
+
 namespace trevanor::tests {
 
 using nlohmann::json;
@@ -395,4 +397,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::StoreSyncRoadTest)
+} // namespace trevanor::tests::store_sync_road_test
 #include "store_sync_road_test.moc"

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+namespace trevanor::tests::store_tech_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -281,4 +283,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreTechTest)
+} // namespace trevanor::tests::store_tech_test
 #include "store_tech_test.moc"

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::store_trip_sample_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -47,4 +49,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreTripSampleTest)
+} // namespace trevanor::tests::store_trip_sample_test
 #include "store_trip_sample_test.moc"

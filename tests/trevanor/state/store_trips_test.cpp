@@ -9,6 +9,8 @@
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 
+namespace trevanor::tests::store_trips_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -93,4 +95,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreTripsTest)
+} // namespace trevanor::tests::store_trips_test
 #include "store_trips_test.moc"

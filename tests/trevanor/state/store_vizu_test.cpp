@@ -8,6 +8,8 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+namespace trevanor::tests::store_vizu_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -214,4 +216,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreVizuTest)
+} // namespace trevanor::tests::store_vizu_test
 #include "store_vizu_test.moc"

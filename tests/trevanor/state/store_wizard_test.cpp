@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::store_wizard_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -229,4 +231,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(StoreWizardTest)
+} // namespace trevanor::tests::store_wizard_test
 #include "store_wizard_test.moc"

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+namespace trevanor::tests::vizu_backdrop_store_test {
+
 using namespace trevanor;
 using ostrakel::Uuid;
 namespace F = ostrakel::VizuBackdropFiles;
@@ -137,4 +139,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuBackdropStoreTest)
+} // namespace trevanor::tests::vizu_backdrop_store_test
 #include "vizu_backdrop_store_test.moc"

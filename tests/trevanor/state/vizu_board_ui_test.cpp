@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::vizu_board_ui_test {
+
 using namespace trevanor;
 using ostrakel::Uuid;
 namespace B = ostrakel::VizuBackdrop;
@@ -133,4 +135,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuBoardUITest)
+} // namespace trevanor::tests::vizu_board_ui_test
 #include "vizu_board_ui_test.moc"

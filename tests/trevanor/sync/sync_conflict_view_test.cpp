@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace trevanor::tests::sync_conflict_view_test {
+
 namespace trevanor::tests {
 
 using ostrakel::AnyJSON;
@@ -241,4 +243,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::SyncConflictViewTest)
+} // namespace trevanor::tests::sync_conflict_view_test
 #include "sync_conflict_view_test.moc"

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace trevanor::tests::tools_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 namespace Colours = trevanor::ResultWidgets::Colours;
@@ -255,4 +257,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(ToolsViewTest)
+} // namespace trevanor::tests::tools_view_test
 #include "tools_view_test.moc"

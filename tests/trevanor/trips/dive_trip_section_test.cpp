@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+namespace trevanor::tests::dive_trip_section_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -203,4 +205,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(DiveTripSectionTest)
+} // namespace trevanor::tests::dive_trip_section_test
 #include "dive_trip_section_test.moc"

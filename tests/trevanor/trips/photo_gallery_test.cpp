@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::photo_gallery_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -182,4 +184,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoGalleryTest)
+} // namespace trevanor::tests::photo_gallery_test
 #include "photo_gallery_test.moc"

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace trevanor::tests::photo_sync_settings_test {
+
 using namespace trevanor;
 
 namespace {
@@ -139,4 +141,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoSyncSettingsTest)
+} // namespace trevanor::tests::photo_sync_settings_test
 #include "photo_sync_settings_test.moc"

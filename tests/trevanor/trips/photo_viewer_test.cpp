@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::photo_viewer_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -138,4 +140,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoViewerTest)
+} // namespace trevanor::tests::photo_viewer_test
 #include "photo_viewer_test.moc"

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace trevanor::tests::plan_trip_lines_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -309,4 +311,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PlanTripLinesTest)
+} // namespace trevanor::tests::plan_trip_lines_test
 #include "plan_trip_lines_test.moc"

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::trip_editors_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -211,4 +213,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TripEditorsTest)
+} // namespace trevanor::tests::trip_editors_test
 #include "trip_editors_test.moc"

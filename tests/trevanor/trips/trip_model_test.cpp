@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+namespace trevanor::tests::trip_model_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -104,4 +106,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TripModelTest)
+} // namespace trevanor::tests::trip_model_test
 #include "trip_model_test.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace trevanor::tests::trip_ui_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -94,4 +96,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TripUITest)
+} // namespace trevanor::tests::trip_ui_test
 #include "trip_ui_test.moc"

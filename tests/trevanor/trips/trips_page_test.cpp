@@ -25,6 +25,8 @@
 
 #include <filesystem>
 
+namespace trevanor::tests::trips_page_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -296,4 +298,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(TripsPageTest)
+} // namespace trevanor::tests::trips_page_test
 #include "trips_page_test.moc"

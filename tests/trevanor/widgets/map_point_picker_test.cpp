@@ -26,6 +26,8 @@
 #include <mutex>
 #include <set>
 
+namespace trevanor::tests::map_point_picker_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 namespace PT = ostrakel::PlaceText;
@@ -411,4 +413,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(MapPointPickerTest)
+} // namespace trevanor::tests::map_point_picker_test
 #include "map_point_picker_test.moc"

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace trevanor::tests::wheel_guard_test {
+
 namespace trevanor::tests {
 
 namespace {
@@ -173,4 +175,5 @@ private slots:
 } // namespace trevanor::tests
 
 TREVANOR_QT_MAIN(trevanor::tests::WheelGuardTest)
+} // namespace trevanor::tests::wheel_guard_test
 #include "wheel_guard_test.moc"

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::vizu_board_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -416,7 +418,7 @@ private slots:
         }
         VizuBoard::ingest(section, given, data, ui, store);
         QTRY_VERIFY_WITH_TIMEOUT(ui.fields().note.has_value(), 20000);
-        QCOMPARE(::note(ui), text(note));
+        QCOMPARE(vizu_board_test::note(ui), text(note));
         const auto& placed = section ? ui.fields().sectionBackdrop : ui.fields().planBackdrop;
         QCOMPARE(placed.has_value(), note == 2756);
         if (placed) {
@@ -473,4 +475,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuBoardTest)
+} // namespace trevanor::tests::vizu_board_test
 #include "vizu_board_test.moc"

@@ -27,6 +27,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::vizu_map_canvas_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -583,4 +585,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuMapCanvasTest)
+} // namespace trevanor::tests::vizu_map_canvas_test
 #include "vizu_map_canvas_test.moc"

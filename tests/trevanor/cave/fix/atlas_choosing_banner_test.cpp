@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace trevanor::tests::atlas_choosing_banner_test {
+
 using trevanor::AtlasChoosingBanner;
 using trevanor::VizuAtlasSheet;
 
@@ -121,4 +123,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(AtlasChoosingBannerTest)
+} // namespace trevanor::tests::atlas_choosing_banner_test
 #include "atlas_choosing_banner_test.moc"

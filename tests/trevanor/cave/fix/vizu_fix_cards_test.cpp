@@ -28,6 +28,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace trevanor::tests::vizu_fix_cards_test {
+
 using namespace trevanor;
 using namespace ostrakel::testing;
 using ostrakel::GasRole;
@@ -606,4 +608,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuFixCardsTest)
+} // namespace trevanor::tests::vizu_fix_cards_test
 #include "vizu_fix_cards_test.moc"

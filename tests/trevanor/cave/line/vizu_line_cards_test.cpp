@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_line_cards_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::GasRole;
@@ -283,4 +285,5 @@ void VizuLineCardsTest::printButton() {
 }
 
 TREVANOR_QT_MAIN(VizuLineCardsTest)
+} // namespace trevanor::tests::vizu_line_cards_test
 #include "vizu_line_cards_test.moc"

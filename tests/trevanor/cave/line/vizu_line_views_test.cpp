@@ -25,6 +25,8 @@
 #include <cmath>
 #include <limits>
 
+namespace trevanor::tests::vizu_line_views_test {
+
 using namespace trevanor;
 using ostrakel::PlanInput;
 using ostrakel::TurnRule;
@@ -613,4 +615,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuLineViewsTest)
+} // namespace trevanor::tests::vizu_line_views_test
 #include "vizu_line_views_test.moc"

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+namespace trevanor::tests::photo_cloud_reading_test {
+
 using namespace trevanor;
 namespace PP = ostrakel::VizuPhotoPlan;
 
@@ -190,5 +192,6 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoCloudReadingTest)
+} // namespace trevanor::tests::photo_cloud_reading_test
 
 #include "photo_cloud_reading_test.moc"

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+namespace trevanor::tests::photo_plan_retrace_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -419,4 +421,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoPlanRetraceTest)
+} // namespace trevanor::tests::photo_plan_retrace_test
 #include "photo_plan_retrace_test.moc"

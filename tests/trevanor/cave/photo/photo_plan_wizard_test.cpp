@@ -26,6 +26,8 @@
 #include <QThreadPool>
 #include <QWheelEvent>
 
+namespace trevanor::tests::photo_plan_wizard_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 namespace PP = ostrakel::VizuPhotoPlan;
@@ -384,5 +386,6 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoPlanWizardTest)
+} // namespace trevanor::tests::photo_plan_wizard_test
 
 #include "photo_plan_wizard_test.moc"

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::photo_profile_flow_test {
+
 using namespace trevanor;
 namespace PP = ostrakel::VizuPhotoPlan;
 
@@ -166,5 +168,6 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(PhotoProfileFlowTest)
+} // namespace trevanor::tests::photo_profile_flow_test
 
 #include "photo_profile_flow_test.moc"

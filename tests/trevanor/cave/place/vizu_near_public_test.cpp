@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_near_public_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::tests::FakePlaceServices;
@@ -127,4 +129,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuNearPublicTest)
+} // namespace trevanor::tests::vizu_near_public_test
 #include "vizu_near_public_test.moc"

@@ -29,6 +29,8 @@
 
 #include <fmt/format.h>
 
+namespace trevanor::tests::vizu_place_section_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -795,4 +797,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPlaceSectionTest)
+} // namespace trevanor::tests::vizu_place_section_test
 #include "vizu_place_section_test.moc"

@@ -31,6 +31,8 @@
 #include <limits>
 #include <memory>
 
+namespace trevanor::tests::vizu_playback_test {
+
 using namespace trevanor;
 namespace fx = ostrakel::testing;
 using ostrakel::VizuTrack;
@@ -622,4 +624,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPlaybackTest)
+} // namespace trevanor::tests::vizu_playback_test
 #include "vizu_playback_test.moc"

@@ -30,6 +30,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace trevanor::tests::vizu_slate_pages_view_test {
+
 using namespace trevanor;
 namespace fx = ostrakel::testing;
 using ostrakel::VizuSlateFormat;
@@ -290,4 +292,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuSlatePagesViewTest)
+} // namespace trevanor::tests::vizu_slate_pages_view_test
 #include "vizu_slate_pages_view_test.moc"

@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+namespace trevanor::tests::vizu_point_list_panel_test {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -251,4 +253,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPointListPanelTest)
+} // namespace trevanor::tests::vizu_point_list_panel_test
 #include "vizu_point_list_panel_test.moc"

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::vizu_reserve_card_test {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -129,4 +131,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuReserveCardTest)
+} // namespace trevanor::tests::vizu_reserve_card_test
 #include "vizu_reserve_card_test.moc"

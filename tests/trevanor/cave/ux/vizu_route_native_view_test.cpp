@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+namespace trevanor::tests::vizu_route_native_view_test {
+
 using namespace trevanor;
 namespace RP = ostrakel::VizuRoutePlans;
 using ostrakel::VizuLeg;
@@ -313,4 +315,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuRouteNativeViewTest)
+} // namespace trevanor::tests::vizu_route_native_view_test
 #include "vizu_route_native_view_test.moc"

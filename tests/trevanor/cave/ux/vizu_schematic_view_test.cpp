@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace trevanor::tests::vizu_schematic_view_test {
+
 using namespace trevanor;
 namespace Store = trevanor::VizuSchematicStore;
 using ostrakel::VizuSchematics::View;
@@ -288,4 +290,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuSchematicViewTest)
+} // namespace trevanor::tests::vizu_schematic_view_test
 #include "vizu_schematic_view_test.moc"

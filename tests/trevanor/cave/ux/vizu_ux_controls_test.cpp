@@ -46,6 +46,8 @@
 #include <cmath>
 #include <set>
 
+namespace trevanor::tests::vizu_ux_controls_test {
+
 using namespace trevanor;
 using ostrakel::PlanInput;
 using ostrakel::UnitQuantity;
@@ -898,4 +900,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuUxControlsTest)
+} // namespace trevanor::tests::vizu_ux_controls_test
 #include "vizu_ux_controls_test.moc"

@@ -25,6 +25,8 @@
 
 #include <cmath>
 
+namespace trevanor::tests::vizu_ux_texts_test {
+
 using namespace trevanor;
 namespace fx = ostrakel::testing;
 using ostrakel::GasRole;
@@ -490,4 +492,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuUxTextsTest)
+} // namespace trevanor::tests::vizu_ux_texts_test
 #include "vizu_ux_texts_test.moc"

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace trevanor::tests::vizu_what_if_view_test {
+
 using namespace trevanor;
 namespace fx = ostrakel::testing;
 
@@ -141,4 +143,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuWhatIfViewTest)
+} // namespace trevanor::tests::vizu_what_if_view_test
 #include "vizu_what_if_view_test.moc"

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_board_settings_sheet_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using Picked = VizuBoardSettingsSheet::Picked;
@@ -391,4 +393,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuBoardSettingsSheetTest)
+} // namespace trevanor::tests::vizu_board_settings_sheet_test
 #include "vizu_board_settings_sheet_test.moc"

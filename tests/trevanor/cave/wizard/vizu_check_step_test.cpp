@@ -35,6 +35,8 @@
 #include <map>
 #include <memory>
 
+namespace trevanor::tests::vizu_check_step_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -712,4 +714,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuCheckStepTest)
+} // namespace trevanor::tests::vizu_check_step_test
 #include "vizu_check_step_test.moc"

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_entry_drop_field_test {
+
 using namespace trevanor;
 using namespace ostrakel::testing;
 using ostrakel::PlanInput;
@@ -190,4 +192,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuEntryDropFieldTest)
+} // namespace trevanor::tests::vizu_entry_drop_field_test
 #include "vizu_entry_drop_field_test.moc"

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_entry_section_test {
+
 using namespace trevanor;
 using namespace ostrakel::testing;
 using ostrakel::PlanInput;
@@ -321,4 +323,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuEntrySectionTest)
+} // namespace trevanor::tests::vizu_entry_section_test
 #include "vizu_entry_section_test.moc"

@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_gear_step_test {
+
 using namespace trevanor;
 using namespace ostrakel::testing;
 using ostrakel::Cylinder;
@@ -554,4 +556,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuGearStepTest)
+} // namespace trevanor::tests::vizu_gear_step_test
 #include "vizu_gear_step_test.moc"

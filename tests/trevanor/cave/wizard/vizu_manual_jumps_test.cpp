@@ -18,6 +18,8 @@
 
 #include <numeric>
 
+namespace trevanor::tests::vizu_manual_jumps_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -226,4 +228,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuManualJumpsTest)
+} // namespace trevanor::tests::vizu_manual_jumps_test
 #include "vizu_manual_jumps_test.moc"

@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_path_body_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -466,4 +468,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPathBodyTest)
+} // namespace trevanor::tests::vizu_path_body_test
 #include "vizu_path_body_test.moc"

@@ -27,6 +27,8 @@
 #include <QStackedLayout>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_path_step_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -588,4 +590,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPathStepTest)
+} // namespace trevanor::tests::vizu_path_step_test
 #include "vizu_path_step_test.moc"

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_point_menu_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::PlanInput;
@@ -395,4 +397,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuPointMenuTest)
+} // namespace trevanor::tests::vizu_point_menu_test
 #include "vizu_point_menu_test.moc"

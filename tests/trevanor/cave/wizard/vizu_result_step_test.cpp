@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace trevanor::tests::vizu_result_step_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 
@@ -336,4 +338,5 @@ void VizuResultStepTest::snapshots() {
 }
 
 TREVANOR_QT_MAIN(VizuResultStepTest)
+} // namespace trevanor::tests::vizu_result_step_test
 #include "vizu_result_step_test.moc"

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace trevanor::tests::vizu_time_slider_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::WarningSeverity;
@@ -299,4 +301,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuTimeSliderTest)
+} // namespace trevanor::tests::vizu_time_slider_test
 #include "vizu_time_slider_test.moc"

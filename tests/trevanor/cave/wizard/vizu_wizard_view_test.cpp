@@ -34,6 +34,8 @@
 #include <cmath>
 #include <limits>
 
+namespace trevanor::tests::vizu_wizard_view_test {
+
 using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::VizuSteps::Step;
@@ -566,4 +568,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuWizardViewTest)
+} // namespace trevanor::tests::vizu_wizard_view_test
 #include "vizu_wizard_view_test.moc"

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace trevanor::tests::vizu_wizard_widgets_test {
+
 using namespace trevanor;
 using ostrakel::PlanInput;
 using ostrakel::VizuSteps::Step;
@@ -349,4 +351,5 @@ private slots:
 };
 
 TREVANOR_QT_MAIN(VizuWizardWidgetsTest)
+} // namespace trevanor::tests::vizu_wizard_widgets_test
 #include "vizu_wizard_widgets_test.moc"
