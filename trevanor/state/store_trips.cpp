@@ -19,6 +19,10 @@
 #include "ostrakel/util/uuid.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 
+#include <fmt/format.h>
+
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 namespace trevanor {
@@ -86,14 +90,15 @@ TripUI& Store::tripUI() {
         hooks.certs = [this] { return certificationCards(); };
         hooks.fixOn = [this] { return ostrakel::Fix181Gate::tripOn(defaults_); };
         hooks.judgeKey = [this] {
+            // Appended piece by piece: GCC 12 at -O3 misreads `"|" + std::to_string(...)`.
             std::string key;
             if (const auto* gf = tech_.settings.model.buhlmann()) {
-                key = std::to_string(static_cast<int>(gf->low)) + "/" +
-                      std::to_string(static_cast<int>(gf->high));
+                key = fmt::format("{}/{}", static_cast<int>(gf->low), static_cast<int>(gf->high));
             }
-            key += "|" + std::to_string(diveProfiles_.size());
+            fmt::format_to(std::back_inserter(key), "|{}", diveProfiles_.size());
             for (const auto& profile : diveProfiles_) {
-                key += "|" + profile.id();
+                key.push_back('|');
+                key.append(profile.id());
             }
             return key;
         };
