@@ -1,0 +1,58 @@
+// The Plan pane's navigation state and inputs.
+#include "trevanor/guided/pane/plan_tab_context.hpp"
+
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+
+#include <QAccessible>
+#include <QWidget>
+
+#include <utility>
+
+namespace trevanor {
+
+PlanTabContext::PlanTabContext(Store& store, Go go, QObject* parent)
+    : QObject(parent), store_(store), go_(std::move(go)) {}
+
+ostrakel::DuzeduridViewModel& PlanTabContext::vm() const {
+    return store_.guided().duzedurid();
+}
+
+void PlanTabContext::update(const std::function<void(PlanTabState&)>& change) {
+    PlanTabState next = state_;
+    change(next);
+    if (next == state_) {
+        return;
+    }
+    state_ = std::move(next);
+    emit stateChanged();
+}
+
+void PlanTabContext::go(AppSection section) const {
+    if (go_) {
+        go_(section);
+    }
+}
+
+void PlanTabContext::pick(ostrakel::ProvMode mode) {
+    vm().selectMode(mode);
+}
+
+void PlanTabContext::newVizuPlan(bool ccr) {
+    store_.newVizuWizardPlan(ccr);
+    // The planner follows the plan that was opened, whatever was asked for.
+    go(store_.tech().isCCR() ? AppSection::ccr : AppSection::ocTech);
+}
+
+void PlanTabContext::announce(const QString& text) {
+    announcements_.push_back(text);
+    if (auto* widget = qobject_cast<QWidget*>(parent()); widget && QAccessible::isActive()) {
+        QAccessibleEvent event(widget, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
+    emit announced(text);
+}
+
+} // namespace trevanor
