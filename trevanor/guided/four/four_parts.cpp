@@ -47,9 +47,14 @@ bool centred(FourRowButton::Look look) {
 FourRowButton::FourRowButton(Look look, QWidget* parent)
     : QAbstractButton(parent), look_(look), row_(new QHBoxLayout(this)), symbol_(new QLabel(this)),
       title_(new QLabel(this)), subtitle_(new QLabel(this)), trailing_(new QLabel(this)) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click does not leave a focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // Shrinkable, so that a layout takes the least height as the floor and the height for the
+    // given width as the size.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     const bool big = look == Look::hero;
     const bool choice = centred(look);
     row_->setSpacing(big ? 12 : 8);
@@ -82,6 +87,8 @@ FourRowButton::FourRowButton(Look look, QWidget* parent)
     subtitle_->setWordWrap(true);
     trailing_->setFont(scaled(base, 0.95, QFont::DemiBold));
     for (auto* label : {symbol_, title_, subtitle_, trailing_}) {
+        // Inside a button a label would take the button's text role and lose its colour.
+        label->setForegroundRole(QPalette::WindowText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->hide();
     }
@@ -149,8 +156,11 @@ QSize FourRowButton::sizeHint() const {
 }
 
 QSize FourRowButton::minimumSizeHint() const {
-    const QSize least = row_->minimumSize();
-    return {least.width(), std::max(least.height(), minimumHeight())};
+    // The height follows the width (`heightForWidth`); a wrapped label's own least height is
+    // taken at a narrow width and would make the page taller than its rows.
+    const QMargins margins = row_->contentsMargins();
+    const int line = title_->fontMetrics().height() + margins.top() + margins.bottom();
+    return {row_->minimumSize().width(), std::max(line, minimumHeight())};
 }
 
 int FourRowButton::heightForWidth(int width) const {

@@ -12,6 +12,7 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTimer>
@@ -92,10 +93,17 @@ QWidget* FourPlanPages::vizuPage() {
     // The choices are still set, so the kind step shows again.
     connect(back, &QAbstractButton::clicked, this,
             [this] { ctx_.update([](PlanTabState& s) { s.fourPage = FourPage::create; }); });
-    auto* backRow = new QVBoxLayout;
+    // The back button lines up with the centred column of the start page below it.
+    auto* backHolder = new QWidget(vizuPage_);
+    backHolder->setMaximumWidth(pageWidth);
+    auto* backRow = new QVBoxLayout(backHolder);
     backRow->setContentsMargins(16, 8, 16, 0);
     backRow->addWidget(back, 0, Qt::AlignLeft);
-    column->addLayout(backRow);
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(0);
+    centre->addWidget(backHolder, 1);
+    centre->addStretch(0);
+    column->addLayout(centre);
     auto* start = new PlanStartPage(ctx_, ostrakel::ProvMode::vizu);
     auto* scroll = new QScrollArea(vizuPage_);
     scroll->setWidgetResizable(true);

@@ -438,6 +438,7 @@ private slots:
                  QStringLiteral("✓ Открытый цикл"));
         QCOMPARE(rig.in<FourRowButton>("nav.new.kind.0")->title(),
                  QStringLiteral("Без остановок (NDL)"));
+        QCOMPARE(rig.in<FourRowButton>("nav.new.kind.2")->title(), QStringLiteral("Пещера"));
     }
 };
 
