@@ -50,6 +50,8 @@ FourRowButton::FourRowButton(Look look, QWidget* parent)
     // Reached by Tab; a click does not leave a focus ring behind.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    // The row under the pointer is drawn lighter, and back when the pointer leaves.
+    setAttribute(Qt::WA_Hover);
     // Shrinkable, so that a layout takes the least height as the floor and the height for the
     // given width as the size.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
