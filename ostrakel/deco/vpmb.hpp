@@ -5,6 +5,7 @@
 #include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,34 @@ public:
     double heBelow(const Solved& entry, std::size_t i) const {
         return (entry.readyHe & (1U << i)) ? entry.he[i] : sqrtKHe_[i];
     }
+    /// As `n2Below`, closer: also no smaller than the largest root held for a smaller estimate,
+    /// less a margin far wider than the closed forms' rounding (the root grows with the
+    /// estimate). Looks through every entry, so it is for compartments the cheap bound keeps.
+    double n2Closer(const Solved& entry, std::size_t i) const {
+        return closer(entry, i, &Solved::readyN2, &Solved::n2, sqrtKN2_);
+    }
+    double heCloser(const Solved& entry, std::size_t i) const {
+        return closer(entry, i, &Solved::readyHe, &Solved::he, sqrtKHe_);
+    }
 
 private:
+    double closer(const Solved& entry, std::size_t i, std::uint32_t Solved::*ready,
+                  TissueState::Compartments Solved::*roots,
+                  const TissueState::Compartments& sqrtK) const {
+        const auto bit = static_cast<std::uint32_t>(1U << i);
+        if (entry.*ready & bit) {
+            return (entry.*roots)[i];
+        }
+        double bound = sqrtK[i];
+        for (const Solved& other : solved_) {
+            // A NaN estimate (an entry not in use) never compares.
+            if ((other.*ready & bit) && other.estimate <= entry.estimate) {
+                bound = std::max(bound, (other.*roots)[i] * (1.0 - 1e-9));
+            }
+        }
+        return bound;
+    }
+
     bool plainFactors_ = false;
     double firstCeiling_ = std::numeric_limits<double>::quiet_NaN();
     TissueState::Compartments gradN2_{};
