@@ -72,9 +72,11 @@ public:
     double heBelow(const Solved& entry, std::size_t i) const {
         return (entry.readyHe & (1U << i)) ? entry.he[i] : sqrtKHe_[i];
     }
-    /// As `n2Below`, closer: also no smaller than the largest root held for a smaller estimate,
-    /// less a margin far wider than the closed forms' rounding (the root grows with the
-    /// estimate). Looks through every entry, so it is for compartments the cheap bound keeps.
+    /// As `n2Below`, closer, from the roots held for other estimates, less a margin far wider
+    /// than the closed forms' rounding: the root grows with the estimate, so one held for a
+    /// smaller estimate lies below; and it is concave, so it lies above the chord from √k at 0
+    /// to one held for a larger estimate. Looks through every entry, so it is for compartments
+    /// the cheap bound keeps.
     double n2Closer(const Solved& entry, std::size_t i) const {
         return closer(entry, i, &Solved::readyN2, &Solved::n2, sqrtKN2_);
     }
@@ -90,11 +92,20 @@ private:
         if (entry.*ready & bit) {
             return (entry.*roots)[i];
         }
-        double bound = sqrtK[i];
+        const double floor = sqrtK[i];
+        double bound = floor;
         for (const Solved& other : solved_) {
+            if (!(other.*ready & bit)) {
+                continue;
+            }
+            const double root = (other.*roots)[i];
             // A NaN estimate (an entry not in use) never compares.
-            if ((other.*ready & bit) && other.estimate <= entry.estimate) {
-                bound = std::max(bound, (other.*roots)[i] * (1.0 - 1e-9));
+            if (other.estimate <= entry.estimate) {
+                bound = std::max(bound, root * (1.0 - 1e-9));
+            } else if (other.estimate > entry.estimate) {
+                // The root is concave in the estimate, so it lies above the chord from √k at 0.
+                const double chord = floor + (root - floor) * (entry.estimate / other.estimate);
+                bound = std::max(bound, chord * (1.0 - 1e-9));
             }
         }
         return bound;

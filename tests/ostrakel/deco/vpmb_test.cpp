@@ -385,18 +385,24 @@ TEST(VPMB, BoundsOnCompensatedGradientsNeverExceedTheRoots) {
                 EXPECT_GE(belowN2, 0);
                 EXPECT_EQ(memo.n2Below(entry, 0), rootN2) << "a solved root is its own bound";
             }
-            // The closer bound leans on roots held for smaller estimates: asked before each root
-            // is solved, rising through the probes, each just one double above the last, so the
-            // held root is as close as rounding allows.
+            // The closer bound leans on roots held for other estimates: asked before each root is
+            // solved, through the probes rising and then falling, each just one double from the
+            // last, so the held roots are as close as rounding allows.
             std::sort(probes.begin(), probes.end());
-            std::vector<double> rising;
+            std::vector<double> sweep;
             for (const double e : probes) {
-                rising.push_back(e);
-                rising.push_back(std::nextafter(e, 100.0));
+                sweep.push_back(e);
+                sweep.push_back(std::nextafter(e, 100.0));
+            }
+            for (auto it = probes.rbegin(); it != probes.rend(); ++it) {
+                sweep.push_back(std::nextafter(*it, -1.0));
             }
             VPMB::BoyleMemo memo;
             memo.serve(state);
-            for (const double e : rising) {
+            for (const double e : sweep) {
+                if (!(e >= 0)) {
+                    continue;
+                }
                 VPMB::BoyleMemo::Solved& entry = memo.at(e);
                 const double closerN2 = memo.n2Closer(entry, 0);
                 const double closerHe = memo.heCloser(entry, 0);
@@ -410,9 +416,10 @@ TEST(VPMB, BoundsOnCompensatedGradientsNeverExceedTheRoots) {
     EXPECT_GT(tighter, 0) << "held roots tighten the bound";
 }
 
-TEST(VPMB, CloserBoundsIgnoreRootsOfLargerEstimatesAndOtherGradients) {
-    // A root held for a larger estimate lies above the one asked for, and one held before the
-    // memo served other gradients belongs to other factors: neither may tighten the bound.
+TEST(VPMB, CloserBoundsComeFromTheGradientsServedOnly) {
+    // A root held for a larger estimate bounds through the chord from √k, below the root asked
+    // for; one held before the memo served other gradients belongs to other factors and may not
+    // tighten the bound at all.
     auto state = uniform(0.5, 0.5, 0.6, 0.8);
     state.firstCeilingPressure = 3.0;
     VPMB::BoyleMemo memo;
@@ -420,10 +427,13 @@ TEST(VPMB, CloserBoundsIgnoreRootsOfLargerEstimatesAndOtherGradients) {
     (void)memo.n2(memo.at(2.5), 0);
     (void)memo.he(memo.at(2.5), 0);
     VPMB::BoyleMemo::Solved& low = memo.at(1.0);
-    EXPECT_EQ(memo.n2Closer(low, 0), memo.n2Below(low, 0));
-    EXPECT_EQ(memo.heCloser(low, 0), memo.heBelow(low, 0));
+    const double chordN2 = memo.n2Closer(low, 0);
+    const double chordHe = memo.heCloser(low, 0);
+    EXPECT_GT(chordN2, memo.n2Below(low, 0));
+    EXPECT_GT(chordHe, memo.heBelow(low, 0));
+    EXPECT_LE(chordN2, memo.n2(low, 0));
+    EXPECT_LE(chordHe, memo.he(low, 0));
 
-    (void)memo.n2(memo.at(1.0), 0);
     auto weaker = state;
     weaker.allowedGradN2.fill(0.2);
     memo.serve(weaker);
