@@ -17,20 +17,6 @@ using ostrakel::ProvNode;
 
 namespace {
 
-std::unique_ptr<StepTreePage> openPage(TreeWorld& world, ProvMode mode) {
-    auto page = std::make_unique<StepTreePage>(world.ctx, mode);
-    page->resize(700, 1400);
-    page->show();
-    settle(*page);
-    return page;
-}
-
-void press(QWidget& root, const char* name) {
-    auto* button = shown<QPushButton>(root, name);
-    QVERIFY2(button && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 bool idle(TreeWorld& world) {
     return waitFor([&] { return !world.vm().computing().has_value(); });
 }

@@ -21,23 +21,6 @@ using namespace trevanor::tests;
 using ostrakel::ProvMode;
 using ostrakel::ProvNode;
 
-namespace {
-
-void click(QWidget& root, const QString& name) {
-    auto* button = shown<QAbstractButton>(root, name);
-    QVERIFY2(button && button->isEnabled(), qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-std::unique_ptr<StepTreePage> openPage(TreeWorld& world, ProvMode mode) {
-    auto page = std::make_unique<StepTreePage>(world.ctx, mode);
-    page->resize(700, 1400);
-    page->show();
-    settle(*page);
-    return page;
-}
-
-} // namespace
 
 class StepTreePageTest : public QObject {
     Q_OBJECT
@@ -100,9 +83,9 @@ private slots:
         };
         QVERIFY(texts().contains("optional"));
         // Its title does nothing while folded.
-        click(*page, "plan.node.team");
+        press(*page, "plan.node.team");
         QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::dt);
-        click(*page, "plan.addTeam");
+        press(*page, "plan.addTeam");
         settle(*page);
         const auto tree = world.tree(ProvMode::ocTech);
         QCOMPARE(tree.current, ProvNode::team);
@@ -123,7 +106,7 @@ private slots:
         QVERIFY(shown<QPushButton>(*page, "plan.addRoute") != nullptr);
         QVERIFY(shown<QAbstractButton>(*page, "plan.circuit.0")->isChecked());
 
-        click(*page, "plan.circuit.1");
+        press(*page, "plan.circuit.1");
         settle(*page);
         auto steps = listed(*page);
         QCOMPARE(world.tree(ProvMode::vizu).answers.circuit, ostrakel::ProvCircuit::ccr);
@@ -133,7 +116,7 @@ private slots:
         QVERIFY(shown<QAbstractButton>(*page, "plan.circuit.1")->isChecked());
 
         const int made = page->rowsMade();
-        click(*page, "plan.addRoute");
+        press(*page, "plan.addRoute");
         settle(*page);
         steps = listed(*page);
         QCOMPARE(steps.size(), std::size_t(12));
@@ -177,7 +160,7 @@ private slots:
         QVERIFY(shown<QWidget>(*page, "plan.stale") != nullptr);
         QVERIFY(shown<QLabel>(*page, "plan.staleChanges")->text().contains("40"));
 
-        click(*page, "plan.undoEdit");
+        press(*page, "plan.undoEdit");
         settle(*page);
         QVERIFY(!world.tree(ProvMode::ocTech).stale);
         QVERIFY(shown<QWidget>(*page, "plan.stale") == nullptr);
@@ -228,13 +211,13 @@ private slots:
         QCOMPARE(shown<QPushButton>(*page, "plan.tree.back")->text().contains("Back"), true);
         QVERIFY(shown<QWidget>(*page, "plan.circuit") == nullptr);
 
-        click(*page, "plan.node.dt");
+        press(*page, "plan.node.dt");
         QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::dt);
-        click(*page, "plan.node.mode");
+        press(*page, "plan.node.mode");
         QVERIFY(world.ctx.state().showModes);
-        click(*page, "plan.modeSwitch.3");
+        press(*page, "plan.modeSwitch.3");
         QCOMPARE(world.vm().activeMode(), std::optional(ProvMode::vizu));
-        click(*page, "plan.tree.back");
+        press(*page, "plan.tree.back");
         QVERIFY(!world.ctx.state().started);
         QVERIFY(!world.ctx.state().menuOff);
 

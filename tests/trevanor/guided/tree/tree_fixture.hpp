@@ -81,4 +81,20 @@ inline void settle(StepTreePage& page) {
     waitFor([&] { return !page.redrawPending(); });
 }
 
+/// The mode's page, shown and drawn.
+inline std::unique_ptr<StepTreePage> openPage(TreeWorld& world, ostrakel::ProvMode mode) {
+    auto page = std::make_unique<StepTreePage>(world.ctx, mode);
+    page->resize(700, 1400);
+    page->show();
+    settle(*page);
+    return page;
+}
+
+/// Clicks the visible, enabled button `name`; fails the test when there is none.
+inline void press(QWidget& root, const QString& name) {
+    auto* button = shown<QAbstractButton>(root, name);
+    QVERIFY2(button && button->isEnabled(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 } // namespace trevanor::tests
