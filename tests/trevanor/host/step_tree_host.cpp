@@ -1,6 +1,6 @@
 // A window with the guided step page over a real state on a temporary data and configuration
 // folder, to walk it by hand: "step_tree_host [ru|en|…] [imperial] [rec|ocTech|ccrTech|vizu]
-// [plan|stale|diff]".
+// [ready|plan|stale|diff]".
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/tree/step_tree_page.hpp"
 #include "trevanor/state/defaults.hpp"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         } else if (const auto m = ostrakel::fromRawValue<ProvMode>(arg.toStdString())) {
             mode = *m;
-        } else if (arg == "plan" || arg == "stale" || arg == "diff") {
+        } else if (arg == "ready" || arg == "plan" || arg == "stale" || arg == "diff") {
             stage = arg;
         } else {
             language = arg.toStdString();
@@ -69,7 +69,13 @@ int main(int argc, char** argv) {
             a.time = 20;
             return a;
         });
-        model.computePlan(mode, true, true);
+        if (stage == "ready") {
+            // Depth, time and the model answered: the compute button is the next move.
+            model.next(mode);
+            model.next(mode);
+        } else {
+            model.computePlan(mode, true, true);
+        }
     }
     if (stage == "stale" || stage == "diff") {
         model.edit(mode, ProvNode::gf, [](ostrakel::TreeAnswers a) {

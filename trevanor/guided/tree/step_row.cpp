@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,23 @@ void paint(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+/// A red disc with a white exclamation mark: the step still waits for the diver's choice.
+QPixmap needsGasPixmap(int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(stepColour(Colour::red, nullptr));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+    painter.setBrush(Qt::white);
+    const qreal mid = size / 2.0;
+    painter.drawRoundedRect(QRectF(mid - 1.1, size * 0.2, 2.2, size * 0.42), 1, 1);
+    painter.drawEllipse(QPointF(mid, size * 0.76), 1.3, 1.3);
+    return pixmap;
+}
+
 QLabel* passive(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -67,7 +85,7 @@ QColor stepColour(Colour colour, const QWidget* widget) {
     case Colour::secondary:
         break;
     }
-    return widget->palette().color(QPalette::PlaceholderText);
+    return (widget ? widget->palette() : QApplication::palette()).color(QPalette::PlaceholderText);
 }
 
 StepMarker::StepMarker(QWidget* parent) : QWidget(parent) {
@@ -140,10 +158,9 @@ StepRow::StepRow(PlanTabContext& ctx, ostrakel::ProvMode mode, ProvNode node, QW
     optional_ = passive({}, title_);
     optional_->setFont(stepFont(0.8, false));
     paint(optional_, stepColour(Colour::secondary, this));
-    needsGasIcon_ = passive(QStringLiteral("\u25cf!"), title_);
+    needsGasIcon_ = passive({}, title_);
     needsGasIcon_->setObjectName(QStringLiteral("plan.needsGasMark"));
-    paint(needsGasIcon_, stepColour(Colour::red, this));
-    needsGasIcon_->setFont(stepFont(0.9, true));
+    needsGasIcon_->setPixmap(needsGasPixmap(16, devicePixelRatioF()));
     pencil_ = passive(QStringLiteral("\u270e"), title_);
     pencil_->setFont(stepFont(0.8, false));
     paint(pencil_, stepColour(Colour::secondary, this));
