@@ -4,6 +4,7 @@
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/guided/tree/plan_plates.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
@@ -82,7 +83,10 @@ private slots:
         QVERIFY(QString::fromStdString(*tech.gas).startsWith("Gas Back gas"));
         QVERIFY(QString::fromStdString(*tech.gas).contains("90"));
         QVERIFY(QString::fromStdString(*tech.gas).contains("70"));
-        QCOMPARE(tech.warnings.size(), std::size_t(2));
+        // Only the warnings new since the plan before, in the order of the plan after.
+        const ostrakel::PlanCodes::Names names{{"duzedurid-c1", "Back gas"}};
+        QCOMPARE(tech.warnings, (std::vector<std::string>{VizuUxWarning::text("Otu", names),
+                                                          VizuUxWarning::text("Ppo2", names)}));
 
         const auto rec = R::diffTexts(ProvMode::rec, diff, {}, 0);
         QCOMPARE(QString::fromStdString(rec.second), QString::fromUtf8("NDL 7 \u2192 \u2014"));

@@ -21,7 +21,6 @@ using namespace trevanor::tests;
 using ostrakel::ProvMode;
 using ostrakel::ProvNode;
 
-
 class StepTreePageTest : public QObject {
     Q_OBJECT
 
@@ -233,10 +232,15 @@ private slots:
         auto page = openPage(world, ProvMode::rec);
         auto* editor = page->row(ProvNode::dt)->findChild<NodeEditor*>();
         QVERIFY(editor);
-        editor->setFocusPolicy(Qt::StrongFocus);
+        // The editor's own field when it has one, else the editor itself.
+        QWidget* focused = editor->findChild<QLineEdit*>();
+        if (!focused) {
+            focused = editor;
+            editor->setFocusPolicy(Qt::StrongFocus);
+        }
         QApplication::setActiveWindow(page.get());
-        editor->setFocus();
-        QVERIFY(waitFor([&] { return editor->hasFocus(); }));
+        focused->setFocus();
+        QVERIFY(waitFor([&] { return focused->hasFocus(); }));
         const int made = page->rowsMade();
         const int before = page->redraws();
         for (double depth : {12.0, 13.0, 14.0}) {
@@ -249,7 +253,7 @@ private slots:
         QCOMPARE(page->redraws(), before + 1);
         QCOMPARE(page->rowsMade(), made);
         QCOMPARE(page->row(ProvNode::dt)->findChild<NodeEditor*>(), editor);
-        QVERIFY(editor->hasFocus());
+        QVERIFY(focused->hasFocus());
         // Moving on hands the editor to the next step.
         world.vm().next(ProvMode::rec);
         settle(*page);
