@@ -22,6 +22,7 @@ namespace trevanor::EditorControls {
 namespace {
 
 const char* selectedProperty = "chipSelected";
+constexpr double endSlack = 1e-6;
 
 QString chipStyle(bool selected) {
     if (selected) {
@@ -97,12 +98,12 @@ Stepper::Stepper(const QString& id, QWidget* parent) : QWidget(parent) {
     row->addWidget(minus_);
     row->addWidget(plus_);
     connect(minus_, &QPushButton::clicked, this, [this] {
-        if (value_ > low_) {
+        if (value_ > low_ + endSlack) {
             emit stepped(std::max(low_, value_ - step_));
         }
     });
     connect(plus_, &QPushButton::clicked, this, [this] {
-        if (value_ < high_) {
+        if (value_ < high_ - endSlack) {
             emit stepped(std::min(high_, value_ + step_));
         }
     });
@@ -124,8 +125,9 @@ void Stepper::setValue(double value, const QString& label) {
 }
 
 void Stepper::showState() {
-    minus_->setEnabled(value_ > low_);
-    plus_->setEnabled(value_ < high_);
+    // A converted value may miss its end by a rounding error: 492 ft is 149.9616 m.
+    minus_->setEnabled(value_ > low_ + endSlack);
+    plus_->setEnabled(value_ < high_ - endSlack);
 }
 
 ValueRow::ValueRow(const QString& id, int width, QWidget* parent) : QWidget(parent) {
@@ -141,7 +143,10 @@ ValueRow::ValueRow(const QString& id, int width, QWidget* parent) : QWidget(pare
     label_->setBuddy(edit_);
     row->addWidget(label_, 1);
     row->addWidget(edit_);
-    connect(edit_, &QLineEdit::textEdited, this, &ValueRow::edited);
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        typing_ = true;
+        emit edited(text);
+    });
     connect(edit_, &QLineEdit::editingFinished, this, &ValueRow::settle);
 }
 
@@ -158,13 +163,14 @@ void ValueRow::setPlaceholder(const QString& text) {
 void ValueRow::setShown(const QString& text) {
     shown_ = text;
     // The user is typing: the text is theirs until Return or until the focus leaves.
-    if (!edit_->hasFocus() && edit_->text() != text) {
+    if (!typing_ && !edit_->hasFocus() && edit_->text() != text) {
         edit_->setText(text);
         setRefused(false);
     }
 }
 
 void ValueRow::settle() {
+    typing_ = false;
     if (edit_->text() != shown_) {
         edit_->setText(shown_);
     }

@@ -79,6 +79,7 @@ private:
     QLabel* label_;
     QLineEdit* edit_;
     QString shown_;
+    bool typing_ = false; ///< edited since the last Return or focus change
     bool refused_ = false;
 };
 

@@ -86,6 +86,7 @@ public:
             break;
         }
         column_->addWidget(body_);
+        body_->show();
     }
 
 private:
