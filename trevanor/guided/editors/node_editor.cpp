@@ -96,7 +96,8 @@ StepEditors::StepBody* bodyFor(const StepEditors::StepLink& link, QWidget* paren
 NodeEditor::NodeEditor(PlanTabContext& ctx, ProvMode mode, ProvNode node, QWidget* parent)
     : QWidget(parent), ctx_(ctx), mode_(mode), node_(node) {
     setObjectName(QStringLiteral("NodeEditor"));
-    setAttribute(Qt::WA_StyledBackground, false);
+    // As tall as its controls: a host with room to spare keeps it below the card.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
@@ -131,7 +132,10 @@ NodeEditor::NodeEditor(PlanTabContext& ctx, ProvMode mode, ProvNode node, QWidge
     }
     auto& guided = ctx_.store().guided();
     connect(&guided, &StoreGuided::changed, this, [this](int field) {
-        if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {
+        // The answers, and the saved plans the gas step can take its cylinders from.
+        using F = ostrakel::DuzeduridField;
+        const auto f = static_cast<F>(field);
+        if (f == F::file || f == F::savedFor || f == F::savedIdFor) {
             refresh();
         }
     });

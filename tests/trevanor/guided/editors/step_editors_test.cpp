@@ -106,6 +106,16 @@ private slots:
             QCOMPARE(enabled(*editor, "plan.depth-"), e.minus);
             QCOMPARE(enabled(*editor, "plan.depth+"), e.plus);
         }
+        // A change of the unit system redraws the open card in the new unit.
+        EditorBench bench;
+        bench.edit(ProvMode::ocTech, [](TreeAnswers a) {
+            a.depth = 30.48;
+            return a;
+        });
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::dt);
+        QCOMPARE(labelText(*editor, "plan.depth"), QString("Depth: 30.5 m"));
+        bench.session->setUnits(ostrakel::UnitSystem::imperial);
+        QCOMPARE(labelText(*editor, "plan.depth"), QString("Depth: 100 ft"));
     }
 
     void timeLabelKeepsOneDecimalInTheLanguage() {
@@ -173,20 +183,18 @@ private slots:
     void caveCardWarningAndRepetitiveToggleByMode() {
         const struct {
             ProvMode mode;
-            bool certMissing;
+            bool check; ///< the certification check is on; the fresh profile has no card
             bool warning;
             bool toggle;
         } cases[] = {
-            {ProvMode::vizu, true, true, false},
-            {ProvMode::rec, false, false, true},
-            {ProvMode::ocTech, false, false, false},
+            {ProvMode::vizu, true, true, false},    {ProvMode::vizu, false, false, false},
+            {ProvMode::rec, true, false, true},     {ProvMode::rec, false, false, true},
+            {ProvMode::ocTech, true, false, false},
         };
         for (const auto& c : cases) {
             EditorBench bench;
-            const bool missing = bench.vm().context().vizuCertMissing;
-            if (c.mode == ProvMode::vizu && missing != c.certMissing) {
-                QSKIP("the fresh profile's cave card state differs from the case");
-            }
+            bench.session->setCertCheckUser(c.check);
+            QCOMPARE(bench.vm().context().vizuCertMissing, c.check);
             auto editor = bench.open(c.mode, ProvNode::dt);
             QCOMPARE(visibleIn(*editor, "plan.noVizuCert"), c.warning);
             QCOMPARE(visibleIn(*editor, "plan.repetitive"), c.toggle);
