@@ -35,9 +35,7 @@ class DateTimeBody : public StepBody {
 public:
     DateTimeBody(StepLink link, QWidget* parent)
         : StepBody(link, parent), otherDate_(QDate::currentDate()) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+        auto* column = EditorControls::column(this);
         depth_ = new EditorControls::Stepper(QStringLiteral("plan.depth"), this);
         connect(depth_, &EditorControls::Stepper::stepped, this, [this](double shown) {
             // Whole display units, so imperial depths are stored as whole feet.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,22 @@ void setChip(QPushButton* chip, const QString& title, bool selected) {
 
 bool chipSelected(const QPushButton* chip) {
     return chip->property(selectedProperty).toBool();
+}
+
+QVBoxLayout* column(QWidget* body) {
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return layout;
+}
+
+QLabel* title(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
 }
 
 QLabel* note(const QString& id, bool caption, QWidget* parent) {

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace trevanor::EditorControls {
 
@@ -18,6 +19,11 @@ namespace trevanor::EditorControls {
 QPushButton* chip(const QString& id, QWidget* parent);
 void setChip(QPushButton* chip, const QString& title, bool selected);
 bool chipSelected(const QPushButton* chip);
+
+/// The unpadded column of a step's controls, 8 apart.
+QVBoxLayout* column(QWidget* body);
+/// A semibold heading of plain text.
+QLabel* title(QWidget* parent);
 
 /// A caption over a secondary note; plain text only, so names from records never become markup.
 QLabel* note(const QString& id, bool caption, QWidget* parent);

@@ -64,14 +64,8 @@ NumField* factorField(const QString& stem, EditorTexts::Id label, QWidget* paren
 class EnvironmentBody : public StepBody {
 public:
     EnvironmentBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        title_ = new QLabel(this);
-        title_->setTextFormat(Qt::PlainText);
-        QFont bold = title_->font();
-        bold.setBold(true);
-        title_->setFont(bold);
+        auto* column = EditorControls::column(this);
+        title_ = EditorControls::title(this);
         column->addWidget(title_);
         auto* waters = new QHBoxLayout;
         waters->setSpacing(6);

@@ -1,6 +1,7 @@
 // The gas step: cylinders by hand (the default), a proposed set picked automatically, or the
 // set of the last plan; the row of choices, then the editor of the branch in force.
 #include "trevanor/guided/calc_cards_view.hpp"
+#include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/guided/editors/editor_texts.hpp"
 #include "trevanor/guided/editors/step_body.hpp"
 #include "trevanor/guided/guided_ui.hpp"
@@ -27,17 +28,11 @@ class GasForkBody : public StepBody {
 public:
     GasForkBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
         setObjectName(QStringLiteral("GasFork"));
-        column_ = new QVBoxLayout(this);
-        column_->setContentsMargins(0, 0, 0, 0);
-        column_->setSpacing(8);
+        column_ = EditorControls::column(this);
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        chip_ = new QLabel(this);
+        chip_ = EditorControls::title(this);
         chip_->setObjectName(QStringLiteral("plan.branchChip"));
-        chip_->setTextFormat(Qt::PlainText);
-        QFont bold = chip_->font();
-        bold.setBold(true);
-        chip_->setFont(bold);
         chip_->setStyleSheet(QStringLiteral("QLabel { background: rgba(30, 115, 216, 46);"
                                             " border-radius: 11px; padding: 6px 10px; }"));
         fillLast_ = smallButton(QStringLiteral("plan.fillLast"));

@@ -27,14 +27,8 @@ constexpr std::array<GfPreset, 3> gfPresets{{{30, 70}, {40, 85}, {50, 80}}};
 class GradientFactorBody : public StepBody {
 public:
     GradientFactorBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        title_ = new QLabel(this);
-        title_->setTextFormat(Qt::PlainText);
-        QFont bold = title_->font();
-        bold.setBold(true);
-        title_->setFont(bold);
+        auto* column = EditorControls::column(this);
+        title_ = EditorControls::title(this);
         column->addWidget(title_);
         auto* chips = new QHBoxLayout;
         chips->setSpacing(6);

@@ -33,13 +33,6 @@ namespace {
 using ostrakel::ProvNode;
 using ostrakel::UnitQuantity;
 
-QVBoxLayout* columnOf(QWidget* body) {
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    return column;
-}
-
 QPushButton* subButton(const QString& id, QWidget* parent, bool destructive) {
     auto* button = new QPushButton(parent);
     button->setObjectName(id);
@@ -64,7 +57,7 @@ std::string utf8(const QString& text) {
 class RouteBody : public StepBody {
 public:
     RouteBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = columnOf(this);
+        auto* column = EditorControls::column(this);
         entry_ = new EditorControls::ValueRow(QStringLiteral("plan.routeEntry"), 100, this);
         penetration_ =
             new EditorControls::ValueRow(QStringLiteral("plan.routePenetration"), 100, this);
@@ -114,7 +107,7 @@ private:
 class RecGasBody : public StepBody {
 public:
     RecGasBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = columnOf(this);
+        auto* column = EditorControls::column(this);
         gas_ = new EditorControls::ValueRow(QStringLiteral("plan.recGas"), 160, this);
         cylinder_ = new EditorControls::ValueRow(QStringLiteral("plan.recCylinder"), 160, this);
         column->addWidget(gas_);
@@ -159,7 +152,7 @@ private:
 class TeamBody : public StepBody {
 public:
     TeamBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = columnOf(this);
+        auto* column = EditorControls::column(this);
         note_ = EditorControls::note(QStringLiteral("plan.teamNote"), false, this);
         column->addWidget(note_);
         column->addWidget(new TeamPreview(link_.ctx.store(), link_.mode, this));
@@ -194,7 +187,7 @@ private:
 class OptionsBody : public StepBody {
 public:
     OptionsBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = columnOf(this);
+        auto* column = EditorControls::column(this);
         gf_ = subButton(QStringLiteral("plan.optsGf"), this, false);
         connect(gf_, &QPushButton::clicked, this,
                 [this] { link_.vm().open(link_.mode, ProvNode::gf); });
@@ -243,7 +236,7 @@ private:
 class SiteBody : public StepBody {
 public:
     SiteBody(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = columnOf(this);
+        auto* column = EditorControls::column(this);
         site_ = new EditorControls::ValueRow(QStringLiteral("plan.site"), 160, this);
         column->addWidget(site_);
         connect(site_, &EditorControls::ValueRow::edited, this, [this](const QString& text) {
@@ -275,7 +268,7 @@ private:
 class PlanSpinner : public StepBody {
 public:
     PlanSpinner(StepLink link, QWidget* parent) : StepBody(link, parent) {
-        auto* column = columnOf(this);
+        auto* column = EditorControls::column(this);
         auto* row = new QHBoxLayout;
         bar_ = new QProgressBar(this);
         bar_->setObjectName(QStringLiteral("plan.computing"));
