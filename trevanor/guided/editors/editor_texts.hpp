@@ -41,6 +41,7 @@ enum Id : int {
     byHand = 18228,
     altitudeRange = 18229,
     computing = 18230,
+    negativeDepth = 18231,
 };
 
 template <class... A> QString text(Id id, const A&... args) {

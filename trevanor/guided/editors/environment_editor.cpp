@@ -196,16 +196,18 @@ public:
         useRule_->setVisible(!followsRule(settings));
 
         showField(reserve_, settings.reserveBar);
+        units_ = Units::system();
         reserveNote_->setText(EditorTexts::text(EditorTexts::reserveNote));
         profileNote_->setText(EditorTexts::text(EditorTexts::fromProfile));
     }
 
 private:
-    static void showField(NumField* field, double value) {
-        // Only a value changed elsewhere reaches the field: its typed text stays otherwise.
+    void showField(NumField* field, double value) {
+        // Only a value changed elsewhere, or another unit system, reaches the field: its typed
+        // text stays otherwise.
         if (field->value() != value) {
             field->setValue(value);
-        } else {
+        } else if (units_ != Units::system()) {
             field->refresh();
         }
     }
@@ -260,6 +262,7 @@ private:
         });
     }
 
+    ostrakel::UnitSystem units_ = Units::system();
     QLabel* title_;
     QPushButton* salt_;
     QPushButton* fresh_;

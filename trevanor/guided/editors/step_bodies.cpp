@@ -67,12 +67,18 @@ public:
         }
         connect(entry_, &EditorControls::ValueRow::edited, this, [this](const QString& text) {
             const auto entry = EditorControls::typedDepth(text);
+            if (refuseNegative(entry_, entry)) {
+                return;
+            }
             link_.vm().update(link_.mode, [entry](const ostrakel::ModeTree& t) {
                 return ostrakel::Duzedurid::setRoute(t, entry, t.answers.routePenetration);
             });
         });
         connect(penetration_, &EditorControls::ValueRow::edited, this, [this](const QString& text) {
             const auto penetration = EditorControls::typedDepth(text);
+            if (refuseNegative(penetration_, penetration)) {
+                return;
+            }
             link_.vm().update(link_.mode, [penetration](const ostrakel::ModeTree& t) {
                 return ostrakel::Duzedurid::setRoute(t, t.answers.routeEntry, penetration);
             });
@@ -99,6 +105,14 @@ public:
     }
 
 private:
+    /// A depth above the surface is no route: the answer keeps what it held.
+    static bool refuseNegative(EditorControls::ValueRow* row, std::optional<double> metres) {
+        const bool negative = metres && *metres < 0;
+        row->setRefused(negative,
+                        negative ? EditorTexts::text(EditorTexts::negativeDepth) : QString());
+        return negative;
+    }
+
     EditorControls::ValueRow* entry_;
     EditorControls::ValueRow* penetration_;
     QPushButton* remove_;

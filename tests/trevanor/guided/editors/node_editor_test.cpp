@@ -136,6 +136,17 @@ private slots:
         named<QLineEdit>(*editor, "plan.routePenetration")->setFocus();
         QCOMPARE(entry->text(), QString("7"));
 
+        // A depth above the surface is refused and leaves the answer as it was.
+        entry->setFocus();
+        entry->selectAll();
+        entry->insert("-3");
+        QCOMPARE(*bench.answers(ProvMode::vizu).routeEntry, 7.04);
+        QVERIFY(!entry->toolTip().isEmpty());
+        entry->selectAll();
+        entry->insert("3");
+        QCOMPARE(*bench.answers(ProvMode::vizu).routeEntry, 3.0);
+        QVERIFY(entry->toolTip().isEmpty());
+
         QTest::mouseClick(named<QPushButton>(*editor, "plan.routeRemove"), Qt::LeftButton);
         QVERIFY(!bench.answers(ProvMode::vizu).routeOn);
     }

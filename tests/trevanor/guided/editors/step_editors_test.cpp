@@ -448,6 +448,15 @@ private slots:
         auto editor = bench.open(ProvMode::ocTech, ProvNode::env);
         auto* reserve = editor->findChild<NumField*>("plan.reserve");
         QCOMPARE(reserve->value(), 50.0);
+        // Half typed while the model publishes another answer: the text stays.
+        reserve->lineEdit()->setFocus();
+        reserve->lineEdit()->selectAll();
+        QTest::keyClicks(reserve->lineEdit(), "90");
+        bench.vm().edit(ProvMode::ocTech, ProvNode::env, [](TreeAnswers a) {
+            a.sacDeco = 16;
+            return a;
+        });
+        QCOMPARE(reserve->lineEdit()->text(), QString("90"));
         typeAndReturn(reserve->lineEdit(), "1000");
         QVERIFY(std::abs(*bench.answers(ProvMode::ocTech).reserveBar -
                          ostrakel::Units::metricFromDisplay(
