@@ -7,6 +7,7 @@
 #include "ostrakel/trips/trip_book.hpp"
 
 #include <QApplication>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +44,25 @@ void BM_TripListTwoHundredTrips(benchmark::State& state) {
     trevanor::TripUI ui(book, {});
     trevanor::TripsListSections list(ui);
     list.resize(320, 800);
-    list.refresh(); // fills the check cache
+    list.refresh(); // asks for every trip's checks, worked out off the main thread
+    while (ui.cachedTrips() < 200) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    list.refresh(); // draws the list with the checks
+    const bool moving = state.range(0) != 0;
+    int round = 0;
     for (auto _ : state) {
-        list.refresh();
+        if (moving) {
+            list.setSelected(round++ % 2 == 0 ? "trip-1" : "trip-2");
+        } else {
+            list.refresh();
+        }
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_TripListTwoHundredTrips)->Unit(benchmark::kMillisecond);
+// 0: redrawn with nothing changed; 1: the selection moves, so every row is drawn anew.
+BENCHMARK(BM_TripListTwoHundredTrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
