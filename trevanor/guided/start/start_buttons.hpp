@@ -1,0 +1,31 @@
+// The large buttons the Plan pane's start screens and menus are made of.
+#pragma once
+
+#include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
+
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+namespace trevanor {
+
+class PlanTabContext;
+
+namespace StartButtons {
+
+/// A symbol, the title with its subtitle (none when empty) and a chevron on a rounded card;
+/// the caller names it.
+QPushButton* big(std::string_view symbol, const QString& title, const QString& subtitle,
+                 std::function<void()> action, QWidget* parent);
+/// `big` in the shape the cave start views build their buttons with, named as they ask.
+VizuPlanStartButtons::Big builder();
+/// Opens the plan creation page of the four-section layout ("nav.plan.create").
+QPushButton* hero(PlanTabContext& ctx, QWidget* parent);
+/// The glyph drawn for a symbol name; a plain dot for a name without one.
+QString glyph(std::string_view symbol);
+
+} // namespace StartButtons
+
+} // namespace trevanor
