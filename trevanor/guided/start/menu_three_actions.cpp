@@ -31,8 +31,6 @@ namespace M3 = ostrakel::MenuThreeActions;
 using M3::Page;
 using M3::Screen;
 
-constexpr int menuWidth = 760;
-constexpr int menuMargin = 16;
 constexpr int smallHeight = 32;
 
 Page corePage(MenuThreePage page) {
@@ -322,16 +320,10 @@ QWidget* MenuThreeActions::row(const M3::Item& item, QWidget* parent) {
 void MenuThreeActions::rebuild() {
     shown_ = corePage(ctx_.state().menuPage);
     auto* page = new QWidget;
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(menuMargin, menuMargin, menuMargin, menuMargin);
-    auto* holder = new QWidget(page);
-    holder->setMaximumWidth(menuWidth);
-    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QWidget* holder = StartButtons::centredColumn(page);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    outer->addWidget(holder, 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
 
     if (shown_ == Page::home) {
         for (const auto& item : M3::primary()) {

@@ -20,6 +20,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,9 +41,6 @@ namespace Line = ostrakel::VizuLine;
 /// Texts of the catalogue kept with this page.
 constexpr int savedPlanGone = 18400;
 constexpr int draftGone = 18401;
-/// The column's widest and its margin on every side.
-constexpr int startWidth = 760;
-constexpr int startMargin = 16;
 
 QString startPair(const char* ru, const char* en) {
     return GuidedUi::pt(ru, en);
@@ -74,17 +72,11 @@ QString kindText(Line::Continue::Kind kind) {
 PlanStartPage::PlanStartPage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent)
     : QWidget(parent), ctx_(ctx), mode_(mode), column_(nullptr) {
     setObjectName(QStringLiteral("PlanStartPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(startMargin, startMargin, startMargin, startMargin);
-    auto* holder = new QWidget(this);
+    QWidget* holder = StartButtons::centredColumn(this);
     holder->setObjectName(QStringLiteral("plan.start.") +
                           q(std::string(ostrakel::rawValue(mode_))));
-    holder->setMaximumWidth(startWidth);
-    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column_ = new QVBoxLayout(holder);
     column_->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(holder, 0, Qt::AlignHCenter | Qt::AlignTop);
-    outer->addStretch(1);
 
     Store& store = ctx_.store();
     connect(&store, &Store::changed, this, [this](Store::Field field) {
@@ -360,6 +352,10 @@ void PlanStartPage::syncQuestion() {
     box->setWindowTitle(uxText("LEAVE_TITLE"));
     box->setText(uxText("LEAVE_TITLE"));
     box->setInformativeText(q(ostrakel::PlatformWording::text("NEW_ASK", store.tech().name)));
+    // The plan's name is the diver's own text: never read as markup.
+    if (auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        message->setTextFormat(Qt::PlainText);
+    }
     const auto add = [box](const QString& text, QMessageBox::ButtonRole role, const char* name) {
         QPushButton* button = box->addButton(text, role);
         button->setObjectName(QString::fromLatin1(name));

@@ -86,7 +86,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = palette();
-        QColor fill = accent_ ? VizuUx::accent() : pal.color(QPalette::Button);
+        QColor fill = accent_ ? VizuUx::accent() : pal.color(QPalette::Base);
         const QColor mark = accent_ ? QColor(Qt::white) : pal.color(QPalette::Highlight);
         if (isDown()) {
             fill = blend(fill, mark, 0.22);
@@ -121,12 +121,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-void colourText(QLabel* label, const QColor& colour) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
-
 void scaleFont(QLabel* label, double factor) {
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * factor);
@@ -146,7 +140,7 @@ QPushButton* card(bool accent, std::string_view symbol, const QString& title,
     auto* icon = plainLabel(glyph(symbol), button);
     icon->setObjectName(QStringLiteral("start.symbol"));
     scaleFont(icon, accent ? 1.9 : 1.6);
-    colourText(icon, accent ? QColor(Qt::white) : VizuUx::accent());
+    VizuUx::colour(icon, accent ? QColor(Qt::white) : VizuUx::accent());
     icon->setMinimumWidth(icon->fontMetrics().height());
     icon->setAlignment(Qt::AlignCenter);
     row->addWidget(icon, 0, Qt::AlignVCenter);
@@ -158,21 +152,21 @@ QPushButton* card(bool accent, std::string_view symbol, const QString& title,
     head->setWordWrap(true);
     TextStyles::headline(head);
     if (accent) {
-        colourText(head, Qt::white);
+        VizuUx::colour(head, Qt::white);
     }
     texts->addWidget(head);
     if (!subtitle.isEmpty()) {
         auto* sub = plainLabel(subtitle, button);
         sub->setObjectName(QStringLiteral("start.subtitle"));
         sub->setWordWrap(true);
-        colourText(sub, secondary);
+        VizuUx::colour(sub, secondary);
         texts->addWidget(sub);
     }
     row->addLayout(texts, 1);
 
     auto* chevron = plainLabel(glyph("chevron.right"), button);
     scaleFont(chevron, 1.4);
-    colourText(chevron, accent ? QColor(255, 255, 255, 178) : VizuUx::secondary());
+    VizuUx::colour(chevron, accent ? QColor(255, 255, 255, 178) : VizuUx::secondary());
     row->addWidget(chevron, 0, Qt::AlignVCenter);
 
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
@@ -192,6 +186,24 @@ QString glyph(std::string_view symbol) {
         }
     }
     return QStringLiteral("•");
+}
+
+QWidget* centredColumn(QWidget* page) {
+    constexpr int columnWidth = 760;
+    constexpr int pageMargin = 16;
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    auto* row = new QHBoxLayout;
+    auto* holder = new QWidget(page);
+    holder->setMaximumWidth(columnWidth);
+    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The column takes the width up to its widest; the margins share what is left.
+    row->addStretch(1);
+    row->addWidget(holder, 1000);
+    row->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    return holder;
 }
 
 QPushButton* big(std::string_view symbol, const QString& title, const QString& subtitle,

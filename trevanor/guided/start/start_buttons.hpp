@@ -23,6 +23,9 @@ QPushButton* big(std::string_view symbol, const QString& title, const QString& s
 VizuPlanStartButtons::Big builder();
 /// Opens the plan creation page of the four-section layout ("nav.plan.create").
 QPushButton* hero(PlanTabContext& ctx, QWidget* parent);
+/// A column at most 760 wide, centred in `page` with a margin of 16 on every side, its content
+/// at the top; `page` gets the layout.
+QWidget* centredColumn(QWidget* page);
 /// The glyph drawn for a symbol name; a plain dot for a name without one.
 QString glyph(std::string_view symbol);
 

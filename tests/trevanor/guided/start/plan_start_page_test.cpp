@@ -188,7 +188,7 @@ private slots:
             QVERIFY(!pane.ctx.state().newAsk);
 
             // Unsaved work: the question, carrying the circuit asked for.
-            pane.store().setTech(caveWithWork("Doux"));
+            pane.store().setTech(caveWithWork("Doux <b>2</b>"));
             const auto open = pane.store().tech().id;
             if (line) {
                 settle();
@@ -204,7 +204,10 @@ private slots:
             QCOMPARE(pane.ctx.state().newAsk, std::optional<bool>(true));
             QCOMPARE(pane.store().tech().id, open);
             QTRY_VERIFY(page.question());
-            QVERIFY(page.question()->informativeText().contains("«Doux»"));
+            // The name shows as typed, markup and all.
+            auto* message = page.question()->findChild<QLabel*>("qt_msgbox_informativelabel");
+            QVERIFY(message && message->text().contains("«Doux <b>2</b>»"));
+            QCOMPARE(message->textFormat(), Qt::PlainText);
             QCOMPARE(page.question()->findChildren<QPushButton*>().size(), qsizetype{3});
             click(*page.question(), "vizu.new.cancel");
             QVERIFY(!pane.ctx.state().newAsk);
