@@ -2,7 +2,6 @@
 #include "trevanor/guided/start/menu_three_actions.hpp"
 
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
-#include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
@@ -11,7 +10,6 @@
 #include "trevanor/shell/manual_window.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -388,20 +386,9 @@ void MenuThreeActions::syncAtlas() {
     if (atlas_) {
         return;
     }
-    auto* dialog = new QDialog(this);
+    QDialog* dialog = vizuAtlasSheetDialog(ctx_.store().defaults(), {}, this);
     dialog->setObjectName(QStringLiteral("menu3.atlasSheet"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(q(M3::text("m3Atlas", ostrakel::I18n::language())));
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new VizuAtlasSheet({.bundle = ostrakel::VizuAtlas::bundled(),
-                                      .defaults = ctx_.store().defaults(),
-                                      .embedded = false,
-                                      .destinations = vizuAtlasDestinations()},
-                                     dialog);
-    connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
-    column->addWidget(sheet);
-    dialog->resize(sheet->size());
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (atlas_ == dialog) {
             atlas_ = nullptr;

@@ -2,6 +2,7 @@
 #include "trevanor/guided/start/start_buttons.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/controls/layout_sized.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 
@@ -62,23 +63,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 32> startGly
 constexpr int cardRadius = 16;
 constexpr int cardMargin = 14;
 
-/// A push button drawn as a card; its labels are laid out inside it and let the clicks through.
-class CardButton : public QPushButton {
+/// A push button drawn as a card, sized by its labels, which let the clicks through.
+class CardButton : public LayoutSized<QPushButton> {
 public:
-    CardButton(bool accent, QWidget* parent) : QPushButton(parent), accent_(accent) {
+    CardButton(bool accent, QWidget* parent) : LayoutSized<QPushButton>(parent), accent_(accent) {
         setFlat(true);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
-    }
-
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
-    int heightForWidth(int width) const override {
-        return layout() ? layout()->totalHeightForWidth(width) : -1;
     }
 
 protected:
