@@ -4,16 +4,11 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/layout_sized.hpp"
 #include "trevanor/controls/text_styles.hpp"
-#include "trevanor/guided/pane/plan_tab_context.hpp"
-
-#include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -66,7 +61,7 @@ constexpr int cardMargin = 14;
 /// A push button drawn as a card, sized by its labels, which let the clicks through.
 class CardButton : public LayoutSized<QPushButton> {
 public:
-    CardButton(bool accent, QWidget* parent) : LayoutSized<QPushButton>(parent), accent_(accent) {
+    explicit CardButton(QWidget* parent) : LayoutSized<QPushButton>(parent) {
         setFlat(true);
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
@@ -80,8 +75,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = palette();
-        QColor fill = accent_ ? VizuUx::accent() : pal.color(QPalette::Base);
-        const QColor mark = accent_ ? QColor(Qt::white) : pal.color(QPalette::Highlight);
+        QColor fill = pal.color(QPalette::Base);
+        const QColor mark = pal.color(QPalette::Highlight);
         if (isDown()) {
             fill = blend(fill, mark, 0.22);
         } else if (underMouse()) {
@@ -102,8 +97,6 @@ private:
                                 static_cast<float>(a.greenF() * (1 - share) + b.greenF() * share),
                                 static_cast<float>(a.blueF() * (1 - share) + b.blueF() * share));
     }
-
-    bool accent_;
 };
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -121,20 +114,19 @@ void scaleFont(QLabel* label, double factor) {
     label->setFont(font);
 }
 
-QPushButton* card(bool accent, std::string_view symbol, const QString& title,
-                  const QString& subtitle, std::function<void()> action, QWidget* parent) {
-    auto* button = new CardButton(accent, parent);
+QPushButton* card(std::string_view symbol, const QString& title, const QString& subtitle,
+                  std::function<void()> action, QWidget* parent) {
+    auto* button = new CardButton(parent);
     button->setAccessibleName(title);
     button->setAccessibleDescription(subtitle);
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(cardMargin, cardMargin, cardMargin, cardMargin);
     row->setSpacing(12);
 
-    const QColor secondary = accent ? QColor(255, 255, 255, 220) : VizuUx::secondary();
     auto* icon = plainLabel(glyph(symbol), button);
     icon->setObjectName(QStringLiteral("start.symbol"));
-    scaleFont(icon, accent ? 1.9 : 1.6);
-    VizuUx::colour(icon, accent ? QColor(Qt::white) : VizuUx::accent());
+    scaleFont(icon, 1.6);
+    VizuUx::colour(icon, VizuUx::accent());
     icon->setMinimumWidth(icon->fontMetrics().height());
     icon->setAlignment(Qt::AlignCenter);
     row->addWidget(icon, 0, Qt::AlignVCenter);
@@ -145,22 +137,19 @@ QPushButton* card(bool accent, std::string_view symbol, const QString& title,
     head->setObjectName(QStringLiteral("start.title"));
     head->setWordWrap(true);
     TextStyles::headline(head);
-    if (accent) {
-        VizuUx::colour(head, Qt::white);
-    }
     texts->addWidget(head);
     if (!subtitle.isEmpty()) {
         auto* sub = plainLabel(subtitle, button);
         sub->setObjectName(QStringLiteral("start.subtitle"));
         sub->setWordWrap(true);
-        VizuUx::colour(sub, secondary);
+        VizuUx::colour(sub, VizuUx::secondary());
         texts->addWidget(sub);
     }
     row->addLayout(texts, 1);
 
     auto* chevron = plainLabel(glyph("chevron.right"), button);
     scaleFont(chevron, 1.4);
-    VizuUx::colour(chevron, accent ? QColor(255, 255, 255, 178) : VizuUx::secondary());
+    VizuUx::colour(chevron, VizuUx::secondary());
     row->addWidget(chevron, 0, Qt::AlignVCenter);
 
     QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
@@ -202,7 +191,7 @@ QWidget* centredColumn(QWidget* page) {
 
 QPushButton* big(std::string_view symbol, const QString& title, const QString& subtitle,
                  std::function<void()> action, QWidget* parent) {
-    return card(false, symbol, title, subtitle, std::move(action), parent);
+    return card(symbol, title, subtitle, std::move(action), parent);
 }
 
 VizuPlanStartButtons::Big builder() {
@@ -215,24 +204,6 @@ VizuPlanStartButtons::Big builder() {
         button->setObjectName(id);
         return button;
     };
-}
-
-QPushButton* hero(PlanTabContext& ctx, QWidget* parent) {
-    namespace nav = ostrakel::FourSectionNav;
-    const std::string language = ostrakel::I18n::language();
-    QPushButton* button = card(
-        true, "plus.circle.fill", VizuUx::q(nav::text("fsCreatePlan", language)),
-        VizuUx::q(nav::text("fsHeroSub", language)),
-        [&ctx] {
-            ctx.update([](PlanTabState& state) {
-                state.pickRig.reset();
-                state.picked = false;
-                state.fourPage = FourPage::create;
-            });
-        },
-        parent);
-    button->setObjectName(QString::fromLatin1(nav::anchorCreate));
-    return button;
 }
 
 } // namespace trevanor::StartButtons

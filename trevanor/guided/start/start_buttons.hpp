@@ -11,8 +11,6 @@
 
 namespace trevanor {
 
-class PlanTabContext;
-
 namespace StartButtons {
 
 /// A symbol, the title with its subtitle (none when empty) and a chevron on a rounded card;
@@ -21,8 +19,6 @@ QPushButton* big(std::string_view symbol, const QString& title, const QString& s
                  std::function<void()> action, QWidget* parent);
 /// `big` in the shape the cave start views build their buttons with, named as they ask.
 VizuPlanStartButtons::Big builder();
-/// Opens the plan creation page of the four-section layout ("nav.plan.create").
-QPushButton* hero(PlanTabContext& ctx, QWidget* parent);
 /// A column at most 760 wide, centred in `page` with a margin of 16 on every side, its content
 /// at the top; `page` gets the layout.
 QWidget* centredColumn(QWidget* page);

@@ -409,22 +409,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), button(page, "plan.saved"));
     }
 
-    void heroAndBigButtons() {
-        Pane pane(true);
-        pane.ctx.update([](PlanTabState& s) {
-            s.picked = true;
-            s.pickRig = PickRig::rebreather;
-            s.pickKind = 2;
-        });
+    void bigButtons() {
         QWidget host;
-        auto* hero = StartButtons::hero(pane.ctx, &host);
-        QCOMPARE(hero->objectName(), QStringLiteral("nav.plan.create"));
-        QCOMPARE(title(hero), QStringLiteral("Create a dive plan"));
-        QTest::mouseClick(hero, Qt::LeftButton);
-        QCOMPARE(pane.ctx.state().fourPage, FourPage::create);
-        QVERIFY(!pane.ctx.state().picked && !pane.ctx.state().pickRig);
-        QCOMPARE(pane.ctx.state().pickKind, std::optional<int>(2));
-
         // An empty subtitle leaves no second line.
         auto* plain = StartButtons::big("doc.text", "Title", QString(), {}, &host);
         QVERIFY(!plain->findChild<QLabel*>("start.subtitle"));
