@@ -133,7 +133,7 @@ QString PlanStartPage::signature() const {
                       QString::number(static_cast<int>(ostrakel::Units::system())),
                       worthContinuing(vm.tree(mode_)) ? QStringLiteral("tree") : QString()};
     if (mode_ != ProvMode::vizu) {
-        parts << (tech.vizu ? q(tech.name) : QStringLiteral("-"));
+        parts << (tech.vizu ? QStringLiteral("cave:") + q(tech.name) : QString());
         return parts.join(QChar(0x1f));
     }
     if (Line::isOn(store.defaults())) {
@@ -142,7 +142,8 @@ QString PlanStartPage::signature() const {
             parts << kindText(target->kind) << q(target->id.text()) << q(target->name);
         }
     } else {
-        parts << QStringLiteral("buttons") << (tech.vizu ? q(tech.name) : QStringLiteral("-"));
+        parts << QStringLiteral("buttons")
+              << (tech.vizu ? QStringLiteral("cave:") + q(tech.name) : QString());
         for (const auto& draft : store.visibleVizuDrafts()) {
             parts << q(draft.id.text()) << draftName(draft);
         }
