@@ -76,4 +76,102 @@ std::string text(std::string_view id, std::string_view language) {
     return table().text(id, language);
 }
 
+namespace {
+
+constexpr Item primaryList[] = {
+    {"menu3.plan", Page::plan, "m3Plan", "m3PlanSub"},
+    {"menu3.gases", Screen::gases, "m3Gases"},
+    {"menu3.plans", Screen::plans},
+};
+constexpr Item moreList[] = {
+    {"menu3.atlas", Screen::atlas, "m3Atlas"},
+    {"menu3.log", Screen::log},
+    {"menu3.tools", Page::tools, "m3Tools", "m3ToolsSub"},
+    {"menu3.manual", Screen::manual, "m3Manual"},
+};
+constexpr Item smallList[] = {
+    {"menu3.profile", Screen::profile, "m3Profile"},
+    {"menu3.settings", Screen::settings, "m3Settings"},
+};
+constexpr Item planList[] = {
+    {"menu3.rec", Screen::rec},
+    {"menu3.tech", Page::tech},
+    {"menu3.ccr", Screen::ccr},
+    {"menu3.vizu", Screen::vizu},
+};
+constexpr Item techList[] = {
+    {"menu3.single", Screen::techSingle, "m3OneLevel", "m3OneLevelSub"},
+    {"menu3.multi", Screen::techMulti, "pMulti", "pMultiSub"},
+};
+constexpr Item toolsList[] = {
+    {"menu3.guide", Screen::guide},
+    {"menu3.team", Screen::team},
+    {"menu3.calc", Screen::calc},
+    {"menu3.account", Page::account, "m3Account"},
+};
+constexpr Item accountList[] = {
+    {"menu3.a.profile", Screen::profile, "m3Profile"},
+    {"menu3.a.certs", Screen::certifications},
+    {"menu3.a.trips", Screen::trips},
+    {"menu3.a.sites", Screen::sites},
+    {"menu3.a.import", Screen::importDives},
+    {"menu3.a.settings", Screen::settings, "m3Settings"},
+    {"menu3.a.about", Screen::about},
+};
+
+} // namespace
+
+std::span<const Item> primary() {
+    return primaryList;
+}
+std::span<const Item> more() {
+    return moreList;
+}
+std::span<const Item> small() {
+    return smallList;
+}
+std::span<const Item> planItems() {
+    return planList;
+}
+std::span<const Item> techItems() {
+    return techList;
+}
+std::span<const Item> toolsItems() {
+    return toolsList;
+}
+std::span<const Item> accountItems() {
+    return accountList;
+}
+
+std::vector<Item> items(Page page) {
+    std::vector<Item> list;
+    const auto add = [&list](std::span<const Item> part) {
+        list.insert(list.end(), part.begin(), part.end());
+    };
+    switch (page) {
+    case Page::home:
+        add(primary());
+        add(more());
+        add(small());
+        break;
+    case Page::plan:
+        add(planItems());
+        break;
+    case Page::tech:
+        add(techItems());
+        break;
+    case Page::tools:
+        add(toolsItems());
+        break;
+    case Page::account:
+        add(accountItems());
+        break;
+    }
+    return list;
+}
+
+Page back(Page from) {
+    return from == Page::tech ? Page::plan : Page::home;
+}
+
 } // namespace ostrakel::MenuThreeActions

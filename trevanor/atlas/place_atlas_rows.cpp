@@ -107,20 +107,8 @@ void PlaceAtlasRows::openSheet(const std::string& id) {
         sheet_->raise();
         return;
     }
-    auto* dialog = new QDialog(this);
+    QDialog* dialog = vizuAtlasSheetDialog(defaults_, id, this);
     dialog->setObjectName(QStringLiteral("placeAtlasSheet"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new VizuAtlasSheet({.bundle = ostrakel::VizuAtlas::bundled(),
-                                      .defaults = defaults_,
-                                      .start = id,
-                                      .embedded = false,
-                                      .destinations = vizuAtlasDestinations()},
-                                     dialog);
-    connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
-    column->addWidget(sheet);
-    dialog->resize(sheet->size());
     sheet_ = dialog;
     dialog->open();
 }

@@ -11,6 +11,11 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include <utility>
+
 namespace trevanor {
 
 QWidget* vizuAtlasPlanOrSchemeScreen(const VizuAtlasRoute& route, VizuAtlasModel& model,
@@ -85,6 +90,23 @@ AtlasSchemeProfileFor::Viewer vizuAtlasViewer(ostrakel::Settings& defaults) {
         });
         return sheet;
     };
+}
+
+QDialog* vizuAtlasSheetDialog(ostrakel::Settings& defaults, std::string start, QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new VizuAtlasSheet({.bundle = ostrakel::VizuAtlas::bundled(),
+                                      .defaults = defaults,
+                                      .start = std::move(start),
+                                      .embedded = false,
+                                      .destinations = vizuAtlasDestinations()},
+                                     dialog);
+    QObject::connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
+    column->addWidget(sheet);
+    dialog->resize(sheet->size());
+    return dialog;
 }
 
 } // namespace trevanor

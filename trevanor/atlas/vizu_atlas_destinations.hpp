@@ -6,6 +6,9 @@
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
+#include <string>
+
+class QDialog;
 class QWidget;
 
 namespace trevanor {
@@ -22,5 +25,9 @@ VizuAtlasDestinations vizuAtlasDestinations();
 /// The atlas opened at a start place as the scheme-and-profile card's viewer, with every
 /// destination screen; its close button and its screens' close call `close`.
 AtlasSchemeProfileFor::Viewer vizuAtlasViewer(ostrakel::Settings& defaults);
+
+/// The atlas as a sheet over `parent`, opened at `start` (empty: the list), with every
+/// destination screen; its close button rejects the dialog, which deletes itself on close.
+QDialog* vizuAtlasSheetDialog(ostrakel::Settings& defaults, std::string start, QWidget* parent);
 
 } // namespace trevanor

@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
+#include "trevanor/controls/layout_sized.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
@@ -145,19 +146,12 @@ QWidget* foldGroup(const std::string& title, bool captionTitle,
 
 /// A clickable row holding other widgets, sized by its layout so wrapped lines keep their
 /// height.
-class LinkRow : public QAbstractButton {
+class LinkRow : public LayoutSized<QAbstractButton> {
 public:
-    explicit LinkRow(QWidget* parent) : QAbstractButton(parent) {
+    explicit LinkRow(QWidget* parent) : LayoutSized<QAbstractButton>(parent) {
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setFocusPolicy(Qt::StrongFocus);
-    }
-
-    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-    bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
-    int heightForWidth(int width) const override {
-        return layout() ? layout()->totalHeightForWidth(width) : -1;
     }
 
 protected:
