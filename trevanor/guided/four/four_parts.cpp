@@ -47,6 +47,10 @@ bool centred(FourRowButton::Look look) {
 FourRowButton::FourRowButton(Look look, QWidget* parent)
     : QAbstractButton(parent), look_(look), row_(new QHBoxLayout(this)), symbol_(new QLabel(this)),
       title_(new QLabel(this)), subtitle_(new QLabel(this)), trailing_(new QLabel(this)) {
+    // Plan and place names come from records and shared plans: never markup.
+    for (QLabel* label : {symbol_, title_, subtitle_, trailing_}) {
+        label->setTextFormat(Qt::PlainText);
+    }
     // Reached by Tab; a click does not leave a focus ring behind.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -271,6 +275,7 @@ QString menu(const char* id) {
 
 QLabel* heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(scaled(QApplication::font(), 0.95, QFont::DemiBold));
     label->setWordWrap(true);
     setTone(label, secondary(label));

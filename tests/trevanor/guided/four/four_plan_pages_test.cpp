@@ -222,6 +222,10 @@ private slots:
         QVERIFY(rig.shows("nav.plan.last"));
         QVERIFY(!rig.shows("nav.plan.none"));
         QCOMPARE(last->title(), QStringLiteral("My plans"));
+        // A plan's name is shown as it was typed, never read as markup.
+        for (const auto* label : last->findChildren<QLabel*>()) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
         QVERIFY2(last->subtitle().startsWith(QStringLiteral("Caves · CCR · ")),
                  qPrintable(last->subtitle()));
         QCOMPARE(rig.page()->findChildren<FourRowButton*>(QStringLiteral("nav.plan.last")).size(),
