@@ -19,7 +19,9 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -216,6 +218,13 @@ void PlanTabView::screenshotSwitch() {
     const QString& name = Screenshots::screen();
     auto& vm = ctx_.vm();
     auto acted = [] { Screenshots::consume(); };
+    // A fresh folder has no gas answer, where the fast road would stop: the sample then takes
+    // the proposed gases, so that the screen shows a computed plan.
+    auto computed = [&vm](ProvMode mode) {
+        const bool stops =
+            ostrakel::Duzedurid::fastToPlan(vm.tree(mode)).current != ostrakel::ProvNode::plan;
+        vm.computePlan(mode, true, stops);
+    };
     if (name == QLatin1String("provmode")) {
         acted();
         ctx_.update([](PlanTabState& s) { s.showModes = true; });
@@ -230,11 +239,11 @@ void PlanTabView::screenshotSwitch() {
     } else if (name == QLatin1String("provplan")) {
         acted();
         vm.selectMode(ProvMode::ocTech);
-        vm.computePlan(ProvMode::ocTech, true, false);
+        computed(ProvMode::ocTech);
     } else if (name == QLatin1String("provccr")) {
         acted();
         vm.selectMode(ProvMode::ccrTech);
-        vm.computePlan(ProvMode::ccrTech, true, false);
+        computed(ProvMode::ccrTech);
     } else if (name == QLatin1String("provcave") || name == QLatin1String("cavestart")) {
         acted();
         vm.selectMode(ProvMode::vizu);
@@ -248,7 +257,7 @@ void PlanTabView::screenshotSwitch() {
     } else if (name == QLatin1String("provstale")) {
         acted();
         vm.selectMode(ProvMode::ocTech);
-        vm.computePlan(ProvMode::ocTech, true, false);
+        computed(ProvMode::ocTech);
         vm.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
             a.depth += 6;
             return a;

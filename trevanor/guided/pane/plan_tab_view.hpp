@@ -40,8 +40,8 @@ public:
         bool onboarding = false;      ///< the model still asks for the first-run interview
         bool fourSection = false;     ///< the four-section navigation is on
         bool threeActionMenu = false; ///< the launch switched the three-action menu on
-        QString screen;               ///< the screenshot name, empty outside screenshot mode
-        PlanTabState state;
+        QString screen{};             ///< the screenshot name, empty outside screenshot mode
+        PlanTabState state{};
         std::optional<ostrakel::ProvMode> activeMode{};
     };
 
