@@ -6,6 +6,11 @@
 #include "trevanor/guided/pane/route_link.hpp"
 #include "trevanor/guided/pane/shared_file.hpp"
 #include "trevanor/guided/pane/sheet_fit.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/guided/duzedurid_context.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -95,6 +100,22 @@ private slots:
         host.resize(700, 900);
         QCoreApplication::processEvents();
         QCOMPARE(fitter->available(), std::optional(320.0));
+    }
+
+    void runContextFollowsEveryChangeWithinATurn() {
+        Folders folders;
+        Session session(folders);
+        auto& guided = session->guided();
+        const auto first = guided.duzeduridContext();
+        QCOMPARE(guided.duzeduridContext().settings.sacBottom, first.settings.sacBottom);
+        // A change in the same turn, before any redraw, is read at once.
+        auto defaults = session->planDefaults();
+        defaults.sacBottom = first.settings.sacBottom + 3;
+        session->savePlanDefaults(defaults);
+        QCOMPARE(guided.duzeduridContext().settings.sacBottom, first.settings.sacBottom + 3);
+        QCOMPARE(guided.duzedurid().context().settings.sacBottom, first.settings.sacBottom + 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(guided.duzeduridContext().settings.sacBottom, first.settings.sacBottom + 3);
     }
 
     void sectionLinkAsksItsHostOrNothing() {
