@@ -23,6 +23,7 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
 
 #include <QAction>
 #include <QLabel>
@@ -208,6 +209,8 @@ private slots:
                                      "plan.modeCard.ccrTech", "plan.modeCard.vizu"}));
         auto* title = cards->findChild<QLabel*>("plan.modeCard.ocTech.title");
         QCOMPARE(title->text(), q(ostrakel::PT::mode(ProvMode::ocTech)));
+        QCOMPARE(cards->findChild<QLabel*>("plan.modeCards.title")->text(),
+                 QStringLiteral("What are we planning?"));
         QVERIFY(!cards->findChild<QPushButton*>("menu3.guideBack")->isVisibleTo(cards));
 
         rig.vm().edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
@@ -427,6 +430,12 @@ private slots:
         QCOMPARE(text("menu.about"), QStringLiteral("О программе"));
         QCOMPARE(menu.accessibleName(), QStringLiteral("Меню"));
         QVERIFY(!text("menu.team").isEmpty() && !text("menu.caves").isEmpty());
+        // The other languages come from the guided planner's table by the English text.
+        ostrakel::I18n::setLanguage("de");
+        menu.retitle();
+        QCOMPARE(menu.accessibleName(), QStringLiteral("Menü"));
+        QCOMPARE(text("menu.sites"), q(ostrakel::ProvL10n::s("", "Places and map", "de")));
+        QVERIFY(text("menu.sites") != QStringLiteral("Places and map"));
     }
 
     void newCavePlanOpensThePlannerOfItsBreathingMode() {
@@ -438,6 +447,37 @@ private slots:
                      (std::vector<AppSection>{rig.session->tech().isCCR() ? AppSection::ccr
                                                                           : AppSection::ocTech}));
             QCOMPARE(rig.session->tech().isCCR(), ccr);
+        }
+    }
+
+    void threeActionMenuOnlyInTheIsolatedBuildAndForOne() {
+        struct Case {
+            const char* name;
+            const char* value;
+            bool isolated;
+            Page page;
+        };
+        const Case cases[] = {
+            {"isolated, 1", "1", true, Page::menuThree},
+            {"isolated, other value", "true", true, Page::modeCards},
+            {"isolated, empty", "", true, Page::modeCards},
+            {"ordinary build", "1", false, Page::modeCards},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, false);
+            session->defaults().setBool("termsPlateLater", true);
+            session->guided().duzedurid().setOnboardingDone();
+            MainWindow window({.store = *session.store,
+                               .env = {{"TREVANOR_MENU_THREE_ACTIONS", c.value}},
+                               .isolated = c.isolated});
+            auto* view = window.currentPage()->findChild<PlanTabView*>();
+            QVERIFY2(view && view->shown().page == c.page, c.name);
+            if (c.page == Page::menuThree) {
+                QVERIFY(qobject_cast<MenuThreeActions*>(view->page()));
+            }
         }
     }
 
