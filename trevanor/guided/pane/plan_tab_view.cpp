@@ -26,6 +26,7 @@
 #include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +111,23 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
     row->addWidget(title_, 1);
     row->addWidget(myPlans_);
     column->addWidget(bar_);
+
+    // The pages' announcements: read out by assistive technologies, shown for everyone else.
+    announcement_ = new QLabel(this);
+    announcement_->setObjectName(QStringLiteral("plan.announcement"));
+    announcement_->setWordWrap(true);
+    announcement_->setAccessibleDescription(QStringLiteral("live"));
+    announcement_->hide();
+    column->addWidget(announcement_);
+    connect(&ctx_, &PlanTabContext::announced, this, [this](const QString& text) {
+        announcement_->setText(text);
+        announcement_->setAccessibleName(text);
+        announcement_->setVisible(!text.isEmpty());
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(announcement_, QAccessible::Alert);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 0, 0, 0);

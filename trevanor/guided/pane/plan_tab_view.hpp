@@ -78,6 +78,7 @@ private:
     QLabel* title_;
     QToolButton* myPlans_;
     MainMenu* menu_;
+    QLabel* announcement_;
     QVBoxLayout* body_;
     QPointer<QWidget> holder_; ///< the page or the scroll area around it
     QPointer<QWidget> page_;

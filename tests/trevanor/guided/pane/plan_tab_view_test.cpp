@@ -392,6 +392,13 @@ private slots:
         QCOMPARE(rig.went, (std::vector<AppSection>{AppSection::plans}));
         QVERIFY(rig.state() == before);
         QCOMPARE(view.shown().page, Page::start);
+
+        // A page's announcement reaches the pane's status line, whatever page made it.
+        rig.pane.context().announce(QStringLiteral("Plan ready"));
+        auto* said = view.findChild<QLabel*>("plan.announcement");
+        QVERIFY(said->isVisible());
+        QCOMPARE(said->text(), QStringLiteral("Plan ready"));
+        QCOMPARE(rig.pane.context().announcements(), QStringList{"Plan ready"});
     }
 
     void mainMenuEntriesAskForTheirSections() {
