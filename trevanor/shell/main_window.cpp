@@ -7,6 +7,8 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/pane/plan_tab_session.hpp"
+#include "trevanor/guided/pane/plan_tab_view.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_log_view.hpp"
@@ -645,7 +647,17 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 2, 16, 0);
         column->addWidget(new TermsPlate(store_.defaults(), holder));
-        column->addWidget(new SectionPage(pane, store_.language(), holder), 1);
+        if (!planSession_) {
+            planSession_ = new PlanTabSession(
+                store_,
+                [this](AppSection s) {
+                    navigate([s](Navigation& nav) { nav.go(GoFrom::planPane, s); });
+                },
+                nav_.menuThreeActions(), this);
+        }
+        column->addWidget(new PlanTabView(
+                              *planSession_, [this] { openManual(); }, holder),
+                          1);
         return holder;
     }
     case MacPane::Kind::log:

@@ -27,6 +27,7 @@ class Settings;
 
 namespace trevanor {
 
+class PlanTabSession;
 class Store;
 class SyncConflictView;
 
@@ -131,6 +132,8 @@ private:
     bool atlasBuilderUnfold_ = false;
     QPointer<SyncConflictView> conflictSheet_;
     QPointer<QDialog> logEditor_;
+    /// The Plan pane's pages and their state, kept while the window lives.
+    PlanTabSession* planSession_ = nullptr;
     ostrakel::Uuid logEditorDraft_;
 };
 

@@ -106,6 +106,7 @@ public:
     const std::optional<MacPane>& pane() const { return pane_; }
     const MacPane& backPane() const { return backPane_; }
     bool fourSection() const { return fourSection_; }
+    bool menuThreeActions() const { return menuThreeActions_; }
     /// What the detail area shows (no pane shows the plan pane).
     MacPane shownPane() const { return pane_.value_or(MacPane::plan()); }
 

@@ -7,6 +7,7 @@
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/kit_review.hpp"
+#include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
@@ -74,6 +75,8 @@ std::string levelName(std::string_view key) {
 } // namespace
 
 StoreGuided::StoreGuided(Store& store) : store_(store) {
+    // Whatever the state changes may enter the context: the next reader builds it afresh.
+    connect(&store, &Store::changed, this, [this] { contextMemo_.reset(); });
     // A gathered write waits at most its span; hiding or quitting writes it at once.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -129,6 +132,9 @@ ostrakel::DuzeduridViewModel& StoreGuided::duzedurid() {
 }
 
 ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
+    if (contextMemo_) {
+        return *contextMemo_;
+    }
     const auto defaults = store_.planDefaults_.applied(PlanInput::sampleTech(), store_.equipment_);
     const auto& crew = store_.team();
     ostrakel::DuzeduridContext c(
@@ -138,6 +144,19 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
     c.gear = store_.equipment_;
     c.vizuCertMissing =
         store_.certCheckOn() && store_.certCaps().grant.vizu == ostrakel::VizuLevel::none;
+    contextMemo_ = std::make_unique<ostrakel::DuzeduridContext>(c);
+    // Kept for this turn of the event loop only: a card that expires meanwhile, or a change that
+    // tells nobody, reaches the next redraw.
+    if (!contextDropQueued_) {
+        contextDropQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                contextDropQueued_ = false;
+                contextMemo_.reset();
+            },
+            Qt::QueuedConnection);
+    }
     return c;
 }
 

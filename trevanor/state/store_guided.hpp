@@ -60,6 +60,8 @@ public:
     /// Rates on the 0.5 L/min grid within 5 to 50; equal ones write nothing.
     void applySac(double bottom, double deco);
     std::optional<std::pair<double, double>> sacFromLog(ostrakel::Date now) const;
+    /// Built once per turn of the event loop and again after any change of the state: every
+    /// step value, rule and editor of one redraw reads the same context.
     ostrakel::DuzeduridContext duzeduridContext();
 
     /// The guided plan open in the form keeps its guided title with its new depth and time;
@@ -80,6 +82,8 @@ private:
     std::shared_ptr<ostrakel::DuzeduridViewModel> model_;
     std::shared_ptr<const std::vector<ostrakel::PlanInput>> savedSnapshot_;
     std::optional<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>> fullForm_;
+    std::unique_ptr<ostrakel::DuzeduridContext> contextMemo_;
+    bool contextDropQueued_ = false;
 };
 
 } // namespace trevanor

@@ -1,0 +1,534 @@
+// The Plan pane over a real state: which page shows and when it is kept, the guide request,
+// the unit-change refresh, the screenshot switch with each name, title, toolbar and main menu,
+// the mode cards, and one pane state across rebuilds of the window's detail.
+#include "tests/trevanor/guided/guided_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/four/four_plan_pages.hpp"
+#include "trevanor/guided/kit_review_sheet.hpp"
+#include "trevanor/guided/onboarding_view.hpp"
+#include "trevanor/guided/pane/main_menu.hpp"
+#include "trevanor/guided/pane/mode_cards.hpp"
+#include "trevanor/guided/pane/plan_tab_session.hpp"
+#include "trevanor/guided/pane/plan_tab_view.hpp"
+#include "trevanor/guided/pane/screenshots.hpp"
+#include "trevanor/guided/start/menu_three_actions.hpp"
+#include "trevanor/guided/start/plan_start_page.hpp"
+#include "trevanor/guided/tree/step_tree_page.hpp"
+#include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include <vector>
+
+namespace trevanor::tests::plan_tab_view_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using Page = PlanTabView::Page;
+
+namespace {
+
+/// A state with the switches the pane reads pinned, and a pane session recording its roads.
+struct PaneRig {
+    LocaleGuard locale;
+    Folders folders;
+    Session session{folders};
+    std::vector<AppSection> went;
+    PlanTabSession pane;
+
+    explicit PaneRig(bool fourSection = false, bool threeActionMenu = false)
+        : pane(
+              *session.store, [this](AppSection s) { went.push_back(s); }, threeActionMenu) {
+        ostrakel::I18n::setLanguage("en");
+        auto& d = session->defaults();
+        d.setBool(ostrakel::FourSectionNav::defaultsKey, fourSection);
+        d.setBool("vizuLine", false);
+        d.setBool("termsPlateLater", true);
+        d.setBool(ostrakel::Fix181Gate::firstRunKey, true);
+    }
+    ostrakel::DuzeduridViewModel& vm() { return session->guided().duzedurid(); }
+    const PlanTabState& state() { return pane.context().state(); }
+    void update(const std::function<void(PlanTabState&)>& change) { pane.context().update(change); }
+};
+
+/// Lets the coalesced redraw run.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+QToolButton* tool(QWidget& root, const char* name) {
+    return root.findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class PlanTabViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Screenshots::overrideForTests({}); }
+    void cleanup() { Screenshots::overrideForTests({}); }
+
+    void choiceTakesTheFirstPageWhoseRuleHolds() {
+        using In = PlanTabView::Inputs;
+        const auto active = std::optional(ProvMode::ocTech);
+        auto with = [](auto change) {
+            PlanTabState s;
+            change(s);
+            return s;
+        };
+        const PlanTabState plain;
+        const auto started = with([](PlanTabState& s) { s.started = true; });
+        const auto modes = with([](PlanTabState& s) { s.showModes = true; });
+        const auto picked = with([](PlanTabState& s) { s.picked = true; });
+        const auto menuOff = with([](PlanTabState& s) { s.menuOff = true; });
+        struct Case {
+            const char* name;
+            In in;
+            PlanTabView::Choice want;
+        };
+        const Case cases[] = {
+            {"first run", {.onboarding = true, .fourSection = true}, {Page::onboarding, {}}},
+            {"screenshot skips onboarding",
+             {.onboarding = true, .screen = "provoc"},
+             {Page::modeCards, {}}},
+            {"four-section landing",
+             {.fourSection = true, .activeMode = active},
+             {Page::fourSection, {}}},
+            {"four-section gives way to a started interview",
+             {.fourSection = true, .state = started, .activeMode = active},
+             {Page::tree, active}},
+            {"four-section gives way to the mode cards",
+             {.fourSection = true, .state = modes, .activeMode = active},
+             {Page::modeCards, {}}},
+            {"four-section gives way to a picked mode",
+             {.fourSection = true, .state = picked, .activeMode = active},
+             {Page::start, active}},
+            {"four-section hidden by a screenshot name",
+             {.fourSection = true,
+              .screen = "cavestart",
+              .activeMode = std::optional(ProvMode::vizu)},
+             {Page::start, std::optional(ProvMode::vizu)}},
+            {"three-action menu",
+             {.threeActionMenu = true, .activeMode = active},
+             {Page::menuThree, {}}},
+            {"three-action menu left",
+             {.threeActionMenu = true, .state = menuOff, .activeMode = active},
+             {Page::start, active}},
+            {"four-section wins over the three-action menu",
+             {.fourSection = true, .threeActionMenu = true},
+             {Page::fourSection, {}}},
+            {"no mode yet", {.state = plain}, {Page::modeCards, {}}},
+            {"no mode yet, interview flag set", {.state = started}, {Page::modeCards, {}}},
+            {"start page", {.activeMode = active}, {Page::start, active}},
+            {"cavestartask keeps the start page",
+             {.screen = "cavestartask", .activeMode = active},
+             {Page::start, active}},
+            {"other screenshot names open the tree",
+             {.screen = "provplan", .activeMode = active},
+             {Page::tree, active}},
+            {"started interview", {.state = started, .activeMode = active}, {Page::tree, active}},
+            {"mode cards asked over a started interview",
+             {.state = with([](PlanTabState& s) {
+                  s.started = true;
+                  s.showModes = true;
+              }),
+              .activeMode = active},
+             {Page::modeCards, {}}},
+        };
+        for (const auto& c : cases) {
+            const auto got = PlanTabView::choose(c.in);
+            QVERIFY2(got == c.want, c.name);
+        }
+    }
+
+    void pageFollowsTheModelAndIsKeptWhileTheChoiceStands() {
+        PaneRig rig;
+        PlanTabView view(rig.pane, {});
+        // A fresh folder: the first-run interview comes first.
+        QCOMPARE(view.shown().page, Page::onboarding);
+        QVERIFY(qobject_cast<OnboardingView*>(view.page()));
+        rig.vm().setOnboardingDone();
+        settle();
+        QCOMPARE(view.shown().page, Page::modeCards);
+        QVERIFY(qobject_cast<ModeCards*>(view.page()));
+
+        rig.vm().selectMode(ProvMode::ccrTech);
+        settle();
+        QCOMPARE(view.shown(), (PlanTabView::Choice{Page::start, ProvMode::ccrTech}));
+        auto* start = qobject_cast<PlanStartPage*>(view.page());
+        QVERIFY(start);
+        QCOMPARE(start->mode(), ProvMode::ccrTech);
+        // A change that leaves the choice as it was keeps the page, which updates itself.
+        rig.update([](PlanTabState& s) { s.gasAsk = ProvMode::ccrTech; });
+        rig.vm().edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 42;
+            return a;
+        });
+        settle();
+        QCOMPARE(view.page(), static_cast<QWidget*>(start));
+
+        rig.update([](PlanTabState& s) { s.started = true; });
+        auto* tree = qobject_cast<StepTreePage*>(view.page());
+        QVERIFY(tree);
+        QCOMPARE(tree->mode(), ProvMode::ccrTech);
+        rig.vm().selectMode(ProvMode::vizu);
+        settle();
+        tree = qobject_cast<StepTreePage*>(view.page());
+        QVERIFY(tree);
+        QCOMPARE(tree->mode(), ProvMode::vizu);
+    }
+
+    void modeCardsInOrderOpenTheInterviewAsItWasLeft() {
+        PaneRig rig;
+        rig.vm().setOnboardingDone();
+        PlanTabView view(rig.pane, {});
+        auto* cards = qobject_cast<ModeCards*>(view.page());
+        QVERIFY(cards);
+        QStringList order;
+        for (auto* b : cards->findChildren<QPushButton*>()) {
+            if (b->objectName().startsWith("plan.modeCard.")) {
+                order << b->objectName();
+            }
+        }
+        QCOMPARE(order, (QStringList{"plan.modeCard.rec", "plan.modeCard.ocTech",
+                                     "plan.modeCard.ccrTech", "plan.modeCard.vizu"}));
+        auto* title = cards->findChild<QLabel*>("plan.modeCard.ocTech.title");
+        QCOMPARE(title->text(), q(ostrakel::PT::mode(ProvMode::ocTech)));
+        QCOMPARE(cards->findChild<QLabel*>("plan.modeCards.title")->text(),
+                 QStringLiteral("What are we planning?"));
+        QVERIFY(!cards->findChild<QPushButton*>("menu3.guideBack")->isVisibleTo(cards));
+
+        rig.vm().edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 33;
+            return a;
+        });
+        QTest::mouseClick(cards->findChild<QPushButton*>("plan.modeCard.ocTech"), Qt::LeftButton);
+        QCOMPARE(rig.vm().activeMode(), std::optional(ProvMode::ocTech));
+        QVERIFY(rig.state().started && !rig.state().showModes);
+        QCOMPARE(view.shown(), (PlanTabView::Choice{Page::tree, ProvMode::ocTech}));
+        QCOMPARE(rig.vm().tree(ProvMode::ocTech).answers.depth, 33.0);
+
+        // The active mode's own card, asked for again over its tree.
+        rig.update([](PlanTabState& s) {
+            s.showModes = true;
+            s.started = false;
+            s.menuOff = true;
+        });
+        cards = qobject_cast<ModeCards*>(view.page());
+        QVERIFY(cards);
+        QVERIFY(cards->findChild<QPushButton*>("menu3.guideBack")->isVisibleTo(cards));
+        QTest::mouseClick(cards->findChild<QPushButton*>("plan.modeCard.ocTech"), Qt::LeftButton);
+        QVERIFY(rig.state().started && !rig.state().showModes);
+        QCOMPARE(view.shown().page, Page::tree);
+
+        rig.update([](PlanTabState& s) { s.showModes = true; });
+        cards = qobject_cast<ModeCards*>(view.page());
+        QTest::mouseClick(cards->findChild<QPushButton*>("menu3.guideBack"), Qt::LeftButton);
+        QVERIFY(!rig.state().menuOff && !rig.state().showModes);
+    }
+
+    void guideRequestAsksForTheModeChoice() {
+        // With a mode active: the mode cards, over the tree and over the four-section pages.
+        {
+            PaneRig rig(true);
+            rig.vm().setOnboardingDone();
+            rig.vm().selectMode(ProvMode::ocTech);
+            rig.update([](PlanTabState& s) {
+                s.started = true;
+                s.fourPage = FourPage::vizu;
+            });
+            PlanTabView view(rig.pane, {});
+            QCOMPARE(view.shown().page, Page::tree);
+            for (const auto count : {0, -3}) {
+                rig.session->setGuideRequest(count);
+                QCOMPARE(rig.state().fourPage, FourPage::vizu);
+                QVERIFY(!rig.state().showModes);
+            }
+            rig.session->setGuideRequest(1);
+            QVERIFY(rig.state().showModes && rig.state().menuOff);
+            QCOMPARE(rig.state().fourPage, FourPage::landing);
+            QCOMPARE(view.shown().page, Page::modeCards);
+        }
+        // Without one: the creation page, with the kind picked before left alone.
+        {
+            PaneRig rig(true);
+            rig.vm().setOnboardingDone();
+            rig.update([](PlanTabState& s) {
+                s.pickRig = PickRig::rebreather;
+                s.pickKind = 2;
+                s.picked = true;
+            });
+            PlanTabView view(rig.pane, {});
+            rig.session->setGuideRequest(1);
+            QCOMPARE(rig.state().fourPage, FourPage::create);
+            QVERIFY(!rig.state().pickRig && !rig.state().picked);
+            QCOMPARE(rig.state().pickKind, std::optional(2));
+            QCOMPARE(view.shown().page, Page::fourSection);
+            QVERIFY(qobject_cast<FourPlanPages*>(view.page()));
+        }
+        // Without one and with the four-section navigation off, the mode cards stay.
+        {
+            PaneRig rig(false);
+            rig.vm().setOnboardingDone();
+            PlanTabView view(rig.pane, {});
+            rig.session->setGuideRequest(1);
+            QCOMPARE(view.shown().page, Page::modeCards);
+        }
+    }
+
+    void unitChangeRefreshesTheSummariesOnce() {
+        PaneRig rig;
+        rig.vm().setOnboardingDone();
+        rig.vm().selectMode(ProvMode::ocTech);
+        rig.update([](PlanTabState& s) { s.started = true; });
+        PlanTabView view(rig.pane, {});
+        view.show();
+        QCOMPARE(rig.pane.unitRefreshes(), 0);
+        const auto other = rig.session->units() == ostrakel::UnitSystem::metric
+                               ? ostrakel::UnitSystem::imperial
+                               : ostrakel::UnitSystem::metric;
+        rig.session->setUnits(other);
+        QCOMPARE(rig.pane.unitRefreshes(), 1);
+        rig.session->setUnits(other);
+        QCOMPARE(rig.pane.unitRefreshes(), 1);
+    }
+
+    void screenshotNamesSetUpTheirSamplesOnce() {
+        struct Case {
+            const char* name;
+            std::optional<ProvMode> mode;
+            Page page;
+        };
+        const Case cases[] = {
+            {"provmode", std::nullopt, Page::modeCards},
+            {"provoc", ProvMode::ocTech, Page::tree},
+            {"provgas", ProvMode::ocTech, Page::tree},
+            {"provplan", ProvMode::ocTech, Page::tree},
+            {"provccr", ProvMode::ccrTech, Page::tree},
+            {"provcave", ProvMode::vizu, Page::tree},
+            {"cavestart", ProvMode::vizu, Page::start},
+            {"cavestartask", ProvMode::vizu, Page::start},
+            {"provstale", ProvMode::ocTech, Page::tree},
+        };
+        for (const auto& c : cases) {
+            Screenshots::overrideForTests(QString::fromLatin1(c.name));
+            PaneRig rig(true);
+            PlanTabView view(rig.pane, {});
+            view.show();
+            QVERIFY2(Screenshots::consumed(), c.name);
+            settle();
+            QCOMPARE(rig.vm().activeMode(), c.mode);
+            QVERIFY2(view.shown().page == c.page, c.name);
+            const std::string name = c.name;
+            if (name == "provmode") {
+                QVERIFY(rig.state().showModes);
+            } else if (name == "provgas") {
+                QCOMPARE(rig.vm().tree(ProvMode::ocTech).current, ostrakel::ProvNode::gas);
+            } else if (name == "provplan") {
+                QVERIFY(rig.vm().tree(ProvMode::ocTech).summary.has_value());
+                QVERIFY(!rig.vm().tree(ProvMode::ocTech).stale);
+            } else if (name == "provccr") {
+                // Without a diluent the fast road stops at its step, as for the diver.
+                const auto tree = rig.vm().tree(ProvMode::ccrTech);
+                QVERIFY(tree.summary || tree.current == ostrakel::ProvNode::dil);
+            } else if (name == "provstale") {
+                const auto tree = rig.vm().tree(ProvMode::ocTech);
+                QVERIFY(tree.summary.has_value());
+                QCOMPARE(tree.stale, std::optional(ostrakel::ProvNode::dt));
+            } else if (name == "cavestartask") {
+                QVERIFY(!rig.state().newAsk);
+                QTRY_COMPARE_WITH_TIMEOUT(rig.state().newAsk, std::optional(false), 3000);
+            }
+            // Once per process: a pane shown anew does not act again.
+            rig.update([](PlanTabState& s) { s = PlanTabState{}; });
+            PlanTabView again(rig.pane, {});
+            again.show();
+            QCOMPARE(rig.vm().activeMode(), c.mode);
+            QVERIFY(!rig.state().showModes);
+        }
+        Screenshots::overrideForTests(QStringLiteral("glossary"));
+        PaneRig rig;
+        PlanTabView view(rig.pane, {});
+        view.show();
+        QVERIFY(!Screenshots::consumed());
+    }
+
+    void titleAndToolbarFollowTheNavigation() {
+        {
+            PaneRig rig(true);
+            PlanTabView view(rig.pane, {});
+            view.show();
+            QCOMPARE(view.findChild<QLabel*>("plan.title")->text(),
+                     q(ostrakel::FourSectionNav::text("fsPlanTitle", "en")));
+            QVERIFY(!tool(view, "plan.menu")->isVisible());
+            QVERIFY(!tool(view, "plan.myPlans")->isVisible());
+        }
+        PaneRig rig(false);
+        rig.vm().setOnboardingDone();
+        rig.vm().selectMode(ProvMode::rec);
+        PlanTabView view(rig.pane, {});
+        view.show();
+        QCOMPARE(view.findChild<QLabel*>("plan.title")->text(), QStringLiteral("Plan"));
+        auto* myPlans = tool(view, "plan.myPlans");
+        QVERIFY(myPlans->isVisible());
+        QCOMPARE(myPlans->accessibleName(), QStringLiteral("My plans"));
+        const PlanTabState before = rig.state();
+        QTest::mouseClick(myPlans, Qt::LeftButton);
+        QCOMPARE(rig.went, (std::vector<AppSection>{AppSection::plans}));
+        QVERIFY(rig.state() == before);
+        QCOMPARE(view.shown().page, Page::start);
+
+        // A page's announcement reaches the pane's status line, whatever page made it.
+        rig.pane.context().announce(QStringLiteral("Plan ready"));
+        auto* said = view.findChild<QLabel*>("plan.announcement");
+        QVERIFY(said->isVisible());
+        QCOMPARE(said->text(), QStringLiteral("Plan ready"));
+        QCOMPARE(rig.pane.context().announcements(), QStringList{"Plan ready"});
+    }
+
+    void mainMenuEntriesAskForTheirSections() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        std::vector<AppSection> went;
+        int manuals = 0;
+        MainMenu menu([&went](AppSection s) { went.push_back(s); }, [&manuals] { ++manuals; });
+        QCOMPARE(menu.objectName(), QStringLiteral("plan.menu"));
+        QCOMPARE(menu.accessibleName(), QStringLiteral("Menu"));
+        QStringList ids;
+        for (auto* action : menu.entries()->actions()) {
+            if (!action->objectName().isEmpty()) {
+                ids << action->objectName();
+                action->trigger();
+            }
+        }
+        QCOMPARE(ids, (QStringList{"menu.toolsHeader", "menu.tools", "menu.gasSet", "menu.team",
+                                   "menu.plans", "menu.sites", "menu.caves", "menu.settings",
+                                   "menu.about", "menu.manualEntry"}));
+        QCOMPARE(went,
+                 (std::vector<AppSection>{AppSection::tools, AppSection::gasSet, AppSection::team,
+                                          AppSection::plans, AppSection::sites, AppSection::caves,
+                                          AppSection::settings, AppSection::about}));
+        QCOMPARE(manuals, 1);
+        auto text = [&menu](const char* id) {
+            return menu.entries()->findChild<QAction*>(QString::fromLatin1(id))->text();
+        };
+        QCOMPARE(text("menu.toolsHeader"), QStringLiteral("Tools"));
+        QCOMPARE(text("menu.tools"), QStringLiteral("Calculations"));
+        QCOMPARE(text("menu.gasSet"), q(ostrakel::I18n::text(1391)));
+        ostrakel::I18n::setLanguage("ru");
+        menu.retitle();
+        QCOMPARE(text("menu.toolsHeader"), QStringLiteral("Инструменты"));
+        QCOMPARE(text("menu.tools"), QStringLiteral("Расчёты"));
+        QCOMPARE(text("menu.about"), QStringLiteral("О программе"));
+        QCOMPARE(menu.accessibleName(), QStringLiteral("Меню"));
+        QVERIFY(!text("menu.team").isEmpty() && !text("menu.caves").isEmpty());
+        // The other languages come from the guided planner's table by the English text.
+        ostrakel::I18n::setLanguage("de");
+        menu.retitle();
+        QCOMPARE(menu.accessibleName(), QStringLiteral("Menü"));
+        QCOMPARE(text("menu.sites"), q(ostrakel::ProvL10n::s("", "Places and map", "de")));
+        QVERIFY(text("menu.sites") != QStringLiteral("Places and map"));
+    }
+
+    void newCavePlanOpensThePlannerOfItsBreathingMode() {
+        for (const bool ccr : {false, true}) {
+            PaneRig rig;
+            rig.pane.context().newVizuPlan(ccr);
+            QVERIFY(rig.session->tech().vizu.has_value());
+            QCOMPARE(rig.went,
+                     (std::vector<AppSection>{rig.session->tech().isCCR() ? AppSection::ccr
+                                                                          : AppSection::ocTech}));
+            QCOMPARE(rig.session->tech().isCCR(), ccr);
+        }
+    }
+
+    void threeActionMenuOnlyInTheIsolatedBuildAndForOne() {
+        struct Case {
+            const char* name;
+            const char* value;
+            bool isolated;
+            Page page;
+        };
+        const Case cases[] = {
+            {"isolated, 1", "1", true, Page::menuThree},
+            {"isolated, other value", "true", true, Page::modeCards},
+            {"isolated, empty", "", true, Page::modeCards},
+            {"ordinary build", "1", false, Page::modeCards},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            Folders folders;
+            Session session(folders);
+            session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, false);
+            session->defaults().setBool("termsPlateLater", true);
+            session->guided().duzedurid().setOnboardingDone();
+            MainWindow window({.store = *session.store,
+                               .env = {{"TREVANOR_MENU_THREE_ACTIONS", c.value}},
+                               .isolated = c.isolated});
+            auto* view = window.currentPage()->findChild<PlanTabView*>();
+            QVERIFY2(view && view->shown().page == c.page, c.name);
+            if (c.page == Page::menuThree) {
+                QVERIFY(qobject_cast<MenuThreeActions*>(view->page()));
+            }
+        }
+    }
+
+    void windowKeepsOnePaneStateAcrossRebuilds() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        ostrakel::I18n::setLanguage("en");
+        session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, false);
+        session->defaults().setBool("termsPlateLater", true);
+        session->guided().duzedurid().setOnboardingDone();
+        session->guided().duzedurid().selectMode(ProvMode::ocTech);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        auto* view = window.currentPage()->findChild<PlanTabView*>();
+        QVERIFY(view);
+        QCOMPARE(view->shown().page, Page::start);
+        QTest::mouseClick(view->findChild<QToolButton*>("plan.myPlans"), Qt::LeftButton);
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::plans));
+        auto back = [&window] {
+            window.navigate([](Navigation& nav) { nav.choose(MacPane::plan()); });
+            return window.currentPage()->findChild<PlanTabView*>();
+        };
+        view = back();
+        QVERIFY(view);
+        session->setGuideRequest(session->guideRequest() + 1);
+        QCOMPARE(view->shown().page, Page::modeCards);
+        QTest::mouseClick(view->findChild<QPushButton*>("plan.modeCard.ocTech"), Qt::LeftButton);
+        QCOMPARE(view->shown().page, Page::tree);
+        // The interview opened now survives leaving the pane and a rebuild for new units.
+        view->findChild<QAction*>("menu.tools")->trigger();
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::tools));
+        view = back();
+        QVERIFY(view);
+        QCOMPARE(view->shown(), (PlanTabView::Choice{Page::tree, ProvMode::ocTech}));
+        session->setUnits(session->units() == ostrakel::UnitSystem::metric
+                              ? ostrakel::UnitSystem::imperial
+                              : ostrakel::UnitSystem::metric);
+        view = window.currentPage()->findChild<PlanTabView*>();
+        QVERIFY(view);
+        QCOMPARE(view->shown().page, Page::tree);
+    }
+};
+
+TREVANOR_QT_MAIN(PlanTabViewTest)
+} // namespace trevanor::tests::plan_tab_view_test
+#include "plan_tab_view_test.moc"
