@@ -7,6 +7,7 @@
 #include "ostrakel/places/osm_dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/http_url.hpp"
+#include "trevanor/sites/sites_text.hpp"
 
 #include <fmt/format.h>
 
@@ -187,6 +188,10 @@ std::string filteredNotes(std::string_view notes) {
 
 std::string waterSummary(const ostrakel::DiveSite& site) {
     return ostrakel::WaterDensityText::summary(ostrakel::DiveEnvironment(0, site.water));
+}
+
+std::string divesHere(std::size_t count) {
+    return ostrakel::I18n::counted(SitesText::divesHere, static_cast<long long>(count));
 }
 
 std::string altitudeText(const ostrakel::DiveSite& site) {

@@ -69,6 +69,9 @@ std::string waterSummary(const ostrakel::DiveSite& site);
 /// Text 641 and the altitude in the user's units; empty at 0 m or below.
 std::string altitudeText(const ostrakel::DiveSite& site);
 
+/// The number of logged dives at a place, in the word form the count asks for.
+std::string divesHere(std::size_t count);
+
 /// The OpenStreetMap address showing the point with its name; always https.
 std::string mapsAddress(std::string_view name, double latitude, double longitude);
 
