@@ -145,10 +145,18 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+std::string depthText(double metres) {
+    // Feet from the metres themselves: whole metres converted again would be off by a foot.
+    if (ostrakel::Units::isImperial()) {
+        return ostrakel::Units::format(metres, ostrakel::UnitQuantity::depth, 0);
+    }
+    return ostrakel::I18n::text(131, fmt::format("{:.0f}", metres));
+}
+
 std::string siteSubtitle(const ostrakel::DiveSite& site) {
     std::vector<std::string> parts{site.region, ostrakel::SiteLabels::text(site.type)};
     if (site.maxDepthM && std::isfinite(*site.maxDepthM)) {
-        parts.push_back(ostrakel::I18n::text(131, fmt::format("{:.0f}", *site.maxDepthM)));
+        parts.push_back(depthText(*site.maxDepthM));
     }
     return joined(parts);
 }

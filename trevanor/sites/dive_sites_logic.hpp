@@ -51,6 +51,8 @@ double selectionSpanMeters(double radiusKm);
 
 /// Text 666 of one decimal under 10 km, none from 10 km on.
 std::string kmLabel(double km);
+/// A site's depth: whole metres, or whole feet of the unrounded depth in imperial units.
+std::string depthText(double metres);
 /// Region, kind and depth, the empty ones left out, joined by " · ".
 std::string siteSubtitle(const ostrakel::DiveSite& site);
 std::string centerSubtitle(const ostrakel::DiveCenter& center);

@@ -139,7 +139,7 @@ std::string depthText(const ostrakel::DiveSite& site) {
     if (!site.maxDepthM) {
         return "—";
     }
-    return ostrakel::I18n::text(131, fmt::format("{:.0f}", *site.maxDepthM));
+    return Screen::depthText(*site.maxDepthM);
 }
 
 } // namespace

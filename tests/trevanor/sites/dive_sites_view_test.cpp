@@ -207,6 +207,26 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void siteDepthIsConvertedOnce() {
+        struct Case {
+            ostrakel::UnitSystem units;
+            double metres;
+            const char* text;
+        };
+        // 24.6 m is 80.7 ft: through whole metres (25 m) it would read 82 ft.
+        const Case cases[] = {{ostrakel::UnitSystem::metric, 24.6, "25 m"},
+                              {ostrakel::UnitSystem::imperial, 24.6, "81 ft"},
+                              {ostrakel::UnitSystem::imperial, 30, "98 ft"}};
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            QCOMPARE(QString::fromStdString(Screen::depthText(c.metres)), QString(c.text));
+            ostrakel::DiveSite site;
+            site.maxDepthM = c.metres;
+            QVERIFY(Screen::siteSubtitle(site).ends_with(c.text));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
     void countNeverOverlapsTheRadiusAndTheDetailFits() {
         Folders folders;
         writeSites(folders);
