@@ -333,19 +333,20 @@ QString EquipmentTab::cylinderLine(const ostrakel::EquipmentKit& kit) {
             continue;
         }
         const double litres = cylinder.volumeL;
-        std::string size;
-        if (ostrakel::Units::isImperial() && cylinder.startPressureBar > 0) {
-            size = ostrakel::NumberFieldRules::cylinderSizeText(litres, cylinder.startPressureBar);
-        } else {
-            const bool whole = std::isfinite(litres) && std::floor(litres) == litres;
-            size = (whole ? ostrakel::I18n::number(litres)
-                          : ostrakel::I18n::decimal(litres, ostrakel::Digits(1))) +
-                   " " + ostrakel::I18n::text(98);
-        }
         if (!out.empty()) {
             out += " \u00b7 ";
         }
-        out += cylinder.gas.name() + " " + size;
+        out += cylinder.gas.name();
+        out += ' ';
+        if (ostrakel::Units::isImperial() && cylinder.startPressureBar > 0) {
+            out += ostrakel::NumberFieldRules::cylinderSizeText(litres, cylinder.startPressureBar);
+        } else {
+            const bool whole = std::isfinite(litres) && std::floor(litres) == litres;
+            out += whole ? ostrakel::I18n::number(litres)
+                         : ostrakel::I18n::decimal(litres, ostrakel::Digits(1));
+            out += ' ';
+            out += ostrakel::I18n::text(98);
+        }
     }
     return q(out);
 }

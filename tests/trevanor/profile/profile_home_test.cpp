@@ -85,6 +85,7 @@ private slots:
     }
 
     void recalcRowsWrapInsideTheSheet() {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
         Folders folders;
         Session session(folders);
         auto plan = PlanInput::sampleTech();
