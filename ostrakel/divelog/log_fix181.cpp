@@ -5,11 +5,13 @@
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -22,6 +24,9 @@ namespace {
 
 constexpr double lbPerKg = Units::poundsPerKilogram;
 constexpr int metricWeightLabel = 537;
+constexpr TextId poundLabel{18504};
+constexpr TextId imperialTwin{18505};
+constexpr TextId imperialAskTwin{18506};
 constexpr int wetsuitLine = 542;
 constexpr int drysuitLine = 543;
 constexpr std::string_view middleDot = " \u00B7 ";
@@ -63,7 +68,20 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 std::string cylinderText(const OfferCylinder& c) {
     std::string text = c.gas;
     text += ' ';
-    if (c.twin) {
+    // Imperial sizes are free gas at the cylinder's own fill, as the cylinder fields write them;
+    // without a fill only the water volume is known.
+    const double bar = c.startBar.value_or(0);
+    if (Units::isImperial() && bar > 0) {
+        if (c.twin) {
+            text += I18n::text(imperialTwin, NumberFieldRules::cylinderSizeText(c.volumeL, bar));
+        } else if (c.askTwin) {
+            text += I18n::text(imperialAskTwin,
+                               NumberFieldRules::cylinderSizeText(c.volumeL * 0.5, bar),
+                               NumberFieldRules::cylinderSizeText(c.volumeL, bar));
+        } else {
+            text += NumberFieldRules::cylinderSizeText(c.volumeL, bar);
+        }
+    } else if (c.twin) {
         text += ProfileWebText::text("tc3KitTwin", oneDecimal(c.volumeL));
     } else if (c.askTwin) {
         text += ProfileWebText::text("tc3KitAskTwin", oneDecimal(c.volumeL * 0.5),
@@ -194,16 +212,13 @@ double weightRead(double value) {
 }
 
 std::string weightUnit() {
-    return Units::isImperial() ? std::string("lb") : I18n::text(metricWeightLabel);
+    return I18n::text(Units::isImperial() ? poundLabel : metricWeightLabel);
 }
 
 std::string weightText(double kg) {
-    if (Units::isImperial()) {
-        return oneDecimal(weightShown(kg)) + " lb";
-    }
-    std::string text = oneDecimal(kg);
+    std::string text = oneDecimal(weightShown(kg));
     text += ' ';
-    text += I18n::text(metricWeightLabel);
+    text += weightUnit();
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ostrakel/docs/menu_three_actions.hpp"
 #include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/text/plural.hpp"
 #include "ostrakel/util/patterns.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -606,19 +607,16 @@ std::string text(std::string_view id, std::string_view argument, std::string_vie
 }
 
 std::string shortage(std::string_view name, std::int64_t count, std::string_view language) {
-    std::string_view word = "cylFew";
-    if (language == "ru") {
-        const std::int64_t ones = count % 10;
-        const std::int64_t tens = count % 100;
-        if (ones == 1 && tens != 11) {
-            word = "cylOne";
-        } else if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) {
-            word = "cylFew";
-        } else {
-            word = "cylMany";
-        }
-    } else if (count == 1) {
+    std::string_view word = "cylMany";
+    switch (pluralForm(language, count)) {
+    case PluralForm::one:
         word = "cylOne";
+        break;
+    case PluralForm::few:
+        word = "cylFew";
+        break;
+    case PluralForm::many:
+        break;
     }
     std::string out = replaced(text("reserveShort", language), "{0}", name);
     out = replaced(std::move(out), "{1}", std::to_string(count));

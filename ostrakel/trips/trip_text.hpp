@@ -1,6 +1,7 @@
 // The numbered catalogue texts of trips, flights, transfers, stays and fly-after-dive lines.
 #pragma once
 
+#include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 namespace ostrakel::TripText {
@@ -25,6 +26,8 @@ inline constexpr TextId tripPast{2309};
 inline constexpr TextId tripDiveCount{2310};
 inline constexpr TextId tripDives{2311};
 inline constexpr TextId tripSuggested{2312};
+/// `tripSuggested` in the word form of its count.
+inline constexpr CountedText tripSuggestedCount{TextId{18502}, TextId{18503}, tripSuggested};
 inline constexpr TextId tripAddAll{2313};
 inline constexpr TextId tripAdd{2314};
 inline constexpr TextId tripNotThis{2315};

@@ -10,6 +10,7 @@
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/units.hpp"
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace trevanor {
 
@@ -320,8 +323,32 @@ QString EquipmentTab::suitLine(const ostrakel::EquipmentKit& kit) {
     const std::string suit = kit.suit == ostrakel::SuitType::dry
                                  ? ostrakel::I18n::text(543, whole(kit.undersuitG))
                                  : ostrakel::I18n::text(542, whole(kit.wetsuitMm));
-    return q(suit + ", " + ostrakel::WaterDensity::decimalText(kit.weightsKg, 1) + " " +
-             ostrakel::I18n::text(537));
+    return q(suit + ", " + ostrakel::LogFix181::weightText(kit.weightsKg));
+}
+
+QString EquipmentTab::cylinderLine(const ostrakel::EquipmentKit& kit) {
+    std::string out;
+    for (const auto& cylinder : kit.cylinders) {
+        if (!cylinder.enabled) {
+            continue;
+        }
+        const double litres = cylinder.volumeL;
+        if (!out.empty()) {
+            out += " \u00b7 ";
+        }
+        out += cylinder.gas.name();
+        out += ' ';
+        if (ostrakel::Units::isImperial() && cylinder.startPressureBar > 0) {
+            out += ostrakel::NumberFieldRules::cylinderSizeText(litres, cylinder.startPressureBar);
+        } else {
+            const bool whole = std::isfinite(litres) && std::floor(litres) == litres;
+            out += whole ? ostrakel::I18n::number(litres)
+                         : ostrakel::I18n::decimal(litres, ostrakel::Digits(1));
+            out += ' ';
+            out += ostrakel::I18n::text(98);
+        }
+    }
+    return q(out);
 }
 
 void EquipmentTab::rebuildKits() {
@@ -366,7 +393,7 @@ void EquipmentTab::rebuildKits() {
         first->addWidget(config);
         first->addStretch(1);
         lines->addLayout(first);
-        auto* summary = gearLabel(q(kit.cylinderSummary()), row);
+        auto* summary = gearLabel(cylinderLine(kit), row);
         TextStyles::note(summary);
         lines->addWidget(summary);
         auto* suit = gearLabel(suitLine(kit), row);

@@ -70,6 +70,10 @@ public:
     void scrollToDefaultsIfAsked();
     /// The suit and weights line of a kit row.
     static QString suitLine(const ostrakel::EquipmentKit& kit);
+    /// The enabled cylinders as gas and size, joined by " · ": litres (whole, else one decimal
+    /// with the language's decimal sign), or in imperial units cubic feet of free gas at the
+    /// cylinder's fill.
+    static QString cylinderLine(const ostrakel::EquipmentKit& kit);
     QScrollArea* scrollArea() const { return scroll_; }
     PlanDefaultsSection* defaults() const { return defaults_; }
 

@@ -189,8 +189,15 @@ GearRecalcSheet::GearRecalcSheet(Store& store, ostrakel::GearPending pending,
         auto* row = new QPushButton(this);
         row->setObjectName(QStringLiteral("gear.plan.") + q(plan.name));
         row->setCheckable(true);
-        row->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
         row->setProperty("base", q(plan.name) + QStringLiteral("\n") + q(summary(plan)));
+        // A button's own text never wraps: a plan of many levels would run past the sheet.
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        auto* inside = new QVBoxLayout(row);
+        inside->setContentsMargins(8, 6, 8, 6);
+        auto* words = sheetText(QString(), row);
+        words->setObjectName(QStringLiteral("gear.plan.text"));
+        words->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inside->addWidget(words);
         const auto id = plan.id;
         connect(row, &QPushButton::clicked, this, [this, id] { toggle(id); });
         rows_.emplace_back(id, row);
@@ -284,8 +291,12 @@ void GearRecalcSheet::refresh() {
     for (auto& [id, row] : rows_) {
         const bool on = checked_.count(id) > 0;
         row->setChecked(on);
-        row->setText((on ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) +
-                     row->property("base").toString());
+        const QString line = (on ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) +
+                             row->property("base").toString();
+        row->setAccessibleName(line);
+        row->findChild<QLabel*>(QStringLiteral("gear.plan.text"))->setText(line);
+        // The sheet's layout learns of the new height only through the row itself.
+        row->updateGeometry();
     }
     const auto n = ticked().size();
     recalc_->setText(two({"Пересчитать ({0})", {std::to_string(n)}},

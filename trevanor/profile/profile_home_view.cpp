@@ -20,6 +20,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
 
 #include <fmt/format.h>
 
@@ -173,6 +174,19 @@ ProfileHomeView::ProfileHomeView(Store& store, Go go, QWidget* parent)
     rebuild();
 }
 
+std::string ProfileHomeView::headerDives(std::size_t count, const std::string& deepest) {
+    const std::string n = std::to_string(count);
+    const auto form =
+        ostrakel::pluralForm(ostrakel::I18n::language(), static_cast<long long>(count));
+    const bool one = form == ostrakel::PluralForm::one;
+    const char* ru = one                                 ? "{0} погружение · до {1}"
+                     : form == ostrakel::PluralForm::few ? "{0} погружения · до {1}"
+                                                         : "{0} погружений · до {1}";
+    return ostrakel::ProvL10n::s({ru, {n, deepest}},
+                                 {one ? "{0} dive · to {1}" : "{0} dives · to {1}", {n, deepest}},
+                                 ostrakel::I18n::language());
+}
+
 QString ProfileHomeView::initials(const std::string& name) {
     const auto words = q(name).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString out;
@@ -307,10 +321,7 @@ QWidget* ProfileHomeView::headerCard() {
     }
     const std::string depth = ostrakel::Units::number(deepest, ostrakel::UnitQuantity::depth) +
                               " " + ostrakel::Units::label(ostrakel::UnitQuantity::depth);
-    const std::string count = std::to_string(entries.size());
-    auto* dives = homeText(
-        both({"{0} погружений · до {1}", {count, depth}}, {"{0} dives · to {1}", {count, depth}}),
-        card);
+    auto* dives = homeText(q(headerDives(entries.size(), depth)), card);
     dives->setObjectName(QStringLiteral("profile.headerDives"));
     TextStyles::note(dives);
     lines->addWidget(dives);

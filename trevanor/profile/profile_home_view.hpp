@@ -40,6 +40,8 @@ public:
 
     /// The first letters of the first two words, upper-cased; "◎" without a name.
     static QString initials(const std::string& name);
+    /// The header's count of logged dives and the deepest one, the word agreeing with the count.
+    static std::string headerDives(std::size_t count, const std::string& deepest);
     /// One block per card (title, number, name, issue date, valid until), blocks apart by one
     /// empty line.
     static std::string cardsPdfText(const std::vector<ostrakel::DiverCertification>& cards,

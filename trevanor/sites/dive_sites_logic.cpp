@@ -7,6 +7,7 @@
 #include "ostrakel/places/osm_dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/http_url.hpp"
+#include "trevanor/sites/sites_text.hpp"
 
 #include <fmt/format.h>
 
@@ -144,10 +145,18 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+std::string depthText(double metres) {
+    // Feet from the metres themselves: whole metres converted again would be off by a foot.
+    if (ostrakel::Units::isImperial()) {
+        return ostrakel::Units::format(metres, ostrakel::UnitQuantity::depth, 0);
+    }
+    return ostrakel::I18n::text(131, fmt::format("{:.0f}", metres));
+}
+
 std::string siteSubtitle(const ostrakel::DiveSite& site) {
     std::vector<std::string> parts{site.region, ostrakel::SiteLabels::text(site.type)};
     if (site.maxDepthM && std::isfinite(*site.maxDepthM)) {
-        parts.push_back(ostrakel::I18n::text(131, fmt::format("{:.0f}", *site.maxDepthM)));
+        parts.push_back(depthText(*site.maxDepthM));
     }
     return joined(parts);
 }
@@ -187,6 +196,10 @@ std::string filteredNotes(std::string_view notes) {
 
 std::string waterSummary(const ostrakel::DiveSite& site) {
     return ostrakel::WaterDensityText::summary(ostrakel::DiveEnvironment(0, site.water));
+}
+
+std::string divesHere(std::size_t count) {
+    return ostrakel::I18n::counted(SitesText::divesHere, static_cast<long long>(count));
 }
 
 std::string altitudeText(const ostrakel::DiveSite& site) {

@@ -51,6 +51,8 @@ double selectionSpanMeters(double radiusKm);
 
 /// Text 666 of one decimal under 10 km, none from 10 km on.
 std::string kmLabel(double km);
+/// A site's depth: whole metres, or whole feet of the unrounded depth in imperial units.
+std::string depthText(double metres);
 /// Region, kind and depth, the empty ones left out, joined by " · ".
 std::string siteSubtitle(const ostrakel::DiveSite& site);
 std::string centerSubtitle(const ostrakel::DiveCenter& center);
@@ -68,6 +70,9 @@ std::string filteredNotes(std::string_view notes);
 std::string waterSummary(const ostrakel::DiveSite& site);
 /// Text 641 and the altitude in the user's units; empty at 0 m or below.
 std::string altitudeText(const ostrakel::DiveSite& site);
+
+/// The number of logged dives at a place, in the word form the count asks for.
+std::string divesHere(std::size_t count);
 
 /// The OpenStreetMap address showing the point with its name; always https.
 std::string mapsAddress(std::string_view name, double latitude, double longitude);

@@ -8,6 +8,7 @@
 #include "trevanor/platform/network_watch_qt.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/promo_cards_view.hpp"
+#include "trevanor/sites/list_detail_layout.hpp"
 #include "trevanor/sites/map_source_menu.hpp"
 #include "trevanor/sites/site_list_model.hpp"
 #include "trevanor/sites/site_locator.hpp"
@@ -339,13 +340,17 @@ QWidget* DiveSitesView::buildSidebar() {
             }
         }
     });
-    column->addWidget(list_, 1);
-
-    detailArea_ = new QScrollArea(side);
+    auto* lower = new QWidget(side);
+    lower->setObjectName("sites.listAndDetail");
+    detailArea_ = new QScrollArea(lower);
     detailArea_->setObjectName("sites.detailArea");
     detailArea_->setWidgetResizable(true);
     detailArea_->setFrameShape(QFrame::NoFrame);
-    column->addWidget(detailArea_, 1);
+    detailArea_->hide();
+    // The detail shows whole when it fits beside a list of a few rows: its buttons come last.
+    detailColumn_ = new ListDetailLayout(list_, detailArea_, 8 * list_->fontMetrics().height(),
+                                         column->spacing() > 0 ? column->spacing() : 8, lower);
+    column->addWidget(lower, 1);
     side->setMinimumWidth(360);
     side->setMaximumWidth(560);
     return side;

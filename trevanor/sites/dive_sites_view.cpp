@@ -1,6 +1,7 @@
 // The dive sites screen: its state, hooks, selection, lists, pins and sheets.
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/dive_sites_support.hpp"
+#include "trevanor/sites/list_detail_layout.hpp"
 
 #include "trevanor/cave/place/place_runner.hpp"
 #include "trevanor/cave/place/vizu_position_locator.hpp"
@@ -218,7 +219,17 @@ void DiveSitesView::arrangeFilters(int width) {
     target->addWidget(count_);
 }
 
+void DiveSitesView::refitFilters() {
+    // The count's width changes with its number: the arrangement that fitted may no longer.
+    if (auto* side = findChild<QWidget*>("sites.sidebar")) {
+        arrangeFilters(side->maximumWidth() - 20);
+    }
+}
+
 bool DiveSitesView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest && watched == detailArea_->widget()) {
+        detailColumn_->invalidate();
+    }
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         emit list_->customContextMenuRequested(
@@ -532,7 +543,7 @@ void DiveSitesView::rebuildList() {
                                         ? q(ostrakel::Geo::format(spot.latitude, spot.longitude))
                                         : q(spot.name),
                                     {},
-                                    tx(1048, spot.count()),
+                                    q(SitesScreen::divesHere(spot.count())),
                                     false,
                                     0,
                                     {}});
@@ -543,6 +554,7 @@ void DiveSitesView::rebuildList() {
             selected = q(selectedSiteID_->lowercaseText());
         }
         count_->setText(tx(697, sites.size()));
+        refitFilters();
         empty_->setText(
             QStringLiteral("<b>%1</b><br>%2")
                 .arg(tx(655).toHtmlEscaped(), tx(publicSearched_ ? 774 : 656).toHtmlEscaped()));
@@ -585,6 +597,7 @@ void DiveSitesView::rebuildList() {
             selected = q(selectedCenterID_->lowercaseText());
         }
         count_->setText(tx(697, centers.size()));
+        refitFilters();
         empty_->setText(
             QStringLiteral("<b>%1</b><br>%2")
                 .arg(tx(655).toHtmlEscaped(), tx(publicSearched_ ? 774 : 656).toHtmlEscaped()));
@@ -626,7 +639,7 @@ void DiveSitesView::rebuildPins() {
                 pins.push_back({q(spot.id.lowercaseText()),
                                 {spot.latitude, spot.longitude},
                                 purple,
-                                tx(1048, spot.count()),
+                                q(SitesScreen::divesHere(spot.count())),
                                 false,
                                 true,
                                 static_cast<int>(spot.count())});

@@ -35,6 +35,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class ListDetailLayout;
 class MapSourceMenu;
 class PositionSource;
 class SiteListDelegate;
@@ -138,6 +139,7 @@ private:
     void rebuildDetail();
     void updateControls();
     void arrangeFilters(int width);
+    void refitFilters();
     void moveCamera(SitesScreen::Coordinate at, double spanM);
     void listSelectionChanged();
     void onSiteSelected();
@@ -232,6 +234,7 @@ private:
     SiteListDelegate* delegate_ = nullptr;
     QLabel* empty_ = nullptr;
     QScrollArea* detailArea_ = nullptr;
+    ListDetailLayout* detailColumn_ = nullptr;
     SlippyMap* map_ = nullptr;
     MapSourceMenu* sourceMenu_ = nullptr;
     bool settingSelection_ = false;

@@ -3,6 +3,7 @@
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
+#include "trevanor/sites/list_detail_layout.hpp"
 #include "trevanor/sites/site_plan_buttons.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
@@ -138,7 +139,7 @@ std::string depthText(const ostrakel::DiveSite& site) {
     if (!site.maxDepthM) {
         return "—";
     }
-    return ostrakel::I18n::text(131, fmt::format("{:.0f}", *site.maxDepthM));
+    return Screen::depthText(*site.maxDepthM);
 }
 
 } // namespace
@@ -208,7 +209,10 @@ void DiveSitesView::rebuildDetail() {
     detailArea_->setVisible(pane != nullptr);
     if (pane) {
         detailArea_->setWidget(pane);
+        // The detail's share of the column follows its content, also when it grows later.
+        pane->installEventFilter(this);
     }
+    detailColumn_->invalidate();
 }
 
 QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
@@ -373,7 +377,7 @@ QWidget* DiveSitesView::centerDetail(const ostrakel::DiveCenter& center) {
 QWidget* DiveSitesView::spotDetail(const ostrakel::MyDives::Cluster& spot) {
     QVBoxLayout* column = nullptr;
     auto* pane = paneFrame(nullptr, "sitesDetail.spot", column);
-    const QString count = pt(1048, spot.count());
+    const QString count = q(Screen::divesHere(spot.count()));
     column->addWidget(headline(QString::fromUtf8("⚐ ") + (spot.name.empty() ? count : q(spot.name)),
                                pane, "sitesDetail.name"));
     column->addWidget(plain(count + " · " + q(ostrakel::Geo::format(spot.latitude, spot.longitude)),

@@ -7,6 +7,8 @@
 #include "trevanor/sites/dive_sites_logic.hpp"
 
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 
 #include <fmt/format.h>
@@ -33,6 +35,11 @@ NumField* numberField(QWidget* parent, const QString& stem, double value, Rules:
     auto* field = new NumField(NumField::Options{{}, std::move(format), width, {}}, value, parent);
     field->setStem(stem);
     return field;
+}
+
+/// A water chip's density, in the unit the field's label names.
+std::string waterChip(double densityKgL) {
+    return ostrakel::WaterDensityUnits::text(densityKgL, ostrakel::Units::system());
 }
 
 QLineEdit* lineField(QWidget* parent, const QString& name, const std::string& value) {
@@ -203,14 +210,11 @@ SiteEditor::SiteEditor(ostrakel::DiveSite site,
     });
     form->addRow(text(639), entry);
     using ostrakel::WaterType;
-    auto* water =
-        new ChoiceChips({{q(ostrakel::I18n::text(2636, ostrakel::WaterDensity::shortText(1.0))),
-                          static_cast<int>(WaterType::fresh)},
-                         {q(ostrakel::I18n::text(2637, ostrakel::WaterDensity::shortText(1.02))),
-                          static_cast<int>(WaterType::en13319)},
-                         {q(ostrakel::I18n::text(2638, ostrakel::WaterDensity::shortText(1.03))),
-                          static_cast<int>(WaterType::salt)}},
-                        static_cast<int>(site_.water), this);
+    auto* water = new ChoiceChips(
+        {{q(ostrakel::I18n::text(2636, waterChip(1.0))), static_cast<int>(WaterType::fresh)},
+         {q(ostrakel::I18n::text(2637, waterChip(1.02))), static_cast<int>(WaterType::en13319)},
+         {q(ostrakel::I18n::text(2638, waterChip(1.03))), static_cast<int>(WaterType::salt)}},
+        static_cast<int>(site_.water), this);
     water->setStem("siteEditor.water");
     connect(water, &ChoiceChips::selectionWritten, this, [this, water](const QVariant& v) {
         site_.water = static_cast<WaterType>(v.toInt());

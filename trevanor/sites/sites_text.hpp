@@ -1,6 +1,8 @@
 // The catalogue texts of the dive sites screen that carry a name here.
 #pragma once
 
+#include "ostrakel/text/plural.hpp"
+
 namespace trevanor::SitesText {
 
 inline constexpr int locationNotAllowed = 706;
@@ -19,6 +21,9 @@ inline constexpr int newCenterHere = 17205;
 inline constexpr int cancelLookup = 17206;
 /// The name of the file filter of site files.
 inline constexpr int siteFiles = 17207;
+/// The count of logged dives at a place.
+inline constexpr ostrakel::CountedText divesHere{ostrakel::TextId{18500}, ostrakel::TextId{18501},
+                                                 ostrakel::TextId{1048}};
 /// The delete confirmation's cancel button.
 inline constexpr int cancel = 579;
 

@@ -77,7 +77,8 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
     const auto suggested = ui_.suggestedDives(trip);
     if (!suggested.empty()) {
         auto* count =
-            secondary(q(text(TripText::tripSuggested, static_cast<std::int64_t>(suggested.size()))),
+            secondary(q(ostrakel::I18n::counted(TripText::tripSuggestedCount,
+                                                static_cast<long long>(suggested.size()))),
                       content_, 0.9);
         auto* all = small(q(text(TripText::tripAddAll)), "dive-add-all", content_);
         std::vector<std::string> ids;

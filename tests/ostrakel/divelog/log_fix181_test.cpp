@@ -114,8 +114,26 @@ TEST(LogFix181KitOffer, ReasonTexts) {
         LogFix181::cylindersWhy(*asks),
         "From the kit \u201cCold\u201d: Air 24.0 L \u2014 or a twin set 2\u00d712.0 L?, 232 bar");
     {
+        // Imperial sizes are cubic feet of free gas at the fill, never litres.
         const ScopedUnits imperial(UnitSystem::imperial);
-        EXPECT_NE(LogFix181::cylindersWhy(*asks).find(", 3365 psi"), std::string::npos);
+        EXPECT_EQ(LogFix181::cylindersWhy(*asks),
+                  "From the kit \u201cCold\u201d: Air 197 cu ft \u2014 or a twin set 2\u00d798 cu "
+                  "ft?, 3365 psi");
+        const auto twin = LogFix181::kitOffer(
+            std::vector{kit("Twin", {cyl(Gas::air, GasRole::bottom, 24, true, twin24),
+                                     cyl(Gas::nitrox(50), GasRole::deco, 11.1)})});
+        ASSERT_TRUE(twin);
+        EXPECT_EQ(LogFix181::cylindersWhy(*twin),
+                  "From the kit \u201cTwin\u201d: Air twin set 2\u00d798 cu ft, 3365 psi \u00b7 "
+                  "EAN50 91 cu ft, 3365 psi");
+        const ScopedLanguage russian("ru");
+        EXPECT_EQ(LogFix181::cylindersWhy(*twin).find(" \u043b"), std::string::npos)
+            << "no litre left in " << LogFix181::cylindersWhy(*twin);
+        // Without a fill there is no free gas to tell: the water volume stays.
+        auto unfilled = *twin;
+        unfilled.cylinders.front().startBar.reset();
+        EXPECT_NE(LogFix181::cylindersWhy(unfilled).find("2\u00d712,0 \u043b"), std::string::npos)
+            << LogFix181::cylindersWhy(unfilled);
     }
 
     LogFix181::KitOffer suit;
@@ -133,20 +151,27 @@ TEST(LogFix181KitOffer, ReasonTexts) {
 }
 
 TEST(LogFix181Weights, ShownReadAndText) {
-    const ScopedLanguage english("en");
     struct Case {
         const char* name;
+        const char* language;
         UnitSystem system;
         double shownOf5;
         double readOf11;
         std::string textOf726;
+        std::string unit;
     };
     const Case cases[] = {
-        {"metric", UnitSystem::metric, 5, 11, "7.3 kg"},
-        {"imperial", UnitSystem::imperial, 11.0, 4.99, "16.0 lb"},
+        {"metric", "en", UnitSystem::metric, 5, 11, "7.3 kg", "kg"},
+        {"imperial", "en", UnitSystem::imperial, 11.0, 4.99, "16.0 lb", "lb"},
+        // Russian writes its own unit words and a decimal comma in both systems.
+        {"Russian metric", "ru", UnitSystem::metric, 5, 11, "7,3 кг", "кг"},
+        {"Russian imperial", "ru", UnitSystem::imperial, 11.0, 4.99, "16,0 фунт", "фунт"},
+        {"German imperial", "de", UnitSystem::imperial, 11.0, 4.99, "16,0 lb", "lb"},
     };
     for (const Case& c : cases) {
+        const ScopedLanguage language(c.language);
         const ScopedUnits units(c.system);
+        EXPECT_EQ(LogFix181::weightUnit(), c.unit) << c.name;
         EXPECT_DOUBLE_EQ(LogFix181::weightShown(5), c.shownOf5) << c.name;
         EXPECT_DOUBLE_EQ(LogFix181::weightRead(11), c.readOf11) << c.name;
         EXPECT_EQ(LogFix181::weightText(7.26), c.textOf726) << c.name;

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,6 +150,46 @@ private slots:
         }
     }
 
+    void kitLinesInTheUsersUnitsAndLanguage() {
+        auto kit = kitNamed("k", BreathingMode::oc);
+        kit.suit = ostrakel::SuitType::wet;
+        kit.wetsuitMm = 5;
+        kit.weightsKg = 4.5;
+        QVERIFY(kit.cylinders.size() >= 2);
+        kit.cylinders.erase(kit.cylinders.begin() + 2, kit.cylinders.end());
+        kit.cylinders[0].volumeL = 24;
+        kit.cylinders[0].startPressureBar = 232;
+        kit.cylinders[1].volumeL = 11.1;
+        kit.cylinders[1].startPressureBar = 200;
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* suit;
+            const char* sizes[2];
+        };
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric, ", 4.5 kg", {" 24 L", " 11.1 L"}},
+            {"ru", ostrakel::UnitSystem::metric, ", 4,5 кг", {" 24 л", " 11,1 л"}},
+            {"ru", ostrakel::UnitSystem::imperial, ", 9,9 фунт", {" 197 куб. фут", " 78 куб. фут"}},
+            {"en", ostrakel::UnitSystem::imperial, ", 9.9 lb", {" 197 cu ft", " 78 cu ft"}},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            const QString suit = EquipmentTab::suitLine(kit);
+            QVERIFY2(suit.endsWith(QString::fromUtf8(c.suit)), qPrintable(suit));
+            const QStringList parts =
+                EquipmentTab::cylinderLine(kit).split(QString::fromUtf8(" \u00b7 "));
+            QCOMPARE(parts.size(), 2);
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY2(parts[i].endsWith(QString::fromUtf8(c.sizes[i])), qPrintable(parts[i]));
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        kit.cylinders[1].enabled = false;
+        QVERIFY(!EquipmentTab::cylinderLine(kit).contains(QString::fromUtf8("\u00b7")));
+    }
+
     void kitEditorValidity() {
         struct Case {
             const char* name;
@@ -244,6 +285,20 @@ private slots:
             QTest::keyClicks(field, QStringLiteral("13.2"));
             QTest::keyClick(field, Qt::Key_Return);
             QCOMPARE(editor.draft().kit.weightsKg, 5.99);
+        }
+        {
+            // Russian names the pound in Russian and writes the ballast with a decimal comma.
+            const QLocale before;
+            ostrakel::I18n::setLanguage("ru");
+            QLocale::setDefault(QLocale(QStringLiteral("ru")));
+            KitEditor editor(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});
+            QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("kit.editor.weights.unit"))->text(),
+                     QString::fromUtf8("фунт"));
+            QCOMPARE(
+                editor.findChild<QLineEdit*>(QStringLiteral("kit.editor.weights.field"))->text(),
+                QStringLiteral("13,2"));
+            QLocale::setDefault(before);
+            ostrakel::I18n::setLanguage("en");
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         KitEditor metric(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});

@@ -63,6 +63,64 @@ private slots:
         QVERIFY(!text.ends_with('\n'));
     }
 
+    void headerDivesAgreeWithTheirCount() {
+        struct Case {
+            const char* language;
+            std::size_t count;
+            const char* expect;
+        };
+        const Case cases[] = {
+            {"ru", 1, "1 погружение · до 25 м"},     {"ru", 2, "2 погружения · до 25 м"},
+            {"ru", 5, "5 погружений · до 25 м"},     {"ru", 11, "11 погружений · до 25 м"},
+            {"ru", 21, "21 погружение · до 25 м"},   {"en", 1, "1 dive · to 25 m"},
+            {"en", 0, "0 dives · to 25 m"},          {"de", 1, "1 Tauchgang · bis 25 m"},
+            {"es", 3, "3 inmersiones · hasta 25 m"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            QCOMPARE(QString::fromStdString(ProfileHomeView::headerDives(
+                         c.count, c.language == std::string("ru") ? "25 м" : "25 m")),
+                     QString::fromUtf8(c.expect));
+        }
+    }
+
+    void recalcRowsWrapInsideTheSheet() {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        auto plan = PlanInput::sampleTech();
+        plan.name = "Long cave";
+        const auto level = plan.levels.front();
+        for (int i = 0; i < 24; ++i) {
+            auto next = level;
+            next.depthM = 20 + i;
+            plan.levels.push_back(next);
+        }
+        session->setSaved({plan});
+        ostrakel::GearPending pending{};
+        pending.volumeL = 12;
+        pending.oldBar = 200;
+        pending.newBar = 220;
+        pending.planIds = {plan.id.lowercaseText()};
+        GearRecalcSheet sheet(*session.store, pending, {}, {});
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        auto* row = sheet.findChild<QPushButton*>(QStringLiteral("gear.plan.Long cave"));
+        QVERIFY(row);
+        auto* words = row->findChild<QLabel*>(QStringLiteral("gear.plan.text"));
+        QVERIFY(words);
+        QVERIFY(words->text().contains(QStringLiteral("43 m")));
+        QTRY_VERIFY(row->geometry().right() <= sheet.contentsRect().right());
+        // The whole line is shown: the label is as tall as its wrapped text.
+        QTRY_VERIFY(words->height() >= words->heightForWidth(words->width()));
+        QVERIFY(words->height() > 3 * words->fontMetrics().height());
+        QVERIFY(row->height() > words->height());
+        QVERIFY(row->accessibleName().startsWith(QStringLiteral("\u2611 Long cave")));
+        row->click();
+        QVERIFY(words->text().startsWith(QStringLiteral("\u2610 ")));
+        QVERIFY(sheet.ticked().empty());
+    }
+
     void cardsStripHintAndPrivatePdf() {
         Folders folders;
         Session session(folders);

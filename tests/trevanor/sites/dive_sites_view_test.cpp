@@ -11,12 +11,16 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "tests/fake_server/fake_place_services.hpp"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <atomic>
@@ -161,6 +165,108 @@ private slots:
         QCOMPARE(view.map().pinsReplaced(), 2);
         view.rebuildPins();
         QCOMPARE(view.map().pinsReplaced(), 0);
+    }
+
+    void divesHereAgreeWithTheirCount() {
+        struct Case {
+            const char* language;
+            std::size_t count;
+            const char* expect;
+        };
+        const Case cases[] = {
+            {"en", 1, "1 dive here"},          {"en", 2, "2 dives here"},
+            {"ru", 1, "1 погружение здесь"},   {"ru", 3, "3 погружения здесь"},
+            {"ru", 12, "12 погружений здесь"}, {"ru", 22, "22 погружения здесь"},
+            {"de", 1, "1 Tauchgang hier"},     {"es", 5, "5 inmersiones aquí"},
+            {"zh", 1, "此处潜水 1 次"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            QCOMPARE(QString::fromStdString(Screen::divesHere(c.count)),
+                     QString::fromUtf8(c.expect));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void waterChipsNameTheFieldsUnit() {
+        struct Case {
+            ostrakel::UnitSystem units;
+            const char* fresh;
+            const char* sea;
+        };
+        const Case cases[] = {{ostrakel::UnitSystem::metric, "Fresh 1.00", "Sea 1.03"},
+                              {ostrakel::UnitSystem::imperial, "Fresh 62.4", "Sea 64.3"}};
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            trevanor::SiteEditor editor(ostrakel::DiveSite{}, [](const ostrakel::DiveSite&) {});
+            QCOMPARE(editor.findChild<QAbstractButton*>("siteEditor.water.0")->text(),
+                     QString::fromUtf8(c.fresh));
+            QCOMPARE(editor.findChild<QAbstractButton*>("siteEditor.water.2")->text(),
+                     QString::fromUtf8(c.sea));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void siteDepthIsConvertedOnce() {
+        struct Case {
+            ostrakel::UnitSystem units;
+            double metres;
+            const char* text;
+        };
+        // 24.6 m is 80.7 ft: through whole metres (25 m) it would read 82 ft.
+        const Case cases[] = {{ostrakel::UnitSystem::metric, 24.6, "25 m"},
+                              {ostrakel::UnitSystem::imperial, 24.6, "81 ft"},
+                              {ostrakel::UnitSystem::imperial, 30, "98 ft"}};
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            QCOMPARE(QString::fromStdString(Screen::depthText(c.metres)), QString(c.text));
+            ostrakel::DiveSite site;
+            site.maxDepthM = c.metres;
+            QVERIFY(Screen::siteSubtitle(site).ends_with(c.text));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void countNeverOverlapsTheRadiusAndTheDetailFits() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        Stand stand;
+        // On first display the count's text arrives after the filters were first arranged; at
+        // some width in this range the row that fitted without it no longer does.
+        for (int width = 840; width <= 1360; width += 40) {
+            DiveSitesView fresh(*session.store, {}, stand.setup());
+            fresh.resize(width, 1000);
+            fresh.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+            QCoreApplication::processEvents();
+            auto* radius = find<QWidget>(fresh, "sites.radius");
+            auto* count = find<QLabel>(fresh, "sites.count");
+            QVERIFY(!count->text().isEmpty());
+            const QRect r(radius->mapTo(&fresh, QPoint()), radius->size());
+            const QRect c(count->mapTo(&fresh, QPoint()), count->size());
+            QVERIFY2(!r.intersects(c), qPrintable(QString::number(width)));
+            QVERIFY2(count->width() >= count->sizeHint().width(),
+                     qPrintable(QString::number(width)));
+        }
+
+        DiveSitesView view(*session.store, {}, stand.setup());
+        view.resize(1300, 1000);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // A selected site's detail shows whole under the list at a full-height window: its
+        // plan buttons need no scrolling.
+        view.selectSite(*ostrakel::Uuid::parse(wreckId));
+        auto* area = find<QScrollArea>(view, "sites.detailArea");
+        QVERIFY(area && area->widget());
+        QTRY_COMPARE(area->verticalScrollBar()->maximum(), 0);
+        auto* list = find<QWidget>(view, "sites.list");
+        QVERIFY(list->height() >= 8 * list->fontMetrics().height());
+        QVERIFY(area->geometry().top() >= list->geometry().bottom());
+        // A short window keeps the list's rows and scrolls the detail instead.
+        view.resize(820, 560);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        QVERIFY(list->height() >= 8 * list->fontMetrics().height());
     }
 
     void coordinatesGoToPlaceAndPublicSearch() {

@@ -4,6 +4,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
@@ -11,6 +12,8 @@
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/sites/site_map_snapshots.hpp"
+#include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <nlohmann/json.hpp>
@@ -190,6 +193,49 @@ private slots:
         QVERIFY(session->sitePhotos().all().empty());
         QCOMPARE(state.sitePhotosVersion(), std::int64_t(1));
         QCOMPARE(photosChanged.count(), 1);
+    }
+
+    void mapPicturesGoWithTheirSite() {
+        Folders folders;
+        Session session(folders);
+        auto& state = session->siteState();
+        auto& pictures = session->siteMaps().model().maps().snapshots();
+        const auto picture = [&](const ostrakel::DiveSite& site) {
+            pictures.save(jpeg(), site, ostrakel::SiteMapStyle::standard, 3000,
+                          ostrakel::Date::now());
+        };
+        const auto has = [&](const ostrakel::DiveSite& site) {
+            return session->siteMaps().model().hasSnapshot(site.id);
+        };
+
+        // With no site listed at all, pruning still takes every picture.
+        const auto stray = siteAt(1, 2, "Stray");
+        picture(stray);
+        state.pruneSitePhotos();
+        QVERIFY(!has(stray));
+
+        state.upsertSite(siteAt(10, 20, "Wall"));
+        state.upsertSite(siteAt(11, 21, "Arch"));
+        const auto arch = state.sites()[0];
+        const auto wall = state.sites()[1];
+        picture(wall);
+        picture(arch);
+        picture(stray);
+
+        // Deleted here: only that site's picture goes, from the index and the folder.
+        state.deleteSite(wall);
+        QVERIFY(!has(wall));
+        QVERIFY(has(arch));
+        QVERIFY(!std::filesystem::exists(
+            pictures.directory() /
+            ostrakel::SiteMapSnapshotStore::fileName(wall.id, ostrakel::SiteMapStyle::standard)));
+        // Pruning drops the unlisted site's and keeps the listed one's.
+        state.pruneSitePhotos();
+        QVERIFY(!has(stray));
+        QVERIFY(has(arch));
+        // Deleted by a sync, which names the ids it removed.
+        state.removeSitePhotos({arch.id});
+        QVERIFY(!has(arch));
     }
 
     void pruningKeepsThePhotosOfListedSites() {

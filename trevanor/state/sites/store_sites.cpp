@@ -1,12 +1,15 @@
 // The diver's dive sites and dive centres in the state.
 #include "trevanor/state/sites/store_sites.hpp"
 
+#include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/site_list_file.hpp"
+#include "ostrakel/sites/site_map_snapshots.hpp"
+#include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
@@ -472,6 +475,11 @@ void SiteState::removeSitePhotos(const std::set<ostrakel::Uuid>& ids) {
         owners.insert(id.lowercaseText());
     }
     store_.tripBook().removeOwners(ostrakel::PhotoOwnerKind::site, owners);
+    // The saved map pictures belong to the site as much as its photos do.
+    auto& maps = store_.siteMaps().model();
+    for (const auto& id : ids) {
+        maps.remove(id);
+    }
     notePhotoCount(before);
 }
 
@@ -484,6 +492,18 @@ void SiteState::pruneSitePhotos() {
         }
     }
     store_.sitePhotos().prune(keeping);
+    // Site by site rather than the store's prune, which keeps everything for an empty list: with
+    // no site left (another account's data), every picture goes.
+    auto& maps = store_.siteMaps().model();
+    std::set<ostrakel::Uuid> gone;
+    for (const auto& picture : maps.maps().snapshots().all()) {
+        if (!keeping.contains(picture.siteID)) {
+            gone.insert(picture.siteID);
+        }
+    }
+    for (const auto& id : gone) {
+        maps.remove(id);
+    }
     notePhotoCount(before);
 }
 

@@ -70,9 +70,9 @@ public:
     void applySite(const ostrakel::DiveSite& site, ostrakel::DiveSites::ApplyOptions options,
                    bool asNewPlan);
 
-    /// Removes the photos of those sites from both photo stores.
+    /// Removes the photos of those sites from both photo stores, and their saved map pictures.
     void removeSitePhotos(const std::set<ostrakel::Uuid>& ids);
-    /// Removes the photos of sites no longer listed.
+    /// Removes the photos and map pictures of sites no longer listed.
     void pruneSitePhotos();
     /// Grows by one whenever an operation here changes the number of stored site photos.
     std::int64_t sitePhotosVersion() const { return sitePhotosVersion_; }
