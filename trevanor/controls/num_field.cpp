@@ -6,6 +6,8 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/util/numeric.hpp"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,8 +153,13 @@ void NumField::commitText(bool returnPressed) {
     // The text shown is a rounded copy of the number: only what the diver typed is committed.
     if (edit_->isModified()) {
         edit_->setModified(false);
-        bool ok = false;
-        const double typed = QLocale().toDouble(edit_->text().trimmed(), &ok);
+        // Either decimal sign is read, whatever the language: a full stop typed in a
+        // comma language is no less meant. Grouping is never read.
+        QString text = edit_->text().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        const auto parsed = ostrakel::parseDouble(text.toStdString());
+        const bool ok = parsed && std::isfinite(*parsed);
+        const double typed = ok ? *parsed : 0;
         if (ok) {
             const Rules::Commit commit =
                 Rules::commit(typed, value_, options_.format, system(), VizuUxText::table());

@@ -171,6 +171,31 @@ private slots:
             QStringLiteral("„1.75“ nicht übernommen (erlaubt von 0.50 bis 1.60) – bleibt 1.35"));
     }
 
+    void eitherDecimalSignIsReadInEveryLanguage() {
+        struct Case {
+            const char* language;
+            const char* typed;
+            double value; ///< 7.5 stays when the text is not read
+        } cases[] = {
+            {"ru", "12.5", 12.5}, {"ru", "12,5", 12.5},   {"en", "12,5", 12.5},
+            {"en", "12.5", 12.5}, {"de", " 3.25 ", 3.25}, {"en", "1,234.5", 7.5},
+            {"ru", "1 234", 7.5}, {"en", "1e999", 7.5},   {"en", "nan", 7.5},
+            {"en", "abc", 7.5},   {"en", "", 7.5},
+        };
+        for (const auto& c : cases) {
+            trevanor::useInterfaceLanguage(c.language);
+            NumField field(
+                {.label = "Time", .format = {.step = 0.5, .lower = 0, .upper = 999, .digits = 2}},
+                7.5);
+            type(field.lineEdit(), QString::fromUtf8(c.typed));
+            QVERIFY2(
+                field.value() == c.value,
+                qPrintable(
+                    QStringLiteral("%1 \"%2\": %3").arg(c.language, c.typed).arg(field.value())));
+        }
+        trevanor::useInterfaceLanguage("en");
+    }
+
     void interfaceLanguageSetsTheFieldsDecimalSignWithoutGrouping() {
         const NumField::Options pressure{
             .label = "Pressure", .format = {.step = 1, .lower = 0, .upper = 5000}, .width = 64};
