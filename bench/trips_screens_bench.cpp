@@ -7,6 +7,7 @@
 #include "ostrakel/trips/trip_book.hpp"
 
 #include <QApplication>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,12 @@ void BM_TripListTwoHundredTrips(benchmark::State& state) {
     trevanor::TripUI ui(book, {});
     trevanor::TripsListSections list(ui);
     list.resize(320, 800);
-    list.refresh(); // fills the check cache
+    list.refresh(); // asks for every trip's checks, worked out off the main thread
+    while (ui.cachedTrips() < 200) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    list.refresh(); // draws the list with the checks
     for (auto _ : state) {
         list.refresh();
         QCoreApplication::processEvents();

@@ -389,13 +389,18 @@ TripSafety::PlanInfo TripBook::planInfo(const PlanInput& plan) {
         found != planRuns_.end() && found->second.plan == plan) {
         return found->second.info;
     }
+    const TripSafety::PlanInfo info = planInfoOf(plan);
+    planRuns_.insert_or_assign(key, PlanRun{plan, info});
+    return info;
+}
+
+TripSafety::PlanInfo TripBook::planInfoOf(const PlanInput& plan) {
     const PlanResult result = Planning::plan(plan);
     TripSafety::PlanInfo info;
     if (!result.error) {
         info.runtimeMin = result.runtimeMin;
         info.deco = result.stopTimeMin > 0;
     }
-    planRuns_.insert_or_assign(key, PlanRun{plan, info});
     return info;
 }
 
@@ -413,7 +418,7 @@ std::vector<TripSafety::TripDive> TripBook::checkDives(const Trip& trip,
                                                        const std::vector<DiveLogEntry>& log,
                                                        const std::vector<PhoneDive>& pending,
                                                        const Judge& judge, const PlanLookup& plan,
-                                                       std::string_view deviceZone) const {
+                                                       std::string_view deviceZone) {
     std::vector<std::int64_t> departures;
     for (const Flight& flight : trip.flights) {
         if (const auto at = flight.departAt(deviceZone)) {

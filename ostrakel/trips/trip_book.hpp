@@ -199,12 +199,15 @@ public:
 
     /// Run time and deco flag of a plan, from the cache while the plan is unchanged.
     TripSafety::PlanInfo planInfo(const PlanInput& plan);
+    /// The same worked out afresh; reads nothing of the book, so it may run on any thread.
+    static TripSafety::PlanInfo planInfoOf(const PlanInput& plan);
     static std::optional<PlanInput> plan(std::string_view id, const std::vector<PlanInput>& plans);
-    std::vector<TripSafety::TripDive> checkDives(const Trip& trip,
-                                                 const std::vector<DiveLogEntry>& log,
-                                                 const std::vector<PhoneDive>& pending,
-                                                 const Judge& judge, const PlanLookup& plan,
-                                                 std::string_view deviceZone) const;
+    /// Reads nothing of the book, so it may run on any thread with a judge that may.
+    static std::vector<TripSafety::TripDive> checkDives(const Trip& trip,
+                                                        const std::vector<DiveLogEntry>& log,
+                                                        const std::vector<PhoneDive>& pending,
+                                                        const Judge& judge, const PlanLookup& plan,
+                                                        std::string_view deviceZone);
     std::map<std::string, std::vector<TripSafety::FlightCheck>>
     allChecks(const std::vector<DiveLogEntry>& log, const std::vector<PhoneDive>& pending,
               const Judge& judge, const std::vector<PlanInput>& plans, std::string_view deviceZone);

@@ -221,34 +221,51 @@ std::vector<std::string> suggestSites(const Trip& trip, const std::vector<LogDiv
     for (const auto& id : trip.siteIds) {
         listed.insert(lowerId(id));
     }
+    // Ids compare without regard to case; each is lowered once, not once per pair.
+    std::set<std::string, std::less<>> linkedIds;
+    for (const auto& id : trip.diveIds) {
+        linkedIds.insert(lowerId(id));
+    }
     std::vector<LogDive> linked;
     for (const auto& dive : log) {
-        if (trip.linksDive(dive.id)) {
+        if (linkedIds.contains(lowerId(dive.id))) {
             linked.push_back(dive);
         }
     }
     linked = stableSorted(linked, diveBefore);
     const auto candidates =
         stableSorted(sites, [](const Site& a, const Site& b) { return utf16Less(a.id, b.id); });
-    std::vector<std::string> keys;
-    keys.reserve(candidates.size());
+    struct Candidate {
+        bool open;
+        std::optional<Position> at;
+        std::string key;
+    };
+    std::vector<Candidate> facts;
+    facts.reserve(candidates.size());
     for (const auto& site : candidates) {
-        keys.push_back(norm(site.name));
+        facts.push_back({!listed.contains(lowerId(site.id)), usable(site.latitude, site.longitude),
+                         norm(site.name)});
     }
+    // A great circle is never shorter than its north-south part: sites further apart in
+    // latitude than this (with room for rounding) cannot lie within the same-site distance.
+    constexpr double smallEarthKmPerDegree = 6350.0 * 3.14159265358979 / 180.0;
+    constexpr double latitudeReach = (sameSiteKm + 0.5) / smallEarthKmPerDegree;
     std::vector<std::string> out;
+    std::set<std::string, std::less<>> added;
     for (const auto& dive : linked) {
         const auto at = usable(dive.latitude, dive.longitude);
         const auto key = norm(dive.site);
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const auto& site = candidates[i];
-            if (listed.contains(lowerId(site.id))) {
+            const auto& fact = facts[i];
+            if (!fact.open) {
                 continue;
             }
-            const auto siteAt = usable(site.latitude, site.longitude);
-            const bool matches = (at && siteAt && kmBetween(*at, *siteAt) <= sameSiteKm) ||
-                                 (!key.empty() && key == keys[i]);
-            if (matches && std::find(out.begin(), out.end(), site.id) == out.end()) {
-                out.push_back(site.id);
+            const bool near = at && fact.at &&
+                              std::abs(at->latitude - fact.at->latitude) <= latitudeReach &&
+                              kmBetween(*at, *fact.at) <= sameSiteKm;
+            const bool matches = near || (!key.empty() && key == fact.key);
+            if (matches && added.insert(candidates[i].id).second) {
+                out.push_back(candidates[i].id);
             }
         }
     }

@@ -678,9 +678,11 @@ public:
     void keepPlan(const ostrakel::PlanInput& plan);
     /// The log as the trip checks read it; entries without a usable id or date are left out.
     std::vector<ostrakel::DiveLogEntry> tripLog() const;
-    /// Whether a logged dive needed stops, by its depth and time as a square profile.
-    std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
-    judgeDive(const ostrakel::DiveLogEntry& entry) const;
+    /// Judges these logged dives (deco, clear-to-fly time) at the current plan's gradient factors
+    /// from copies of their profiles, so that it may run on any thread.
+    std::function<std::pair<std::optional<bool>, std::optional<ostrakel::Date>>(
+        const ostrakel::DiveLogEntry&)>
+    tripJudge(const std::vector<ostrakel::DiveLogEntry>& dives) const;
     /// The demo trip of `TREVANOR_SAMPLE=trips`, with its dives and plan (store_trips.cpp).
     void applyTripSample();
 

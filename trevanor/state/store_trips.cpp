@@ -22,6 +22,8 @@
 #include <fmt/format.h>
 
 #include <iterator>
+#include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +81,9 @@ TripUI& Store::tripUI() {
             }
             return plans;
         };
-        hooks.judge = [this](const ostrakel::DiveLogEntry& entry) { return judgeDive(entry); };
+        hooks.judgeFor = [this](const std::vector<ostrakel::DiveLogEntry>& dives) {
+            return tripJudge(dives);
+        };
         hooks.pending = [] { return std::vector<ostrakel::PhoneDive>{}; };
         hooks.show = [this](const std::string& text) { say(text); };
         hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
@@ -157,8 +161,9 @@ std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
     return out;
 }
 
-std::pair<std::optional<bool>, std::optional<ostrakel::Date>>
-Store::judgeDive(const ostrakel::DiveLogEntry& entry) const {
+std::function<
+    std::pair<std::optional<bool>, std::optional<ostrakel::Date>>(const ostrakel::DiveLogEntry&)>
+Store::tripJudge(const std::vector<ostrakel::DiveLogEntry>& dives) const {
     // The current plan's gradient factors; a bubble-model plan judges at 30/70.
     int gfLow = 30;
     int gfHigh = 70;
@@ -166,8 +171,19 @@ Store::judgeDive(const ostrakel::DiveLogEntry& entry) const {
         gfLow = ostrakel::clampedInt(static_cast<double>(gf->low), 0, 100, 30);
         gfHigh = ostrakel::clampedInt(static_cast<double>(gf->high), 1, 100, 70);
     }
-    return ostrakel::AfterDiveSnapshot::judge(entry, diveProfileFor(entry), gfLow, gfHigh,
-                                              tech_.settings);
+    auto profiles =
+        std::make_shared<std::map<ostrakel::Uuid, std::optional<ostrakel::DiveProfile>>>();
+    for (const auto& entry : dives) {
+        profiles->emplace(entry.id, diveProfileFor(entry));
+    }
+    return [gfLow, gfHigh, settings = tech_.settings,
+            profiles = std::shared_ptr<const decltype(profiles)::element_type>(
+                std::move(profiles))](const ostrakel::DiveLogEntry& entry) {
+        const auto found = profiles->find(entry.id);
+        const std::optional<ostrakel::DiveProfile> none;
+        return ostrakel::AfterDiveSnapshot::judge(
+            entry, found != profiles->end() ? found->second : none, gfLow, gfHigh, settings);
+    };
 }
 
 void Store::applyTripSample() {

@@ -156,6 +156,7 @@ PlanTripLines::PlanTripLines(TripUI& ui, std::function<ostrakel::PlanInput()> pl
     column->addLayout(addRow);
     connect(add_, &QPushButton::clicked, this, &PlanTripLines::openSheet);
     connect(&ui_, &TripUI::changed, this, &PlanTripLines::refreshSoon);
+    connect(&ui_, &TripUI::checksReady, this, &PlanTripLines::refreshSoon);
     refresh();
 }
 

@@ -132,6 +132,7 @@ TripDetailView::TripDetailView(TripUI& ui, std::string tripId, std::function<voi
     copied_->hide();
 
     connect(&ui_, &TripUI::changed, this, &TripDetailView::refreshSoon);
+    connect(&ui_, &TripUI::checksReady, this, &TripDetailView::refreshSoon);
     refresh();
 }
 

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <charconv>
@@ -193,22 +194,22 @@ std::vector<ostrakel::Trip> TripUI::trips() const {
     return book_.sorted(ostrakel::nowMs(), ostrakel::TripTime::deviceZone());
 }
 
-std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Trip& trip) {
-    if (trip.flights.empty()) {
-        return {};
+bool TripUI::CheckKey::operator==(const CheckKey& other) const {
+    const bool sameLog = log == other.log || (log && other.log && *log == *other.log);
+    return sameLog && trip == other.trip && plans == other.plans && judge == other.judge &&
+           zone == other.zone && day == other.day;
+}
+
+const TripUI::Inputs& TripUI::inputs() {
+    if (inputs_) {
+        return *inputs_;
     }
-    const auto log = hooks_.log ? hooks_.log() : std::vector<ostrakel::DiveLogEntry>{};
-    const auto plans = hooks_.plans ? hooks_.plans() : std::vector<ostrakel::PlanInput>{};
-    const std::string deviceZone = ostrakel::TripTime::deviceZone();
-    CheckKey key;
-    try {
-        // The stored JSON form covers every field of the trip.
-        key.trip = ostrakel::toJson(trip).dump();
-    } catch (const ostrakel::EncodingError&) {
-        key.trip = trip.id + "\n" + std::to_string(trip.updatedAt);
-    }
-    key.log.reserve(log.size());
-    for (const auto& entry : log) {
+    Inputs in;
+    auto log = std::make_shared<std::vector<ostrakel::DiveLogEntry>>(
+        hooks_.log ? hooks_.log() : std::vector<ostrakel::DiveLogEntry>{});
+    auto logKey = std::make_shared<std::vector<std::string>>();
+    logKey->reserve(log->size());
+    for (const auto& entry : *log) {
         std::string line = entry.id.text();
         for (const double value :
              {entry.date.secondsSince2001, entry.durationMin, entry.maxDepthM}) {
@@ -217,13 +218,35 @@ std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Tr
             line.push_back(' ');
             line.append(buffer, end);
         }
-        key.log.push_back(std::move(line));
+        logKey->push_back(std::move(line));
     }
+    in.log = std::move(log);
+    in.logKey = std::move(logKey);
+    in.plans = hooks_.plans ? hooks_.plans() : std::vector<ostrakel::PlanInput>{};
+    in.judge = hooks_.judgeKey ? hooks_.judgeKey() : std::string();
+    in.zone = ostrakel::TripTime::deviceZone();
+    // The clear-to-fly times of logged dives age with the day.
+    in.day = ostrakel::nowMs() / 86'400'000;
+    inputs_ = std::move(in);
+    // Nothing changes the state while one event is handled; the next one reads it afresh.
+    QTimer::singleShot(0, this, [this] { inputs_.reset(); });
+    return *inputs_;
+}
+
+TripUI::CheckKey TripUI::keyOf(const ostrakel::Trip& trip, const Inputs& in) const {
+    CheckKey key;
+    try {
+        // The stored JSON form covers every field of the trip.
+        key.trip = ostrakel::toJson(trip).dump();
+    } catch (const ostrakel::EncodingError&) {
+        key.trip = trip.id + "\n" + std::to_string(trip.updatedAt);
+    }
+    key.log = in.logKey;
     std::set<std::string> referred;
     for (const auto& dive : trip.plannedDives) {
         referred.insert(ostrakel::detail::trips::lowerId(dive.planId));
     }
-    for (const auto& plan : plans) {
+    for (const auto& plan : in.plans) {
         if (referred.contains(plan.id.lowercaseText())) {
             try {
                 nlohmann::json json;
@@ -234,27 +257,95 @@ std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Tr
             }
         }
     }
-    key.judge = hooks_.judgeKey ? hooks_.judgeKey() : std::string();
-    key.zone = deviceZone;
-    // The clear-to-fly times of logged dives age with the day.
-    key.day = ostrakel::nowMs() / 86'400'000;
+    key.judge = in.judge;
+    key.zone = in.zone;
+    key.day = in.day;
+    return key;
+}
+
+std::vector<ostrakel::TripSafety::FlightCheck> TripUI::checks(const ostrakel::Trip& trip) {
+    if (trip.flights.empty()) {
+        return {};
+    }
+    const Inputs& in = inputs();
+    CheckKey key = keyOf(trip, in);
     if (const auto found = checkCache_.find(trip.id);
         found != checkCache_.end() && found->second.key == key) {
         return found->second.checks;
     }
-    const ostrakel::TripBook::PlanLookup lookup =
-        [&](std::string_view id) -> std::optional<ostrakel::TripSafety::PlanInfo> {
-        const auto plan = ostrakel::TripBook::plan(id, plans);
-        if (!plan) {
-            return std::nullopt;
+    startChecks(trip, std::move(key), in);
+    return {};
+}
+
+bool TripUI::checking(const ostrakel::Trip& trip) {
+    if (trip.flights.empty()) {
+        return false;
+    }
+    const auto found = running_.find(trip.id);
+    return found != running_.end() && found->second == keyOf(trip, inputs());
+}
+
+void TripUI::startChecks(const ostrakel::Trip& trip, CheckKey key, const Inputs& in) {
+    if (const auto found = running_.find(trip.id);
+        found != running_.end() && found->second == key) {
+        return;
+    }
+    running_[trip.id] = key;
+    // Which logged dives the checks read is cheap to learn here; only those are judged.
+    const auto placed = ostrakel::TripBook::checkDives(trip, *in.log, {}, {}, {}, in.zone);
+    std::set<std::string> placedIds;
+    for (const auto& dive : placed) {
+        placedIds.insert(dive.id);
+    }
+    std::vector<ostrakel::DiveLogEntry> dives;
+    for (const auto& entry : *in.log) {
+        if (placedIds.contains(entry.id.lowercaseText())) {
+            dives.push_back(entry);
         }
-        return book_.planInfo(*plan);
-    };
-    const auto pending = hooks_.pending ? hooks_.pending() : std::vector<ostrakel::PhoneDive>{};
-    const auto dives = book_.checkDives(trip, log, pending, hooks_.judge, lookup, deviceZone);
-    auto result = ostrakel::TripSafety::checks(trip, dives, deviceZone);
-    checkCache_[trip.id] = Cached{std::move(key), result};
-    return result;
+    }
+    ostrakel::TripBook::Judge judge = hooks_.judgeFor ? hooks_.judgeFor(dives) : nullptr;
+    std::vector<ostrakel::PlanInput> plans;
+    for (const auto& dive : trip.plannedDives) {
+        if (auto plan = ostrakel::TripBook::plan(dive.planId, in.plans)) {
+            plans.push_back(std::move(*plan));
+        }
+    }
+    auto pending = hooks_.pending ? hooks_.pending() : std::vector<ostrakel::PhoneDive>{};
+    QPointer<TripUI> self(this);
+    pool().start([self, trip, key = std::move(key), dives = std::move(dives),
+                  judge = std::move(judge), plans = std::move(plans), pending = std::move(pending),
+                  zone = in.zone]() mutable {
+        std::map<std::string, ostrakel::TripSafety::PlanInfo> infos;
+        for (const auto& plan : plans) {
+            infos.emplace(plan.id.lowercaseText(), ostrakel::TripBook::planInfoOf(plan));
+        }
+        const ostrakel::TripBook::PlanLookup lookup =
+            [&infos](std::string_view id) -> std::optional<ostrakel::TripSafety::PlanInfo> {
+            const auto found = infos.find(ostrakel::detail::trips::lowerId(id));
+            if (found == infos.end()) {
+                return std::nullopt;
+            }
+            return found->second;
+        };
+        auto result = ostrakel::TripSafety::checks(
+            trip, ostrakel::TripBook::checkDives(trip, dives, pending, judge, lookup, zone), zone);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id = trip.id, key = std::move(key), result = std::move(result)]() mutable {
+                if (!self) {
+                    return;
+                }
+                const auto found = self->running_.find(id);
+                // A run for inputs that changed meanwhile is not kept: a newer one follows.
+                if (found == self->running_.end() || !(found->second == key)) {
+                    return;
+                }
+                self->running_.erase(found);
+                self->checkCache_[id] = Cached{std::move(key), std::move(result)};
+                emit self->checksReady(QString::fromStdString(id));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool TripUI::hasWarning(const ostrakel::Trip& trip) {

@@ -41,7 +41,10 @@ public:
         std::function<std::vector<ostrakel::DiveLogEntry>()> log;
         /// The current plan first when it is not saved, then the saved plans.
         std::function<std::vector<ostrakel::PlanInput>()> plans;
-        ostrakel::TripBook::Judge judge;
+        /// A judge of the given logged dives that may run on any thread: it holds copies of what
+        /// it reads. Made on the main thread each time a trip's checks are worked out.
+        std::function<ostrakel::TripBook::Judge(const std::vector<ostrakel::DiveLogEntry>&)>
+            judgeFor;
         std::function<std::vector<ostrakel::PhoneDive>()> pending;
         std::function<void(const std::string&)> show;
         std::function<void(const ostrakel::PlanInput&)> keepPlan;
@@ -66,9 +69,12 @@ public:
 
     /// The book's trips in display order, now.
     std::vector<ostrakel::Trip> trips() const;
-    /// Recomputed only when the trip, the log's ids, dates, durations and depths or a plan the
-    /// trip refers to changed.
+    /// The checks worked out for what the trip, the log's ids, dates, durations and depths, the
+    /// plans the trip refers to and the judge's inputs are now. When they are not known yet
+    /// they are worked out off the main thread, `checksReady` follows, and this gives nothing.
     std::vector<ostrakel::TripSafety::FlightCheck> checks(const ostrakel::Trip& trip);
+    /// The trip's checks are being worked out for its current inputs.
+    bool checking(const ostrakel::Trip& trip);
     bool hasWarning(const ostrakel::Trip& trip);
     /// Stores the trip; on a refusal or a failed write shows why and gives false.
     bool save(const ostrakel::Trip& trip);
@@ -123,18 +129,34 @@ signals:
     void changed();
     /// Someone asked to see a trip.
     void tripRequested(const QString& id);
+    /// A trip's checks were worked out: the screens that show them ask again.
+    void checksReady(const QString& tripId);
 
 private:
     /// Everything the checks of one trip depend on, compared whole: no hash stands for it.
     struct CheckKey {
         std::string trip;
-        std::vector<std::string> log;
+        /// Shared by every trip's key made from the same reading of the log.
+        std::shared_ptr<const std::vector<std::string>> log;
         std::vector<std::string> plans;
         std::string judge;
         std::string zone;
         std::int64_t day = 0;
-        bool operator==(const CheckKey&) const = default;
+        bool operator==(const CheckKey& other) const;
     };
+    /// What every trip's checks read of the state, read once per turn of the event loop: a
+    /// list of many trips drawn at once reads the log once.
+    struct Inputs {
+        std::shared_ptr<const std::vector<ostrakel::DiveLogEntry>> log;
+        std::shared_ptr<const std::vector<std::string>> logKey;
+        std::vector<ostrakel::PlanInput> plans;
+        std::string judge;
+        std::string zone;
+        std::int64_t day = 0;
+    };
+    const Inputs& inputs();
+    CheckKey keyOf(const ostrakel::Trip& trip, const Inputs& in) const;
+    void startChecks(const ostrakel::Trip& trip, CheckKey key, const Inputs& in);
     struct Cached {
         CheckKey key;
         std::vector<ostrakel::TripSafety::FlightCheck> checks;
@@ -146,6 +168,9 @@ private:
     ostrakel::TripBook& book_;
     Hooks hooks_;
     std::map<std::string, Cached> checkCache_;
+    /// The inputs each trip's run in flight works for; a newer request replaces it.
+    std::map<std::string, CheckKey> running_;
+    std::optional<Inputs> inputs_;
     std::string requested_;
     /// Stops the preparations still running when the model goes.
     std::shared_ptr<ostrakel::CancellationSource> stop_;

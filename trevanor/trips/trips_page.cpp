@@ -95,18 +95,8 @@ void TripsListSections::setSelected(const std::string& id) {
 }
 
 void TripsListSections::refresh() {
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = new QWidget(this);
-    auto* rows = new QVBoxLayout(content_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
-    column_->insertWidget(0, content_);
-    if (column_->count() == 1) {
-        column_->addStretch(1);
-    }
+    // What the list shows, worked out first: the rows are drawn again only when it changed.
+    std::vector<Line> lines;
     const auto trips = ui_.trips();
     const auto now = ostrakel::nowMs();
     const std::string device = ostrakel::TripTime::deviceZone();
@@ -127,42 +117,26 @@ void TripsListSections::refresh() {
                 continue;
             }
             if (!headed) {
-                auto* label = secondary(q(text(heading)), content_, 0.85);
-                label->setObjectName(
-                    q("trips-phase-" + std::string(ostrakel::Trips::rawValue(phase))));
-                rows->addWidget(label);
+                Line label;
+                label.heading = true;
+                label.id = std::string(ostrakel::Trips::rawValue(phase));
+                label.title = text(heading);
+                lines.push_back(std::move(label));
                 headed = true;
             }
-            auto* row = new TripRowButton(content_);
-            row->setObjectName(q("trip-row-" + TripUI::title(trip)));
-            row->setProperty("tripId", q(trip.id));
-            if (ostrakel::detail::trips::sameId(trip.id, selected_)) {
-                row->setStyleSheet(QStringLiteral(
-                    "QFrame { background: palette(highlight); border-radius: 6px; }"
-                    " QLabel { color: palette(highlighted-text); background: transparent; }"));
-            }
-            auto* line = new QHBoxLayout();
-            line->setSpacing(10);
-            row->lines()->addLayout(line);
-            auto* icon = plain(QStringLiteral("\u2708"), row, 1.2);
-            icon->setFixedWidth(24);
-            line->addWidget(icon, 0, Qt::AlignTop);
-            auto* texts = new QVBoxLayout();
-            texts->setSpacing(2);
-            texts->addWidget(plain(q(TripUI::title(trip)), row, 1.0, true));
-            std::string second;
+            Line line;
+            line.id = trip.id;
+            line.title = TripUI::title(trip);
             for (const auto& part : {trip.destination, TripUI::dates(trip)}) {
                 if (!part.empty()) {
-                    second += (second.empty() ? "" : " \u00b7 ") + part;
+                    line.second += (line.second.empty() ? "" : " \u00b7 ") + part;
                 }
             }
-            texts->addWidget(secondary(q(second), row, 0.9));
             const auto dives =
                 fixOn ? ostrakel::TripFix181::existingDives(trip, log) : trip.diveIds.size();
             const auto photos = photosOfTrip(trip, records);
-            std::string counts;
-            const auto add = [&counts](const std::string& part) {
-                counts += (counts.empty() ? "" : " \u00b7 ") + part;
+            const auto add = [&line](const std::string& part) {
+                line.counts += (line.counts.empty() ? "" : " \u00b7 ") + part;
             };
             if (dives != 0) {
                 add(text(TripText::tripDiveCount, static_cast<std::int64_t>(dives)));
@@ -173,20 +147,69 @@ void TripsListSections::refresh() {
             if (photos != 0) {
                 add(text(TripText::photoCount, static_cast<std::int64_t>(photos)));
             }
-            auto* countLine = secondary(q(counts), row, 0.8);
-            countLine->setObjectName("trip-row-counts");
-            texts->addWidget(countLine);
-            line->addLayout(texts, 1);
-            if (ui_.hasWarning(trip)) {
-                auto* mark = amberLine({}, row);
-                mark->setObjectName("trip-row-warning");
-                mark->setAccessibleName(q(text(TripText::flightTooEarly)));
-                mark->setToolTip(q(text(TripText::flightTooEarly)));
-                line->addWidget(mark, 0, Qt::AlignTop);
-            }
-            connect(row, &TripRowButton::clicked, this, [this, id = trip.id] { emit open(q(id)); });
-            rows->addWidget(row);
+            line.warning = ui_.hasWarning(trip);
+            line.selected = ostrakel::detail::trips::sameId(trip.id, selected_);
+            lines.push_back(std::move(line));
         }
+    }
+    if (content_ != nullptr && lines == shown_) {
+        return;
+    }
+    shown_ = std::move(lines);
+    draw();
+}
+
+void TripsListSections::draw() {
+    if (content_ != nullptr) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* rows = new QVBoxLayout(content_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    column_->insertWidget(0, content_);
+    if (column_->count() == 1) {
+        column_->addStretch(1);
+    }
+    for (const Line& line : shown_) {
+        if (line.heading) {
+            auto* label = secondary(q(line.title), content_, 0.85);
+            label->setObjectName(q("trips-phase-" + line.id));
+            rows->addWidget(label);
+            continue;
+        }
+        auto* row = new TripRowButton(content_);
+        row->setObjectName(q("trip-row-" + line.title));
+        row->setProperty("tripId", q(line.id));
+        if (line.selected) {
+            row->setStyleSheet(QStringLiteral(
+                "QFrame { background: palette(highlight); border-radius: 6px; }"
+                " QLabel { color: palette(highlighted-text); background: transparent; }"));
+        }
+        auto* inner = new QHBoxLayout();
+        inner->setSpacing(10);
+        row->lines()->addLayout(inner);
+        auto* icon = plain(QStringLiteral("\u2708"), row, 1.2);
+        icon->setFixedWidth(24);
+        inner->addWidget(icon, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(2);
+        texts->addWidget(plain(q(line.title), row, 1.0, true));
+        texts->addWidget(secondary(q(line.second), row, 0.9));
+        auto* countLine = secondary(q(line.counts), row, 0.8);
+        countLine->setObjectName("trip-row-counts");
+        texts->addWidget(countLine);
+        inner->addLayout(texts, 1);
+        if (line.warning) {
+            auto* mark = amberLine({}, row);
+            mark->setObjectName("trip-row-warning");
+            mark->setAccessibleName(q(text(TripText::flightTooEarly)));
+            mark->setToolTip(q(text(TripText::flightTooEarly)));
+            inner->addWidget(mark, 0, Qt::AlignTop);
+        }
+        connect(row, &TripRowButton::clicked, this, [this, id = line.id] { emit open(q(id)); });
+        rows->addWidget(row);
     }
 }
 
@@ -231,6 +254,7 @@ TripsPage::TripsPage(TripUI& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
     connect(list_, &TripsListSections::open, this,
             [this](const QString& id) { select(id.toStdString()); });
     connect(&ui_, &TripUI::changed, this, &TripsPage::refreshSoon);
+    connect(&ui_, &TripUI::checksReady, this, &TripsPage::refreshSoon);
     connect(&ui_, &TripUI::tripRequested, this, [this] {
         const auto wanted = ui_.takeRequestedTrip();
         if (!wanted.empty()) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QScrollArea;
 class QSplitter;
@@ -25,16 +26,31 @@ class TripsListSections : public QWidget {
 public:
     TripsListSections(TripUI& ui, QWidget* parent = nullptr);
     void setSelected(const std::string& id);
+    /// Draws the rows again only when what they show changed.
     void refresh();
 
 signals:
     void open(const QString& id);
 
 private:
+    /// A phase heading or a trip's row, as shown.
+    struct Line {
+        bool heading = false;
+        std::string id; ///< the trip's, or the phase's raw value for a heading
+        std::string title;
+        std::string second;
+        std::string counts;
+        bool warning = false;
+        bool selected = false;
+        friend bool operator==(const Line&, const Line&) = default;
+    };
+    void draw();
+
     TripUI& ui_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
     std::string selected_;
+    std::vector<Line> shown_;
 };
 
 class TripsPage : public QWidget {

@@ -7,10 +7,13 @@
 #include "ostrakel/photos/jpeg_scrub.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <chrono>
 
 #include <optional>
 #include <string>
@@ -109,6 +112,30 @@ private slots:
                  std::string(ostrakel::VizuPhotoCloud::consentVersion));
         QCOMPARE(body["lang"].get<std::string>(), std::string("ru"));
         QCOMPARE(body["photo"]["dataBase64"].get<std::string>(), std::string("/9j/2Q=="));
+    }
+
+    void aServerThatNeverAnswersEndsAsOffline() {
+        OnlineSession session;
+        session.server.addUser("ann@example.org", "secret-pass", "Ann");
+        session->sync().login("ann@example.org", "secret-pass", "test");
+        session->publishSyncAccount();
+        // Accepted, then silent well past the client's 30 s pause limit (the pause is measured
+        // over a moving window, so it ends a few seconds after 30 s).
+        ostrakel::tests::FakeAccountServer::Reply silent{200, routeOf(2)};
+        silent.delay = std::chrono::seconds(40);
+        session.server.script("POST", "/v1/vizu-photo/read", silent);
+        std::optional<PhotoPlanHost::Cloud> answer;
+        QElapsedTimer clock;
+        clock.start();
+        session->vizuPhotoRead(QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, true,
+                               [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
+        // The call hands the exchange off: the interface never waits for the server.
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(!answer);
+        QVERIFY(QTest::qWaitFor([&answer] { return answer.has_value(); }, 50000));
+        QCOMPARE(answer->kind, Kind::offline);
+        QVERIFY(!answer->suggestion);
+        QVERIFY(clock.elapsed() >= 29000);
     }
 
     void aSentPictureCarriesNoMetadata() {

@@ -34,7 +34,7 @@ private slots:
             QCOMPARE(log[1].site, std::string("Carless Reef"));
             QVERIFY(!session->saved().empty());
             QCOMPARE(session->saved().front().name, std::string("Salem Express 32 m"));
-            QVERIFY(
+            QTRY_VERIFY(
                 !session->tripUI().checks(*session->tripBook().trip("demo-trip-red-sea")).empty());
             QVERIFY(session->persist());
             logSize = session->log().size();

@@ -75,8 +75,9 @@ private slots:
         ostrakel::Trip other = tooSoon("another-plan", "trip-2");
         QVERIFY(session->tripBook().upsert(other));
         PlanTripLines lines(session->tripUI(), [&] { return session->tech(); });
+        // The checks are worked out off the main thread; the lines follow when they are done.
+        QTRY_COMPARE(warningLines(lines).size(), 2);
         const auto shown = warningLines(lines);
-        QCOMPARE(shown.size(), 2);
         QVERIFY(shown[0]->text().contains("Red Sea"));
         const auto deviceZone = ostrakel::TripTime::deviceZone();
         const auto checks = session->tripUI().checks(*session->tripBook().trip("trip-1"));
@@ -280,7 +281,7 @@ private slots:
         QCOMPARE(ui.cachedTrips(), std::size_t(0));
         const auto trip = tooSoon(session->tech().id.lowercaseText());
         QVERIFY(ui.save(trip));
-        QVERIFY(ui.hasWarning(trip));
+        QTRY_VERIFY(ui.hasWarning(trip));
         QCOMPARE(ui.cachedTrips(), std::size_t(1));
     }
 

@@ -6,7 +6,10 @@
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
 
 namespace trevanor::tests::trip_model_test {
 
@@ -72,7 +75,7 @@ private slots:
     void theChecksFollowTheJudgesInputs() {
         PhotoRig rig;
         std::string judgeKey = "30/70";
-        int judged = 0;
+        std::atomic<int> judged = 0;
         ostrakel::DiveLogEntry dive;
         dive.date = ostrakel::Date::fromMillisecondsSince1970(
             static_cast<double>(*ostrakel::TripTime::epoch("2030-05-02T09:00", "UTC", "UTC")));
@@ -80,9 +83,11 @@ private slots:
         dive.durationMin = 40;
         TripUI::Hooks hooks;
         hooks.log = [&] { return std::vector<ostrakel::DiveLogEntry>{dive}; };
-        hooks.judge = [&](const ostrakel::DiveLogEntry&) {
-            ++judged;
-            return std::pair<std::optional<bool>, std::optional<ostrakel::Date>>{false, {}};
+        hooks.judgeFor = [&judged](const std::vector<ostrakel::DiveLogEntry>&) {
+            return [&judged](const ostrakel::DiveLogEntry&) {
+                ++judged;
+                return std::pair<std::optional<bool>, std::optional<ostrakel::Date>>{false, {}};
+            };
         };
         hooks.judgeKey = [&] { return judgeKey; };
         TripUI ui(*rig.book, std::move(hooks));
@@ -94,14 +99,25 @@ private slots:
         flight.departLocal = "2030-05-02T15:00";
         flight.departZone = "UTC";
         trip.flights = {flight};
-        ui.checks(trip);
+        // A miss is worked out off the main thread: nothing now, the checks when it is done.
+        QSignalSpy ready(&ui, &TripUI::checksReady);
+        QVERIFY(ui.checks(trip).empty());
+        QVERIFY(ui.checking(trip));
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(ready.takeFirst().at(0).toString(), QString("t"));
+        QVERIFY(!ui.checking(trip));
+        QCOMPARE(ui.checks(trip).size(), 1u);
         const int first = judged;
         QVERIFY(first > 0);
-        ui.checks(trip);
-        QCOMPARE(judged, first); // cached
-        judgeKey = "40/85";      // other gradient factors judge the dives anew
-        ui.checks(trip);
+        QTest::qWait(20); // a later turn of the event loop reads the inputs again
+        QCOMPARE(ui.checks(trip).size(), 1u);
+        QCOMPARE(judged.load(), first); // cached
+        judgeKey = "40/85";             // other gradient factors judge the dives anew
+        QTest::qWait(20);
+        QVERIFY(ui.checks(trip).empty());
+        QVERIFY(ready.wait(10000));
         QVERIFY(judged > first);
+        QCOMPARE(ui.checks(trip).size(), 1u);
     }
 };
 
