@@ -14,6 +14,8 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -102,10 +104,27 @@ template <class R> void touch(ComparedAtLoad<R>& value) {
     touch(value.record);
 }
 
+/// What the records a load kept encode to, joined.
+template <class R> std::string encodingOf(const std::vector<R>& records) {
+    std::string text;
+    for (const auto& record : records) {
+        nlohmann::json out;
+        RecordCoding<R>::encode(record, out);
+        text += out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+    }
+    return text;
+}
+
+struct Saves {
+    std::string loaded; ///< what the loaded records encode to
+    std::vector<std::string> written;
+};
+
 /// The bytes of `file` after each save: unchanged, reversed, its first record edited.
 template <class R>
-std::vector<std::string> savesOf(const fs::path& dir, std::string_view file,
-                                 std::string_view content, std::optional<std::string_view> good) {
+Saves savesOf(const fs::path& dir, std::string_view file, std::string_view content,
+              std::optional<std::string_view> good) {
     std::error_code error;
     fs::create_directories(dir / JSONFileStore::copiesFolder, error);
     writeFile(dir / file, content);
@@ -114,9 +133,14 @@ std::vector<std::string> savesOf(const fs::path& dir, std::string_view file,
     }
     JSONFileStore store(dir, fixedClock);
     auto value = store.load<std::vector<R>>(file);
-    std::vector<std::string> written;
+    Saves saves;
     if (!value) {
-        return written;
+        return saves;
+    }
+    try {
+        saves.loaded = encodingOf(*value);
+    } catch (const std::exception&) {
+        saves.loaded = "unencodable";
     }
     for (int step = 0; step < 3; ++step) {
         if (step == 1) {
@@ -126,19 +150,27 @@ std::vector<std::string> savesOf(const fs::path& dir, std::string_view file,
         }
         try {
             store.save(*value, file);
-            written.push_back(readFile(dir / file));
+            saves.written.push_back(readFile(dir / file));
         } catch (const FileStoreError& failure) {
-            written.push_back(std::string("failed: ") + failure.what());
+            saves.written.push_back(std::string("failed: ") + failure.what());
         }
     }
-    return written;
+    return saves;
 }
 
 template <class R>
 void sameBytesEitherWay(std::string_view file, std::string_view content,
                         std::optional<std::string_view> good) {
-    if (savesOf<R>(folder() / "deferred", file, content, good) !=
-        savesOf<ComparedAtLoad<R>>(folder() / "at-load", file, content, good)) {
+    auto deferred = savesOf<R>(folder() / "deferred", file, content, good);
+    auto atLoad = savesOf<ComparedAtLoad<R>>(folder() / "at-load", file, content, good);
+    if (deferred.loaded != atLoad.loaded && deferred.written.size() == 3 &&
+        atLoad.written.size() == 3) {
+        // Records given fresh identifiers while they decoded differ between the two loads:
+        // only the saves of unchanged records can be compared.
+        deferred.written.pop_back();
+        atLoad.written.pop_back();
+    }
+    if (deferred.written != atLoad.written) {
         std::abort();
     }
 }
