@@ -200,18 +200,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writeFile(folder() / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood"),
                   input.substr(split + 1));
     }
-    const auto lastGood = split == std::string_view::npos
+    const auto goodCopy = split == std::string_view::npos
                               ? std::nullopt
                               : std::optional<std::string_view>(input.substr(split + 1));
     try {
         switch (data[0] % 5) {
         case 0:
             roundTrip<std::vector<PlanInput>>(file, content);
-            sameBytesEitherWay<PlanInput>(file, content, lastGood);
+            sameBytesEitherWay<PlanInput>(file, content, goodCopy);
             break;
         case 1:
             roundTrip<std::vector<JsonRecord>>(file, content);
-            sameBytesEitherWay<JsonRecord>(file, content, lastGood);
+            sameBytesEitherWay<JsonRecord>(file, content, goodCopy);
             break;
         case 2:
             roundTrip<JsonObjectRecord>(file, content);
