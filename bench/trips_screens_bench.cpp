@@ -50,12 +50,19 @@ void BM_TripListTwoHundredTrips(benchmark::State& state) {
         QThread::msleep(1);
     }
     list.refresh(); // draws the list with the checks
+    const bool moving = state.range(0) != 0;
+    int round = 0;
     for (auto _ : state) {
-        list.refresh();
+        if (moving) {
+            list.setSelected(round++ % 2 == 0 ? "trip-1" : "trip-2");
+        } else {
+            list.refresh();
+        }
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_TripListTwoHundredTrips)->Unit(benchmark::kMillisecond);
+// 0: redrawn with nothing changed; 1: the selection moves, so every row is drawn anew.
+BENCHMARK(BM_TripListTwoHundredTrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Entry point of the Trevanor application.
 #include "trevanor/atlas/atlas_community_model.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet_decoder.hpp"
+#include "trevanor/platform/qt_dialog_texts.hpp"
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/shell/session_owner.hpp"
@@ -110,6 +111,7 @@ int main(int argc, char* argv[]) {
     trevanor::Defaults defaults;
     const auto preferred = ostrakel::I18n::environmentLanguages();
     trevanor::chooseStartLanguage(defaults, dir, preferred, defaults.damage().has_value());
+    trevanor::QtDialogTexts::follow(ostrakel::I18n::language());
     applyShotAppearance(env);
 
     // The one argument the program takes is a link handed over by the desktop.
@@ -158,6 +160,8 @@ int main(int argc, char* argv[]) {
     trevanor::AtlasCommunityModel::install(
         {.dir = dir, .defaults = defaults, .isolated = isolated});
     trevanor::persistOnQuit(store);
+    QObject::connect(&store, &trevanor::Store::languageChanged, &store,
+                     [&store] { trevanor::QtDialogTexts::follow(store.language()); });
     trevanor::quitOnTerminationSignals();
 
     trevanor::MainWindow window({.store = store, .env = env, .isolated = isolated});

@@ -42,20 +42,12 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
     return tolerated(state, tissue, gf);
 }
 
-TissueCeiling ceilingPressure(const TissueState& state, double gf) {
-    ++WorkCounters::counts.ceilings;
-    // The formula for all sixteen compartments first, in a loop without branches that the
-    // compiler can run two compartments at a time (each element rounded exactly as in
-    // `tolerated`); compartments without inert gas are settled in the scan for the largest.
-    std::array<double, TissueState::compartmentCount> formula;
-    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        const double n2 = state.pN2[i];
-        const double he = state.pHe[i];
-        const double total = n2 + he;
-        const double a = (ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total;
-        const double b = (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total;
-        formula[i] = (total - a * gf) / (gf / b + 1.0 - gf);
-    }
+namespace {
+
+/// The largest of the sixteen values `formula` gives, compartments without inert gas settled
+/// here.
+TissueCeiling largest(const TissueState& state,
+                      const std::array<double, TissueState::compartmentCount>& formula) {
     TissueCeiling ceiling;
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
         const double total = state.pN2[i] + state.pHe[i];
@@ -71,6 +63,45 @@ TissueCeiling ceilingPressure(const TissueState& state, double gf) {
         }
     }
     return ceiling;
+}
+
+} // namespace
+
+TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    ++WorkCounters::counts.ceilings;
+    // The formula for all sixteen compartments first, in a loop without branches that the
+    // compiler can run two compartments at a time (each element rounded exactly as in
+    // `tolerated`); compartments without inert gas are settled in the scan for the largest.
+    std::array<double, TissueState::compartmentCount> formula;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        const double a = (ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total;
+        const double b = (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total;
+        formula[i] = (total - a * gf) / (gf / b + 1.0 - gf);
+    }
+    return largest(state, formula);
+}
+
+StateCeilings::StateCeilings(const TissueState& state) : state_(state) {
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        const double n2 = state.pN2[i];
+        const double he = state.pHe[i];
+        const double total = n2 + he;
+        total_[i] = total;
+        a_[i] = (ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total;
+        b_[i] = (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total;
+    }
+}
+
+TissueCeiling StateCeilings::at(double gf) const {
+    ++WorkCounters::counts.ceilings;
+    std::array<double, TissueState::compartmentCount> formula;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        formula[i] = (total_[i] - a_[i] * gf) / (gf / b_[i] + 1.0 - gf);
+    }
+    return largest(state_, formula);
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

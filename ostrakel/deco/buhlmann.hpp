@@ -21,6 +21,20 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 /// state must never read as free to surface.
 TissueCeiling ceilingPressure(const TissueState& state, double gf);
 
+/// Ceilings of one state under several gradient factors: each compartment's weighted a and b
+/// are worked out once. Each ceiling is exactly the one `ceilingPressure` gives.
+class StateCeilings {
+public:
+    explicit StateCeilings(const TissueState& state);
+    TissueCeiling at(double gf) const;
+
+private:
+    const TissueState& state_;
+    std::array<double, TissueState::compartmentCount> total_;
+    std::array<double, TissueState::compartmentCount> a_;
+    std::array<double, TissueState::compartmentCount> b_;
+};
+
 /// The gradient factor at `atDepthM` on the straight line from `gfLow` at `firstStopDepthM` to
 /// `gfHigh` at the surface; `gfHigh` when the first stop is not below 0 m (NaN included).
 /// Deeper than the first stop gives `gfLow`. Any unit for the factors.

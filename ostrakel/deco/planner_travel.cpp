@@ -264,10 +264,12 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
     if (firstStopDepth > 0) {
         return buhlmannCeilingDepth(state, Buhlmann::gf(atDepth, firstStopDepth, gfLow_, gfHigh_));
     }
-    const double high = buhlmannCeilingDepth(state, gfHigh_);
+    // Profile samples ask this of every state before the first stop, most of them twice.
+    const Buhlmann::StateCeilings ceilings(state);
+    const double high = depthAt(ceilings.at(gfHigh_).pressure);
     // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling.
     if (gfLow_ < gfHigh_ && high > 0) {
-        return buhlmannCeilingDepth(state, gfLow_);
+        return depthAt(ceilings.at(gfLow_).pressure);
     }
     return high;
 }

@@ -382,7 +382,17 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         return std::nullopt;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (i != first && !(upper[i] < best) && !evaluate(i)) {
+        if (i == first || upper[i] < best) {
+            continue;
+        }
+        // Roots already solved for smaller estimates of this pass often bound it closer.
+        const double he = state.pHe[i];
+        const double bound =
+            toleratedWith(i, memo.n2Closer(solved, i), he != 0 ? memo.heCloser(solved, i) : 0.0);
+        if (bound + 1e-12 * (std::abs(bound) + state.pN2[i] + he + p.otherGases + 1.0) < best) {
+            continue;
+        }
+        if (!evaluate(i)) {
             return std::nullopt;
         }
     }

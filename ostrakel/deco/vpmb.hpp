@@ -5,6 +5,7 @@
 #include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,45 @@ public:
     double heBelow(const Solved& entry, std::size_t i) const {
         return (entry.readyHe & (1U << i)) ? entry.he[i] : sqrtKHe_[i];
     }
+    /// As `n2Below`, closer, from the roots held for other estimates, less a margin far wider
+    /// than the closed forms' rounding: the root grows with the estimate, so one held for a
+    /// smaller estimate lies below; and it is concave, so it lies above the chord from √k at 0
+    /// to one held for a larger estimate. Looks through every entry, so it is for compartments
+    /// the cheap bound keeps.
+    double n2Closer(const Solved& entry, std::size_t i) const {
+        return closer(entry, i, &Solved::readyN2, &Solved::n2, sqrtKN2_);
+    }
+    double heCloser(const Solved& entry, std::size_t i) const {
+        return closer(entry, i, &Solved::readyHe, &Solved::he, sqrtKHe_);
+    }
 
 private:
+    double closer(const Solved& entry, std::size_t i, std::uint32_t Solved::*ready,
+                  TissueState::Compartments Solved::*roots,
+                  const TissueState::Compartments& sqrtK) const {
+        const auto bit = static_cast<std::uint32_t>(1U << i);
+        if (entry.*ready & bit) {
+            return (entry.*roots)[i];
+        }
+        const double floor = sqrtK[i];
+        double bound = floor;
+        for (const Solved& other : solved_) {
+            if (!(other.*ready & bit)) {
+                continue;
+            }
+            const double root = (other.*roots)[i];
+            // A NaN estimate (an entry not in use) never compares.
+            if (other.estimate <= entry.estimate) {
+                bound = std::max(bound, root * (1.0 - 1e-9));
+            } else if (other.estimate > entry.estimate) {
+                // The root is concave in the estimate, so it lies above the chord from √k at 0.
+                const double chord = floor + (root - floor) * (entry.estimate / other.estimate);
+                bound = std::max(bound, chord * (1.0 - 1e-9));
+            }
+        }
+        return bound;
+    }
+
     bool plainFactors_ = false;
     double firstCeiling_ = std::numeric_limits<double>::quiet_NaN();
     TissueState::Compartments gradN2_{};

@@ -369,7 +369,7 @@ const BuiltInTable& table() {
         {"gKindDeco",
          {"С декомпрессией", "With decompression", "Mit Dekompression", "Con descompresión",
           "含减压", "含減壓"}},
-        {"gKindVizu", {"Vizu", "Vizu", "Vizu", "Vizu", "Vizu", "Vizu"}},
+        {"gKindVizu", {"Пещера", "Vizu", "Vizu", "Vizu", "Vizu", "Vizu"}},
         {"gLevels",
          {"Сколько уровней глубины?", "How many depth levels?", "Wie viele Tiefenstufen?",
           "¿Cuántos niveles de profundidad?", "有几个深度段？", "有幾個深度段？"}},

@@ -167,6 +167,9 @@ public:
     void useLast(ProvMode mode, const PlanInput& plan);
     void pickLast(ProvMode mode, const std::string& planId);
     void fillFromLast(ProvMode mode);
+    /// `fillFromLast` would drop cylinders entered by hand: the hand-entered rows are not empty
+    /// and differ from the rows it would store. False when it would do nothing.
+    bool fillFromLastReplaces(ProvMode mode) const;
 
     // Hand-entered gases, ppO2 limits and bailout choices.
 

@@ -117,6 +117,15 @@ void DuzeduridViewModel::fillFromLast(ProvMode mode) {
     gasEdit(mode, branchWrite(GasBranch::manual, [&rows](BranchMemory& m) { m.manual = rows; }));
 }
 
+bool DuzeduridViewModel::fillFromLastReplaces(ProvMode mode) const {
+    const auto plan = resolvedLast(mode);
+    if (!plan) {
+        return false;
+    }
+    const auto typed = rows(mode);
+    return !typed.empty() && typed != DuzeduridGasFork::fromPlan(*plan, context().env);
+}
+
 // Hand-entered gases and limits.
 
 std::vector<ManualGas> DuzeduridViewModel::rows(ProvMode mode) const {

@@ -68,6 +68,11 @@ std::string divedDone(std::string_view name) {
                 {std::string(name)});
 }
 
+std::string diffGasEnd(std::string_view name, std::string_view before, std::string_view after) {
+    return pair("Газ {0} · в конце {1} → {2}", "Gas {0} \u00b7 at the end {1} \u2192 {2}",
+                {std::string(name), std::string(before), std::string(after)});
+}
+
 std::string firstKitName() {
     return pair("Мой комплект", "My kit", {});
 }

@@ -21,6 +21,9 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row);
 
 /// The message once a guided plan is in the log, with the dive's name.
 std::string divedDone(std::string_view name);
+/// The gas line of the plate after a recalculation: the cylinder's name and the gas left at the
+/// end before and after, both already written.
+std::string diffGasEnd(std::string_view name, std::string_view before, std::string_view after);
 /// The name of the kit the first-run questionnaire makes.
 std::string firstKitName();
 /// The note on the cards the first-run questionnaire makes.

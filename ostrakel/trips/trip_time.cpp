@@ -28,14 +28,23 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-std::unique_ptr<icu::TimeZone> icuZone(std::string_view id) {
+/// Making a zone reads the library's resource data each time; a thread keeps the zones it met
+/// (none for an unknown name), a bounded number of them.
+const icu::TimeZone* icuZone(std::string_view id) {
+    thread_local std::map<std::string, std::unique_ptr<icu::TimeZone>, std::less<>> zones;
+    if (const auto found = zones.find(id); found != zones.end()) {
+        return found->second.get();
+    }
     const icu::UnicodeString text =
         icu::UnicodeString::fromUTF8(icu::StringPiece(id.data(), static_cast<int32_t>(id.size())));
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(text));
-    if (!zone || *zone == icu::TimeZone::getUnknown()) {
-        return nullptr;
+    if (zone && *zone == icu::TimeZone::getUnknown()) {
+        zone.reset();
     }
-    return zone;
+    if (zones.size() >= 256) {
+        zones.clear();
+    }
+    return zones.insert_or_assign(std::string(id), std::move(zone)).first->second.get();
 }
 
 std::optional<TripTime::Local> parseFixed(std::string_view text, bool withTime) {
@@ -145,7 +154,7 @@ TripZone resolve(std::string_view zone, std::string_view fallback) {
 }
 
 std::int64_t offsetSeconds(const TripZone& zone, std::int64_t epochSeconds) {
-    const auto tz = icuZone(zone.id);
+    const icu::TimeZone* tz = icuZone(zone.id);
     if (!tz) {
         return 0;
     }

@@ -80,6 +80,24 @@ QLabel* banner(const QString& text, const char* name, Tone tone, bool semibold, 
     return label;
 }
 
+// The head's texts that follow the answers rather than the computed plan.
+QString modelText(const ostrakel::ModeTree& tree) {
+    return tree.answers.algorithm == "vpm"
+               ? QStringLiteral("VPM-B")
+               : q(ostrakel::PT::gfValue(tree.answers.gfLow, tree.answers.gfHigh));
+}
+
+QString ppO2Text(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewModel& vm) {
+    const auto settings = ostrakel::DuzeduridMapper::settings(tree, vm.context());
+    return q(ostrakel::PT::ppO2Plan(
+        ostrakel::I18n::decimal(settings.bottomPpO2Max, ostrakel::Digits(1)),
+        ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1))));
+}
+
+bool envDefaultShown(const ostrakel::ModeTree& tree) {
+    return !tree.answers.water || !tree.answers.altitudeM;
+}
+
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -178,10 +196,42 @@ void PlanSummaryView::refresh() {
               int(ostrakel::Units::system()),
               ostrakel::I18n::language()};
     if (!drawn_ || !(*drawn_ == key) || !content_) {
+        const bool inPlace = content_ && drawn_ && retext(*drawn_, key);
         drawn_ = std::move(key);
-        rebuild();
+        if (!inPlace) {
+            rebuild();
+        }
     }
     request();
+}
+
+bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
+    // While the plan is out of date its numbers are the previous plan's: an answer typed then
+    // changes only the head's answer texts, so the result block stays as it is drawn.
+    if (!was.tree.stale || !now.tree.stale || !was.shown.summary) {
+        return false;
+    }
+    Drawn same = now;
+    same.tree = was.tree;
+    if (!(same == was) || envDefaultShown(was.tree) != envDefaultShown(now.tree)) {
+        return false;
+    }
+    // The recreational limit banner quotes the answers: that head is drawn anew.
+    if (mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0) {
+        return false;
+    }
+    auto* depth = content_->findChild<QLabel*>(QStringLiteral("plan.quick.depth"));
+    auto* time = content_->findChild<QLabel*>(QStringLiteral("plan.quick.time"));
+    auto* model = content_->findChild<QPushButton*>(QStringLiteral("plan.planGf"));
+    auto* ppo2 = content_->findChild<QLabel*>(QStringLiteral("plan.planPpO2"));
+    if (!depth || !time || !model || !ppo2) {
+        return false;
+    }
+    depth->setText(q(ostrakel::NodeValue::depth(now.tree.answers.depth)));
+    time->setText(q(PlanSummaryText::minutesText(now.tree.answers.time)));
+    model->setText(modelText(now.tree));
+    ppo2->setText(ppO2Text(now.tree, store_.guided().duzedurid()));
+    return true;
 }
 
 void PlanSummaryView::rebuild() {
@@ -210,7 +260,6 @@ void PlanSummaryView::rebuild() {
     const auto names =
         run ? ostrakel::PlanCodes::cylinderNames(shown, run->input, ostrakel::PlanCodes::isRu())
             : ostrakel::PlanCodes::Names{};
-    const auto settings = ostrakel::DuzeduridMapper::settings(tree, vm.context());
     const auto split = PlanSummaryText::shortageSplit(summary, run ? &*run : nullptr, names);
 
     content_->setObjectName("plan.summary");
@@ -219,18 +268,12 @@ void PlanSummaryView::rebuild() {
     col->setSpacing(10);
     col->addWidget(quickEdit());
 
-    auto* model = button(tree.answers.algorithm == "vpm"
-                             ? QStringLiteral("VPM-B")
-                             : q(ostrakel::PT::gfValue(tree.answers.gfLow, tree.answers.gfHigh)),
-                         "plan.planGf", content_);
+    auto* model = button(modelText(tree), "plan.planGf", content_);
     connect(model, &QPushButton::clicked, this,
             [this] { store_.guided().duzedurid().open(mode_, ProvNode::gf); });
     col->addWidget(model, 0, Qt::AlignLeft);
 
-    auto* ppo2 = plain(q(ostrakel::PT::ppO2Plan(
-                           ostrakel::I18n::decimal(settings.bottomPpO2Max, ostrakel::Digits(1)),
-                           ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1)))),
-                       "plan.planPpO2", content_);
+    auto* ppo2 = plain(ppO2Text(tree, vm), "plan.planPpO2", content_);
     GuidedUi::small(ppo2, false, true);
     col->addWidget(ppo2);
 

@@ -79,6 +79,8 @@ private:
     };
 
     void refresh();
+    /// Brings the texts of the answers up to date in place; false when `now` needs a rebuild.
+    bool retext(const Drawn& was, const Drawn& now);
     void rebuild();
     void request();
     QWidget* quickEdit();

@@ -235,12 +235,7 @@ const TripUI::Inputs& TripUI::inputs() {
 
 TripUI::CheckKey TripUI::keyOf(const ostrakel::Trip& trip, const Inputs& in) const {
     CheckKey key;
-    try {
-        // The stored JSON form covers every field of the trip.
-        key.trip = ostrakel::toJson(trip).dump();
-    } catch (const ostrakel::EncodingError&) {
-        key.trip = trip.id + "\n" + std::to_string(trip.updatedAt);
-    }
+    key.trip = trip;
     key.log = in.logKey;
     std::set<std::string> referred;
     for (const auto& dive : trip.plannedDives) {

@@ -135,7 +135,8 @@ signals:
 private:
     /// Everything the checks of one trip depend on, compared whole: no hash stands for it.
     struct CheckKey {
-        std::string trip;
+        /// Every field compared, as the stored form holds them.
+        ostrakel::Trip trip;
         /// Shared by every trip's key made from the same reading of the log.
         std::shared_ptr<const std::vector<std::string>> log;
         std::vector<std::string> plans;

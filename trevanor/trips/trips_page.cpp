@@ -110,10 +110,17 @@ void TripsListSections::refresh() {
         {Status::past, TripText::tripPast},
         {Status::undated, TripText::tripNoDates},
     }};
+    // Each trip's phase is worked out once: it reads the trip's time zone.
+    std::vector<Status> statuses;
+    statuses.reserve(trips.size());
+    for (const auto& trip : trips) {
+        statuses.push_back(ostrakel::Trips::status(trip, now, device));
+    }
     for (const auto& [phase, heading] : phases) {
         bool headed = false;
-        for (const auto& trip : trips) {
-            if (ostrakel::Trips::status(trip, now, device) != phase) {
+        for (std::size_t index = 0; index < trips.size(); ++index) {
+            const auto& trip = trips[index];
+            if (statuses[index] != phase) {
                 continue;
             }
             if (!headed) {

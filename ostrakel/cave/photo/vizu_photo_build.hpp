@@ -11,6 +11,8 @@ namespace ostrakel::VizuPhotoPlan {
 
 /// Longest route a photo plan takes.
 inline constexpr std::size_t maxRoutePoints = 31;
+/// Consecutive route points closer than this cannot be built.
+inline constexpr double minPointGapM = 1;
 
 /// One cave point per route point (entry first, target last, new identifiers, positions in
 /// metres from the entry in image directions, distances rounded at every step) and the draft

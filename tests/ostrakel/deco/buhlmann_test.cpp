@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 using namespace ostrakel;
 
@@ -144,6 +147,41 @@ TEST(Buhlmann, UnreadableStateNeverClearsTheAscent) {
     EXPECT_TRUE(std::isinf(Buhlmann::ceilingPressure(state, 0.8).pressure));
     // A NaN gradient factor makes every compartment unreadable.
     EXPECT_TRUE(std::isinf(Buhlmann::ceilingPressure(nitrogenOnly(2.0), nanValue).pressure));
+}
+
+TEST(Buhlmann, CeilingsOfOneStateMatchTheSingleCeiling) {
+    // One weighting of a and b serves several gradient factors; every answer must be the one
+    // the single ceiling gives, bit for bit, across mixed, empty and unreadable compartments.
+    std::vector<TissueState> states;
+    TissueState mixed;
+    for (std::size_t i = 0; i < 16; ++i) {
+        mixed.pN2[i] = 2.9 - 0.13 * static_cast<double>(i);
+        mixed.pHe[i] = i % 3 == 0 ? 0.0 : 1.7 / (1.0 + static_cast<double>(i));
+    }
+    states.push_back(mixed);
+    states.push_back(nitrogenOnly(0.75));
+    auto empty = mixed;
+    empty.pN2[4] = 0;
+    empty.pHe[4] = 0;
+    states.push_back(empty);
+    states.push_back(TissueState{});
+    auto unreadable = mixed;
+    unreadable.pHe[9] = nanValue;
+    states.push_back(unreadable);
+    auto infinite = mixed;
+    infinite.pN2[1] = std::numeric_limits<double>::infinity();
+    states.push_back(infinite);
+    for (std::size_t n = 0; n < states.size(); ++n) {
+        const Buhlmann::StateCeilings ceilings(states[n]);
+        for (const double gf : {0.3, 0.7, 0.85, 1.0, 0.0, nanValue}) {
+            const TissueCeiling single = Buhlmann::ceilingPressure(states[n], gf);
+            const TissueCeiling shared = ceilings.at(gf);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(shared.pressure),
+                      std::bit_cast<std::uint64_t>(single.pressure))
+                << "state " << n << ", gf " << gf;
+            EXPECT_EQ(shared.leadingTissue, single.leadingTissue) << "state " << n << ", gf " << gf;
+        }
+    }
 }
 
 TEST(Buhlmann, GradientFactorLine) {

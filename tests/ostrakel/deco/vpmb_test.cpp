@@ -362,6 +362,7 @@ TEST(VPMB, BoundsOnCompensatedGradientsNeverExceedTheRoots) {
     const double gradients[] = {1e-6, 0.01, 0.3, 0.62, 1.0, 2.0, 5.0, 20.0};
     const double firstCeilings[] = {0.5, 1.0, 3.0, 10.0};
     const double estimates[] = {0.0, 1e-3, 0.05, 0.3, 0.8, 1.5, 3.0, 9.9};
+    int tighter = 0;
     for (const double g : gradients) {
         for (const double p1 : firstCeilings) {
             const double k = g * g * g / (g + p1);
@@ -384,8 +385,61 @@ TEST(VPMB, BoundsOnCompensatedGradientsNeverExceedTheRoots) {
                 EXPECT_GE(belowN2, 0);
                 EXPECT_EQ(memo.n2Below(entry, 0), rootN2) << "a solved root is its own bound";
             }
+            // The closer bound leans on roots held for other estimates: asked before each root is
+            // solved, through the probes rising and then falling, each just one double from the
+            // last, so the held roots are as close as rounding allows.
+            std::sort(probes.begin(), probes.end());
+            std::vector<double> sweep;
+            for (const double e : probes) {
+                sweep.push_back(e);
+                sweep.push_back(std::nextafter(e, 100.0));
+            }
+            for (auto it = probes.rbegin(); it != probes.rend(); ++it) {
+                sweep.push_back(std::nextafter(*it, -1.0));
+            }
+            VPMB::BoyleMemo memo;
+            memo.serve(state);
+            for (const double e : sweep) {
+                if (!(e >= 0)) {
+                    continue;
+                }
+                VPMB::BoyleMemo::Solved& entry = memo.at(e);
+                const double closerN2 = memo.n2Closer(entry, 0);
+                const double closerHe = memo.heCloser(entry, 0);
+                EXPECT_GE(closerN2, memo.n2Below(entry, 0));
+                EXPECT_LE(closerN2, memo.n2(entry, 0)) << "g " << g << ", P1 " << p1 << ", e " << e;
+                EXPECT_LE(closerHe, memo.he(entry, 0)) << "g " << g << ", P1 " << p1 << ", e " << e;
+                tighter += closerN2 > std::sqrt(k) ? 1 : 0;
+            }
         }
     }
+    EXPECT_GT(tighter, 0) << "held roots tighten the bound";
+}
+
+TEST(VPMB, CloserBoundsComeFromTheGradientsServedOnly) {
+    // A root held for a larger estimate bounds through the chord from √k, below the root asked
+    // for; one held before the memo served other gradients belongs to other factors and may not
+    // tighten the bound at all.
+    auto state = uniform(0.5, 0.5, 0.6, 0.8);
+    state.firstCeilingPressure = 3.0;
+    VPMB::BoyleMemo memo;
+    memo.serve(state);
+    (void)memo.n2(memo.at(2.5), 0);
+    (void)memo.he(memo.at(2.5), 0);
+    VPMB::BoyleMemo::Solved& low = memo.at(1.0);
+    const double chordN2 = memo.n2Closer(low, 0);
+    const double chordHe = memo.heCloser(low, 0);
+    EXPECT_GT(chordN2, memo.n2Below(low, 0));
+    EXPECT_GT(chordHe, memo.heBelow(low, 0));
+    EXPECT_LE(chordN2, memo.n2(low, 0));
+    EXPECT_LE(chordHe, memo.he(low, 0));
+
+    auto weaker = state;
+    weaker.allowedGradN2.fill(0.2);
+    memo.serve(weaker);
+    VPMB::BoyleMemo::Solved& high = memo.at(2.0);
+    EXPECT_EQ(memo.n2Closer(high, 0), memo.n2Below(high, 0));
+    EXPECT_LE(memo.n2Closer(high, 0), memo.n2(high, 0));
 }
 
 TEST(VPMB, PrunedPassesKeepTheLeaderAmongNearTies) {

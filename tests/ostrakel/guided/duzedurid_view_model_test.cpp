@@ -474,6 +474,20 @@ TEST(DuzeduridViewModel, LastPlanBranchesFollowTheSavedPlans) {
     EXPECT_TRUE(rig.model->tree(mode).answers.memory(GasBranch::manual).manual);
 }
 
+TEST(DuzeduridViewModel, FillingFromTheLastPlanSaysWhenItWouldDropTypedCylinders) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::ocTech;
+    rig.model->setManual(mode, {ManualGas{"Tx 18/45", {}, 12.0, 2, 200}});
+    EXPECT_FALSE(rig.model->fillFromLastReplaces(mode)) << "no plan to take gases from";
+    rig.saved = {PlanInput::sampleTech()};
+    EXPECT_TRUE(rig.model->fillFromLastReplaces(mode));
+    rig.model->fillFromLast(mode);
+    EXPECT_FALSE(rig.model->fillFromLastReplaces(mode)) << "the rows are the plan's already";
+    rig.model->setManual(mode, {});
+    EXPECT_FALSE(rig.model->fillFromLastReplaces(mode)) << "nothing typed to lose";
+}
+
 TEST(DuzeduridViewModel, AChangeThatCannotBeWrittenIsRefusedAndToldOnce) {
     Rig rig;
     rig.make();

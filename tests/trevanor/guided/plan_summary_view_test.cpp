@@ -105,6 +105,53 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void answersTypedIntoAPlanOutOfDateRedrawOnlyTheirTexts() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::ocTech, 30, 25));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::ocTech);
+        view.show();
+        const auto edit = [&](ostrakel::ProvNode node, auto change) {
+            model.edit(ProvMode::ocTech, node, change);
+            QCoreApplication::processEvents();
+        };
+        edit(ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 33;
+            return a;
+        });
+        auto* result = visibleNamed<QWidget>(view, "plan.result");
+        QVERIFY(result && result->graphicsEffect());
+        edit(ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 36;
+            a.time = 31;
+            return a;
+        });
+        edit(ostrakel::ProvNode::gf, [](ostrakel::TreeAnswers a) {
+            a.gfLow = 45;
+            a.gfHigh = 75;
+            return a;
+        });
+        edit(ostrakel::ProvNode::opts, [](ostrakel::TreeAnswers a) {
+            a.ppO2Bottom = 1.2;
+            return a;
+        });
+        // The previous plan's numbers stay drawn; the answers' own texts follow.
+        QCOMPARE(visibleNamed<QWidget>(view, "plan.result"), result);
+        QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.depth")->text(), QString("36 m"));
+        QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("31 min"));
+        QCOMPARE(visibleNamed<QPushButton>(view, "plan.planGf")->text(), QString("GF 45/75"));
+        QVERIFY(visibleNamed<QLabel>(view, "plan.planPpO2")->text().contains("1.2"));
+        // Undoing brings back a current plan: the screen is drawn anew, without the dimming.
+        model.undoEdit(ProvMode::ocTech);
+        QCoreApplication::processEvents();
+        auto* fresh = visibleNamed<QWidget>(view, "plan.result");
+        QVERIFY(fresh && fresh != result && !fresh->graphicsEffect());
+        QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.depth")->text(), QString("30 m"));
+    }
+
     void aStalePlanIsRecalculatedBeforeItsSlateOpens() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

@@ -5,6 +5,7 @@
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
+#include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -371,12 +372,27 @@ void PhotoPlanModel::applyTrace(Px q, const std::optional<std::vector<Px>>& path
     if (path->size() < 2) {
         return;
     }
+    // Bends the line follower keeps closer together than the plan's least leg would leave a
+    // route that cannot be built: such a bend gives way to the next one, and to the tapped end.
+    const auto known = scale();
+    const double minGapPx = known && known->mPerPx > 0
+                                ? ostrakel::VizuPhotoPlan::minPointGapM / known->mPerPx * 1.02
+                                : 0.5;
+    const std::size_t legStart = route_.size();
     for (std::size_t i = 1; i < path->size(); ++i) {
         const Px& pixel = (*path)[i];
-        if (!route_.empty() &&
-            std::hypot(pixel.x - route_.back().at.x, pixel.y - route_.back().at.y) < 0.5) {
+        const bool end = i + 1 == path->size();
+        const double gap =
+            route_.empty() ? minGapPx
+                           : std::hypot(pixel.x - route_.back().at.x, pixel.y - route_.back().at.y);
+        if (gap >= minGapPx) {
+            route_.push_back(RoutePoint{pixel});
+        } else if (!end) {
+            continue;
+        } else if (route_.size() > legStart || gap < 0.5) {
             route_.back() = RoutePoint{pixel};
         } else {
+            // The tap itself stays, even this near the point before it.
             route_.push_back(RoutePoint{pixel});
         }
     }

@@ -1,13 +1,250 @@
 // The step page of one guided mode: header, the step rows with their plates and the bottom bar.
 #include "trevanor/guided/tree/step_tree_page.hpp"
 
+#include "trevanor/controls/fit_segmented.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
+#include "trevanor/guided/pane/screenshots.hpp"
+#include "trevanor/guided/tree/plan_bottom_bar.hpp"
+#include "trevanor/guided/tree/plan_plates.hpp"
+#include "trevanor/guided/tree/step_row.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/util/raw_enum.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trevanor {
+
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+
+namespace {
+
+int modeIndex(ProvMode mode) {
+    const auto all = ostrakel::allCases<ProvMode>();
+    return int(std::find(all.begin(), all.end(), mode) - all.begin());
+}
+
+void relabel(FitSegmented* control, const QStringList& texts) {
+    for (int i = 0; i < control->count() && i < texts.size(); ++i) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control->segment(i))) {
+            button->setText(texts[i]);
+            button->setAccessibleName(texts[i]);
+        }
+    }
+}
+
+QStringList modeTitles() {
+    QStringList titles;
+    for (auto mode : ostrakel::allCases<ProvMode>()) {
+        titles << q(ostrakel::PT::modeShort(mode));
+    }
+    return titles;
+}
+
+} // namespace
 
 StepTreePage::StepTreePage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent)
     : QWidget(parent), ctx_(ctx), mode_(mode) {
     setObjectName(QStringLiteral("StepTreePage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    auto* head = new QVBoxLayout(header);
+    head->setContentsMargins(16, 8, 16, 8);
+    head->setSpacing(8);
+    if (Screenshots::screen().isEmpty()) {
+        back_ = new QPushButton(header);
+        back_->setObjectName(QStringLiteral("plan.tree.back"));
+        back_->setFlat(true);
+        back_->setMinimumHeight(32);
+        back_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; "
+                                            "color: #0a64d6; padding: 0 2px; }"));
+        connect(back_, &QPushButton::clicked, this, [this] {
+            ctx_.update([](PlanTabState& s) {
+                s.started = false;
+                s.menuOff = false;
+            });
+        });
+        head->addWidget(back_);
+    }
+    modeSwitch_ = new FitSegmented(modeTitles(), modeIndex(mode_), header);
+    modeSwitch_->setStem(QStringLiteral("plan.modeSwitch"));
+    connect(modeSwitch_, &FitSegmented::picked, this, [this](int index) {
+        const auto all = ostrakel::allCases<ProvMode>();
+        if (index >= 0 && index < int(all.size())) {
+            ctx_.pick(all[std::size_t(index)]);
+        }
+    });
+    head->addWidget(modeSwitch_);
+    if (mode_ == ProvMode::vizu) {
+        circuitSwitch_ = new FitSegmented({QStringLiteral("OC"), QStringLiteral("CCR")}, 0, header);
+        circuitSwitch_->setStem(QStringLiteral("plan.circuit"));
+        connect(circuitSwitch_, &FitSegmented::picked, this, [this](int index) {
+            const auto circuit =
+                index == 1 ? ostrakel::ProvCircuit::ccr : ostrakel::ProvCircuit::oc;
+            ctx_.vm().update(ProvMode::vizu, [circuit](ostrakel::ModeTree t) {
+                return ostrakel::Duzedurid::setCircuit(t, circuit);
+            });
+        });
+        head->addWidget(circuitSwitch_);
+    }
+    outer->addWidget(header);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("plan.treeScroll"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(16, 0, 16, 24);
+    auto* column = new QWidget(holder);
+    column->setMaximumWidth(760);
+    centre->addStretch(0);
+    centre->addWidget(column, 1);
+    centre->addStretch(0);
+    list_ = new QVBoxLayout(column);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(0);
+    stale_ = new StalePlate(ctx_, mode_, column);
+    diff_ = new DiffPlate(ctx_, mode_, column);
+    list_->addWidget(stale_);
+    list_->addWidget(diff_);
+    gap_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    list_->addItem(gap_);
+    route_ = new QPushButton(column);
+    route_->setObjectName(QStringLiteral("plan.addRoute"));
+    route_->setFlat(true);
+    route_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; "
+                                         "color: #0a64d6; padding: 0 0 8px 34px; }"));
+    connect(route_, &QPushButton::clicked, this, [this] {
+        ctx_.vm().update(mode_,
+                         [](ostrakel::ModeTree t) { return ostrakel::Duzedurid::addRoute(t); });
+    });
+    list_->addStretch(1);
+    scroll_->setWidget(holder);
+    outer->addWidget(scroll_, 1);
+
+    bar_ = new PlanBottomBar(ctx_, mode_, this);
+    outer->addWidget(bar_);
+
+    connect(&ctx_.store().guided(), &StoreGuided::changed, this, [this](int) { schedule(); });
+    connect(&ctx_, &PlanTabContext::stateChanged, this, [this] { schedule(); });
+    connect(&ctx_.store(), &Store::unitsChanged, this, [this] { schedule(); });
+    connect(&ctx_.store(), &Store::languageChanged, this, [this] { schedule(); });
+    redraw();
+}
+
+StepRow* StepTreePage::row(ProvNode node) const {
+    const auto found = rows_.find(node);
+    return found == rows_.end() ? nullptr : found->second;
+}
+
+void StepTreePage::schedule() {
+    if (pending_) {
+        return;
+    }
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &StepTreePage::redraw, Qt::QueuedConnection);
+}
+
+void StepTreePage::placeRows(const std::vector<ProvNode>& steps) {
+    // Rows of steps still listed stay (with their editor); the others go.
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (std::find(steps.begin(), steps.end(), it->first) == steps.end()) {
+            GuidedUi::retire(it->second);
+            it = rows_.erase(it);
+        } else {
+            list_->removeWidget(it->second);
+            ++it;
+        }
+    }
+    list_->removeWidget(route_);
+    // After the two plates and their spacer.
+    int at = 3;
+    for (auto node : steps) {
+        auto& slot = rows_[node];
+        if (!slot) {
+            slot = new StepRow(ctx_, mode_, node, list_->parentWidget());
+            ++rowsMade_;
+        }
+        list_->insertWidget(at++, slot);
+        if (node == ProvNode::dt) {
+            list_->insertWidget(at++, route_, 0, Qt::AlignLeft);
+        }
+    }
+    steps_ = steps;
+}
+
+void StepTreePage::applyHeader() {
+    relabel(modeSwitch_, modeTitles());
+    modeSwitch_->setCurrent(modeIndex(mode_));
+    modeSwitch_->setAccessibleName(q(StepTreeText::changeMode()));
+    if (back_) {
+        back_->setText(QStringLiteral("\u2039  ") + Catalog::text(2763));
+    }
+    if (circuitSwitch_) {
+        const auto circuit = ctx_.vm().tree(ProvMode::vizu).answers.circuit;
+        circuitSwitch_->setCurrent(circuit == ostrakel::ProvCircuit::ccr ? 1 : 0);
+        circuitSwitch_->setAccessibleName(q(StepTreeText::circuit()));
+    }
+}
+
+void StepTreePage::redraw() {
+    pending_ = false;
+    auto& vm = ctx_.vm();
+    const auto tree = vm.tree(mode_);
+    const auto looks = StepTreeRules::rows(tree, ctx_.state().gasAsk);
+    std::vector<ProvNode> steps;
+    steps.reserve(looks.size());
+    for (const auto& look : looks) {
+        steps.push_back(look.node);
+    }
+    if (steps != steps_) {
+        placeRows(steps);
+    }
+    applyHeader();
+    for (const auto& look : looks) {
+        rows_.at(look.node)->apply(tree, look);
+    }
+    const bool routeShown = StepTreeRules::offersRoute(tree) && rows_.contains(ProvNode::dt);
+    route_->setVisible(routeShown);
+    if (routeShown) {
+        route_->setText(QStringLiteral("\u2295 ") + q(StepTreeText::setRoute()));
+    }
+    stale_->setVisible(tree.stale.has_value());
+    if (tree.stale) {
+        stale_->apply(tree);
+    }
+    // The model keeps one difference for all modes: it belongs to the tree whose plan it
+    // ends with, and only that tree's page may keep or restore it.
+    const auto& diff = vm.lastDiff();
+    const bool diffShown = diff && !tree.stale && tree.summary == diff->after;
+    diff_->setVisible(diffShown);
+    if (diffShown) {
+        diff_->apply(*diff);
+    }
+    gap_->changeSize(0, tree.stale || diffShown ? 12 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    list_->invalidate();
+    bar_->apply(tree);
+    ++redraws_;
 }
 
 } // namespace trevanor

@@ -5,20 +5,63 @@
 
 #include <QWidget>
 
+#include <map>
+#include <vector>
+
+class QPushButton;
+class QScrollArea;
+class QSpacerItem;
+class QVBoxLayout;
+
 namespace trevanor {
 
+class DiffPlate;
+class FitSegmented;
+class PlanBottomBar;
 class PlanTabContext;
+class StalePlate;
+class StepRow;
 
 /// Reads the mode's tree and the pane's state; rebuilds its rows only when the step list changes.
+/// The model's announcements come in bursts: they are gathered into one redraw per turn of the
+/// event loop, and a redraw keeps every row whose step is still listed, so an open editor keeps
+/// its widgets and its focus.
 class StepTreePage : public QWidget {
     Q_OBJECT
 public:
     StepTreePage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent = nullptr);
     ostrakel::ProvMode mode() const { return mode_; }
 
+    /// Brings the page to the current tree and state now; a gathered redraw calls it.
+    void redraw();
+    bool redrawPending() const { return pending_; }
+    /// For tests and measurements: redraws done and rows made since the page was built.
+    int redraws() const { return redraws_; }
+    int rowsMade() const { return rowsMade_; }
+    StepRow* row(ostrakel::ProvNode node) const;
+
 private:
+    void schedule();
+    void placeRows(const std::vector<ostrakel::ProvNode>& steps);
+    void applyHeader();
+
     PlanTabContext& ctx_;
     ostrakel::ProvMode mode_;
+    QPushButton* back_ = nullptr;
+    FitSegmented* modeSwitch_;
+    FitSegmented* circuitSwitch_ = nullptr;
+    QScrollArea* scroll_;
+    QVBoxLayout* list_;
+    StalePlate* stale_;
+    DiffPlate* diff_;
+    QSpacerItem* gap_;
+    QPushButton* route_;
+    PlanBottomBar* bar_;
+    std::vector<ostrakel::ProvNode> steps_;
+    std::map<ostrakel::ProvNode, StepRow*> rows_;
+    bool pending_ = false;
+    int redraws_ = 0;
+    int rowsMade_ = 0;
 };
 
 } // namespace trevanor

@@ -8,6 +8,7 @@
 
 #include "../../state/store_fixture.hpp"
 
+#include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
 #include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -192,6 +193,42 @@ private slots:
         QCOMPARE(m.note(), std::optional(photoText("AUTO_TRACE_FAIL")));
         m.clearRoute(); // the warning goes with the route it was about
         QVERIFY(!m.note());
+    }
+
+    void aFollowedLineKeepsItsBendsAMetreApart() {
+        // A thick drawn line with two bends, at 20 px to the metre, clicked a little off it.
+        QImage image(1600, 1100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::black, 6));
+            painter.drawPolyline(QPolygon(
+                {QPoint(150, 900), QPoint(500, 700), QPoint(900, 650), QPoint(1300, 350)}));
+        }
+        PhotoPlanModel m;
+        m.start({image, {}});
+        m.rulerTap({150, 1000});
+        m.rulerTap({550, 1000});
+        m.setRulerText(QStringLiteral("20"));
+        QCOMPARE(m.scale()->mPerPx, 0.05);
+        for (const PP::Px tap :
+             {PP::Px{152, 905}, PP::Px{497, 703}, PP::Px{904, 648}, PP::Px{1296, 352}}) {
+            m.routeTap(tap);
+        }
+        m.waitIdle();
+        QCOMPARE(m.tracing(), false);
+        QVERIFY(!m.note());
+        const auto& route = m.route();
+        QVERIFY(route.size() >= 3);
+        QVERIFY(std::abs(route.back().at.x - 1300) <= 6);
+        for (std::size_t i = 1; i < route.size(); ++i) {
+            const double gapM =
+                std::hypot(route[i].at.x - route[i - 1].at.x, route[i].at.y - route[i - 1].at.y) *
+                m.scale()->mPerPx;
+            QVERIFY2(gapM >= 1, qPrintable(QStringLiteral("point %1: %2 m").arg(i).arg(gapM)));
+        }
+        QVERIFY(ostrakel::VizuPhotoPlan::build(route, *m.scale(), m.capture(), 10.0));
     }
 
     void textIsReadOncePerPicture() {

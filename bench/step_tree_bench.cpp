@@ -1,0 +1,146 @@
+// The guided step page: one keystroke in the depth step, through the model's edit, its
+// announcement and the one gathered redraw of the page (and its paint), on a new interview and on
+// a computed plan that the keystroke turns out of date.
+#include "bench_folder.hpp"
+
+#include "trevanor/guided/pane/plan_tab_context.hpp"
+#include "trevanor/guided/tree/step_row.hpp"
+#include "trevanor/guided/tree/step_tree_page.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_guided.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ostrakel;
+
+void ensureWidgets() {
+    static int argc = 1;
+    static char name[] = "step_tree_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* application = new QApplication(argc, argv);
+    (void)application;
+}
+
+struct BenchState {
+    bench_folder::Folder folder;
+    MemorySettings defaults;
+    trevanor::Store store{trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults}};
+    trevanor::PlanTabContext ctx{store, {}};
+
+    explicit BenchState(bool computed) {
+        auto& model = store.guided().duzedurid();
+        model.selectMode(ProvMode::ocTech);
+        model.edit(ProvMode::ocTech, ProvNode::dt, [](TreeAnswers a) {
+            a.depth = 30;
+            a.time = 25;
+            return a;
+        });
+        if (computed) {
+            model.computePlan(ProvMode::ocTech, true, true);
+        }
+        model.open(ProvMode::ocTech, ProvNode::dt);
+    }
+};
+
+/// Events until the page has drawn `count` times; false after a second without it.
+bool drawn(const trevanor::StepTreePage& page, int count) {
+    QElapsedTimer clock;
+    clock.start();
+    while (page.redraws() < count) {
+        if (clock.elapsed() > 1000) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void keystrokes(benchmark::State& state, bool computed) {
+    ensureWidgets();
+    BenchState s(computed);
+    trevanor::StepTreePage page(s.ctx, ProvMode::ocTech);
+    page.resize(720, 1600);
+    page.show();
+    QCoreApplication::processEvents();
+    auto& model = s.store.guided().duzedurid();
+    // The depth field of the open step's editor when it has one that writes as it is typed;
+    // else the edit that field makes, done on the model.
+    QLineEdit* field = nullptr;
+    if (auto* row = page.row(ProvNode::dt)) {
+        field = row->findChild<QLineEdit*>();
+    }
+    bool digit = false;
+    const auto stroke = [&] {
+        digit = !digit;
+        if (field) {
+            QKeyEvent press(QEvent::KeyPress, digit ? Qt::Key_Backspace : Qt::Key_1, Qt::NoModifier,
+                            digit ? QString() : QStringLiteral("1"));
+            QCoreApplication::sendEvent(field, &press);
+            return;
+        }
+        model.edit(ProvMode::ocTech, ProvNode::dt, [digit](TreeAnswers a) {
+            a.depth = digit ? 3 : 31;
+            return a;
+        });
+    };
+    if (field) {
+        field->setFocus();
+        const int before = page.redraws();
+        stroke();
+        if (!drawn(page, before + 1)) {
+            field = nullptr;
+        }
+    }
+    state.SetLabel(field ? "typed in the depth field" : "depth edit on the model");
+    // Where the time goes: the edit with every screen that reacts to it at once, the page's
+    // gathered redraw, and the paint.
+    double editMs = 0;
+    double redrawMs = 0;
+    double paintMs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        const int before = page.redraws();
+        clock.start();
+        stroke();
+        editMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        if (!drawn(page, before + 1)) {
+            state.SkipWithError("no redraw");
+            return;
+        }
+        redrawMs += double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        page.repaint();
+        paintMs += double(clock.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["editMs"] = editMs / n;
+    state.counters["redrawMs"] = redrawMs / n;
+    state.counters["paintMs"] = paintMs / n;
+}
+
+void BM_KeystrokeNewInterview(benchmark::State& state) {
+    keystrokes(state, false);
+}
+BENCHMARK(BM_KeystrokeNewInterview)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeComputedPlan(benchmark::State& state) {
+    keystrokes(state, true);
+}
+BENCHMARK(BM_KeystrokeComputedPlan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

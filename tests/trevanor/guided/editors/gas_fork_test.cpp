@@ -1,0 +1,112 @@
+// The gas step's fork over a real guided model: the hand entry by default, the proposals, the
+// last plan's cylinders and the way back, each branch keeping what it remembered.
+#include "tests/trevanor/guided/editors/editor_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/calc_cards_view.hpp"
+#include "trevanor/guided/last_plan_view.hpp"
+#include "trevanor/guided/manual_gas_view.hpp"
+
+namespace trevanor::tests::gas_fork_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::GasBranch;
+using ostrakel::ManualGas;
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+
+namespace {
+
+template <class View> bool hosts(QWidget& editor) {
+    for (auto* view : editor.findChildren<View*>()) {
+        if (view->isVisibleTo(&editor)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<ManualGas> rows(EditorBench& bench) {
+    return bench.answers(ProvMode::ocTech)
+        .memory(GasBranch::manual)
+        .manual.value_or(std::vector<ManualGas>{});
+}
+
+} // namespace
+
+class GasForkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void handEntryByDefaultAndTheLastPlanButtonOnlyWithOne() {
+        EditorBench bench;
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
+        QVERIFY(hosts<ManualGasView>(*editor));
+        QVERIFY(visibleIn(*editor, "plan.branch.calc"));
+        QVERIFY(!visibleIn(*editor, "plan.branch.manual"));
+        QVERIFY(!visibleIn(*editor, "plan.branchChip"));
+        QVERIFY(!visibleIn(*editor, "plan.fillLast"));
+
+        // A saved plan of the mode offers its cylinders; taking them stays in the hand entry.
+        bench.vm().setManual(ProvMode::ocTech, {ManualGas{"EAN32", {}, 15.0, 1, 232},
+                                                ManualGas{"EAN50", 21.0, 7.0, 1, 200, "deco"}});
+        bench.vm().computePlan(ProvMode::ocTech, true, false);
+        bench.vm().savePlan(ProvMode::ocTech, "Reef wall");
+        bench.vm().newPlan(ProvMode::ocTech);
+        auto fresh = bench.open(ProvMode::ocTech, ProvNode::gas);
+        QVERIFY(visibleIn(*fresh, "plan.fillLast"));
+        QTest::mouseClick(named<QPushButton>(*fresh, "plan.fillLast"), Qt::LeftButton);
+        QVERIFY(hosts<ManualGasView>(*fresh));
+        QCOMPARE(bench.answers(ProvMode::ocTech).branch, std::optional(GasBranch::manual));
+        const auto filled = rows(bench);
+        QVERIFY(!filled.empty());
+        QCOMPARE(filled.front().gas, std::string("EAN32"));
+    }
+
+    void switchingBranchesKeepsEachBranchsRows() {
+        EditorBench bench;
+        bench.vm().setManual(ProvMode::ocTech, {ManualGas{"Air", {}, 12.0, 2, 200}});
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.branch.calc"), Qt::LeftButton);
+        QCOMPARE(bench.answers(ProvMode::ocTech).branch, std::optional(GasBranch::calc));
+        QCOMPARE(labelText(*editor, "plan.branchChip"), QString("Calculate"));
+        QVERIFY(hosts<CalcCardsView>(*editor));
+        QVERIFY(!hosts<ManualGasView>(*editor));
+        QVERIFY(!visibleIn(*editor, "plan.branch.calc"));
+        // The same editor stays while the branch stays.
+        auto* cards = editor->findChild<CalcCardsView*>();
+        bench.vm().edit(ProvMode::ocTech, ProvNode::gas, [](ostrakel::TreeAnswers a) {
+            a.depth = 33;
+            return a;
+        });
+        QCOMPARE(editor->findChild<CalcCardsView*>(), cards);
+
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.branch.manual"), Qt::LeftButton);
+        QVERIFY(hosts<ManualGasView>(*editor));
+        const auto back = rows(bench);
+        QCOMPARE(back.size(), std::size_t{1});
+        QCOMPARE(back.front().count, std::int64_t{2});
+    }
+
+    void aTreeOnTheLastPlanShowsItsChipAndView() {
+        for (const char* language : {"en", "ru"}) {
+            EditorBench bench(language);
+            bench.vm().computePlan(ProvMode::ocTech, true, true);
+            bench.vm().savePlan(ProvMode::ocTech, "Quarry");
+            bench.vm().selectBranch(ProvMode::ocTech, GasBranch::last);
+            QCOMPARE(bench.answers(ProvMode::ocTech).branch, std::optional(GasBranch::last));
+            auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
+            QCOMPARE(labelText(*editor, "plan.branchChip"),
+                     QString::fromUtf8(QString(language) == "ru" ? "Как в прошлый раз"
+                                                                 : "Same as last time"));
+            QVERIFY(hosts<LastPlanView>(*editor));
+            QVERIFY(visibleIn(*editor, "plan.branch.manual"));
+            QVERIFY(!visibleIn(*editor, "plan.fillLast"));
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(GasForkTest)
+} // namespace trevanor::tests::gas_fork_test
+#include "gas_fork_test.moc"

@@ -1,0 +1,368 @@
+// The step editor card over a real guided model: which steps show what, the depth and text
+// rows, the Next rules and the plan step's indicator.
+#include "tests/trevanor/guided/editors/editor_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/editors/editor_controls.hpp"
+
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+
+#include <QProgressBar>
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace trevanor::tests::node_editor_test {
+
+using namespace trevanor;
+using trevanor::q;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+using ostrakel::TreeAnswers;
+
+namespace {
+
+QPushButton* nextOf(QWidget& editor) {
+    return editor.findChild<QPushButton*>("plan.next");
+}
+
+void withRoute(EditorBench& bench) {
+    bench.vm().update(ProvMode::vizu, [](const ostrakel::ModeTree& t) {
+        return ostrakel::Duzedurid::open(ostrakel::Duzedurid::addRoute(t), ProvNode::route);
+    });
+}
+
+} // namespace
+
+class NodeEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepsWithoutControlsShowOnlyNextAndThePlanStepNoNext() {
+        EditorBench bench;
+        for (auto node : {ProvNode::mode, ProvNode::circ}) {
+            auto editor = bench.open(ProvMode::ocTech, node);
+            QVERIFY(nextOf(*editor));
+            QCOMPARE(editor->findChildren<QLineEdit*>().size(), 0);
+            QCOMPARE(editor->findChildren<QPushButton*>().size(), 1);
+            QTest::mouseClick(nextOf(*editor), Qt::LeftButton);
+        }
+        auto plan = bench.open(ProvMode::ocTech, ProvNode::plan);
+        QVERIFY(!nextOf(*plan));
+        QVERIFY(plan->findChild<QProgressBar*>("plan.computing"));
+    }
+
+    void depthRowsReadAndShowInTheUserUnit() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* typed;
+            std::optional<double> stored;
+        };
+        const auto imperial = ostrakel::UnitSystem::imperial;
+        const auto metric = ostrakel::UnitSystem::metric;
+        const Case cases[] = {
+            {"en", metric, "12,5", 12.5},    {"ru", metric, "12.5", 12.5},
+            {"en", imperial, "41", 12.4968}, {"en", metric, " 30 ", 30.0},
+            {"en", metric, "deep", {}},      {"en", metric, "", {}},
+            {"en", metric, "inf", {}},       {"en", metric, "1e999", {}},
+            {"en", metric, "nan", {}},       {"en", metric, "12abc", {}},
+        };
+        for (const auto& c : cases) {
+            EditorBench bench(c.language, c.units);
+            withRoute(bench);
+            bench.vm().update(ProvMode::vizu, [](const ostrakel::ModeTree& t) {
+                return ostrakel::Duzedurid::setRoute(t, 5.0, 100.0);
+            });
+            auto editor = bench.open(ProvMode::vizu, ProvNode::route);
+            auto* entry = named<QLineEdit>(*editor, "plan.routeEntry");
+            QVERIFY(entry);
+            entry->setFocus();
+            entry->selectAll();
+            QTest::keyClick(entry, Qt::Key_Backspace);
+            QTest::keyClicks(entry, c.typed);
+            const auto a = bench.answers(ProvMode::vizu);
+            QVERIFY2(a.routeEntry.has_value() == c.stored.has_value(), c.typed);
+            if (c.stored) {
+                QVERIFY2(std::abs(*a.routeEntry - *c.stored) < 1e-4, c.typed);
+            }
+            // The other depth keeps its value, and the typed text stays as typed.
+            QVERIFY2(a.routePenetration && *a.routePenetration == 100.0, c.typed);
+            QCOMPARE(entry->text(), QString(c.typed));
+        }
+        const struct {
+            const char* language;
+            double metres;
+            const char* shown;
+        } shown[] = {{"ru", 12.46, "12,5"}, {"en", 12.46, "12.5"}, {"en", 30, "30"}};
+        for (const auto& s : shown) {
+            EditorBench bench(s.language);
+            withRoute(bench);
+            bench.vm().update(ProvMode::vizu, [&](const ostrakel::ModeTree& t) {
+                return ostrakel::Duzedurid::setRoute(t, s.metres, {});
+            });
+            auto editor = bench.open(ProvMode::vizu, ProvNode::route);
+            QCOMPARE(named<QLineEdit>(*editor, "plan.routeEntry")->text(), QString(s.shown));
+            QCOMPARE(named<QLineEdit>(*editor, "plan.routePenetration")->text(), QString());
+        }
+    }
+
+    void typedTextSurvivesRepublishingAndSettlesOnReturn() {
+        EditorBench bench;
+        withRoute(bench);
+        auto editor = bench.open(ProvMode::vizu, ProvNode::route);
+        auto* entry = named<QLineEdit>(*editor, "plan.routeEntry");
+        entry->setFocus();
+        QTest::keyClicks(entry, "12,50");
+        QCOMPARE(*bench.answers(ProvMode::vizu).routeEntry, 12.5);
+        // Another answer changes while the diver types: the same field keeps text and focus.
+        bench.vm().update(ProvMode::vizu, [](const ostrakel::ModeTree& t) {
+            return ostrakel::Duzedurid::setRoute(t, t.answers.routeEntry, 80.0);
+        });
+        QCOMPARE(named<QLineEdit>(*editor, "plan.routeEntry"), entry);
+        QCOMPARE(entry->text(), QString("12,50"));
+        QVERIFY(entry->hasFocus());
+        QCOMPARE(named<QLineEdit>(*editor, "plan.routePenetration")->text(), QString("80"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(entry->text(), QString("12.5"));
+
+        // Focus leaving settles the text the same way.
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClicks(entry, "7.04");
+        named<QLineEdit>(*editor, "plan.routePenetration")->setFocus();
+        QCOMPARE(entry->text(), QString("7"));
+
+        // A depth above the surface is refused and leaves the answer as it was.
+        entry->setFocus();
+        entry->selectAll();
+        entry->insert("-3");
+        QCOMPARE(*bench.answers(ProvMode::vizu).routeEntry, 7.04);
+        QVERIFY(!entry->toolTip().isEmpty());
+        entry->selectAll();
+        entry->insert("3");
+        QCOMPARE(*bench.answers(ProvMode::vizu).routeEntry, 3.0);
+        QVERIFY(entry->toolTip().isEmpty());
+
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.routeRemove"), Qt::LeftButton);
+        QVERIFY(!bench.answers(ProvMode::vizu).routeOn);
+    }
+
+    void textRowsTrimAndSkipClearsTheSiteFirst() {
+        EditorBench bench;
+        bench.vm().open(ProvMode::ocTech, ProvNode::site);
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::site);
+        auto* site = named<QLineEdit>(*editor, "plan.site");
+        QCOMPARE(site->placeholderText(), QString("Optional"));
+        site->setFocus();
+        QTest::keyClicks(site, "  Blue Hole  ");
+        QCOMPARE(bench.answers(ProvMode::ocTech).site, std::optional<std::string>("Blue Hole"));
+        QCOMPARE(site->text(), QString("  Blue Hole  "));
+        site->selectAll();
+        QTest::keyClicks(site, "   ");
+        QVERIFY(!bench.answers(ProvMode::ocTech).site);
+        // Tabs go with the blanks; line breaks stay.
+        const struct {
+            const char* text;
+            std::optional<QString> answer;
+        } trims[] = {{"\tA b \t", QString("A b")},
+                     {" \t ", std::nullopt},
+                     {"", std::nullopt},
+                     {"A\n", QString("A\n")}};
+        for (const auto& t : trims) {
+            QCOMPARE(EditorControls::trimmedAnswer(t.text), t.answer);
+        }
+        // Names are plain text: markup typed as a name stays the characters typed.
+        site->selectAll();
+        QTest::keyClicks(site, "<b>Reef</b>");
+        QCOMPARE(*bench.answers(ProvMode::ocTech).site, std::string("<b>Reef</b>"));
+
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.skip"), Qt::LeftButton);
+        const auto after = bench.vm().tree(ProvMode::ocTech);
+        QVERIFY(!after.answers.site);
+        QVERIFY(after.filled.contains(ProvNode::site));
+        QVERIFY(after.current != ProvNode::site);
+
+        auto rec = bench.open(ProvMode::rec, ProvNode::rgas);
+        auto* gas = named<QLineEdit>(*rec, "plan.recGas");
+        QCOMPARE(gas->text(), q(*bench.answers(ProvMode::rec).recGas));
+        gas->setFocus();
+        gas->selectAll();
+        QTest::keyClicks(gas, " EAN32 ");
+        QCOMPARE(q(bench.answers(ProvMode::rec).recGas.value_or("<none>")), QString("EAN32"));
+        auto* cylinder = named<QLineEdit>(*rec, "plan.recCylinder");
+        cylinder->setFocus();
+        cylinder->selectAll();
+        QTest::keyClicks(cylinder, "12");
+        QCOMPARE(bench.answers(ProvMode::rec).recCylinder,
+                 ostrakel::PlanCodes::recCylinderLitres("12"));
+        cylinder->selectAll();
+        QTest::keyClick(cylinder, Qt::Key_Backspace);
+        QVERIFY(!bench.answers(ProvMode::rec).recCylinder);
+    }
+
+    void ruleStepNextFollowsTheShareBounds() {
+        const struct {
+            ostrakel::TurnRule rule;
+            std::optional<double> share;
+            bool enabled;
+        } cases[] = {
+            {ostrakel::TurnRule::custom, 0.09, false},
+            {ostrakel::TurnRule::custom, 0.34, false},
+            {ostrakel::TurnRule::custom, 0.1, true},
+            {ostrakel::TurnRule::custom, 1.0 / 3.0, true},
+            {ostrakel::TurnRule::custom, {}, true},
+            {ostrakel::TurnRule::thirds, 0.09, true},
+            {ostrakel::TurnRule::quarter, 0.5, true},
+        };
+        EditorBench bench;
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::rule);
+        for (const auto& c : cases) {
+            bench.vm().edit(ProvMode::ocTech, ProvNode::rule, [&](TreeAnswers a) {
+                a.gasRule = c.rule;
+                a.turnFraction = c.share;
+                return a;
+            });
+            QCOMPARE(nextOf(*editor)->isEnabled(), c.enabled);
+        }
+    }
+
+    void diluentStepNextNeedsOrderedSwitchDepthsOutsideTheCave() {
+        const auto complete = [](TreeAnswers a) {
+            a.circuit = ostrakel::ProvCircuit::ccr;
+            a.diluent = "Tx 21/35";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.3;
+            a.spDescentDepth = 10;
+            a.spAscentDepth = 10;
+            a.diluentVolumeL = 3;
+            a.o2VolumeL = 3;
+            a.o2Bar = 200;
+            return a;
+        };
+        const struct {
+            ProvMode mode;
+            std::function<TreeAnswers(TreeAnswers)> change;
+            bool enabled;
+        } cases[] = {
+            {ProvMode::ccrTech, complete, false},
+            {ProvMode::vizu, complete, true},
+            {ProvMode::ccrTech,
+             [&](TreeAnswers a) {
+                 a = complete(a);
+                 a.spAscentDepth = 6;
+                 return a;
+             },
+             true},
+            {ProvMode::ccrTech,
+             [&](TreeAnswers a) {
+                 a = complete(a);
+                 a.spAscentDepth = 6;
+                 a.setpointLow = 1.4;
+                 return a;
+             },
+             false},
+            {ProvMode::vizu,
+             [&](TreeAnswers a) {
+                 a = complete(a);
+                 a.o2Bar.reset();
+                 return a;
+             },
+             false},
+        };
+        for (const auto& c : cases) {
+            EditorBench bench;
+            bench.vm().edit(c.mode, ProvNode::dil, c.change);
+            auto editor = bench.open(c.mode, ProvNode::dil);
+            QVERIFY(editor->findChild<QLineEdit*>("plan.dil.own"));
+            QCOMPARE(nextOf(*editor)->isEnabled(), c.enabled);
+        }
+    }
+
+    void gasStepWarnsOnNextAndStillAdvances() {
+        EditorBench bench;
+        bench.vm().setPpO2Limits(ProvMode::ocTech, 1.2, 1.6);
+        bench.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::manual);
+        bench.vm().setManual(ProvMode::ocTech, {ostrakel::ManualGas{"Air", {}, 12.0, 1, 200}});
+        bench.vm().open(ProvMode::ocTech, ProvNode::gas);
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::gas);
+        QCOMPARE(nextOf(*editor)->text(), QString("Next"));
+        QVERIFY(!editor->warned());
+        // EAN50 at the bottom of a 30 m dive is far above the limit.
+        bench.vm().setManual(ProvMode::ocTech, {ostrakel::ManualGas{"EAN50", {}, 12.0, 1, 200}});
+        QVERIFY(editor->warned());
+        QCOMPARE(nextOf(*editor)->text(), QString("Next, with a warning"));
+        QVERIFY(nextOf(*editor)->isEnabled());
+        QVERIFY(nextOf(*editor)->property("warning").toBool());
+        QTest::mouseClick(nextOf(*editor), Qt::LeftButton);
+        QVERIFY(bench.vm().tree(ProvMode::ocTech).filled.contains(ProvNode::gas));
+    }
+
+    void optionsHideTheGfButtonUnderVpmAndOpenTheGfStep() {
+        EditorBench bench;
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::opts);
+        QCOMPARE(named<QPushButton>(*editor, "plan.optsGf")->text(), QString("GF 30/70"));
+        QVERIFY(visibleIn(*editor, "plan.optsGf"));
+        auto* threeMetres = named<QAbstractButton>(*editor, "plan.lastStop.0");
+        QTest::mouseClick(threeMetres, Qt::LeftButton);
+        QCOMPARE(bench.answers(ProvMode::ocTech).lastStop, 3.0);
+        QTest::mouseClick(named<QAbstractButton>(*editor, "plan.lastStop.1"), Qt::LeftButton);
+        QCOMPARE(bench.answers(ProvMode::ocTech).lastStop, 6.0);
+        bench.vm().edit(ProvMode::ocTech, ProvNode::opts, [](TreeAnswers a) {
+            a.algorithm = "vpm";
+            return a;
+        });
+        QVERIFY(!visibleIn(*editor, "plan.optsGf"));
+        bench.vm().edit(ProvMode::ocTech, ProvNode::opts, [](TreeAnswers a) {
+            a.algorithm = "zhl";
+            return a;
+        });
+        QTest::mouseClick(named<QPushButton>(*editor, "plan.optsGf"), Qt::LeftButton);
+        QCOMPARE(bench.vm().tree(ProvMode::ocTech).current, ProvNode::gf);
+    }
+
+    void teamStepOffersRemovalOnlyWhereTheTeamIsOptional() {
+        for (auto [mode, removable] :
+             {std::pair{ProvMode::ocTech, true}, std::pair{ProvMode::vizu, false}}) {
+            EditorBench bench;
+            bench.vm().update(
+                mode, [](const ostrakel::ModeTree& t) { return ostrakel::Duzedurid::addTeam(t); });
+            auto editor = bench.open(mode, ProvNode::team);
+            QCOMPARE(visibleIn(*editor, "plan.teamRemove"), removable);
+            QTest::mouseClick(named<QPushButton>(*editor, "plan.teamSection"), Qt::LeftButton);
+            QCOMPARE(bench.opened, std::vector<AppSection>{AppSection::team});
+            if (removable) {
+                QTest::mouseClick(named<QPushButton>(*editor, "plan.teamRemove"), Qt::LeftButton);
+                QVERIFY(!bench.answers(mode).teamOn);
+            }
+        }
+    }
+
+    void planIndicatorAsksAgainWhenAnotherModesRunEnds() {
+        EditorBench bench;
+        auto& vm = bench.vm();
+        vm.computePlan(ProvMode::rec, true, true);
+        vm.update(ProvMode::ocTech, [](const ostrakel::ModeTree& t) {
+            return ostrakel::Duzedurid::fastToPlanAuto(t);
+        });
+        QCOMPARE(vm.tree(ProvMode::ocTech).current, ProvNode::plan);
+        // Another mode holds the computing slot when the indicator comes up.
+        vm.edit(ProvMode::rec, ProvNode::dt, [](TreeAnswers a) {
+            a.depth = 18;
+            return a;
+        });
+        vm.recalcAsync(ProvMode::rec);
+        QCOMPARE(vm.computing(), std::optional(ProvMode::rec));
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::plan);
+        QVERIFY(!vm.tree(ProvMode::ocTech).summary);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.tree(ProvMode::ocTech).summary.has_value(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.computing(), 30000);
+    }
+};
+
+TREVANOR_QT_MAIN(NodeEditorTest)
+} // namespace trevanor::tests::node_editor_test
+#include "node_editor_test.moc"

@@ -1,0 +1,164 @@
+// The bar under the step list over a real guided model: what blocks the computation, the busy
+// label of the computing mode, the quick road that stops at the gas step with its red row and
+// one announcement, the road that reaches the plan, and the recalculation with its plate.
+#include "tests/trevanor/guided/tree/tree_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/pane/screenshots.hpp"
+#include "trevanor/guided/tree/plan_bottom_bar.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+namespace trevanor::tests::plan_bottom_bar_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+
+namespace {
+
+bool idle(TreeWorld& world) {
+    return waitFor([&] { return !world.vm().computing().has_value(); });
+}
+
+} // namespace
+
+class PlanBottomBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Screenshots::overrideForTests({}); }
+
+    void depthAndTimeComeBeforeTheModelInTheHint() {
+        TreeWorld world;
+        auto page = openPage(world, ProvMode::rec);
+        auto* fast = shown<QPushButton>(*page, "plan.fast");
+        QVERIFY(fast && !fast->isEnabled());
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString("Depth and time are needed"));
+        world.answerDt(ProvMode::rec);
+        settle(*page);
+        QVERIFY(!fast->isEnabled());
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString("A decompression model (GF) is needed"));
+        world.vm().next(ProvMode::rec);
+        settle(*page);
+        QVERIFY(fast->isEnabled());
+        QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
+        QVERIFY(shown<QPushButton>(*page, "plan.recalc") == nullptr);
+    }
+
+    void onlyTheComputingModeShowsItsBusyLabel() {
+        TreeWorld world;
+        world.answerDt(ProvMode::rec);
+        world.vm().next(ProvMode::rec);
+        world.answerDt(ProvMode::ocTech);
+        world.vm().next(ProvMode::ocTech);
+        auto rec = openPage(world, ProvMode::rec);
+        auto other = openPage(world, ProvMode::ocTech);
+        press(*rec, "plan.fast");
+        // The run's answer needs the event loop: until then the model computes for rec.
+        QCOMPARE(world.vm().computing(), std::optional(ProvMode::rec));
+        rec->redraw();
+        other->redraw();
+        QVERIFY(shown<QWidget>(*rec, "plan.computing") != nullptr);
+        QVERIFY(!shown<QPushButton>(*rec, "plan.fast")->isEnabled());
+        auto* plain = shown<QPushButton>(*other, "plan.fast");
+        QVERIFY(shown<QWidget>(*other, "plan.computing") == nullptr);
+        QVERIFY(!plain->isEnabled());
+        QVERIFY(plain->text().contains("Calculate plan"));
+        QVERIFY(idle(world));
+        settle(*rec);
+        // With a plan and nothing stale the bar takes no space.
+        QVERIFY(world.tree(ProvMode::rec).summary.has_value());
+        QVERIFY(!rec->findChild<PlanBottomBar*>()->isVisibleTo(rec.get()));
+        QVERIFY(shown<QWidget>(*rec, "plan.computing") == nullptr);
+    }
+
+    void theQuickRoadAsksForGasesOnceAndForgetsOnceThePlanIsReached() {
+        TreeWorld world;
+        world.answerDt(ProvMode::ocTech);
+        world.vm().next(ProvMode::ocTech);
+        auto page = openPage(world, ProvMode::ocTech);
+        auto rec = openPage(world, ProvMode::rec);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return world.ctx.state().gasAsk.has_value(); }));
+        settle(*page);
+        const QString needs = QString::fromStdString(VizuUxText::text("FAST_NEEDS_GAS"));
+        QCOMPARE(world.ctx.state().gasAsk, std::optional(ProvMode::ocTech));
+        QCOMPARE(world.ctx.announcements(), QStringList{needs});
+        QCOMPARE(tone(*page, ProvNode::gas), QString("red"));
+        QCOMPARE(shown<QLabel>(*page, "plan.fastNeedsGas")->text(), needs);
+        auto* mark = shown<QLabel>(*page, "plan.needsGasMark");
+        QVERIFY(mark);
+        QCOMPARE(mark->accessibleName(), needs);
+        // Another mode's page never shows the question.
+        settle(*rec);
+        QVERIFY(shown<QLabel>(*rec, "plan.fastNeedsGas") == nullptr);
+
+        world.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::calc);
+        settle(*page);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return !world.ctx.state().gasAsk.has_value(); }));
+        settle(*page);
+        QCOMPARE(world.ctx.announcements().size(), 1);
+        QVERIFY(world.tree(ProvMode::ocTech).summary.has_value());
+        QVERIFY(shown<QLabel>(*page, "plan.fastNeedsGas") == nullptr);
+        QCOMPARE(page->row(ProvNode::plan)->body(), StepRow::Body::summary);
+    }
+
+    void recalculationShowsWhatChangedUntilKeptOrRestored() {
+        TreeWorld world;
+        QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+        auto page = openPage(world, ProvMode::ocTech);
+        const auto first = *world.tree(ProvMode::ocTech).summary;
+        const auto deeper = [&] {
+            world.vm().edit(ProvMode::ocTech, ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 36;
+                return a;
+            });
+            settle(*page);
+        };
+        deeper();
+        // A plan out of date asks to be recalculated even with its old plan present.
+        QVERIFY(world.tree(ProvMode::ocTech).summary.has_value());
+        QVERIFY(shown<QPushButton>(*page, "plan.fast") == nullptr);
+        press(*page, "plan.recalc");
+        QVERIFY(waitFor([&] { return world.vm().lastDiff().has_value(); }));
+        settle(*page);
+        QVERIFY(shown<QWidget>(*page, "plan.stale") == nullptr);
+        QVERIFY(shown<QWidget>(*page, "plan.diff") != nullptr);
+        QVERIFY(shown<QLabel>(*page, "plan.diffChanges")->text().contains("36"));
+        QVERIFY(shown<QLabel>(*page, "plan.diffRuntime")->text().startsWith("Runtime "));
+        QVERIFY(shown<QLabel>(*page, "plan.diffSecond")->text().startsWith("TTS "));
+        QVERIFY(shown<QLabel>(*page, "plan.diffGas") != nullptr);
+        // The difference belongs to this mode's plan: another mode's page leaves it alone.
+        auto rec = openPage(world, ProvMode::rec);
+        QVERIFY(shown<QWidget>(*rec, "plan.diff") == nullptr);
+
+        press(*page, "plan.revert");
+        settle(*page);
+        QVERIFY(!world.vm().lastDiff());
+        QVERIFY(shown<QWidget>(*page, "plan.diff") == nullptr);
+        QCOMPARE(world.tree(ProvMode::ocTech).answers.depth, 30.0);
+        QCOMPARE(*world.tree(ProvMode::ocTech).summary, first);
+
+        deeper();
+        press(*page, "plan.recalc");
+        QVERIFY(waitFor([&] { return world.vm().lastDiff().has_value(); }));
+        settle(*page);
+        press(*page, "plan.keep");
+        settle(*page);
+        QVERIFY(shown<QWidget>(*page, "plan.diff") == nullptr);
+        QCOMPARE(world.tree(ProvMode::ocTech).answers.depth, 36.0);
+        QVERIFY(!(*world.tree(ProvMode::ocTech).summary == first));
+    }
+};
+
+TREVANOR_QT_MAIN(PlanBottomBarTest)
+
+} // namespace trevanor::tests::plan_bottom_bar_test
+
+#include "plan_bottom_bar_test.moc"

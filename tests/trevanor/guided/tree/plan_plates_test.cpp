@@ -1,0 +1,124 @@
+// The texts of the two plates: comparison lines with their rounding and brackets, the
+// recreational limit line, whole-percent CNS, the main cylinder's gas line, new warnings only,
+// and the stale plate with nothing pending.
+#include "tests/trevanor/guided/tree/tree_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/guided/tree/plan_plates.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace trevanor::tests::plan_plates_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+namespace R = StepTreeRules;
+
+namespace {
+
+ostrakel::PlanSummary summary(double runtime, double tts, double cns) {
+    ostrakel::PlanSummary s{};
+    s.runtime = runtime;
+    s.tts = tts;
+    s.cns = cns;
+    return s;
+}
+
+ostrakel::PlanCylinderGas gas(const char* id, double end) {
+    ostrakel::PlanCylinderGas line{};
+    line.id = id;
+    line.endPressure = end;
+    return line;
+}
+
+} // namespace
+
+class PlanPlatesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void comparisonLinesRoundEachSideAndTheDifference() {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const struct {
+            double before, after;
+            const char* unit;
+            const char* expected;
+        } cases[] = {
+            {42.0, 45.0, "", "X 42 \u2192 45 (+3)"},  {45.0, 42.0, "", "X 45 \u2192 42 (-3)"},
+            {42.0, 42.0, "", "X 42 \u2192 42"},       {41.6, 42.4, "", "X 42 \u2192 42 (+1)"},
+            {2.5, -2.5, "%", "X 3% \u2192 -3% (-5)"}, {nan, 40.0, "", "X \u2014 \u2192 40"},
+            {1e300, 40.0, "", "X \u2014 \u2192 40"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(QString::fromStdString(R::compare("X", c.before, c.after, c.unit)),
+                     QString::fromUtf8(c.expected));
+        }
+        QCOMPARE(QString::fromStdString(R::ndlLine(std::nullopt, 12)),
+                 QString::fromUtf8("NDL \u2014 \u2192 12"));
+        QCOMPARE(QString::fromStdString(R::ndlLine(9, std::nullopt)),
+                 QString::fromUtf8("NDL 9 \u2192 \u2014"));
+    }
+
+    void theDifferenceTextsFollowTheModeAndTheCylinders() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::PlanDiff diff{summary(40.2, 12, 11.2), summary(44.6, 15, 14.0), {}};
+        diff.before.ndl = 7;
+        diff.before.gas = {gas("duzedurid-c1", 90), gas("duzedurid-c2", 120)};
+        diff.after.gas = {gas("duzedurid-c2", 110), gas("duzedurid-c1", 70)};
+        diff.before.warnings = {"NoDeco", "Cns"};
+        diff.after.warnings = {"Otu", "Cns", "Ppo2"};
+
+        const auto tech = R::diffTexts(ProvMode::ocTech, diff, {{"duzedurid-c1", "Back gas"}}, 200);
+        QCOMPARE(QString::fromStdString(tech.changes), QString("no changes"));
+        QCOMPARE(QString::fromStdString(tech.runtime),
+                 QString::fromUtf8("Runtime 40 \u2192 45 (+4)"));
+        QCOMPARE(QString::fromStdString(tech.second), QString::fromUtf8("TTS 12 \u2192 15 (+3)"));
+        QCOMPARE(QString::fromStdString(tech.cns), QString::fromUtf8("CNS 12% \u2192 14% (+2)"));
+        QVERIFY(tech.gas.has_value());
+        QVERIFY(QString::fromStdString(*tech.gas).startsWith("Gas Back gas"));
+        QVERIFY(QString::fromStdString(*tech.gas).contains("90"));
+        QVERIFY(QString::fromStdString(*tech.gas).contains("70"));
+        // Only the warnings new since the plan before, in the order of the plan after.
+        const ostrakel::PlanCodes::Names names{{"duzedurid-c1", "Back gas"}};
+        QCOMPARE(tech.warnings, (std::vector<std::string>{VizuUxWarning::text("Otu", names),
+                                                          VizuUxWarning::text("Ppo2", names)}));
+
+        const auto rec = R::diffTexts(ProvMode::rec, diff, {}, 0);
+        QCOMPARE(QString::fromStdString(rec.second), QString::fromUtf8("NDL 7 \u2192 \u2014"));
+
+        // Without the first cylinder in the plan after, no gas line.
+        diff.after.gas = {gas("duzedurid-c2", 110)};
+        QVERIFY(!R::diffTexts(ProvMode::ocTech, diff, {}, 0).gas);
+        diff.after.gas.clear();
+        QVERIFY(!R::diffTexts(ProvMode::ocTech, diff, {}, 0).gas);
+
+        ostrakel::I18n::setLanguage("ru");
+        QCOMPARE(QString::fromStdString(R::diffTexts(ProvMode::ocTech, diff, {}, 0).changes),
+                 QString("без изменений"));
+    }
+
+    void theStalePlateWithNothingPendingStillOffersUndo() {
+        TreeWorld world;
+        auto tree = world.tree(ProvMode::rec);
+        tree.stale = ostrakel::ProvNode::gf;
+        StalePlate plate(world.ctx, ProvMode::rec);
+        plate.apply(tree);
+        plate.show();
+        QCOMPARE(shown<QLabel>(plate, "plan.staleChanges")->text(), QString());
+        QVERIFY(shown<QLabel>(plate, "plan.stale")
+                    ->text()
+                    .endsWith("changed — the plan is out of date"));
+        QCOMPARE(shown<QPushButton>(plate, "plan.undoEdit")->text(), QString("Undo the change"));
+    }
+};
+
+TREVANOR_QT_MAIN(PlanPlatesTest)
+
+} // namespace trevanor::tests::plan_plates_test
+
+#include "plan_plates_test.moc"

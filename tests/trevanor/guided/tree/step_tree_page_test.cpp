@@ -1,0 +1,291 @@
+// The step page over a real guided model: the rows each mode lists with their markers, notes and
+// bodies, the cave circuit and route, marks of a plan out of date, the header's actions, rows
+// and an open editor kept across redraws, and the page in Russian and imperial units.
+#include "tests/trevanor/guided/tree/tree_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+
+#include "trevanor/guided/editors/node_editor.hpp"
+#include "trevanor/guided/pane/screenshots.hpp"
+#include "trevanor/guided/plan_summary_view.hpp"
+#include "trevanor/state/store.hpp"
+
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/model/units.hpp"
+
+#include <QApplication>
+
+namespace trevanor::tests::step_tree_page_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+
+class StepTreePageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Screenshots::overrideForTests({}); }
+
+    void eachModeListsItsStepsAndMarksTheOpenOne() {
+        TreeWorld world;
+        using N = ProvNode;
+        const struct {
+            ProvMode mode;
+            std::vector<ProvNode> steps;
+        } cases[] = {
+            {ProvMode::rec, {N::mode, N::dt, N::gf, N::env, N::rgas, N::site, N::plan}},
+            {ProvMode::ocTech,
+             {N::mode, N::dt, N::gf, N::env, N::gas, N::team, N::opts, N::site, N::plan}},
+            {ProvMode::ccrTech,
+             {N::mode, N::dt, N::gf, N::env, N::dil, N::gas, N::opts, N::site, N::plan}},
+            {ProvMode::vizu,
+             {N::mode, N::dt, N::gf, N::env, N::rule, N::gas, N::team, N::opts, N::site, N::plan}},
+        };
+        for (const auto& c : cases) {
+            const QByteArray which(std::string(ostrakel::rawValue(c.mode)).c_str());
+            auto page = openPage(world, c.mode);
+            QVERIFY2(listed(*page) == c.steps, which);
+            QCOMPARE(tone(*page, N::mode), QString("green"));
+            QCOMPARE(tone(*page, N::dt), QString("blue"));
+            QCOMPARE(tone(*page, N::plan), QString("secondary"));
+            // Only the last row ends its line; future rows are dashed and dimmed.
+            for (auto node : c.steps) {
+                auto* marker = page->findChild<QWidget*>("plan.marker." + raw(node));
+                QVERIFY2(marker->property("last").toBool() == (node == N::plan), which);
+                const bool future = node != N::mode && node != N::dt;
+                QVERIFY2(marker->property("future").toBool() == future, which);
+                QVERIFY2((page->row(node)->graphicsEffect() != nullptr) == future, which);
+            }
+            // The open step carries its editor; the mode step its title; future ones nothing.
+            QVERIFY(page->row(N::dt)->findChild<NodeEditor*>());
+            QCOMPARE(shown<QLabel>(*page, "plan.value.mode")->text(),
+                     QString::fromStdString(ostrakel::PT::mode(c.mode)));
+            QCOMPARE(page->row(N::gf)->body(), StepRow::Body::none);
+            QVERIFY(shown<QLabel>(*page, "plan.fastNeedsGas") == nullptr);
+        }
+    }
+
+    void theFoldedTeamStepOffersTheTeamAndNothingElse() {
+        TreeWorld world;
+        auto page = openPage(world, ProvMode::ocTech);
+        auto* team = page->row(ProvNode::team);
+        QCOMPARE(team->body(), StepRow::Body::addTeam);
+        const auto texts = [&] {
+            QStringList all;
+            for (auto* label : team->findChildren<QLabel*>()) {
+                if (label->isVisibleTo(team)) {
+                    all << label->text();
+                }
+            }
+            return all;
+        };
+        QVERIFY(texts().contains("optional"));
+        // Its title does nothing while folded.
+        press(*page, "plan.node.team");
+        QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::dt);
+        press(*page, "plan.addTeam");
+        settle(*page);
+        const auto tree = world.tree(ProvMode::ocTech);
+        QCOMPARE(tree.current, ProvNode::team);
+        QVERIFY(tree.answers.teamOn);
+        QCOMPARE(team->body(), StepRow::Body::editor);
+        QCOMPARE(tone(*page, ProvNode::team), QString("blue"));
+        QVERIFY(texts().contains("optional"));
+    }
+
+    void theCaveTreeSwitchesItsCircuitAndAddsItsRoute() {
+        TreeWorld world;
+        auto page = openPage(world, ProvMode::vizu);
+        QCOMPARE(listed(*page).size(), std::size_t(10));
+        // No route offer while depth and time is the open step.
+        QVERIFY(shown<QPushButton>(*page, "plan.addRoute") == nullptr);
+        world.answerDt(ProvMode::vizu);
+        settle(*page);
+        QVERIFY(shown<QPushButton>(*page, "plan.addRoute") != nullptr);
+        QVERIFY(shown<QAbstractButton>(*page, "plan.circuit.0")->isChecked());
+
+        press(*page, "plan.circuit.1");
+        settle(*page);
+        auto steps = listed(*page);
+        QCOMPARE(world.tree(ProvMode::vizu).answers.circuit, ostrakel::ProvCircuit::ccr);
+        QCOMPARE(steps.size(), std::size_t(11));
+        QCOMPARE(steps[4], ProvNode::dil);
+        QCOMPARE(steps[3], ProvNode::env);
+        QVERIFY(shown<QAbstractButton>(*page, "plan.circuit.1")->isChecked());
+
+        const int made = page->rowsMade();
+        press(*page, "plan.addRoute");
+        settle(*page);
+        steps = listed(*page);
+        QCOMPARE(steps.size(), std::size_t(12));
+        QCOMPARE(steps[2], ProvNode::route);
+        QVERIFY(shown<QPushButton>(*page, "plan.addRoute") == nullptr);
+        // A longer list makes only the new row.
+        QCOMPARE(page->rowsMade(), made + 1);
+    }
+
+    void aChangedPlanMarksTheEditedStepAndEveryLaterOne() {
+        TreeWorld world;
+        auto& vm = world.vm();
+        vm.edit(ProvMode::ocTech, ProvNode::site, [](ostrakel::TreeAnswers a) {
+            a.site = "Quarry";
+            a.water = "fresh";
+            return a;
+        });
+        QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+        auto page = openPage(world, ProvMode::ocTech);
+        QVERIFY(shown<QWidget>(*page, "plan.stale") == nullptr);
+        QCOMPARE(page->row(ProvNode::plan)->body(), StepRow::Body::summary);
+        QCOMPARE(tone(*page, ProvNode::gf), QString("green"));
+
+        vm.edit(ProvMode::ocTech, ProvNode::gf, [](ostrakel::TreeAnswers a) {
+            a.gfLow = 40;
+            return a;
+        });
+        settle(*page);
+        QCOMPARE(tone(*page, ProvNode::mode), QString("green"));
+        QCOMPARE(tone(*page, ProvNode::dt), QString("green"));
+        QCOMPARE(tone(*page, ProvNode::gf), QString("orange"));
+        QCOMPARE(shown<QLabel>(*page, "plan.note.gf")->text(), QString("changed"));
+        QVERIFY(shown<QLabel>(*page, "plan.note.dt") == nullptr);
+        for (auto node : {ProvNode::env, ProvNode::gas, ProvNode::opts, ProvNode::site}) {
+            QCOMPARE(tone(*page, node), QString("yellow"));
+            QCOMPARE(shown<QLabel>(*page, "plan.note." + raw(node))->text(),
+                     QString("changed — the plan is out of date"));
+        }
+        // The plan result stays in the plan row while it is out of date.
+        QCOMPARE(page->row(ProvNode::plan)->body(), StepRow::Body::summary);
+        QVERIFY(shown<QWidget>(*page, "plan.stale") != nullptr);
+        QVERIFY(shown<QLabel>(*page, "plan.staleChanges")->text().contains("40"));
+
+        press(*page, "plan.undoEdit");
+        settle(*page);
+        QVERIFY(!world.tree(ProvMode::ocTech).stale);
+        QVERIFY(shown<QWidget>(*page, "plan.stale") == nullptr);
+        QCOMPARE(tone(*page, ProvNode::gf), QString("green"));
+        QVERIFY(shown<QLabel>(*page, "plan.note.gf") == nullptr);
+    }
+
+    void filledSiteAndWaterWithoutAnswersWarnInOrange() {
+        TreeWorld world;
+        const struct {
+            const char* name;
+            std::optional<std::string> site;
+            std::optional<std::string> water;
+            const char* siteTone;
+            const char* envTone;
+        } cases[] = {
+            {"no site, no water", std::nullopt, std::nullopt, "orange", "orange"},
+            {"empty site", std::string(), std::string("sea"), "orange", "green"},
+            {"named site", std::string("Blue Hole"), std::string("sea"), "green", "green"},
+        };
+        for (const auto& c : cases) {
+            world.vm().update(ProvMode::rec, [&](ostrakel::ModeTree t) {
+                t.answers.site = c.site;
+                t.answers.water = c.water;
+                t.filled.insert(ProvNode::site);
+                t.filled.insert(ProvNode::env);
+                t.current = ProvNode::gf;
+                return t;
+            });
+            auto page = openPage(world, ProvMode::rec);
+            QVERIFY2(tone(*page, ProvNode::site) == c.siteTone, c.name);
+            QVERIFY2(tone(*page, ProvNode::env) == c.envTone, c.name);
+            const QString value = shown<QLabel>(*page, "plan.value.site")->text();
+            const QString expected = !c.site ? QString("\u2014") : QString::fromStdString(*c.site);
+            QVERIFY2(value == expected, c.name);
+        }
+    }
+
+    void theHeaderLeadsBackPicksModesAndOpensSteps() {
+        TreeWorld world;
+        world.ctx.update([](PlanTabState& s) {
+            s.started = true;
+            s.menuOff = true;
+        });
+        world.answerDt(ProvMode::ocTech);
+        auto page = openPage(world, ProvMode::ocTech);
+        QVERIFY(shown<QAbstractButton>(*page, "plan.modeSwitch.1")->isChecked());
+        QCOMPARE(shown<QPushButton>(*page, "plan.tree.back")->text().contains("Back"), true);
+        QVERIFY(shown<QWidget>(*page, "plan.circuit") == nullptr);
+
+        press(*page, "plan.node.dt");
+        QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::dt);
+        press(*page, "plan.node.mode");
+        QVERIFY(world.ctx.state().showModes);
+        press(*page, "plan.modeSwitch.3");
+        QCOMPARE(world.vm().activeMode(), std::optional(ProvMode::vizu));
+        press(*page, "plan.tree.back");
+        QVERIFY(!world.ctx.state().started);
+        QVERIFY(!world.ctx.state().menuOff);
+
+        // A screenshot run has no way back.
+        Screenshots::overrideForTests("provoc");
+        StepTreePage still(world.ctx, ProvMode::ocTech);
+        QVERIFY(still.findChild<QWidget*>("plan.tree.back") == nullptr);
+        Screenshots::overrideForTests({});
+    }
+
+    void redrawsAreGatheredAndKeepRowsAndTheOpenEditorsFocus() {
+        TreeWorld world;
+        auto page = openPage(world, ProvMode::rec);
+        auto* editor = page->row(ProvNode::dt)->findChild<NodeEditor*>();
+        QVERIFY(editor);
+        // The editor's own field when it has one, else the editor itself.
+        QWidget* focused = editor->findChild<QLineEdit*>();
+        if (!focused) {
+            focused = editor;
+            editor->setFocusPolicy(Qt::StrongFocus);
+        }
+        QApplication::setActiveWindow(page.get());
+        focused->setFocus();
+        QVERIFY(waitFor([&] { return focused->hasFocus(); }));
+        const int made = page->rowsMade();
+        const int before = page->redraws();
+        for (double depth : {12.0, 13.0, 14.0}) {
+            world.vm().edit(ProvMode::rec, ProvNode::dt, [depth](ostrakel::TreeAnswers a) {
+                a.depth = depth;
+                return a;
+            });
+        }
+        settle(*page);
+        QCOMPARE(page->redraws(), before + 1);
+        QCOMPARE(page->rowsMade(), made);
+        QCOMPARE(page->row(ProvNode::dt)->findChild<NodeEditor*>(), editor);
+        QVERIFY(focused->hasFocus());
+        // Moving on hands the editor to the next step.
+        world.vm().next(ProvMode::rec);
+        settle(*page);
+        QCOMPARE(page->row(ProvNode::dt)->body(), StepRow::Body::value);
+        QVERIFY(page->row(ProvNode::gf)->findChild<NodeEditor*>());
+        QCOMPARE(page->rowsMade(), made);
+    }
+
+    void followsTheLanguageAndTheUnits() {
+        TreeWorld world;
+        world.answerDt(ProvMode::ocTech, 30, 25);
+        auto page = openPage(world, ProvMode::ocTech);
+        QVERIFY(shown<QLabel>(*page, "plan.value.dt")->text().contains("30 m"));
+        world.session.store->setUnits(ostrakel::UnitSystem::imperial);
+        settle(*page);
+        QVERIFY(shown<QLabel>(*page, "plan.value.dt")->text().contains("ft"));
+
+        ostrakel::I18n::setLanguage("ru");
+        page->redraw();
+        QCOMPARE(shown<QPushButton>(*page, "plan.addTeam")->text(), QString("+ Добавить команду"));
+        QCOMPARE(shown<QWidget>(*page, "plan.modeSwitch")->accessibleName(),
+                 QString("Сменить режим"));
+        QCOMPARE(shown<QAbstractButton>(*page, "plan.modeSwitch.0")->text(),
+                 QString::fromStdString(ostrakel::PT::modeShort(ProvMode::rec)));
+        QVERIFY(shown<QPushButton>(*page, "plan.tree.back")->text().contains("Назад"));
+        QVERIFY(shown<QPushButton>(*page, "plan.fast")->text().contains("Рассчитать план"));
+        world.session.store->setUnits(ostrakel::UnitSystem::metric);
+    }
+};
+
+TREVANOR_QT_MAIN(StepTreePageTest)
+
+} // namespace trevanor::tests::step_tree_page_test
+
+#include "step_tree_page_test.moc"

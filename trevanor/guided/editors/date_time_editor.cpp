@@ -1,0 +1,162 @@
+// The date and time step: planned depth, bottom time, the dive day, the repetitive-dive flag
+// of the recreational mode and the warning of a cave plan without the cave card.
+#include "trevanor/guided/editors/editor_controls.hpp"
+#include "trevanor/guided/editors/editor_texts.hpp"
+#include "trevanor/guided/editors/step_body.hpp"
+#include "trevanor/guided/guided_ui.hpp"
+
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace trevanor::StepEditors {
+
+namespace {
+
+using ostrakel::ProvMode;
+using ostrakel::UnitQuantity;
+namespace Units = ostrakel::Units;
+
+constexpr double shallowestM = 3;
+constexpr double deepestM = 150;
+
+class DateTimeBody : public StepBody {
+public:
+    DateTimeBody(StepLink link, QWidget* parent)
+        : StepBody(link, parent), otherDate_(QDate::currentDate()) {
+        auto* column = EditorControls::column(this);
+        depth_ = new EditorControls::Stepper(QStringLiteral("plan.depth"), this);
+        connect(depth_, &EditorControls::Stepper::stepped, this, [this](double shown) {
+            // Whole display units, so imperial depths are stored as whole feet.
+            const double metres =
+                Units::metricFromDisplay(ostrakel::roundHalfAway(shown), UnitQuantity::depth);
+            link_.set([metres](ostrakel::TreeAnswers a) {
+                a.depth = metres;
+                return a;
+            });
+        });
+        time_ = new EditorControls::Stepper(QStringLiteral("plan.time"), this);
+        time_->setRange(1, 300, 1);
+        connect(time_, &EditorControls::Stepper::stepped, this, [this](double minutes) {
+            link_.set([minutes](ostrakel::TreeAnswers a) {
+                a.time = minutes;
+                return a;
+            });
+        });
+        column->addWidget(depth_);
+        column->addWidget(time_);
+
+        auto* dates = new QHBoxLayout;
+        dates->setSpacing(6);
+        today_ = EditorControls::chip(QStringLiteral("plan.dateToday"), this);
+        tomorrow_ = EditorControls::chip(QStringLiteral("plan.dateTomorrow"), this);
+        for (auto [chip, day] : {std::pair{today_, "today"}, std::pair{tomorrow_, "tomorrow"}}) {
+            connect(chip, &QPushButton::clicked, this, [this, d = std::string(day)] {
+                link_.set([d](ostrakel::TreeAnswers a) {
+                    a.diveDate = d;
+                    return a;
+                });
+            });
+            dates->addWidget(chip);
+        }
+        picker_ = new QDateEdit(otherDate_, this);
+        picker_->setObjectName(QStringLiteral("plan.dateOther"));
+        picker_->setCalendarPopup(true);
+        picker_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        // The wheel over the picker scrolls the page; only a pick changes the date.
+        picker_->setFocusPolicy(Qt::StrongFocus);
+        connect(picker_, &QDateEdit::dateChanged, this, [this](QDate day) {
+            if (!day.isValid() || day == otherDate_) {
+                return;
+            }
+            otherDate_ = day;
+            const std::string text = day.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+            link_.set([text](ostrakel::TreeAnswers a) {
+                a.diveDate = text;
+                return a;
+            });
+        });
+        dates->addWidget(picker_);
+        dates->addStretch(1);
+        column->addLayout(dates);
+
+        noCard_ = new QLabel(this);
+        noCard_->setObjectName(QStringLiteral("plan.noVizuCert"));
+        noCard_->setTextFormat(Qt::PlainText);
+        noCard_->setWordWrap(true);
+        GuidedUi::tone(noCard_, GuidedUi::Tone::orange);
+        column->addWidget(noCard_);
+        repetitive_ = new QCheckBox(this);
+        repetitive_->setObjectName(QStringLiteral("plan.repetitive"));
+        connect(repetitive_, &QCheckBox::toggled, this, [this](bool on) {
+            if (on == link_.tree().answers.repetitive) {
+                return;
+            }
+            link_.set([on](ostrakel::TreeAnswers a) {
+                a.repetitive = on;
+                return a;
+            });
+        });
+        column->addWidget(repetitive_);
+        note_ = EditorControls::note(QStringLiteral("plan.dateNote"), true, this);
+        column->addWidget(note_);
+    }
+
+    void refresh() override {
+        const auto tree = link_.tree();
+        const auto& a = tree.answers;
+        depth_->setRange(std::ceil(Units::display(shallowestM, UnitQuantity::depth)),
+                         std::floor(Units::display(deepestM, UnitQuantity::depth)),
+                         Units::isImperial() ? 3 : 1);
+        depth_->setValue(Units::display(a.depth, UnitQuantity::depth),
+                         EditorTexts::text(EditorTexts::depth) + QStringLiteral(": ") +
+                             q(ostrakel::NodeValue::depth(a.depth)));
+        time_->setValue(a.time, EditorTexts::text(EditorTexts::time) + QStringLiteral(": ") +
+                                    q(ostrakel::I18n::number(GuidedUi::round1(a.time))) +
+                                    QStringLiteral(" ") + GuidedUi::pt("мин", "min"));
+        EditorControls::setChip(today_, GuidedUi::pt("Сегодня", "Today"), a.diveDate == "today");
+        EditorControls::setChip(tomorrow_, GuidedUi::pt("Завтра", "Tomorrow"),
+                                a.diveDate == "tomorrow");
+        picker_->setToolTip(EditorTexts::text(EditorTexts::otherDate));
+        picker_->setAccessibleName(EditorTexts::text(EditorTexts::otherDate));
+        const bool noCard = link_.mode == ProvMode::vizu && link_.vm().context().vizuCertMissing;
+        noCard_->setText(QStringLiteral("⚠ ") + EditorTexts::text(EditorTexts::noVizuCert));
+        noCard_->setVisible(noCard);
+        repetitive_->setText(GuidedUi::pt("Повторное погружение", "Repetitive dive"));
+        repetitive_->setVisible(!noCard && link_.mode == ProvMode::rec);
+        if (repetitive_->isChecked() != a.repetitive) {
+            repetitive_->setChecked(a.repetitive);
+        }
+        note_->setText(EditorTexts::text(EditorTexts::dateNote));
+    }
+
+private:
+    QDate otherDate_;
+    EditorControls::Stepper* depth_;
+    EditorControls::Stepper* time_;
+    QPushButton* today_;
+    QPushButton* tomorrow_;
+    QDateEdit* picker_;
+    QLabel* noCard_;
+    QCheckBox* repetitive_;
+    QLabel* note_;
+};
+
+} // namespace
+
+StepBody* dateTime(StepLink link, QWidget* parent) {
+    return new DateTimeBody(link, parent);
+}
+
+} // namespace trevanor::StepEditors

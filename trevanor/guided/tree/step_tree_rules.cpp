@@ -1,0 +1,280 @@
+// What the step page shows, worked out from a mode's tree.
+#include "trevanor/guided/tree/step_tree_rules.hpp"
+
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+
+namespace trevanor::StepTreeRules {
+
+using ostrakel::EditMark;
+using ostrakel::ProvNode;
+using ostrakel::ProvNodeState;
+
+namespace {
+
+bool holds(const std::vector<ProvNode>& steps, ProvNode node) {
+    return std::find(steps.begin(), steps.end(), node) != steps.end();
+}
+
+/// A filled step whose answer leaves the plan on an assumption the diver should see.
+bool warnsFilled(const ostrakel::ModeTree& tree, ProvNode node) {
+    switch (node) {
+    case ProvNode::site:
+        return !tree.answers.site || tree.answers.site->empty();
+    case ProvNode::env:
+        return !tree.answers.water.has_value();
+    case ProvNode::mode:
+    case ProvNode::circ:
+    case ProvNode::dt:
+    case ProvNode::route:
+    case ProvNode::rgas:
+    case ProvNode::dil:
+    case ProvNode::gas:
+    case ProvNode::rule:
+    case ProvNode::team:
+    case ProvNode::opts:
+    case ProvNode::plan:
+    case ProvNode::gf:
+        return false;
+    }
+    return false;
+}
+
+Colour colourOf(const ostrakel::ModeTree& tree, const RowLook& row) {
+    if (row.needsGas) {
+        return Colour::red;
+    }
+    if (row.state == ProvNodeState::filled && warnsFilled(tree, row.node)) {
+        return Colour::orange;
+    }
+    switch (row.mark) {
+    case EditMark::edited:
+        return Colour::orange;
+    case EditMark::stale:
+        return Colour::yellow;
+    case EditMark::none:
+        break;
+    }
+    switch (row.state) {
+    case ProvNodeState::open:
+        return Colour::blue;
+    case ProvNodeState::filled:
+        return Colour::green;
+    case ProvNodeState::future:
+        break;
+    }
+    return Colour::secondary;
+}
+
+/// A whole number as the plate writes it; "—" for a value that has none.
+std::string whole(std::optional<std::int64_t> value) {
+    return value ? std::to_string(*value) : std::string("\u2014");
+}
+
+} // namespace
+
+std::string_view colourName(Colour colour) {
+    switch (colour) {
+    case Colour::red:
+        return "red";
+    case Colour::orange:
+        return "orange";
+    case Colour::yellow:
+        return "yellow";
+    case Colour::blue:
+        return "blue";
+    case Colour::green:
+        return "green";
+    case Colour::secondary:
+        return "secondary";
+    }
+    return "secondary";
+}
+
+std::vector<RowLook> rows(const ostrakel::ModeTree& tree,
+                          std::optional<ostrakel::ProvMode> gasAsk) {
+    const auto states = ostrakel::Duzedurid::states(tree);
+    std::vector<RowLook> out;
+    out.reserve(states.size());
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        RowLook row;
+        row.node = states[i].first;
+        row.state = states[i].second;
+        row.last = i + 1 == states.size();
+        row.mark = ostrakel::DuzeduridEdit::mark(tree, row.node);
+        row.collapsed =
+            row.state != ProvNodeState::open && ostrakel::Duzedurid::isCollapsed(tree, row.node);
+        row.optional = ostrakel::Duzedurid::isOptional(tree, row.node);
+        row.needsGas =
+            gasAsk == tree.mode && row.node == ProvNode::gas && tree.current == ProvNode::gas;
+        row.colour = colourOf(tree, row);
+        out.push_back(row);
+    }
+    return out;
+}
+
+bool offersRoute(const ostrakel::ModeTree& tree) {
+    return tree.mode == ostrakel::ProvMode::vizu && !tree.answers.routeOn &&
+           tree.current != ProvNode::dt;
+}
+
+Bar bar(const ostrakel::ModeTree& tree) {
+    if (tree.stale) {
+        return Bar::recalc;
+    }
+    return tree.summary ? Bar::none : Bar::compute;
+}
+
+std::optional<std::string_view> blocker(const ostrakel::ModeTree& tree) {
+    const auto steps = ostrakel::Duzedurid::nodes(tree.mode, tree.answers);
+    const bool needDt = holds(steps, ProvNode::dt) && !tree.filled.contains(ProvNode::dt);
+    if (needDt) {
+        return "gCalcNeedDt";
+    }
+    if (holds(steps, ProvNode::gf) && !tree.filled.contains(ProvNode::gf)) {
+        return "gCalcNeedGf";
+    }
+    return std::nullopt;
+}
+
+bool stoppedAtGas(const ostrakel::ModeTree& tree) {
+    return tree.current == ProvNode::gas && !tree.filled.contains(ProvNode::plan);
+}
+
+std::string compare(std::string_view label, double before, double after, std::string_view unit) {
+    const auto b = ostrakel::roundedInt64(before);
+    const auto a = ostrakel::roundedInt64(after);
+    std::string text(label);
+    text.append(" ").append(whole(b)).append(unit).append(" \u2192 ").append(whole(a)).append(unit);
+    if (b && a) {
+        if (const auto d = ostrakel::roundedInt64(after - before); d && *d != 0) {
+            text.append(" (").append(*d > 0 ? "+" : "").append(std::to_string(*d)).append(")");
+        }
+    }
+    return text;
+}
+
+std::string ndlLine(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
+    return "NDL " + whole(before) + " \u2192 " + whole(after);
+}
+
+std::string joined(const std::vector<ostrakel::ProvChange>& changes) {
+    const bool ru = ostrakel::PlanCodes::isRu();
+    std::string text;
+    for (const auto& change : changes) {
+        if (!text.empty()) {
+            text += " \u00b7 ";
+        }
+        text += ostrakel::PlanCodes::change(change, ru);
+    }
+    return text;
+}
+
+DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
+                    const ostrakel::PlanCodes::Names& names, double capBar) {
+    const auto& before = diff.before;
+    const auto& after = diff.after;
+    DiffTexts out;
+    out.changes = joined(diff.changes);
+    if (out.changes.empty()) {
+        out.changes = StepTreeText::noChanges();
+    }
+    out.runtime = compare(StepTreeText::runtime(), before.runtime, after.runtime, "");
+    out.second = mode == ostrakel::ProvMode::rec ? ndlLine(before.ndl, after.ndl)
+                                                 : compare("TTS", before.tts, after.tts, "");
+    out.cns = compare("CNS", double(ostrakel::PlanFormatter::cnsPercent(before.cns)),
+                      double(ostrakel::PlanFormatter::cnsPercent(after.cns)), "%");
+    if (!before.gas.empty() && !after.gas.empty()) {
+        const auto& first = before.gas.front();
+        const auto match = std::find_if(after.gas.begin(), after.gas.end(),
+                                        [&](const auto& line) { return line.id == first.id; });
+        if (match != after.gas.end()) {
+            out.gas =
+                ostrakel::PT::diffGasEnd(ostrakel::PlanCodes::cylinder(first.id, names),
+                                         ostrakel::GasWords::left(first.endPressure, capBar),
+                                         ostrakel::GasWords::left(match->endPressure, capBar));
+        }
+    }
+    for (const auto& code : after.warnings) {
+        if (std::find(before.warnings.begin(), before.warnings.end(), code) ==
+            before.warnings.end()) {
+            out.warnings.push_back(VizuUxWarning::text(code, names));
+        }
+    }
+    return out;
+}
+
+} // namespace trevanor::StepTreeRules
+
+namespace trevanor::StepTreeText {
+
+namespace {
+
+std::string s(const char* ru, const char* en) {
+    return ostrakel::ProvL10n::s(ru, en, ostrakel::I18n::language());
+}
+
+} // namespace
+
+std::string changeMode() {
+    return s("Сменить режим", "Change mode");
+}
+std::string circuit() {
+    return s("Контур", "Circuit");
+}
+std::string optional() {
+    return s("необязательно", "optional");
+}
+std::string markNote(ostrakel::EditMark mark) {
+    switch (mark) {
+    case ostrakel::EditMark::stale:
+        return outOfDate();
+    case ostrakel::EditMark::edited:
+        return s("изменено", "changed");
+    case ostrakel::EditMark::none:
+        break;
+    }
+    return {};
+}
+std::string outOfDate() {
+    return s("изменено — план устарел", "changed — the plan is out of date");
+}
+std::string addTeam() {
+    return s("Добавить команду", "Add team");
+}
+std::string setRoute() {
+    return s("Задать маршрут", "Set the route");
+}
+std::string recalc() {
+    return s("Пересчитать план", "Recalculate the plan");
+}
+std::string undo() {
+    return s("Отменить правку", "Undo the change");
+}
+std::string recalculated() {
+    return s("Пересчитано · что изменилось", "Recalculated · what changed");
+}
+std::string noChanges() {
+    return s("без изменений", "no changes");
+}
+std::string runtime() {
+    return s("Ран-тайм", "Runtime");
+}
+std::string restore() {
+    return s("Вернуть прежний", "Restore previous");
+}
+std::string keepNew() {
+    return s("Оставить новый", "Keep the new one");
+}
+
+} // namespace trevanor::StepTreeText

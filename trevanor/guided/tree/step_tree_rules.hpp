@@ -1,0 +1,94 @@
+// What the step page shows, worked out from a mode's tree without widgets: each row's marker,
+// mark and body, the bottom bar's content and readiness, and the texts of the two plates.
+#pragma once
+
+#include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trevanor::StepTreeRules {
+
+/// A row's marker colour, in the order its rules are tried.
+enum class Colour { red, orange, yellow, blue, green, secondary };
+std::string_view colourName(Colour colour);
+
+struct RowLook {
+    ostrakel::ProvNode node = ostrakel::ProvNode::mode;
+    ostrakel::ProvNodeState state = ostrakel::ProvNodeState::future;
+    bool last = false;
+    ostrakel::EditMark mark = ostrakel::EditMark::none;
+    bool collapsed = false;
+    bool optional = false;
+    /// The quick computation of this mode stopped here, at the gas step.
+    bool needsGas = false;
+    Colour colour = Colour::secondary;
+    friend bool operator==(const RowLook&, const RowLook&) = default;
+};
+
+/// One entry per step the tree lists, in its order. `gasAsk` is the mode whose quick
+/// computation stopped at the gas step.
+std::vector<RowLook> rows(const ostrakel::ModeTree& tree, std::optional<ostrakel::ProvMode> gasAsk);
+
+/// The cave tree offers to switch its route step on under the depth-and-time row.
+bool offersRoute(const ostrakel::ModeTree& tree);
+
+enum class Bar { recalc, compute, none };
+/// Recalculation wins over a present plan; a present current plan leaves the bar empty.
+Bar bar(const ostrakel::ModeTree& tree);
+/// The navigation text key of what still blocks the computation ("gCalcNeedDt" before
+/// "gCalcNeedGf"); nothing when the tree is ready.
+std::optional<std::string_view> blocker(const ostrakel::ModeTree& tree);
+/// After a quick computation: it stopped at the gas step with the plan not reached.
+bool stoppedAtGas(const ostrakel::ModeTree& tree);
+
+/// "Label 42 → 45 (+3)": both values and their difference to the nearest whole number,
+/// halves away from zero, the difference taken from the exact values. A value that is not a
+/// finite whole-number value shows "—" and gives no bracket.
+std::string compare(std::string_view label, double before, double after, std::string_view unit);
+/// "NDL 12 → 9", "—" for a missing limit.
+std::string ndlLine(std::optional<std::int64_t> before, std::optional<std::int64_t> after);
+/// The change sentences joined with " · "; empty for none.
+std::string joined(const std::vector<ostrakel::ProvChange>& changes);
+
+/// The lines of the difference plate under its head, in order, without the buttons.
+struct DiffTexts {
+    std::string changes; ///< "no changes" when nothing renders
+    std::string runtime;
+    std::string second; ///< TTS, or NDL for the recreational mode
+    std::string cns;
+    std::optional<std::string> gas;    ///< the main cylinder's gas left at the end
+    std::vector<std::string> warnings; ///< new since the plan before
+    friend bool operator==(const DiffTexts&, const DiffTexts&) = default;
+};
+/// `capBar` is the highest fill of the cached run's plan, 0 without a run.
+DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
+                    const ostrakel::PlanCodes::Names& names, double capBar);
+
+} // namespace trevanor::StepTreeRules
+
+namespace trevanor::StepTreeText {
+
+// The page's inline texts in the interface language.
+std::string changeMode();
+std::string circuit();
+std::string optional();
+/// The note of a marked row; empty for no mark.
+std::string markNote(ostrakel::EditMark mark);
+std::string outOfDate();
+std::string addTeam();
+std::string setRoute();
+std::string recalc();
+std::string undo();
+std::string recalculated();
+std::string noChanges();
+std::string runtime();
+std::string restore();
+std::string keepNew();
+
+} // namespace trevanor::StepTreeText
