@@ -1,7 +1,9 @@
 // Fuzz target: the JSON file store loading outside bytes as a list of plans, a list of records,
 // a single record or its metadata, or read-only; whatever it keeps (a damaged list's leading
 // records included) must save, load again and then save to the same bytes, nothing on disk may
-// be lost, and a read-only store changes nothing.
+// be lost, and a read-only store changes nothing. A list's saves, unchanged, reordered and
+// edited, must write the same bytes whether its records were compared with their stored text
+// while loading or only when a save needed it.
 //
 // Input: the first byte picks the file; the rest is its content, and after the first NUL byte
 // the content of the file's ".lastgood" copy.
@@ -12,16 +14,35 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
+
+/// A stored record type whose records the store compares with their stored text while loading.
+template <class R> struct ComparedAtLoad { R record; };
+
+namespace ostrakel {
+template <class R> struct RecordCoding<ComparedAtLoad<R>> {
+    static ComparedAtLoad<R> decode(const nlohmann::json& json) {
+        return {RecordCoding<R>::decode(json)};
+    }
+    static void encode(const ComparedAtLoad<R>& value, nlohmann::json& out) {
+        RecordCoding<R>::encode(value.record, out);
+    }
+};
+} // namespace ostrakel
 
 namespace {
 
@@ -73,6 +94,87 @@ template <class T> void roundTrip(std::string_view file, std::string_view conten
     }
 }
 
+void touch(PlanInput& plan) {
+    plan.name += "!";
+}
+void touch(JsonRecord& record) {
+    (*record.value.asObject())["fuzzEdit"] = AnyJSON(true);
+}
+template <class R> void touch(ComparedAtLoad<R>& value) {
+    touch(value.record);
+}
+
+/// What the records a load kept encode to, joined.
+template <class R> std::string encodingOf(const std::vector<R>& records) {
+    std::string text;
+    for (const auto& record : records) {
+        nlohmann::json out;
+        RecordCoding<R>::encode(record, out);
+        text += out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += '\n';
+    }
+    return text;
+}
+
+struct Saves {
+    std::string loaded; ///< what the loaded records encode to
+    std::vector<std::string> written;
+};
+
+/// The bytes of `file` after each save: unchanged, reversed, its first record edited.
+template <class R>
+Saves savesOf(const fs::path& dir, std::string_view file, std::string_view content,
+              std::optional<std::string_view> good) {
+    std::error_code error;
+    fs::create_directories(dir / JSONFileStore::copiesFolder, error);
+    writeFile(dir / file, content);
+    if (good) {
+        writeFile(dir / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood"), *good);
+    }
+    JSONFileStore store(dir, fixedClock);
+    auto value = store.load<std::vector<R>>(file);
+    Saves saves;
+    if (!value) {
+        return saves;
+    }
+    try {
+        saves.loaded = encodingOf(*value);
+    } catch (const std::exception&) {
+        saves.loaded = "unencodable";
+    }
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1) {
+            std::reverse(value->begin(), value->end());
+        } else if (step == 2 && !value->empty()) {
+            touch(value->front());
+        }
+        try {
+            store.save(*value, file);
+            saves.written.push_back(readFile(dir / file));
+        } catch (const FileStoreError& failure) {
+            saves.written.push_back(std::string("failed: ") + failure.what());
+        }
+    }
+    return saves;
+}
+
+template <class R>
+void sameBytesEitherWay(std::string_view file, std::string_view content,
+                        std::optional<std::string_view> good) {
+    auto deferred = savesOf<R>(folder() / "deferred", file, content, good);
+    auto atLoad = savesOf<ComparedAtLoad<R>>(folder() / "at-load", file, content, good);
+    if (deferred.loaded != atLoad.loaded && deferred.written.size() == 3 &&
+        atLoad.written.size() == 3) {
+        // Records given fresh identifiers while they decoded differ between the two loads:
+        // only the saves of unchanged records can be compared.
+        deferred.written.pop_back();
+        atLoad.written.pop_back();
+    }
+    if (deferred.written != atLoad.written) {
+        std::abort();
+    }
+}
+
 void clear() {
     std::error_code error;
     fs::remove_all(folder(), error);
@@ -98,13 +200,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writeFile(folder() / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood"),
                   input.substr(split + 1));
     }
+    const auto goodCopy = split == std::string_view::npos
+                              ? std::nullopt
+                              : std::optional<std::string_view>(input.substr(split + 1));
     try {
         switch (data[0] % 5) {
         case 0:
             roundTrip<std::vector<PlanInput>>(file, content);
+            sameBytesEitherWay<PlanInput>(file, content, goodCopy);
             break;
         case 1:
             roundTrip<std::vector<JsonRecord>>(file, content);
+            sameBytesEitherWay<JsonRecord>(file, content, goodCopy);
             break;
         case 2:
             roundTrip<JsonObjectRecord>(file, content);

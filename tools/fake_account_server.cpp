@@ -1,14 +1,17 @@
 // Starts the stand-in account server on 127.0.0.1 for trying sync from the application.
 //
 //   fake_account_server [--port N] [--user EMAIL:PASSWORD[:NAME]]... [--access-lifetime S]
-//                       [--cards FILE] [--photo-quota BYTES]
+//                       [--cards FILE] [--photo-quota BYTES] [--delay METHOD:PATH:MS]...
 //
 // Device sign-ins are confirmed by opening the shown address with "?user_code=<code>". The
-// cards file is a JSON array of cave cards (tests/data/account_server/cave_cards.json).
+// cards file is a JSON array of cave cards (tests/data/account_server/cave_cards.json). Each
+// delay holds the answers to one method and path (no query) for MS milliseconds, so that a slow
+// exchange, a file moving for instance, can be watched.
 #include "tests/fake_server/fake_account_server.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -21,9 +24,16 @@ namespace {
 
 int usage() {
     std::cerr << "usage: fake_account_server [--port N] [--user EMAIL:PASSWORD[:NAME]]... "
-                 "[--access-lifetime SECONDS] [--cards FILE] [--photo-quota BYTES]\n";
+                 "[--access-lifetime SECONDS] [--cards FILE] [--photo-quota BYTES] "
+                 "[--delay METHOD:PATH:MS]...\n";
     return 2;
 }
+
+struct DelayArg {
+    std::string method;
+    std::string path;
+    long long ms = 0;
+};
 
 struct UserArg {
     std::string email;
@@ -39,6 +49,7 @@ int main(int argc, char** argv) {
     long long photoQuota = 100LL * 1024 * 1024;
     std::string cardsFile;
     std::vector<UserArg> users;
+    std::vector<DelayArg> delays;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) {
@@ -52,6 +63,14 @@ int main(int argc, char** argv) {
                 lifetime = std::stoll(value);
             } else if (arg == "--photo-quota") {
                 photoQuota = std::stoll(value);
+            } else if (arg == "--delay") {
+                const auto first = value.find(':');
+                const auto last = value.rfind(':');
+                if (first == std::string::npos || last == first) {
+                    return usage();
+                }
+                delays.push_back({value.substr(0, first), value.substr(first + 1, last - first - 1),
+                                  std::stoll(value.substr(last + 1))});
             } else if (arg == "--cards") {
                 cardsFile = value;
             } else if (arg == "--user") {
@@ -87,6 +106,9 @@ int main(int argc, char** argv) {
         ostrakel::tests::FakeAccountServer server({false, port});
         server.setAccessLifetime(lifetime);
         server.setPhotoLimits(photoQuota, 10LL * 1024 * 1024);
+        for (const auto& delay : delays) {
+            server.delay(delay.method, delay.path, std::chrono::milliseconds(delay.ms));
+        }
         if (!cardsFile.empty()) {
             std::ifstream in(cardsFile);
             const auto cards = nlohmann::json::parse(in);

@@ -277,10 +277,10 @@ EquipmentKit equipmentKitFromJson(const nlohmann::json& json) {
     const double oxygenVolume = detail::requireNumber(json, equipmentKitRecord, "oxygenVolume");
     const double oxygenPressure = detail::requireNumber(json, equipmentKitRecord, "oxygenPressure");
 
-    EquipmentKit kit(std::move(name), mode, std::move(cylinders), oxygenVolume, oxygenPressure);
-    if (id) {
-        kit.id = *id;
-    }
+    EquipmentKit kit = id ? EquipmentKit(*id, std::move(name), mode, std::move(cylinders),
+                                         oxygenVolume, oxygenPressure)
+                          : EquipmentKit(std::move(name), mode, std::move(cylinders), oxygenVolume,
+                                         oxygenPressure);
     kit.ocConfiguration = ocConfiguration;
     kit.suit = enumMember(json, "suit", suitTypeFromString, SuitType::wet, false);
     kit.wetsuitMm = numberOr(json, "wetsuitMm", 5);

@@ -41,6 +41,11 @@ struct EquipmentKit {
                  double oxygenVolume_, double oxygenPressure_)
         : name(std::move(name_)), mode(mode_), cylinders(std::move(cylinders_)),
           oxygenVolume(oxygenVolume_), oxygenPressure(oxygenPressure_) {}
+    /// The same under a known identifier, so that reading a stored kit draws no fresh one.
+    EquipmentKit(Uuid id_, std::string name_, BreathingMode mode_, std::vector<Cylinder> cylinders_,
+                 double oxygenVolume_, double oxygenPressure_)
+        : id(id_), name(std::move(name_)), mode(mode_), cylinders(std::move(cylinders_)),
+          oxygenVolume(oxygenVolume_), oxygenPressure(oxygenPressure_) {}
 
     /// The plan's equipment as a new kit under the plan's name: every cylinder, the oxygen
     /// cylinder, suit and ballast of its settings, and its rebreather on a rebreather plan only.

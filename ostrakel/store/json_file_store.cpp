@@ -10,9 +10,11 @@
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/parallel_for.hpp"
 #include "ostrakel/util/text_case.hpp"
+#include "ostrakel/util/unrepeatable.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +110,27 @@ bool sameJson(const json& a, const json& b) {
     return false;
 }
 
+bool comparedWithStored(const json& stored, const json& encoded, StoredElement& out) {
+    // Most records read back exactly as stored: then a save writes what this build makes of
+    // them and nothing of the stored text needs keeping, not even its digest.
+    if (sameJson(stored, encoded)) {
+        return true;
+    }
+    const auto canonical = canonicalForm(encoded);
+    auto raw = canonicalForm(stored);
+    if (!canonical || !raw) {
+        return false;
+    }
+    out.encoding = sha256(*canonical);
+    out.raw = std::move(*raw);
+    for (const auto& [key, member] : stored.items()) {
+        if (!encoded.contains(key)) {
+            out.unknownKeys.push_back(key);
+        }
+    }
+    return true;
+}
+
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
@@ -195,6 +218,21 @@ void JSONFileStore::State::addIssue(TextId id, std::initializer_list<TextArg> ar
     }
 }
 
+void JSONFileStore::State::tellProgress(std::uintmax_t within) {
+    if (readProgress && within > progressTold) {
+        progressTold = within;
+        readProgress(within);
+    }
+}
+
+detail::FileRead JSONFileStore::State::readForLoad(const fs::path& path) {
+    if (!readProgress) {
+        return detail::readStoreFile(path, maxFileBytes);
+    }
+    return detail::readStoreFile(path, maxFileBytes,
+                                 [this](std::uintmax_t read) { tellProgress(read / 2); });
+}
+
 // ---- Construction and plain accessors ----
 
 const JSONFileStore::NameSet& JSONFileStore::dataFolderSyncedLists() {
@@ -246,37 +284,33 @@ JSONFileStore::State::root(std::string_view file,
     const auto report = [&](LoadOutcome outcome, std::string copy = {}) {
         reports[name] = LoadReport{outcome, std::move(copy), 0};
     };
-    // The last good copy, read and taken; its bytes only when they must be written back.
-    const auto lastGood = [&](std::string* keep) {
-        auto read = detail::readStoreFile(
-            directory / copiesFolder / (name + std::string(detail::lastGoodSuffix)), maxFileBytes);
+    // The last good copy, read and taken; its bytes kept in `keep`.
+    const auto lastGood = [&](std::string& keep) {
+        auto read =
+            readForLoad(directory / copiesFolder / (name + std::string(detail::lastGoodSuffix)));
         if (read.status != detail::FileRead::Status::ok || !accept(read.bytes)) {
             return false;
         }
-        if (keep != nullptr) {
-            *keep = std::move(read.bytes);
-        }
+        keep = std::move(read.bytes);
         return true;
     };
 
     Root result;
-    auto current = detail::readStoreFile(directory / name, maxFileBytes);
+    auto current = readForLoad(directory / name);
     switch (current.status) {
     case detail::FileRead::Status::missing: {
-        std::string bytes;
-        const bool writeBack = writable() && !blocked.contains(file);
-        if (!lastGood(writeBack ? &bytes : nullptr)) {
+        if (!lastGood(result.bytes)) {
             report(LoadOutcome::missing);
             return result; // a file that never existed is no issue
         }
         markDeletionUncertain(file);
         report(LoadOutcome::restoredMissing);
         result.kind = Root::Kind::restored;
-        if (!writeBack || blocked.contains(file)) {
+        if (!writable() || blocked.contains(file)) {
             return result;
         }
         try {
-            detail::writeFileAtomically(directory, name, bytes);
+            detail::writeFileAtomically(directory, name, result.bytes);
         } catch (const std::system_error&) {
             // The copy stays where it is; the next save writes the file.
         }
@@ -297,6 +331,7 @@ JSONFileStore::State::root(std::string_view file,
         goodOnDisk.insert(name);
         report(LoadOutcome::good);
         result.kind = Root::Kind::file;
+        result.bytes = std::move(current.bytes);
         return result;
     }
 
@@ -317,7 +352,7 @@ JSONFileStore::State::root(std::string_view file,
         blocked.insert(name);
         result.copy = name;
     }
-    if (lastGood(nullptr)) {
+    if (lastGood(result.bytes)) {
         addIssue(StoreText::restored, {name, result.copy});
         report(LoadOutcome::restored, result.copy);
         result.kind = Root::Kind::restored;
@@ -325,15 +360,16 @@ JSONFileStore::State::root(std::string_view file,
     }
     unloadable.insert(name);
     result.kind = Root::Kind::damaged;
-    result.damagedBytes = std::move(current.bytes);
+    result.bytes = std::move(current.bytes);
     return result;
 }
 
 namespace {
 
-/// Reads the elements of a list's text a batch at a time: each batch is parsed, decoded and
-/// compared with its own encoding on a few threads, then kept in file order. Only one batch's
-/// trees live at once, so a long list never stands in memory as one tree.
+/// Reads the elements of a list's text a batch at a time: each batch is parsed and decoded on a
+/// few threads, then kept in file order. Only one batch's trees live at once, so a long list
+/// never stands in memory as one tree. Whether a record reads back as stored is settled here
+/// only for records whose type cannot wait; the others wait for the first save that needs it.
 class ListReading {
 public:
     /// The slot steps of a list's reader.
@@ -342,19 +378,24 @@ public:
         const std::function<bool(std::size_t, const json&)>& decode;
         const std::function<void(std::size_t, json&)>& encode;
         const std::function<void(std::size_t)>& keep;
+        /// Set when the comparison of a record may wait.
+        void (*reencode)(const json&, json&);
     };
 
-    ListReading(Slots slots, const std::function<void(std::uintmax_t)>& progress)
-        : reader_(slots), progress_(progress) {}
+    /// `tell` hears how far the load of the text is, in bytes of it.
+    ListReading(Slots slots, std::function<void(std::uintmax_t)> tell)
+        : reader_(slots), tell_(std::move(tell)) {}
 
     /// Reads up to `limit` elements of `bytes` into `loaded`; true when the text is one whole
     /// JSON array and every element was read.
     bool read(std::string_view bytes, detail::Loaded& loaded, std::size_t limit) {
         count_ = 0;
+        base_ = bytes.data();
         detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
         if (!elements.isArray()) {
             return false;
         }
+        loaded.reencode = reader_.reencode;
         std::vector<std::string_view> texts;
         texts.reserve(batchSize);
         std::size_t told = 0;
@@ -372,12 +413,13 @@ public:
             if (!texts.empty() && !readBatch(texts, loaded)) {
                 return false;
             }
-            if (progress_ && !texts.empty()) {
+            if (tell_ && !texts.empty()) {
                 const auto& last = texts.back();
-                const auto at = static_cast<std::size_t>(last.data() + last.size() - bytes.data());
+                const auto at = static_cast<std::size_t>(last.data() + last.size() - base_);
                 if (at - told >= progressStep) {
                     told = at;
-                    progress_(at);
+                    // The disk read took the first half of the file's work.
+                    tell_((bytes.size() + at) / 2);
                 }
             }
             if (step == detail::ArrayElements::Step::end) {
@@ -395,7 +437,7 @@ public:
 
 private:
     /// One element after the threads: its tree, and where it decoded, how it compares with
-    /// what this build makes of it.
+    /// what this build makes of it, or that the comparison waits.
     struct Parsed {
         std::optional<json> value;
         bool taken = false;
@@ -409,6 +451,7 @@ private:
         if (!out.value || !out.value->is_object()) {
             return;
         }
+        const auto unrepeatable = Unrepeatable::readsOnThisThread();
         try {
             out.taken = reader_.decode(slot, *out.value);
         } catch (const std::bad_alloc&) {
@@ -419,29 +462,20 @@ private:
         if (!out.taken) {
             return;
         }
-        const auto encoded = encodedBy([&](json& value) { reader_.encode(slot, value); });
-        if (!encoded) {
-            return;
-        }
-        // Most records read back exactly as stored: then a save writes what this build makes
-        // of them and nothing of the stored text needs keeping, not even its digest.
-        if (detail::sameJson(*out.value, *encoded)) {
+        // A record that drew a fresh identifier or read the clock would decode otherwise at a
+        // save: only what this build made of it now tells whether it changed meanwhile.
+        if (reader_.reencode && Unrepeatable::readsOnThisThread() == unrepeatable) {
             out.encodable = true;
+            out.stored.pending = true;
+            out.stored.at = static_cast<std::size_t>(text.data() - base_);
+            out.stored.length = text.size();
             return;
         }
-        const auto canonical = detail::canonicalForm(*encoded);
-        auto raw = detail::canonicalForm(*out.value);
-        if (!canonical || !raw) {
+        const auto encoded = encodedBy([&](json& value) { reader_.encode(slot, value); });
+        if (!encoded || !detail::comparedWithStored(*out.value, *encoded, out.stored)) {
             return;
         }
         out.encodable = true;
-        out.stored.encoding = sha256(*canonical);
-        out.stored.raw = std::move(*raw);
-        for (const auto& [key, member] : out.value->items()) {
-            if (!encoded->contains(key)) {
-                out.stored.unknownKeys.push_back(key);
-            }
-        }
     }
 
     bool readBatch(const std::vector<std::string_view>& texts, detail::Loaded& loaded) {
@@ -466,12 +500,18 @@ private:
                 continue;
             }
             reader_.keep(i);
-            // The first element of an id lends its stored form; later ones are only returned.
+            // The first element of an id lends its stored form; later ones are only returned,
+            // unless the first one waits: it may turn out to have no form to lend.
             auto id = detail::recordID(*element.value);
-            if (!id || !element.encodable || loaded.elements.contains(*id)) {
+            if (!id || !element.encodable) {
                 continue;
             }
-            loaded.elements.emplace(std::move(*id), std::move(element.stored));
+            const auto first = loaded.elements.find(*id);
+            if (first == loaded.elements.end()) {
+                loaded.elements.emplace(std::move(*id), std::move(element.stored));
+            } else if (first->second.pending) {
+                loaded.laterOfId[*id].push_back(std::move(element.stored));
+            }
         }
         return true;
     }
@@ -482,7 +522,8 @@ private:
     static constexpr std::size_t maxThreads = 4;
 
     Slots reader_;
-    const std::function<void(std::uintmax_t)>& progress_;
+    std::function<void(std::uintmax_t)> tell_;
+    const char* base_ = nullptr;
     std::vector<Parsed> parsed_;
     std::size_t count_ = 0;
 };
@@ -496,6 +537,7 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return false;
     }
     const std::string name(file);
+    s.progressTold = 0;
     if (s.writable()) {
         detail::removeStaleTemporaries(s.directory, name, false);
         detail::removeStaleTemporaries(s.directory / copiesFolder, name, true);
@@ -568,8 +610,9 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return true;
     }
 
-    ListReading reading({reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot},
-                        s.readProgress);
+    ListReading reading(
+        {reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot, reader.reencode},
+        [&s](std::uintmax_t within) { s.tellProgress(within); });
     detail::Loaded loaded;
     bool nonEmpty = false;
     const auto accept = [&](std::string_view bytes) {
@@ -584,15 +627,18 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
     if (root.kind == State::Root::Kind::damaged) {
         // No good copy: the whole records before the damage are what is left of the list. The
         // file stays unloadable, so nothing is written over it until the records change.
-        (void)accept(root.damagedBytes);
+        (void)accept(root.bytes);
         salvaged = reading.count();
-        root.damagedBytes = std::string();
     }
     if (root.kind == State::Root::Kind::none ||
         (root.kind == State::Root::Kind::damaged && salvaged == 0)) {
         return unusable(root);
     }
     const std::size_t heldCount = loaded.held.size();
+    if (std::any_of(loaded.elements.begin(), loaded.elements.end(),
+                    [](const auto& element) { return element.second.pending; })) {
+        loaded.text = std::move(root.bytes); // where the waiting elements' texts lie
+    }
     s.loaded[name] = std::move(loaded);
     if (nonEmpty) {
         s.nonEmptyOnDisk.insert(name);
@@ -623,7 +669,7 @@ void JSONFileStore::standInLocked(std::string_view file, const Writer& writer) {
         return;
     }
     const auto own = s.loaded.find(file);
-    const detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
+    detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
     try {
         detail::Encoded encoded;
         if (writer.list) {

@@ -163,8 +163,10 @@ public:
 
     /// How the last load of `file` went; absent before any.
     std::optional<LoadReport> lastLoad(std::string_view file) const;
-    /// Told about every megabyte while a list file is read, with the bytes of it read so far.
-    /// Runs with the store's lock held: it must not call the store.
+    /// Told about every megabyte of a load, with how far into its file the load is, in bytes of
+    /// the file: reading it from disk makes the first half, parsing a list's records the second.
+    /// Only ever told more within one load. Runs with the store's lock held: it must not call
+    /// the store.
     void setReadProgress(std::function<void(std::uintmax_t)> progress);
     /// The store writes nothing (`Access::readOnly`).
     bool readOnly() const;
@@ -227,6 +229,9 @@ private:
         std::function<void()> clear;
         /// The records taken so far, as a value to write (lists only).
         std::function<Writer()> taken;
+        /// Lists of a record type that decodes alike every time: decodes a stored element and
+        /// encodes its record again, so that comparing it with the stored text can wait.
+        void (*reencode)(const nlohmann::json&, nlohmann::json&) = nullptr;
         const Writer* fallback = nullptr;
     };
 
@@ -263,6 +268,11 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
     static_assert(StoredRecordType<R>, "the record type needs a RecordCoding");
     Reader reader;
     reader.list = Shape::list;
+    if constexpr (Shape::list && DecodesAlike<R>) {
+        reader.reencode = [](const nlohmann::json& stored, nlohmann::json& out) {
+            RecordCoding<R>::encode(RecordCoding<R>::decode(stored), out);
+        };
+    }
     Writer fallbackWriter;
     if (fallback) {
         fallbackWriter = writerOf(*fallback);

@@ -33,13 +33,25 @@ struct StoredElement {
     std::string raw;
     /// The members of `raw` that the decoded record lacks: those this build does not know.
     std::vector<std::string> unknownKeys;
+    /// Not compared yet: the fields above wait for the first save that needs them, and the
+    /// element's text is `length` bytes at `at` in `Loaded::text`.
+    bool pending = false;
+    std::size_t at = 0;
+    std::size_t length = 0;
 };
 
 /// What the last successful load of one file found.
 struct Loaded {
     /// List files, by lower-cased id, for the first element of each id that decoded and whose
-    /// record has a canonical form.
+    /// record has a canonical form (or that waits to be compared).
     std::unordered_map<std::string, StoredElement> elements;
+    /// Later elements of an id whose first element waits: one of them lends its stored form
+    /// when that one turns out to have none. In file order.
+    std::unordered_map<std::string, std::vector<StoredElement>> laterOfId;
+    /// List files: the bytes the waiting elements were read from; empty when none waits.
+    std::string text;
+    /// Decodes a stored element and encodes its record again, as the load would have.
+    void (*reencode)(const nlohmann::json&, nlohmann::json&) = nullptr;
     /// List files: the elements that could not be used, in file order.
     std::vector<nlohmann::json> held;
     /// Single-record files: the stored object and the canonical form of its decoded record.
@@ -74,11 +86,18 @@ struct Encoded {
 /// state of the file being written, `lender` that of the other file named by the save; either
 /// may be null.
 Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded* lender);
-/// A list's bytes, its `count` records encoded one at a time by `encode`. Throws
+/// A list's bytes, its `count` records encoded one at a time by `encode`; settles the
+/// comparison of the waiting elements of `own` that the bytes depend on. Throws
 /// `EncodingError` and whatever `encode` throws.
 Encoded retentionEncodedList(std::size_t count,
                              const std::function<void(std::size_t, nlohmann::json&)>& encode,
-                             const Loaded* own);
+                             Loaded* own);
+
+/// Compares a stored list element with what this build made of its record, as a save needs it:
+/// where the two differ, `out` gets the digest of the encoding, the stored text and the stored
+/// members the encoding lacks. False when either has no canonical form.
+bool comparedWithStored(const nlohmann::json& stored, const nlohmann::json& encoded,
+                        StoredElement& out);
 
 /// Equal values with equal spellings: what `canonicalForm` writes alike. An integer and a
 /// floating number never match, unlike nlohmann's own comparison.
@@ -107,6 +126,8 @@ struct JSONFileStore::State {
     NameSet savedCompletely;
     std::map<std::string, LoadReport, std::less<>> reports;
     std::function<void(std::uintmax_t)> readProgress;
+    /// How far the load under way has told `readProgress`; it is only told more.
+    std::uintmax_t progressTold = 0;
 
     bool writable() const { return access == Access::readWrite; }
 
@@ -115,6 +136,12 @@ struct JSONFileStore::State {
     /// The name in "safety-copies" if free, else the first free one of name-2, name-3, ...
     std::string freeName(std::string_view name) const;
     void addIssue(TextId id, std::initializer_list<TextArg> args);
+    /// Tells `readProgress` that the load under way is `within` bytes into its file, unless it
+    /// was told as much already.
+    void tellProgress(std::uintmax_t within);
+    /// `readStoreFile` of a file the load under way reads, its disk read told as the first half
+    /// of the file's work.
+    detail::FileRead readForLoad(const std::filesystem::path& path);
 
     /// Where the content a load used came from.
     struct Root {
@@ -125,8 +152,10 @@ struct JSONFileStore::State {
             damaged,  ///< the file is damaged and no last good copy is usable
         };
         Kind kind = Kind::none;
-        std::string damagedBytes; ///< `damaged`: the file's content
-        std::string copy;         ///< `restored` after damage, `damaged`: the copy's issue text
+        /// The content `accept` took last: the file's, its last good copy's or (`damaged`) the
+        /// damaged content.
+        std::string bytes;
+        std::string copy; ///< `restored` after damage, `damaged`: the copy's issue text
     };
     /// Reads `file` (or its last good copy) and hands the bytes to `accept`, which takes what
     /// it can and says whether the content is usable. Records the outcome of every kind but

@@ -1,7 +1,9 @@
 // The bytes of a save: records this build did not change go back as stored, changed records
 // keep the stored members this build does not know, held elements stay in the file.
 #include "ostrakel/store/json_file_store_internal.hpp"
+#include "ostrakel/util/json_reader.hpp"
 
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -129,15 +131,66 @@ Encoded plain(const json& value) {
     return std::move(text).finish();
 }
 
+/// Compares a waiting element as its load would have; false when it has no stored form to lend.
+bool settle(StoredElement& element, const Loaded& own) {
+    element.pending = false;
+    const auto text = std::string_view(own.text).substr(element.at, element.length);
+    std::optional<json> stored;
+    try {
+        stored = parseJson(text, {JSONFileStore::maxFileDepth - 1, JSONFileStore::maxFileBytes});
+    } catch (const JsonReadError&) {
+        return false;
+    }
+    json encoded;
+    try {
+        own.reencode(*stored, encoded);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return comparedWithStored(*stored, encoded, element);
+}
+
+/// The stored form of the record of `it`'s id, compared; the end when it has none.
+auto settled(Loaded& own, std::unordered_map<std::string, StoredElement>::iterator it) {
+    const auto later = own.laterOfId.find(it->first);
+    bool found = settle(it->second, own);
+    if (!found && later != own.laterOfId.end()) {
+        for (auto& candidate : later->second) {
+            if (!candidate.pending || settle(candidate, own)) {
+                it->second = std::move(candidate);
+                found = true;
+                break;
+            }
+        }
+    }
+    if (later != own.laterOfId.end()) {
+        own.laterOfId.erase(later);
+    }
+    return found ? it : own.elements.erase(it);
+}
+
 /// One element of a list as the list rule writes it; `seen` collects the ids written.
-std::string listElement(json element, const Loaded& own, std::unordered_set<std::string>& seen) {
+std::string listElement(json element, Loaded& own, std::unordered_set<std::string>& seen) {
     auto id = recordID(element);
     if (!id) {
         return compactText(element);
     }
-    const auto stored = own.elements.find(*id);
-    seen.insert(std::move(*id));
+    auto stored = own.elements.find(*id);
     std::string now = compactText(element);
+    if (stored != own.elements.end() && stored->second.pending) {
+        const StoredElement& waiting = stored->second;
+        // The stored text is what this build writes: whether the record changed or not, the
+        // same bytes go back, so the comparison can wait on.
+        if (std::string_view(own.text).substr(waiting.at, waiting.length) == now &&
+            !own.laterOfId.contains(*id)) {
+            seen.insert(std::move(*id));
+            return now;
+        }
+        stored = settled(own, stored);
+    }
+    seen.insert(std::move(*id));
     if (stored == own.elements.end()) {
         return now; // added since the load
     }
@@ -192,8 +245,7 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
 }
 
 Encoded retentionEncodedList(std::size_t count,
-                             const std::function<void(std::size_t, json&)>& encode,
-                             const Loaded* own) {
+                             const std::function<void(std::size_t, json&)>& encode, Loaded* own) {
     // Element by element, so that only one record's tree exists at a time.
     ArrayText text;
     std::unordered_set<std::string> seen;

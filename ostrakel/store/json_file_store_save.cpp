@@ -94,7 +94,7 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
     detail::Encoded encoded;
     try {
         const auto own = s.loaded.find(file);
-        const detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
+        detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
         if (writer.list) {
             encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState);
         } else {

@@ -23,6 +23,7 @@ template <class Record> struct RecordCoding;
 
 /// The plan record codec in the data folder's date form.
 template <> struct RecordCoding<PlanInput> {
+    static constexpr bool decodesAlike = true;
     static PlanInput decode(const nlohmann::json& json);
     static void encode(const PlanInput& plan, nlohmann::json& out);
 };
@@ -52,6 +53,7 @@ template <> struct RecordCoding<PlanDefaults> {
 };
 
 template <> struct RecordCoding<JsonRecord> {
+    static constexpr bool decodesAlike = true;
     static JsonRecord decode(const nlohmann::json& json);
     static void encode(const JsonRecord& record, nlohmann::json& out);
 };
@@ -60,6 +62,13 @@ template <> struct RecordCoding<JsonObjectRecord> {
     static JsonObjectRecord decode(const nlohmann::json& json);
     static void encode(const JsonObjectRecord& record, nlohmann::json& out);
 };
+
+/// A record type whose `decode` gives the same record every time it reads the same JSON, fresh
+/// identifiers and clock reads aside (the store watches for those itself): declared by
+/// `static constexpr bool decodesAlike = true` in its `RecordCoding`. The store then compares a
+/// loaded record with its stored text only when a save needs it.
+template <class Record>
+concept DecodesAlike = RecordCoding<Record>::decodesAlike;
 
 template <class Record>
 concept StoredRecordType = requires(const Record& record, const nlohmann::json& json,

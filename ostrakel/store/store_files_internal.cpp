@@ -88,7 +88,8 @@ std::int64_t nanoseconds(const struct statx_timestamp& t) {
 
 } // namespace
 
-FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
+FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes,
+                       const std::function<void(std::uintmax_t)>& progress) {
     FileRead result;
     const auto failed = [&result](std::string description) {
         result.status = FileRead::Status::failed;
@@ -120,6 +121,8 @@ FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
     }
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
+    constexpr std::size_t progressStep = 1024 * 1024;
+    std::size_t told = 0;
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
@@ -134,6 +137,10 @@ FileRead readStoreFile(const fs::path& path, std::uintmax_t maxBytes) {
         result.bytes.append(buffer, static_cast<std::size_t>(got));
         if (result.bytes.size() > maxBytes) {
             return failed(tooLargeText(maxBytes)); // grew while read
+        }
+        if (progress && result.bytes.size() - told >= progressStep) {
+            told = result.bytes.size();
+            progress(told);
         }
     }
     result.status = FileRead::Status::ok;

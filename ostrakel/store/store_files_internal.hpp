@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ struct FileRead {
 /// Reads a whole regular file of at most `maxBytes`. A missing name is `missing`; anything else
 /// at the name (a folder, a link, a device), an oversized file or a failed read is `failed`,
 /// its description a catalogue text in the current language where one says what is there.
-FileRead readStoreFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
+/// `progress`, when set, hears the bytes read so far after every megabyte.
+FileRead readStoreFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                       const std::function<void(std::uintmax_t)>& progress = {});
 
 /// True when anything, a dangling link included, exists at `path`.
 bool entryExists(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 #include "ostrakel/util/date.hpp"
 
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/unrepeatable.hpp"
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ std::optional<std::int64_t> Date::roundedMillisecondsSince1970() const {
 
 Date Date::now() {
     using namespace std::chrono;
+    Unrepeatable::noteRead();
     const auto sinceEpoch = duration<double>(system_clock::now().time_since_epoch());
     return fromSecondsSince1970(sinceEpoch.count());
 }

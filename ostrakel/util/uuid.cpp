@@ -3,6 +3,7 @@
 
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "ostrakel/util/unrepeatable.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,7 @@ std::string format(const Uuid::Bytes& bytes, const char* digits) {
 } // namespace
 
 Uuid Uuid::random() {
+    Unrepeatable::noteRead();
     Bytes bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
         throw Error("the secure random source failed to produce an identifier");
