@@ -110,8 +110,8 @@ std::string cylinder(std::string_view id, const Names& names) {
 
 std::string warning(std::string_view code, const Names& names, bool ru) {
     if (code == "NoVizuCert") {
-        return s("Нет карточки Vizu Diver — только предупреждение, план строится.",
-                 "No Vizu Diver card — a warning only, the plan is built.", {}, ru);
+        return s("Нет карточки Cave Diver — только предупреждение, план строится.",
+                 "No Cave Diver card — a warning only, the plan is built.", {}, ru);
     }
     std::size_t nameEnd = 0;
     while (nameEnd < code.size() && isWordChar(code[nameEnd])) {

@@ -355,9 +355,9 @@ QWidget* ProfileHomeView::cardsSection() {
         hint = both("Карт пока нет — добавьте, чтобы предъявлять в дайв-центре.",
                     "No cards yet — add them to show at a dive centre.");
     } else if (store_.certCheckOn() && store_.certCaps().grant.vizu == ostrakel::VizuLevel::none) {
-        hint = both("Нет карты Vizu Diver — в «Пещерах» будет предупреждение, план всё равно "
+        hint = both("Нет карты Cave Diver — в «Пещерах» будет предупреждение, план всё равно "
                     "посчитается.",
-                    "No Vizu Diver card — «Caves» will warn, the plan is still computed.");
+                    "No Cave Diver card — «Caves» will warn, the plan is still computed.");
     }
     if (!hint.isEmpty()) {
         auto* line = homeText(hint, box);

@@ -29,7 +29,7 @@ TEST(PlanCodes, WarningCodesBecomeSentences) {
     };
     const Case cases[] = {
         {"fixed sentence", "NoVizuCert", false,
-         "No Vizu Diver card — a warning only, the plan is built."},
+         "No Cave Diver card — a warning only, the plan is built."},
         {"fixed name with parentheses is unknown", "NoVizuCert()", false, "NoVizuCert()"},
         {"bare name", "Reserve", false, "Reserve"},
         {"unknown name", "Foo(1,2)", false, "Foo(1,2)"},

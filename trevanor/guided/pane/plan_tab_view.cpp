@@ -133,7 +133,14 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
     body_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(body_, 1);
 
-    connect(&ctx_, &PlanTabContext::stateChanged, this, &PlanTabView::redraw);
+    connect(&ctx_, &PlanTabContext::stateChanged, this, [this] {
+        // The one thing the pages announce is the gas question of a quick computation: once it
+        // is answered, its line goes.
+        if (!ctx_.state().gasAsk) {
+            announcement_->hide();
+        }
+        redraw();
+    });
     // The model announces each member it sets; one redraw follows a burst of them.
     connect(&ctx_.store().guided(), &StoreGuided::changed, this, &PlanTabView::scheduleRedraw);
     redraw();

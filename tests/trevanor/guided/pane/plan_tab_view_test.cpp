@@ -399,6 +399,14 @@ private slots:
         QVERIFY(said->isVisible());
         QCOMPARE(said->text(), QStringLiteral("Plan ready"));
         QCOMPARE(rig.pane.context().announcements(), QStringList{"Plan ready"});
+
+        // The gas question's line stays while the question is open and goes once it is
+        // answered.
+        rig.pane.context().update([](PlanTabState& s) { s.gasAsk = ostrakel::ProvMode::ocTech; });
+        rig.pane.context().announce(QStringLiteral("Choose the gases first"));
+        QVERIFY(said->isVisible());
+        rig.pane.context().update([](PlanTabState& s) { s.gasAsk.reset(); });
+        QVERIFY(!said->isVisible());
     }
 
     void mainMenuEntriesAskForTheirSections() {
