@@ -11,6 +11,7 @@
 #include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -684,7 +685,8 @@ void PhotoPlanWizard::refreshCheck() {
 void PhotoPlanWizard::chooseFile() {
     const QString path = QFileDialog::getOpenFileName(
         this, photoQText("SHOT_FILE"), {},
-        QStringLiteral("Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.tif *.tiff)"));
+        QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{18700})) +
+            QStringLiteral(" (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.tif *.tiff)"));
     if (!path.isEmpty()) {
         model_.loadFile(path);
     }

@@ -11,6 +11,9 @@
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/model/units.hpp"
 
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+
 #include <QButtonGroup>
 #include <QFile>
 #include <QFileDialog>
@@ -147,7 +150,8 @@ PhotoProfileFlow::PhotoProfileFlow(PhotoPlanModel& model, QWidget* parent)
 void PhotoProfileFlow::choose() {
     const QString path = QFileDialog::getOpenFileName(
         this, photoQText("PROFILE_PICK"), QString(),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.tif *.tiff *.heic)"));
+        QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{18700})) +
+            QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.tif *.tiff *.heic)"));
     if (path.isEmpty()) {
         return;
     }
