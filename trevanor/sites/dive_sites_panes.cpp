@@ -367,9 +367,14 @@ QWidget* DiveSitesView::buildMapPane() {
     stack->addWidget(map_, 0, 0);
     sourceMenu_ = new MapSourceMenu(store_.defaults(), maps_, pane);
     stack->addWidget(sourceMenu_, 0, 0, Qt::AlignTop | Qt::AlignRight);
-    connect(sourceMenu_, &MapSourceMenu::osmChanged, this, [this](bool on) {
+    // One switch for the whole application: the menu's choice reaches the map pictures and
+    // the cards through the state, and a choice made in a card reaches this map and its menu.
+    connect(sourceMenu_, &MapSourceMenu::osmChanged, this,
+            [this] { store_.siteMaps().osmPreferenceWritten(); });
+    connect(&store_.siteMaps(), &SiteMapState::osmChanged, this, [this](bool on) {
         map_->setTilesShown(on);
         rebuildPins();
+        sourceMenu_->refresh();
     });
     connect(map_, &SlippyMap::moved, this, [this] {
         const auto c = map_->center();

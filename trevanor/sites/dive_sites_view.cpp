@@ -252,13 +252,6 @@ void DiveSitesView::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     refreshDives();
     const auto sites = ownSites_;
-    if (maps_) {
-        std::set<ostrakel::Uuid> keep;
-        for (const auto& site : sites) {
-            keep.insert(site.id);
-        }
-        maps_->prune(keep);
-    }
     if (!sites.empty()) {
         mapCenter_ = {sites.front().latitude, sites.front().longitude};
         moveCamera(mapCenter_, 88'000);
@@ -785,9 +778,7 @@ void DiveSitesView::confirmDeleteSite(const ostrakel::DiveSite& site) {
         if (b != yes) {
             return;
         }
-        if (maps_) {
-            maps_->remove(site.id);
-        }
+        // The state removes the site's photos and map pictures with it.
         store_.siteState().deleteSite(site);
     });
     box->open();

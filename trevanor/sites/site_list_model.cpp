@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace trevanor {
 
@@ -35,7 +36,9 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return row.title;
     case Qt::ToolTipRole:
-        return row.subtitle;
+        // Regions and addresses come from records and map services: never markup.
+        return row.subtitle.isEmpty() ? QVariant()
+                                      : QVariant(Qt::convertFromPlainText(row.subtitle));
     case idRole:
         return row.id;
     case kindRole:

@@ -6,6 +6,7 @@
 #include "trevanor/sites/map_source_menu.hpp"
 #include "trevanor/sites/site_list_model.hpp"
 #include "trevanor/sites/site_sheets.hpp"
+#include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -395,6 +397,27 @@ private slots:
         deep.findChild<QCheckBox*>("siteApply.depth")->setChecked(true);
         deep.apply();
         QVERIFY(called);
+    }
+
+    void theMapsMenuSwitchIsTheApplicationsSwitch() {
+        Folders folders;
+        Session session(folders);
+        Stand stand;
+        DiveSitesView view(*session.store, {}, stand.setup());
+        auto* menu = view.findChild<trevanor::MapSourceMenu*>();
+        QVERIFY(menu);
+        menu->askConsent = [] { return true; };
+        auto& maps = session.store->siteMaps();
+        maps.setOsmOn(false);
+        QVERIFY(!menu->osm());
+        QSignalSpy heard(&maps, &SiteMapState::osmChanged);
+        menu->choose(true);
+        // The cards and the map pictures hear a choice made in the map's own menu.
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(maps.osmOn());
+        // And a choice made elsewhere reaches this menu.
+        maps.setOsmOn(false);
+        QVERIFY(!menu->osm());
     }
 
     void sourceMenuAsksBeforeTiles() {

@@ -233,8 +233,11 @@ private slots:
         state.pruneSitePhotos();
         QVERIFY(!has(stray));
         QVERIFY(has(arch));
-        // Deleted by a sync, which names the ids it removed.
+        // A removal named by a sync spares a site the same pull brought back (still listed);
+        // once the site is gone, its pictures go.
         state.removeSitePhotos({arch.id});
+        QVERIFY(has(arch));
+        state.deleteSite(arch);
         QVERIFY(!has(arch));
     }
 

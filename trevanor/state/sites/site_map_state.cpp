@@ -63,6 +63,12 @@ void SiteMapState::setOsmOn(bool on) {
     emit osmChanged(on);
 }
 
+void SiteMapState::osmPreferenceWritten() {
+    const bool on = osmOn();
+    model_->setAutomaticAllowed(on);
+    emit osmChanged(on);
+}
+
 bool SiteMapState::askOsmConsent(QWidget* parent) {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("sitesMapConsent"));

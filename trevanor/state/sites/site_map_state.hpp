@@ -42,6 +42,8 @@ public:
     bool osmOn() const;
     /// Writes the switch; the model takes pictures by itself only while it is on.
     void setOsmOn(bool on);
+    /// The preference was written by the map's own source menu: the model and the cards follow.
+    void osmPreferenceWritten();
     /// The confirmation before OpenStreetMap maps are switched on; true when the user agreed
     /// (the switch is then on).
     bool askOsmConsent(QWidget* parent);

@@ -464,7 +464,14 @@ void SiteState::notePhotoCount(std::size_t before) {
     }
 }
 
-void SiteState::removeSitePhotos(const std::set<ostrakel::Uuid>& ids) {
+void SiteState::removeSitePhotos(const std::set<ostrakel::Uuid>& asked) {
+    // A site still listed keeps its pictures: a pull may delete a site and bring it back.
+    std::set<ostrakel::Uuid> ids = asked;
+    for (const auto& record : store_.sites_) {
+        if (const auto id = ostrakel::Uuid::parse(record.id())) {
+            ids.erase(*id);
+        }
+    }
     if (ids.empty()) {
         return;
     }
