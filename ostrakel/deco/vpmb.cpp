@@ -385,7 +385,8 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         if (i == first || upper[i] < best) {
             continue;
         }
-        // Roots already solved for smaller estimates of this pass often bound it closer.
+        // Roots held for other estimates of the same gradients bound it closer, from below
+        // or through the chord from the root of k.
         const double he = state.pHe[i];
         const double bound =
             toleratedWith(i, memo.n2Closer(solved, i), he != 0 ? memo.heCloser(solved, i) : 0.0);

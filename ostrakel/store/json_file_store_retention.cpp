@@ -133,13 +133,20 @@ Encoded plain(const json& value) {
 
 /// Compares a waiting element as its load would have; false when it has no stored form to lend.
 bool settle(StoredElement& element, const Loaded& own) {
-    element.pending = false;
-    const auto text = std::string_view(own.text).substr(element.at, element.length);
+    // Compared on a copy: running out of memory midway leaves the element waiting, never
+    // looking as if it read back as stored.
+    StoredElement compared = element;
+    compared.pending = false;
+    const auto text = std::string_view(own.text).substr(compared.at, compared.length);
+    const auto done = [&element, &compared](bool lends) {
+        element = std::move(compared);
+        return lends;
+    };
     std::optional<json> stored;
     try {
         stored = parseJson(text, {JSONFileStore::maxFileDepth - 1, JSONFileStore::maxFileBytes});
     } catch (const JsonReadError&) {
-        return false;
+        return done(false);
     }
     json encoded;
     try {
@@ -147,9 +154,9 @@ bool settle(StoredElement& element, const Loaded& own) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        return false;
+        return done(false);
     }
-    return comparedWithStored(*stored, encoded, element);
+    return done(comparedWithStored(*stored, encoded, compared));
 }
 
 /// The stored form of the record of `it`'s id, compared; the end when it has none.

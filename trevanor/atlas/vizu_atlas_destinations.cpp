@@ -97,12 +97,14 @@ QDialog* vizuAtlasSheetDialog(ostrakel::Settings& defaults, std::string start, Q
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new VizuAtlasSheet({.bundle = ostrakel::VizuAtlas::bundled(),
-                                      .defaults = defaults,
-                                      .start = std::move(start),
-                                      .embedded = false,
-                                      .destinations = vizuAtlasDestinations()},
-                                     dialog);
+    // Screens that close the atlas close this window.
+    VizuAtlasSheet::Setup setup{.bundle = ostrakel::VizuAtlas::bundled(),
+                                .defaults = defaults,
+                                .start = std::move(start),
+                                .embedded = false,
+                                .destinations = vizuAtlasDestinations()};
+    setup.values.close = [dialog] { dialog->reject(); };
+    auto* sheet = new VizuAtlasSheet(std::move(setup), dialog);
     QObject::connect(sheet, &VizuAtlasSheet::closeRequested, dialog, &QDialog::reject);
     column->addWidget(sheet);
     dialog->resize(sheet->size());

@@ -116,7 +116,10 @@ Prepared prepareFile(const std::filesystem::path& chosen, bool keepOriginal, boo
 
 TripUI::TripUI(ostrakel::TripBook& book, Hooks hooks, QObject* parent)
     : QObject(parent), book_(book), hooks_(std::move(hooks)),
-      stop_(std::make_shared<ostrakel::CancellationSource>()) {}
+      stop_(std::make_shared<ostrakel::CancellationSource>()) {
+    // A change of the state is read afresh, even within the event that made it.
+    connect(this, &TripUI::changed, this, [this] { inputs_.reset(); });
+}
 
 TripUI::~TripUI() {
     stop_->cancel();

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -128,6 +129,13 @@ public:
         EditorControls::setChip(today_, GuidedUi::pt("Сегодня", "Today"), a.diveDate == "today");
         EditorControls::setChip(tomorrow_, GuidedUi::pt("Завтра", "Tomorrow"),
                                 a.diveDate == "tomorrow");
+        // A date of its own shows in the picker; the picker's own change is not written back.
+        if (const QDate stored = QDate::fromString(QString::fromStdString(a.diveDate), Qt::ISODate);
+            stored.isValid() && stored != picker_->date()) {
+            otherDate_ = stored;
+            const QSignalBlocker quiet(picker_);
+            picker_->setDate(stored);
+        }
         picker_->setToolTip(EditorTexts::text(EditorTexts::otherDate));
         picker_->setAccessibleName(EditorTexts::text(EditorTexts::otherDate));
         const bool noCard = link_.mode == ProvMode::vizu && link_.vm().context().vizuCertMissing;

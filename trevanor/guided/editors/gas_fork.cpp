@@ -12,9 +12,12 @@
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,8 +39,7 @@ public:
         chip_->setStyleSheet(QStringLiteral("QLabel { background: rgba(30, 115, 216, 46);"
                                             " border-radius: 11px; padding: 6px 10px; }"));
         fillLast_ = smallButton(QStringLiteral("plan.fillLast"));
-        connect(fillLast_, &QPushButton::clicked, this,
-                [this] { link_.vm().fillFromLast(link_.mode); });
+        connect(fillLast_, &QPushButton::clicked, this, [this] { fillFromLast(); });
         pickAuto_ = smallButton(QStringLiteral("plan.branch.calc"));
         connect(pickAuto_, &QPushButton::clicked, this,
                 [this] { link_.vm().selectBranch(link_.mode, GasBranch::calc); });
@@ -49,6 +51,32 @@ public:
         }
         row->addStretch(1);
         column_->addLayout(row);
+    }
+
+    /// Cylinders typed by hand are replaced only after the diver says so.
+    void fillFromLast() {
+        if (!link_.vm().fillFromLastReplaces(link_.mode)) {
+            link_.vm().fillFromLast(link_.mode);
+            return;
+        }
+        auto* ask =
+            new QMessageBox(QMessageBox::Question, QString(),
+                            QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{18232})),
+                            QMessageBox::NoButton, this);
+        ask->setObjectName(QStringLiteral("plan.fillLastAsk"));
+        ask->setAttribute(Qt::WA_DeleteOnClose);
+        auto* replace =
+            ask->addButton(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{18233})),
+                           QMessageBox::AcceptRole);
+        ask->setDefaultButton(
+            ask->addButton(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{68})),
+                           QMessageBox::RejectRole));
+        connect(ask, &QMessageBox::finished, this, [this, ask, replace] {
+            if (ask->clickedButton() == replace) {
+                link_.vm().fillFromLast(link_.mode);
+            }
+        });
+        ask->open();
     }
 
     void refresh() override {

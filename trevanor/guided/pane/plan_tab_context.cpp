@@ -6,9 +6,6 @@
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
-#include <QAccessible>
-#include <QWidget>
-
 #include <utility>
 
 namespace trevanor {
@@ -48,10 +45,6 @@ void PlanTabContext::newVizuPlan(bool ccr) {
 
 void PlanTabContext::announce(const QString& text) {
     announcements_.push_back(text);
-    if (auto* widget = qobject_cast<QWidget*>(parent()); widget && QAccessible::isActive()) {
-        QAccessibleEvent event(widget, QAccessible::Alert);
-        QAccessible::updateAccessibility(&event);
-    }
     emit announced(text);
 }
 

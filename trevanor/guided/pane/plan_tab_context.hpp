@@ -67,7 +67,8 @@ public:
     /// Starts a new cave plan and opens the planner of the breathing mode it was opened with.
     void newVizuPlan(bool ccr);
 
-    /// Posts a text for assistive technologies; the texts are kept in order for tests.
+    /// A text for assistive technologies, which the pane shows and reads out; the texts are
+    /// kept in order for tests.
     void announce(const QString& text);
     const QStringList& announcements() const { return announcements_; }
 

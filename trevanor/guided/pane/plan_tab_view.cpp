@@ -237,7 +237,7 @@ void PlanTabView::showEvent(QShowEvent* event) {
 }
 
 void PlanTabView::screenshotSwitch() {
-    if (Screenshots::consumed()) {
+    if (Screenshots::consumed() || Screenshots::screen().isEmpty()) {
         return;
     }
     const QString& name = Screenshots::screen();

@@ -36,8 +36,18 @@ RouteLink::RouteLink(AppSection route, QWidget* label, ProvGo go, QWidget* paren
     });
 }
 
+namespace {
+
+QLabel* routeLinkLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
 RouteLink::RouteLink(AppSection route, const QString& label, ProvGo go, QWidget* parent)
-    : RouteLink(route, new QLabel(label), std::move(go), parent) {}
+    : RouteLink(route, routeLinkLabel(label), std::move(go), parent) {}
 
 QSize RouteLink::sizeHint() const {
     return layout()->sizeHint();

@@ -76,8 +76,14 @@ bool open(std::optional<SharedFile>& binding, const fs::path& dataDir, const Ope
     if (!allowed(file, roots(dataDir))) {
         return false;
     }
+    // Resolved again without throwing: the file may have gone since it was checked.
+    std::error_code error;
+    const fs::path real = fs::canonical(file, error);
+    if (error) {
+        return false;
+    }
     if (opener) {
-        opener(fs::canonical(file));
+        opener(real);
     }
     return true;
 }

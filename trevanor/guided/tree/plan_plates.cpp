@@ -29,6 +29,8 @@ QFont plateFont(double scale, bool bold, QFont::Weight weight = QFont::Normal) {
 QLabel* line(const char* name, QFont font, QWidget* parent, QVBoxLayout* column) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    // Cylinder and gas names come from the plan: never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(font);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -132,6 +134,7 @@ void DiffPlate::apply(const ostrakel::PlanDiff& diff) {
     for (const auto& warning : texts.warnings) {
         auto* label = new QLabel(QStringLiteral("\u26a0 ") + q(warning), this);
         label->setObjectName(QStringLiteral("plan.diffWarning"));
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(plateFont(0.85, false));
         GuidedUi::tone(label, GuidedUi::Tone::orange);

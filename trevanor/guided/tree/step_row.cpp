@@ -301,6 +301,8 @@ void StepRow::setBody(Body kind) {
     case Body::value: {
         auto* value = new QLabel(column);
         value->setObjectName(QStringLiteral("plan.value.") + raw);
+        // Answers carry typed names (the site): never markup.
+        value->setTextFormat(Qt::PlainText);
         value->setWordWrap(true);
         value->setFont(stepFont(0.85, false));
         paint(value, stepColour(Colour::secondary, this));

@@ -7,6 +7,8 @@
 #include "trevanor/guided/last_plan_view.hpp"
 #include "trevanor/guided/manual_gas_view.hpp"
 
+#include <QMessageBox>
+
 namespace trevanor::tests::gas_fork_test {
 
 using namespace trevanor;
@@ -62,6 +64,28 @@ private slots:
         const auto filled = rows(bench);
         QVERIFY(!filled.empty());
         QCOMPARE(filled.front().gas, std::string("EAN32"));
+
+        // Cylinders typed by hand since are replaced only after the diver says so.
+        bench.vm().setManual(ProvMode::ocTech, {ManualGas{"Air", {}, 12.0, 2, 200}});
+        const auto answer = [&](bool replace) {
+            QTest::mouseClick(named<QPushButton>(*fresh, "plan.fillLast"), Qt::LeftButton);
+            QMessageBox* ask = nullptr;
+            // An answered question is deleted later: the open one is the visible one.
+            for (auto* box : fresh->findChildren<QMessageBox*>("plan.fillLastAsk")) {
+                ask = box->isVisible() ? box : ask;
+            }
+            QVERIFY(ask);
+            for (auto* button : ask->buttons()) {
+                if ((ask->buttonRole(button) == QMessageBox::AcceptRole) == replace) {
+                    button->click();
+                    break;
+                }
+            }
+        };
+        answer(false);
+        QCOMPARE(rows(bench).front().gas, std::string("Air"));
+        answer(true);
+        QCOMPARE(rows(bench).front().gas, std::string("EAN32"));
     }
 
     void switchingBranchesKeepsEachBranchsRows() {
