@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace trevanor_bench::photo_import_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -70,3 +72,5 @@ void UprightQuarterTurn(benchmark::State& state) {
 BENCHMARK(UprightQuarterTurn)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::photo_import_bench

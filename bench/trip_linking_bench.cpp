@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::trip_linking_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -129,4 +131,4 @@ BENCHMARK(PrepareTwelveMegapixelHeic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::trip_linking_bench
