@@ -15,6 +15,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::planner_bottom_test {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -483,3 +485,5 @@ TEST(PlannerBottom, CancelledNoStopTimeIsNotComputed) {
         EXPECT_EQ(p->ndlRemaining(sim, 12), -1) << p->model.label();
     }
 }
+
+} // namespace ostrakel_tests::planner_bottom_test

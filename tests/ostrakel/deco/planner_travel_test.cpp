@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::planner_travel_test {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -420,3 +422,5 @@ TEST(PlannerTravel, ProfileSamplingWithinTravel) {
     p.sampleTravel(sim, 0.1, 18, 0, tiny);
     EXPECT_TRUE(tiny.profile.empty());
 }
+
+} // namespace ostrakel_tests::planner_travel_test

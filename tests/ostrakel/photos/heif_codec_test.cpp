@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace ostrakel_tests::heif_codec_test {
+
 namespace {
 
 using namespace ostrakel;
@@ -151,3 +153,5 @@ TEST(HeifCodec, StopsWhenCancelled) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::heif_codec_test

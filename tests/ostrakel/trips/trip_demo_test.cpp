@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::trip_demo_test {
+
 using namespace ostrakel;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(TripDemoTest, TicketIsAJpegOrNothing) {
     // Smaller than the drawing: clipped, still a picture.
     EXPECT_FALSE(TripDemo::ticketImage(10, 10).empty());
 }
+
+} // namespace ostrakel_tests::trip_demo_test

@@ -9,6 +9,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_line_upkeep_test {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -68,3 +70,5 @@ TEST(VizuFormatGroup, DigitGroupsAndRounding) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_line_upkeep_test
