@@ -126,6 +126,9 @@ function(trevanor_add_test name)
     target_precompile_headers(${name} REUSE_FROM trevanor_test_pch)
   endif()
   trevanor_unity(${name} BATCH ${TREVANOR_TEST_UNITY_BATCH})
+  # A fixture over a file-local type is flagged only inside a batch, where GCC takes the test file
+  # for a header.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(ARG_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")

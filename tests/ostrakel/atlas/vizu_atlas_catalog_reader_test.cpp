@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::vizu_atlas_catalog_reader_test {
+namespace ostrakel_tests::vizu_atlas_catalog_reader_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -262,4 +262,4 @@ TEST(VizuAtlasCatalogReader, ByteAndTextEntries) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_catalog_reader_test
+} // namespace ostrakel_tests::vizu_atlas_catalog_reader_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_catalog_test {
+namespace ostrakel_tests::vizu_atlas_catalog_test_cpp {
 
 using namespace ostrakel;
 
@@ -39,4 +39,4 @@ TEST(VizuAtlasCatalog, RecordLookup) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_catalog_test
+} // namespace ostrakel_tests::vizu_atlas_catalog_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_checks_test {
+namespace ostrakel_tests::vizu_atlas_checks_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -118,4 +118,4 @@ TEST(VizuAtlasChecks, ClosedObjectAndStringList) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_checks_test
+} // namespace ostrakel_tests::vizu_atlas_checks_test_cpp

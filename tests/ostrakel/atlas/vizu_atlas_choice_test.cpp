@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_choice_test {
+namespace ostrakel_tests::vizu_atlas_choice_test_cpp {
 
 namespace {
 
@@ -282,4 +282,4 @@ TEST(VizuAtlasHazards, SinksByIdWithoutCase) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_choice_test
+} // namespace ostrakel_tests::vizu_atlas_choice_test_cpp

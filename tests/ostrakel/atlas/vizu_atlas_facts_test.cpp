@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_facts_test {
+namespace ostrakel_tests::vizu_atlas_facts_test_cpp {
 
 using namespace ostrakel;
 
@@ -84,4 +84,4 @@ TEST(VizuAtlasFacts, SafeAddressesAndMapChanges) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_facts_test
+} // namespace ostrakel_tests::vizu_atlas_facts_test_cpp

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_atlas_images_test {
+namespace ostrakel_tests::vizu_atlas_images_test_cpp {
 
 using namespace ostrakel;
 
@@ -62,4 +62,4 @@ TEST(VizuAtlasImages, ZoomClamping) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_images_test
+} // namespace ostrakel_tests::vizu_atlas_images_test_cpp

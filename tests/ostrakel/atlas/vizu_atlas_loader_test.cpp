@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-namespace ostrakel_tests::vizu_atlas_loader_test {
+namespace ostrakel_tests::vizu_atlas_loader_test_cpp {
 
 using namespace ostrakel;
 
@@ -131,4 +131,4 @@ TEST(VizuAtlasLoader, KeepsEachFailureInItsPlace) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_loader_test
+} // namespace ostrakel_tests::vizu_atlas_loader_test_cpp

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::vizu_atlas_map_crop_test {
+namespace ostrakel_tests::vizu_atlas_map_crop_test_cpp {
 
 namespace {
 
@@ -72,4 +72,4 @@ TEST(VizuAtlasMapCrop, CitationOfASheet) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_map_crop_test
+} // namespace ostrakel_tests::vizu_atlas_map_crop_test_cpp

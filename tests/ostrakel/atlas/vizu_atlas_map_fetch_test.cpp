@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace ostrakel_tests::vizu_atlas_map_fetch_test {
+namespace ostrakel_tests::vizu_atlas_map_fetch_test_cpp {
 
 namespace {
 
@@ -263,4 +263,4 @@ TEST(VizuAtlasMapFetch, FailuresOfTheClient) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_map_fetch_test
+} // namespace ostrakel_tests::vizu_atlas_map_fetch_test_cpp

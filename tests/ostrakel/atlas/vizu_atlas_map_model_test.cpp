@@ -12,7 +12,7 @@
 #include <map>
 #include <thread>
 
-namespace ostrakel_tests::vizu_atlas_map_model_test {
+namespace ostrakel_tests::vizu_atlas_map_model_test_cpp {
 
 namespace {
 
@@ -211,4 +211,4 @@ TEST(VizuAtlasMapModel, PageDrawnOffTheMainThreadIsDroppedWhenOvertaken) {
     EXPECT_EQ(model.page(), 1);
 }
 
-} // namespace ostrakel_tests::vizu_atlas_map_model_test
+} // namespace ostrakel_tests::vizu_atlas_map_model_test_cpp

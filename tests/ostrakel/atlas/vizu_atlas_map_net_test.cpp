@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_map_net_test {
+namespace ostrakel_tests::vizu_atlas_map_net_test_cpp {
 
 namespace {
 
@@ -177,4 +177,4 @@ TEST(VizuAtlasMapNet, DownloadThroughTheClient) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_map_net_test
+} // namespace ostrakel_tests::vizu_atlas_map_net_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_map_provenance_test {
+namespace ostrakel_tests::vizu_atlas_map_provenance_test_cpp {
 
 using namespace ostrakel;
 using VizuAtlasMap::SourceRef;
@@ -48,4 +48,4 @@ TEST(VizuAtlasMapProvenance, EveryLanguageHoldsTheLineWithItsFourPlaces) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_atlas_map_provenance_test
+} // namespace ostrakel_tests::vizu_atlas_map_provenance_test_cpp

@@ -15,7 +15,7 @@
 #include <map>
 #include <mutex>
 
-namespace ostrakel_tests::vizu_atlas_map_repo_test {
+namespace ostrakel_tests::vizu_atlas_map_repo_test_cpp {
 
 namespace {
 
@@ -317,4 +317,4 @@ TEST(VizuAtlasMapPages, CutStaysInsideThePicture) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_map_repo_test
+} // namespace ostrakel_tests::vizu_atlas_map_repo_test_cpp

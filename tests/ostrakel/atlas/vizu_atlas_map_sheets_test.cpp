@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::vizu_atlas_map_sheets_test {
+namespace ostrakel_tests::vizu_atlas_map_sheets_test_cpp {
 
 namespace {
 
@@ -291,4 +291,4 @@ TEST(VizuAtlasMapSheets, CatalogueMatchIgnoresCase) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_map_sheets_test
+} // namespace ostrakel_tests::vizu_atlas_map_sheets_test_cpp

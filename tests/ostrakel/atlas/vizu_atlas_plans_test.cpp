@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_plans_test {
+namespace ostrakel_tests::vizu_atlas_plans_test_cpp {
 
 namespace {
 
@@ -145,4 +145,4 @@ TEST(VizuAtlasRecordNotes, GroupsAndTypeKeys) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_plans_test
+} // namespace ostrakel_tests::vizu_atlas_plans_test_cpp

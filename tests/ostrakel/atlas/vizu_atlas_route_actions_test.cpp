@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_route_actions_test {
+namespace ostrakel_tests::vizu_atlas_route_actions_test_cpp {
 
 namespace {
 
@@ -239,4 +239,4 @@ TEST(VizuAtlasRouteActions, DepthAlongTheRouteAndPlayFrames) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_route_actions_test
+} // namespace ostrakel_tests::vizu_atlas_route_actions_test_cpp

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_atlas_route_apply_test {
+namespace ostrakel_tests::vizu_atlas_route_apply_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
@@ -325,4 +325,4 @@ TEST(VizuAtlasRouteApply, IsSealed) {
     EXPECT_EQ(calls, 2);
 }
 
-} // namespace ostrakel_tests::vizu_atlas_route_apply_test
+} // namespace ostrakel_tests::vizu_atlas_route_apply_test_cpp

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_atlas_route_compile_test {
+namespace ostrakel_tests::vizu_atlas_route_compile_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
@@ -327,4 +327,4 @@ TEST(VizuAtlasRouteCompile, ProfilePoints) {
               (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {1, 2}, {2, 3}}));
 }
 
-} // namespace ostrakel_tests::vizu_atlas_route_compile_test
+} // namespace ostrakel_tests::vizu_atlas_route_compile_test_cpp

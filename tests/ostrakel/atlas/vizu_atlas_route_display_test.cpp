@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_route_display_test {
+namespace ostrakel_tests::vizu_atlas_route_display_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuAtlasRoutes;
@@ -321,4 +321,4 @@ TEST(VizuAtlasRouteDisplay, EveryLanguageFillsEveryArgument) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_atlas_route_display_test
+} // namespace ostrakel_tests::vizu_atlas_route_display_test_cpp

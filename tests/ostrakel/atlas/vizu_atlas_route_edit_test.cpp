@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_route_edit_test {
+namespace ostrakel_tests::vizu_atlas_route_edit_test_cpp {
 
 namespace {
 
@@ -252,4 +252,4 @@ TEST(VizuAtlasRouteEdit, TouchAndCompleteness) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_route_edit_test
+} // namespace ostrakel_tests::vizu_atlas_route_edit_test_cpp

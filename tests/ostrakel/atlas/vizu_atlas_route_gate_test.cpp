@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_atlas_route_gate_test {
+namespace ostrakel_tests::vizu_atlas_route_gate_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
@@ -84,4 +84,4 @@ TEST(VizuAtlasRouteGate, Texts) {
     EXPECT_EQ(VizuAtlasRoutes::gateOf(scr), VizuAtlasRoutes::text("GATE_SCR"));
 }
 
-} // namespace ostrakel_tests::vizu_atlas_route_gate_test
+} // namespace ostrakel_tests::vizu_atlas_route_gate_test_cpp

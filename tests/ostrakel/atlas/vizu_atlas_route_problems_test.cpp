@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace ostrakel_tests::vizu_atlas_route_problems_test {
+namespace ostrakel_tests::vizu_atlas_route_problems_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
@@ -353,4 +353,4 @@ TEST(VizuAtlasRouteProblems, TextTableIsComplete) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_atlas_route_problems_test
+} // namespace ostrakel_tests::vizu_atlas_route_problems_test_cpp

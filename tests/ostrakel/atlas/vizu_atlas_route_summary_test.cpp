@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_route_summary_test {
+namespace ostrakel_tests::vizu_atlas_route_summary_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuAtlasRoutes;
@@ -59,4 +59,4 @@ TEST(VizuAtlasRouteSummary, ValueTexts) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_route_summary_test
+} // namespace ostrakel_tests::vizu_atlas_route_summary_test_cpp

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_atlas_route_test {
+namespace ostrakel_tests::vizu_atlas_route_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -184,4 +184,4 @@ TEST(VizuAtlasRoute, UnknownKeysAndAbsentTargetAreNotWritten) {
     EXPECT_EQ(allCases<VizuAtlasLine>().back(), VizuAtlasLine::none);
 }
 
-} // namespace ostrakel_tests::vizu_atlas_route_test
+} // namespace ostrakel_tests::vizu_atlas_route_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_scheme_profile_test {
+namespace ostrakel_tests::vizu_atlas_scheme_profile_test_cpp {
 
 namespace {
 
@@ -97,4 +97,4 @@ TEST(VizuAtlasSchemeProfile, Lines) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_scheme_profile_test
+} // namespace ostrakel_tests::vizu_atlas_scheme_profile_test_cpp

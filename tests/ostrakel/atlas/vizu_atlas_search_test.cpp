@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_atlas_search_test {
+namespace ostrakel_tests::vizu_atlas_search_test_cpp {
 
 using namespace ostrakel;
 
@@ -123,4 +123,4 @@ TEST(VizuAtlasSearch, CardPartsAndKeys) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_search_test
+} // namespace ostrakel_tests::vizu_atlas_search_test_cpp

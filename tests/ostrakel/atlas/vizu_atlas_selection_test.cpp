@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::vizu_atlas_selection_test {
+namespace ostrakel_tests::vizu_atlas_selection_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -203,4 +203,4 @@ TEST(VizuAtlasSelection, TextStagesAndMessages) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_selection_test
+} // namespace ostrakel_tests::vizu_atlas_selection_test_cpp

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::vizu_atlas_visit_test {
+namespace ostrakel_tests::vizu_atlas_visit_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -208,4 +208,4 @@ TEST(VizuAtlasVisit, VersionOneHasNoCurrentRestrictions) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_visit_test
+} // namespace ostrakel_tests::vizu_atlas_visit_test_cpp

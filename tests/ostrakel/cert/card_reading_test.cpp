@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::card_reading_test {
+namespace ostrakel_tests::card_reading_test_cpp {
 
 using namespace ostrakel;
 
@@ -151,4 +151,4 @@ TEST(CardReading, Override) {
     }
 }
 
-} // namespace ostrakel_tests::card_reading_test
+} // namespace ostrakel_tests::card_reading_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::card_text_test {
+namespace ostrakel_tests::card_text_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::CertificationRules;
@@ -69,4 +69,4 @@ TEST(CardText, UnitsAndLabels) {
     EXPECT_EQ(unitLabel("abc"), "abc");
 }
 
-} // namespace ostrakel_tests::card_text_test
+} // namespace ostrakel_tests::card_text_test_cpp

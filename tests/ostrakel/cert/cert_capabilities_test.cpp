@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_capabilities_test {
+namespace ostrakel_tests::cert_capabilities_test_cpp {
 
 using namespace ostrakel;
 
@@ -130,4 +130,4 @@ TEST(CertCapabilities, CardByCardLimits) {
     EXPECT_EQ(caps({caveCcr}).vizuCcrMinSac(), 30.0);
 }
 
-} // namespace ostrakel_tests::cert_capabilities_test
+} // namespace ostrakel_tests::cert_capabilities_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_check_switch_test {
+namespace ostrakel_tests::cert_check_switch_test_cpp {
 
 using namespace ostrakel;
 using CertCheckSwitch::ServerMode;
@@ -48,4 +48,4 @@ TEST(CertCheckSwitch, Enabled) {
     }
 }
 
-} // namespace ostrakel_tests::cert_check_switch_test
+} // namespace ostrakel_tests::cert_check_switch_test_cpp

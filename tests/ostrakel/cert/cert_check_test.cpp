@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_check_test {
+namespace ostrakel_tests::cert_check_test_cpp {
 
 using namespace ostrakel;
 
@@ -322,4 +322,4 @@ TEST(CertCheck, StageCapAndPlanIssues) {
     }
 }
 
-} // namespace ostrakel_tests::cert_check_test
+} // namespace ostrakel_tests::cert_check_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_confirmations_test {
+namespace ostrakel_tests::cert_confirmations_test_cpp {
 
 using namespace ostrakel;
 
@@ -114,4 +114,4 @@ TEST(CertConfirmations, NotesOnTheCards) {
     }
 }
 
-} // namespace ostrakel_tests::cert_confirmations_test
+} // namespace ostrakel_tests::cert_confirmations_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_form_test {
+namespace ostrakel_tests::cert_form_test_cpp {
 
 using namespace ostrakel;
 using CertForm::Field;
@@ -126,4 +126,4 @@ TEST(CertForm, LabelsAndAcceptance) {
         << "cleared, not stored as false";
 }
 
-} // namespace ostrakel_tests::cert_form_test
+} // namespace ostrakel_tests::cert_form_test_cpp

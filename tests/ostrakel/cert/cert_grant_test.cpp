@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_grant_test {
+namespace ostrakel_tests::cert_grant_test_cpp {
 
 using namespace ostrakel;
 
@@ -110,4 +110,4 @@ TEST(CertGrant, NamesCarryTheDeepestDepthInTheCurrentUnits) {
     EXPECT_EQ(CertificationRules::vizuName(VizuLevel::technical), I18n::text(1520));
 }
 
-} // namespace ostrakel_tests::cert_grant_test
+} // namespace ostrakel_tests::cert_grant_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_plan_facts_test {
+namespace ostrakel_tests::cert_plan_facts_test_cpp {
 
 using namespace ostrakel;
 
@@ -155,4 +155,4 @@ TEST(CertPlanFacts, Vizu) {
     EXPECT_FALSE(v->decoInVizu);
 }
 
-} // namespace ostrakel_tests::cert_plan_facts_test
+} // namespace ostrakel_tests::cert_plan_facts_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_summary_test {
+namespace ostrakel_tests::cert_summary_test_cpp {
 
 using namespace ostrakel;
 using CertificationRules::cardLine;
@@ -119,4 +119,4 @@ TEST(CertSummary, CardLines) {
     EXPECT_EQ(cardLine(trimix, now).rfind(I18n::text(1530, "").substr(0, 7), 0), 0u);
 }
 
-} // namespace ostrakel_tests::cert_summary_test
+} // namespace ostrakel_tests::cert_summary_test_cpp

@@ -15,7 +15,7 @@
 
 #include <fstream>
 
-namespace ostrakel_tests::certificate_file_store_test {
+namespace ostrakel_tests::certificate_file_store_test_cpp {
 
 using namespace ostrakel;
 namespace fs = std::filesystem;
@@ -270,4 +270,4 @@ TEST(CertificateFileStore, DownloadOfTheOwnFileKeepsTheRecordAndDropsLeftovers) 
     EXPECT_TRUE(f.store.url(withScan));
 }
 
-} // namespace ostrakel_tests::certificate_file_store_test
+} // namespace ostrakel_tests::certificate_file_store_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::certificate_scan_sync_test {
+namespace ostrakel_tests::certificate_scan_sync_test_cpp {
 
 using namespace ostrakel;
 using Action = CertificateScanSync::Action;
@@ -153,4 +153,4 @@ TEST(DiverCertification, ScanNameValidity) {
     EXPECT_FALSE(card.isValid());
 }
 
-} // namespace ostrakel_tests::certificate_scan_sync_test
+} // namespace ostrakel_tests::certificate_scan_sync_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::diver_certification_test {
+namespace ostrakel_tests::diver_certification_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -155,4 +155,4 @@ TEST(DiverCertification, CountsAt) {
     }
 }
 
-} // namespace ostrakel_tests::diver_certification_test
+} // namespace ostrakel_tests::diver_certification_test_cpp

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::document_parser_test {
+namespace ostrakel_tests::document_parser_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::DocumentParser;
@@ -314,4 +314,4 @@ TEST(DocumentFill, CardKeepsWhatTheDiverEntered) {
     EXPECT_EQ(empty, before);
 }
 
-} // namespace ostrakel_tests::document_parser_test
+} // namespace ostrakel_tests::document_parser_test_cpp

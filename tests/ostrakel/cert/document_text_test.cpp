@@ -10,7 +10,7 @@
 
 #include <fstream>
 
-namespace ostrakel_tests::document_text_test {
+namespace ostrakel_tests::document_text_test_cpp {
 
 // Fontconfig keeps its font caches for the life of the process and never frees them.
 extern "C" const char* __lsan_default_suppressions() {
@@ -150,4 +150,4 @@ TEST(ScanMetadata, PhotosLoseEverythingButPixels) {
                  ImageError);
 }
 
-} // namespace ostrakel_tests::document_text_test
+} // namespace ostrakel_tests::document_text_test_cpp

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::sync_pulled_document_test {
+namespace ostrakel_tests::sync_pulled_document_test_cpp {
 
 using namespace ostrakel;
 
@@ -61,4 +61,4 @@ TEST(CertificationVerifiers, NoAgencyHasOne) {
     }
 }
 
-} // namespace ostrakel_tests::sync_pulled_document_test
+} // namespace ostrakel_tests::sync_pulled_document_test_cpp

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_api_test {
+namespace ostrakel_tests::atlas_api_test_cpp {
 
 namespace {
 
@@ -286,4 +286,4 @@ TEST(AtlasRemote, ReadsTopAndNestedMembers) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_api_test
+} // namespace ostrakel_tests::atlas_api_test_cpp

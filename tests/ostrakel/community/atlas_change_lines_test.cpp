@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_change_lines_test {
+namespace ostrakel_tests::atlas_change_lines_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -143,4 +143,4 @@ TEST(AtlasChangeLines, SectionNamesFromTheLinkedPlanAndOtherLanguages) {
     }
 }
 
-} // namespace ostrakel_tests::atlas_change_lines_test
+} // namespace ostrakel_tests::atlas_change_lines_test_cpp

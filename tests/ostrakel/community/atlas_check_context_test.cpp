@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_check_context_test {
+namespace ostrakel_tests::atlas_check_context_test_cpp {
 
 namespace {
 
@@ -85,4 +85,4 @@ TEST(AtlasCheckContext, LocalFilesDecideTheAttachmentsChecked) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_check_context_test
+} // namespace ostrakel_tests::atlas_check_context_test_cpp

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_checks_test {
+namespace ostrakel_tests::atlas_checks_test_cpp {
 
 namespace {
 
@@ -239,4 +239,4 @@ TEST(AtlasChecks, ValueFunctions) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_checks_test
+} // namespace ostrakel_tests::atlas_checks_test_cpp

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_contribution_test {
+namespace ostrakel_tests::atlas_contribution_test_cpp {
 
 namespace {
 
@@ -202,4 +202,4 @@ TEST(AtlasContribState, TextsFlagsAndFallbacks) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_contribution_test
+} // namespace ostrakel_tests::atlas_contribution_test_cpp

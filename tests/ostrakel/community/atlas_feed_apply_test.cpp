@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_feed_apply_test {
+namespace ostrakel_tests::atlas_feed_apply_test_cpp {
 
 using namespace ostrakel;
 
@@ -170,4 +170,4 @@ TEST(AtlasFeedApply, Keys) {
     EXPECT_EQ(AtlasSync::navigationFields().size(), 3u);
 }
 
-} // namespace ostrakel_tests::atlas_feed_apply_test
+} // namespace ostrakel_tests::atlas_feed_apply_test_cpp

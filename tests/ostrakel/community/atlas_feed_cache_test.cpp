@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_feed_cache_test {
+namespace ostrakel_tests::atlas_feed_cache_test_cpp {
 
 using namespace ostrakel;
 
@@ -157,4 +157,4 @@ TEST(AtlasFeedCache, OfVizuAndHelpers) {
     EXPECT_EQ(AtlasJ::text(AnyJSON(std::nan(""))), "null");
 }
 
-} // namespace ostrakel_tests::atlas_feed_cache_test
+} // namespace ostrakel_tests::atlas_feed_cache_test_cpp

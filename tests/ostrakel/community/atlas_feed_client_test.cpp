@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrakel_tests::atlas_feed_client_test {
+namespace ostrakel_tests::atlas_feed_client_test_cpp {
 
 using namespace ostrakel;
 
@@ -231,4 +231,4 @@ TEST(AtlasCommunity, SwitchStartsOffAndIsShared) {
     AtlasCommunity::setEnabled(false);
 }
 
-} // namespace ostrakel_tests::atlas_feed_client_test
+} // namespace ostrakel_tests::atlas_feed_client_test_cpp

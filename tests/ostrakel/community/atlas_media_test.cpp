@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_media_test {
+namespace ostrakel_tests::atlas_media_test_cpp {
 
 namespace {
 
@@ -139,4 +139,4 @@ TEST(AtlasMedia, PngAndPdfAndUnknownFiles) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_media_test
+} // namespace ostrakel_tests::atlas_media_test_cpp

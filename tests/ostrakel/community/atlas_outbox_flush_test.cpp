@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace ostrakel_tests::atlas_outbox_flush_test {
+namespace ostrakel_tests::atlas_outbox_flush_test_cpp {
 
 namespace {
 
@@ -365,4 +365,4 @@ TEST(AtlasOutboxFlush, ALostUploadKeepsWhatWasDoneAndTheNextCallGoesOn) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_outbox_flush_test
+} // namespace ostrakel_tests::atlas_outbox_flush_test_cpp

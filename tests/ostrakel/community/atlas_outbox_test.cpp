@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-namespace ostrakel_tests::atlas_outbox_test {
+namespace ostrakel_tests::atlas_outbox_test_cpp {
 
 namespace {
 
@@ -245,4 +245,4 @@ TEST_F(AtlasOutboxFile, DamagedFileIsSetAsideBeforeAnythingReplacesIt) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_outbox_test
+} // namespace ostrakel_tests::atlas_outbox_test_cpp

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_pin_apply_test {
+namespace ostrakel_tests::atlas_pin_apply_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -199,4 +199,4 @@ TEST(AtlasPinApply, RevisionName) {
     }
 }
 
-} // namespace ostrakel_tests::atlas_pin_apply_test
+} // namespace ostrakel_tests::atlas_pin_apply_test_cpp

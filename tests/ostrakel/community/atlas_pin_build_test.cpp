@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_pin_build_test {
+namespace ostrakel_tests::atlas_pin_build_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -168,4 +168,4 @@ TEST(AtlasPinBuild, DiffOfPinAgainstCache) {
     }
 }
 
-} // namespace ostrakel_tests::atlas_pin_build_test
+} // namespace ostrakel_tests::atlas_pin_build_test_cpp

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::atlas_pin_review_test {
+namespace ostrakel_tests::atlas_pin_review_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -178,4 +178,4 @@ TEST(AtlasPinReview, CitationNamesSourceReviewAndRevision) {
               "reviewer 2025-03-01 · atlas revision 11");
 }
 
-} // namespace ostrakel_tests::atlas_pin_review_test
+} // namespace ostrakel_tests::atlas_pin_review_test_cpp

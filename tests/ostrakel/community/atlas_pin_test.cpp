@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_pin_test {
+namespace ostrakel_tests::atlas_pin_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -124,4 +124,4 @@ TEST(AtlasPin, ChangeFlagsAndDecisions) {
     EXPECT_NE(std::hash<AtlasChange>{}(reverted), std::hash<AtlasChange>{}(changed));
 }
 
-} // namespace ostrakel_tests::atlas_pin_test
+} // namespace ostrakel_tests::atlas_pin_test_cpp

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_published_test {
+namespace ostrakel_tests::atlas_published_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
@@ -147,4 +147,4 @@ TEST(AtlasPublished, SignatureSourceAndCitation) {
     EXPECT_EQ(AtlasPins::citation(&bare), "ревизия атласа 12");
 }
 
-} // namespace ostrakel_tests::atlas_published_test
+} // namespace ostrakel_tests::atlas_published_test_cpp

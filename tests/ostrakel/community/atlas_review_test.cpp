@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::atlas_review_test {
+namespace ostrakel_tests::atlas_review_test_cpp {
 
 namespace {
 
@@ -96,4 +96,4 @@ TEST(AtlasReview, MeasuredValues) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atlas_review_test
+} // namespace ostrakel_tests::atlas_review_test_cpp

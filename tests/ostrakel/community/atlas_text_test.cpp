@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace ostrakel_tests::atlas_text_test {
+namespace ostrakel_tests::atlas_text_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
@@ -62,4 +62,4 @@ TEST(AtlasText, FieldNames) {
     EXPECT_TRUE(AtlasText::fieldName("text.history").starts_with("text · "));
 }
 
-} // namespace ostrakel_tests::atlas_text_test
+} // namespace ostrakel_tests::atlas_text_test_cpp

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::atlas_transport_test {
+namespace ostrakel_tests::atlas_transport_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::FakeAccountServer;
@@ -101,4 +101,4 @@ TEST(SyncAtlasTransport, FailuresBeforeAReplyAreThrown) {
     EXPECT_THROW((void)transport.call("GET", "/v1/atlas/snapshot", std::nullopt, false), SyncError);
 }
 
-} // namespace ostrakel_tests::atlas_transport_test
+} // namespace ostrakel_tests::atlas_transport_test_cpp

@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::vizu_atlas_photo_test {
+namespace ostrakel_tests::vizu_atlas_photo_test_cpp {
 
 namespace {
 
@@ -134,4 +134,4 @@ TEST(VizuAtlasPhoto, DescriptionKeysAndRounding) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_photo_test
+} // namespace ostrakel_tests::vizu_atlas_photo_test_cpp

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_atlas_profile_submit_test {
+namespace ostrakel_tests::vizu_atlas_profile_submit_test_cpp {
 
 namespace {
 
@@ -124,4 +124,4 @@ TEST(VizuAtlasProfileSubmit, ContentsConsentAndBody) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_profile_submit_test
+} // namespace ostrakel_tests::vizu_atlas_profile_submit_test_cpp

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_card_calc_test {
+namespace ostrakel_tests::vizu_card_calc_test_cpp {
 
 namespace {
 
@@ -125,4 +125,4 @@ TEST_F(VizuCardCalc, APlanOnAnAtlasRouteIsLeftAlone) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_card_calc_test
+} // namespace ostrakel_tests::vizu_card_calc_test_cpp

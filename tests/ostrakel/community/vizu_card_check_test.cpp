@@ -12,7 +12,7 @@
 #include <functional>
 #include <limits>
 
-namespace ostrakel_tests::vizu_card_check_test {
+namespace ostrakel_tests::vizu_card_check_test_cpp {
 
 namespace {
 
@@ -217,4 +217,4 @@ TEST(VizuCardCheck, ServerCodesBecomeTexts) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_card_check_test
+} // namespace ostrakel_tests::vizu_card_check_test_cpp

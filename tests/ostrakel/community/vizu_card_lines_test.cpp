@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_card_lines_test {
+namespace ostrakel_tests::vizu_card_lines_test_cpp {
 
 namespace {
 
@@ -113,4 +113,4 @@ TEST(VizuCardLines, AttributionAndContributors) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_card_lines_test
+} // namespace ostrakel_tests::vizu_card_lines_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_card_plan_checks_test {
+namespace ostrakel_tests::vizu_card_plan_checks_test_cpp {
 
 namespace {
 
@@ -45,4 +45,4 @@ TEST(VizuCardPlanChecks, OriginOfThePlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_card_plan_checks_test
+} // namespace ostrakel_tests::vizu_card_plan_checks_test_cpp

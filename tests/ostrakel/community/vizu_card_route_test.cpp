@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_card_route_test {
+namespace ostrakel_tests::vizu_card_route_test_cpp {
 
 namespace {
 
@@ -118,4 +118,4 @@ TEST(VizuCardLine, SiteKey) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_card_route_test
+} // namespace ostrakel_tests::vizu_card_route_test_cpp

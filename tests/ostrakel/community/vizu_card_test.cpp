@@ -14,7 +14,7 @@
 
 #include <fstream>
 
-namespace ostrakel_tests::vizu_card_test {
+namespace ostrakel_tests::vizu_card_test_cpp {
 
 namespace {
 
@@ -171,4 +171,4 @@ TEST(VizuAtlasSubmission, ReadsWithDefaultsAndNamesItsState) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_card_test
+} // namespace ostrakel_tests::vizu_card_test_cpp

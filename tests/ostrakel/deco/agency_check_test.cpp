@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::agency_check_test {
+namespace ostrakel_tests::agency_check_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -255,4 +255,4 @@ TEST(AgencyCheck, HypoxicBottomGasesAreExemptFromTheSurfacePpO2) {
     ASSERT_EQ(result.violations.size(), 1u) << "the diluent only, not the Tx3/80 bailout gas";
 }
 
-} // namespace ostrakel_tests::agency_check_test
+} // namespace ostrakel_tests::agency_check_test_cpp

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::bailout_advice_test {
+namespace ostrakel_tests::bailout_advice_test_cpp {
 
 using namespace ostrakel;
 
@@ -90,4 +90,4 @@ TEST(BailoutAdvice, EqualRecordsHashAlike) {
     EXPECT_NE(std::hash<BailoutAdvice>{}(a), std::hash<BailoutAdvice>{}(b));
 }
 
-} // namespace ostrakel_tests::bailout_advice_test
+} // namespace ostrakel_tests::bailout_advice_test_cpp

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::bailout_advisor_test {
+namespace ostrakel_tests::bailout_advisor_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -369,4 +369,4 @@ TEST(BailoutAdvisor, AdviceDoesNotChangeItsInput) {
     EXPECT_EQ(p, copy);
 }
 
-} // namespace ostrakel_tests::bailout_advisor_test
+} // namespace ostrakel_tests::bailout_advisor_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::bailout_apply_test {
+namespace ostrakel_tests::bailout_apply_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -114,4 +114,4 @@ TEST(BailoutApply, ApplyAllReplacesTheStageSet) {
     EXPECT_EQ(applied.levels.front().cylinderIndex, 0);
 }
 
-} // namespace ostrakel_tests::bailout_apply_test
+} // namespace ostrakel_tests::bailout_apply_test_cpp

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <functional>
 
-namespace ostrakel_tests::bailout_scenario_test {
+namespace ostrakel_tests::bailout_scenario_test_cpp {
 
 using namespace planner_test;
 
@@ -285,4 +285,4 @@ TEST(BailoutScenario, BailoutGasLitres) {
     EXPECT_EQ(bailoutGasLitres(input, result), 1500);
 }
 
-} // namespace ostrakel_tests::bailout_scenario_test
+} // namespace ostrakel_tests::bailout_scenario_test_cpp

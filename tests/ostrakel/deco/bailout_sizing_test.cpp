@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::bailout_sizing_test {
+namespace ostrakel_tests::bailout_sizing_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -170,4 +170,4 @@ TEST(BailoutSizing, SentenceVolumesInImperialUnits) {
     EXPECT_NE(text.find("— 141 "), std::string::npos) << text;
 }
 
-} // namespace ostrakel_tests::bailout_sizing_test
+} // namespace ostrakel_tests::bailout_sizing_test_cpp

@@ -15,7 +15,7 @@
 #include <numbers>
 #include <vector>
 
-namespace ostrakel_tests::buhlmann_test {
+namespace ostrakel_tests::buhlmann_test_cpp {
 
 using namespace ostrakel;
 
@@ -233,4 +233,4 @@ TEST(Buhlmann, GradientFactorNow) {
     }
 }
 
-} // namespace ostrakel_tests::buhlmann_test
+} // namespace ostrakel_tests::buhlmann_test_cpp

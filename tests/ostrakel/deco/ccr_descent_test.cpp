@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::ccr_descent_test {
+namespace ostrakel_tests::ccr_descent_test_cpp {
 
 using namespace ostrakel;
 
@@ -91,4 +91,4 @@ TEST(CcrDescent, WordsAndShortLine) {
               I18n::text(2687, "1.4", CcrDescent::depthUpText(*late.thenClampDepthM), "0.95"));
 }
 
-} // namespace ostrakel_tests::ccr_descent_test
+} // namespace ostrakel_tests::ccr_descent_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_proposal_apply_test {
+namespace ostrakel_tests::gas_proposal_apply_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -101,4 +101,4 @@ TEST(GasSetApply, ToPlannerMakesANewPlan) {
               "Ölrückführung über 80 Zeichen");
 }
 
-} // namespace ostrakel_tests::gas_proposal_apply_test
+} // namespace ostrakel_tests::gas_proposal_apply_test_cpp

@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-namespace ostrakel_tests::gas_proposal_test {
+namespace ostrakel_tests::gas_proposal_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -268,4 +268,4 @@ TEST(GasProposal, VerifiedForNewLimitsReproposesASetMadeWithoutThem) {
     EXPECT_EQ(cleared.cylinders, edited.cylinders);
 }
 
-} // namespace ostrakel_tests::gas_proposal_test
+} // namespace ostrakel_tests::gas_proposal_test_cpp

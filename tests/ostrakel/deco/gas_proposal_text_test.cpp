@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_proposal_text_test {
+namespace ostrakel_tests::gas_proposal_text_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -120,4 +120,4 @@ TEST(GasSetExplainer, Paragraphs) {
     EXPECT_EQ(GasSetExplainer::paragraphs(ccr).size(), 2u);
 }
 
-} // namespace ostrakel_tests::gas_proposal_text_test
+} // namespace ostrakel_tests::gas_proposal_text_test_cpp

@@ -13,7 +13,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::gas_proposal_view_test {
+namespace ostrakel_tests::gas_proposal_view_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -296,4 +296,4 @@ TEST(GasProposalView, AgencyMixNotesExplainTheirFindings) {
         << v.rows[1].why;
 }
 
-} // namespace ostrakel_tests::gas_proposal_view_test
+} // namespace ostrakel_tests::gas_proposal_view_test_cpp

@@ -12,7 +12,7 @@
 
 #include <unordered_set>
 
-namespace ostrakel_tests::gas_remaining_test {
+namespace ostrakel_tests::gas_remaining_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -351,4 +351,4 @@ TEST(GasRemaining, ScenarioRawValues) {
     EXPECT_FALSE(gasRemainingScenarioFromString("Plan"));
 }
 
-} // namespace ostrakel_tests::gas_remaining_test
+} // namespace ostrakel_tests::gas_remaining_test_cpp

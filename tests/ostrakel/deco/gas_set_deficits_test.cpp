@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_set_deficits_test {
+namespace ostrakel_tests::gas_set_deficits_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -193,4 +193,4 @@ TEST(GasSetAssumptions, Rebreather) {
     EXPECT_NE(GasSetReview::assumptionsOf(p, a)[2].find("0,85 "), std::string::npos);
 }
 
-} // namespace ostrakel_tests::gas_set_deficits_test
+} // namespace ostrakel_tests::gas_set_deficits_test_cpp

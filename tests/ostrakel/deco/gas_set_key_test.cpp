@@ -10,7 +10,7 @@
 #include <functional>
 #include <limits>
 
-namespace ostrakel_tests::gas_set_key_test {
+namespace ostrakel_tests::gas_set_key_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -249,4 +249,4 @@ TEST(GasSetConditions, ChangedKeysAndTheirTexts) {
               (std::vector<std::string>{I18n::text(T::condReserve)}));
 }
 
-} // namespace ostrakel_tests::gas_set_key_test
+} // namespace ostrakel_tests::gas_set_key_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_set_oxygen_test {
+namespace ostrakel_tests::gas_set_oxygen_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -124,4 +124,4 @@ TEST(GasSetReview, HypoxicDepthText) {
               "26 " + Units::label(UnitQuantity::depth));
 }
 
-} // namespace ostrakel_tests::gas_set_oxygen_test
+} // namespace ostrakel_tests::gas_set_oxygen_test_cpp

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::gas_set_review_test {
+namespace ostrakel_tests::gas_set_review_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -352,4 +352,4 @@ TEST(GasSetReview, OnlyAFailedOrUnconfirmedStandardOffersTheAlternative) {
     EXPECT_TRUE(none.differences.empty());
 }
 
-} // namespace ostrakel_tests::gas_set_review_test
+} // namespace ostrakel_tests::gas_set_review_test_cpp

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace ostrakel_tests::gas_set_state_test {
+namespace ostrakel_tests::gas_set_state_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -140,4 +140,4 @@ TEST(GasSetState, TypicalTextsInEveryLanguage) {
     }
 }
 
-} // namespace ostrakel_tests::gas_set_state_test
+} // namespace ostrakel_tests::gas_set_state_test_cpp

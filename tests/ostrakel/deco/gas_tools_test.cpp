@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::gas_tools_test {
+namespace ostrakel_tests::gas_tools_test_cpp {
 
 namespace {
 
@@ -448,4 +448,4 @@ TEST(TopUpText, ResultUsesTheLanguagesDecimalSign) {
 
 } // namespace
 
-} // namespace ostrakel_tests::gas_tools_test
+} // namespace ostrakel_tests::gas_tools_test_cpp

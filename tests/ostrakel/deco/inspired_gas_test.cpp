@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::inspired_gas_test {
+namespace ostrakel_tests::inspired_gas_test_cpp {
 
 using namespace ostrakel;
 
@@ -93,4 +93,4 @@ TEST(InspiredGas, ClosedCircuit) {
     EXPECT_NEAR(InspiredGas::closedCircuit(Gas::air, 1.3, 7.07325, wv).pO2, 1.4722155, 1e-9);
 }
 
-} // namespace ostrakel_tests::inspired_gas_test
+} // namespace ostrakel_tests::inspired_gas_test_cpp

@@ -14,7 +14,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::lost_gas_test {
+namespace ostrakel_tests::lost_gas_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -264,4 +264,4 @@ TEST(LostGas, SwitchTextsExistInEveryLanguage) {
     }
 }
 
-} // namespace ostrakel_tests::lost_gas_test
+} // namespace ostrakel_tests::lost_gas_test_cpp

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrakel_tests::plan_validation_drafts_test {
+namespace ostrakel_tests::plan_validation_drafts_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing::validation;
@@ -269,4 +269,4 @@ TEST(PlanValidation, TextsNameTheirRangesInTheDiversUnits) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plan_validation_drafts_test
+} // namespace ostrakel_tests::plan_validation_drafts_test_cpp

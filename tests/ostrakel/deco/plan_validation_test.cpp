@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ostrakel_tests::plan_validation_test {
+namespace ostrakel_tests::plan_validation_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing::validation;
@@ -840,4 +840,4 @@ TEST(PlanValidation, PreviousDive) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plan_validation_test
+} // namespace ostrakel_tests::plan_validation_test_cpp

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace ostrakel_tests::planner_ascent_test {
+namespace ostrakel_tests::planner_ascent_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -617,4 +617,4 @@ TEST(PlannerAscent, StopsFollowTheGradientFactorLineByHand) {
     }
 }
 
-} // namespace ostrakel_tests::planner_ascent_test
+} // namespace ostrakel_tests::planner_ascent_test_cpp

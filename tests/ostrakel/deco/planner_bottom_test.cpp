@@ -15,7 +15,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::planner_bottom_test {
+namespace ostrakel_tests::planner_bottom_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -486,4 +486,4 @@ TEST(PlannerBottom, CancelledNoStopTimeIsNotComputed) {
     }
 }
 
-} // namespace ostrakel_tests::planner_bottom_test
+} // namespace ostrakel_tests::planner_bottom_test_cpp

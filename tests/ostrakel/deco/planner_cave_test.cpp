@@ -15,7 +15,7 @@
 #include <limits>
 #include <numeric>
 
-namespace ostrakel_tests::planner_cave_test {
+namespace ostrakel_tests::planner_cave_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -519,4 +519,4 @@ TEST(PlannerCave, CompiledLineBreathesAStageOnlyWhereItWaits) {
     }
 }
 
-} // namespace ostrakel_tests::planner_cave_test
+} // namespace ostrakel_tests::planner_cave_test_cpp

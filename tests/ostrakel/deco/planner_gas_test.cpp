@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::planner_gas_test {
+namespace ostrakel_tests::planner_gas_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -439,4 +439,4 @@ TEST(PlannerGas, ExternalCacheAtHandOnlyInTheFinalAscent) {
     EXPECT_TRUE(p.cacheAtHand(1, 12));
 }
 
-} // namespace ostrakel_tests::planner_gas_test
+} // namespace ostrakel_tests::planner_gas_test_cpp

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::planner_gas_use_test {
+namespace ostrakel_tests::planner_gas_use_test_cpp {
 
 using namespace planner_test;
 
@@ -441,4 +441,4 @@ TEST(GasWords, ReserveSentence) {
     }
 }
 
-} // namespace ostrakel_tests::planner_gas_use_test
+} // namespace ostrakel_tests::planner_gas_use_test_cpp

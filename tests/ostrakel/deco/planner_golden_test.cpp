@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::planner_golden_test {
+namespace ostrakel_tests::planner_golden_test_cpp {
 
 using namespace planner_test;
 
@@ -496,4 +496,4 @@ INSTANTIATE_TEST_SUITE_P(Dives, PlannerGolden, ::testing::ValuesIn(cases()),
                              return std::string(param.param.name);
                          });
 
-} // namespace ostrakel_tests::planner_golden_test
+} // namespace ostrakel_tests::planner_golden_test_cpp

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::planner_recorder_test {
+namespace ostrakel_tests::planner_recorder_test_cpp {
 
 using namespace ostrakel;
 
@@ -187,4 +187,4 @@ TEST(PlanRows, ShortHoldKeepsExactTimes) {
     EXPECT_FALSE(PlanRows::positive(row(StepKind::gasSwitch, 5e-10, 20)));
 }
 
-} // namespace ostrakel_tests::planner_recorder_test
+} // namespace ostrakel_tests::planner_recorder_test_cpp

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ostrakel_tests::planner_run_test {
+namespace ostrakel_tests::planner_run_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -750,4 +750,4 @@ TEST(PlannerRun, TheDensityNoteIsSaidOnceInEveryLanguage) {
     }
 }
 
-} // namespace ostrakel_tests::planner_run_test
+} // namespace ostrakel_tests::planner_run_test_cpp

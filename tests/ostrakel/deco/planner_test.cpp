@@ -10,7 +10,7 @@
 
 #include <cctype>
 
-namespace ostrakel_tests::planner_test {
+namespace ostrakel_tests::planner_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -230,4 +230,4 @@ TEST(Trevanorner, SacFactorEqualityAndHash) {
     EXPECT_NE(a, (VizuSacFactor{1, 1.5, {0, 3}}));
 }
 
-} // namespace ostrakel_tests::planner_test
+} // namespace ostrakel_tests::planner_test_cpp

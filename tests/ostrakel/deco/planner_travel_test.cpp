@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::planner_travel_test {
+namespace ostrakel_tests::planner_travel_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -423,4 +423,4 @@ TEST(PlannerTravel, ProfileSamplingWithinTravel) {
     EXPECT_TRUE(tiny.profile.empty());
 }
 
-} // namespace ostrakel_tests::planner_travel_test
+} // namespace ostrakel_tests::planner_travel_test_cpp

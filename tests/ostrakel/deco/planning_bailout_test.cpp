@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::planning_bailout_test {
+namespace ostrakel_tests::planning_bailout_test_cpp {
 
 using namespace planner_test;
 
@@ -389,4 +389,4 @@ TEST(PlanningBailout, TurnPointScenarioBreathesBailoutGasAtTheBailoutRate) {
     EXPECT_NEAR(bailoutGasLitres(input, *result), expected[1] + expected[2], 1e-6);
 }
 
-} // namespace ostrakel_tests::planning_bailout_test
+} // namespace ostrakel_tests::planning_bailout_test_cpp

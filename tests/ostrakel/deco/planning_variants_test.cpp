@@ -14,7 +14,7 @@
 #include <cmath>
 #include <unordered_set>
 
-namespace ostrakel_tests::planning_variants_test {
+namespace ostrakel_tests::planning_variants_test_cpp {
 
 using namespace planner_test;
 
@@ -237,4 +237,4 @@ TEST(PlanningVariants, ContingencyRowsHashByValue) {
     EXPECT_EQ(set.size(), 2u);
 }
 
-} // namespace ostrakel_tests::planning_variants_test
+} // namespace ostrakel_tests::planning_variants_test_cpp

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrakel_tests::rebreather_test {
+namespace ostrakel_tests::rebreather_test_cpp {
 
 namespace {
 
@@ -164,4 +164,4 @@ TEST(RebreatherModels, List) {
 
 } // namespace
 
-} // namespace ostrakel_tests::rebreather_test
+} // namespace ostrakel_tests::rebreather_test_cpp

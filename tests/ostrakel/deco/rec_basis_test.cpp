@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace ostrakel_tests::rec_basis_test {
+namespace ostrakel_tests::rec_basis_test_cpp {
 
 namespace {
 
@@ -140,4 +140,4 @@ TEST(OwUiText, TableCarriesItsKeysInEveryLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::rec_basis_test
+} // namespace ostrakel_tests::rec_basis_test_cpp

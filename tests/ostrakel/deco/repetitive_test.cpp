@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrakel_tests::repetitive_test {
+namespace ostrakel_tests::repetitive_test_cpp {
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -453,4 +453,4 @@ TEST(Repetitive, IsDeeperThanPrevious) {
     }
 }
 
-} // namespace ostrakel_tests::repetitive_test
+} // namespace ostrakel_tests::repetitive_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::schedule_display_test {
+namespace ostrakel_tests::schedule_display_test_cpp {
 
 using namespace planner_test;
 namespace SD = ostrakel::ScheduleDisplay;
@@ -395,4 +395,4 @@ TEST(ScheduleDisplay, DepthLabel) {
     EXPECT_EQ(SD::depthLabel(step(StepKind::stop, 6.096, 6.096, 1, 25)), "20");
 }
 
-} // namespace ostrakel_tests::schedule_display_test
+} // namespace ostrakel_tests::schedule_display_test_cpp

@@ -9,7 +9,7 @@
 #include <functional>
 #include <limits>
 
-namespace ostrakel_tests::scr_settings_test {
+namespace ostrakel_tests::scr_settings_test_cpp {
 
 namespace {
 
@@ -73,4 +73,4 @@ TEST(ScrSettings, JsonForm) {
 
 } // namespace
 
-} // namespace ostrakel_tests::scr_settings_test
+} // namespace ostrakel_tests::scr_settings_test_cpp

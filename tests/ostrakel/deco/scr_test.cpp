@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::scr_test {
+namespace ostrakel_tests::scr_test_cpp {
 
 using namespace ostrakel;
 
@@ -85,4 +85,4 @@ TEST(Scr, SupplyFlow) {
     EXPECT_EQ(Scr::supplyLpm(active(12.5, 1.3), 9.0, 40), 12.5);
 }
 
-} // namespace ostrakel_tests::scr_test
+} // namespace ostrakel_tests::scr_test_cpp

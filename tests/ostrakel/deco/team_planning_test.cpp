@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::team_planning_test {
+namespace ostrakel_tests::team_planning_test_cpp {
 
 using namespace ostrakel;
 using planner_test::cylinder;
@@ -500,4 +500,4 @@ TEST(TeamMember, JsonNeedsAllFourKeys) {
     EXPECT_EQ(std::hash<TeamMember>{}(m), std::hash<TeamMember>{}(TeamMember(m)));
 }
 
-} // namespace ostrakel_tests::team_planning_test
+} // namespace ostrakel_tests::team_planning_test_cpp

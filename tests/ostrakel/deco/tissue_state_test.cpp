@@ -13,7 +13,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::tissue_state_test {
+namespace ostrakel_tests::tissue_state_test_cpp {
 
 using namespace ostrakel;
 
@@ -347,4 +347,4 @@ TEST(TissueState, LinearLoadingSolvesTheLoadingEquation) {
     }
 }
 
-} // namespace ostrakel_tests::tissue_state_test
+} // namespace ostrakel_tests::tissue_state_test_cpp

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::typical_equipment_test {
+namespace ostrakel_tests::typical_equipment_test_cpp {
 
 namespace {
 
@@ -266,4 +266,4 @@ TEST(EquipmentPrompt, UnitLineAndRebreather) {
 
 } // namespace
 
-} // namespace ostrakel_tests::typical_equipment_test
+} // namespace ostrakel_tests::typical_equipment_test_cpp

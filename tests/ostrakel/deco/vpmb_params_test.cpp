@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::vpmb_params_test {
+namespace ostrakel_tests::vpmb_params_test_cpp {
 
 using namespace ostrakel;
 
@@ -130,4 +130,4 @@ TEST(VPMBParams, EqualityAndHash) {
     EXPECT_NE(a, b);
 }
 
-} // namespace ostrakel_tests::vpmb_params_test
+} // namespace ostrakel_tests::vpmb_params_test_cpp

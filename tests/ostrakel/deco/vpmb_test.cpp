@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-namespace ostrakel_tests::vpmb_test {
+namespace ostrakel_tests::vpmb_test_cpp {
 
 using namespace ostrakel;
 
@@ -608,4 +608,4 @@ TEST(VPMB, NextGradient) {
     EXPECT_EQ(idle, before);
 }
 
-} // namespace ostrakel_tests::vpmb_test
+} // namespace ostrakel_tests::vpmb_test_cpp

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::dc_detail_test {
+namespace ostrakel_tests::dc_detail_test_cpp {
 
 namespace {
 
@@ -82,4 +82,4 @@ TEST(DcDetail, RecordedDiveDefaults) {
 
 } // namespace
 
-} // namespace ostrakel_tests::dc_detail_test
+} // namespace ostrakel_tests::dc_detail_test_cpp

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::dive_file_import_test {
+namespace ostrakel_tests::dive_file_import_test_cpp {
 
 namespace {
 
@@ -161,4 +161,4 @@ TEST(DiveFileImport, FilesFromDisk) {
 
 } // namespace
 
-} // namespace ostrakel_tests::dive_file_import_test
+} // namespace ostrakel_tests::dive_file_import_test_cpp

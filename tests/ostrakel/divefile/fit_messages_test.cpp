@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace ostrakel_tests::fit_messages_test {
+namespace ostrakel_tests::fit_messages_test_cpp {
 
 namespace {
 
@@ -194,4 +194,4 @@ TEST(FitMessages, EmptyMessagesStillAdvance) {
 
 } // namespace
 
-} // namespace ostrakel_tests::fit_messages_test
+} // namespace ostrakel_tests::fit_messages_test_cpp

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::fit_reader_test {
+namespace ostrakel_tests::fit_reader_test_cpp {
 
 using namespace ostrakel;
 
@@ -128,4 +128,4 @@ TEST(FitReader, DamagedFiles) {
     }
 }
 
-} // namespace ostrakel_tests::fit_reader_test
+} // namespace ostrakel_tests::fit_reader_test_cpp

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cmath>
 
-namespace ostrakel_tests::shearwater_cloud_db_test {
+namespace ostrakel_tests::shearwater_cloud_db_test_cpp {
 
 namespace {
 
@@ -273,4 +273,4 @@ TEST(ShearwaterCloudDB, Dates) {
 
 } // namespace
 
-} // namespace ostrakel_tests::shearwater_cloud_db_test
+} // namespace ostrakel_tests::shearwater_cloud_db_test_cpp

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::shearwater_log_test {
+namespace ostrakel_tests::shearwater_log_test_cpp {
 
 namespace {
 
@@ -248,4 +248,4 @@ TEST(ShearwaterLog, OneUnpackGivesSamplesAndTanks) {
 
 } // namespace
 
-} // namespace ostrakel_tests::shearwater_log_test
+} // namespace ostrakel_tests::shearwater_log_test_cpp

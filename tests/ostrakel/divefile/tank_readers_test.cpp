@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::tank_readers_test {
+namespace ostrakel_tests::tank_readers_test_cpp {
 
 namespace {
 
@@ -200,4 +200,4 @@ TEST(TankFile, FormatsAndArchives) {
 
 } // namespace
 
-} // namespace ostrakel_tests::tank_readers_test
+} // namespace ostrakel_tests::tank_readers_test_cpp

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::xml_dive_readers_test {
+namespace ostrakel_tests::xml_dive_readers_test_cpp {
 
 namespace {
 
@@ -285,4 +285,4 @@ TEST(SubsurfaceDives, BrokenDocuments) {
 
 } // namespace
 
-} // namespace ostrakel_tests::xml_dive_readers_test
+} // namespace ostrakel_tests::xml_dive_readers_test_cpp

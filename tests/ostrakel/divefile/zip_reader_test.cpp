@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::zip_reader_test {
+namespace ostrakel_tests::zip_reader_test_cpp {
 
 namespace {
 
@@ -87,4 +87,4 @@ TEST(ZipReader, EntryCountIsCapped) {
 
 } // namespace
 
-} // namespace ostrakel_tests::zip_reader_test
+} // namespace ostrakel_tests::zip_reader_test_cpp

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::after_dive_snapshot_test {
+namespace ostrakel_tests::after_dive_snapshot_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::siteAt;
@@ -348,4 +348,4 @@ TEST(AfterDiveWatch, ProgressAndRemaining) {
     EXPECT_NE(AfterDiveWatch::fromPhone("18 m").find("18 m"), std::string::npos);
 }
 
-} // namespace ostrakel_tests::after_dive_snapshot_test
+} // namespace ostrakel_tests::after_dive_snapshot_test_cpp

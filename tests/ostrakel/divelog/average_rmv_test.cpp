@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::average_rmv_test {
+namespace ostrakel_tests::average_rmv_test_cpp {
 
 using namespace ostrakel;
 
@@ -52,4 +52,4 @@ TEST(AverageRmv, MeanOfQualifyingDives) {
     EXPECT_FALSE(DiveLog::averageRMV({}, since));
 }
 
-} // namespace ostrakel_tests::average_rmv_test
+} // namespace ostrakel_tests::average_rmv_test_cpp

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::cylinder_log_text_test {
+namespace ostrakel_tests::cylinder_log_text_test_cpp {
 
 using namespace ostrakel;
 
@@ -127,4 +127,4 @@ TEST_F(CylinderLogTextTest, NotesUnderTheEntry) {
     EXPECT_FALSE(CylinderLogText::models(e, false));
 }
 
-} // namespace ostrakel_tests::cylinder_log_text_test
+} // namespace ostrakel_tests::cylinder_log_text_test_cpp

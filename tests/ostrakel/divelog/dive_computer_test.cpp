@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::dive_computer_test {
+namespace ostrakel_tests::dive_computer_test_cpp {
 
 using namespace ostrakel;
 using Kind = DiveComputerError::Kind;
@@ -480,4 +480,4 @@ TEST(DiveComputerJournal, StoringFailsAndFinishing) {
     EXPECT_EQ(remembered, 1);
 }
 
-} // namespace ostrakel_tests::dive_computer_test
+} // namespace ostrakel_tests::dive_computer_test_cpp

@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::dive_log_entry_test {
+namespace ostrakel_tests::dive_log_entry_test_cpp {
 
 using namespace ostrakel;
 
@@ -260,4 +260,4 @@ TEST(DiveLogEntrySidemount, SplitAndFold) {
     EXPECT_FALSE(entry.isSidemount());
 }
 
-} // namespace ostrakel_tests::dive_log_entry_test
+} // namespace ostrakel_tests::dive_log_entry_test_cpp

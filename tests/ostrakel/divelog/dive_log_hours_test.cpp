@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::dive_log_hours_test {
+namespace ostrakel_tests::dive_log_hours_test_cpp {
 
 using namespace ostrakel;
 
@@ -52,4 +52,4 @@ TEST(DiveLogHours, TextAndWholeHours) {
     I18n::setLanguage("en");
 }
 
-} // namespace ostrakel_tests::dive_log_hours_test
+} // namespace ostrakel_tests::dive_log_hours_test_cpp

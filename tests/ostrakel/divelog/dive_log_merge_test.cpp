@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::dive_log_merge_test {
+namespace ostrakel_tests::dive_log_merge_test_cpp {
 
 using namespace ostrakel;
 
@@ -174,4 +174,4 @@ TEST(DiveLogDuplicates, WindowDepthTimeAndGarminRule) {
     EXPECT_TRUE(DiveLog::likelyDuplicates({a, b}).empty());
 }
 
-} // namespace ostrakel_tests::dive_log_merge_test
+} // namespace ostrakel_tests::dive_log_merge_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::dive_marks_test {
+namespace ostrakel_tests::dive_marks_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::siteAt;
@@ -285,4 +285,4 @@ TEST(DiveMarks, PendingDives) {
     EXPECT_EQ(pending[1].latitude, 1);
 }
 
-} // namespace ostrakel_tests::dive_marks_test
+} // namespace ostrakel_tests::dive_marks_test_cpp

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::dive_profile_import_test {
+namespace ostrakel_tests::dive_profile_import_test_cpp {
 
 using namespace ostrakel;
 namespace Import = DiveProfileImport;
@@ -254,4 +254,4 @@ TEST(DiveProfileImport, UnpairedFloatingProfilesTakeTheNeighboursShift) {
     EXPECT_EQ(tied.shiftMs[2], 3'600'000);
 }
 
-} // namespace ostrakel_tests::dive_profile_import_test
+} // namespace ostrakel_tests::dive_profile_import_test_cpp

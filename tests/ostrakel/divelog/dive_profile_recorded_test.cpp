@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::dive_profile_recorded_test {
+namespace ostrakel_tests::dive_profile_recorded_test_cpp {
 
 using namespace ostrakel;
 
@@ -94,4 +94,4 @@ TEST(DiveProfileFromRecorded, FallsBackToThePlainProfile) {
     EXPECT_FALSE(DiveProfile::from(empty, Uuid::random(), 4));
 }
 
-} // namespace ostrakel_tests::dive_profile_recorded_test
+} // namespace ostrakel_tests::dive_profile_recorded_test_cpp

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-namespace ostrakel_tests::dive_profile_test {
+namespace ostrakel_tests::dive_profile_test_cpp {
 
 using namespace ostrakel;
 
@@ -369,4 +369,4 @@ TEST(DiveProfileJson, RefusesMissingOrMistypedKeys) {
     }
 }
 
-} // namespace ostrakel_tests::dive_profile_test
+} // namespace ostrakel_tests::dive_profile_test_cpp

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::dive_tanks_test {
+namespace ostrakel_tests::dive_tanks_test_cpp {
 
 namespace {
 
@@ -156,4 +156,4 @@ TEST(DiveTanks, ForDive) {
 
 } // namespace
 
-} // namespace ostrakel_tests::dive_tanks_test
+} // namespace ostrakel_tests::dive_tanks_test_cpp

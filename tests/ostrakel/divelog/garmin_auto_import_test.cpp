@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::garmin_auto_import_test {
+namespace ostrakel_tests::garmin_auto_import_test_cpp {
 
 using namespace ostrakel;
 
@@ -44,4 +44,4 @@ TEST(GarminAutoImport, BackgroundInterval) {
     }
 }
 
-} // namespace ostrakel_tests::garmin_auto_import_test
+} // namespace ostrakel_tests::garmin_auto_import_test_cpp

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-namespace ostrakel_tests::garmin_connect_client_test {
+namespace ostrakel_tests::garmin_connect_client_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::FakeGarminServer;
@@ -322,4 +322,4 @@ TEST(GarminConnectClient, StorageAndIsolation) {
                  Error);
 }
 
-} // namespace ostrakel_tests::garmin_connect_client_test
+} // namespace ostrakel_tests::garmin_connect_client_test_cpp

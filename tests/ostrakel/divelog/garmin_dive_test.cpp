@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace ostrakel_tests::garmin_dive_test {
+namespace ostrakel_tests::garmin_dive_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -181,4 +181,4 @@ TEST(GarminError, NetworkFailuresNameGarminConnectNotTheAccountServer) {
     I18n::setLanguage("ru");
 }
 
-} // namespace ostrakel_tests::garmin_dive_test
+} // namespace ostrakel_tests::garmin_dive_test_cpp

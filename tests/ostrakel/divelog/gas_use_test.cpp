@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::gas_use_test {
+namespace ostrakel_tests::gas_use_test_cpp {
 
 using namespace ostrakel;
 
@@ -239,4 +239,4 @@ TEST(GasUseSplit, ExtremeSamplesDoNotOverflow) {
     EXPECT_LT(s->deco[0].minutes, 0);
 }
 
-} // namespace ostrakel_tests::gas_use_test
+} // namespace ostrakel_tests::gas_use_test_cpp

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::log_fix181_test {
+namespace ostrakel_tests::log_fix181_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
@@ -367,4 +367,4 @@ TEST(LogFix181LogText, UndatedEntriesGoLast) {
     EXPECT_NE(text.find("#3  \u2014  "), std::string::npos);
 }
 
-} // namespace ostrakel_tests::log_fix181_test
+} // namespace ostrakel_tests::log_fix181_test_cpp

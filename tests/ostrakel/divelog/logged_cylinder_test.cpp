@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::logged_cylinder_test {
+namespace ostrakel_tests::logged_cylinder_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -192,4 +192,4 @@ TEST(LoggedCylinder, FromAPlan) {
     EXPECT_FALSE(added[0].twin || added[0].endBar || added[0].body);
 }
 
-} // namespace ostrakel_tests::logged_cylinder_test
+} // namespace ostrakel_tests::logged_cylinder_test_cpp

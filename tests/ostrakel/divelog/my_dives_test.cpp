@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::my_dives_test {
+namespace ostrakel_tests::my_dives_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::siteAt;
@@ -158,4 +158,4 @@ TEST(MyDives, ClusterNamesAndSites) {
     EXPECT_EQ(order[2].name, "b");
 }
 
-} // namespace ostrakel_tests::my_dives_test
+} // namespace ostrakel_tests::my_dives_test_cpp

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::no_fly_test {
+namespace ostrakel_tests::no_fly_test_cpp {
 
 using namespace ostrakel;
 
@@ -151,4 +151,4 @@ TEST(NoFlyClearMinutes, CapsWhenTheTissuesDoNotClear) {
     }
 }
 
-} // namespace ostrakel_tests::no_fly_test
+} // namespace ostrakel_tests::no_fly_test_cpp

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::profile_analysis_test {
+namespace ostrakel_tests::profile_analysis_test_cpp {
 
 using namespace ostrakel;
 
@@ -111,4 +111,4 @@ TEST(AfterDiveJudge, ProfileOrSquareTest) {
     EXPECT_FALSE(AfterDiveSnapshot::judge(entry, std::nullopt, 30, 70, settings).first);
 }
 
-} // namespace ostrakel_tests::profile_analysis_test
+} // namespace ostrakel_tests::profile_analysis_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::record_defaults_test {
+namespace ostrakel_tests::record_defaults_test_cpp {
 
 using namespace ostrakel;
 
@@ -52,4 +52,4 @@ TEST(RecordDefaults, MarksSnapshotsAndClusters) {
     EXPECT_LE(entry.date, Date::now());
 }
 
-} // namespace ostrakel_tests::record_defaults_test
+} // namespace ostrakel_tests::record_defaults_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::account_defaults_test {
+namespace ostrakel_tests::account_defaults_test_cpp {
 
 using namespace ostrakel;
 
@@ -177,4 +177,4 @@ TEST(AccountDefaults, SummaryLineAndSwitch) {
     EXPECT_FALSE(AccountDefaults::isOn(defaults));
 }
 
-} // namespace ostrakel_tests::account_defaults_test
+} // namespace ostrakel_tests::account_defaults_test_cpp

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::feature_switches_test {
+namespace ostrakel_tests::feature_switches_test_cpp {
 
 using namespace ostrakel;
 
@@ -62,4 +62,4 @@ TEST(FeatureSwitches, KeyedTablesDeclareTheirKeysInEveryLanguage) {
               "Expired cards not counted: PADI · AOW.");
 }
 
-} // namespace ostrakel_tests::feature_switches_test
+} // namespace ostrakel_tests::feature_switches_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::four_section_nav_test {
+namespace ostrakel_tests::four_section_nav_test_cpp {
 
 using namespace ostrakel;
 namespace FSN = ostrakel::FourSectionNav;
@@ -175,4 +175,4 @@ TEST(MenuThreeActions, TextsInEveryLanguage) {
     EXPECT_EQ(MenuThreeActions::text("unknown", "de"), "unknown");
 }
 
-} // namespace ostrakel_tests::four_section_nav_test
+} // namespace ostrakel_tests::four_section_nav_test_cpp

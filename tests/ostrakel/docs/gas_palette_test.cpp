@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_palette_test {
+namespace ostrakel_tests::gas_palette_test_cpp {
 
 namespace {
 
@@ -49,4 +49,4 @@ TEST(GasPalette, ContrastOfTheCards) {
 
 } // namespace
 
-} // namespace ostrakel_tests::gas_palette_test
+} // namespace ostrakel_tests::gas_palette_test_cpp

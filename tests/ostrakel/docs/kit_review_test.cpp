@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::kit_review_test {
+namespace ostrakel_tests::kit_review_test_cpp {
 
 using namespace plan_docs_test;
 using KitReview::Field;
@@ -183,4 +183,4 @@ TEST(KitReview, AddedCylinderSuitAndTexts) {
     EXPECT_EQ(OnboardingReviewResult{}, (OnboardingReviewResult{std::nullopt, false}));
 }
 
-} // namespace ostrakel_tests::kit_review_test
+} // namespace ostrakel_tests::kit_review_test_cpp

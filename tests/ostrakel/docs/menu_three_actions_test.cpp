@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::menu_three_actions_test {
+namespace ostrakel_tests::menu_three_actions_test_cpp {
 
 using namespace ostrakel;
 namespace M3 = ostrakel::MenuThreeActions;
@@ -68,4 +68,4 @@ TEST(MenuThreeActionsModel, BackAndRawTexts) {
     EXPECT_FALSE(fromRawValue<M3::Page>("Tools"));
 }
 
-} // namespace ostrakel_tests::menu_three_actions_test
+} // namespace ostrakel_tests::menu_three_actions_test_cpp

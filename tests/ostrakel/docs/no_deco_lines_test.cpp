@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::no_deco_lines_test {
+namespace ostrakel_tests::no_deco_lines_test_cpp {
 
 using namespace plan_docs_test;
 using NoDecoLines::Max;
@@ -117,4 +117,4 @@ TEST(NoDecoLines, SafetyAndBreathingLines) {
               OwText::text("ND_RMV", GasRule::calcText(s, true), GasRule::calcText(s, false)));
 }
 
-} // namespace ostrakel_tests::no_deco_lines_test
+} // namespace ostrakel_tests::no_deco_lines_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::ow_handed_test {
+namespace ostrakel_tests::ow_handed_test_cpp {
 
 using namespace ostrakel;
 
@@ -20,4 +20,4 @@ TEST(OwHanded, NewRebreatherPlan) {
     EXPECT_EQ(OwHanded181::newCcr(cave, true), cave);
 }
 
-} // namespace ostrakel_tests::ow_handed_test
+} // namespace ostrakel_tests::ow_handed_test_cpp

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::ow_helpers_test {
+namespace ostrakel_tests::ow_helpers_test_cpp {
 
 using namespace plan_docs_test;
 
@@ -232,4 +232,4 @@ TEST(OwFactorsNote, PlanAndDefaults) {
         << "a cave plan uses the diver's defaults";
 }
 
-} // namespace ostrakel_tests::ow_helpers_test
+} // namespace ostrakel_tests::ow_helpers_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_comparison_test {
+namespace ostrakel_tests::plan_comparison_test_cpp {
 
 using namespace plan_docs_test;
 namespace PC = ostrakel::PlanComparison;
@@ -116,4 +116,4 @@ TEST(PlanBasis, Lines) {
     EXPECT_TRUE(PlanBasis::lines(failed, oc, false).empty());
 }
 
-} // namespace ostrakel_tests::plan_comparison_test
+} // namespace ostrakel_tests::plan_comparison_test_cpp

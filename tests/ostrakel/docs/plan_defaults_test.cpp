@@ -18,7 +18,7 @@
 #include <fstream>
 #include <limits>
 
-namespace ostrakel_tests::plan_defaults_test {
+namespace ostrakel_tests::plan_defaults_test_cpp {
 
 using namespace plan_docs_test;
 using Json = nlohmann::json;
@@ -279,4 +279,4 @@ TEST(EquipmentKitText, CylinderSummaryAndConfigurationLabel) {
     EXPECT_EQ(kit.configurationLabel(false), "CCR");
 }
 
-} // namespace ostrakel_tests::plan_defaults_test
+} // namespace ostrakel_tests::plan_defaults_test_cpp

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::plan_envelope_test {
+namespace ostrakel_tests::plan_envelope_test_cpp {
 
 using namespace ostrakel;
 using Kind = PlanEnvelope::Failure::Kind;
@@ -125,4 +125,4 @@ TEST(PlanEnvelope, WrapsAPlanKeepingAnEarlierEnvelope) {
     }
 }
 
-} // namespace ostrakel_tests::plan_envelope_test
+} // namespace ostrakel_tests::plan_envelope_test_cpp

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::plan_formatter_test {
+namespace ostrakel_tests::plan_formatter_test_cpp {
 
 using namespace ostrakel;
 
@@ -97,4 +97,4 @@ TEST(PlanFormatter, HoldTexts) {
     EXPECT_EQ(PlanFormatter::holdClock(std::numeric_limits<double>::infinity()), "—");
 }
 
-} // namespace ostrakel_tests::plan_formatter_test
+} // namespace ostrakel_tests::plan_formatter_test_cpp

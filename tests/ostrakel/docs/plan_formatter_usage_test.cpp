@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_formatter_usage_test {
+namespace ostrakel_tests::plan_formatter_usage_test_cpp {
 
 using namespace ostrakel;
 
@@ -32,4 +32,4 @@ TEST(PlanFormatter, GroupedUsageMergesCylindersOfOneGas) {
     EXPECT_TRUE(PlanFormatter::groupedUsage({}).empty());
 }
 
-} // namespace ostrakel_tests::plan_formatter_usage_test
+} // namespace ostrakel_tests::plan_formatter_usage_test_cpp

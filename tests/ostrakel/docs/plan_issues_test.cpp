@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_issues_test {
+namespace ostrakel_tests::plan_issues_test_cpp {
 
 using namespace plan_docs_test;
 namespace PI = ostrakel::PlanIssues;
@@ -210,4 +210,4 @@ TEST(PlanIssues, Categories) {
     EXPECT_EQ(PI::categories().size(), 55u);
 }
 
-} // namespace ostrakel_tests::plan_issues_test
+} // namespace ostrakel_tests::plan_issues_test_cpp

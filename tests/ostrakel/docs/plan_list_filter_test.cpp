@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::plan_list_filter_test {
+namespace ostrakel_tests::plan_list_filter_test_cpp {
 
 using namespace ostrakel;
 
@@ -128,4 +128,4 @@ TEST(DamagedPlanRecord, SuggestsASafeFileName) {
     }
 }
 
-} // namespace ostrakel_tests::plan_list_filter_test
+} // namespace ostrakel_tests::plan_list_filter_test_cpp

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_phrases_test {
+namespace ostrakel_tests::plan_phrases_test_cpp {
 
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
@@ -158,4 +158,4 @@ TEST(PlanPhrases, SeverityMarks) {
     EXPECT_EQ(PF::severityMark(WarningSeverity::info), "·");
 }
 
-} // namespace ostrakel_tests::plan_phrases_test
+} // namespace ostrakel_tests::plan_phrases_test_cpp

@@ -20,7 +20,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::plan_record_codec_test {
+namespace ostrakel_tests::plan_record_codec_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -570,4 +570,4 @@ TEST(PlanRecordCodec, ErrorTextsQuoteOnlyAShortPrefixOfOutsideText) {
     }
 }
 
-} // namespace ostrakel_tests::plan_record_codec_test
+} // namespace ostrakel_tests::plan_record_codec_test_cpp

@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-namespace ostrakel_tests::plan_record_merge_test {
+namespace ostrakel_tests::plan_record_merge_test_cpp {
 
 using namespace ostrakel;
 
@@ -155,4 +155,4 @@ TEST(PlanRecordMerge, RecognisesUuidTexts) {
     EXPECT_EQ(PlanRecordMerge::lowerCased("ÄbC"), "äbc");
 }
 
-} // namespace ostrakel_tests::plan_record_merge_test
+} // namespace ostrakel_tests::plan_record_merge_test_cpp

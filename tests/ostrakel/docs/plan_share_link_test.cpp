@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_share_link_test {
+namespace ostrakel_tests::plan_share_link_test_cpp {
 
 using namespace ostrakel;
 using Kind = PlanShareError::Kind;
@@ -75,4 +75,4 @@ TEST(PlanShareError, DescribesItselfInTheCurrentLanguage) {
               I18n::text(ShareText::notFound));
 }
 
-} // namespace ostrakel_tests::plan_share_link_test
+} // namespace ostrakel_tests::plan_share_link_test_cpp

@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-namespace ostrakel_tests::plan_share_test {
+namespace ostrakel_tests::plan_share_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -330,4 +330,4 @@ TEST(PlanShareQR, DrawsASquareCodeWithAQuietZone) {
     EXPECT_FALSE(PlanShareQR::image(text, 100000));
 }
 
-} // namespace ostrakel_tests::plan_share_test
+} // namespace ostrakel_tests::plan_share_test_cpp

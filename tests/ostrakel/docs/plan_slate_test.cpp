@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_slate_test {
+namespace ostrakel_tests::plan_slate_test_cpp {
 
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
@@ -225,4 +225,4 @@ TEST(PlanSlate, RebreatherCardWithBailout) {
     EXPECT_TRUE(std::equal(bailoutBlock.begin(), bailoutBlock.end(), heading + 1, all.end()));
 }
 
-} // namespace ostrakel_tests::plan_slate_test
+} // namespace ostrakel_tests::plan_slate_test_cpp

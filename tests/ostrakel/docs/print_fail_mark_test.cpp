@@ -15,7 +15,7 @@
 #include <array>
 #include <cmath>
 
-namespace ostrakel_tests::print_fail_mark_test {
+namespace ostrakel_tests::print_fail_mark_test_cpp {
 
 // Fontconfig keeps its font caches for the life of the process and never frees them.
 extern "C" const char* __lsan_default_suppressions() {
@@ -259,4 +259,4 @@ TEST(PrintFailMark, RefusesWhatIsNoPdf) {
 
 } // namespace
 
-} // namespace ostrakel_tests::print_fail_mark_test
+} // namespace ostrakel_tests::print_fail_mark_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::profile_chart_geometry_test {
+namespace ostrakel_tests::profile_chart_geometry_test_cpp {
 
 namespace {
 
@@ -57,4 +57,4 @@ TEST(ProfileChartGeometry, GasOrderBySegmentsMarksAndStops) {
 
 } // namespace
 
-} // namespace ostrakel_tests::profile_chart_geometry_test
+} // namespace ostrakel_tests::profile_chart_geometry_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::result_grids_test {
+namespace ostrakel_tests::result_grids_test_cpp {
 
 using namespace ostrakel;
 using namespace plan_docs_test;
@@ -234,4 +234,4 @@ TEST(ResultCharts, AxisMarks) {
     EXPECT_TRUE(ResultCharts::marks(0, std::nan(""), 8).empty());
 }
 
-} // namespace ostrakel_tests::result_grids_test
+} // namespace ostrakel_tests::result_grids_test_cpp

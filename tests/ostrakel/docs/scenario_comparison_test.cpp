@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::scenario_comparison_test {
+namespace ostrakel_tests::scenario_comparison_test_cpp {
 
 namespace {
 
@@ -51,4 +51,4 @@ TEST(ScenarioComparison, FollowsTheCurrentLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::scenario_comparison_test
+} // namespace ostrakel_tests::scenario_comparison_test_cpp

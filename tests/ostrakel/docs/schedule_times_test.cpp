@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::schedule_times_test {
+namespace ostrakel_tests::schedule_times_test_cpp {
 
 using namespace plan_docs_test;
 
@@ -87,4 +87,4 @@ TEST(ScheduleTimes, InfiniteRunTimesDoNotOverflow) {
     EXPECT_EQ(t.duration.size(), 2u);
 }
 
-} // namespace ostrakel_tests::schedule_times_test
+} // namespace ostrakel_tests::schedule_times_test_cpp

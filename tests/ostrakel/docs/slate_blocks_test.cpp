@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::slate_blocks_test {
+namespace ostrakel_tests::slate_blocks_test_cpp {
 
 namespace {
 
@@ -60,4 +60,4 @@ TEST(SlateBlocks, SpokenColumns) {
 
 } // namespace
 
-} // namespace ostrakel_tests::slate_blocks_test
+} // namespace ostrakel_tests::slate_blocks_test_cpp

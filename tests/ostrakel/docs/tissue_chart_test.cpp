@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::tissue_chart_test {
+namespace ostrakel_tests::tissue_chart_test_cpp {
 
 using namespace plan_docs_test;
 namespace TC = ostrakel::TissueChart;
@@ -104,4 +104,4 @@ TEST(TissueChart, GridOfAPlannedDive) {
     }
 }
 
-} // namespace ostrakel_tests::tissue_chart_test
+} // namespace ostrakel_tests::tissue_chart_test_cpp

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::tissue_pressure_samples_test {
+namespace ostrakel_tests::tissue_pressure_samples_test_cpp {
 
 using namespace ostrakel;
 
@@ -155,4 +155,4 @@ TEST(TissuePressureSamples, GasesBandsAndHues) {
     EXPECT_DOUBLE_EQ(TissuePressureChart::hue(15), 0.63);
 }
 
-} // namespace ostrakel_tests::tissue_pressure_samples_test
+} // namespace ostrakel_tests::tissue_pressure_samples_test_cpp

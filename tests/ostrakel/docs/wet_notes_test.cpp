@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::wet_notes_test {
+namespace ostrakel_tests::wet_notes_test_cpp {
 
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
@@ -218,4 +218,4 @@ TEST(PlanExplainer, OpenCircuitAndRebreatherParagraphs) {
         << "the stop spacing on the imperial grid";
 }
 
-} // namespace ostrakel_tests::wet_notes_test
+} // namespace ostrakel_tests::wet_notes_test_cpp

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <limits>
 
-namespace ostrakel_tests::vizu_backdrop_folder_test {
+namespace ostrakel_tests::vizu_backdrop_folder_test_cpp {
 
 namespace {
 
@@ -151,4 +151,4 @@ TEST(VizuBackdropFolder, DeleteEverythingRemovesTheFolder) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_backdrop_folder_test
+} // namespace ostrakel_tests::vizu_backdrop_folder_test_cpp

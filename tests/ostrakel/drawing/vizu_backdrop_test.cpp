@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_backdrop_test {
+namespace ostrakel_tests::vizu_backdrop_test_cpp {
 
 namespace {
 
@@ -174,4 +174,4 @@ TEST(VizuBackdropFiles, DecodeRefusesWhatIsNotACalibration) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_backdrop_test
+} // namespace ostrakel_tests::vizu_backdrop_test_cpp

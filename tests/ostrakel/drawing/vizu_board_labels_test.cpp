@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace ostrakel_tests::vizu_board_labels_test {
+namespace ostrakel_tests::vizu_board_labels_test_cpp {
 
 namespace {
 
@@ -99,4 +99,4 @@ TEST(VizuBoardLabels, StageLabelAboveTheViewMovesBelowItsTop) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_board_labels_test
+} // namespace ostrakel_tests::vizu_board_labels_test_cpp

@@ -16,7 +16,7 @@
 #include <limits>
 #include <memory>
 
-namespace ostrakel_tests::vizu_draw_render_test {
+namespace ostrakel_tests::vizu_draw_render_test_cpp {
 
 // Fontconfig keeps its font caches for the life of the process and never frees them.
 extern "C" const char* __lsan_default_suppressions() {
@@ -260,4 +260,4 @@ TEST(VizuDrawRender, SmallTextKeepsItsEstimatedWidth) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_draw_render_test
+} // namespace ostrakel_tests::vizu_draw_render_test_cpp

@@ -11,7 +11,7 @@
 #include <limits>
 #include <sstream>
 
-namespace ostrakel_tests::vizu_draw_test {
+namespace ostrakel_tests::vizu_draw_test_cpp {
 
 namespace {
 
@@ -169,4 +169,4 @@ TEST(VizuDrawSvg, FixtureMatchesGoldenText) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_draw_test
+} // namespace ostrakel_tests::vizu_draw_test_cpp

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_labels_test {
+namespace ostrakel_tests::vizu_labels_test_cpp {
 
 namespace {
 
@@ -199,4 +199,4 @@ TEST(VizuLabelMerge, GroupsCloseLabels) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_labels_test
+} // namespace ostrakel_tests::vizu_labels_test_cpp

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ostrakel_tests::vizu_map_test {
+namespace ostrakel_tests::vizu_map_test_cpp {
 
 namespace {
 
@@ -448,4 +448,4 @@ TEST(VizuMapTrack, NothingWithoutATrack) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_map_test
+} // namespace ostrakel_tests::vizu_map_test_cpp

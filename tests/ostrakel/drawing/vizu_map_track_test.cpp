@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_map_track_test {
+namespace ostrakel_tests::vizu_map_track_test_cpp {
 
 namespace {
 
@@ -113,4 +113,4 @@ TEST(VizuMapTrack, RedStretchDiamondAndDiver) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_map_track_test
+} // namespace ostrakel_tests::vizu_map_track_test_cpp

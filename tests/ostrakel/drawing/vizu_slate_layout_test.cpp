@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_slate_layout_test {
+namespace ostrakel_tests::vizu_slate_layout_test_cpp {
 
 namespace {
 
@@ -203,4 +203,4 @@ TEST(VizuSlateLayout, TableRowsAreNeverSplitButDrawnSmaller) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_slate_layout_test
+} // namespace ostrakel_tests::vizu_slate_layout_test_cpp

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <set>
 
-namespace ostrakel_tests::agency_standards_test {
+namespace ostrakel_tests::agency_standards_test_cpp {
 
 using namespace ostrakel;
 
@@ -254,4 +254,4 @@ TEST(AgencyStandards, FixedMixesFromAMixesRule) {
     EXPECT_FALSE(detail::fixedMixesFrom(rules, planWith({})));
 }
 
-} // namespace ostrakel_tests::agency_standards_test
+} // namespace ostrakel_tests::agency_standards_test_cpp

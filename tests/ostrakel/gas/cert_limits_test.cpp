@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::cert_limits_test {
+namespace ostrakel_tests::cert_limits_test_cpp {
 
 using namespace ostrakel;
 
@@ -87,4 +87,4 @@ TEST(CertLimits, RichestNitrox) {
     EXPECT_EQ(CertLimits::nitrox(10, 1.4, sea, 0.2, 40), std::nullopt);
 }
 
-} // namespace ostrakel_tests::cert_limits_test
+} // namespace ostrakel_tests::cert_limits_test_cpp

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::cylinder_buoyancy_test {
+namespace ostrakel_tests::cylinder_buoyancy_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::Cylinders;
@@ -362,4 +362,4 @@ TEST(CylinderBuoyancy, RecordsHash) {
     EXPECT_NE(std::hash<CylinderBuoyancy>{}(x), std::hash<CylinderBuoyancy>{}(y));
 }
 
-} // namespace ostrakel_tests::cylinder_buoyancy_test
+} // namespace ostrakel_tests::cylinder_buoyancy_test_cpp

@@ -15,7 +15,7 @@
 #include <set>
 #include <unordered_set>
 
-namespace ostrakel_tests::cylinder_catalog_test {
+namespace ostrakel_tests::cylinder_catalog_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::Cylinders;
@@ -465,4 +465,4 @@ TEST(ShippedCylinderCatalog, FiguresAreThoseOfRealCylinders) {
     }
 }
 
-} // namespace ostrakel_tests::cylinder_catalog_test
+} // namespace ostrakel_tests::cylinder_catalog_test_cpp

@@ -9,7 +9,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::cylinder_test {
+namespace ostrakel_tests::cylinder_test_cpp {
 
 using namespace ostrakel;
 
@@ -272,4 +272,4 @@ TEST(CylinderBody, WritesPresentFieldsOnly) {
     EXPECT_NE(CylinderBody{}, CylinderBody{.emptyMassKg = 0.0});
 }
 
-} // namespace ostrakel_tests::cylinder_test
+} // namespace ostrakel_tests::cylinder_test_cpp

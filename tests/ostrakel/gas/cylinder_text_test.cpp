@@ -8,7 +8,7 @@
 
 #include <set>
 
-namespace ostrakel_tests::cylinder_text_test {
+namespace ostrakel_tests::cylinder_text_test_cpp {
 
 using namespace ostrakel;
 
@@ -176,4 +176,4 @@ TEST(CylinderText, Undersuits) {
     }
 }
 
-} // namespace ostrakel_tests::cylinder_text_test
+} // namespace ostrakel_tests::cylinder_text_test_cpp

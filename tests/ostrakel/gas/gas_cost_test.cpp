@@ -11,7 +11,7 @@
 
 #include <unordered_set>
 
-namespace ostrakel_tests::gas_cost_test {
+namespace ostrakel_tests::gas_cost_test_cpp {
 
 using namespace ostrakel;
 
@@ -180,4 +180,4 @@ TEST(GasCost, RecordsCompareAndHash) {
               std::hash<GasCost::PlanCost>{}(GasCost::PlanCost{{line}, 25}));
 }
 
-} // namespace ostrakel_tests::gas_cost_test
+} // namespace ostrakel_tests::gas_cost_test_cpp

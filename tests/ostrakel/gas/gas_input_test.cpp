@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrakel_tests::gas_input_test {
+namespace ostrakel_tests::gas_input_test_cpp {
 
 namespace {
 
@@ -249,4 +249,4 @@ TEST(GasInput, CharacterClassesMatchThePatternEngine) {
 
 } // namespace
 
-} // namespace ostrakel_tests::gas_input_test
+} // namespace ostrakel_tests::gas_input_test_cpp

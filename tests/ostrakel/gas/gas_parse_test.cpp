@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace ostrakel_tests::gas_parse_test {
+namespace ostrakel_tests::gas_parse_test_cpp {
 
 using namespace ostrakel;
 
@@ -79,4 +79,4 @@ TEST(GasParse, ReadsBackTheNamesGasesWrite) {
     EXPECT_FALSE(Gas::parse(Gas(0.16, 0).name()));
 }
 
-} // namespace ostrakel_tests::gas_parse_test
+} // namespace ostrakel_tests::gas_parse_test_cpp

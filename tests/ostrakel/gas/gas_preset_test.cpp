@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_preset_test {
+namespace ostrakel_tests::gas_preset_test_cpp {
 
 namespace {
 
@@ -59,4 +59,4 @@ TEST(GasPercentEdit, TheEditedFractionWinsAndTheOtherGivesWay) {
 
 } // namespace
 
-} // namespace ostrakel_tests::gas_preset_test
+} // namespace ostrakel_tests::gas_preset_test_cpp

@@ -12,7 +12,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::gas_prices_test {
+namespace ostrakel_tests::gas_prices_test_cpp {
 
 using namespace ostrakel;
 namespace fs = std::filesystem;
@@ -184,4 +184,4 @@ TEST(GasPricesFile, MissingFolderFailsToSave) {
     EXPECT_THROW(GasPricesFile::save(dir.path() / "absent", somePrices()), GasPricesFileError);
 }
 
-} // namespace ostrakel_tests::gas_prices_test
+} // namespace ostrakel_tests::gas_prices_test_cpp

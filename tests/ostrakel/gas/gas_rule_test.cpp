@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::gas_rule_test {
+namespace ostrakel_tests::gas_rule_test_cpp {
 
 namespace {
 
@@ -133,4 +133,4 @@ TEST(GasRule, Lines) {
 
 } // namespace
 
-} // namespace ostrakel_tests::gas_rule_test
+} // namespace ostrakel_tests::gas_rule_test_cpp

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::gas_selection_test {
+namespace ostrakel_tests::gas_selection_test_cpp {
 
 using namespace ostrakel;
 
@@ -263,4 +263,4 @@ TEST(GasSelection, DensityLimitsAndText) {
     }
 }
 
-} // namespace ostrakel_tests::gas_selection_test
+} // namespace ostrakel_tests::gas_selection_test_cpp

@@ -9,7 +9,7 @@
 #include <functional>
 #include <limits>
 
-namespace ostrakel_tests::gas_set_acceptance_test {
+namespace ostrakel_tests::gas_set_acceptance_test_cpp {
 
 namespace {
 
@@ -84,4 +84,4 @@ TEST(GasSetAcceptance, WrongKindsRefused) {
 
 } // namespace
 
-} // namespace ostrakel_tests::gas_set_acceptance_test
+} // namespace ostrakel_tests::gas_set_acceptance_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::gas_set_impossible_test {
+namespace ostrakel_tests::gas_set_impossible_test_cpp {
 
 using namespace ostrakel;
 using Code = GasSetImpossible::Code;
@@ -62,4 +62,4 @@ TEST(GasSetImpossible, CodesReadOnlyTheirExactNames) {
     EXPECT_EQ(toString(Code::planFailed), "planFailed");
 }
 
-} // namespace ostrakel_tests::gas_set_impossible_test
+} // namespace ostrakel_tests::gas_set_impossible_test_cpp

@@ -11,7 +11,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::gas_test {
+namespace ostrakel_tests::gas_test_cpp {
 
 using namespace ostrakel;
 
@@ -176,4 +176,4 @@ TEST(Gas, EncodingRefusesNonFiniteFractions) {
     }
 }
 
-} // namespace ostrakel_tests::gas_test
+} // namespace ostrakel_tests::gas_test_cpp

@@ -14,7 +14,7 @@
 #include <limits>
 #include <set>
 
-namespace ostrakel_tests::gas_words_test {
+namespace ostrakel_tests::gas_words_test_cpp {
 
 using namespace ostrakel;
 
@@ -197,4 +197,4 @@ TEST(GasWords, NamesTextsAndTemplates) {
     EXPECT_EQ(GasWords::text("NO_SUCH_KEY"), "NO_SUCH_KEY");
 }
 
-} // namespace ostrakel_tests::gas_words_test
+} // namespace ostrakel_tests::gas_words_test_cpp

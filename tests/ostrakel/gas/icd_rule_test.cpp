@@ -8,7 +8,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::icd_rule_test {
+namespace ostrakel_tests::icd_rule_test_cpp {
 
 using namespace ostrakel;
 using IcdRule::Level;
@@ -121,4 +121,4 @@ TEST(IcdRule, LevelsAndResults) {
     EXPECT_EQ(set.size(), 2u);
 }
 
-} // namespace ostrakel_tests::icd_rule_test
+} // namespace ostrakel_tests::icd_rule_test_cpp

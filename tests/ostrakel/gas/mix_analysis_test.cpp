@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::mix_analysis_test {
+namespace ostrakel_tests::mix_analysis_test_cpp {
 
 using namespace ostrakel;
 
@@ -71,4 +71,4 @@ TEST(MixAnalysis, SumToleranceIsOneBillionth) {
     EXPECT_TRUE(MixAnalysis::deviates(Gas(0.5, 0.5), none, 50.0000002));
 }
 
-} // namespace ostrakel_tests::mix_analysis_test
+} // namespace ostrakel_tests::mix_analysis_test_cpp

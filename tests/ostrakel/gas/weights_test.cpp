@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::weights_test {
+namespace ostrakel_tests::weights_test_cpp {
 
 using namespace ostrakel;
 using Cylinders::text;
@@ -496,4 +496,4 @@ TEST(Weights, SuitTextAndDay) {
     }
 }
 
-} // namespace ostrakel_tests::weights_test
+} // namespace ostrakel_tests::weights_test_cpp

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::duzedurid_edit_test {
+namespace ostrakel_tests::duzedurid_edit_test_cpp {
 
 namespace {
 
@@ -252,4 +252,4 @@ TEST(DuzeduridEdit, GearChangeAffectsThePlansUsingTheCylinder) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_edit_test
+} // namespace ostrakel_tests::duzedurid_edit_test_cpp

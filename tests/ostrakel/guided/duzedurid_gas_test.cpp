@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::duzedurid_gas_test {
+namespace ostrakel_tests::duzedurid_gas_test_cpp {
 
 namespace {
 
@@ -304,4 +304,4 @@ TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_gas_test
+} // namespace ostrakel_tests::duzedurid_gas_test_cpp

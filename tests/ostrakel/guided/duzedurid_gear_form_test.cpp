@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::duzedurid_gear_form_test {
+namespace ostrakel_tests::duzedurid_gear_form_test_cpp {
 
 namespace {
 
@@ -217,4 +217,4 @@ TEST(DuzeduridFullForm, CaveStagesStayStagesWithTheirAnalysis) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_gear_form_test
+} // namespace ostrakel_tests::duzedurid_gear_form_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::duzedurid_mapper_test {
+namespace ostrakel_tests::duzedurid_mapper_test_cpp {
 
 namespace {
 
@@ -325,4 +325,4 @@ TEST(DuzeduridRun, RebreatherTreeRunsItsBailoutPlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_mapper_test
+} // namespace ostrakel_tests::duzedurid_mapper_test_cpp

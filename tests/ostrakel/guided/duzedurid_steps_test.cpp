@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::duzedurid_steps_test {
+namespace ostrakel_tests::duzedurid_steps_test_cpp {
 
 namespace {
 
@@ -284,4 +284,4 @@ TEST(DuzeduridFastRoad, StopsWhereAnswersAreMissing) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_steps_test
+} // namespace ostrakel_tests::duzedurid_steps_test_cpp

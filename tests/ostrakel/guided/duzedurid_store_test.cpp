@@ -18,7 +18,7 @@
 #include <limits>
 #include <sstream>
 
-namespace ostrakel_tests::duzedurid_store_test {
+namespace ostrakel_tests::duzedurid_store_test_cpp {
 
 namespace {
 
@@ -361,4 +361,4 @@ TEST(DuzeduridStore, PlansOfModeLastPlanAndRecordSaved) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_store_test
+} // namespace ostrakel_tests::duzedurid_store_test_cpp

@@ -19,7 +19,7 @@
 #include <fstream>
 #include <limits>
 
-namespace ostrakel_tests::duzedurid_view_model_test {
+namespace ostrakel_tests::duzedurid_view_model_test_cpp {
 
 namespace {
 
@@ -635,4 +635,4 @@ TEST(DuzeduridViewModel, StepValueLines) {
 
 } // namespace
 
-} // namespace ostrakel_tests::duzedurid_view_model_test
+} // namespace ostrakel_tests::duzedurid_view_model_test_cpp

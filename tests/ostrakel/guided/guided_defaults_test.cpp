@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::guided_defaults_test {
+namespace ostrakel_tests::guided_defaults_test_cpp {
 
 namespace {
 
@@ -70,4 +70,4 @@ TEST(GuidedDefaults, SummariesTreesAndFile) {
 
 } // namespace
 
-} // namespace ostrakel_tests::guided_defaults_test
+} // namespace ostrakel_tests::guided_defaults_test_cpp

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::guided_records_test {
+namespace ostrakel_tests::guided_records_test_cpp {
 
 namespace {
 
@@ -287,4 +287,4 @@ TEST(NodeSet, OrderOfInsertionDoesNotMatter) {
 
 } // namespace
 
-} // namespace ostrakel_tests::guided_records_test
+} // namespace ostrakel_tests::guided_records_test_cpp

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::guided_screen_texts_test {
+namespace ostrakel_tests::guided_screen_texts_test_cpp {
 
 namespace {
 
@@ -101,4 +101,4 @@ TEST(GuidedScreenTexts, AdviceRoundsToTenthsAndTheShallowSwitchShowsTwice) {
 
 } // namespace
 
-} // namespace ostrakel_tests::guided_screen_texts_test
+} // namespace ostrakel_tests::guided_screen_texts_test_cpp

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::guided_texts_test {
+namespace ostrakel_tests::guided_texts_test_cpp {
 
 namespace {
 
@@ -234,4 +234,4 @@ TEST(DiveLogExport, CsvAndTextExports) {
 
 } // namespace
 
-} // namespace ostrakel_tests::guided_texts_test
+} // namespace ostrakel_tests::guided_texts_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_codes_test {
+namespace ostrakel_tests::plan_codes_test_cpp {
 
 namespace {
 
@@ -98,4 +98,4 @@ TEST(PlanCodes, DepthsAndCylinderNames) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plan_codes_test
+} // namespace ostrakel_tests::plan_codes_test_cpp

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::prov_l10n_test {
+namespace ostrakel_tests::prov_l10n_test_cpp {
 
 namespace {
 
@@ -55,4 +55,4 @@ TEST(ProvL10n, RussianPairNeverConsultsTheTable) {
 
 } // namespace
 
-} // namespace ostrakel_tests::prov_l10n_test
+} // namespace ostrakel_tests::prov_l10n_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_impact_test {
+namespace ostrakel_tests::help_impact_test_cpp {
 
 namespace {
 
@@ -341,4 +341,4 @@ TEST(HelpImpact, ParametersThatDoNotApply) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_impact_test
+} // namespace ostrakel_tests::help_impact_test_cpp

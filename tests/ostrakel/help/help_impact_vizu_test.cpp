@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_impact_vizu_test {
+namespace ostrakel_tests::help_impact_vizu_test_cpp {
 
 namespace {
 
@@ -95,4 +95,4 @@ TEST(HelpImpactVizu, WorkedCavePlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_impact_vizu_test
+} // namespace ostrakel_tests::help_impact_vizu_test_cpp

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::help_required_test {
+namespace ostrakel_tests::help_required_test_cpp {
 
 namespace {
 
@@ -250,4 +250,4 @@ TEST(HelpRequired, CaveGearCheckAndResult) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_required_test
+} // namespace ostrakel_tests::help_required_test_cpp

@@ -19,7 +19,7 @@
 #include <set>
 #include <sstream>
 
-namespace ostrakel_tests::help_resources_test {
+namespace ostrakel_tests::help_resources_test_cpp {
 
 namespace {
 
@@ -312,4 +312,4 @@ TEST(HelpResources, ManualIsCompleteInEveryLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_resources_test
+} // namespace ostrakel_tests::help_resources_test_cpp

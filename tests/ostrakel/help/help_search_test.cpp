@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_search_test {
+namespace ostrakel_tests::help_search_test_cpp {
 
 namespace {
 
@@ -111,4 +111,4 @@ TEST(HelpSearch, ShippedGlossaryFindsTermsInAnyOfTheThreeLanguages) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_search_test
+} // namespace ostrakel_tests::help_search_test_cpp

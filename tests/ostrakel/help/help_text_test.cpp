@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_text_test {
+namespace ostrakel_tests::help_text_test_cpp {
 
 namespace {
 
@@ -191,4 +191,4 @@ TEST(HelpText, ModeOfAPlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_text_test
+} // namespace ostrakel_tests::help_text_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_tours_test {
+namespace ostrakel_tests::help_tours_test_cpp {
 
 namespace {
 
@@ -80,4 +80,4 @@ TEST(HelpTours, SeenSetLivesInTheUserDefaults) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_tours_test
+} // namespace ostrakel_tests::help_tours_test_cpp

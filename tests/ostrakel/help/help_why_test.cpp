@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_why_test {
+namespace ostrakel_tests::help_why_test_cpp {
 
 namespace {
 
@@ -285,4 +285,4 @@ TEST(HelpWhy, OrderingLinesAndWords) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_why_test
+} // namespace ostrakel_tests::help_why_test_cpp

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::help_why_vizu_test {
+namespace ostrakel_tests::help_why_vizu_test_cpp {
 
 namespace {
 
@@ -212,4 +212,4 @@ TEST_F(HelpWhyVizu, LinesDoNotDoubleTheFullStop) {
 
 } // namespace
 
-} // namespace ostrakel_tests::help_why_vizu_test
+} // namespace ostrakel_tests::help_why_vizu_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::manual_text_test {
+namespace ostrakel_tests::manual_text_test_cpp {
 
 namespace {
 
@@ -191,4 +191,4 @@ TEST(ManualText, LinkedCardsAndTermsAreGatheredOnceInCodePointOrder) {
     EXPECT_TRUE(mt::linkedTerms(mt::Chapter{}).empty());
 }
 
-} // namespace ostrakel_tests::manual_text_test
+} // namespace ostrakel_tests::manual_text_test_cpp

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace ostrakel_tests::deco_model_test {
+namespace ostrakel_tests::deco_model_test_cpp {
 
 namespace {
 
@@ -114,4 +114,4 @@ TEST(DecoModel, RefusedForms) {
 
 } // namespace
 
-} // namespace ostrakel_tests::deco_model_test
+} // namespace ostrakel_tests::deco_model_test_cpp

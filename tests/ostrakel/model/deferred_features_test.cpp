@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::deferred_features_test {
+namespace ostrakel_tests::deferred_features_test_cpp {
 
 using ostrakel::LaunchEnvironment;
 namespace DeferredFeatures = ostrakel::DeferredFeatures;
@@ -39,4 +39,4 @@ TEST(DeferredFeatures, FixedSwitches) {
     EXPECT_FALSE(DeferredFeatures::reviewedRouteEditor(false));
 }
 
-} // namespace ostrakel_tests::deferred_features_test
+} // namespace ostrakel_tests::deferred_features_test_cpp

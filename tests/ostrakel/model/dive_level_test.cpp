@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::dive_level_test {
+namespace ostrakel_tests::dive_level_test_cpp {
 
 using namespace ostrakel;
 
@@ -106,4 +106,4 @@ TEST(PreviousDive, NotANumberIsUnequalToItself) {
     EXPECT_EQ(PreviousDive(tissues(), 10, 0, 60), PreviousDive(tissues(), 10, 0, 60));
 }
 
-} // namespace ostrakel_tests::dive_level_test
+} // namespace ostrakel_tests::dive_level_test_cpp

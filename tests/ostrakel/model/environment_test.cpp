@@ -13,7 +13,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::environment_test {
+namespace ostrakel_tests::environment_test_cpp {
 
 using namespace ostrakel;
 
@@ -355,4 +355,4 @@ TEST(DiveEnvironment, EqualityAndHash) {
     EXPECT_EQ(set.size(), 2u);
 }
 
-} // namespace ostrakel_tests::environment_test
+} // namespace ostrakel_tests::environment_test_cpp

@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-namespace ostrakel_tests::equipment_kit_test {
+namespace ostrakel_tests::equipment_kit_test_cpp {
 
 using namespace ostrakel;
 
@@ -287,4 +287,4 @@ TEST(EquipmentSnapshot, JsonForm) {
     EXPECT_THROW(toJson(bad), EncodingError);
 }
 
-} // namespace ostrakel_tests::equipment_kit_test
+} // namespace ostrakel_tests::equipment_kit_test_cpp

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::equipment_switch_test {
+namespace ostrakel_tests::equipment_switch_test_cpp {
 
 using namespace ostrakel;
 
@@ -178,4 +178,4 @@ TEST(EquipmentSwitch, SwitchingKeepsTheRestOfThePlan) {
     EXPECT_EQ(side.levels[1].durationMin, 5);
 }
 
-} // namespace ostrakel_tests::equipment_switch_test
+} // namespace ostrakel_tests::equipment_switch_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::equipment_text_test {
+namespace ostrakel_tests::equipment_text_test_cpp {
 
 using namespace ostrakel;
 
@@ -69,4 +69,4 @@ TEST(EquipmentText, NotesByLanguageWithEnglishForOthers) {
     }
 }
 
-} // namespace ostrakel_tests::equipment_text_test
+} // namespace ostrakel_tests::equipment_text_test_cpp

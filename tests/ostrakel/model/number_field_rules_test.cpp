@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::number_field_rules_test {
+namespace ostrakel_tests::number_field_rules_test_cpp {
 
 namespace {
 
@@ -221,4 +221,4 @@ TEST(NumberFieldRules, CylinderSizeText) {
 
 } // namespace
 
-} // namespace ostrakel_tests::number_field_rules_test
+} // namespace ostrakel_tests::number_field_rules_test_cpp

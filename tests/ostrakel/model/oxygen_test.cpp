@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::oxygen_test {
+namespace ostrakel_tests::oxygen_test_cpp {
 
 using namespace ostrakel;
 
@@ -193,4 +193,4 @@ TEST(Oxygen, CnsAfterSurfaceInterval) {
     EXPECT_TRUE(std::isnan(Oxygen::cnsAfterSurfaceInterval(80, nanValue)));
 }
 
-} // namespace ostrakel_tests::oxygen_test
+} // namespace ostrakel_tests::oxygen_test_cpp

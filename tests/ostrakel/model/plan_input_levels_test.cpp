@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace ostrakel_tests::plan_input_levels_test {
+namespace ostrakel_tests::plan_input_levels_test_cpp {
 
 using namespace ostrakel;
 
@@ -149,4 +149,4 @@ TEST(PlanInputLevels, CalculationInputBlanksOnlyWhatDoesNotPlan) {
     }
 }
 
-} // namespace ostrakel_tests::plan_input_levels_test
+} // namespace ostrakel_tests::plan_input_levels_test_cpp

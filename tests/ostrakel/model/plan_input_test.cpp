@@ -14,7 +14,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::plan_input_test {
+namespace ostrakel_tests::plan_input_test_cpp {
 
 using namespace ostrakel;
 
@@ -293,4 +293,4 @@ TEST(PlanInput, PlanningInputUsesTheImperialStopGrid) {
     }
 }
 
-} // namespace ostrakel_tests::plan_input_test
+} // namespace ostrakel_tests::plan_input_test_cpp

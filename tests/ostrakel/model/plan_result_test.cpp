@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ostrakel_tests::plan_result_test {
+namespace ostrakel_tests::plan_result_test_cpp {
 
 using namespace ostrakel;
 
@@ -390,4 +390,4 @@ TEST(PlanResult, EqualityAndHashIncludeEveryField) {
     EXPECT_NE(hash(other), hash(result));
 }
 
-} // namespace ostrakel_tests::plan_result_test
+} // namespace ostrakel_tests::plan_result_test_cpp

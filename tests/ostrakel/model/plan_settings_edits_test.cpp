@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::plan_settings_edits_test {
+namespace ostrakel_tests::plan_settings_edits_test_cpp {
 
 namespace {
 
@@ -79,4 +79,4 @@ TEST(PlanSettingsEdits, WarningUnderARowNamesItsDepthAndBothSetpoints) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plan_settings_edits_test
+} // namespace ostrakel_tests::plan_settings_edits_test_cpp

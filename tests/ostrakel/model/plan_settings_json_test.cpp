@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::plan_settings_json_test {
+namespace ostrakel_tests::plan_settings_json_test_cpp {
 
 namespace {
 
@@ -292,4 +292,4 @@ TEST(PlanSettingsJson, NonFiniteValuesRefuseToWrite) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plan_settings_json_test
+} // namespace ostrakel_tests::plan_settings_json_test_cpp

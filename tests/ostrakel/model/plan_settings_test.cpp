@@ -10,7 +10,7 @@
 #include <functional>
 #include <limits>
 
-namespace ostrakel_tests::plan_settings_test {
+namespace ostrakel_tests::plan_settings_test_cpp {
 
 namespace {
 
@@ -345,4 +345,4 @@ TEST(PlanSettings, ExposureLabel) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plan_settings_test
+} // namespace ostrakel_tests::plan_settings_test_cpp

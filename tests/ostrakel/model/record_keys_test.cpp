@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::record_keys_test {
+namespace ostrakel_tests::record_keys_test_cpp {
 
 using namespace ostrakel;
 
@@ -396,4 +396,4 @@ TEST(RecordKeys, KitDropsOnlyADamagedRebreather) {
     }
 }
 
-} // namespace ostrakel_tests::record_keys_test
+} // namespace ostrakel_tests::record_keys_test_cpp

@@ -13,7 +13,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::setting_types_test {
+namespace ostrakel_tests::setting_types_test_cpp {
 
 namespace {
 
@@ -87,4 +87,4 @@ TEST(ManualSetpoint, DefaultsAndTolerantJson) {
 
 } // namespace
 
-} // namespace ostrakel_tests::setting_types_test
+} // namespace ostrakel_tests::setting_types_test_cpp

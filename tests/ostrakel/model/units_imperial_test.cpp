@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace ostrakel_tests::units_imperial_test {
+namespace ostrakel_tests::units_imperial_test_cpp {
 
 namespace {
 
@@ -262,4 +262,4 @@ TEST(ImperialRewrite, MalformedUtf8IsCopiedNotReadPast) {
 
 } // namespace
 
-} // namespace ostrakel_tests::units_imperial_test
+} // namespace ostrakel_tests::units_imperial_test_cpp

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::units_planning_test {
+namespace ostrakel_tests::units_planning_test_cpp {
 
 namespace {
 
@@ -80,4 +80,4 @@ TEST(UnitsPlanning, SystemChoice) {
 
 } // namespace
 
-} // namespace ostrakel_tests::units_planning_test
+} // namespace ostrakel_tests::units_planning_test_cpp

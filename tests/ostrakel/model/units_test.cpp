@@ -11,7 +11,7 @@
 #include <limits>
 #include <thread>
 
-namespace ostrakel_tests::units_test {
+namespace ostrakel_tests::units_test_cpp {
 
 namespace {
 
@@ -184,4 +184,4 @@ TEST(Units, AnExplicitSystemIgnoresTheCurrentOneWhileItChanges) {
 
 } // namespace
 
-} // namespace ostrakel_tests::units_test
+} // namespace ostrakel_tests::units_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_release_test {
+namespace ostrakel_tests::vizu_release_test_cpp {
 
 namespace VizuRelease = ostrakel::VizuRelease;
 namespace I18n = ostrakel::I18n;
@@ -28,4 +28,4 @@ TEST(VizuRelease, BannerAndModeLabelInEveryLanguage) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_release_test
+} // namespace ostrakel_tests::vizu_release_test_cpp

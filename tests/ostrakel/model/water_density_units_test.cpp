@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::water_density_units_test {
+namespace ostrakel_tests::water_density_units_test_cpp {
 
 namespace {
 
@@ -107,4 +107,4 @@ TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
 
 } // namespace
 
-} // namespace ostrakel_tests::water_density_units_test
+} // namespace ostrakel_tests::water_density_units_test_cpp

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::exif_gps_test {
+namespace ostrakel_tests::exif_gps_test_cpp {
 
 namespace {
 
@@ -220,4 +220,4 @@ TEST(ExifGps, OtherBytesAreRefused) {
 
 } // namespace
 
-} // namespace ostrakel_tests::exif_gps_test
+} // namespace ostrakel_tests::exif_gps_test_cpp

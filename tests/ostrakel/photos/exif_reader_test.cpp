@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::exif_reader_test {
+namespace ostrakel_tests::exif_reader_test_cpp {
 
 namespace {
 
@@ -84,4 +84,4 @@ TEST(ExifReader, LeavesOutWhatCannotBeRead) {
 
 } // namespace
 
-} // namespace ostrakel_tests::exif_reader_test
+} // namespace ostrakel_tests::exif_reader_test_cpp

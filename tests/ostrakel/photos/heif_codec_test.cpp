@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace ostrakel_tests::heif_codec_test {
+namespace ostrakel_tests::heif_codec_test_cpp {
 
 namespace {
 
@@ -154,4 +154,4 @@ TEST(HeifCodec, StopsWhenCancelled) {
 
 } // namespace
 
-} // namespace ostrakel_tests::heif_codec_test
+} // namespace ostrakel_tests::heif_codec_test_cpp

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace ostrakel_tests::image_codec_test {
+namespace ostrakel_tests::image_codec_test_cpp {
 
 namespace {
 
@@ -217,4 +217,4 @@ TEST(ImageCodec, StopsWhenCancelled) {
 
 } // namespace
 
-} // namespace ostrakel_tests::image_codec_test
+} // namespace ostrakel_tests::image_codec_test_cpp

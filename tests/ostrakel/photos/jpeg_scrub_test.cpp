@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::jpeg_scrub_test {
+namespace ostrakel_tests::jpeg_scrub_test_cpp {
 
 namespace {
 
@@ -61,4 +61,4 @@ TEST(JpegScrub, EveryCutOfARealPhotoIsRefused) {
 
 } // namespace
 
-} // namespace ostrakel_tests::jpeg_scrub_test
+} // namespace ostrakel_tests::jpeg_scrub_test_cpp

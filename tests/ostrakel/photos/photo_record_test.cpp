@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::photo_record_test {
+namespace ostrakel_tests::photo_record_test_cpp {
 
 namespace {
 
@@ -267,4 +267,4 @@ TEST(PhotoError, DescriptionsInEveryLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::photo_record_test
+} // namespace ostrakel_tests::photo_record_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::photo_sync_test {
+namespace ostrakel_tests::photo_sync_test_cpp {
 
 namespace {
 
@@ -91,4 +91,4 @@ TEST(PhotoSync, TransfersBothWaysSortedByUnits) {
 
 } // namespace
 
-} // namespace ostrakel_tests::photo_sync_test
+} // namespace ostrakel_tests::photo_sync_test_cpp

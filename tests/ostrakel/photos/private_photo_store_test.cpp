@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace ostrakel_tests::private_photo_store_test {
+namespace ostrakel_tests::private_photo_store_test_cpp {
 
 namespace {
 
@@ -395,4 +395,4 @@ TEST(PrivatePhotoStore, CopiesSitePhotosOnce) {
 
 } // namespace
 
-} // namespace ostrakel_tests::private_photo_store_test
+} // namespace ostrakel_tests::private_photo_store_test_cpp

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace ostrakel_tests::site_photo_store_test {
+namespace ostrakel_tests::site_photo_store_test_cpp {
 
 namespace {
 
@@ -157,4 +157,4 @@ TEST(SitePhotoStore, RemovesBySite) {
 
 } // namespace
 
-} // namespace ostrakel_tests::site_photo_store_test
+} // namespace ostrakel_tests::site_photo_store_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::dive_site_search_test {
+namespace ostrakel_tests::dive_site_search_test_cpp {
 
 using namespace ostrakel;
 
@@ -116,4 +116,4 @@ TEST(DiveSiteSearch, PlainTextsMatchAsTheFullCaseRulesDo) {
     EXPECT_EQ(DiveSites::spellingVariant("Schwarz-Chase"), "swarzcase");
 }
 
-} // namespace ostrakel_tests::dive_site_search_test
+} // namespace ostrakel_tests::dive_site_search_test_cpp

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::dive_sites_test {
+namespace ostrakel_tests::dive_sites_test_cpp {
 
 using namespace ostrakel;
 
@@ -165,4 +165,4 @@ TEST(VizuSites, NearKeepsCavesAndCombineDropsRepeatedPublicCaves) {
     EXPECT_FALSE(list[1].mine);
 }
 
-} // namespace ostrakel_tests::dive_sites_test
+} // namespace ostrakel_tests::dive_sites_test_cpp

@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-namespace ostrakel_tests::nearest_sites_test {
+namespace ostrakel_tests::nearest_sites_test_cpp {
 
 using namespace ostrakel;
 
@@ -90,4 +90,4 @@ TEST(NearestSites, EdgesOfTheRadiusAndOfThePosition) {
 
 } // namespace
 
-} // namespace ostrakel_tests::nearest_sites_test
+} // namespace ostrakel_tests::nearest_sites_test_cpp

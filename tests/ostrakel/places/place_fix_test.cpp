@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::place_fix_test {
+namespace ostrakel_tests::place_fix_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -35,4 +35,4 @@ TEST(PlaceFix, StoredForm) {
     }
 }
 
-} // namespace ostrakel_tests::place_fix_test
+} // namespace ostrakel_tests::place_fix_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::place_names_test {
+namespace ostrakel_tests::place_names_test_cpp {
 
 using namespace ostrakel;
 
@@ -39,4 +39,4 @@ TEST(PlaceNames, Matches) {
 
 } // namespace
 
-} // namespace ostrakel_tests::place_names_test
+} // namespace ostrakel_tests::place_names_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::place_ui_text_test {
+namespace ostrakel_tests::place_ui_text_test_cpp {
 
 namespace {
 
@@ -144,4 +144,4 @@ TEST(PlaceText, EveryNumberHasItsTextInEveryLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::place_ui_text_test
+} // namespace ostrakel_tests::place_ui_text_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_sites_test {
+namespace ostrakel_tests::vizu_sites_test_cpp {
 
 using namespace ostrakel;
 
@@ -32,4 +32,4 @@ TEST(VizuSites, ByTypeOrCaveWord) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_sites_test
+} // namespace ostrakel_tests::vizu_sites_test_cpp

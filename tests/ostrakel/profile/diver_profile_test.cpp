@@ -14,7 +14,7 @@
 #include <fstream>
 #include <functional>
 
-namespace ostrakel_tests::diver_profile_test {
+namespace ostrakel_tests::diver_profile_test_cpp {
 
 namespace {
 
@@ -159,4 +159,4 @@ TEST(DiverProfile, StoreKeepsKeysThisBuildDoesNotKnow) {
 
 } // namespace
 
-} // namespace ostrakel_tests::diver_profile_test
+} // namespace ostrakel_tests::diver_profile_test_cpp

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::insurance_policy_test {
+namespace ostrakel_tests::insurance_policy_test_cpp {
 
 namespace {
 
@@ -162,4 +162,4 @@ TEST(InsurancePolicy, WritesAndReadsBack) {
 
 } // namespace
 
-} // namespace ostrakel_tests::insurance_policy_test
+} // namespace ostrakel_tests::insurance_policy_test_cpp

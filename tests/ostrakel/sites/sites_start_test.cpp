@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sites_start_test {
+namespace ostrakel_tests::sites_start_test_cpp {
 
 using namespace ostrakel;
 
@@ -67,4 +67,4 @@ TEST(SitesStart, TripsSitesAndTitles) {
     EXPECT_EQ(two, std::vector(expected.begin(), expected.begin() + 2));
 }
 
-} // namespace ostrakel_tests::sites_start_test
+} // namespace ostrakel_tests::sites_start_test_cpp

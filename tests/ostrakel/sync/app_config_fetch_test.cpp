@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::app_config_fetch_test {
+namespace ostrakel_tests::app_config_fetch_test_cpp {
 
 namespace {
 
@@ -86,4 +86,4 @@ TEST(AppConfigFetch, RefusesOversizedAndFailedReplies) {
 
 } // namespace
 
-} // namespace ostrakel_tests::app_config_fetch_test
+} // namespace ostrakel_tests::app_config_fetch_test_cpp

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::app_update_test {
+namespace ostrakel_tests::app_update_test_cpp {
 
 namespace {
 
@@ -122,4 +122,4 @@ TEST(AppUpdate, OversizedOrFailedRepliesGiveNothing) {
 
 } // namespace
 
-} // namespace ostrakel_tests::app_update_test
+} // namespace ostrakel_tests::app_update_test_cpp

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace ostrakel_tests::promo_client_test {
+namespace ostrakel_tests::promo_client_test_cpp {
 
 namespace {
 
@@ -192,4 +192,4 @@ TEST(PromoCard, OwnJsonForm) {
 
 } // namespace
 
-} // namespace ostrakel_tests::promo_client_test
+} // namespace ostrakel_tests::promo_client_test_cpp

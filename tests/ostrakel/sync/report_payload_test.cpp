@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-namespace ostrakel_tests::report_payload_test {
+namespace ostrakel_tests::report_payload_test_cpp {
 
 using nlohmann::json;
 using ostrakel::AnyJSON;
@@ -336,4 +336,4 @@ TEST(ReportPayload, SerializeRefusesWhatCannotBeWrittenFaithfully) {
     EXPECT_EQ(ReportPayload::serialize(AnyJSON(-0.0)), "0");
 }
 
-} // namespace ostrakel_tests::report_payload_test
+} // namespace ostrakel_tests::report_payload_test_cpp

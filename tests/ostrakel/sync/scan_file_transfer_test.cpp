@@ -10,7 +10,7 @@
 
 #include <fstream>
 
-namespace ostrakel_tests::scan_file_transfer_test {
+namespace ostrakel_tests::scan_file_transfer_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::tests;
@@ -203,4 +203,4 @@ TEST(ScanFileTransfer, TheFirstListedEntryOfAnIdWins) {
     EXPECT_EQ(ScanFileTransfer::uploadMime(CertificateFileType::png), "image/png");
 }
 
-} // namespace ostrakel_tests::scan_file_transfer_test
+} // namespace ostrakel_tests::scan_file_transfer_test_cpp

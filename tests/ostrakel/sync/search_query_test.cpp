@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::search_query_test {
+namespace ostrakel_tests::search_query_test_cpp {
 
 namespace {
 
@@ -95,4 +95,4 @@ TEST(SearchQuery, CardSearchTakesASiteElseATextElseAPosition) {
 
 } // namespace
 
-} // namespace ostrakel_tests::search_query_test
+} // namespace ostrakel_tests::search_query_test_cpp

@@ -14,7 +14,7 @@
 #include <limits>
 #include <unordered_set>
 
-namespace ostrakel_tests::server_photo_test {
+namespace ostrakel_tests::server_photo_test_cpp {
 
 namespace {
 
@@ -129,4 +129,4 @@ TEST(PhotoUploadError, DescribesTheFiguresInWholeMebibytes) {
 
 } // namespace
 
-} // namespace ostrakel_tests::server_photo_test
+} // namespace ostrakel_tests::server_photo_test_cpp

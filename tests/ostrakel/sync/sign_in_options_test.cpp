@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::sign_in_options_test {
+namespace ostrakel_tests::sign_in_options_test_cpp {
 
 using namespace ostrakel;
 
@@ -133,4 +133,4 @@ TEST(SignInButtons, States) {
     EXPECT_EQ(SignInButtons::of(unavailable, false), (SignInButtons{false, false, false, true}));
 }
 
-} // namespace ostrakel_tests::sign_in_options_test
+} // namespace ostrakel_tests::sign_in_options_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sync_account_test {
+namespace ostrakel_tests::sync_account_test_cpp {
 
 namespace {
 
@@ -124,4 +124,4 @@ TEST(SyncAccount, ReadsTokensOfAnEarlierBuild) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_account_test
+} // namespace ostrakel_tests::sync_account_test_cpp

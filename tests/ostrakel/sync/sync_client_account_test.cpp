@@ -8,7 +8,7 @@
 
 #include <thread>
 
-namespace ostrakel_tests::sync_client_account_test {
+namespace ostrakel_tests::sync_client_account_test_cpp {
 
 namespace {
 
@@ -83,4 +83,4 @@ TEST(SyncAccountExport, ReturnsTheBytesUnread) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_account_test
+} // namespace ostrakel_tests::sync_client_account_test_cpp

@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::sync_client_atlas_test {
+namespace ostrakel_tests::sync_client_atlas_test_cpp {
 
 namespace {
 
@@ -214,4 +214,4 @@ TEST(SyncAtlasSubmissions, LocalRefusalsSendNothing) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_atlas_test
+} // namespace ostrakel_tests::sync_client_atlas_test_cpp

@@ -11,7 +11,7 @@
 
 #include <thread>
 
-namespace ostrakel_tests::sync_client_auth_test {
+namespace ostrakel_tests::sync_client_auth_test_cpp {
 
 namespace {
 
@@ -345,4 +345,4 @@ TEST(SyncTerms, AcceptanceIsRecordedFromTheReplyOrTheRequest) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_auth_test
+} // namespace ostrakel_tests::sync_client_auth_test_cpp

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <fstream>
 
-namespace ostrakel_tests::sync_client_community_test {
+namespace ostrakel_tests::sync_client_community_test_cpp {
 
 namespace {
 
@@ -321,4 +321,4 @@ TEST(SyncPhotoReading, ReadingSendsSortedJsonAndReturnsTheReplyUnread) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_community_test
+} // namespace ostrakel_tests::sync_client_community_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sync_client_photos_test {
+namespace ostrakel_tests::sync_client_photos_test_cpp {
 
 namespace {
 
@@ -277,4 +277,4 @@ TEST(SyncCertificateFiles, RefusedUploadsAndListsThatDoNotRead) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_photos_test
+} // namespace ostrakel_tests::sync_client_photos_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sync_client_records_test {
+namespace ostrakel_tests::sync_client_records_test_cpp {
 
 namespace {
 
@@ -156,4 +156,4 @@ TEST(SyncTransport, SignedOutTransportSendsNothing) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_records_test
+} // namespace ostrakel_tests::sync_client_records_test_cpp

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sync_client_share_test {
+namespace ostrakel_tests::sync_client_share_test_cpp {
 
 namespace {
 
@@ -199,4 +199,4 @@ TEST(SyncReport, OnlyStatus200Succeeds) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_share_test
+} // namespace ostrakel_tests::sync_client_share_test_cpp

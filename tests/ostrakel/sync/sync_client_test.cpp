@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace ostrakel_tests::sync_client_test {
+namespace ostrakel_tests::sync_client_test_cpp {
 
 namespace {
 
@@ -413,4 +413,4 @@ TEST(SyncClientFraming, TransportFailuresPassThrough) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_client_test
+} // namespace ostrakel_tests::sync_client_test_cpp

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace ostrakel_tests::sync_error_mapping_test {
+namespace ostrakel_tests::sync_error_mapping_test_cpp {
 
 namespace {
 
@@ -168,4 +168,4 @@ TEST(SyncErrorMapping, RecordedRepliesBecomeTheirErrors) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_error_mapping_test
+} // namespace ostrakel_tests::sync_error_mapping_test_cpp

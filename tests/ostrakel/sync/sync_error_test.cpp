@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sync_error_test {
+namespace ostrakel_tests::sync_error_test_cpp {
 
 namespace {
 
@@ -109,4 +109,4 @@ TEST(NetworkError, EveryCodeHasItsOwnText) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_error_test
+} // namespace ostrakel_tests::sync_error_test_cpp

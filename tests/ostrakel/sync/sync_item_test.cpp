@@ -9,7 +9,7 @@
 
 #include <unordered_set>
 
-namespace ostrakel_tests::sync_item_test {
+namespace ostrakel_tests::sync_item_test_cpp {
 
 namespace {
 
@@ -69,4 +69,4 @@ TEST(SyncItem, EqualityAndHashCoverEveryField) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_item_test
+} // namespace ostrakel_tests::sync_item_test_cpp

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::sync_replies_test {
+namespace ostrakel_tests::sync_replies_test_cpp {
 
 namespace {
 
@@ -136,4 +136,4 @@ TEST(SyncReplies, SharedPlanNameIsOptionalPlanIsNot) {
 
 } // namespace
 
-} // namespace ostrakel_tests::sync_replies_test
+} // namespace ostrakel_tests::sync_replies_test_cpp

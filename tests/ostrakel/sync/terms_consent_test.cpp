@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::terms_consent_test {
+namespace ostrakel_tests::terms_consent_test_cpp {
 
 namespace {
 
@@ -139,4 +139,4 @@ TEST(TermsConsent, ShippedTermsAreCompleteInEveryLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::terms_consent_test
+} // namespace ostrakel_tests::terms_consent_test_cpp

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace ostrakel_tests::catalog_check_test {
+namespace ostrakel_tests::catalog_check_test_cpp {
 
 namespace {
 
@@ -195,4 +195,4 @@ TEST(CatalogCheck, StagedCataloguesHoldEveryAuthoredText) {
 
 } // namespace
 
-} // namespace ostrakel_tests::catalog_check_test
+} // namespace ostrakel_tests::catalog_check_test_cpp

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::i18n_test {
+namespace ostrakel_tests::i18n_test_cpp {
 
 namespace {
 
@@ -353,4 +353,4 @@ TEST(I18n, DecimalsRoundTheExactBinaryValue) {
 
 } // namespace
 
-} // namespace ostrakel_tests::i18n_test
+} // namespace ostrakel_tests::i18n_test_cpp

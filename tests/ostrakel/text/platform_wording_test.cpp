@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-namespace ostrakel_tests::platform_wording_test {
+namespace ostrakel_tests::platform_wording_test_cpp {
 
 namespace PlatformWording = ostrakel::PlatformWording;
 namespace I18n = ostrakel::I18n;
@@ -331,4 +331,4 @@ TEST(PlatformWording, PointLabelAndGearAtNameAPointOfTheLine) {
               "EAN50 11 L: leave at the point «Gate (route 120 m, depth 21 m)»");
 }
 
-} // namespace ostrakel_tests::platform_wording_test
+} // namespace ostrakel_tests::platform_wording_test_cpp

@@ -10,7 +10,7 @@
 #include <climits>
 #include <string>
 
-namespace ostrakel_tests::plural_test {
+namespace ostrakel_tests::plural_test_cpp {
 
 namespace {
 
@@ -77,4 +77,4 @@ TEST(Plural, CountedCatalogueTextsAgreeWithTheirNumber) {
 
 } // namespace
 
-} // namespace ostrakel_tests::plural_test
+} // namespace ostrakel_tests::plural_test_cpp

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace ostrakel_tests::prov_pairs_test {
+namespace ostrakel_tests::prov_pairs_test_cpp {
 
 namespace {
 
@@ -110,4 +110,4 @@ TEST(ProvPairs, EveryEnglishTextHasAllTranslations) {
 
 } // namespace
 
-} // namespace ostrakel_tests::prov_pairs_test
+} // namespace ostrakel_tests::prov_pairs_test_cpp

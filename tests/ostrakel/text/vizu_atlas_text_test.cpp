@@ -10,7 +10,7 @@
 
 #include <thread>
 
-namespace ostrakel_tests::vizu_atlas_text_test {
+namespace ostrakel_tests::vizu_atlas_text_test_cpp {
 
 namespace {
 
@@ -168,4 +168,4 @@ TEST(VizuKeyedTable, ReadFromManyThreads) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_atlas_text_test
+} // namespace ostrakel_tests::vizu_atlas_text_test_cpp

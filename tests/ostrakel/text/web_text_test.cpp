@@ -11,7 +11,7 @@
 #include <array>
 #include <set>
 
-namespace ostrakel_tests::web_text_test {
+namespace ostrakel_tests::web_text_test_cpp {
 
 namespace {
 
@@ -82,4 +82,4 @@ TEST(WebText, FollowsTheInterfaceLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::web_text_test
+} // namespace ostrakel_tests::web_text_test_cpp

@@ -14,7 +14,7 @@
 
 #include <fstream>
 
-namespace ostrakel_tests::photo_import_test {
+namespace ostrakel_tests::photo_import_test_cpp {
 
 namespace {
 
@@ -265,4 +265,4 @@ TEST(PhotoImport, ThumbnailsOfStoredFiles) {
 
 } // namespace
 
-} // namespace ostrakel_tests::photo_import_test
+} // namespace ostrakel_tests::photo_import_test_cpp

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-namespace ostrakel_tests::trip_book_files_test {
+namespace ostrakel_tests::trip_book_files_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::SyncRig;
@@ -248,4 +248,4 @@ TEST(TripBookFiles, FailedListingTransfersNothing) {
     EXPECT_FALSE(a.book.usage());
 }
 
-} // namespace ostrakel_tests::trip_book_files_test
+} // namespace ostrakel_tests::trip_book_files_test_cpp

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-namespace ostrakel_tests::trip_book_sync_test {
+namespace ostrakel_tests::trip_book_sync_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -316,4 +316,4 @@ TEST(TripBookSync, RecordsThatDidNotLoadAreNotDeletionsToPush) {
     }
 }
 
-} // namespace ostrakel_tests::trip_book_sync_test
+} // namespace ostrakel_tests::trip_book_sync_test_cpp

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace ostrakel_tests::trip_book_test {
+namespace ostrakel_tests::trip_book_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::TempDir;
@@ -288,4 +288,4 @@ TEST(TripBook, FailedDeleteKeepsTheTripAndItsPhotos) {
     EXPECT_TRUE(book.photoRecords().empty());
 }
 
-} // namespace ostrakel_tests::trip_book_test
+} // namespace ostrakel_tests::trip_book_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::trip_demo_test {
+namespace ostrakel_tests::trip_demo_test_cpp {
 
 using namespace ostrakel;
 
@@ -88,4 +88,4 @@ TEST(TripDemoTest, TicketIsAJpegOrNothing) {
     EXPECT_FALSE(TripDemo::ticketImage(10, 10).empty());
 }
 
-} // namespace ostrakel_tests::trip_demo_test
+} // namespace ostrakel_tests::trip_demo_test_cpp

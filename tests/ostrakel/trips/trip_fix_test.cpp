@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::trip_fix_test {
+namespace ostrakel_tests::trip_fix_test_cpp {
 
 using namespace ostrakel;
 
@@ -138,4 +138,4 @@ TEST(TripFixTest, CertificationRanksWordsAndWarnings) {
     EXPECT_NE(noCards[0], withCard[0]); // the no-card text differs
 }
 
-} // namespace ostrakel_tests::trip_fix_test
+} // namespace ostrakel_tests::trip_fix_test_cpp

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::trip_linking_test {
+namespace ostrakel_tests::trip_linking_test_cpp {
 
 using namespace ostrakel;
 using TripLinking::LogDive;
@@ -161,4 +161,4 @@ TEST(TripLinkingTest, RecordFormsGiveTheSameResults) {
     EXPECT_NEAR(TripLinking::distanceKm(0, 0, 0, 180), 12742.0176 * 3.14159265358979 / 2, 1e-6);
 }
 
-} // namespace ostrakel_tests::trip_linking_test
+} // namespace ostrakel_tests::trip_linking_test_cpp

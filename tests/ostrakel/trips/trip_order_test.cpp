@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::trip_order_test {
+namespace ostrakel_tests::trip_order_test_cpp {
 
 using namespace ostrakel;
 
@@ -117,4 +117,4 @@ TEST(StableSorted, KeepsInputOrderOfEquals) {
     EXPECT_TRUE(stableSorted(std::vector<int>{}, std::less<int>{}).empty());
 }
 
-} // namespace ostrakel_tests::trip_order_test
+} // namespace ostrakel_tests::trip_order_test_cpp

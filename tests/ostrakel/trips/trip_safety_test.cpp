@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::trip_safety_test {
+namespace ostrakel_tests::trip_safety_test_cpp {
 
 using namespace ostrakel;
 using TripSafety::TripDive;
@@ -305,4 +305,4 @@ TEST(TripBookChecks, PlanInfoAndAllChecks) {
     EXPECT_EQ(all.at("w")[0].rule, NoFly::Rule::deco);
 }
 
-} // namespace ostrakel_tests::trip_safety_test
+} // namespace ostrakel_tests::trip_safety_test_cpp

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace ostrakel_tests::trip_test {
+namespace ostrakel_tests::trip_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -239,4 +239,4 @@ TEST(TripRecord, FlightInstantsAndLabel) {
     EXPECT_EQ(label.label(), "SU 123 · SVO→HRG");
 }
 
-} // namespace ostrakel_tests::trip_test
+} // namespace ostrakel_tests::trip_test_cpp

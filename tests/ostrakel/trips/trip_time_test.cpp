@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::trip_time_test {
+namespace ostrakel_tests::trip_time_test_cpp {
 
 using namespace ostrakel;
 
@@ -120,4 +120,4 @@ TEST(Airports, NormalisesCodesAndSkipsShortEntries) {
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
 }
 
-} // namespace ostrakel_tests::trip_time_test
+} // namespace ostrakel_tests::trip_time_test_cpp

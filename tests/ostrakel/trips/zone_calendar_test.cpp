@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::zone_calendar_test {
+namespace ostrakel_tests::zone_calendar_test_cpp {
 
 namespace {
 
@@ -52,4 +52,4 @@ TEST(ZoneCalendar, MidnightsOverClockChanges) {
 
 } // namespace
 
-} // namespace ostrakel_tests::zone_calendar_test
+} // namespace ostrakel_tests::zone_calendar_test_cpp

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <unordered_set>
 
-namespace ostrakel_tests::any_json_test {
+namespace ostrakel_tests::any_json_test_cpp {
 
 using ostrakel::AnyJSON;
 using ostrakel::DecodingError;
@@ -189,4 +189,4 @@ TEST(AnyJson, DeepNestingNeitherCrashesNorPasses) {
     EXPECT_THROW(AnyJSON::fromJson(nestedJsonArrays(100'000)), DecodingError);
 }
 
-} // namespace ostrakel_tests::any_json_test
+} // namespace ostrakel_tests::any_json_test_cpp

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-namespace ostrakel_tests::atomic_file_test {
+namespace ostrakel_tests::atomic_file_test_cpp {
 
 namespace {
 
@@ -111,4 +111,4 @@ TEST(PendingFile, LeavesNothingBehindWhenDroppedOrRefused) {
 
 } // namespace
 
-} // namespace ostrakel_tests::atomic_file_test
+} // namespace ostrakel_tests::atomic_file_test_cpp

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace ostrakel_tests::background_calculation_test {
+namespace ostrakel_tests::background_calculation_test_cpp {
 
 using namespace std::chrono_literals;
 using ostrakel::calculateOffMain;
@@ -334,4 +334,4 @@ TEST(CalculateOffMain, TimeOutIsDescribedInTheCurrentLanguage) {
     }
 }
 
-} // namespace ostrakel_tests::background_calculation_test
+} // namespace ostrakel_tests::background_calculation_test_cpp

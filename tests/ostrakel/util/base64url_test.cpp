@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::base64url_test {
+namespace ostrakel_tests::base64url_test_cpp {
 
 using namespace ostrakel;
 
@@ -65,4 +65,4 @@ TEST(Base64Url, DecodingIsStrict) {
     }
 }
 
-} // namespace ostrakel_tests::base64url_test
+} // namespace ostrakel_tests::base64url_test_cpp

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-namespace ostrakel_tests::cancellation_test {
+namespace ostrakel_tests::cancellation_test_cpp {
 
 using ostrakel::CancellationError;
 using ostrakel::CancellationSource;
@@ -57,4 +57,4 @@ TEST(CancellationToken, ScopesSetTheCurrentTokenPerThreadAndNest) {
     EXPECT_FALSE(CancellationToken::current().canBeCancelled());
 }
 
-} // namespace ostrakel_tests::cancellation_test
+} // namespace ostrakel_tests::cancellation_test_cpp

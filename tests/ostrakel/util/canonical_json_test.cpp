@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::canonical_json_test {
+namespace ostrakel_tests::canonical_json_test_cpp {
 
 using ostrakel::AnyJSON;
 using ostrakel::EncodingError;
@@ -153,4 +153,4 @@ TEST(CanonicalJson, RefusesWhatHasNoCanonicalText) {
     EXPECT_EQ(canonicalHash(deep), ostrakel::sha256Hex(""));
 }
 
-} // namespace ostrakel_tests::canonical_json_test
+} // namespace ostrakel_tests::canonical_json_test_cpp

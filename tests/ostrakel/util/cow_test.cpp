@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::cow_test {
+namespace ostrakel_tests::cow_test_cpp {
 
 using namespace ostrakel;
 
@@ -64,4 +64,4 @@ TEST(CowOptional, EqualityAndHashFollowTheValue) {
     EXPECT_NE(copy, nan);
 }
 
-} // namespace ostrakel_tests::cow_test
+} // namespace ostrakel_tests::cow_test_cpp

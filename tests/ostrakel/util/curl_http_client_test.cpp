@@ -18,7 +18,7 @@
 #include <string_view>
 #include <thread>
 
-namespace ostrakel_tests::curl_http_client_test {
+namespace ostrakel_tests::curl_http_client_test_cpp {
 
 namespace {
 
@@ -331,4 +331,4 @@ TEST(CurlHttpClient, DownloadsStopAtTheCapOrWhenTheSinkFails) {
 
 } // namespace
 
-} // namespace ostrakel_tests::curl_http_client_test
+} // namespace ostrakel_tests::curl_http_client_test_cpp

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::date_coding_test {
+namespace ostrakel_tests::date_coding_test_cpp {
 
 using ostrakel::Date;
 using ostrakel::DateCoding;
@@ -207,4 +207,4 @@ TEST(InternetDateTime, FormatsInUtcAndReadsBack) {
                  EncodingError);
 }
 
-} // namespace ostrakel_tests::date_coding_test
+} // namespace ostrakel_tests::date_coding_test_cpp

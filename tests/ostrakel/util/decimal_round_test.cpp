@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::decimal_round_test {
+namespace ostrakel_tests::decimal_round_test_cpp {
 
 using namespace ostrakel;
 
@@ -41,4 +41,4 @@ TEST(DecimalRound, HalfUpRoundsTheWrittenDecimal) {
     }
 }
 
-} // namespace ostrakel_tests::decimal_round_test
+} // namespace ostrakel_tests::decimal_round_test_cpp

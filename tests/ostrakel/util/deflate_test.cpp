@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace ostrakel_tests::deflate_test {
+namespace ostrakel_tests::deflate_test_cpp {
 
 using namespace ostrakel;
 
@@ -60,4 +60,4 @@ TEST(Deflate, RefusesBrokenStreams) {
     }
 }
 
-} // namespace ostrakel_tests::deflate_test
+} // namespace ostrakel_tests::deflate_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::grapheme_test {
+namespace ostrakel_tests::grapheme_test_cpp {
 
 using namespace ostrakel;
 
@@ -27,4 +27,4 @@ TEST(Grapheme, CountsWhatAReaderSees) {
     EXPECT_EQ(firstGraphemes("↓40 m", 2), "↓4");
 }
 
-} // namespace ostrakel_tests::grapheme_test
+} // namespace ostrakel_tests::grapheme_test_cpp

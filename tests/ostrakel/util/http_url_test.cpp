@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::http_url_test {
+namespace ostrakel_tests::http_url_test_cpp {
 
 namespace {
 
@@ -53,4 +53,4 @@ TEST(HttpUrl, PathSegmentsCannotLeaveTheirPlace) {
 
 } // namespace
 
-} // namespace ostrakel_tests::http_url_test
+} // namespace ostrakel_tests::http_url_test_cpp

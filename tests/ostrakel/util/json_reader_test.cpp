@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::json_reader_test {
+namespace ostrakel_tests::json_reader_test_cpp {
 
 using ostrakel::JsonLimits;
 using ostrakel::JsonReadError;
@@ -133,4 +133,4 @@ TEST(JsonReader, ErrorTextsQuoteOnlyAShortPrefixOfTheInput) {
     }
 }
 
-} // namespace ostrakel_tests::json_reader_test
+} // namespace ostrakel_tests::json_reader_test_cpp

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::multipart_form_test {
+namespace ostrakel_tests::multipart_form_test_cpp {
 
 namespace {
 
@@ -66,4 +66,4 @@ TEST(MultipartForm, BoundariesAreFreshForEveryBody) {
 
 } // namespace
 
-} // namespace ostrakel_tests::multipart_form_test
+} // namespace ostrakel_tests::multipart_form_test_cpp

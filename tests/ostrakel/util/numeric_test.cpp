@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::numeric_test {
+namespace ostrakel_tests::numeric_test_cpp {
 
 using namespace ostrakel;
 
@@ -49,4 +49,4 @@ TEST(Numeric, ParseDouble) {
     }
 }
 
-} // namespace ostrakel_tests::numeric_test
+} // namespace ostrakel_tests::numeric_test_cpp

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::ordered_json_test {
+namespace ostrakel_tests::ordered_json_test_cpp {
 
 namespace {
 
@@ -120,4 +120,4 @@ TEST(OrderedJson, DeepAndWideInputsStayBounded) {
 
 } // namespace
 
-} // namespace ostrakel_tests::ordered_json_test
+} // namespace ostrakel_tests::ordered_json_test_cpp

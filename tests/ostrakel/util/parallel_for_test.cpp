@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrakel_tests::parallel_for_test {
+namespace ostrakel_tests::parallel_for_test_cpp {
 
 using namespace ostrakel;
 
@@ -107,4 +107,4 @@ TEST(ParallelFor, AForkedChildFinishesItsCalls) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-} // namespace ostrakel_tests::parallel_for_test
+} // namespace ostrakel_tests::parallel_for_test_cpp

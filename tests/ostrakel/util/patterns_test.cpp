@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrakel_tests::patterns_test {
+namespace ostrakel_tests::patterns_test_cpp {
 
 namespace {
 
@@ -94,4 +94,4 @@ TEST(Patterns, SplitAndReplace) {
 
 } // namespace
 
-} // namespace ostrakel_tests::patterns_test
+} // namespace ostrakel_tests::patterns_test_cpp

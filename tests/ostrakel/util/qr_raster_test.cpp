@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::qr_raster_test {
+namespace ostrakel_tests::qr_raster_test_cpp {
 
 using namespace ostrakel;
 
@@ -65,4 +65,4 @@ TEST(QrRaster, FramesAndScalesByNearestNeighbour) {
     EXPECT_FALSE(qrFramed(modules, 1, 0));
 }
 
-} // namespace ostrakel_tests::qr_raster_test
+} // namespace ostrakel_tests::qr_raster_test_cpp

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::resource_bundle_test {
+namespace ostrakel_tests::resource_bundle_test_cpp {
 
 namespace fs = std::filesystem;
 using ostrakel::ResourceBundle;
@@ -103,4 +103,4 @@ TEST(ResourceBundle, LookupOrder) {
     });
 }
 
-} // namespace ostrakel_tests::resource_bundle_test
+} // namespace ostrakel_tests::resource_bundle_test_cpp

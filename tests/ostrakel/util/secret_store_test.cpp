@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
-namespace ostrakel_tests::secret_store_test {
+namespace ostrakel_tests::secret_store_test_cpp {
 
 namespace {
 
@@ -175,4 +175,4 @@ TEST(SecretStores, WithoutServiceTheFileIsUsed) {
 
 } // namespace
 
-} // namespace ostrakel_tests::secret_store_test
+} // namespace ostrakel_tests::secret_store_test_cpp

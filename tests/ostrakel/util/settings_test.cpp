@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrakel_tests::settings_test {
+namespace ostrakel_tests::settings_test_cpp {
 
 using ostrakel::MemorySettings;
 using ostrakel::Settings;
@@ -92,4 +92,4 @@ TEST(Settings, SwitchesReadTheStoredValueAsABoolean) {
     }
 }
 
-} // namespace ostrakel_tests::settings_test
+} // namespace ostrakel_tests::settings_test_cpp

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::sha256_test {
+namespace ostrakel_tests::sha256_test_cpp {
 
 using ostrakel::Sha256;
 using ostrakel::sha256Hex;
@@ -31,4 +31,4 @@ TEST(Sha256, ChunkedInputGivesTheSameDigestAndTheHasherStartsOver) {
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-} // namespace ostrakel_tests::sha256_test
+} // namespace ostrakel_tests::sha256_test_cpp

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace ostrakel_tests::sheet_fit_test {
+namespace ostrakel_tests::sheet_fit_test_cpp {
 
 using ostrakel::SheetHeights;
 
@@ -34,4 +34,4 @@ TEST(SheetFit, Heights) {
     }
 }
 
-} // namespace ostrakel_tests::sheet_fit_test
+} // namespace ostrakel_tests::sheet_fit_test_cpp

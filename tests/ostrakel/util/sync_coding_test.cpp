@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::sync_coding_test {
+namespace ostrakel_tests::sync_coding_test_cpp {
 
 using ostrakel::AnyJSON;
 using ostrakel::Date;
@@ -196,4 +196,4 @@ TEST(SyncCoding, DeepValuesAreRefusedNotOverflowed) {
     EXPECT_THROW(SyncCoding::decode(std::string(100'000, '[')), ostrakel::JsonReadError);
 }
 
-} // namespace ostrakel_tests::sync_coding_test
+} // namespace ostrakel_tests::sync_coding_test_cpp

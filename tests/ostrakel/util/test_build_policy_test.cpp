@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-namespace ostrakel_tests::test_build_policy_test {
+namespace ostrakel_tests::test_build_policy_test_cpp {
 
 namespace fs = std::filesystem;
 using ostrakel::LaunchEnvironment;
@@ -161,4 +161,4 @@ TEST(LaunchEnvironment, ReadsTheProcessEnvironmentAndTellsUnsetFromEmpty) {
     EXPECT_FALSE(env.value("UNSET"));
 }
 
-} // namespace ostrakel_tests::test_build_policy_test
+} // namespace ostrakel_tests::test_build_policy_test_cpp

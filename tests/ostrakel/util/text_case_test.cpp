@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::text_case_test {
+namespace ostrakel_tests::text_case_test_cpp {
 
 TEST(TextCase, LowersAsciiAndUnicodeLetters) {
     struct Case {
@@ -26,4 +26,4 @@ TEST(TextCase, LowersAsciiAndUnicodeLetters) {
     }
 }
 
-} // namespace ostrakel_tests::text_case_test
+} // namespace ostrakel_tests::text_case_test_cpp

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::text_excerpt_test {
+namespace ostrakel_tests::text_excerpt_test_cpp {
 
 using ostrakel::excerpt;
 
@@ -40,4 +40,4 @@ TEST(TextExcerpt, InvalidBytesAreBoundedToo) {
     EXPECT_LE(excerpt(text).size(), 4u * 40u + 3u);
 }
 
-} // namespace ostrakel_tests::text_excerpt_test
+} // namespace ostrakel_tests::text_excerpt_test_cpp

@@ -10,7 +10,7 @@
 #include <set>
 #include <unordered_set>
 
-namespace ostrakel_tests::uuid_test {
+namespace ostrakel_tests::uuid_test_cpp {
 
 using ostrakel::DecodingError;
 using ostrakel::Uuid;
@@ -92,4 +92,4 @@ TEST(Uuid, CodesAsJsonText) {
     EXPECT_THROW(nlohmann::json("x").get<Uuid>(), DecodingError);
 }
 
-} // namespace ostrakel_tests::uuid_test
+} // namespace ostrakel_tests::uuid_test_cpp

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_cave_texts_test {
+namespace ostrakel_tests::vizu_cave_texts_test_cpp {
 
 using namespace ostrakel;
 
@@ -454,4 +454,4 @@ TEST(VizuCaveTexts, SpeedLimitsFollowTheUnitSystem) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_cave_texts_test
+} // namespace ostrakel_tests::vizu_cave_texts_test_cpp

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace ostrakel_tests::vizu_profile_text_test {
+namespace ostrakel_tests::vizu_profile_text_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuProfileText;
@@ -244,4 +244,4 @@ TEST(VizuProfileText, EveryTextTakesTheArgumentsItsCallersPass) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_text_test
+} // namespace ostrakel_tests::vizu_profile_text_test_cpp

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace ostrakel_tests::vizu_route_text_test {
+namespace ostrakel_tests::vizu_route_text_test_cpp {
 
 using namespace ostrakel;
 
@@ -99,4 +99,4 @@ TEST(VizuRouteText, EveryKeyInEveryLanguageWithItsPlaceholders) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_text_test
+} // namespace ostrakel_tests::vizu_route_text_test_cpp

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <set>
 
-namespace ostrakel_tests::vizu_max_demo_test {
+namespace ostrakel_tests::vizu_max_demo_test_cpp {
 
 namespace {
 
@@ -162,4 +162,4 @@ TEST(VizuMaxDemo, FailedCalculationLogsNothing) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_max_demo_test
+} // namespace ostrakel_tests::vizu_max_demo_test_cpp

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::vizu_profile_demo_test {
+namespace ostrakel_tests::vizu_profile_demo_test_cpp {
 
 namespace {
 
@@ -60,4 +60,4 @@ TEST(VizuProfileDemo, CaveSiteAndRoutedPlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_demo_test
+} // namespace ostrakel_tests::vizu_profile_demo_test_cpp

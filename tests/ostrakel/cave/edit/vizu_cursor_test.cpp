@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_cursor_test {
+namespace ostrakel_tests::vizu_cursor_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -122,4 +122,4 @@ TEST(VizuCursorAdd, NothingAddedGivesTheInputBack) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_cursor_test
+} // namespace ostrakel_tests::vizu_cursor_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_draft_list_test {
+namespace ostrakel_tests::vizu_draft_list_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -89,4 +89,4 @@ TEST(VizuDraftList, SameWordAndNewPlanStep) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_draft_list_test
+} // namespace ostrakel_tests::vizu_draft_list_test_cpp

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_edit_test {
+namespace ostrakel_tests::vizu_edit_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -348,4 +348,4 @@ TEST(VizuEditNoPlan, EveryEditReturnsTheInput) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_edit_test
+} // namespace ostrakel_tests::vizu_edit_test_cpp

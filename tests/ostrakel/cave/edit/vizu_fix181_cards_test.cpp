@@ -14,7 +14,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_fix181_cards_test {
+namespace ostrakel_tests::vizu_fix181_cards_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -211,4 +211,4 @@ TEST(VizuFix181Cards, ModelRebreatherAndDecoGases) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_fix181_cards_test
+} // namespace ostrakel_tests::vizu_fix181_cards_test_cpp

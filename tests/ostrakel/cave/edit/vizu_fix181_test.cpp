@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_fix181_test {
+namespace ostrakel_tests::vizu_fix181_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -117,4 +117,4 @@ TEST(VizuFix181, Texts) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_fix181_test
+} // namespace ostrakel_tests::vizu_fix181_test_cpp

@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_free_test {
+namespace ostrakel_tests::vizu_free_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -263,4 +263,4 @@ TEST(VizuFreeCarryJumps, RepointsJumpsPastTheEnd) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_free_test
+} // namespace ostrakel_tests::vizu_free_test_cpp

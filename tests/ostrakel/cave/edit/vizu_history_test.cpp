@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_history_test {
+namespace ostrakel_tests::vizu_history_test_cpp {
 
 using namespace ostrakel;
 
@@ -171,4 +171,4 @@ TEST(VizuHistory, ResetEmptiesEvenForTheSamePlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_history_test
+} // namespace ostrakel_tests::vizu_history_test_cpp

@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_hit_test {
+namespace ostrakel_tests::vizu_hit_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -237,4 +237,4 @@ TEST(VizuHitDragPlan, DrawnAndRouted) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_hit_test
+} // namespace ostrakel_tests::vizu_hit_test_cpp

@@ -9,7 +9,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_line_upkeep_test {
+namespace ostrakel_tests::vizu_line_upkeep_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -71,4 +71,4 @@ TEST(VizuFormatGroup, DigitGroupsAndRounding) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_line_upkeep_test
+} // namespace ostrakel_tests::vizu_line_upkeep_test_cpp

@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_mode_test {
+namespace ostrakel_tests::vizu_mode_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -167,4 +167,4 @@ TEST(VizuEditFirstTarget, OnlyOnThePlaceholderLine) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_mode_test
+} // namespace ostrakel_tests::vizu_mode_test_cpp

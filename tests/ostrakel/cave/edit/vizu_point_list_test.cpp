@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_point_list_test {
+namespace ostrakel_tests::vizu_point_list_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -242,4 +242,4 @@ TEST(VizuPointList, StretchesThePlaceholderLine) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_point_list_test
+} // namespace ostrakel_tests::vizu_point_list_test_cpp

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_section_test {
+namespace ostrakel_tests::vizu_section_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -162,4 +162,4 @@ TEST(VizuSection, WorstCase) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_section_test
+} // namespace ostrakel_tests::vizu_section_test_cpp

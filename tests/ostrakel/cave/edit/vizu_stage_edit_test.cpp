@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_stage_edit_test {
+namespace ostrakel_tests::vizu_stage_edit_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -193,4 +193,4 @@ TEST(VizuEditCurrents, ReadAndWrite) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_stage_edit_test
+} // namespace ostrakel_tests::vizu_stage_edit_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_back_gas_test {
+namespace ostrakel_tests::vizu_back_gas_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -110,4 +110,4 @@ TEST(VizuBackGas, AcceptReplacesEveryEnabledMainCylinder) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_back_gas_test
+} // namespace ostrakel_tests::vizu_back_gas_test_cpp

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::vizu_calc_test {
+namespace ostrakel_tests::vizu_calc_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -291,4 +291,4 @@ TEST(VizuCalc, SeamsToTheOtherPartsOfThePlanner) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_calc_test
+} // namespace ostrakel_tests::vizu_calc_test_cpp

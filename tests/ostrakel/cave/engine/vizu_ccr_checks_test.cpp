@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_ccr_checks_test {
+namespace ostrakel_tests::vizu_ccr_checks_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -200,4 +200,4 @@ TEST(VizuCcrChecks, WorstBailoutBurnsTheMostOpenCircuitGas) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_ccr_checks_test
+} // namespace ostrakel_tests::vizu_ccr_checks_test_cpp

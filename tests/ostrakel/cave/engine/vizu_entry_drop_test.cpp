@@ -15,7 +15,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_entry_drop_test {
+namespace ostrakel_tests::vizu_entry_drop_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -237,4 +237,4 @@ TEST(VizuEntryDrop, PickupAtTheExit) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_entry_drop_test
+} // namespace ostrakel_tests::vizu_entry_drop_test_cpp

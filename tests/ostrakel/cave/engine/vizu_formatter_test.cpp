@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_formatter_test {
+namespace ostrakel_tests::vizu_formatter_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -164,4 +164,4 @@ TEST(VizuFormatter, ResultOfAnOlderInputIsNotShown) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_formatter_test
+} // namespace ostrakel_tests::vizu_formatter_test_cpp

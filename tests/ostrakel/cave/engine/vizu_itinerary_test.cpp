@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_itinerary_test {
+namespace ostrakel_tests::vizu_itinerary_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -187,4 +187,4 @@ TEST(VizuItineraryText, CellsOfARow) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_itinerary_test
+} // namespace ostrakel_tests::vizu_itinerary_test_cpp

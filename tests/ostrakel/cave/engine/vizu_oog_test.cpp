@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_oog_test {
+namespace ostrakel_tests::vizu_oog_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -175,4 +175,4 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_oog_test
+} // namespace ostrakel_tests::vizu_oog_test_cpp

@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_preparation_test {
+namespace ostrakel_tests::vizu_preparation_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -239,4 +239,4 @@ TEST(VizuPreparation, DiveTeams) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_preparation_test
+} // namespace ostrakel_tests::vizu_preparation_test_cpp

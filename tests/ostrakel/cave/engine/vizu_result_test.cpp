@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_result_test {
+namespace ostrakel_tests::vizu_result_test_cpp {
 
 using namespace ostrakel;
 
@@ -31,4 +31,4 @@ TEST(VizuResultRecords, DerivedValues) {
     EXPECT_EQ(rawValue(Vizu::TurnLimit::rockBottom), "rockBottom");
 }
 
-} // namespace ostrakel_tests::vizu_result_test
+} // namespace ostrakel_tests::vizu_result_test_cpp

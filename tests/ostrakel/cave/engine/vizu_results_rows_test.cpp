@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_results_rows_test {
+namespace ostrakel_tests::vizu_results_rows_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -350,4 +350,4 @@ TEST(VizuResultsRows, ItineraryBlocksFollowTheCells) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_results_rows_test
+} // namespace ostrakel_tests::vizu_results_rows_test_cpp

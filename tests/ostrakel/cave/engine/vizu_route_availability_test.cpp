@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_route_availability_test {
+namespace ostrakel_tests::vizu_route_availability_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -215,4 +215,4 @@ TEST(VizuRouteExternalCache, ReturnComparesWithAssumedDepths) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_availability_test
+} // namespace ostrakel_tests::vizu_route_availability_test_cpp

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_route_test {
+namespace ostrakel_tests::vizu_route_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -393,4 +393,4 @@ TEST(VizuRouteThrough, CyclicLinksEndTheWalk) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_test
+} // namespace ostrakel_tests::vizu_route_test_cpp

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_route_truncate_test {
+namespace ostrakel_tests::vizu_route_truncate_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -70,4 +70,4 @@ TEST(VizuRouteTruncate, AtAPointAndBeyondTheLine) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_truncate_test
+} // namespace ostrakel_tests::vizu_route_truncate_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_variants_test {
+namespace ostrakel_tests::vizu_route_variants_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -115,4 +115,4 @@ TEST(VizuRouteKinds, NamesHintsAndChoices) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_variants_test
+} // namespace ostrakel_tests::vizu_route_variants_test_cpp

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_run_test {
+namespace ostrakel_tests::vizu_run_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -143,4 +143,4 @@ TEST(VizuRun, SameLevelsWithinTolerance) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_run_test
+} // namespace ostrakel_tests::vizu_run_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_stage_advice_text_test {
+namespace ostrakel_tests::vizu_stage_advice_text_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -92,4 +92,4 @@ TEST(VizuGasText, BlockOrder) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_stage_advice_text_test
+} // namespace ostrakel_tests::vizu_stage_advice_text_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_stage_label_test {
+namespace ostrakel_tests::vizu_stage_label_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -28,4 +28,4 @@ TEST(VizuStageLabel, CountsCarriedStagesAndNamesEntryStagesByGas) {
     EXPECT_EQ(Vizu::stageLabel(input, cave, 4), "S5");
 }
 
-} // namespace ostrakel_tests::vizu_stage_label_test
+} // namespace ostrakel_tests::vizu_stage_label_test_cpp

@@ -13,7 +13,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_time_presentation_test {
+namespace ostrakel_tests::vizu_time_presentation_test_cpp {
 
 using namespace ostrakel;
 
@@ -75,4 +75,4 @@ TEST(VizuTimePresentation, TotalsOfAResult) {
     EXPECT_FALSE(VizuTimePresentation::remainingAfterTarget(r));
 }
 
-} // namespace ostrakel_tests::vizu_time_presentation_test
+} // namespace ostrakel_tests::vizu_time_presentation_test_cpp

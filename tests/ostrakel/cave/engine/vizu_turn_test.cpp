@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_turn_test {
+namespace ostrakel_tests::vizu_turn_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -150,4 +150,4 @@ TEST(VizuCarry, CountsAllOpenCircuitGasSinceTheStageWasFirstBreathed) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_turn_test
+} // namespace ostrakel_tests::vizu_turn_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_entry_test {
+namespace ostrakel_tests::vizu_entry_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -189,4 +189,4 @@ TEST(VizuEntry, StateRawTexts) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_entry_test
+} // namespace ostrakel_tests::vizu_entry_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_plan_landmarks_test {
+namespace ostrakel_tests::vizu_route_plan_landmarks_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -96,4 +96,4 @@ TEST(VizuRoutePlanLandmarks, CoordinatesAndArrows) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_landmarks_test
+} // namespace ostrakel_tests::vizu_route_plan_landmarks_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_plan_network_test {
+namespace ostrakel_tests::vizu_route_plan_network_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -94,4 +94,4 @@ TEST(VizuRoutePlanNetwork, SplitSnapsToEndsAndDividesTheSurveyedLength) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_network_test
+} // namespace ostrakel_tests::vizu_route_plan_network_test_cpp

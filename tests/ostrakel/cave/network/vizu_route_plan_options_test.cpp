@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_route_plan_options_test {
+namespace ostrakel_tests::vizu_route_plan_options_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuRoutePlans;
@@ -140,4 +140,4 @@ TEST(VizuRoutePlanRecords, QuestionAndOfferJson) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_options_test
+} // namespace ostrakel_tests::vizu_route_plan_options_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_plan_place_test {
+namespace ostrakel_tests::vizu_route_plan_place_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -123,4 +123,4 @@ TEST(VizuRoutePlanPlace, TargetsAndRefusals) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_place_test
+} // namespace ostrakel_tests::vizu_route_plan_place_test_cpp

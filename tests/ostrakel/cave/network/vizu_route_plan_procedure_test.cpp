@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::vizu_route_plan_procedure_test {
+namespace ostrakel_tests::vizu_route_plan_procedure_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -143,4 +143,4 @@ TEST(VizuRoutePlanProcedure, StepJson) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_procedure_test
+} // namespace ostrakel_tests::vizu_route_plan_procedure_test_cpp

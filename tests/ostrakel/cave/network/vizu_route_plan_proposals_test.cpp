@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_plan_proposals_test {
+namespace ostrakel_tests::vizu_route_plan_proposals_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -73,4 +73,4 @@ TEST(VizuRoutePlanProposals, EntrancesExploredEndsAndDuplicates) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_proposals_test
+} // namespace ostrakel_tests::vizu_route_plan_proposals_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_plan_search_test {
+namespace ostrakel_tests::vizu_route_plan_search_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -74,4 +74,4 @@ TEST(VizuRoutePlanSearch, QueuePopsInOrder) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_search_test
+} // namespace ostrakel_tests::vizu_route_plan_search_test_cpp

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::vizu_route_plan_test {
+namespace ostrakel_tests::vizu_route_plan_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -256,4 +256,4 @@ TEST(VizuRoutePlanPrimaries, CylinderNames) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_plan_test
+} // namespace ostrakel_tests::vizu_route_plan_test_cpp

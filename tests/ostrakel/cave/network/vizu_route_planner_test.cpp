@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_route_planner_test {
+namespace ostrakel_tests::vizu_route_planner_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -376,4 +376,4 @@ TEST(VizuRoutePlanner, Locate) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_route_planner_test
+} // namespace ostrakel_tests::vizu_route_planner_test_cpp

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::vizu_route_read_test {
+namespace ostrakel_tests::vizu_route_read_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuRouteRead;
@@ -362,4 +362,4 @@ TEST(VizuRouteRead, ReaderAndNoLineQuestions) {
     EXPECT_EQ(b.questions.size(), 1u);
 }
 
-} // namespace ostrakel_tests::vizu_route_read_test
+} // namespace ostrakel_tests::vizu_route_read_test_cpp

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_schematic_view_test {
+namespace ostrakel_tests::vizu_schematic_view_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
@@ -253,4 +253,4 @@ TEST(VizuSchematicView, KeyedTextsInEveryLanguage) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_schematic_view_test
+} // namespace ostrakel_tests::vizu_schematic_view_test_cpp

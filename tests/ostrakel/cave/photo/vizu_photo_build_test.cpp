@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_photo_build_test {
+namespace ostrakel_tests::vizu_photo_build_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
@@ -111,4 +111,4 @@ TEST(VizuPhotoBuild, DepthsNamesAndStepwiseRounding) {
     EXPECT_EQ(built->draft.points[3].depth, (Value{12.0, 0.5, Origin::user, true}));
 }
 
-} // namespace ostrakel_tests::vizu_photo_build_test
+} // namespace ostrakel_tests::vizu_photo_build_test_cpp

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_photo_cloud_test {
+namespace ostrakel_tests::vizu_photo_cloud_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoCloud;
@@ -154,4 +154,4 @@ TEST(CameraPolicy, DecisionTable) {
     EXPECT_EQ(CameraPolicy::afterAsking(false), Action::nothing);
 }
 
-} // namespace ostrakel_tests::vizu_photo_cloud_test
+} // namespace ostrakel_tests::vizu_photo_cloud_test_cpp

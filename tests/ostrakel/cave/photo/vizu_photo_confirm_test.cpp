@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_photo_confirm_test {
+namespace ostrakel_tests::vizu_photo_confirm_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
@@ -109,4 +109,4 @@ TEST(VizuPhotoConfirm, ProvenanceTexts) {
     EXPECT_NE(*shareNote(profile), "SHARE_NOTE");
 }
 
-} // namespace ostrakel_tests::vizu_photo_confirm_test
+} // namespace ostrakel_tests::vizu_photo_confirm_test_cpp

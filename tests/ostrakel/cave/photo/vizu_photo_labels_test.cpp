@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_photo_labels_test {
+namespace ostrakel_tests::vizu_photo_labels_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
@@ -100,4 +100,4 @@ TEST(VizuPhotoLabels, RulerFromAScaleBar) {
     EXPECT_EQ(rulerFromItems(split), 5.0);
 }
 
-} // namespace ostrakel_tests::vizu_photo_labels_test
+} // namespace ostrakel_tests::vizu_photo_labels_test_cpp

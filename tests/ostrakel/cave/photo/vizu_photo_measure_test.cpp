@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace ostrakel_tests::vizu_photo_measure_test {
+namespace ostrakel_tests::vizu_photo_measure_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
@@ -142,4 +142,4 @@ TEST(VizuPhotoMeasure, ProfileLineAndDepthAxes) {
     EXPECT_DOUBLE_EQ(depthErrM(Axis{0, 0, 2, 1}, 0), 3);
 }
 
-} // namespace ostrakel_tests::vizu_photo_measure_test
+} // namespace ostrakel_tests::vizu_photo_measure_test_cpp

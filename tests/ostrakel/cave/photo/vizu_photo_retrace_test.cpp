@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_photo_retrace_test {
+namespace ostrakel_tests::vizu_photo_retrace_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
@@ -281,4 +281,4 @@ TEST(VizuPhotoRetrace, RealTracerFindsTheBendOfTheDrawnLine) {
     EXPECT_NEAR(points[2].distanceM, 24, 0.3);
 }
 
-} // namespace ostrakel_tests::vizu_photo_retrace_test
+} // namespace ostrakel_tests::vizu_photo_retrace_test_cpp

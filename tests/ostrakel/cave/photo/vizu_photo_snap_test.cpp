@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_photo_snap_test {
+namespace ostrakel_tests::vizu_photo_snap_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
@@ -88,4 +88,4 @@ TEST(VizuPhotoSnap, EdgesOfTheImageAndOfTheMedian) {
     EXPECT_EQ(snap({120, 100}, line, 1 << 30, 40), (Px{150, 100}));
 }
 
-} // namespace ostrakel_tests::vizu_photo_snap_test
+} // namespace ostrakel_tests::vizu_photo_snap_test_cpp

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace ostrakel_tests::vizu_photo_trace_test {
+namespace ostrakel_tests::vizu_photo_trace_test_cpp {
 
 using namespace ostrakel;
 using test::drawLine;
@@ -123,4 +123,4 @@ TEST(VizuPhotoTrace, StopsWhenItsRunIsCancelled) {
     EXPECT_THROW(VizuPhotoTrace::trace(image, {10, 500}, {1490, 500}), CancellationError);
 }
 
-} // namespace ostrakel_tests::vizu_photo_trace_test
+} // namespace ostrakel_tests::vizu_photo_trace_test_cpp

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_attachments_test {
+namespace ostrakel_tests::vizu_attachments_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -167,4 +167,4 @@ TEST(VizuSchematicRef, Form) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_attachments_test
+} // namespace ostrakel_tests::vizu_attachments_test_cpp

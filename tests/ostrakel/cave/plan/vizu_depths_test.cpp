@@ -12,7 +12,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_depths_test {
+namespace ostrakel_tests::vizu_depths_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -257,4 +257,4 @@ TEST(VizuPhotoPlanCheck, GateTextNamesThePoint) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_depths_test
+} // namespace ostrakel_tests::vizu_depths_test_cpp

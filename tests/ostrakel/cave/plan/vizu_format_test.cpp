@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_format_test {
+namespace ostrakel_tests::vizu_format_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -129,4 +129,4 @@ TEST(VizuFormat, RuleAndShareNames) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_format_test
+} // namespace ostrakel_tests::vizu_format_test_cpp

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_nav_test {
+namespace ostrakel_tests::vizu_nav_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -96,4 +96,4 @@ TEST(VizuNav, OrderOfViaMattersAndFullRecordRoundTrips) {
     EXPECT_EQ(allCases<VizuNavJumpKind>().size(), 4u);
 }
 
-} // namespace ostrakel_tests::vizu_nav_test
+} // namespace ostrakel_tests::vizu_nav_test_cpp

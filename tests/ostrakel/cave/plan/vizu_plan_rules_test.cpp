@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace ostrakel_tests::vizu_plan_rules_test {
+namespace ostrakel_tests::vizu_plan_rules_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -149,4 +149,4 @@ TEST(VizuPlanPointAt, NameWithDistance) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_plan_rules_test
+} // namespace ostrakel_tests::vizu_plan_rules_test_cpp

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_plan_test {
+namespace ostrakel_tests::vizu_plan_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -653,4 +653,4 @@ TEST(VizuEnums, RawTextsAndCases) {
     static_assert(!RawEnum<VizuTwinset>::enumerable);
 }
 
-} // namespace ostrakel_tests::vizu_plan_test
+} // namespace ostrakel_tests::vizu_plan_test_cpp

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_plan_validation_test {
+namespace ostrakel_tests::vizu_plan_validation_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -430,4 +430,4 @@ TEST(VizuTeamValidity, DiversAndScooters) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_plan_validation_test
+} // namespace ostrakel_tests::vizu_plan_validation_test_cpp

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_point_test {
+namespace ostrakel_tests::vizu_point_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -134,4 +134,4 @@ TEST(VizuJump, KeysAndRequiredEnds) {
     EXPECT_NE(VizuJump{}.id, VizuJump{}.id);
 }
 
-} // namespace ostrakel_tests::vizu_point_test
+} // namespace ostrakel_tests::vizu_point_test_cpp

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_stage_test {
+namespace ostrakel_tests::vizu_stage_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -119,4 +119,4 @@ TEST(VizuBailout, ModeAndEffectiveMode) {
     EXPECT_NE(selfMode, plain);
 }
 
-} // namespace ostrakel_tests::vizu_stage_test
+} // namespace ostrakel_tests::vizu_stage_test_cpp

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_team_test {
+namespace ostrakel_tests::vizu_team_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
@@ -106,4 +106,4 @@ TEST(VizuSlateOptions, FormatFallsBackToA5) {
     EXPECT_EQ(allCases<VizuSlateFormat>().size(), 3u);
 }
 
-} // namespace ostrakel_tests::vizu_team_test
+} // namespace ostrakel_tests::vizu_team_test_cpp

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_wizard_format_test {
+namespace ostrakel_tests::vizu_wizard_format_test_cpp {
 
 using namespace ostrakel;
 
@@ -32,4 +32,4 @@ TEST(VizuWizardFormat, Number) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_wizard_format_test
+} // namespace ostrakel_tests::vizu_wizard_format_test_cpp

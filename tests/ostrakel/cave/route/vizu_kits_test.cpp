@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_kits_test {
+namespace ostrakel_tests::vizu_kits_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -110,4 +110,4 @@ TEST(VizuKits, BackKitWithoutBackGasAndWithoutCavePlan) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_kits_test
+} // namespace ostrakel_tests::vizu_kits_test_cpp

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_pick_test {
+namespace ostrakel_tests::vizu_pick_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuPick;
@@ -281,4 +281,4 @@ TEST(VizuPick, MapsWithoutDepths) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_pick_test
+} // namespace ostrakel_tests::vizu_pick_test_cpp

@@ -15,7 +15,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_place_card_test {
+namespace ostrakel_tests::vizu_place_card_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -159,4 +159,4 @@ TEST(VizuPlaceCard, Rows) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_place_card_test
+} // namespace ostrakel_tests::vizu_place_card_test_cpp

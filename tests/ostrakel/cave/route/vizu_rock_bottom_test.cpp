@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ostrakel_tests::vizu_rock_bottom_test {
+namespace ostrakel_tests::vizu_rock_bottom_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -176,4 +176,4 @@ TEST(VizuRockBottom, LimitAndCheckLines) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_rock_bottom_test
+} // namespace ostrakel_tests::vizu_rock_bottom_test_cpp

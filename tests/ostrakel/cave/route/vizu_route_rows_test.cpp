@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace ostrakel_tests::vizu_route_rows_test {
+namespace ostrakel_tests::vizu_route_rows_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -163,4 +163,4 @@ TEST(VizuRouteRows, EditsOfIndicesOutsideTheListChangeNothing) {
     EXPECT_EQ(VizuRouteRows::addZone(plain), plain);
 }
 
-} // namespace ostrakel_tests::vizu_route_rows_test
+} // namespace ostrakel_tests::vizu_route_rows_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_stage_advisor_ccr_test {
+namespace ostrakel_tests::vizu_stage_advisor_ccr_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -138,4 +138,4 @@ TEST(VizuStageAdvisorCcr, ChainCarriersAndCaps) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_stage_advisor_ccr_test
+} // namespace ostrakel_tests::vizu_stage_advisor_ccr_test_cpp

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ostrakel_tests::vizu_stage_advisor_test {
+namespace ostrakel_tests::vizu_stage_advisor_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -292,4 +292,4 @@ TEST(VizuStageAdvisor, SearchPrefersLessVolumeThenFewerSizesAndStops) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_stage_advisor_test
+} // namespace ostrakel_tests::vizu_stage_advisor_test_cpp

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_stage_apply_test {
+namespace ostrakel_tests::vizu_stage_apply_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -223,4 +223,4 @@ TEST(VizuStageApply, SortStagesByDrop) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_stage_apply_test
+} // namespace ostrakel_tests::vizu_stage_apply_test_cpp

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_stage_profile_test {
+namespace ostrakel_tests::vizu_stage_profile_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -166,4 +166,4 @@ TEST(VizuStageProfile, RuleBarsAndNotes) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_stage_profile_test
+} // namespace ostrakel_tests::vizu_stage_profile_test_cpp

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_steps_test {
+namespace ostrakel_tests::vizu_steps_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -105,4 +105,4 @@ TEST(VizuSteps, HintsInOrderOfPrecedence) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_steps_test
+} // namespace ostrakel_tests::vizu_steps_test_cpp

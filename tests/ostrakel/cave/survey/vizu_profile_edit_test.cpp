@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_profile_edit_test {
+namespace ostrakel_tests::vizu_profile_edit_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuProfileEdit;
@@ -213,4 +213,4 @@ TEST(VizuProfileEdit, SharingAndWithdrawing) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_edit_test
+} // namespace ostrakel_tests::vizu_profile_edit_test_cpp

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_profile_graph_test {
+namespace ostrakel_tests::vizu_profile_graph_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuProfiles;
@@ -211,4 +211,4 @@ TEST(VizuProfileGraph, Geometry) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_graph_test
+} // namespace ostrakel_tests::vizu_profile_graph_test_cpp

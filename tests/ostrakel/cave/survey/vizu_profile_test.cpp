@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::vizu_profile_test {
+namespace ostrakel_tests::vizu_profile_test_cpp {
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -275,4 +275,4 @@ TEST(VizuProfile, StationLookupAndNewIdentity) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_test
+} // namespace ostrakel_tests::vizu_profile_test_cpp

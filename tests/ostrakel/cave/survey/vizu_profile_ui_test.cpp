@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_profile_ui_test {
+namespace ostrakel_tests::vizu_profile_ui_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -339,4 +339,4 @@ TEST(VizuPointList, ParseDepth) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_ui_test
+} // namespace ostrakel_tests::vizu_profile_ui_test_cpp

@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-namespace ostrakel_tests::vizu_profile_validation_test {
+namespace ostrakel_tests::vizu_profile_validation_test_cpp {
 
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
@@ -246,4 +246,4 @@ TEST(VizuProfileValidation, StationLabels) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_profile_validation_test
+} // namespace ostrakel_tests::vizu_profile_validation_test_cpp

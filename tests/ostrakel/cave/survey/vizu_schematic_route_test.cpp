@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::vizu_schematic_route_test {
+namespace ostrakel_tests::vizu_schematic_route_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
@@ -173,4 +173,4 @@ TEST(VizuSchematicRoute, PointsLabelsAndDots) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_schematic_route_test
+} // namespace ostrakel_tests::vizu_schematic_route_test_cpp

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel_tests::vizu_schematic_test {
+namespace ostrakel_tests::vizu_schematic_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
@@ -133,4 +133,4 @@ TEST(VizuSchematic, StrictRecordForm) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_schematic_test
+} // namespace ostrakel_tests::vizu_schematic_test_cpp

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace ostrakel_tests::vizu_survey_3d_test {
+namespace ostrakel_tests::vizu_survey_3d_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -295,4 +295,4 @@ TEST(VizuSurvey3d, BudgetRefusesRunawayLabels) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_3d_test
+} // namespace ostrakel_tests::vizu_survey_3d_test_cpp

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace ostrakel_tests::vizu_survey_build_test {
+namespace ostrakel_tests::vizu_survey_build_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -317,4 +317,4 @@ TEST(VizuSurveyBuild, ProfileFieldsAndRefusals) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_build_test
+} // namespace ostrakel_tests::vizu_survey_build_test_cpp

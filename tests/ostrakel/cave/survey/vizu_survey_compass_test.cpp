@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_survey_compass_test {
+namespace ostrakel_tests::vizu_survey_compass_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -162,4 +162,4 @@ TEST(VizuSurveyPlot, LooksAndTrimming) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_compass_test
+} // namespace ostrakel_tests::vizu_survey_compass_test_cpp

@@ -11,7 +11,7 @@
 
 #include <sstream>
 
-namespace ostrakel_tests::vizu_survey_csv_test {
+namespace ostrakel_tests::vizu_survey_csv_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -151,4 +151,4 @@ TEST(VizuSurveyCsv, DelimitersAndCells) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_csv_test
+} // namespace ostrakel_tests::vizu_survey_csv_test_cpp

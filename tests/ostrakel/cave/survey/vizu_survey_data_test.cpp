@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_survey_data_test {
+namespace ostrakel_tests::vizu_survey_data_test_cpp {
 
 using namespace ostrakel::VizuSurvey;
 
@@ -298,4 +298,4 @@ TEST(VizuSurveyData, FlagsTurnOnAndOffOneByOne) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_data_test
+} // namespace ostrakel_tests::vizu_survey_data_test_cpp

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_survey_scan_test {
+namespace ostrakel_tests::vizu_survey_scan_test_cpp {
 
 using namespace ostrakel::detail;
 
@@ -189,4 +189,4 @@ TEST(VizuSurveyScan, LongUnclosedLinesStayLinear) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_scan_test
+} // namespace ostrakel_tests::vizu_survey_scan_test_cpp

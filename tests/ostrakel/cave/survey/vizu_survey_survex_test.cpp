@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_survey_survex_test {
+namespace ostrakel_tests::vizu_survey_survex_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -213,4 +213,4 @@ TEST(VizuSurveySurvex, BudgetRefusesRunawayNames) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_survex_test
+} // namespace ostrakel_tests::vizu_survey_survex_test_cpp

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel_tests::vizu_survey_test {
+namespace ostrakel_tests::vizu_survey_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -233,4 +233,4 @@ TEST(VizuSurvey, RawIndexesEntrancesAndFixes) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_test
+} // namespace ostrakel_tests::vizu_survey_test_cpp

@@ -7,7 +7,7 @@
 
 #include <span>
 
-namespace ostrakel_tests::vizu_survey_therion_test {
+namespace ostrakel_tests::vizu_survey_therion_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -151,4 +151,4 @@ TEST(VizuSurveyTherion, ReadsTheEncodingItNames) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_therion_test
+} // namespace ostrakel_tests::vizu_survey_therion_test_cpp

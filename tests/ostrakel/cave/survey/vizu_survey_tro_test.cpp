@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_survey_tro_test {
+namespace ostrakel_tests::vizu_survey_tro_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -118,4 +118,4 @@ TEST(VizuSurveyTro, Looks) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_tro_test
+} // namespace ostrakel_tests::vizu_survey_tro_test_cpp

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_survey_walls_test {
+namespace ostrakel_tests::vizu_survey_walls_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
@@ -213,4 +213,4 @@ TEST(VizuSurveyWalls, BudgetRefusesHugePrefixes) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_survey_walls_test
+} // namespace ostrakel_tests::vizu_survey_walls_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::bailout_settings_rows_test {
+namespace ostrakel_tests::bailout_settings_rows_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -92,4 +92,4 @@ TEST(BailoutSettingsRows, LostChoicesOfferDecoAndBailoutCylindersOnly) {
     EXPECT_EQ(BailoutSettingsRows::lostChoices(input).size(), 1U);
 }
 
-} // namespace ostrakel_tests::bailout_settings_rows_test
+} // namespace ostrakel_tests::bailout_settings_rows_test_cpp

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_fail_mark_test {
+namespace ostrakel_tests::vizu_fail_mark_test_cpp {
 
 namespace {
 
@@ -52,4 +52,4 @@ TEST(VizuFailMark, DecisionFromACaveResult) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_fail_mark_test
+} // namespace ostrakel_tests::vizu_fail_mark_test_cpp

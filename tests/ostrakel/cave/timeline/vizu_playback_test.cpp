@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_playback_test {
+namespace ostrakel_tests::vizu_playback_test_cpp {
 
 namespace {
 
@@ -106,4 +106,4 @@ TEST(VizuPlayback, SpeedsKeysAndTrack) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_playback_test
+} // namespace ostrakel_tests::vizu_playback_test_cpp

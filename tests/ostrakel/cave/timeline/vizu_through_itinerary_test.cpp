@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_through_itinerary_test {
+namespace ostrakel_tests::vizu_through_itinerary_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -168,4 +168,4 @@ TEST(VizuThroughItinerary, SidemountPairIsBookedOnItsFirstSide) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_through_itinerary_test
+} // namespace ostrakel_tests::vizu_through_itinerary_test_cpp

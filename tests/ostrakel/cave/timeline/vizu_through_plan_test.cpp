@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ostrakel_tests::vizu_through_plan_test {
+namespace ostrakel_tests::vizu_through_plan_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -294,4 +294,4 @@ TEST(VizuThroughPlan, TrackReportsTheDiverAtTheExitFromTheExitTimeOn) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_through_plan_test
+} // namespace ostrakel_tests::vizu_through_plan_test_cpp

@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace ostrakel_tests::vizu_through_rows_test {
+namespace ostrakel_tests::vizu_through_rows_test_cpp {
 
 using namespace ostrakel;
 using namespace ostrakel::testing;
@@ -345,4 +345,4 @@ TEST(VizuThroughRows, SidemountBalanceByHand) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_through_rows_test
+} // namespace ostrakel_tests::vizu_through_rows_test_cpp

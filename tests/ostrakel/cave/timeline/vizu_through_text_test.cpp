@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_through_text_test {
+namespace ostrakel_tests::vizu_through_text_test_cpp {
 
 namespace {
 
@@ -68,4 +68,4 @@ TEST(VizuThroughText, CheckLines) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_through_text_test
+} // namespace ostrakel_tests::vizu_through_text_test_cpp

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel_tests::vizu_track_state_test {
+namespace ostrakel_tests::vizu_track_state_test_cpp {
 
 namespace {
 
@@ -194,4 +194,4 @@ TEST(VizuTrackState, AnInvalidThroughTripIsRedBetweenItsLimits) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_track_state_test
+} // namespace ostrakel_tests::vizu_track_state_test_cpp

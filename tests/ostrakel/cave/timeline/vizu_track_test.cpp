@@ -17,7 +17,7 @@
 
 #include <limits>
 
-namespace ostrakel_tests::vizu_track_test {
+namespace ostrakel_tests::vizu_track_test_cpp {
 
 namespace {
 
@@ -282,4 +282,4 @@ TEST(VizuWhatIf, ShortfallsAreSigned) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_track_test
+} // namespace ostrakel_tests::vizu_track_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_track_text_test {
+namespace ostrakel_tests::vizu_track_text_test_cpp {
 
 namespace {
 
@@ -123,4 +123,4 @@ TEST(VizuTrackText, SummaryOfTheDive) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_track_text_test
+} // namespace ostrakel_tests::vizu_track_text_test_cpp

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel_tests::vizu_verdict_fixes_test {
+namespace ostrakel_tests::vizu_verdict_fixes_test_cpp {
 
 namespace {
 
@@ -83,4 +83,4 @@ TEST(VizuVerdictFixes, ACancelledSearchStops) {
 
 } // namespace
 
-} // namespace ostrakel_tests::vizu_verdict_fixes_test
+} // namespace ostrakel_tests::vizu_verdict_fixes_test_cpp

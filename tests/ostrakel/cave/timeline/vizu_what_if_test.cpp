@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace ostrakel_tests::vizu_what_if_test {
+namespace ostrakel_tests::vizu_what_if_test_cpp {
 
 namespace {
 
@@ -437,4 +437,4 @@ TEST(VizuWhatIf, TheLineDiveHasOneTurnOnEveryScreen) {
     }
 }
 
-} // namespace ostrakel_tests::vizu_what_if_test
+} // namespace ostrakel_tests::vizu_what_if_test_cpp
