@@ -4,6 +4,7 @@
 
 #include "ostrakel/deco/ndl_search.hpp"
 #include "ostrakel/deco/vpmb.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -71,16 +72,22 @@ Trevanorner::vpmNdlSearch(const Sim& sim,
         }
         return true;
     };
-    // The guess costs a few tissue loadings a probe where a whole ascent costs hundreds; it
-    // comes out about a sixth long, so the search starts that much earlier. Only the number of
-    // ascents depends on it, never the answer.
+    // The guess costs a few tissue loadings a probe where a whole ascent costs hundreds. It runs
+    // long by about 15 % of the dive's whole time (the tissues' loading, not the minutes left,
+    // sets its error), so the search starts that much earlier. Only the number of ascents
+    // depends on it, never the answer.
     const std::optional<std::int64_t> guessed = NdlSearch::firstStopMinute(
         sim, 1, ndlSearchCap, advance,
         [&](const Sim& at) -> std::optional<bool> { return vpmStopsLikely(at); });
     if (!guessed) {
         return ndlSearchNone;
     }
-    const std::int64_t start = *guessed > ndlSearchCap ? ndlSearchCap : *guessed * 17 / 20 - 1;
+    constexpr double guessShare = 0.85;
+    const double guessedEnd = sim.t + static_cast<double>(*guessed);
+    const std::int64_t start =
+        *guessed > ndlSearchCap
+            ? ndlSearchCap
+            : clampedInt64(std::floor(guessShare * guessedEnd - sim.t) - 1, 1, ndlSearchCap, 1);
     const std::optional<std::int64_t> first =
         NdlSearch::firstStopMinute(sim, start, ndlSearchCap, advance, stops);
     if (!first) {

@@ -394,6 +394,7 @@ TEST(PlannerBottom, VpmNoStopTimeIsTheLastMinuteWithoutAStop) {
         {"EAN32 24 m", Gas(0.32, 0), 24, 5, 0},
         {"Tx21/35 36 m", Gas(0.21, 0.35), 36, 0, 3},
         {"air 15 m", Gas::air, 15, 10, 4},
+        {"air 18 m, late in the dive", Gas::air, 18, 38, 2},
         {"air 27 m, slow climb from 6 m", Gas::air, 27, 0, 2,
          [](PlanSettings& s) {
              s.lastStopDepth = 6;
