@@ -1,7 +1,6 @@
 // The no-stop time left at the bottom: a straight-ascent test (ZH-L16C) for every minute counted,
 // or a whole ascent (VPM-B) for each minute its search probes.
 #include "ostrakel/deco/planner.hpp"
-#include "ostrakel/deco/planning.hpp"
 
 #include "bench_work.hpp"
 
@@ -51,27 +50,3 @@ BENCHMARK_CAPTURE(BM_NdlRemaining, air6_vpmB, DecoModel::vpmB(2), Gas::air, 6.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NdlRemaining, ean32_10_vpmB, DecoModel::vpmB(2), Gas(0.32, 0), 10.0)
     ->Unit(benchmark::kMillisecond);
-
-// A whole recreational plan, 40 minutes at 18 m on air with the safety stop: the stop changes the
-// schedule's ascent, so the no-stop time is searched from the bottom on its own.
-static void BM_NoStopPlan(benchmark::State& state, DecoModel model) {
-    PlanSettings settings;
-    settings.model = model;
-    const PlanInput input(Uuid::random(), "bench", DiveEnvironment(0, WaterType::salt),
-                          {Cylinder(Uuid::random(), Gas::air, GasRole::bottom, 12, 200, true)},
-                          {DiveLevel(Uuid::random(), 18, 40, 0)}, settings, std::nullopt,
-                          Date::fromSecondsSince1970(0));
-    const bench_work::Meter meter;
-    for (auto _ : state) {
-        PlanResult result = Planning::plan(input);
-        benchmark::DoNotOptimize(result);
-        if (result.error) {
-            state.SkipWithError(result.error->c_str());
-            break;
-        }
-    }
-    meter.report(state);
-}
-BENCHMARK_CAPTURE(BM_NoStopPlan, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_NoStopPlan, buhlmann, DecoModel::buhlmannGF(30, 70))
-    ->Unit(benchmark::kMicrosecond);
