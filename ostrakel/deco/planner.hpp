@@ -401,9 +401,10 @@ private:
     /// read only whether and where the ascent stops.
     AscentOutcome ascend(const Sim& from, double maxDepth, const Recorder& recorder, bool safety,
                          bool showCeilings) const;
-    /// The bubble model's no-stop minutes at `sim` (as `ndlRemaining`, whose start is known to
-    /// surface directly); `stops` answers for a state whether its ascent stops (nothing: failed).
-    std::int64_t vpmNdlSearch(const Sim& sim,
+    /// The bubble model's no-stop minutes at `sim` (as `ndlRemaining`); `stops` answers for a
+    /// state whether its ascent stops (nothing: failed). With `askStart` the start is not known
+    /// to surface directly.
+    std::int64_t vpmNdlSearch(const Sim& sim, bool askStart,
                               const std::function<std::optional<bool>(const Sim&)>& stops) const;
     /// A cheap guess of whether the bubble model's ascent from `at` stops, to start the search.
     bool vpmStopsLikely(const Sim& at) const;

@@ -128,19 +128,13 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth,
         return cancelled() ? Surfacing::failed : Surfacing::stops;
     };
 
-    // Only the bubble model's answer is that ascent's.
-    const Surfacing atStart =
-        isVpm_ && stopsDue ? (*stopsDue ? Surfacing::stops : Surfacing::direct) : surfacing(sim);
-    switch (atStart) {
-    case Surfacing::direct:
-        break;
-    case Surfacing::stops:
-    case Surfacing::failed:
-        return ndlNone;
-    }
-
     if (isVpm_) {
-        return vpmNdlSearch(sim, [&](const Sim& at) -> std::optional<bool> {
+        // Only the bubble model's answer is that ascent's. Without it the search asks the start
+        // itself only when no later minute surfaces directly: one that does vouches for it.
+        if (stopsDue && *stopsDue) {
+            return ndlNone;
+        }
+        return vpmNdlSearch(sim, !stopsDue.has_value(), [&](const Sim& at) -> std::optional<bool> {
             switch (surfacing(at)) {
             case Surfacing::direct:
                 return false;
@@ -152,6 +146,15 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth,
             return std::nullopt;
         });
     }
+
+    switch (surfacing(sim)) {
+    case Surfacing::direct:
+        break;
+    case Surfacing::stops:
+    case Surfacing::failed:
+        return ndlNone;
+    }
+
     Sim here = sim;
     for (std::int64_t count = 0; count < ndlCap; ++count) {
         if (cancelled()) {

@@ -49,7 +49,7 @@ bool Trevanorner::vpmStopsLikely(const Sim& at) const {
 }
 
 std::int64_t
-Trevanorner::vpmNdlSearch(const Sim& sim,
+Trevanorner::vpmNdlSearch(const Sim& sim, bool askStart,
                           const std::function<std::optional<bool>(const Sim&)>& stops) const {
     // States are reached minute by minute, exactly as a count would reach them; the furthest one
     // reached is kept, so a later search need not stay there again.
@@ -92,6 +92,13 @@ Trevanorner::vpmNdlSearch(const Sim& sim,
         NdlSearch::firstStopMinute(sim, start, ndlSearchCap, advance, stops);
     if (!first) {
         return ndlSearchNone;
+    }
+    if (*first == 1 && askStart) {
+        // No minute after the start was seen to surface directly, so the start answers alone.
+        const std::optional<bool> stopsNow = stops(sim);
+        if (!stopsNow || *stopsNow) {
+            return ndlSearchNone;
+        }
     }
     return *first - 1;
 }
