@@ -401,6 +401,13 @@ private:
     /// read only whether and where the ascent stops.
     AscentOutcome ascend(const Sim& from, double maxDepth, const Recorder& recorder, bool safety,
                          bool showCeilings) const;
+    /// The bubble model's no-stop minutes at `sim` (as `ndlRemaining`); `stops` answers for a
+    /// state whether its ascent stops (nothing: failed). With `askStart` the start is not known
+    /// to surface directly.
+    std::int64_t vpmNdlSearch(const Sim& sim, bool askStart,
+                              const std::function<std::optional<bool>(const Sim&)>& stops) const;
+    /// A cheap guess of whether the bubble model's ascent from `at` stops, to start the search.
+    bool vpmStopsLikely(const Sim& at) const;
     /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
     /// the reference holds until the next call.
     const LoadingFactors& loadingFactors(double minutes) const;
