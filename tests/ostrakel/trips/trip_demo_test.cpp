@@ -12,6 +12,7 @@
 namespace ostrakel_tests::trip_demo_test_cpp {
 
 using namespace ostrakel;
+using ostrakel::tests::TempDir;
 
 namespace {
 

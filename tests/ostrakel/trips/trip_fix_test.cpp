@@ -11,6 +11,7 @@
 namespace ostrakel_tests::trip_fix_test_cpp {
 
 using namespace ostrakel;
+using ostrakel::tests::ScopedLanguage;
 
 namespace {
 
