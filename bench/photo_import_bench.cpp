@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -91,10 +92,15 @@ void prepareHeic(benchmark::State& state, const std::string& heic) {
         return;
     }
     const bool keepOriginal = state.range(0) != 0;
+    // The decoder's worker threads count too: the process's time, not the calling thread's.
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         auto prepared = PhotoImport::prepare(heic, keepOriginal, false, "UTC");
         benchmark::DoNotOptimize(prepared.data.data());
     }
+    state.counters["all_threads_cpu_ms"] =
+        benchmark::Counter(1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
+                           static_cast<double>(state.iterations()));
 }
 
 void PrepareTwelveMegapixelHeic(benchmark::State& state) {
