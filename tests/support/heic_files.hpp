@@ -18,6 +18,20 @@ namespace ostrakel::tests {
 /// The colour of the pixel at (x, y) of the whole picture.
 using HeicPixel = std::function<void(int x, int y, std::uint8_t* rgb)>;
 
+/// The file of `context`, which is freed.
+inline std::string writtenHeic(heif_context* context) {
+    std::string out;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context*, const void* data, size_t size, void* target) {
+        static_cast<std::string*>(target)->append(static_cast<const char*>(data), size);
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    };
+    heif_context_write(context, &writer, &out);
+    heif_context_free(context);
+    return out;
+}
+
 /// One coded picture at `quality` percent; empty when libheif has no HEVC encoder.
 inline std::string heicPicture(int width, int height, int quality, const HeicPixel& pixel) {
     heif_context* context = heif_context_alloc();
@@ -43,16 +57,7 @@ inline std::string heicPicture(int width, int height, int quality, const HeicPix
     heif_image_handle_release(handle);
     heif_image_release(image);
     heif_encoder_release(encoder);
-    std::string out;
-    heif_writer writer{};
-    writer.writer_api_version = 1;
-    writer.write = [](heif_context*, const void* data, size_t size, void* target) {
-        static_cast<std::string*>(target)->append(static_cast<const char*>(data), size);
-        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-    };
-    heif_context_write(context, &writer, &out);
-    heif_context_free(context);
-    return out;
+    return writtenHeic(context);
 }
 
 namespace heic_files_detail {
