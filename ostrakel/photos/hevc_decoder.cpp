@@ -103,10 +103,14 @@ private:
 
 constexpr int spsUnit = 33;
 
-/// The picture area a sequence parameter set declares when it fits the limits of a HEIF photo;
-/// nothing for more, or for a unit that cannot be read. That size is what libde265 allocates,
-/// whatever the file's own size properties say.
-std::optional<std::int64_t> spsArea(std::string_view unit) {
+struct PictureSize {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+/// The picture size a sequence parameter set declares; nothing for a unit that cannot be read.
+/// That size is what libde265 allocates, whatever the file's own size properties say.
+std::optional<PictureSize> spsPictureSize(std::string_view unit) {
     BitReader r(unit.substr(2)); // past the unit header
     const auto head = r.bits(8); // parameter set id, sub-layers, nesting flag
     if (!head) {
@@ -142,13 +146,10 @@ std::optional<std::int64_t> spsArea(std::string_view unit) {
     }
     const auto width = r.golomb();
     const auto height = r.golomb();
-    if (!width || !height || *width < 1 || *height < 1 ||
-        static_cast<std::int64_t>(*width) > HeifCodec::maxSide ||
-        static_cast<std::int64_t>(*height) > HeifCodec::maxSide ||
-        static_cast<std::int64_t>(*width * *height) > HeifCodec::maxPixels) {
+    if (!width || !height) {
         return std::nullopt;
     }
-    return static_cast<std::int64_t>(*width * *height);
+    return PictureSize{*width, *height};
 }
 
 /// Frees libde265's decoder; its worker threads are joined there.
@@ -309,12 +310,19 @@ heif_error decodeUnits(std::string_view bytes, int workers, heif_image** out) {
         }
         const std::string_view unit(bytes.data() + at, size);
         if (((static_cast<unsigned char>(unit[0]) >> 1) & 63) == spsUnit) {
-            const auto declared = spsArea(unit);
+            const auto declared = spsPictureSize(unit);
             if (!declared) {
+                return pluginError("parameter set");
+            }
+            // The sides are checked first, so their product cannot wrap.
+            if (declared->width > static_cast<std::uint64_t>(HeifCodec::maxSide) ||
+                declared->height > static_cast<std::uint64_t>(HeifCodec::maxSide) ||
+                declared->width * declared->height >
+                    static_cast<std::uint64_t>(HeifCodec::maxPixels)) {
                 return {heif_error_Memory_allocation_error, heif_suberror_Security_limit_exceeded,
                         "coded picture size"};
             }
-            area = std::max(area, *declared);
+            area = std::max(area, static_cast<std::int64_t>(declared->width * declared->height));
         }
         at += size;
     }
@@ -370,8 +378,17 @@ heif_error decodeImage(void* decoder, heif_image** out) {
 void setStrictDecoding(void*, int) {}
 
 const heif_decoder_plugin plugin{
-    3,           pluginName, nullptr,     nullptr,           supportsFormat,      newDecoder,
-    freeDecoder, pushData,   decodeImage, setStrictDecoding, "trevanor-libde265",
+    .plugin_api_version = 3,
+    .get_plugin_name = pluginName,
+    .init_plugin = nullptr,
+    .deinit_plugin = nullptr,
+    .does_support_format = supportsFormat,
+    .new_decoder = newDecoder,
+    .free_decoder = freeDecoder,
+    .push_data = pushData,
+    .decode_image = decodeImage,
+    .set_strict_decoding = setStrictDecoding,
+    .id_name = "trevanor-libde265",
 };
 
 } // namespace
