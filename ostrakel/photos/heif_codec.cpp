@@ -115,6 +115,10 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
     std::vector<std::uint64_t> tileIds;
     std::vector<std::pair<std::size_t, std::int64_t>> areas;
     std::vector<std::pair<std::uint64_t, std::size_t>> associations;
+    // A grid has at most 256 rows and columns of tiles, each with a few properties; lists far
+    // longer come from hostile files and would only cost memory.
+    constexpr std::size_t maxListed = std::size_t{1} << 18;
+    bool overlong = false;
 
     const auto readTileIds = [&](std::size_t b, std::size_t e) {
         const std::string_view box = bytes.substr(0, e);
@@ -129,6 +133,10 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
             for (std::uint64_t i = 0; i < *count; ++i) {
                 const auto id = numberAt(refs, b2 + idSize + 2 + i * idSize, idSize);
                 if (!id) {
+                    return;
+                }
+                if (tileIds.size() >= maxListed) {
+                    overlong = true;
                     return;
                 }
                 tileIds.push_back(*id);
@@ -155,6 +163,10 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
                     return;
                 }
                 at += wide ? 2 : 1;
+                if (associations.size() >= maxListed) {
+                    overlong = true;
+                    return;
+                }
                 associations.emplace_back(
                     *id, static_cast<std::size_t>(*entry & (wide ? 0x7FFF : 0x7F)));
             }
@@ -270,6 +282,10 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
                                 sizesFit = false;
                             }
                             largestArea = std::max(largestArea, width * height);
+                            if (areas.size() >= maxListed) {
+                                overlong = true;
+                                return;
+                            }
                             areas.emplace_back(index, width * height);
                         });
                 });
@@ -279,7 +295,7 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
     if (!sizesFit) {
         return ImageError::Kind::tooLarge;
     }
-    if (primaryType == "iovl") {
+    if (primaryType == "iovl" || overlong) {
         return ImageError::Kind::malformed;
     }
     grid = primaryType == "grid";
@@ -313,6 +329,7 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
     // The tiles' own size properties count, not the canvas's; a tile that declares none is
     // taken as large as the largest. Sorted lists keep hostile counts of either from costing
     // their product.
+    std::sort(areas.begin(), areas.end());
     std::sort(tileIds.begin(), tileIds.end());
     tileIds.erase(std::unique(tileIds.begin(), tileIds.end()), tileIds.end());
     std::vector<std::pair<std::uint64_t, std::int64_t>> tileAreas; // (tile, area)
