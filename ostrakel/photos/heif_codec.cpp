@@ -278,8 +278,10 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid
                             }
                             const auto width = static_cast<std::int64_t>(bigEndian(bytes, b3 + 4));
                             const auto height = static_cast<std::int64_t>(bigEndian(bytes, b3 + 8));
+                            // The sides first: their product may not fit in 64 bits.
                             if (width > maxSide || height > maxSide || width * height > maxPixels) {
                                 sizesFit = false;
+                                return;
                             }
                             largestArea = std::max(largestArea, width * height);
                             if (areas.size() >= maxListed) {

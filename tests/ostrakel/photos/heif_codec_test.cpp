@@ -124,6 +124,8 @@ TEST(HeifCodec, RefusesWhatIsNoUsableHeifFile) {
          ImageError::Kind::malformed},
         {"pixels cut off", good.substr(0, good.size() - 40), ImageError::Kind::malformed},
         {"longer side than any photo", withStoredSize(40'960, 40'960), ImageError::Kind::tooLarge},
+        {"sides whose product does not fit in 64 bits", withStoredSize(0xFFFF'FFFF, 0xFFFF'FFFF),
+         ImageError::Kind::tooLarge},
         {"more pixels than a whole decode may hold", withStoredSize(8'000, 7'000),
          ImageError::Kind::tooLarge},
         {"grid canvas past its size", bigCanvas, ImageError::Kind::tooLarge},
