@@ -45,24 +45,37 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 namespace {
 
 /// The largest of the sixteen values `formula` gives, compartments without inert gas settled
-/// here.
+/// here: the first compartment with a NaN tension or value makes it +infinity, else the first
+/// compartment holding the largest value above 0 leads. The common case runs without branches
+/// per compartment; only a state with a NaN in it takes the scan in order.
 TissueCeiling largest(const TissueState& state,
-                      const std::array<double, TissueState::compartmentCount>& formula) {
-    TissueCeiling ceiling;
+                      std::array<double, TissueState::compartmentCount>& formula) {
+    bool unreadable = false;
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
         const double total = state.pN2[i] + state.pHe[i];
-        double pressure = formula[i];
-        if (!(total > 0)) {
-            pressure = std::isnan(total) ? total : 0.0;
-        }
-        if (std::isnan(pressure)) {
-            return {std::numeric_limits<double>::infinity(), i};
-        }
-        if (pressure > ceiling.pressure) {
-            ceiling = {pressure, i};
+        const double settled = total > 0 ? formula[i] : (total == total ? 0.0 : total);
+        formula[i] = settled;
+        unreadable = unreadable | (settled != settled);
+    }
+    if (unreadable) {
+        for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+            if (std::isnan(formula[i])) {
+                return {std::numeric_limits<double>::infinity(), i};
+            }
         }
     }
-    return ceiling;
+    double top = 0;
+    for (const double pressure : formula) {
+        top = pressure > top ? pressure : top;
+    }
+    if (!(top > 0)) {
+        return {};
+    }
+    std::size_t leading = 0;
+    while (formula[leading] != top) {
+        ++leading;
+    }
+    return {top, leading};
 }
 
 } // namespace
@@ -102,6 +115,15 @@ TissueCeiling StateCeilings::at(double gf) const {
         formula[i] = (total_[i] - a_[i] * gf) / (gf / b_[i] + 1.0 - gf);
     }
     return largest(state_, formula);
+}
+
+bool StateCeilings::exceeds(std::size_t tissue, double gf, double pressure) const {
+    if (tissue >= TissueState::compartmentCount || !(total_[tissue] > 0)) {
+        return false;
+    }
+    // The very expression `at` evaluates, so the answer holds for the value it would find.
+    const double value = (total_[tissue] - a_[tissue] * gf) / (gf / b_[tissue] + 1.0 - gf);
+    return value > pressure;
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

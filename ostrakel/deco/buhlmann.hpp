@@ -27,6 +27,10 @@ class StateCeilings {
 public:
     explicit StateCeilings(const TissueState& state);
     TissueCeiling at(double gf) const;
+    /// Whether compartment `tissue` alone tolerates more than `pressure` at `gf`: when it does,
+    /// `at(gf)` lies above `pressure` too. False also when it cannot tell (no inert gas, a NaN,
+    /// `tissue` past 15). One compartment's work, not a ceiling.
+    bool exceeds(std::size_t tissue, double gf, double pressure) const;
 
 private:
     const TissueState& state_;

@@ -427,6 +427,9 @@ private:
     double vpmCeilingDepth(const TissueState& state, double atDepth, bool clearFirstCeiling,
                            std::optional<double> decideAt = std::nullopt) const;
     double buhlmannCeilingDepth(const TissueState& state, double gf) const;
+    /// `canAscend` worked out, without its memo.
+    bool ascentClear(const Sim& sim, double to, double rate, double firstStopDepth,
+                     bool gfLowOnly) const;
     /// The VPM-B ceiling, deepened to the Bühlmann one at `gfs` in the GFS pass.
     double vpmDisplayCeiling(const TissueState& state, double atDepth) const;
     /// Whether the diver may be at `depth` under the ceiling `vpmDisplayCeiling` shows there
@@ -447,6 +450,17 @@ private:
     mutable std::array<LoadingFactors, 8> factorCache_{};
     mutable std::size_t factorNext_ = 0;
     mutable VPMB::BoyleMemo boyleMemo_;
+    /// The last Bühlmann direct ascent to the surface `canAscend` answered: the no-stop time
+    /// and the ascent both ask it of the bottom's end state.
+    struct SurfacingMemo {
+        bool valid = false;
+        Sim from;
+        double rate = 0;
+        double firstStopDepth = 0;
+        bool gfLowOnly = false;
+        bool clear = false;
+    };
+    mutable SurfacingMemo surfacingMemo_;
 };
 
 } // namespace ostrakel

@@ -7,7 +7,9 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ostrakel {
@@ -35,6 +37,10 @@ double nearer(double from, double current, double candidate) {
         return candidate;
     }
     return current;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 bool gradientsUnset(const TissueState& state) {
@@ -264,18 +270,53 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
     if (firstStopDepth > 0) {
         return buhlmannCeilingDepth(state, Buhlmann::gf(atDepth, firstStopDepth, gfLow_, gfHigh_));
     }
-    // Profile samples ask this of every state before the first stop, most of them twice.
+    // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling:
+    // the gfLow ceiling when the gfHigh one lies below the surface, else the gfHigh one.
+    // Profile samples ask this of every state before the first stop.
     const Buhlmann::StateCeilings ceilings(state);
-    const double high = depthAt(ceilings.at(gfHigh_).pressure);
-    // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling.
-    if (gfLow_ < gfHigh_ && high > 0) {
-        return depthAt(ceilings.at(gfLow_).pressure);
+    if (!(gfLow_ < gfHigh_ && barPerMetre_ > 0 && std::isfinite(barPerMetre_) &&
+          std::isfinite(surfaceBar_))) {
+        const double high = depthAt(ceilings.at(gfHigh_).pressure);
+        return gfLow_ < gfHigh_ && high > 0 ? depthAt(ceilings.at(gfLow_).pressure) : high;
     }
-    return high;
+    const TissueCeiling low = ceilings.at(gfLow_);
+    const double lowDepth = depthAt(low.pressure);
+    // A ceiling pressure is never NaN, so its depth is never NaN nor above the surface: a gfLow
+    // ceiling at the surface is what either choice shows.
+    if (!(lowDepth > 0)) {
+        return lowDepth;
+    }
+    // The gfHigh ceiling lies below the surface as soon as one compartment's tolerated pressure
+    // does: the compartment leading at gfLow mostly settles it without the other fifteen.
+    if (ceilings.exceeds(low.leadingTissue, gfHigh_, surfaceBar_)) {
+        return lowDepth;
+    }
+    const double high = depthAt(ceilings.at(gfHigh_).pressure);
+    return high > 0 ? lowDepth : high;
 }
 
 bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double firstStopDepth,
                             bool gfLowOnly) const {
+    const bool toSurface = !isVpm_ && std::bit_cast<std::uint64_t>(to) == 0;
+    if (toSurface) {
+        const SurfacingMemo& memo = surfacingMemo_;
+        if (memo.valid && sameBits(memo.rate, rate) &&
+            sameBits(memo.firstStopDepth, firstStopDepth) && memo.gfLowOnly == gfLowOnly &&
+            memo.from == sim) {
+            // Once cancelled the answer is no, as the walk itself would give.
+            return memo.clear && !cancelled();
+        }
+    }
+    const bool clear = ascentClear(sim, to, rate, firstStopDepth, gfLowOnly);
+    // A cancelled answer is no answer about the dive.
+    if (toSurface && !cancelled()) {
+        surfacingMemo_ = {true, sim, rate, firstStopDepth, gfLowOnly, clear};
+    }
+    return clear;
+}
+
+bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double firstStopDepth,
+                              bool gfLowOnly) const {
     if (isVpm_ && !vpmClearAt(sim.state, to, false)) {
         return false;
     }
@@ -430,11 +471,22 @@ void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopD
     into.reserveProfile(static_cast<std::size_t>(n - 1));
     const double step = minutes / static_cast<double>(n);
     Sim copy = sim;
+    // What `stay` works out afresh for each sample is the same for all of them: the depth and
+    // gas do not change inside a stay.
+    const InspiredGas breathed = inspired(copy.depth, copy.cyl, false, std::nullopt);
+    const LoadingFactors factors = loadingFactors(step);
+    const double ambient = pressureAt(copy.depth);
     for (std::int64_t i = 1; i < n; ++i) {
         if (cancelled()) {
             return;
         }
-        stay(copy, step, false, Dose::skipped);
+        if (step > 0) {
+            copy.state.loadConstant(breathed, factors);
+            if (isVpm_) {
+                VPMB::updateCrushingPressure(copy.state, ambient, vpm);
+            }
+            copy.t += step;
+        }
         into.point(copy.t, copy.depth,
                    displayCeiling(copy.state, copy.depth, firstStopDepth, false), &copy.state);
     }
