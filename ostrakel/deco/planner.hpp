@@ -461,6 +461,15 @@ private:
         bool clear = false;
     };
     mutable SurfacingMemo surfacingMemo_;
+    /// The sub-step at which the last Bühlmann ascent test found the ceiling broken, and the
+    /// move it tested: the next test of the same move, a minute later at the stop, mostly fails
+    /// there too, so it reads that ceiling first.
+    struct FailingStep {
+        std::int64_t step = 0; ///< 0: none
+        double from = 0;
+        double to = 0;
+    };
+    mutable FailingStep failingStep_;
 };
 
 } // namespace ostrakel

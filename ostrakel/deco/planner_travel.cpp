@@ -7,6 +7,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -324,9 +325,51 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     const std::int64_t n = subSteps((from - to) / rate);
     const double gf = gfLowOnly ? gfLow_ : Buhlmann::gf(to, firstStopDepth, gfLow_, gfHigh_);
     Sim copy = sim;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        const double depth =
-            i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+    const auto depthOf = [&](std::int64_t i) {
+        return i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+    };
+    // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
+    const auto broken = [&](const TissueState::Compartments& pN2,
+                            const TissueState::Compartments& pHe, std::int64_t i) {
+        return !(depthAt(Buhlmann::ceilingPressure(pN2, pHe, gf).pressure) <= depthOf(i) + 1e-6);
+    };
+    std::int64_t first = 1;
+    if (!isVpm_) {
+        // The answer is whether every sub-step keeps under its ceiling, in whatever order they
+        // are read. Waiting at a stop, the ceiling mostly breaks at the sub-step it broke at a
+        // minute before: that one is read first, the tensions of those before it kept to read
+        // after it only when it holds.
+        constexpr std::int64_t keptSteps = 8;
+        const bool sameMove = sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to);
+        const std::int64_t guess = sameMove ? std::min({failingStep_.step, n, keptSteps}) : 0;
+        if (guess >= 2) {
+            std::array<TissueState::Compartments, keptSteps - 1> keptN2;
+            std::array<TissueState::Compartments, keptSteps - 1> keptHe;
+            for (std::int64_t i = 1; i <= guess; ++i) {
+                travel(copy, depthOf(i), rate, true, false, Dose::skipped);
+                if (cancelled()) {
+                    return false;
+                }
+                if (i < guess) {
+                    keptN2[static_cast<std::size_t>(i - 1)] = copy.state.pN2;
+                    keptHe[static_cast<std::size_t>(i - 1)] = copy.state.pHe;
+                }
+            }
+            if (broken(copy.state.pN2, copy.state.pHe, guess)) {
+                return false;
+            }
+            for (std::int64_t i = 1; i < guess; ++i) {
+                const auto index = static_cast<std::size_t>(i - 1);
+                if (broken(keptN2[index], keptHe[index], i)) {
+                    failingStep_ = {i, from, to};
+                    return false;
+                }
+            }
+            first = guess + 1;
+        }
+    }
+    for (std::int64_t i = first; i <= n; ++i) {
+        const double depth = depthOf(i);
         travel(copy, depth, rate, true, false, Dose::skipped);
         if (cancelled()) {
             return false;
@@ -337,9 +380,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             }
             continue;
         }
-        const double ceiling = buhlmannCeilingDepth(copy.state, gf);
-        // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
-        if (!(ceiling <= depth + 1e-6)) {
+        if (broken(copy.state.pN2, copy.state.pHe, i)) {
+            failingStep_ = {i, from, to};
             return false;
         }
     }
