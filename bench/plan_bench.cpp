@@ -68,6 +68,7 @@ BENCHMARK(BM_Plan_Shallow)->Unit(benchmark::kMicrosecond);
 // scenario compared.
 static void BM_RecomputeCcr(benchmark::State& state) {
     const PlanInput input = PlanInput::sampleCCR();
+    const bench_work::Meter meter;
     for (auto _ : state) {
         PlanResult result = Planning::plan(input);
         auto bailout = Planning::bailout(input, true);
@@ -78,6 +79,7 @@ static void BM_RecomputeCcr(benchmark::State& state) {
             break;
         }
     }
+    meter.report(state);
 }
 BENCHMARK(BM_RecomputeCcr)->Unit(benchmark::kMicrosecond);
 

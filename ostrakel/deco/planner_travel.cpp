@@ -328,60 +328,65 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     const auto depthOf = [&](std::int64_t i) {
         return i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
     };
+    if (isVpm_) {
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double depth = depthOf(i);
+            travel(copy, depth, rate, true, false, Dose::skipped);
+            if (cancelled() || !vpmClearAt(copy.state, depth, true)) {
+                return false;
+            }
+        }
+        return true;
+    }
     // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
     const auto broken = [&](const TissueState::Compartments& pN2,
                             const TissueState::Compartments& pHe, std::int64_t i) {
-        return !(depthAt(Buhlmann::ceilingPressure(pN2, pHe, gf).pressure) <= depthOf(i) + 1e-6);
+        if (!(depthAt(Buhlmann::ceilingPressure(pN2, pHe, gf).pressure) <= depthOf(i) + 1e-6)) {
+            failingStep_ = {i, from, to};
+            return true;
+        }
+        return false;
     };
-    std::int64_t first = 1;
-    if (!isVpm_) {
-        // The answer is whether every sub-step keeps under its ceiling, in whatever order they
-        // are read. Waiting at a stop, the ceiling mostly breaks at the sub-step it broke at a
-        // minute before: that one is read first, the tensions of those before it kept to read
-        // after it only when it holds.
-        constexpr std::int64_t keptSteps = 8;
-        const bool sameMove = sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to);
-        const std::int64_t guess = sameMove ? std::min({failingStep_.step, n, keptSteps}) : 0;
-        if (guess >= 2) {
-            std::array<TissueState::Compartments, keptSteps - 1> keptN2;
-            std::array<TissueState::Compartments, keptSteps - 1> keptHe;
-            for (std::int64_t i = 1; i <= guess; ++i) {
-                travel(copy, depthOf(i), rate, true, false, Dose::skipped);
-                if (cancelled()) {
-                    return false;
-                }
-                if (i < guess) {
-                    keptN2[static_cast<std::size_t>(i - 1)] = copy.state.pN2;
-                    keptHe[static_cast<std::size_t>(i - 1)] = copy.state.pHe;
-                }
+
+    // The answer is whether every sub-step keeps under its ceiling, in whatever order they are
+    // read: the walk reads first from the sub-step where the ceiling most likely breaks, and
+    // the ones before it only when none from there on breaks. Waiting at a stop, that is where
+    // the same move broke a minute before; on a long move, where it rises above the ceiling
+    // the diver starts under.
+    constexpr std::int64_t keptSteps = 32;
+    std::int64_t start = 1;
+    if (sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to)) {
+        start = std::min(failingStep_.step, n);
+    } else if (n >= 8) {
+        const double ceiling = depthAt(Buhlmann::ceilingPressure(sim.state, gf).pressure);
+        if (std::isfinite(ceiling) && ceiling > to) {
+            while (start < n && start <= keptSteps && !(depthOf(start) < ceiling)) {
+                ++start;
             }
-            if (broken(copy.state.pN2, copy.state.pHe, guess)) {
-                return false;
-            }
-            for (std::int64_t i = 1; i < guess; ++i) {
-                const auto index = static_cast<std::size_t>(i - 1);
-                if (broken(keptN2[index], keptHe[index], i)) {
-                    failingStep_ = {i, from, to};
-                    return false;
-                }
-            }
-            first = guess + 1;
         }
     }
-    for (std::int64_t i = first; i <= n; ++i) {
-        const double depth = depthOf(i);
-        travel(copy, depth, rate, true, false, Dose::skipped);
+    // The sub-steps before the start are kept to be read last; a start further on than they
+    // hold moves back.
+    start = std::min(start, keptSteps + 1);
+    std::array<TissueState::Compartments, keptSteps> keptN2;
+    std::array<TissueState::Compartments, keptSteps> keptHe;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        travel(copy, depthOf(i), rate, true, false, Dose::skipped);
         if (cancelled()) {
             return false;
         }
-        if (isVpm_) {
-            if (!vpmClearAt(copy.state, depth, true)) {
+        if (i >= start) {
+            if (broken(copy.state.pN2, copy.state.pHe, i)) {
                 return false;
             }
-            continue;
+        } else {
+            keptN2[static_cast<std::size_t>(i - 1)] = copy.state.pN2;
+            keptHe[static_cast<std::size_t>(i - 1)] = copy.state.pHe;
         }
-        if (broken(copy.state.pN2, copy.state.pHe, i)) {
-            failingStep_ = {i, from, to};
+    }
+    for (std::int64_t i = 1; i < start; ++i) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        if (broken(keptN2[index], keptHe[index], i)) {
             return false;
         }
     }

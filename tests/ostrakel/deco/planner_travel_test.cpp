@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -391,6 +392,63 @@ TEST(PlannerTravel, AscentTestReadsEverySubStepWhateverBrokeBefore) {
         EXPECT_FALSE(p.canAscend(sim, 0, rate, 0, false)) << helium;
     }
     EXPECT_GT(tried, 0);
+}
+
+TEST(PlannerTravel, LongAscentTestsAnswerAsTheWalkInOrder) {
+    // Long moves are read from where the diver rises above the ceiling he starts under, the
+    // sub-steps before kept (or, beyond what is kept, walked again) and read last. Whatever the
+    // order, the answer must be the walk in order's, also where the ceiling deepens on the way
+    // up and breaks before that point: fast compartments nearly empty, loading from air.
+    const auto p = airPlanner(buhlmann(100, 100));
+    struct Walk {
+        bool clear = true;
+        bool breaksBeforeStartCeiling = false;
+    };
+    const auto inOrder = [&](const Trevanorner::Sim& start, double to, double rate) {
+        Walk walk;
+        const double startCeiling = p.depthAt(Buhlmann::ceilingPressure(start.state, 1.0).pressure);
+        const std::int64_t n = Trevanorner::subSteps((start.depth - to) / rate);
+        auto copy = start;
+        for (std::int64_t i = 1; i <= n && walk.clear; ++i) {
+            const double depth = i == n
+                                     ? to
+                                     : start.depth + (to - start.depth) * static_cast<double>(i) /
+                                                         static_cast<double>(n);
+            p.travel(copy, depth, rate, true, false);
+            if (!(p.depthAt(Buhlmann::ceilingPressure(copy.state, 1.0).pressure) <= depth + 1e-6)) {
+                walk.clear = false;
+                walk.breaksBeforeStartCeiling = startCeiling > to && depth >= startCeiling;
+            }
+        }
+        return walk;
+    };
+    int clear = 0;
+    int early = 0;
+    for (const double depth : {40.0, 60.0}) {
+        for (const double fast : {0.3, 0.8, 1.4}) {
+            for (const double middle : {1.4, 2.2, 3.0}) {
+                for (const double slow : {0.8, 1.4, 1.9, 2.4, 3.0}) {
+                    auto sim = surfaceSim(p);
+                    p.travel(sim, depth, 20, false, true);
+                    for (std::size_t i = 0; i < 16; ++i) {
+                        sim.state.pN2[i] = i < 3 ? fast : (i < 8 ? middle : slow);
+                    }
+                    for (const double rate : {3.0, 9.0}) {
+                        for (const double to : {0.0, 9.0}) {
+                            const Walk expected = inOrder(sim, to, rate);
+                            EXPECT_EQ(p.canAscend(sim, to, rate, 0, false), expected.clear)
+                                << depth << " m, fast " << fast << ", middle " << middle
+                                << ", slow " << slow << ", " << rate << " m/min to " << to;
+                            clear += expected.clear ? 1 : 0;
+                            early += expected.breaksBeforeStartCeiling ? 1 : 0;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(early, 0);
 }
 
 TEST(PlannerTravel, UnreadableStateIsNeverClear) {
