@@ -14,6 +14,7 @@
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -287,8 +288,16 @@ void AccountSection::refresh() {
     const bool busy = store_.syncBusy();
     applyServer_->setEnabled(server_->text().toStdString() != account.server);
     const bool in = account.isSignedIn();
+    // Hiding the focused block would pass the focus on to the next field of the settings page
+    // (with its text selected, and scrolled to): keep it in the block now shown.
+    QWidget* leaving = in ? signedOut_ : signedIn_;
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves = leaving->isVisible() && focused && leaving->isAncestorOf(focused);
     signedIn_->setVisible(in);
     signedOut_->setVisible(!in);
+    if (focusLeaves) {
+        (in ? static_cast<QWidget*>(autoSync_) : email_)->setFocus(Qt::OtherFocusReason);
+    }
 
     who_->setText(QString::fromStdString(ostrakel::I18n::text(712, account.email.value_or(""))));
     const auto lastMs =

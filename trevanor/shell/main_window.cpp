@@ -707,7 +707,7 @@ QWidget* MainWindow::buildGasSetPage() {
 
 void MainWindow::openSettings() {
     // One settings page: the menu goes to it as every other road does.
-    navigate([](Navigation& nav) { nav.setSection(AppSection::settings); });
+    navigate([](Navigation& nav) { nav.goFromMenu(AppSection::settings); });
 }
 
 void MainWindow::openManual() {

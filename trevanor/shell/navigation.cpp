@@ -335,8 +335,16 @@ void Navigation::back() {
         setSection(AppSection::log);
         return;
     }
-    setSection(std::nullopt);
-    pane_ = fourSection_ ? backPane_ : MacPane::plan();
+    // A back pane that is a section page (the trip list) opens with its section.
+    choose(fourSection_ ? backPane_ : MacPane::plan());
+}
+
+void Navigation::goFromMenu(AppSection section) {
+    // The menu works from any page: back leads to the sidebar row the user was in.
+    if (fourSection_ && !(pane_ && *pane_ == MacPane::old(section))) {
+        backPane_ = highlighted();
+    }
+    setSection(section);
 }
 
 std::optional<std::string> Navigation::backTitle(std::string_view language) const {

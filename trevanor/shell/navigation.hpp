@@ -119,6 +119,8 @@ public:
     MacPane highlighted() const;
     /// A screen asks to open a section.
     void go(GoFrom from, AppSection section);
+    /// The application menu opens a section page.
+    void goFromMenu(AppSection section);
     /// The back button of a section page.
     void back();
     /// The back item's title; none where the page has no back item.

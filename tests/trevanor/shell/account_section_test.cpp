@@ -16,6 +16,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/http_client.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <mutex>
 
@@ -114,8 +116,14 @@ private slots:
         OnlineSession session;
         session.server.addUser("ann@example.org", "ann-password", "Ann");
         QWidget host;
-        new AccountSection(*session.store, &host);
+        auto* column = new QVBoxLayout(&host);
+        column->addWidget(new AccountSection(*session.store, &host));
+        // The settings page goes on below the section.
+        auto* below = new QLineEdit(QStringLiteral("EUR"), &host);
+        column->addWidget(below);
         host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
         auto* email = child<QLineEdit>(host, "account.email");
         auto* password = child<QLineEdit>(host, "account.password");
         email->setText(QStringLiteral("ann@example.org"));
@@ -126,8 +134,11 @@ private slots:
         QVERIFY(session->message().starts_with(ostrakel::I18n::text(717, "").substr(0, 8)));
 
         password->setText(QStringLiteral("ann-password"));
+        child<QPushButton>(host, "account.login")->setFocus();
         child<QPushButton>(host, "account.login")->click();
         QTRY_VERIFY(child<QWidget>(host, "account.signedIn")->isVisible());
+        // The focus stays in the section instead of passing to the field below.
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(host, "account.autoSync"));
         QVERIFY(password->text().isEmpty());
         QCOMPARE(child<QLabel>(host, "account.who")->text(),
                  QString::fromStdString(ostrakel::I18n::text(712, "ann@example.org")));
@@ -141,9 +152,12 @@ private slots:
         QVERIFY(!session->syncAccount().syncOnLaunch);
         QVERIFY(!session->sync().account().syncOnLaunch);
 
+        child<QPushButton>(host, "account.signOut")->setFocus();
         child<QPushButton>(host, "account.signOut")->click();
         QVERIFY(!session->syncAccount().isSignedIn());
         QVERIFY(child<QWidget>(host, "account.signedOut")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(email));
+        QVERIFY(!below->hasSelectedText());
     }
 
     void deletionAsksFirst() {

@@ -193,6 +193,18 @@ private slots:
         Navigation four(true, false);
         four.setSection(AppSection::trips);
         QCOMPARE(four.backTitle("en"), std::nullopt);
+        // The menu's settings lead back to the row the user was in, with its section.
+        four.goFromMenu(AppSection::settings);
+        QCOMPARE(four.section(), std::optional(AppSection::settings));
+        four.goFromMenu(AppSection::settings);
+        four.back();
+        QVERIFY(four.pane() == MacPane::old(AppSection::trips));
+        QCOMPARE(four.section(), std::optional(AppSection::trips));
+        four.choose(MacPane::atlas());
+        four.goFromMenu(AppSection::settings);
+        four.back();
+        QVERIFY(four.pane() == MacPane::atlas());
+        QCOMPARE(four.section(), std::nullopt);
     }
 
     void requestsAndLinks() {
