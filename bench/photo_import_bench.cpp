@@ -1,11 +1,14 @@
 // Taking a camera photo in and showing it: preparing the reduced copy of a 24-megapixel JPEG
 // (reduced decode, averaging, JPEG writing), the 300-pixel thumbnail and the 2560-pixel viewer
-// decode of a stored photo, and the upright turn of a reduced picture.
+// decode of a stored photo, the upright turn of a reduced picture, and preparing a 12-megapixel
+// HEIC phone photo, as one coded picture and as a grid of tiles.
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/trips/photo_import.hpp"
+#include "tests/support/heic_files.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -70,6 +73,53 @@ void UprightQuarterTurn(benchmark::State& state) {
     }
 }
 BENCHMARK(UprightQuarterTurn)->Unit(benchmark::kMillisecond);
+
+/// Detail and noise, so the HEVC stream is as dense as a phone's at its usual quality.
+void phonePixel(int x, int y, std::uint8_t* rgb) {
+    constexpr int width = 4032;
+    constexpr int height = 3024;
+    // A fixed hash of the place rather than a running generator: tiles are coded apart.
+    const auto noise = static_cast<int>(((static_cast<unsigned>(x) * 73856093u) ^
+                                         (static_cast<unsigned>(y) * 19349663u)) >>
+                                        7) &
+                       15;
+    rgb[0] = static_cast<std::uint8_t>(x * 255 / width + noise);
+    rgb[1] = static_cast<std::uint8_t>(y * 255 / height + noise);
+    rgb[2] = static_cast<std::uint8_t>(((x ^ y) & 0x7F) + noise);
+}
+
+void prepareHeic(benchmark::State& state, const std::string& heic) {
+    if (heic.empty()) {
+        state.SkipWithError("no HEVC encoder");
+        return;
+    }
+    const bool keepOriginal = state.range(0) != 0;
+    // The decoder's worker threads count too: the process's time, not the calling thread's.
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        auto prepared = PhotoImport::prepare(heic, keepOriginal, false, "UTC");
+        benchmark::DoNotOptimize(prepared.data.data());
+    }
+    state.counters["all_threads_cpu_ms"] =
+        benchmark::Counter(1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC /
+                           static_cast<double>(state.iterations()));
+}
+
+void PrepareTwelveMegapixelHeic(benchmark::State& state) {
+    static const std::string heic = ostrakel::tests::heicPicture(4032, 3024, 80, phonePixel);
+    prepareHeic(state, heic);
+}
+BENCHMARK(PrepareTwelveMegapixelHeic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PrepareTwelveMegapixelHeicGrid(benchmark::State& state) {
+    static const std::string heic = ostrakel::tests::heicGrid(4032, 3024, 512, 80, phonePixel);
+    prepareHeic(state, heic);
+}
+BENCHMARK(PrepareTwelveMegapixelHeicGrid)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

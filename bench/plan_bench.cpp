@@ -84,6 +84,7 @@ BENCHMARK_CAPTURE(BM_Plan_NoStop, buhlmann, DecoModel::buhlmannGF(30, 70))
 // scenario compared.
 static void BM_RecomputeCcr(benchmark::State& state) {
     const PlanInput input = PlanInput::sampleCCR();
+    const bench_work::Meter meter;
     for (auto _ : state) {
         PlanResult result = Planning::plan(input);
         auto bailout = Planning::bailout(input, true);
@@ -94,6 +95,7 @@ static void BM_RecomputeCcr(benchmark::State& state) {
             break;
         }
     }
+    meter.report(state);
 }
 BENCHMARK(BM_RecomputeCcr)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,12 @@
 // HEIF photos through libheif: the primary image only, with its own transformations applied.
 #include "ostrakel/photos/heif_codec.hpp"
 
+#include "ostrakel/photos/hevc_decoder.hpp"
 #include "ostrakel/photos/site_photo_type.hpp"
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -96,7 +98,7 @@ std::optional<std::uint64_t> numberAt(std::string_view bytes, std::size_t at, st
 /// alpha planes among them), and the canvas and tile count of a grid, which its own item data
 /// gives. A file of a few hundred bytes can claim gigabytes; it is refused before any pixel is
 /// decoded. Overlays are no photos and are not read.
-std::optional<ImageError::Kind> layoutProblem(std::string_view bytes) {
+std::optional<ImageError::Kind> layoutProblem(std::string_view bytes, bool& grid) {
     std::int64_t largestArea = 0;
     bool sizesFit = true;
     std::uint64_t primary = 0;
@@ -108,6 +110,68 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes) {
         std::uint64_t length = 0;
     };
     std::optional<Place> primaryPlace;
+    // The grid's tiles, the size properties by their place in the property list (from 1), and
+    // which properties belong to which item.
+    std::vector<std::uint64_t> tileIds;
+    std::vector<std::pair<std::size_t, std::int64_t>> areas;
+    std::vector<std::pair<std::uint64_t, std::size_t>> associations;
+    // A grid has at most 256 rows and columns of tiles, each with a few properties; lists far
+    // longer come from hostile files and would only cost memory.
+    constexpr std::size_t maxListed = std::size_t{1} << 18;
+    bool overlong = false;
+
+    const auto readTileIds = [&](std::size_t b, std::size_t e) {
+        const std::string_view box = bytes.substr(0, e);
+        const std::size_t idSize = numberAt(box, b, 1).value_or(0) == 0 ? 2 : 4;
+        eachBox(bytes, b + 4, e, [&](std::string_view t, std::size_t b2, std::size_t e2) {
+            const std::string_view refs = bytes.substr(0, e2);
+            const auto from = numberAt(refs, b2, idSize);
+            const auto count = numberAt(refs, b2 + idSize, 2);
+            if (t != "dimg" || !from || *from != primary || !count) {
+                return;
+            }
+            for (std::uint64_t i = 0; i < *count; ++i) {
+                const auto id = numberAt(refs, b2 + idSize + 2 + i * idSize, idSize);
+                if (!id) {
+                    return;
+                }
+                if (tileIds.size() >= maxListed) {
+                    overlong = true;
+                    return;
+                }
+                tileIds.push_back(*id);
+            }
+        });
+    };
+    const auto readAssociations = [&](std::size_t b, std::size_t e) {
+        const std::string_view box = bytes.substr(0, e);
+        const auto version = numberAt(box, b, 1).value_or(0);
+        const bool wide = (numberAt(box, b + 3, 1).value_or(0) & 1) != 0;
+        const std::size_t idSize = version < 1 ? 2 : 4;
+        const auto count = numberAt(box, b + 4, 4);
+        std::size_t at = b + 8;
+        for (std::uint64_t i = 0; count && i < *count; ++i) {
+            const auto id = numberAt(box, at, idSize);
+            const auto n = numberAt(box, at + idSize, 1);
+            if (!id || !n) {
+                return;
+            }
+            at += idSize + 1;
+            for (std::uint64_t k = 0; k < *n; ++k) {
+                const auto entry = numberAt(box, at, wide ? 2 : 1);
+                if (!entry) {
+                    return;
+                }
+                at += wide ? 2 : 1;
+                if (associations.size() >= maxListed) {
+                    overlong = true;
+                    return;
+                }
+                associations.emplace_back(
+                    *id, static_cast<std::size_t>(*entry & (wide ? 0x7FFF : 0x7F)));
+            }
+        }
+    };
 
     const auto readLocations = [&](std::size_t b, std::size_t e) {
         const std::string_view box = bytes.substr(0, e);
@@ -194,22 +258,37 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes) {
                 readLocations(b, e);
             } else if (t == "idat") {
                 idat = std::pair{b, e};
+            } else if (t == "iref") {
+                readTileIds(b, e);
             } else if (t == "iprp") {
                 eachBox(bytes, b, e, [&](std::string_view t2, std::size_t b2, std::size_t e2) {
+                    if (t2 == "ipma") {
+                        readAssociations(b2, e2);
+                        return;
+                    }
                     if (t2 != "ipco") {
                         return;
                     }
+                    std::size_t index = 0;
                     eachBox(
                         bytes, b2, e2, [&](std::string_view t3, std::size_t b3, std::size_t e3) {
+                            ++index;
                             if (t3 != "ispe" || e3 - b3 < 12) {
                                 return;
                             }
                             const auto width = static_cast<std::int64_t>(bigEndian(bytes, b3 + 4));
                             const auto height = static_cast<std::int64_t>(bigEndian(bytes, b3 + 8));
+                            // The sides first: their product may not fit in 64 bits.
                             if (width > maxSide || height > maxSide || width * height > maxPixels) {
                                 sizesFit = false;
+                                return;
                             }
                             largestArea = std::max(largestArea, width * height);
+                            if (areas.size() >= maxListed) {
+                                overlong = true;
+                                return;
+                            }
+                            areas.emplace_back(index, width * height);
                         });
                 });
             }
@@ -218,10 +297,11 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes) {
     if (!sizesFit) {
         return ImageError::Kind::tooLarge;
     }
-    if (primaryType == "iovl") {
+    if (primaryType == "iovl" || overlong) {
         return ImageError::Kind::malformed;
     }
-    if (primaryType != "grid") {
+    grid = primaryType == "grid";
+    if (!grid) {
         return std::nullopt;
     }
     // A grid's canvas and tiles: version, flags, rows - 1, columns - 1, then the canvas size in
@@ -248,10 +328,43 @@ std::optional<ImageError::Kind> layoutProblem(std::string_view bytes) {
         return ImageError::Kind::malformed;
     }
     const auto tiles = static_cast<std::int64_t>((*rows + 1) * (*columns + 1));
+    // The tiles' own size properties count, not the canvas's; a tile that declares none is
+    // taken as large as the largest. Sorted lists keep hostile counts of either from costing
+    // their product.
+    std::sort(areas.begin(), areas.end());
+    std::sort(tileIds.begin(), tileIds.end());
+    tileIds.erase(std::unique(tileIds.begin(), tileIds.end()), tileIds.end());
+    std::vector<std::pair<std::uint64_t, std::int64_t>> tileAreas; // (tile, area)
+    for (const auto& [item, index] : associations) {
+        const auto area = std::lower_bound(areas.begin(), areas.end(), index,
+                                           [](const std::pair<std::size_t, std::int64_t>& a,
+                                              std::size_t i) { return a.first < i; });
+        if (area != areas.end() && area->first == index &&
+            std::binary_search(tileIds.begin(), tileIds.end(), item)) {
+            tileAreas.emplace_back(item, area->second);
+        }
+    }
+    std::sort(tileAreas.begin(), tileAreas.end());
+    std::int64_t tileArea = 0;
+    for (const std::uint64_t tile : tileIds) {
+        const auto first = std::lower_bound(tileAreas.begin(), tileAreas.end(),
+                                            std::pair<std::uint64_t, std::int64_t>{tile, 0});
+        if (first == tileAreas.end() || first->first != tile) {
+            tileArea = largestArea;
+            break;
+        }
+        // The last of the tile's entries is its largest.
+        auto last = std::upper_bound(first, tileAreas.end(), tile,
+                                     [](std::uint64_t t, const auto& a) { return t < a.first; });
+        tileArea = std::max(tileArea, std::prev(last)->second);
+    }
+    if (tileIds.empty()) {
+        tileArea = largestArea;
+    }
     if (static_cast<std::int64_t>(*width) > maxSide ||
         static_cast<std::int64_t>(*height) > maxSide ||
         static_cast<std::int64_t>(*width * *height) > maxPixels ||
-        tiles * largestArea > 2 * maxPixels) {
+        tiles * tileArea > 2 * maxPixels) {
         return ImageError::Kind::tooLarge;
     }
     return std::nullopt;
@@ -263,16 +376,19 @@ struct Primary {
     std::unique_ptr<heif_image_handle, HandleFree> handle;
     std::int64_t width = 0;
     std::int64_t height = 0;
+    /// Tiles decode in parallel; a single coded picture in its own wavefront rows.
+    bool grid = false;
 };
 
 Primary open(std::string_view bytes) {
     if (detectSitePhotoType(bytes) != SitePhotoType::heic) {
         failHeif(ImageError::Kind::notImage, "leading bytes");
     }
-    if (const auto problem = layoutProblem(bytes)) {
+    Primary p;
+    if (const auto problem = layoutProblem(bytes, p.grid)) {
         failHeif(*problem, "declared sizes");
     }
-    Primary p;
+    HevcDecoder::install();
     p.context.reset(heif_context_alloc());
     if (!p.context) {
         failHeif(ImageError::Kind::tooLarge, "context");
@@ -281,8 +397,8 @@ Primary open(std::string_view bytes) {
     // or an overlay's canvas is sized by its own data rather than by a size property, so the
     // sides are held well under the streamed formats' limit as well.
     heif_context_set_maximum_image_size_limit(p.context.get(), static_cast<int>(maxSide));
-    // Photos are decoded on worker threads already; one more pool per photo only competes.
-    heif_context_set_max_decoding_threads(p.context.get(), 0);
+    heif_context_set_max_decoding_threads(p.context.get(),
+                                          p.grid ? HevcDecoder::threadsForOnePicture() : 0);
     check(heif_context_read_from_memory_without_copy(p.context.get(), bytes.data(), bytes.size(),
                                                      nullptr),
           "file");

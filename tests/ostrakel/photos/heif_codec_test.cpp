@@ -5,6 +5,7 @@
 #include "ostrakel/photos/exif_reader.hpp"
 
 #include "photo_fixtures.hpp"
+#include "tests/support/heic_files.hpp"
 #include "tiff_builder.hpp"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,8 @@ TEST(HeifCodec, RefusesWhatIsNoUsableHeifFile) {
          ImageError::Kind::malformed},
         {"pixels cut off", good.substr(0, good.size() - 40), ImageError::Kind::malformed},
         {"longer side than any photo", withStoredSize(40'960, 40'960), ImageError::Kind::tooLarge},
+        {"sides whose product does not fit in 64 bits", withStoredSize(0xFFFF'FFFF, 0xFFFF'FFFF),
+         ImageError::Kind::tooLarge},
         {"more pixels than a whole decode may hold", withStoredSize(8'000, 7'000),
          ImageError::Kind::tooLarge},
         {"grid canvas past its size", bigCanvas, ImageError::Kind::tooLarge},
@@ -143,6 +146,81 @@ TEST(HeifCodec, RefusesWhatIsNoUsableHeifFile) {
                 EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
             }
         }
+    }
+}
+
+/// Four colours meeting off the tile edges, so misplaced or miscropped tiles show.
+void quarters(int x, int y, std::uint8_t* rgb) {
+    rgb[0] = x < 1000 ? 230 : 20;
+    rgb[1] = y < 700 ? 200 : 30;
+    rgb[2] = 90;
+}
+
+/// A phone's layout: the grid's own size property is the canvas, and the tiles together hold
+/// more than twice a whole decode's pixels when counted at the canvas's size.
+const std::string& phoneGrid() {
+    static const std::string grid = heicGrid(2200, 1200, 256, 70, quarters);
+    return grid;
+}
+
+TEST(HeifCodec, DecodesTileGridsWholeAndCroppedAsPhonesWriteThem) {
+    const std::string& file = phoneGrid();
+    ASSERT_FALSE(file.empty());
+    const auto header = HeifCodec::readHeader(file);
+    EXPECT_EQ(header.width, 2200);
+    EXPECT_EQ(header.height, 1200);
+    const auto full = HeifCodec::decode(file, 5000);
+    ASSERT_EQ(full.width, 2200);
+    ASSERT_EQ(full.height, 1200);
+    struct Spot {
+        std::int64_t x, y;
+    };
+    // Inside tiles, astride tile edges, and at the cropped right and bottom edges.
+    for (const auto& [x, y] : {Spot{10, 10}, Spot{255, 256}, Spot{990, 690}, Spot{1010, 710},
+                               Spot{2199, 10}, Spot{10, 1199}, Spot{2199, 1199}, Spot{1536, 512}}) {
+        std::uint8_t expected[3];
+        quarters(static_cast<int>(x), static_cast<int>(y), expected);
+        EXPECT_TRUE(near(pixel(full, x, y), {expected[0], expected[1], expected[2]}))
+            << x << "," << y;
+    }
+    const auto small = HeifCodec::decode(file, 550);
+    EXPECT_EQ(small.width, 550);
+    EXPECT_EQ(small.height, 300);
+}
+
+TEST(HeifCodec, RefusesGridsOfManyLargeTiles) {
+    // The tiles' size property (the file's first) grown: each tile fits, all of them do not.
+    std::string bigTiles = phoneGrid();
+    const auto ispe = bigTiles.find("ispe");
+    ASSERT_NE(ispe, std::string::npos);
+    std::size_t at = ispe + 8;
+    for (const std::uint32_t value : {8000u, 6000u}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bigTiles[at++] = static_cast<char>((value >> shift) & 0xFF);
+        }
+    }
+    for (const bool header : {true, false}) {
+        try {
+            if (header) {
+                (void)HeifCodec::readHeader(bigTiles);
+            } else {
+                (void)HeifCodec::decode(bigTiles, 100);
+            }
+            ADD_FAILURE() << "read";
+        } catch (const ImageError& error) {
+            EXPECT_EQ(error.kind(), ImageError::Kind::tooLarge) << error.what();
+        }
+    }
+}
+
+TEST(HeifCodec, DecodesOddSizesExactly) {
+    // Coded pictures come in whole blocks; the file and the stream crop them.
+    for (const auto& [width, height] : {std::pair{333, 201}, std::pair{17, 9}}) {
+        const auto picture = HeifCodec::decode(makeHeic(width, height), 5000);
+        ASSERT_EQ(picture.width, width);
+        ASSERT_EQ(picture.height, height);
+        EXPECT_TRUE(near(pixel(picture, width - 1, height - 1), {20, 30, 90})) << width;
+        EXPECT_TRUE(near(pixel(picture, 0, 0), {230, 200, 90})) << width;
     }
 }
 

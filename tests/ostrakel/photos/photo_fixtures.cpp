@@ -1,6 +1,8 @@
 // Real photo files for the photo tests, and independent readers of what comes out.
 #include "photo_fixtures.hpp"
 
+#include "tests/support/heic_files.hpp"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -382,16 +384,7 @@ std::string makeHeic(int width, int height, int orientation, std::string_view ex
     heif_image_handle_release(handle);
     heif_image_release(image);
     heif_encoder_release(encoder);
-    std::string out;
-    heif_writer writer{};
-    writer.writer_api_version = 1;
-    writer.write = [](heif_context*, const void* data, size_t size, void* target) {
-        static_cast<std::string*>(target)->append(static_cast<const char*>(data), size);
-        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-    };
-    heif_context_write(context, &writer, &out);
-    heif_context_free(context);
-    return out;
+    return writtenHeic(context);
 }
 
 std::string makePng(int width, int height, bool metadata) {
