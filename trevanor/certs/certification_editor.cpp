@@ -5,6 +5,7 @@
 #include "trevanor/certs/cert_expired_control.hpp"
 #include "trevanor/certs/cert_web_text.hpp"
 #include "trevanor/certs/scan_draft_actions.hpp"
+#include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -31,11 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -69,17 +67,12 @@ QLineEdit* plainField(QWidget* parent, const char* name, const std::string& valu
     return edit;
 }
 
-QString sizeLine(const std::string& name, std::int64_t bytes) {
-    return QStringLiteral("%1 \u00b7 %2 KB").arg(q(name)).arg(bytes / 1024);
-}
-
 } // namespace
 
 CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertification card,
                                          std::shared_ptr<ostrakel::TextRecognizer> recognizer,
                                          QWidget* parent)
-    : QDialog(parent), store_(store), card_(std::move(card)), recognizer_(std::move(recognizer)),
-      run_(*QThreadPool::globalInstance(), this) {
+    : QDialog(parent), store_(store), card_(std::move(card)), recognizer_(std::move(recognizer)) {
     setObjectName(QStringLiteral("cert.editor"));
     setModal(true);
     agencyChosen_ = !(isNewCard(card_) && ostrakel::Fix181Gate::certOn(store_.defaults()));
@@ -89,7 +82,7 @@ CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertificat
 
 CertificationEditor::~CertificationEditor() {
     // No result outlives the sheet.
-    run_.cancel();
+    scan_->cancel();
 }
 
 void CertificationEditor::build() {
@@ -280,60 +273,26 @@ void CertificationEditor::build() {
         refresh();
     });
 
-    scanLine_ = new QLabel(page);
-    scanLine_->setObjectName(QStringLiteral("cert.editor.scanLine"));
-    scanLine_->setTextFormat(Qt::PlainText);
-    TextStyles::note(scanLine_);
-    scanLine_->setWordWrap(false);
-    form->addRow(text(604), scanLine_);
-    auto* scanButtons = new QHBoxLayout;
-    attach_ = new QPushButton(text(605), page);
-    attach_->setObjectName(QStringLiteral("cert.editor.attach"));
-    open_ = new QPushButton(text(608), page);
-    open_->setObjectName(QStringLiteral("cert.editor.open"));
-    replace_ = new QPushButton(text(606), page);
-    replace_->setObjectName(QStringLiteral("cert.editor.replace"));
-    remove_ = new QPushButton(text(607), page);
-    remove_->setObjectName(QStringLiteral("cert.editor.remove"));
-    for (auto* b : {attach_, open_, replace_, remove_}) {
-        b->setAutoDefault(false);
-        scanButtons->addWidget(b);
-    }
-    scanButtons->addStretch(1);
-    form->addRow(QString(), scanButtons);
-    connect(attach_, &QPushButton::clicked, this, [this] { pickFile(); });
-    connect(replace_, &QPushButton::clicked, this, [this] { pickFile(); });
-    connect(open_, &QPushButton::clicked, this, [this] { openScan(); });
-    connect(remove_, &QPushButton::clicked, this, [this] { removeScan(); });
-
-    recognizeRow_ = new QWidget(page);
-    auto* recognizeLayout = new QHBoxLayout(recognizeRow_);
-    recognizeLayout->setContentsMargins(0, 0, 0, 0);
-    recognizeButton_ = new QPushButton(text(767), recognizeRow_);
-    recognizeButton_->setObjectName(QStringLiteral("cert.editor.recognize"));
-    recognizeButton_->setAutoDefault(false);
-    progress_ = new QProgressBar(recognizeRow_);
-    progress_->setObjectName(QStringLiteral("cert.editor.progress"));
-    progress_->setRange(0, 100);
-    progress_->setMaximumWidth(140);
-    stop_ = new QPushButton(text(801), recognizeRow_);
-    stop_->setObjectName(QStringLiteral("cert.editor.stopRecognize"));
-    stop_->setAutoDefault(false);
-    recognized_ = new QLabel(recognizeRow_);
-    recognized_->setObjectName(QStringLiteral("cert.editor.recognized"));
-    recognized_->setTextFormat(Qt::PlainText);
-    TextStyles::note(recognized_);
-    recognized_->setWordWrap(false);
-    recognizeLayout->addWidget(recognizeButton_);
-    recognizeLayout->addWidget(progress_);
-    recognizeLayout->addWidget(stop_);
-    recognizeLayout->addWidget(recognized_, 1);
-    form->addRow(QString(), recognizeRow_);
-    connect(recognizeButton_, &QPushButton::clicked, this, [this] { recognize(); });
-    connect(stop_, &QPushButton::clicked, this, [this] {
-        run_.cancel();
-        refreshScan();
-    });
+    ScanRows::Hooks hooks;
+    hooks.stored = [this] { return StoredScan::of(card_); };
+    hooks.storedPath = [this] { return store_.certFiles().url(current()); };
+    hooks.attach = [this](const std::filesystem::path& file, auto done) {
+        store_.attachCertificationFile(file, std::move(done));
+    };
+    hooks.openStored = [this] { store_.openCertificationFile(card_); };
+    hooks.openUnsaved = [this](const CertScanDraft& scan) {
+        ScanDraftActions::openUnsaved(store_, store_.certFiles().directory(), card_.id, scan);
+    };
+    hooks.fill = [this](const std::string& found) { return fillFrom(found); };
+    hooks.changed = [this] { refresh(); };
+    scan_ = new ScanRows(page, form,
+                         {.stem = QStringLiteral("cert.editor"),
+                          .stopName = QStringLiteral("stopRecognize"),
+                          .progressWidth = 140,
+                          .redRemove = false,
+                          .showSize = true,
+                          .wrapNotes = false},
+                         std::move(hooks), recognizer_, this);
 
     // Verification: no agency offers one yet, so the button stays off.
     auto* verifyRow = new QHBoxLayout;
@@ -388,10 +347,6 @@ ostrakel::DiverCertification CertificationEditor::current() const {
     return card;
 }
 
-bool CertificationEditor::hasScan() const {
-    return newScan_.has_value() || (card_.fileName.has_value() && !removeScan_);
-}
-
 void CertificationEditor::refresh() {
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = current();
@@ -413,7 +368,7 @@ void CertificationEditor::refresh() {
     }
     save_->setEnabled(now.isValid() && (switchOn || !card_.level.empty()));
     refreshExpired();
-    refreshScan();
+    scan_->refresh();
 }
 
 void CertificationEditor::refreshExpired() {
@@ -436,88 +391,19 @@ void CertificationEditor::refreshExpired() {
     form_->setRowVisible(expiredBox_, control->shown());
 }
 
-void CertificationEditor::refreshScan() {
-    const bool scan = hasScan();
-    if (newScan_) {
-        scanLine_->setText(
-            sizeLine(newScan_->originalName, static_cast<std::int64_t>(newScan_->bytes->size())));
-    } else if (scan) {
-        scanLine_->setText(
-            sizeLine(card_.originalFileName.value_or(*card_.fileName), card_.fileSize.value_or(0)));
-    } else {
-        scanLine_->setText(text(609));
-    }
-    attach_->setVisible(!scan);
-    open_->setVisible(scan);
-    replace_->setVisible(scan);
-    remove_->setVisible(scan);
-    form_->setRowVisible(recognizeRow_, scan);
-    const bool busy = run_.pending();
-    recognizeButton_->setEnabled(!busy);
-    progress_->setVisible(busy);
-    stop_->setVisible(busy);
-    recognized_->setVisible(!recognized_->text().isEmpty());
-}
-
-void CertificationEditor::pickFile() {
-    if (const auto file = ScanDraftActions::pickFile(this, text(605))) {
-        attachFile(*file);
-    }
-}
-
 void CertificationEditor::attachFile(const std::filesystem::path& file) {
-    const std::uint64_t ticket = ++attachTicket_;
-    QPointer<CertificationEditor> self(this);
-    store_.attachCertificationFile(file, [self, ticket](std::optional<CertScanDraft> scan) {
-        // Only the newest choice counts, and none after the sheet closed.
-        if (!self || ticket != self->attachTicket_ || !scan) {
-            return;
-        }
-        self->newScan_ = std::move(scan);
-        self->removeScan_ = false;
-        self->refreshScan();
-        self->recognize();
-    });
-}
-
-void CertificationEditor::openScan() {
-    if (!newScan_) {
-        store_.openCertificationFile(card_);
-        return;
-    }
-    ScanDraftActions::openUnsaved(store_, store_.certFiles().directory(), card_.id, *newScan_);
-}
-
-void CertificationEditor::removeScan() {
-    run_.cancel();
-    newScan_.reset();
-    removeScan_ = card_.fileName.has_value();
-    recognized_->clear();
-    refreshScan();
+    scan_->attachFile(file);
 }
 
 void CertificationEditor::recognize() {
-    std::shared_ptr<const std::string> bytes;
-    std::optional<std::filesystem::path> path;
-    ostrakel::CertificateFileType type = ostrakel::CertificateFileType::jpg;
-    if (newScan_) {
-        bytes = newScan_->bytes;
-        type = newScan_->type;
-    } else if (!removeScan_ && card_.fileType) {
-        path = store_.certFiles().url(current());
-        type = *card_.fileType;
-        if (!path) {
-            return;
-        }
-    } else {
-        return;
-    }
-    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_,
-                                [this](const std::string& found) { applyRecognized(found); });
-    refreshScan();
+    scan_->recognize();
 }
 
-void CertificationEditor::applyRecognized(const std::string& found) {
+bool CertificationEditor::recognizing() const {
+    return scan_->recognizing();
+}
+
+int CertificationEditor::fillFrom(const std::string& found) {
     const auto draft = ostrakel::DocumentParser::certification(found);
     if (draft.agency && card_.level.empty() && card_.number.empty() && !agencyChosen_) {
         agencyChosen_ = true;
@@ -543,9 +429,7 @@ void CertificationEditor::applyRecognized(const std::string& found) {
         hasExpiration_->setChecked(true);
         expiration_->setDate(CertDates::day(*card_.expirationDate));
     }
-    const bool nothing = found.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-    recognized_->setText(nothing ? text(769) : q(ostrakel::I18n::text(768, count)));
-    refresh();
+    return count;
 }
 
 void CertificationEditor::showProblem() {
@@ -568,8 +452,8 @@ void CertificationEditor::save() {
     if (!card.isValid()) {
         return;
     }
-    run_.cancel();
-    if (store_.saveCertification(card, newScan_, removeScan_)) {
+    scan_->cancel();
+    if (store_.saveCertification(card, scan_->newScan(), scan_->removesStored())) {
         accept();
     }
 }
