@@ -4,6 +4,7 @@
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/cert_expired_control.hpp"
 #include "trevanor/certs/cert_web_text.hpp"
+#include "trevanor/certs/record_sheet_frame.hpp"
 #include "trevanor/certs/scan_draft_actions.hpp"
 #include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/certs/status_badge.hpp"
@@ -33,7 +34,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,21 +50,6 @@ using ostrakel::CertForm::Field;
 bool isNewCard(const ostrakel::DiverCertification& card) {
     return card.agencyName.empty() && card.level.empty() && card.number.empty() &&
            !card.issueDate && !card.expirationDate && !card.fileName && !card.levelOverride;
-}
-
-QDateEdit* dateField(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    edit->setFocusPolicy(Qt::StrongFocus);
-    return edit;
-}
-
-QLineEdit* plainField(QWidget* parent, const char* name, const std::string& value) {
-    auto* edit = new QLineEdit(q(value), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
 }
 
 } // namespace
@@ -88,37 +73,12 @@ CertificationEditor::~CertificationEditor() {
 void CertificationEditor::build() {
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     setMinimumWidth(560);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
-    outer->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("cert.editor.title"));
-    title_->setTextFormat(Qt::PlainText);
-    QFont big = title_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    title_->setFont(big);
-    header->addWidget(title_, 1);
-    badgeBox_ = new QVBoxLayout;
-    header->addLayout(badgeBox_);
-    outer->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* column = new QVBoxLayout(page);
-    auto* form = new QFormLayout;
-    column->addLayout(form);
-    // Spare height goes below the form, never between its rows.
-    column->addStretch(1);
-    form_ = form;
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
+    const auto frame = RecordSheetFrame::build(this, QStringLiteral("cert.editor"));
+    title_ = frame.title;
+    badgeBox_ = frame.badgeBox;
+    form_ = frame.form;
+    auto* page = frame.page;
+    auto* form = frame.form;
 
     const auto problemLine = [&](Field field) {
         auto* line = new QLabel(page);
@@ -161,7 +121,7 @@ void CertificationEditor::build() {
     });
     problemLine(Field::agency);
 
-    agencyName_ = plainField(page, "cert.editor.agencyName", card_.agencyName);
+    agencyName_ = RecordSheetFrame::lineField(page, "cert.editor.agencyName", card_.agencyName);
     agencyNameLabel_ = new QLabel(certWebText("cpAgencyNameLabel"), page);
     form->addRow(agencyNameLabel_, agencyName_);
     connect(agencyName_, &QLineEdit::textEdited, this, [this](const QString& v) {
@@ -170,7 +130,7 @@ void CertificationEditor::build() {
     });
     problemLine(Field::agencyName);
 
-    level_ = plainField(page, "cert.editor.level", card_.level);
+    level_ = RecordSheetFrame::lineField(page, "cert.editor.level", card_.level);
     form->addRow(text(596), level_);
     connect(level_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.level = v.toStdString();
@@ -206,7 +166,7 @@ void CertificationEditor::build() {
     overrideLine_->setTextFormat(Qt::PlainText);
     form->addRow(QString(), overrideLine_);
 
-    number_ = plainField(page, "cert.editor.number", card_.number);
+    number_ = RecordSheetFrame::lineField(page, "cert.editor.number", card_.number);
     form->addRow(text(597), number_);
     connect(number_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.number = v.toStdString();
@@ -217,7 +177,7 @@ void CertificationEditor::build() {
     hasIssue_ = new QCheckBox(page);
     hasIssue_->setObjectName(QStringLiteral("cert.editor.hasIssue"));
     hasIssue_->setChecked(card_.issueDate.has_value());
-    issue_ = dateField(page, "cert.editor.issue");
+    issue_ = RecordSheetFrame::dayField(page, "cert.editor.issue");
     issue_->setDate(CertDates::day(card_.issueDate.value_or(ostrakel::Date::now())));
     issueRow->addWidget(hasIssue_);
     issueRow->addWidget(issue_, 1);
@@ -228,7 +188,7 @@ void CertificationEditor::build() {
     hasExpiration_ = new QCheckBox(page);
     hasExpiration_->setObjectName(QStringLiteral("cert.editor.hasExpiration"));
     hasExpiration_->setChecked(card_.expirationDate.has_value());
-    expiration_ = dateField(page, "cert.editor.expiration");
+    expiration_ = RecordSheetFrame::dayField(page, "cert.editor.expiration");
     expiration_->setDate(CertDates::day(card_.expirationDate.value_or(
         ostrakel::Date{ostrakel::Date::now().secondsSince2001 + 31'536'000})));
     noExpiry_ = new QLabel(switchOn ? q(ostrakel::CertForm::noExpiry()) : text(600), page);
@@ -252,13 +212,13 @@ void CertificationEditor::build() {
     expiredLayout->setContentsMargins(0, 0, 0, 0);
     form->addRow(QString(), expiredBox_);
 
-    instructor_ = plainField(page, "cert.editor.instructor", card_.instructor);
+    instructor_ = RecordSheetFrame::lineField(page, "cert.editor.instructor", card_.instructor);
     form->addRow(text(601), instructor_);
     connect(instructor_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.instructor = v.toStdString();
         refresh();
     });
-    diveCenter_ = plainField(page, "cert.editor.diveCenter", card_.diveCenter);
+    diveCenter_ = RecordSheetFrame::lineField(page, "cert.editor.diveCenter", card_.diveCenter);
     form->addRow(text(602), diveCenter_);
     connect(diveCenter_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.diveCenter = v.toStdString();
@@ -319,18 +279,7 @@ void CertificationEditor::build() {
     }
     form->addRow(QString(), verifyRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(text(579), this);
-    cancel->setObjectName(QStringLiteral("cert.editor.cancel"));
-    cancel->setAutoDefault(false);
-    save_ = new QPushButton(text(578), this);
-    save_->setObjectName(QStringLiteral("cert.editor.save"));
-    save_->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save_);
-    outer->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    save_ = RecordSheetFrame::addSaveBar(this, frame.outer, QStringLiteral("cert.editor"));
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     resize(620, 760);
 }
@@ -351,11 +300,8 @@ void CertificationEditor::refresh() {
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = current();
     title_->setText(card_.level.empty() ? text(594) : q(card_.title()));
-    while (auto* item = badgeBox_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    badgeBox_->addWidget(new StatusBadge(now.status(ostrakel::Date::now()), false, this));
+    RecordSheetFrame::replaceBadge(badgeBox_,
+                                   new StatusBadge(now.status(ostrakel::Date::now()), false, this));
     const bool otherShown = agencyChosen_ && card_.agency == ostrakel::CertificationAgency::other;
     form_->setRowVisible(agencyName_, otherShown);
     issue_->setEnabled(hasIssue_->isChecked());

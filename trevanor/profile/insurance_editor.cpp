@@ -2,6 +2,7 @@
 #include "trevanor/profile/insurance_editor.hpp"
 
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/certs/record_sheet_frame.hpp"
 #include "trevanor/certs/scan_draft_actions.hpp"
 #include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/controls/qt_text.hpp"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace trevanor {
 
@@ -45,12 +45,6 @@ QString policyStatusColour(ostrakel::InsuranceStatus::Kind kind) {
     return QStringLiteral("#8a8a8e");
 }
 
-QLineEdit* policyField(QWidget* parent, const char* name, const std::string& value) {
-    auto* edit = new QLineEdit(q(value), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 QPlainTextEdit* policyText(QWidget* parent, const char* name, const std::string& value) {
     auto* edit = new QPlainTextEdit(q(value), parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -59,15 +53,6 @@ QPlainTextEdit* policyText(QWidget* parent, const char* name, const std::string&
     edit->setMinimumHeight(line * 2 + 12);
     edit->setMaximumHeight(line * 5 + 12);
     edit->setTabChangesFocus(true);
-    return edit;
-}
-
-QDateEdit* policyDate(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    edit->setFocusPolicy(Qt::StrongFocus);
     return edit;
 }
 
@@ -110,35 +95,11 @@ InsuranceEditor::~InsuranceEditor() {
 void InsuranceEditor::build() {
     setMinimumWidth(592);
     setMinimumHeight(640);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
-    outer->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("insurance.editor.title"));
-    title_->setTextFormat(Qt::PlainText);
-    QFont big = title_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    title_->setFont(big);
-    header->addWidget(title_, 1);
-    badgeBox_ = new QVBoxLayout;
-    header->addLayout(badgeBox_);
-    outer->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* column = new QVBoxLayout(page);
-    form_ = new QFormLayout;
-    form_->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    column->addLayout(form_);
-    column->addStretch(1);
-    scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
+    const auto frame = RecordSheetFrame::build(this, QStringLiteral("insurance.editor"));
+    title_ = frame.title;
+    badgeBox_ = frame.badgeBox;
+    form_ = frame.form;
+    auto* page = frame.page;
 
     provider_ = new QComboBox(page);
     provider_->setObjectName(QStringLiteral("insurance.editor.provider"));
@@ -149,15 +110,16 @@ void InsuranceEditor::build() {
     provider_->setCurrentIndex(static_cast<int>(
         std::find(providers.begin(), providers.end(), policy_.provider) - providers.begin()));
     form_->addRow(text(739), provider_);
-    providerName_ = policyField(page, "insurance.editor.providerName", policy_.providerName);
+    providerName_ =
+        RecordSheetFrame::lineField(page, "insurance.editor.providerName", policy_.providerName);
     form_->addRow(text(739), providerName_);
-    plan_ = policyField(page, "insurance.editor.plan", policy_.plan);
+    plan_ = RecordSheetFrame::lineField(page, "insurance.editor.plan", policy_.plan);
     form_->addRow(text(742), plan_);
-    number_ = policyField(page, "insurance.editor.number", policy_.policyNumber);
+    number_ = RecordSheetFrame::lineField(page, "insurance.editor.number", policy_.policyNumber);
     form_->addRow(text(743), number_);
-    holder_ = policyField(page, "insurance.editor.holder", policy_.holderName);
+    holder_ = RecordSheetFrame::lineField(page, "insurance.editor.holder", policy_.holderName);
     form_->addRow(text(744), holder_);
-    phone_ = policyField(page, "insurance.editor.phone", policy_.emergencyPhone);
+    phone_ = RecordSheetFrame::lineField(page, "insurance.editor.phone", policy_.emergencyPhone);
     form_->addRow(text(745), phone_);
 
     const auto dateRow = [&](QCheckBox*& box, QDateEdit*& edit, const char* boxName,
@@ -169,7 +131,7 @@ void InsuranceEditor::build() {
         box = new QCheckBox(row);
         box->setObjectName(QString::fromLatin1(boxName));
         box->setChecked(value.has_value());
-        edit = policyDate(row, editName);
+        edit = RecordSheetFrame::dayField(row, editName);
         edit->setDate(value ? CertDates::day(*value) : fallback);
         layout->addWidget(box);
         layout->addWidget(edit);
@@ -208,18 +170,7 @@ void InsuranceEditor::build() {
                           .wrapNotes = true},
                          std::move(hooks), recognizer_, this);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    auto* cancel = new QPushButton(text(579), this);
-    cancel->setObjectName(QStringLiteral("insurance.editor.cancel"));
-    cancel->setAutoDefault(false);
-    save_ = new QPushButton(text(578), this);
-    save_->setObjectName(QStringLiteral("insurance.editor.save"));
-    save_->setDefault(true);
-    bottom->addWidget(cancel);
-    bottom->addWidget(save_);
-    outer->addLayout(bottom);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    save_ = RecordSheetFrame::addSaveBar(this, frame.outer, QStringLiteral("insurance.editor"));
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
 
     const auto edited = [this] { refresh(); };
@@ -264,11 +215,8 @@ ostrakel::InsurancePolicy InsuranceEditor::current() const {
 void InsuranceEditor::refresh() {
     const auto now = current();
     title_->setText(now.plan.empty() ? text(738) : q(now.title()));
-    while (auto* item = badgeBox_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    badgeBox_->addWidget(new InsuranceBadge(now.status(ostrakel::Date::now()), this));
+    RecordSheetFrame::replaceBadge(badgeBox_,
+                                   new InsuranceBadge(now.status(ostrakel::Date::now()), this));
     form_->setRowVisible(providerName_, policy_.provider == InsuranceProvider::other);
     from_->setEnabled(hasFrom_->isChecked());
     to_->setEnabled(hasTo_->isChecked());
