@@ -1,5 +1,5 @@
-// The no-stop time left at the bottom: a straight-ascent test (ZH-L16C) or a whole ascent (VPM-B)
-// for every minute counted.
+// The no-stop time left at the bottom: a straight-ascent test (ZH-L16C) for every minute counted,
+// or a whole ascent (VPM-B) for each minute its search probes.
 #include "ostrakel/deco/planner.hpp"
 
 #include "bench_work.hpp"

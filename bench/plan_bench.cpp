@@ -64,10 +64,25 @@ static void BM_Plan_Shallow(benchmark::State& state) {
 }
 BENCHMARK(BM_Plan_Shallow)->Unit(benchmark::kMicrosecond);
 
+// 40 minutes at 18 m on air with the safety stop: the stop changes the schedule's ascent, so the
+// no-stop time is searched from the bottom on its own.
+static void BM_Plan_NoStop(benchmark::State& state, DecoModel model) {
+    PlanSettings settings;
+    settings.model = model;
+    planBench(state, PlanInput(Uuid::random(), "bench", DiveEnvironment(0, WaterType::salt),
+                               {Cylinder(Uuid::random(), Gas::air, GasRole::bottom, 12, 200, true)},
+                               {DiveLevel(Uuid::random(), 18, 40, 0)}, settings, std::nullopt,
+                               Date::fromSecondsSince1970(0)));
+}
+BENCHMARK_CAPTURE(BM_Plan_NoStop, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Plan_NoStop, buhlmann, DecoModel::buhlmannGF(30, 70))
+    ->Unit(benchmark::kMicrosecond);
+
 // What one edit of the rebreather sample costs: the plan and the bailout plan with the other
 // scenario compared.
 static void BM_RecomputeCcr(benchmark::State& state) {
     const PlanInput input = PlanInput::sampleCCR();
+    const bench_work::Meter meter;
     for (auto _ : state) {
         PlanResult result = Planning::plan(input);
         auto bailout = Planning::bailout(input, true);
@@ -78,6 +93,7 @@ static void BM_RecomputeCcr(benchmark::State& state) {
             break;
         }
     }
+    meter.report(state);
 }
 BENCHMARK(BM_RecomputeCcr)->Unit(benchmark::kMicrosecond);
 

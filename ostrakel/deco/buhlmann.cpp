@@ -8,6 +8,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ostrakel::Buhlmann {
 
 namespace {
@@ -44,13 +48,12 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 
 namespace {
 
-/// The largest of the sixteen values `formula` gives, compartments without inert gas settled
-/// here.
-TissueCeiling largest(const TissueState& state,
-                      const std::array<double, TissueState::compartmentCount>& formula) {
+/// `largest`, compartment by compartment in order.
+TissueCeiling largestInOrder(const TissueState::Compartments& totals,
+                             const std::array<double, TissueState::compartmentCount>& formula) {
     TissueCeiling ceiling;
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        const double total = state.pN2[i] + state.pHe[i];
+        const double total = totals[i];
         double pressure = formula[i];
         if (!(total > 0)) {
             pressure = std::isnan(total) ? total : 0.0;
@@ -65,26 +68,70 @@ TissueCeiling largest(const TissueState& state,
     return ceiling;
 }
 
+/// The largest of the sixteen values `formula` gives, compartments without inert gas settled
+/// here: the first compartment with a NaN tension or value makes it +infinity, else the first
+/// compartment holding the largest value above 0 leads.
+TissueCeiling largest(const TissueState::Compartments& totals,
+                      const std::array<double, TissueState::compartmentCount>& formula) {
+#if defined(__SSE2__)
+    // Every compartment holding gas and no value a NaN is the case of every ceiling a plan
+    // takes: then the largest value, found two compartments at a time, is the same double the
+    // scan in order finds, and its first compartment leads.
+    const __m128d zero = _mm_setzero_pd();
+    __m128d top = zero;
+    int holding = 3;
+    int unreadable = 0;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 2) {
+        const __m128d total = _mm_loadu_pd(&totals[i]);
+        const __m128d value = _mm_loadu_pd(&formula[i]);
+        holding &= _mm_movemask_pd(_mm_cmpgt_pd(total, zero));
+        unreadable |= _mm_movemask_pd(_mm_cmpunord_pd(value, value));
+        top = _mm_max_pd(value, top); // value > top ? value : top, lane by lane
+    }
+    if (holding == 3 && unreadable == 0) {
+        const double low = _mm_cvtsd_f64(top);
+        const double high = _mm_cvtsd_f64(_mm_unpackhi_pd(top, top));
+        const double largestValue = high > low ? high : low;
+        if (!(largestValue > 0)) {
+            return {};
+        }
+        std::size_t leading = 0;
+        while (formula[leading] != largestValue) {
+            ++leading;
+        }
+        return {largestValue, leading};
+    }
+#endif
+    return largestInOrder(totals, formula);
+}
+
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    return ceilingPressure(state.pN2, state.pHe, gf);
+}
+
+TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
+                              const TissueState::Compartments& pHe, double gf) {
     ++WorkCounters::counts.ceilings;
     // The formula for all sixteen compartments first, in a loop without branches that the
     // compiler can run two compartments at a time (each element rounded exactly as in
     // `tolerated`); compartments without inert gas are settled in the scan for the largest.
+    std::array<double, TissueState::compartmentCount> totals;
     std::array<double, TissueState::compartmentCount> formula;
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        const double n2 = state.pN2[i];
-        const double he = state.pHe[i];
+        const double n2 = pN2[i];
+        const double he = pHe[i];
         const double total = n2 + he;
         const double a = (ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total;
         const double b = (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total;
+        totals[i] = total;
         formula[i] = (total - a * gf) / (gf / b + 1.0 - gf);
     }
-    return largest(state, formula);
+    return largest(totals, formula);
 }
 
-StateCeilings::StateCeilings(const TissueState& state) : state_(state) {
+StateCeilings::StateCeilings(const TissueState& state) {
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
         const double n2 = state.pN2[i];
         const double he = state.pHe[i];
@@ -101,7 +148,16 @@ TissueCeiling StateCeilings::at(double gf) const {
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
         formula[i] = (total_[i] - a_[i] * gf) / (gf / b_[i] + 1.0 - gf);
     }
-    return largest(state_, formula);
+    return largest(total_, formula);
+}
+
+bool StateCeilings::exceeds(std::size_t tissue, double gf, double pressure) const {
+    if (tissue >= TissueState::compartmentCount || !(total_[tissue] > 0)) {
+        return false;
+    }
+    // The very expression `at` evaluates, so the answer holds for the value it would find.
+    const double value = (total_[tissue] - a_[tissue] * gf) / (gf / b_[tissue] + 1.0 - gf);
+    return value > pressure;
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

@@ -20,6 +20,9 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 /// is not a number makes the ceiling +infinity with that compartment leading: an unreadable
 /// state must never read as free to surface.
 TissueCeiling ceilingPressure(const TissueState& state, double gf);
+/// The same of the two tension lists alone, all a Bühlmann ceiling reads of a state.
+TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
+                              const TissueState::Compartments& pHe, double gf);
 
 /// Ceilings of one state under several gradient factors: each compartment's weighted a and b
 /// are worked out once. Each ceiling is exactly the one `ceilingPressure` gives.
@@ -27,9 +30,12 @@ class StateCeilings {
 public:
     explicit StateCeilings(const TissueState& state);
     TissueCeiling at(double gf) const;
+    /// Whether compartment `tissue` alone tolerates more than `pressure` at `gf`: when it does,
+    /// `at(gf)` lies above `pressure` too. False also when it cannot tell (no inert gas, a NaN,
+    /// `tissue` past 15). One compartment's work, not a ceiling.
+    bool exceeds(std::size_t tissue, double gf, double pressure) const;
 
 private:
-    const TissueState& state_;
     std::array<double, TissueState::compartmentCount> total_;
     std::array<double, TissueState::compartmentCount> a_;
     std::array<double, TissueState::compartmentCount> b_;

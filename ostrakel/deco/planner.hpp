@@ -401,6 +401,13 @@ private:
     /// read only whether and where the ascent stops.
     AscentOutcome ascend(const Sim& from, double maxDepth, const Recorder& recorder, bool safety,
                          bool showCeilings) const;
+    /// The bubble model's no-stop minutes at `sim` (as `ndlRemaining`); `stops` answers for a
+    /// state whether its ascent stops (nothing: failed). With `askStart` the start is not known
+    /// to surface directly.
+    std::int64_t vpmNdlSearch(const Sim& sim, bool askStart,
+                              const std::function<std::optional<bool>(const Sim&)>& stops) const;
+    /// A cheap guess of whether the bubble model's ascent from `at` stops, to start the search.
+    bool vpmStopsLikely(const Sim& at) const;
     /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
     /// the reference holds until the next call.
     const LoadingFactors& loadingFactors(double minutes) const;
@@ -427,6 +434,9 @@ private:
     double vpmCeilingDepth(const TissueState& state, double atDepth, bool clearFirstCeiling,
                            std::optional<double> decideAt = std::nullopt) const;
     double buhlmannCeilingDepth(const TissueState& state, double gf) const;
+    /// `canAscend` worked out, without its memo.
+    bool ascentClear(const Sim& sim, double to, double rate, double firstStopDepth,
+                     bool gfLowOnly) const;
     /// The VPM-B ceiling, deepened to the Bühlmann one at `gfs` in the GFS pass.
     double vpmDisplayCeiling(const TissueState& state, double atDepth) const;
     /// Whether the diver may be at `depth` under the ceiling `vpmDisplayCeiling` shows there
@@ -447,6 +457,26 @@ private:
     mutable std::array<LoadingFactors, 8> factorCache_{};
     mutable std::size_t factorNext_ = 0;
     mutable VPMB::BoyleMemo boyleMemo_;
+    /// The last Bühlmann direct ascent to the surface `canAscend` answered: the no-stop time
+    /// and the ascent both ask it of the bottom's end state.
+    struct SurfacingMemo {
+        bool valid = false;
+        Sim from;
+        double rate = 0;
+        double firstStopDepth = 0;
+        bool gfLowOnly = false;
+        bool clear = false;
+    };
+    mutable SurfacingMemo surfacingMemo_;
+    /// The sub-step at which the last Bühlmann ascent test found the ceiling broken, and the
+    /// move it tested: the next test of the same move, a minute later at the stop, mostly fails
+    /// there too, so it reads that ceiling first.
+    struct FailingStep {
+        std::int64_t step = 0; ///< 0: none
+        double from = 0;
+        double to = 0;
+    };
+    mutable FailingStep failingStep_;
 };
 
 } // namespace ostrakel

@@ -128,10 +128,26 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth,
         return cancelled() ? Surfacing::failed : Surfacing::stops;
     };
 
-    // Only the bubble model's answer is that ascent's.
-    const Surfacing atStart =
-        isVpm_ && stopsDue ? (*stopsDue ? Surfacing::stops : Surfacing::direct) : surfacing(sim);
-    switch (atStart) {
+    if (isVpm_) {
+        // Only the bubble model's answer is that ascent's. Without it the search asks the start
+        // itself only when no later minute surfaces directly: one that does vouches for it.
+        if (stopsDue && *stopsDue) {
+            return ndlNone;
+        }
+        return vpmNdlSearch(sim, !stopsDue.has_value(), [&](const Sim& at) -> std::optional<bool> {
+            switch (surfacing(at)) {
+            case Surfacing::direct:
+                return false;
+            case Surfacing::stops:
+                return true;
+            case Surfacing::failed:
+                break;
+            }
+            return std::nullopt;
+        });
+    }
+
+    switch (surfacing(sim)) {
     case Surfacing::direct:
         break;
     case Surfacing::stops:
@@ -139,63 +155,6 @@ std::int64_t Trevanorner::ndlRemaining(const Sim& sim, double maxDepth,
         return ndlNone;
     }
 
-    if (isVpm_) {
-        // A longer stay never shortens the obligation, so the first minute that needs a stop
-        // is found by doubling the probe, then halving the bracket: about twenty ascents
-        // instead of one per minute. The states are still reached minute by minute, exactly as
-        // a count would reach them.
-        Sim low = sim; // the latest state known to surface directly
-        std::int64_t lowMinutes = 0;
-        auto advance = [&](Sim& state, std::int64_t from, std::int64_t to) {
-            for (std::int64_t m = from; m < to; ++m) {
-                if (cancelled()) {
-                    return false;
-                }
-                stay(state, 1, false, Dose::skipped);
-            }
-            return true;
-        };
-        std::int64_t high = 0; // the first probe that needs a stop; 0: none yet
-        for (std::int64_t probe = 1; high == 0; probe = std::min(2 * probe, ndlCap)) {
-            Sim here = low;
-            if (!advance(here, lowMinutes, probe)) {
-                return ndlNone;
-            }
-            switch (surfacing(here)) {
-            case Surfacing::direct:
-                if (probe == ndlCap) {
-                    return ndlCap;
-                }
-                low = here;
-                lowMinutes = probe;
-                break;
-            case Surfacing::stops:
-                high = probe;
-                break;
-            case Surfacing::failed:
-                return ndlNone;
-            }
-        }
-        while (high - lowMinutes > 1) {
-            const std::int64_t middle = lowMinutes + (high - lowMinutes) / 2;
-            Sim here = low;
-            if (!advance(here, lowMinutes, middle)) {
-                return ndlNone;
-            }
-            switch (surfacing(here)) {
-            case Surfacing::direct:
-                low = here;
-                lowMinutes = middle;
-                break;
-            case Surfacing::stops:
-                high = middle;
-                break;
-            case Surfacing::failed:
-                return ndlNone;
-            }
-        }
-        return high - 1;
-    }
     Sim here = sim;
     for (std::int64_t count = 0; count < ndlCap; ++count) {
         if (cancelled()) {

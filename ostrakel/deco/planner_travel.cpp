@@ -7,7 +7,10 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ostrakel {
@@ -35,6 +38,10 @@ double nearer(double from, double current, double candidate) {
         return candidate;
     }
     return current;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 bool gradientsUnset(const TissueState& state) {
@@ -264,18 +271,53 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
     if (firstStopDepth > 0) {
         return buhlmannCeilingDepth(state, Buhlmann::gf(atDepth, firstStopDepth, gfLow_, gfHigh_));
     }
-    // Profile samples ask this of every state before the first stop, most of them twice.
+    // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling:
+    // the gfLow ceiling when the gfHigh one lies below the surface, else the gfHigh one.
+    // Profile samples ask this of every state before the first stop.
     const Buhlmann::StateCeilings ceilings(state);
-    const double high = depthAt(ceilings.at(gfHigh_).pressure);
-    // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling.
-    if (gfLow_ < gfHigh_ && high > 0) {
-        return depthAt(ceilings.at(gfLow_).pressure);
+    if (!(gfLow_ < gfHigh_ && barPerMetre_ > 0 && std::isfinite(barPerMetre_) &&
+          std::isfinite(surfaceBar_))) {
+        const double high = depthAt(ceilings.at(gfHigh_).pressure);
+        return gfLow_ < gfHigh_ && high > 0 ? depthAt(ceilings.at(gfLow_).pressure) : high;
     }
-    return high;
+    const TissueCeiling low = ceilings.at(gfLow_);
+    const double lowDepth = depthAt(low.pressure);
+    // A ceiling pressure is never NaN, so its depth is never NaN nor above the surface: a gfLow
+    // ceiling at the surface is what either choice shows.
+    if (!(lowDepth > 0)) {
+        return lowDepth;
+    }
+    // The gfHigh ceiling lies below the surface as soon as one compartment's tolerated pressure
+    // does: the compartment leading at gfLow mostly settles it without the other fifteen.
+    if (ceilings.exceeds(low.leadingTissue, gfHigh_, surfaceBar_)) {
+        return lowDepth;
+    }
+    const double high = depthAt(ceilings.at(gfHigh_).pressure);
+    return high > 0 ? lowDepth : high;
 }
 
 bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double firstStopDepth,
                             bool gfLowOnly) const {
+    const bool toSurface = !isVpm_ && std::bit_cast<std::uint64_t>(to) == 0;
+    if (toSurface) {
+        const SurfacingMemo& memo = surfacingMemo_;
+        if (memo.valid && sameBits(memo.rate, rate) &&
+            sameBits(memo.firstStopDepth, firstStopDepth) && memo.gfLowOnly == gfLowOnly &&
+            memo.from == sim) {
+            // Once cancelled the answer is no, as the walk itself would give.
+            return memo.clear && !cancelled();
+        }
+    }
+    const bool clear = ascentClear(sim, to, rate, firstStopDepth, gfLowOnly);
+    // A cancelled answer is no answer about the dive.
+    if (toSurface && !cancelled()) {
+        surfacingMemo_ = {true, sim, rate, firstStopDepth, gfLowOnly, clear};
+    }
+    return clear;
+}
+
+bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double firstStopDepth,
+                              bool gfLowOnly) const {
     if (isVpm_ && !vpmClearAt(sim.state, to, false)) {
         return false;
     }
@@ -283,22 +325,68 @@ bool Trevanorner::canAscend(const Sim& sim, double to, double rate, double first
     const std::int64_t n = subSteps((from - to) / rate);
     const double gf = gfLowOnly ? gfLow_ : Buhlmann::gf(to, firstStopDepth, gfLow_, gfHigh_);
     Sim copy = sim;
+    const auto depthOf = [&](std::int64_t i) {
+        return i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+    };
+    if (isVpm_) {
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double depth = depthOf(i);
+            travel(copy, depth, rate, true, false, Dose::skipped);
+            if (cancelled() || !vpmClearAt(copy.state, depth, true)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
+    const auto broken = [&](const TissueState::Compartments& pN2,
+                            const TissueState::Compartments& pHe, std::int64_t i) {
+        if (!(depthAt(Buhlmann::ceilingPressure(pN2, pHe, gf).pressure) <= depthOf(i) + 1e-6)) {
+            failingStep_ = {i, from, to};
+            return true;
+        }
+        return false;
+    };
+
+    // The answer is whether every sub-step keeps under its ceiling, in whatever order they are
+    // read: the walk reads first from the sub-step where the ceiling most likely breaks, and
+    // the ones before it only when none from there on breaks. Waiting at a stop, that is where
+    // the same move broke a minute before; on a long move, where it rises above the ceiling
+    // the diver starts under.
+    constexpr std::int64_t keptSteps = 32;
+    std::int64_t start = 1;
+    if (sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to)) {
+        start = std::min(failingStep_.step, n);
+    } else if (n >= 8) {
+        const double ceiling = depthAt(Buhlmann::ceilingPressure(sim.state, gf).pressure);
+        if (std::isfinite(ceiling) && ceiling > to) {
+            while (start < n && start <= keptSteps && !(depthOf(start) < ceiling)) {
+                ++start;
+            }
+        }
+    }
+    // The sub-steps before the start are kept to be read last; a start further on than they
+    // hold moves back.
+    start = std::min(start, keptSteps + 1);
+    std::array<TissueState::Compartments, keptSteps> keptN2;
+    std::array<TissueState::Compartments, keptSteps> keptHe;
     for (std::int64_t i = 1; i <= n; ++i) {
-        const double depth =
-            i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
-        travel(copy, depth, rate, true, false, Dose::skipped);
+        travel(copy, depthOf(i), rate, true, false, Dose::skipped);
         if (cancelled()) {
             return false;
         }
-        if (isVpm_) {
-            if (!vpmClearAt(copy.state, depth, true)) {
+        if (i >= start) {
+            if (broken(copy.state.pN2, copy.state.pHe, i)) {
                 return false;
             }
-            continue;
+        } else {
+            keptN2[static_cast<std::size_t>(i - 1)] = copy.state.pN2;
+            keptHe[static_cast<std::size_t>(i - 1)] = copy.state.pHe;
         }
-        const double ceiling = buhlmannCeilingDepth(copy.state, gf);
-        // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
-        if (!(ceiling <= depth + 1e-6)) {
+    }
+    for (std::int64_t i = 1; i < start; ++i) {
+        const auto index = static_cast<std::size_t>(i - 1);
+        if (broken(keptN2[index], keptHe[index], i)) {
             return false;
         }
     }
@@ -430,11 +518,22 @@ void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopD
     into.reserveProfile(static_cast<std::size_t>(n - 1));
     const double step = minutes / static_cast<double>(n);
     Sim copy = sim;
+    // What `stay` works out afresh for each sample is the same for all of them: the depth and
+    // gas do not change inside a stay.
+    const InspiredGas breathed = inspired(copy.depth, copy.cyl, false, std::nullopt);
+    const LoadingFactors factors = loadingFactors(step);
+    const double ambient = pressureAt(copy.depth);
     for (std::int64_t i = 1; i < n; ++i) {
         if (cancelled()) {
             return;
         }
-        stay(copy, step, false, Dose::skipped);
+        if (step > 0) {
+            copy.state.loadConstant(breathed, factors);
+            if (isVpm_) {
+                VPMB::updateCrushingPressure(copy.state, ambient, vpm);
+            }
+            copy.t += step;
+        }
         into.point(copy.t, copy.depth,
                    displayCeiling(copy.state, copy.depth, firstStopDepth, false), &copy.state);
     }

@@ -354,13 +354,17 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
         return total + p.otherGases - weighted;
     };
+    // A bound raised by far more than the rounding of either sum it stands between.
+    const auto widened = [&](std::size_t i, double bound) {
+        return bound + 1e-12 * (std::abs(bound) + state.pN2[i] + state.pHe[i] + p.otherGases + 1.0);
+    };
     std::array<double, count> upper;
     std::size_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double he = state.pHe[i];
         const double bound =
             toleratedWith(i, memo.n2Below(solved, i), he != 0 ? memo.heBelow(solved, i) : 0.0);
-        upper[i] = bound + 1e-12 * (std::abs(bound) + state.pN2[i] + he + p.otherGases + 1.0);
+        upper[i] = widened(i, bound);
         if (upper[i] > upper[first]) {
             first = i;
         }
@@ -390,7 +394,7 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         const double he = state.pHe[i];
         const double bound =
             toleratedWith(i, memo.n2Closer(solved, i), he != 0 ? memo.heCloser(solved, i) : 0.0);
-        if (bound + 1e-12 * (std::abs(bound) + state.pN2[i] + he + p.otherGases + 1.0) < best) {
+        if (widened(i, bound) < best) {
             continue;
         }
         if (!evaluate(i)) {

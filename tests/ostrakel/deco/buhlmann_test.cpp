@@ -184,6 +184,84 @@ TEST(Buhlmann, CeilingsOfOneStateMatchTheSingleCeiling) {
     }
 }
 
+TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
+    // The ceiling read two compartments at a time must be the scan in compartment order: the
+    // largest tolerated pressure above 0, its first compartment on a tie, +infinity at the first
+    // unreadable compartment, and (0, 0) when nothing tolerates more than 0 bar.
+    const auto inOrder = [](const TissueState& state, double gf) {
+        TissueCeiling ceiling;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const double pressure = Buhlmann::toleratedPressure(state, i, gf);
+            if (std::isnan(pressure)) {
+                return TissueCeiling{std::numeric_limits<double>::infinity(), i};
+            }
+            if (pressure > ceiling.pressure) {
+                ceiling = {pressure, i};
+            }
+        }
+        return ceiling;
+    };
+    std::vector<TissueState> states;
+    TissueState loaded(1.01325, 0.0627, VPMBParams());
+    loaded.loadConstant({2.4, 2.1, 0.9}, 25);
+    states.push_back(loaded);
+    loaded.loadConstant({0.0, 0.0, 1.6}, 30); // off-gassing: the slow compartments lead
+    states.push_back(loaded);
+    auto tiedLast = nitrogenOnly(1.0);
+    tiedLast.pN2[14] = 3.0;
+    tiedLast.pN2[15] = 3.0;
+    states.push_back(tiedLast);
+    auto tiedInPair = nitrogenOnly(1.0);
+    tiedInPair.pN2[9] = 2.5; // the second lane of a pair before the first of the next
+    tiedInPair.pN2[10] = 2.5;
+    states.push_back(tiedInPair);
+    states.push_back(nitrogenOnly(0.2)); // every value below 0 at gf 1
+    auto emptyAmongLoaded = loaded;
+    emptyAmongLoaded.pN2[0] = 0;
+    emptyAmongLoaded.pHe[0] = 0;
+    states.push_back(emptyAmongLoaded);
+    for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{15}}) {
+        auto unreadable = loaded;
+        unreadable.pHe[at] = nanValue;
+        states.push_back(unreadable);
+    }
+    for (std::size_t n = 0; n < states.size(); ++n) {
+        for (const double gf : {0.3, 0.7, 1.0}) {
+            const TissueCeiling expected = inOrder(states[n], gf);
+            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                      std::bit_cast<std::uint64_t>(expected.pressure))
+                << "state " << n << ", gf " << gf;
+            EXPECT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
+        }
+    }
+    EXPECT_EQ(Buhlmann::ceilingPressure(states[2], 0.0).leadingTissue, 14u);
+    EXPECT_EQ(Buhlmann::ceilingPressure(states[3], 0.0).leadingTissue, 9u);
+    EXPECT_EQ(Buhlmann::ceilingPressure(states[4], 1.0), (TissueCeiling{0.0, 0}));
+}
+
+TEST(Buhlmann, OneCompartmentBoundsTheCeiling) {
+    TissueState loaded(1.01325, 0.0627, VPMBParams());
+    loaded.loadConstant({2.4, 2.1, 0.9}, 25);
+    const Buhlmann::StateCeilings ceilings(loaded);
+    for (std::size_t i = 0; i < 16; ++i) {
+        const double value = Buhlmann::toleratedPressure(loaded, i, 0.7);
+        // Just below its own value it exceeds; at it, not; and the ceiling is above both.
+        EXPECT_TRUE(ceilings.exceeds(i, 0.7, std::nextafter(value, 0.0))) << i;
+        EXPECT_FALSE(ceilings.exceeds(i, 0.7, value)) << i;
+        EXPECT_GE(ceilings.at(0.7).pressure, value) << i;
+    }
+    // What it cannot tell it never claims.
+    auto odd = loaded;
+    odd.pN2[3] = 0;
+    odd.pHe[3] = 0;
+    odd.pN2[5] = nanValue;
+    const Buhlmann::StateCeilings oddCeilings(odd);
+    EXPECT_FALSE(oddCeilings.exceeds(3, 0.7, -1.0));
+    EXPECT_FALSE(oddCeilings.exceeds(5, 0.7, -1.0));
+    EXPECT_FALSE(oddCeilings.exceeds(16, 0.7, -1.0));
+}
+
 TEST(Buhlmann, GradientFactorLine) {
     struct Case {
         const char* name;

@@ -385,18 +385,38 @@ TEST(PlannerBottom, VpmNoStopTimeIsTheLastMinuteWithoutAStop) {
         double depth;
         double minutes; ///< at the bottom before counting
         std::int64_t conservatism;
+        /// Settings the search's starting guess reads differently from the ascent itself.
+        void (*adjust)(PlanSettings&) = nullptr;
+        GasRole role = GasRole::bottom;
     };
     const Case cases[] = {
         {"air 30 m", Gas::air, 30, 0, 2},
         {"EAN32 24 m", Gas(0.32, 0), 24, 5, 0},
         {"Tx21/35 36 m", Gas(0.21, 0.35), 36, 0, 3},
         {"air 15 m", Gas::air, 15, 10, 4},
+        {"air 18 m, late in the dive", Gas::air, 18, 38, 2},
+        {"air 27 m, slow climb from 6 m", Gas::air, 27, 0, 2,
+         [](PlanSettings& s) {
+             s.lastStopDepth = 6;
+             s.finalAscentRate = 1;
+         }},
+        {"air 33 m, ascent at 18 m/min", Gas::air, 33, 0, 1,
+         [](PlanSettings& s) { s.ascentRate = 18; }},
+        {"loop at 1.3 bar on air, 36 m", Gas::air, 36, 0, 2,
+         [](PlanSettings& s) {
+             s.mode = BreathingMode::ccr;
+             s.bottomSetpoint = 1.3;
+             s.decoSetpoint = 1.3;
+         },
+         GasRole::diluent},
     };
     for (const Case& c : cases) {
         PlanSettings settings;
         settings.model = DecoModel::vpmB(c.conservatism);
-        const auto p =
-            planner(plan({cylinder(c.gas, GasRole::bottom)}, {level(c.depth, 20)}, settings));
+        if (c.adjust) {
+            c.adjust(settings);
+        }
+        const auto p = planner(plan({cylinder(c.gas, c.role)}, {level(c.depth, 20)}, settings));
         const auto sim = atBottom(p, c.depth, c.minutes);
         const auto count = p.ndlRemaining(sim, c.depth);
         ASSERT_GE(count, 0) << c.name;

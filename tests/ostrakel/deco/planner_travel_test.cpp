@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 using namespace ostrakel;
 using namespace planner_test;
@@ -231,6 +236,37 @@ TEST(PlannerTravel, DisplayCeilingGradientFactors) {
     EXPECT_EQ(p.displayCeiling(shallow.state, 12, 0, false), 0);
 }
 
+TEST(PlannerTravel, DisplayCeilingBeforeTheFirstStopOverADive) {
+    // Minute by minute from a no-stop dive into decompression, with the gfHigh ceiling first at
+    // the surface while the gfLow one is not: what the chart shows is, bit for bit, the gfLow
+    // ceiling once the gfHigh one lies below the surface and the gfHigh one before.
+    for (const PlanSettings& settings : {buhlmann(30, 80), buhlmann(80, 80), buhlmann(90, 70)}) {
+        const auto p = airPlanner(settings);
+        auto sim = surfaceSim(p);
+        p.travel(sim, 30, 18, false, true);
+        int both = 0;
+        int lowOnly = 0;
+        for (int minute = 0; minute < 40; ++minute) {
+            const double high =
+                p.depthAt(Buhlmann::ceilingPressure(sim.state, p.gfHighFraction()).pressure);
+            const double low =
+                p.depthAt(Buhlmann::ceilingPressure(sim.state, p.gfLowFraction()).pressure);
+            const bool lowShown = p.gfLowFraction() < p.gfHighFraction() && high > 0;
+            const double expected = lowShown ? low : high;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.displayCeiling(sim.state, 30, 0, false)),
+                      std::bit_cast<std::uint64_t>(expected))
+                << minute;
+            both += high > 0 ? 1 : 0;
+            lowOnly += low > 0 && !(high > 0) ? 1 : 0;
+            p.stay(sim, 1, false);
+        }
+        EXPECT_GT(both, 0);
+        if (p.gfLowFraction() < p.gfHighFraction()) {
+            EXPECT_GT(lowOnly, 0);
+        }
+    }
+}
+
 TEST(PlannerTravel, DisplayCeilingVpmAndGfs) {
     for (const std::int64_t gfsHigh : {10, 90}) {
         PlanSettings settings;
@@ -271,6 +307,148 @@ TEST(PlannerTravel, CanAscendWorksOnACopy) {
     const double at30 = low.depthAt(Buhlmann::ceilingPressure(lowSim.state, 0.3).pressure);
     EXPECT_FALSE(low.canAscend(lowSim, std::floor(at30) - 1, 9, 0, true));
     EXPECT_TRUE(low.canAscend(lowSim, std::ceil(at30) + 1, 9, 0, true));
+}
+
+TEST(PlannerTravel, RepeatedAscentTestsAnswerAsAFreshPlanner) {
+    // A planner keeps where its last test broke the ceiling and the last direct ascent it
+    // answered; at every minute of every stop its answer must be a fresh planner's.
+    const auto input =
+        plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 30)}, buhlmann(30, 80));
+    const auto p = planner(input);
+    auto sim = surfaceSim(p);
+    p.travel(sim, 40, 20, false, true);
+    p.stay(sim, 30, false);
+    int stayed = 0;
+    for (double stop = 21; stop > 0; stop -= 3) {
+        p.travel(sim, stop, 9, true, true);
+        const double next = stop - 3;
+        // The last three metres at 3 m/min: six sub-steps, the ceiling breaking at later ones
+        // minute after minute.
+        const double rate = next > 0 ? 9 : 3;
+        for (int minute = 0; minute < 200; ++minute) {
+            const bool asked = p.canAscend(sim, next, rate, 21, false);
+            EXPECT_EQ(asked, planner(input).canAscend(sim, next, rate, 21, false))
+                << stop << " m, minute " << minute;
+            if (asked) {
+                break;
+            }
+            ++stayed;
+            p.stay(sim, 1, true);
+        }
+        const bool direct = p.canAscend(sim, 0, 3, 0, false);
+        EXPECT_EQ(direct, planner(input).canAscend(sim, 0, 3, 0, false)) << stop;
+        EXPECT_EQ(direct, p.canAscend(sim, 0, 3, 0, false)) << stop;
+    }
+    EXPECT_GT(stayed, 10);
+}
+
+TEST(PlannerTravel, AscentTestReadsEverySubStepWhateverBrokeBefore) {
+    // A fast helium compartment on oxygen sheds its load quicker than the diver rises: the
+    // ceiling breaks at the first sub-step of the last three metres and holds at later ones.
+    // Asked right after a test of the same move that broke late, the answer must still be no.
+    const auto input =
+        plan({cylinder(Gas::air, GasRole::bottom), cylinder(Gas(1, 0), GasRole::deco)},
+             {level(40, 30)}, buhlmann(30, 80));
+    const auto p = planner(input);
+    const double rate = 3;
+    // Which of the six sub-steps from 3 m to the surface break the ceiling.
+    const auto breaks = [&](const Trevanorner::Sim& start) {
+        std::vector<bool> broken;
+        auto copy = start;
+        for (int i = 1; i <= 6; ++i) {
+            const double depth = i == 6 ? 0.0 : 3.0 - 3.0 * i / 6.0;
+            p.travel(copy, depth, rate, true, false);
+            broken.push_back(
+                !(p.depthAt(Buhlmann::ceilingPressure(copy.state, 0.8).pressure) <= depth + 1e-6));
+        }
+        return broken;
+    };
+    auto atStop = surfaceSim(p, 1);
+    p.travel(atStop, 3, 9, true, true);
+    // A state that breaks late: nitrogen only, loaded until the ceiling reaches the last step.
+    std::optional<Trevanorner::Sim> late;
+    for (double load = 1.0; load < 3.0 && !late; load += 0.01) {
+        auto sim = atStop;
+        sim.state.pN2.fill(load);
+        const auto broken = breaks(sim);
+        if (!broken[0] && !broken[1] && broken[5]) {
+            late = sim;
+        }
+    }
+    ASSERT_TRUE(late);
+    int tried = 0;
+    for (double helium = 0.5; helium < 6.0; helium += 0.05) {
+        auto sim = atStop;
+        sim.state.pN2.fill(0.5);
+        sim.state.pHe[0] = helium;
+        const auto broken = breaks(sim);
+        if (!broken[0] || broken[5]) {
+            continue;
+        }
+        ++tried;
+        ASSERT_FALSE(p.canAscend(*late, 0, rate, 0, false));
+        EXPECT_FALSE(p.canAscend(sim, 0, rate, 3, false)) << helium;
+        ASSERT_FALSE(p.canAscend(*late, 0, rate, 0, false));
+        EXPECT_FALSE(p.canAscend(sim, 0, rate, 0, false)) << helium;
+    }
+    EXPECT_GT(tried, 0);
+}
+
+TEST(PlannerTravel, LongAscentTestsAnswerAsTheWalkInOrder) {
+    // Long moves are read from where the diver rises above the ceiling he starts under, the
+    // sub-steps before kept (or, beyond what is kept, walked again) and read last. Whatever the
+    // order, the answer must be the walk in order's, also where the ceiling deepens on the way
+    // up and breaks before that point: fast compartments nearly empty, loading from air.
+    const auto p = airPlanner(buhlmann(100, 100));
+    struct Walk {
+        bool clear = true;
+        bool breaksBeforeStartCeiling = false;
+    };
+    const auto inOrder = [&](const Trevanorner::Sim& start, double to, double rate) {
+        Walk walk;
+        const double startCeiling = p.depthAt(Buhlmann::ceilingPressure(start.state, 1.0).pressure);
+        const std::int64_t n = Trevanorner::subSteps((start.depth - to) / rate);
+        auto copy = start;
+        for (std::int64_t i = 1; i <= n && walk.clear; ++i) {
+            const double depth = i == n
+                                     ? to
+                                     : start.depth + (to - start.depth) * static_cast<double>(i) /
+                                                         static_cast<double>(n);
+            p.travel(copy, depth, rate, true, false);
+            if (!(p.depthAt(Buhlmann::ceilingPressure(copy.state, 1.0).pressure) <= depth + 1e-6)) {
+                walk.clear = false;
+                walk.breaksBeforeStartCeiling = startCeiling > to && depth >= startCeiling;
+            }
+        }
+        return walk;
+    };
+    int clear = 0;
+    int early = 0;
+    for (const double depth : {40.0, 60.0}) {
+        for (const double fast : {0.3, 0.8, 1.4}) {
+            for (const double middle : {1.4, 2.2, 3.0}) {
+                for (const double slow : {0.8, 1.4, 1.9, 2.4, 3.0}) {
+                    auto sim = surfaceSim(p);
+                    p.travel(sim, depth, 20, false, true);
+                    for (std::size_t i = 0; i < 16; ++i) {
+                        sim.state.pN2[i] = i < 3 ? fast : (i < 8 ? middle : slow);
+                    }
+                    for (const double rate : {3.0, 9.0}) {
+                        for (const double to : {0.0, 9.0}) {
+                            const Walk expected = inOrder(sim, to, rate);
+                            EXPECT_EQ(p.canAscend(sim, to, rate, 0, false), expected.clear)
+                                << depth << " m, fast " << fast << ", middle " << middle
+                                << ", slow " << slow << ", " << rate << " m/min to " << to;
+                            clear += expected.clear ? 1 : 0;
+                            early += expected.breaksBeforeStartCeiling ? 1 : 0;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(early, 0);
 }
 
 TEST(PlannerTravel, UnreadableStateIsNeverClear) {
