@@ -2,6 +2,7 @@
 #include "trevanor/atlas/atlas_community_section.hpp"
 
 #include "trevanor/atlas/atlas_community_model.hpp"
+#include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -23,32 +24,11 @@ namespace trevanor {
 
 namespace {
 
+using AtlasLabels::caption;
+using AtlasLabels::secondaryCaption;
+using AtlasLabels::semibold;
+using AtlasLabels::wrapping;
 using ostrakel::AtlasText::t;
-
-QLabel* wrapping(const std::string& text, QWidget* parent) {
-    auto* label = new QLabel(q(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* caption(const std::string& text, QWidget* parent) {
-    auto* label = wrapping(text, parent);
-    TextStyles::caption(label);
-    return label;
-}
-
-QLabel* secondaryCaption(const std::string& text, QWidget* parent) {
-    auto* label = wrapping(text, parent);
-    TextStyles::note(label);
-    return label;
-}
-
-void semibold(QWidget* widget) {
-    QFont font = widget->font();
-    font.setWeight(QFont::DemiBold);
-    widget->setFont(font);
-}
 
 /// A framed form section; a title heads it in semibold.
 QFrame* formSection(const char* name, const std::string& title, QWidget* parent) {

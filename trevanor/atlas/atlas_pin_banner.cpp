@@ -2,6 +2,7 @@
 #include "trevanor/atlas/atlas_pin_banner.hpp"
 
 #include "trevanor/atlas/atlas_community_model.hpp"
+#include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
@@ -23,15 +24,8 @@ namespace trevanor {
 
 namespace {
 
+using AtlasLabels::caption;
 using ostrakel::AtlasText::t;
-
-QLabel* caption(const std::string& text, QWidget* parent) {
-    auto* label = new QLabel(q(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    TextStyles::caption(label);
-    return label;
-}
 
 QPushButton* borderless(const std::string& title, const char* name, QWidget* parent) {
     auto* button = new QPushButton(q(title), parent);

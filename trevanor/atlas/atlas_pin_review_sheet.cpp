@@ -1,6 +1,7 @@
 // The review sheet of a pinned plan's atlas changes.
 #include "trevanor/atlas/atlas_pin_review_sheet.hpp"
 
+#include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/qt_text.hpp"
@@ -30,27 +31,11 @@ namespace trevanor {
 
 namespace {
 
+using AtlasLabels::caption;
+using AtlasLabels::secondaryCaption;
+using AtlasLabels::wrapping;
 using ostrakel::AtlasDecision;
 using ostrakel::AtlasText::t;
-
-QLabel* wrapping(const std::string& text, QWidget* parent) {
-    auto* label = new QLabel(q(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* caption(const std::string& text, QWidget* parent) {
-    auto* label = wrapping(text, parent);
-    TextStyles::caption(label);
-    return label;
-}
-
-QLabel* secondaryCaption(const std::string& text, QWidget* parent) {
-    auto* label = wrapping(text, parent);
-    TextStyles::note(label);
-    return label;
-}
 
 QFrame* group(QWidget* parent, const std::string& header = {}) {
     auto* frame = new QFrame(parent);

@@ -2,6 +2,7 @@
 #include "trevanor/atlas/vizu_atlas_list_screen.hpp"
 
 #include "trevanor/atlas/atlas_caption.hpp"
+#include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/controls/qt_text.hpp"
 
@@ -36,6 +37,8 @@ namespace trevanor {
 
 namespace {
 
+using AtlasLabels::semibold;
+using AtlasLabels::wrapping;
 std::string s(const QString& text) {
     return text.toStdString();
 }
@@ -49,19 +52,6 @@ QVBoxLayout* section(QWidget* parent, QVBoxLayout* into) {
     column->setSpacing(6);
     into->addWidget(frame);
     return column;
-}
-
-QLabel* wrapping(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-void semibold(QWidget* widget) {
-    QFont font = widget->font();
-    font.setWeight(QFont::DemiBold);
-    widget->setFont(font);
 }
 
 /// The placeholder-to-id rule of the plan filter codes ("geometry+depths" → GEOMETRY_DEPTHS).

@@ -3,6 +3,7 @@
 
 #include "trevanor/atlas/atlas_caption.hpp"
 #include "trevanor/atlas/atlas_fold_header.hpp"
+#include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
@@ -28,6 +29,8 @@ namespace trevanor {
 
 namespace {
 
+using AtlasLabels::semibold;
+using AtlasLabels::wrapping;
 using ostrakel::VizuAtlasPlanItem;
 using ostrakel::VizuAtlasText;
 
@@ -35,23 +38,10 @@ QString html(const std::string& text) {
     return q(text).toHtmlEscaped();
 }
 
-void semibold(QWidget* widget) {
-    QFont font = widget->font();
-    font.setWeight(QFont::DemiBold);
-    widget->setFont(font);
-}
-
 void scaleFont(QWidget* widget, double factor) {
     QFont font = widget->font();
     font.setPointSizeF(font.pointSizeF() * factor);
     widget->setFont(font);
-}
-
-QLabel* wrapping(const std::string& text, QWidget* parent) {
-    auto* label = new QLabel(q(text), parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 template <class W> W* named(W* widget, const QString& name) {

@@ -1,6 +1,7 @@
 // Widgets shared by the record card and its details.
 #pragma once
 
+#include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include <QString>
 
@@ -19,8 +20,8 @@ using trevanor::q;
 /// A framed column of the card; with a title, the title heads it in semibold.
 QFrame* recordSection(QWidget* parent, const QString& title = {});
 QVBoxLayout* columnOf(QFrame* section);
-QLabel* wrapping(const QString& text, QWidget* parent);
-void semibold(QWidget* widget);
+using AtlasLabels::semibold;
+using AtlasLabels::wrapping;
 /// A flat button that reads as a link.
 QPushButton* linkButton(const QString& text, QWidget* parent);
 /// A whole-row button; give it a layout, fill it, then call `fitRow`.

@@ -1,6 +1,7 @@
 // The route's own schematic with its playthrough.
 #include "trevanor/atlas/vizu_own_schematic_view.hpp"
 
+#include "trevanor/atlas/atlas_route_actions_step.hpp"
 #include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -144,23 +145,7 @@ std::string sectionName(const ostrakel::VizuAtlasRoute& route, std::int64_t n) {
 }
 
 std::string actionTitle(const ostrakel::VizuAtlasAction& action) {
-    const std::string& t = action.type;
-    if (t == "entry") {
-        return Routes::text("ACT_ENTRY");
-    }
-    if (t == "line") {
-        return Routes::text("ACT_LINE");
-    }
-    if (t == "move") {
-        return Routes::text("ACT_MOVE");
-    }
-    if (t == "jump") {
-        return Routes::text("ACT_JUMP");
-    }
-    if (t == "cookie") {
-        return Routes::text("ACT_COOKIE");
-    }
-    return action.label.empty() ? Routes::text("ACT_OTHER") : action.label;
+    return AtlasRouteActionText::title(action);
 }
 
 std::string nowText(const ostrakel::VizuAtlasRoute& route, const PlayFrame& frame) {

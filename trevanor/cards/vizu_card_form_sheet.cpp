@@ -122,6 +122,91 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+/// A choice of every case of `E`, showing `current`; `chosen` gets the case picked.
+template <class E, class Name, class Chosen>
+QComboBox* enumChoice(QWidget* parent, const char* name, E current, Name label, QObject* context,
+                      Chosen chosen) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const auto& [value, key] : cases<E>()) {
+        box->addItem(q(label(value)));
+        if (value == current) {
+            box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    QObject::connect(box, &QComboBox::activated, context, [chosen](int index) {
+        const auto& all = cases<E>();
+        if (index >= 0 && static_cast<std::size_t>(index) < all.size()) {
+            chosen(all[static_cast<std::size_t>(index)].first);
+        }
+    });
+    return box;
+}
+
+// Rows stand for positions: a row whose position has gone reads and writes nothing.
+template <class T> auto listItem(std::vector<T>& list, std::size_t at) {
+    return [&list, at](auto apply) {
+        if (at < list.size()) {
+            apply(list[at]);
+        }
+    };
+}
+
+/// The frame of the row at `at` of a list, named `stem` + "." + `at`; its lines go in `lines`.
+QFrame* listRow(QWidget* page, const std::string& stem, std::size_t at, QVBoxLayout*& lines) {
+    auto* row = new QFrame(page);
+    row->setObjectName(q(stem + "." + std::to_string(at)));
+    lines = new QVBoxLayout(row);
+    lines->setContentsMargins(0, 2, 0, 2);
+    lines->setSpacing(6);
+    return row;
+}
+
+/// Puts the row in its column, below a divider unless it is the first.
+void placeListRow(QVBoxLayout* column, QWidget* page, QFrame* row, std::size_t at) {
+    if (at > 0) {
+        column->addWidget(divider(page));
+    }
+    column->addWidget(row);
+}
+
+/// The red button that takes the row's position out of the list and rebuilds the rows.
+template <class T>
+QPushButton* listRemove(QWidget* row, const char* name, std::vector<T>& list, std::size_t at,
+                        QObject* context, std::function<void()> rebuild) {
+    auto* remove = new QPushButton(t(Text::formRemove), row);
+    remove->setObjectName(name);
+    remove->setAutoDefault(false);
+    remove->setStyleSheet("QPushButton { color: #d02b2b; }");
+    QObject::connect(remove, &QPushButton::clicked, context, [&list, at, rebuild] {
+        if (at < list.size()) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+            rebuild();
+        }
+    });
+    return remove;
+}
+
+/// Ends the list's column with the button that adds `make()` while the list holds fewer than
+/// `most`, then rebuilds the rows.
+template <class T, class Make>
+QPushButton* listAdd(QVBoxLayout* column, QWidget* page, const QString& label, const char* name,
+                     std::vector<T>& list, std::size_t most, QObject* context, Make make,
+                     std::function<void()> rebuild) {
+    auto* add = new QPushButton(QString::fromUtf8("+ ") + label, page);
+    add->setObjectName(name);
+    add->setAutoDefault(false);
+    add->setEnabled(list.size() < most);
+    QObject::connect(add, &QPushButton::clicked, context, [&list, most, make, rebuild] {
+        if (list.size() < most) {
+            list.push_back(make());
+            rebuild();
+        }
+    });
+    column->addWidget(add, 0, Qt::AlignLeft);
+    return add;
+}
+
 } // namespace
 
 ostrakel::VizuCardPoint VizuCardFormSheet::nextPoint(const ostrakel::VizuCard& card) {
@@ -226,20 +311,9 @@ void VizuCardFormSheet::rebuild() {
     site->addLayout(place);
 
     auto* facts = VizuCardParts::section(page, form_, {}, "vizuCard.form.facts");
-    auto* entry = new QComboBox(page);
-    entry->setObjectName("vizuCard.form.entryType");
-    for (const auto& [type, key] : cases<ostrakel::VizuEntryType>()) {
-        entry->addItem(q(ostrakel::VizuCards::entryName(type)));
-        if (type == card_.entryType) {
-            entry->setCurrentIndex(entry->count() - 1);
-        }
-    }
-    connect(entry, &QComboBox::activated, this, [this](int index) {
-        const auto& all = cases<ostrakel::VizuEntryType>();
-        if (index >= 0 && static_cast<std::size_t>(index) < all.size()) {
-            card_.entryType = all[static_cast<std::size_t>(index)].first;
-        }
-    });
+    auto* entry =
+        enumChoice(page, "vizuCard.form.entryType", card_.entryType, ostrakel::VizuCards::entryName,
+                   this, [this](ostrakel::VizuEntryType type) { card_.entryType = type; });
     facts->addLayout(labelled(t(Text::formEntryType), entry, page));
     auto* water = new QComboBox(page);
     water->setObjectName("vizuCard.form.water");
@@ -362,91 +436,53 @@ void VizuCardFormSheet::rebuild() {
 
 void VizuCardFormSheet::rebuildRows() {
     QWidget* page = form_->parentWidget();
+    const auto rebuild = [this] { rebuildRows(); };
     Rebuild::clear(pointsColumn_);
     for (std::size_t i = 0; i < card_.points.size(); ++i) {
         pointRow(pointsColumn_, i);
     }
-    addPoint_ = new QPushButton(QString::fromUtf8("+ ") + t(Text::formPointAdd), page);
-    addPoint_->setObjectName("vizuCard.form.addPoint");
-    addPoint_->setAutoDefault(false);
-    addPoint_->setEnabled(card_.points.size() < maxPoints);
-    connect(addPoint_, &QPushButton::clicked, this, [this] {
-        if (card_.points.size() < maxPoints) {
-            card_.points.push_back(nextPoint(card_));
-            rebuildRows();
-        }
-    });
-    pointsColumn_->addWidget(addPoint_, 0, Qt::AlignLeft);
+    addPoint_ = listAdd(
+        pointsColumn_, page, t(Text::formPointAdd), "vizuCard.form.addPoint", card_.points,
+        maxPoints, this, [this] { return nextPoint(card_); }, rebuild);
 
     Rebuild::clear(sumpsColumn_);
     for (std::size_t i = 0; i < card_.sumps.size(); ++i) {
         sumpRow(sumpsColumn_, i);
     }
-    addSump_ = new QPushButton(QString::fromUtf8("+ ") + t(Text::formSumpAdd), page);
-    addSump_->setObjectName("vizuCard.form.addSump");
-    addSump_->setAutoDefault(false);
-    addSump_->setEnabled(card_.sumps.size() < maxSumps);
-    connect(addSump_, &QPushButton::clicked, this, [this] {
-        if (card_.sumps.size() < maxSumps) {
-            card_.sumps.push_back(ostrakel::VizuCardSump{});
-            rebuildRows();
-        }
-    });
-    sumpsColumn_->addWidget(addSump_, 0, Qt::AlignLeft);
+    addSump_ = listAdd(
+        sumpsColumn_, page, t(Text::formSumpAdd), "vizuCard.form.addSump", card_.sumps, maxSumps,
+        this, [] { return ostrakel::VizuCardSump{}; }, rebuild);
 
     Rebuild::clear(sourcesColumn_);
     for (std::size_t i = 0; i < card_.sources.size(); ++i) {
         sourceRow(sourcesColumn_, i);
     }
-    addSource_ = new QPushButton(QString::fromUtf8("+ ") + t(Text::formSourceAdd), page);
-    addSource_->setObjectName("vizuCard.form.addSource");
-    addSource_->setAutoDefault(false);
-    addSource_->setEnabled(card_.sources.size() < maxSources);
-    connect(addSource_, &QPushButton::clicked, this, [this] {
-        if (card_.sources.size() < maxSources) {
-            card_.sources.push_back(
-                ostrakel::VizuCardSource{.type = ostrakel::VizuSourceType::openPublication,
-                                         .accessed = VizuCardDates::string(QDate::currentDate())});
-            rebuildRows();
-        }
-    });
-    sourcesColumn_->addWidget(addSource_, 0, Qt::AlignLeft);
+    addSource_ = listAdd(
+        sourcesColumn_, page, t(Text::formSourceAdd), "vizuCard.form.addSource", card_.sources,
+        maxSources, this,
+        [] {
+            return ostrakel::VizuCardSource{.type = ostrakel::VizuSourceType::openPublication,
+                                            .accessed =
+                                                VizuCardDates::string(QDate::currentDate())};
+        },
+        rebuild);
 }
 
 void VizuCardFormSheet::pointRow(QVBoxLayout* column, std::size_t at) {
     QWidget* page = form_->parentWidget();
-    auto* row = new QFrame(page);
-    row->setObjectName(q("vizuCard.form.point." + std::to_string(at)));
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(0, 2, 0, 2);
-    lines->setSpacing(6);
+    QVBoxLayout* lines = nullptr;
+    auto* row = listRow(page, "vizuCard.form.point", at, lines);
     const auto& point = card_.points[at];
-    // Rows stand for positions: a row whose position has gone reads and writes nothing.
-    const auto edit = [this, at](auto apply) {
-        if (at < card_.points.size()) {
-            apply(card_.points[at]);
-        }
-    };
+    const auto edit = listItem(card_.points, at);
     auto* first = new QHBoxLayout;
     first->addWidget(lineField(t(Text::formPointName), point.name, row, "vizuCard.form.pointName",
                                [edit](std::string v) { edit([&](auto& p) { p.name = v; }); }),
                      1);
-    auto* kind = new QComboBox(row);
-    kind->setObjectName("vizuCard.form.pointKind");
+    auto* kind =
+        enumChoice(row, "vizuCard.form.pointKind", point.kind, ostrakel::VizuCards::kindName, this,
+                   [edit](ostrakel::VizuCardPointKind v) { edit([&](auto& p) { p.kind = v; }); });
     kind->setMaximumWidth(260);
     kind->setToolTip(t(Text::formKind));
-    for (const auto& [value, key] : cases<ostrakel::VizuCardPointKind>()) {
-        kind->addItem(q(ostrakel::VizuCards::kindName(value)));
-        if (value == point.kind) {
-            kind->setCurrentIndex(kind->count() - 1);
-        }
-    }
-    connect(kind, &QComboBox::activated, this, [edit](int index) {
-        const auto& all = cases<ostrakel::VizuCardPointKind>();
-        if (index >= 0 && static_cast<std::size_t>(index) < all.size()) {
-            edit([&](auto& p) { p.kind = all[static_cast<std::size_t>(index)].first; });
-        }
-    });
     first->addWidget(kind);
     lines->addLayout(first);
     auto* second = new QHBoxLayout;
@@ -462,37 +498,19 @@ void VizuCardFormSheet::pointRow(QVBoxLayout* column, std::size_t at) {
     third->addWidget(lineField(t(Text::formNote), point.note, row, "vizuCard.form.pointNote",
                                [edit](std::string v) { edit([&](auto& p) { p.note = v; }); }),
                      1);
-    auto* remove = new QPushButton(t(Text::formRemove), row);
-    remove->setObjectName("vizuCard.form.pointRemove");
-    remove->setAutoDefault(false);
-    remove->setStyleSheet("QPushButton { color: #d02b2b; }");
-    connect(remove, &QPushButton::clicked, this, [this, at] {
-        if (at < card_.points.size()) {
-            card_.points.erase(card_.points.begin() + static_cast<std::ptrdiff_t>(at));
-            rebuildRows();
-        }
-    });
+    auto* remove = listRemove(row, "vizuCard.form.pointRemove", card_.points, at, this,
+                              [this] { rebuildRows(); });
     third->addWidget(remove);
     lines->addLayout(third);
-    if (at > 0) {
-        column->addWidget(divider(page));
-    }
-    column->addWidget(row);
+    placeListRow(column, page, row, at);
 }
 
 void VizuCardFormSheet::sumpRow(QVBoxLayout* column, std::size_t at) {
     QWidget* page = form_->parentWidget();
-    auto* row = new QFrame(page);
-    row->setObjectName(q("vizuCard.form.sump." + std::to_string(at)));
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(0, 2, 0, 2);
-    lines->setSpacing(6);
+    QVBoxLayout* lines = nullptr;
+    auto* row = listRow(page, "vizuCard.form.sump", at, lines);
     const auto& sump = card_.sumps[at];
-    const auto edit = [this, at](auto apply) {
-        if (at < card_.sumps.size()) {
-            apply(card_.sumps[at]);
-        }
-    };
+    const auto edit = listItem(card_.sumps, at);
     lines->addWidget(lineField(t(Text::pointSump), sump.name, row, "vizuCard.form.sumpName",
                                [edit](std::string v) { edit([&](auto& s) { s.name = v; }); }));
     auto* second = new QHBoxLayout;
@@ -510,51 +528,22 @@ void VizuCardFormSheet::sumpRow(QVBoxLayout* column, std::size_t at) {
         [edit](std::optional<double> v) { edit([&](auto& s) { s.distanceM = v; }); }, row);
     distance->setObjectName("vizuCard.form.sumpDistance");
     third->addWidget(distance, 1);
-    auto* remove = new QPushButton(t(Text::formRemove), row);
-    remove->setObjectName("vizuCard.form.sumpRemove");
-    remove->setAutoDefault(false);
-    remove->setStyleSheet("QPushButton { color: #d02b2b; }");
-    connect(remove, &QPushButton::clicked, this, [this, at] {
-        if (at < card_.sumps.size()) {
-            card_.sumps.erase(card_.sumps.begin() + static_cast<std::ptrdiff_t>(at));
-            rebuildRows();
-        }
-    });
+    auto* remove = listRemove(row, "vizuCard.form.sumpRemove", card_.sumps, at, this,
+                              [this] { rebuildRows(); });
     third->addWidget(remove);
     lines->addLayout(third);
-    if (at > 0) {
-        column->addWidget(divider(page));
-    }
-    column->addWidget(row);
+    placeListRow(column, page, row, at);
 }
 
 void VizuCardFormSheet::sourceRow(QVBoxLayout* column, std::size_t at) {
     QWidget* page = form_->parentWidget();
-    auto* row = new QFrame(page);
-    row->setObjectName(q("vizuCard.form.source." + std::to_string(at)));
-    auto* lines = new QVBoxLayout(row);
-    lines->setContentsMargins(0, 2, 0, 2);
-    lines->setSpacing(6);
+    QVBoxLayout* lines = nullptr;
+    auto* row = listRow(page, "vizuCard.form.source", at, lines);
     const auto& source = card_.sources[at];
-    const auto edit = [this, at](auto apply) {
-        if (at < card_.sources.size()) {
-            apply(card_.sources[at]);
-        }
-    };
-    auto* type = new QComboBox(row);
-    type->setObjectName("vizuCard.form.sourceType");
-    for (const auto& [value, key] : cases<ostrakel::VizuSourceType>()) {
-        type->addItem(q(ostrakel::VizuCards::sourceTypeName(value)));
-        if (value == source.type) {
-            type->setCurrentIndex(type->count() - 1);
-        }
-    }
-    connect(type, &QComboBox::activated, this, [edit](int index) {
-        const auto& all = cases<ostrakel::VizuSourceType>();
-        if (index >= 0 && static_cast<std::size_t>(index) < all.size()) {
-            edit([&](auto& s) { s.type = all[static_cast<std::size_t>(index)].first; });
-        }
-    });
+    const auto edit = listItem(card_.sources, at);
+    auto* type = enumChoice(
+        row, "vizuCard.form.sourceType", source.type, ostrakel::VizuCards::sourceTypeName, this,
+        [edit](ostrakel::VizuSourceType v) { edit([&](auto& s) { s.type = v; }); });
     lines->addLayout(labelled(t(Text::formSourceType), type, row));
     lines->addWidget(lineField(t(Text::formSourceTitle), source.title, row,
                                "vizuCard.form.sourceTitle",
@@ -575,22 +564,11 @@ void VizuCardFormSheet::sourceRow(QVBoxLayout* column, std::size_t at) {
                                   });
                               }),
                     1);
-    auto* remove = new QPushButton(t(Text::formRemove), row);
-    remove->setObjectName("vizuCard.form.sourceRemove");
-    remove->setAutoDefault(false);
-    remove->setStyleSheet("QPushButton { color: #d02b2b; }");
-    connect(remove, &QPushButton::clicked, this, [this, at] {
-        if (at < card_.sources.size()) {
-            card_.sources.erase(card_.sources.begin() + static_cast<std::ptrdiff_t>(at));
-            rebuildRows();
-        }
-    });
+    auto* remove = listRemove(row, "vizuCard.form.sourceRemove", card_.sources, at, this,
+                              [this] { rebuildRows(); });
     last->addWidget(remove);
     lines->addLayout(last);
-    if (at > 0) {
-        column->addWidget(divider(page));
-    }
-    column->addWidget(row);
+    placeListRow(column, page, row, at);
 }
 
 void VizuCardFormSheet::showState() {

@@ -36,7 +36,7 @@ QLabel* title(int id, QWidget* parent) {
     return label;
 }
 
-QLabel* redLine(QWidget* parent, const char* name) {
+QLabel* redLine(QWidget* parent, const QString& name) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
@@ -51,75 +51,59 @@ QString trimmed(const QString& text) {
 
 } // namespace
 
-VizuCardConfirmSheet::VizuCardConfirmSheet(Store& store, ostrakel::VizuCard card,
-                                           std::function<void(const std::string&)> done,
-                                           QWidget* parent)
+VizuCardRequestSheet::VizuCardRequestSheet(Store& store, ostrakel::VizuCard card,
+                                           std::function<void(const std::string&)> done, int width,
+                                           ostrakel::TextId titleId, QWidget* parent)
     : QDialog(parent), store_(store), card_(std::move(card)), done_(std::move(done)) {
-    setObjectName("vizuCard.confirmSheet");
-    setFixedWidth(440);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    column->addWidget(title(Text::confirm, this));
-    auto* name = new QLabel(QString::fromStdString(card_.name), this);
-    QFont bold = name->font();
-    bold.setWeight(QFont::DemiBold);
-    name->setFont(bold);
-    column->addWidget(name);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel(t(Text::confirmDate), this));
-    date_ = new QDateEdit(QDate::currentDate(), this);
-    date_->setObjectName("vizuCard.confirm.date");
-    date_->setCalendarPopup(true);
-    date_->setMaximumDate(QDate::currentDate());
-    dateRow->addWidget(date_);
-    dateRow->addStretch(1);
-    column->addLayout(dateRow);
-    errorLine_ = redLine(this, "vizuCard.confirm.error");
-    column->addWidget(errorLine_);
+    setFixedWidth(width);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 20, 20, 20);
+    column_->setSpacing(12);
+    column_->addWidget(title(titleId, this));
+}
+
+void VizuCardRequestSheet::addButtons(const char* stem) {
+    const auto name = [stem](const char* last) {
+        return QString::fromLatin1(stem) + QLatin1Char('.') + QLatin1String(last);
+    };
+    errorLine_ = redLine(this, name("error"));
+    column_->addWidget(errorLine_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* cancel = new QPushButton(t(cancelText), this);
-    cancel->setObjectName("vizuCard.confirm.cancel");
+    cancel->setObjectName(name("cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     sendButton_ = new QPushButton(this);
-    sendButton_->setObjectName("vizuCard.confirm.send");
-    sendButton_->setDefault(true);
-    connect(sendButton_, &QPushButton::clicked, this, &VizuCardConfirmSheet::send);
+    sendButton_->setObjectName(name("send"));
+    connect(sendButton_, &QPushButton::clicked, this, [this] { send(); });
     buttons->addWidget(sendButton_);
-    column->addLayout(buttons);
-    showState();
+    column_->addLayout(buttons);
 }
 
-void VizuCardConfirmSheet::showState() {
-    sendButton_->setText(t(busy_ ? Text::sending : Text::confirm));
-    sendButton_->setEnabled(!busy_);
+void VizuCardRequestSheet::showSendState(ostrakel::TextId idleText, bool ready) {
+    sendButton_->setText(t(busy_ ? Text::sending : idleText));
+    sendButton_->setEnabled(!busy_ && ready);
     errorLine_->setVisible(error_.has_value());
     errorLine_->setText(error_ ? QString::fromStdString(*error_) : QString());
 }
 
-void VizuCardConfirmSheet::send() {
-    if (busy_) {
-        return;
-    }
+void VizuCardRequestSheet::sendRequest(std::function<void()> request, ostrakel::TextId thanks) {
     busy_ = true;
     error_.reset();
     showState();
-    const std::string day = VizuCardDates::string(date_->date());
-    auto* client = &store_.cardClient();
-    QPointer<VizuCardConfirmSheet> self(this);
+    QPointer<VizuCardRequestSheet> self(this);
     // The request finishes even when the sheet was closed meanwhile; success still reaches
     // the card screen.
-    store_.inBackground([client, id = card_.id, day] { client->confirmVizuCard(id, day); },
-                        [self, done = done_](const std::exception_ptr& error) {
+    store_.inBackground(std::move(request),
+                        [self, done = done_, thanks](const std::exception_ptr& error) {
                             if (!error) {
                                 if (self) {
                                     self->accept();
                                 }
                                 if (done) {
-                                    done(ostrakel::I18n::text(Text::confirmed));
+                                    done(ostrakel::I18n::text(thanks));
                                 }
                                 if (self) {
                                     self->busy_ = false;
@@ -134,50 +118,67 @@ void VizuCardConfirmSheet::send() {
                         });
 }
 
+VizuCardConfirmSheet::VizuCardConfirmSheet(Store& store, ostrakel::VizuCard card,
+                                           std::function<void(const std::string&)> done,
+                                           QWidget* parent)
+    : VizuCardRequestSheet(store, std::move(card), std::move(done), 440, Text::confirm, parent) {
+    setObjectName("vizuCard.confirmSheet");
+    auto* name = new QLabel(QString::fromStdString(card_.name), this);
+    QFont bold = name->font();
+    bold.setWeight(QFont::DemiBold);
+    name->setFont(bold);
+    column_->addWidget(name);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(new QLabel(t(Text::confirmDate), this));
+    date_ = new QDateEdit(QDate::currentDate(), this);
+    date_->setObjectName("vizuCard.confirm.date");
+    date_->setCalendarPopup(true);
+    date_->setMaximumDate(QDate::currentDate());
+    dateRow->addWidget(date_);
+    dateRow->addStretch(1);
+    column_->addLayout(dateRow);
+    addButtons("vizuCard.confirm");
+    sendButton_->setDefault(true);
+    showState();
+}
+
+void VizuCardConfirmSheet::showState() {
+    showSendState(Text::confirm, true);
+}
+
+void VizuCardConfirmSheet::send() {
+    if (busy_) {
+        return;
+    }
+    auto* client = &store_.cardClient();
+    sendRequest([client, id = card_.id,
+                 day = VizuCardDates::string(date_->date())] { client->confirmVizuCard(id, day); },
+                Text::confirmed);
+}
+
 VizuCardReportSheet::VizuCardReportSheet(Store& store, ostrakel::VizuCard card,
                                          std::function<void(const std::string&)> done,
                                          QWidget* parent)
-    : QDialog(parent), store_(store), card_(std::move(card)), done_(std::move(done)) {
+    : VizuCardRequestSheet(store, std::move(card), std::move(done), 460, Text::report, parent) {
     setObjectName("vizuCard.reportSheet");
-    setFixedWidth(460);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
-    column->addWidget(title(Text::report, this));
     auto* why = new QLabel(t(Text::reportReason), this);
     why->setWordWrap(true);
-    column->addWidget(why);
+    column_->addWidget(why);
     reason_ = new QPlainTextEdit(this);
     reason_->setObjectName("vizuCard.report.reason");
     reason_->setMinimumHeight(90);
     reason_->setTabChangesFocus(true);
     connect(reason_, &QPlainTextEdit::textChanged, this, [this] { showState(); });
-    column->addWidget(reason_);
-    errorLine_ = redLine(this, "vizuCard.report.error");
-    column->addWidget(errorLine_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(t(cancelText), this);
-    cancel->setObjectName("vizuCard.report.cancel");
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(cancel);
-    sendButton_ = new QPushButton(this);
-    sendButton_->setObjectName("vizuCard.report.send");
+    column_->addWidget(reason_);
+    addButtons("vizuCard.report");
     // A report is never sent by Return.
     sendButton_->setAutoDefault(false);
     sendButton_->setStyleSheet("QPushButton { color: #d02b2b; }");
-    connect(sendButton_, &QPushButton::clicked, this, &VizuCardReportSheet::send);
-    buttons->addWidget(sendButton_);
-    column->addLayout(buttons);
     showState();
 }
 
 void VizuCardReportSheet::showState() {
-    sendButton_->setText(t(busy_ ? Text::sending : Text::report));
-    sendButton_->setEnabled(!busy_ && !trimmed(reason_->toPlainText()).isEmpty());
-    errorLine_->setVisible(error_.has_value());
-    errorLine_->setText(error_ ? QString::fromStdString(*error_) : QString());
+    showSendState(Text::report, !trimmed(reason_->toPlainText()).isEmpty());
 }
 
 void VizuCardReportSheet::send() {
@@ -185,32 +186,10 @@ void VizuCardReportSheet::send() {
     if (busy_ || reason.isEmpty()) {
         return;
     }
-    busy_ = true;
-    error_.reset();
-    showState();
     auto* client = &store_.cardClient();
-    QPointer<VizuCardReportSheet> self(this);
-    store_.inBackground(
+    sendRequest(
         [client, id = card_.id, text = reason.toStdString()] { client->reportVizuCard(id, text); },
-        [self, done = done_](const std::exception_ptr& error) {
-            if (!error) {
-                if (self) {
-                    self->accept();
-                }
-                if (done) {
-                    done(ostrakel::I18n::text(Text::reported));
-                }
-                if (self) {
-                    self->busy_ = false;
-                }
-                return;
-            }
-            if (self) {
-                self->error_ = VizuCardErrors::text(error);
-                self->busy_ = false;
-                self->showState();
-            }
-        });
+        Text::reported);
 }
 
 } // namespace trevanor

@@ -4,7 +4,9 @@
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/cert_expired_control.hpp"
 #include "trevanor/certs/cert_web_text.hpp"
+#include "trevanor/certs/record_sheet_frame.hpp"
 #include "trevanor/certs/scan_draft_actions.hpp"
+#include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -31,11 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -54,32 +52,12 @@ bool isNewCard(const ostrakel::DiverCertification& card) {
            !card.issueDate && !card.expirationDate && !card.fileName && !card.levelOverride;
 }
 
-QDateEdit* dateField(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    edit->setFocusPolicy(Qt::StrongFocus);
-    return edit;
-}
-
-QLineEdit* plainField(QWidget* parent, const char* name, const std::string& value) {
-    auto* edit = new QLineEdit(q(value), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QString sizeLine(const std::string& name, std::int64_t bytes) {
-    return QStringLiteral("%1 \u00b7 %2 KB").arg(q(name)).arg(bytes / 1024);
-}
-
 } // namespace
 
 CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertification card,
                                          std::shared_ptr<ostrakel::TextRecognizer> recognizer,
                                          QWidget* parent)
-    : QDialog(parent), store_(store), card_(std::move(card)), recognizer_(std::move(recognizer)),
-      run_(*QThreadPool::globalInstance(), this) {
+    : QDialog(parent), store_(store), card_(std::move(card)), recognizer_(std::move(recognizer)) {
     setObjectName(QStringLiteral("cert.editor"));
     setModal(true);
     agencyChosen_ = !(isNewCard(card_) && ostrakel::Fix181Gate::certOn(store_.defaults()));
@@ -89,43 +67,18 @@ CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertificat
 
 CertificationEditor::~CertificationEditor() {
     // No result outlives the sheet.
-    run_.cancel();
+    scan_->cancel();
 }
 
 void CertificationEditor::build() {
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     setMinimumWidth(560);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
-    outer->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("cert.editor.title"));
-    title_->setTextFormat(Qt::PlainText);
-    QFont big = title_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    title_->setFont(big);
-    header->addWidget(title_, 1);
-    badgeBox_ = new QVBoxLayout;
-    header->addLayout(badgeBox_);
-    outer->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* column = new QVBoxLayout(page);
-    auto* form = new QFormLayout;
-    column->addLayout(form);
-    // Spare height goes below the form, never between its rows.
-    column->addStretch(1);
-    form_ = form;
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
+    const auto frame = RecordSheetFrame::build(this, QStringLiteral("cert.editor"));
+    title_ = frame.title;
+    badgeBox_ = frame.badgeBox;
+    form_ = frame.form;
+    auto* page = frame.page;
+    auto* form = frame.form;
 
     const auto problemLine = [&](Field field) {
         auto* line = new QLabel(page);
@@ -168,7 +121,7 @@ void CertificationEditor::build() {
     });
     problemLine(Field::agency);
 
-    agencyName_ = plainField(page, "cert.editor.agencyName", card_.agencyName);
+    agencyName_ = RecordSheetFrame::lineField(page, "cert.editor.agencyName", card_.agencyName);
     agencyNameLabel_ = new QLabel(certWebText("cpAgencyNameLabel"), page);
     form->addRow(agencyNameLabel_, agencyName_);
     connect(agencyName_, &QLineEdit::textEdited, this, [this](const QString& v) {
@@ -177,7 +130,7 @@ void CertificationEditor::build() {
     });
     problemLine(Field::agencyName);
 
-    level_ = plainField(page, "cert.editor.level", card_.level);
+    level_ = RecordSheetFrame::lineField(page, "cert.editor.level", card_.level);
     form->addRow(text(596), level_);
     connect(level_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.level = v.toStdString();
@@ -213,7 +166,7 @@ void CertificationEditor::build() {
     overrideLine_->setTextFormat(Qt::PlainText);
     form->addRow(QString(), overrideLine_);
 
-    number_ = plainField(page, "cert.editor.number", card_.number);
+    number_ = RecordSheetFrame::lineField(page, "cert.editor.number", card_.number);
     form->addRow(text(597), number_);
     connect(number_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.number = v.toStdString();
@@ -224,7 +177,7 @@ void CertificationEditor::build() {
     hasIssue_ = new QCheckBox(page);
     hasIssue_->setObjectName(QStringLiteral("cert.editor.hasIssue"));
     hasIssue_->setChecked(card_.issueDate.has_value());
-    issue_ = dateField(page, "cert.editor.issue");
+    issue_ = RecordSheetFrame::dayField(page, "cert.editor.issue");
     issue_->setDate(CertDates::day(card_.issueDate.value_or(ostrakel::Date::now())));
     issueRow->addWidget(hasIssue_);
     issueRow->addWidget(issue_, 1);
@@ -235,7 +188,7 @@ void CertificationEditor::build() {
     hasExpiration_ = new QCheckBox(page);
     hasExpiration_->setObjectName(QStringLiteral("cert.editor.hasExpiration"));
     hasExpiration_->setChecked(card_.expirationDate.has_value());
-    expiration_ = dateField(page, "cert.editor.expiration");
+    expiration_ = RecordSheetFrame::dayField(page, "cert.editor.expiration");
     expiration_->setDate(CertDates::day(card_.expirationDate.value_or(
         ostrakel::Date{ostrakel::Date::now().secondsSince2001 + 31'536'000})));
     noExpiry_ = new QLabel(switchOn ? q(ostrakel::CertForm::noExpiry()) : text(600), page);
@@ -259,13 +212,13 @@ void CertificationEditor::build() {
     expiredLayout->setContentsMargins(0, 0, 0, 0);
     form->addRow(QString(), expiredBox_);
 
-    instructor_ = plainField(page, "cert.editor.instructor", card_.instructor);
+    instructor_ = RecordSheetFrame::lineField(page, "cert.editor.instructor", card_.instructor);
     form->addRow(text(601), instructor_);
     connect(instructor_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.instructor = v.toStdString();
         refresh();
     });
-    diveCenter_ = plainField(page, "cert.editor.diveCenter", card_.diveCenter);
+    diveCenter_ = RecordSheetFrame::lineField(page, "cert.editor.diveCenter", card_.diveCenter);
     form->addRow(text(602), diveCenter_);
     connect(diveCenter_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.diveCenter = v.toStdString();
@@ -280,60 +233,26 @@ void CertificationEditor::build() {
         refresh();
     });
 
-    scanLine_ = new QLabel(page);
-    scanLine_->setObjectName(QStringLiteral("cert.editor.scanLine"));
-    scanLine_->setTextFormat(Qt::PlainText);
-    TextStyles::note(scanLine_);
-    scanLine_->setWordWrap(false);
-    form->addRow(text(604), scanLine_);
-    auto* scanButtons = new QHBoxLayout;
-    attach_ = new QPushButton(text(605), page);
-    attach_->setObjectName(QStringLiteral("cert.editor.attach"));
-    open_ = new QPushButton(text(608), page);
-    open_->setObjectName(QStringLiteral("cert.editor.open"));
-    replace_ = new QPushButton(text(606), page);
-    replace_->setObjectName(QStringLiteral("cert.editor.replace"));
-    remove_ = new QPushButton(text(607), page);
-    remove_->setObjectName(QStringLiteral("cert.editor.remove"));
-    for (auto* b : {attach_, open_, replace_, remove_}) {
-        b->setAutoDefault(false);
-        scanButtons->addWidget(b);
-    }
-    scanButtons->addStretch(1);
-    form->addRow(QString(), scanButtons);
-    connect(attach_, &QPushButton::clicked, this, [this] { pickFile(); });
-    connect(replace_, &QPushButton::clicked, this, [this] { pickFile(); });
-    connect(open_, &QPushButton::clicked, this, [this] { openScan(); });
-    connect(remove_, &QPushButton::clicked, this, [this] { removeScan(); });
-
-    recognizeRow_ = new QWidget(page);
-    auto* recognizeLayout = new QHBoxLayout(recognizeRow_);
-    recognizeLayout->setContentsMargins(0, 0, 0, 0);
-    recognizeButton_ = new QPushButton(text(767), recognizeRow_);
-    recognizeButton_->setObjectName(QStringLiteral("cert.editor.recognize"));
-    recognizeButton_->setAutoDefault(false);
-    progress_ = new QProgressBar(recognizeRow_);
-    progress_->setObjectName(QStringLiteral("cert.editor.progress"));
-    progress_->setRange(0, 100);
-    progress_->setMaximumWidth(140);
-    stop_ = new QPushButton(text(801), recognizeRow_);
-    stop_->setObjectName(QStringLiteral("cert.editor.stopRecognize"));
-    stop_->setAutoDefault(false);
-    recognized_ = new QLabel(recognizeRow_);
-    recognized_->setObjectName(QStringLiteral("cert.editor.recognized"));
-    recognized_->setTextFormat(Qt::PlainText);
-    TextStyles::note(recognized_);
-    recognized_->setWordWrap(false);
-    recognizeLayout->addWidget(recognizeButton_);
-    recognizeLayout->addWidget(progress_);
-    recognizeLayout->addWidget(stop_);
-    recognizeLayout->addWidget(recognized_, 1);
-    form->addRow(QString(), recognizeRow_);
-    connect(recognizeButton_, &QPushButton::clicked, this, [this] { recognize(); });
-    connect(stop_, &QPushButton::clicked, this, [this] {
-        run_.cancel();
-        refreshScan();
-    });
+    ScanRows::Hooks hooks;
+    hooks.stored = [this] { return StoredScan::of(card_); };
+    hooks.storedPath = [this] { return store_.certFiles().url(current()); };
+    hooks.attach = [this](const std::filesystem::path& file, auto done) {
+        store_.attachCertificationFile(file, std::move(done));
+    };
+    hooks.openStored = [this] { store_.openCertificationFile(card_); };
+    hooks.openUnsaved = [this](const CertScanDraft& scan) {
+        ScanDraftActions::openUnsaved(store_, store_.certFiles().directory(), card_.id, scan);
+    };
+    hooks.fill = [this](const std::string& found) { return fillFrom(found); };
+    hooks.changed = [this] { refresh(); };
+    scan_ = new ScanRows(page, form,
+                         {.stem = QStringLiteral("cert.editor"),
+                          .stopName = QStringLiteral("stopRecognize"),
+                          .progressWidth = 140,
+                          .redRemove = false,
+                          .showSize = true,
+                          .wrapNotes = false},
+                         std::move(hooks), recognizer_, this);
 
     // Verification: no agency offers one yet, so the button stays off.
     auto* verifyRow = new QHBoxLayout;
@@ -360,18 +279,7 @@ void CertificationEditor::build() {
     }
     form->addRow(QString(), verifyRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(text(579), this);
-    cancel->setObjectName(QStringLiteral("cert.editor.cancel"));
-    cancel->setAutoDefault(false);
-    save_ = new QPushButton(text(578), this);
-    save_->setObjectName(QStringLiteral("cert.editor.save"));
-    save_->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save_);
-    outer->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    save_ = RecordSheetFrame::addSaveBar(this, frame.outer, QStringLiteral("cert.editor"));
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     resize(620, 760);
 }
@@ -388,19 +296,12 @@ ostrakel::DiverCertification CertificationEditor::current() const {
     return card;
 }
 
-bool CertificationEditor::hasScan() const {
-    return newScan_.has_value() || (card_.fileName.has_value() && !removeScan_);
-}
-
 void CertificationEditor::refresh() {
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = current();
     title_->setText(card_.level.empty() ? text(594) : q(card_.title()));
-    while (auto* item = badgeBox_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    badgeBox_->addWidget(new StatusBadge(now.status(ostrakel::Date::now()), false, this));
+    RecordSheetFrame::replaceBadge(badgeBox_,
+                                   new StatusBadge(now.status(ostrakel::Date::now()), false, this));
     const bool otherShown = agencyChosen_ && card_.agency == ostrakel::CertificationAgency::other;
     form_->setRowVisible(agencyName_, otherShown);
     issue_->setEnabled(hasIssue_->isChecked());
@@ -413,7 +314,7 @@ void CertificationEditor::refresh() {
     }
     save_->setEnabled(now.isValid() && (switchOn || !card_.level.empty()));
     refreshExpired();
-    refreshScan();
+    scan_->refresh();
 }
 
 void CertificationEditor::refreshExpired() {
@@ -436,88 +337,19 @@ void CertificationEditor::refreshExpired() {
     form_->setRowVisible(expiredBox_, control->shown());
 }
 
-void CertificationEditor::refreshScan() {
-    const bool scan = hasScan();
-    if (newScan_) {
-        scanLine_->setText(
-            sizeLine(newScan_->originalName, static_cast<std::int64_t>(newScan_->bytes->size())));
-    } else if (scan) {
-        scanLine_->setText(
-            sizeLine(card_.originalFileName.value_or(*card_.fileName), card_.fileSize.value_or(0)));
-    } else {
-        scanLine_->setText(text(609));
-    }
-    attach_->setVisible(!scan);
-    open_->setVisible(scan);
-    replace_->setVisible(scan);
-    remove_->setVisible(scan);
-    form_->setRowVisible(recognizeRow_, scan);
-    const bool busy = run_.pending();
-    recognizeButton_->setEnabled(!busy);
-    progress_->setVisible(busy);
-    stop_->setVisible(busy);
-    recognized_->setVisible(!recognized_->text().isEmpty());
-}
-
-void CertificationEditor::pickFile() {
-    if (const auto file = ScanDraftActions::pickFile(this, text(605))) {
-        attachFile(*file);
-    }
-}
-
 void CertificationEditor::attachFile(const std::filesystem::path& file) {
-    const std::uint64_t ticket = ++attachTicket_;
-    QPointer<CertificationEditor> self(this);
-    store_.attachCertificationFile(file, [self, ticket](std::optional<CertScanDraft> scan) {
-        // Only the newest choice counts, and none after the sheet closed.
-        if (!self || ticket != self->attachTicket_ || !scan) {
-            return;
-        }
-        self->newScan_ = std::move(scan);
-        self->removeScan_ = false;
-        self->refreshScan();
-        self->recognize();
-    });
-}
-
-void CertificationEditor::openScan() {
-    if (!newScan_) {
-        store_.openCertificationFile(card_);
-        return;
-    }
-    ScanDraftActions::openUnsaved(store_, store_.certFiles().directory(), card_.id, *newScan_);
-}
-
-void CertificationEditor::removeScan() {
-    run_.cancel();
-    newScan_.reset();
-    removeScan_ = card_.fileName.has_value();
-    recognized_->clear();
-    refreshScan();
+    scan_->attachFile(file);
 }
 
 void CertificationEditor::recognize() {
-    std::shared_ptr<const std::string> bytes;
-    std::optional<std::filesystem::path> path;
-    ostrakel::CertificateFileType type = ostrakel::CertificateFileType::jpg;
-    if (newScan_) {
-        bytes = newScan_->bytes;
-        type = newScan_->type;
-    } else if (!removeScan_ && card_.fileType) {
-        path = store_.certFiles().url(current());
-        type = *card_.fileType;
-        if (!path) {
-            return;
-        }
-    } else {
-        return;
-    }
-    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_,
-                                [this](const std::string& found) { applyRecognized(found); });
-    refreshScan();
+    scan_->recognize();
 }
 
-void CertificationEditor::applyRecognized(const std::string& found) {
+bool CertificationEditor::recognizing() const {
+    return scan_->recognizing();
+}
+
+int CertificationEditor::fillFrom(const std::string& found) {
     const auto draft = ostrakel::DocumentParser::certification(found);
     if (draft.agency && card_.level.empty() && card_.number.empty() && !agencyChosen_) {
         agencyChosen_ = true;
@@ -543,9 +375,7 @@ void CertificationEditor::applyRecognized(const std::string& found) {
         hasExpiration_->setChecked(true);
         expiration_->setDate(CertDates::day(*card_.expirationDate));
     }
-    const bool nothing = found.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-    recognized_->setText(nothing ? text(769) : q(ostrakel::I18n::text(768, count)));
-    refresh();
+    return count;
 }
 
 void CertificationEditor::showProblem() {
@@ -568,8 +398,8 @@ void CertificationEditor::save() {
     if (!card.isValid()) {
         return;
     }
-    run_.cancel();
-    if (store_.saveCertification(card, newScan_, removeScan_)) {
+    scan_->cancel();
+    if (store_.saveCertification(card, scan_->newScan(), scan_->removesStored())) {
         accept();
     }
 }

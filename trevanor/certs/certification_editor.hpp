@@ -2,9 +2,6 @@
 // text read from it.
 #pragma once
 
-#include "trevanor/state/cert_scan_draft.hpp"
-#include "trevanor/state/off_main_run.hpp"
-
 #include "ostrakel/cert/cert_form.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -22,12 +19,12 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
 namespace trevanor {
 
+class ScanRows;
 class Store;
 
 /// Edits a private copy; Save checks it, stores it with its scan change and closes. Cancel (or
@@ -48,29 +45,21 @@ public:
     /// Starts recognition of the scan shown (the newest one replaces a running one).
     void recognize();
     void save();
-    bool recognizing() const { return run_.pending(); }
+    bool recognizing() const;
 
 private:
     void build();
     void refresh();
-    void refreshScan();
     void refreshExpired();
-    void pickFile();
-    void openScan();
-    void removeScan();
-    void applyRecognized(const std::string& text);
+    /// Fills the card from recognised text; returns how many fields it filled.
+    int fillFrom(const std::string& found);
     void showProblem();
-    bool hasScan() const;
 
     Store& store_;
     ostrakel::DiverCertification card_;
     std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
     bool agencyChosen_ = true;
     std::optional<ostrakel::CertForm::Problem> problem_;
-    std::optional<CertScanDraft> newScan_;
-    bool removeScan_ = false;
-    OffMainRun run_;
-    std::uint64_t attachTicket_ = 0;
 
     QFormLayout* form_ = nullptr;
     QLabel* title_ = nullptr;
@@ -91,16 +80,7 @@ private:
     QLineEdit* instructor_ = nullptr;
     QLineEdit* diveCenter_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
-    QLabel* scanLine_ = nullptr;
-    QPushButton* attach_ = nullptr;
-    QPushButton* open_ = nullptr;
-    QPushButton* replace_ = nullptr;
-    QPushButton* remove_ = nullptr;
-    QWidget* recognizeRow_ = nullptr;
-    QPushButton* recognizeButton_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* stop_ = nullptr;
-    QLabel* recognized_ = nullptr;
+    ScanRows* scan_ = nullptr;
     QPushButton* save_ = nullptr;
     std::vector<std::pair<ostrakel::CertForm::Field, QLabel*>> problemLines_;
 };

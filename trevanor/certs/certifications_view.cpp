@@ -5,6 +5,7 @@
 #include "trevanor/certs/cert_expired_control.hpp"
 #include "trevanor/certs/certificate_presentation.hpp"
 #include "trevanor/certs/certification_editor.hpp"
+#include "trevanor/certs/record_list_parts.hpp"
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -101,27 +102,14 @@ void CertLevelSummary::refresh() {
 }
 
 CertificationsView::CertificationsView(Store& store, RecognizerFactory recognizers, QWidget* parent)
-    : QWidget(parent), store_(store), recognizers_(std::move(recognizers)) {
+    : QWidget(parent), store_(store),
+      recognizers_(RecordListParts::orEngine(std::move(recognizers))) {
     setObjectName(QStringLiteral("cert.screen"));
-    if (!recognizers_) {
-        recognizers_ = [] {
-            return std::shared_ptr<ostrakel::TextRecognizer>(ostrakel::makeEngineRecognizer());
-        };
-    }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(10, 10, 10, 10);
-    auto* add = new QPushButton(QStringLiteral("+ ") + text(594), this);
-    add->setObjectName(QStringLiteral("cert.add"));
-    header->addWidget(add);
-    header->addStretch(1);
-    auto* note = plainLabel(text(613), this);
-    TextStyles::note(note);
-    note->setMaximumWidth(420);
-    header->addWidget(note);
-    outer->addLayout(header);
+    auto* add =
+        RecordListParts::addBar(this, outer, QStringLiteral("cert.add"), text(594), text(613), {});
     connect(add, &QPushButton::clicked, this, [this] { edit(ostrakel::DiverCertification{}); });
 
     summary_ = new CertLevelSummary(store_, this);
@@ -130,40 +118,14 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
     summaryBox->addWidget(summary_);
     outer->addLayout(summaryBox);
 
-    body_ = new QStackedWidget(this);
-    auto* empty = new QWidget(body_);
-    empty->setObjectName(QStringLiteral("cert.empty"));
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch(1);
-    auto* emptyTitle = plainLabel(QStringLiteral("\u2713 ") + text(592), empty);
-    TextStyles::headline(emptyTitle);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    auto* emptyNote = plainLabel(text(593), empty);
-    TextStyles::note(emptyNote);
-    emptyNote->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyTitle);
-    emptyLayout->addWidget(emptyNote);
-    emptyLayout->addStretch(2);
-    body_->addWidget(empty);
-
-    table_ = new QTableWidget(0, 8, body_);
-    table_->setObjectName(QStringLiteral("cert.table"));
-    table_->setHorizontalHeaderLabels(
-        {text(595), text(596), text(597), text(598), text(599), text(625), text(604), QString()});
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->verticalHeader()->hide();
-    table_->setWordWrap(true);
     const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
-    for (int c = 0; c < 8; ++c) {
-        if (widths[c] > 0) {
-            table_->setColumnWidth(c, widths[c]);
-        }
-    }
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table_->horizontalHeader()->setMinimumSectionSize(60);
-    body_->addWidget(table_);
+    const auto body = RecordListParts::body(
+        this, {QStringLiteral("cert.empty"), QStringLiteral("\u2713 ") + text(592), text(593)},
+        QStringLiteral("cert.table"),
+        {text(595), text(596), text(597), text(598), text(599), text(625), text(604), QString()},
+        widths, {});
+    body_ = body.stack;
+    table_ = body.table;
     outer->addWidget(body_, 1);
 
     connect(&store_, &Store::changed, this, [this](Store::Field field) {

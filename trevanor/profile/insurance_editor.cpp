@@ -2,7 +2,9 @@
 #include "trevanor/profile/insurance_editor.hpp"
 
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/certs/record_sheet_frame.hpp"
 #include "trevanor/certs/scan_draft_actions.hpp"
+#include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
@@ -17,11 +19,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QThreadPool>
 
 namespace trevanor {
 
@@ -47,12 +45,6 @@ QString policyStatusColour(ostrakel::InsuranceStatus::Kind kind) {
     return QStringLiteral("#8a8a8e");
 }
 
-QLineEdit* policyField(QWidget* parent, const char* name, const std::string& value) {
-    auto* edit = new QLineEdit(q(value), parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 QPlainTextEdit* policyText(QWidget* parent, const char* name, const std::string& value) {
     auto* edit = new QPlainTextEdit(q(value), parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -61,15 +53,6 @@ QPlainTextEdit* policyText(QWidget* parent, const char* name, const std::string&
     edit->setMinimumHeight(line * 2 + 12);
     edit->setMaximumHeight(line * 5 + 12);
     edit->setTabChangesFocus(true);
-    return edit;
-}
-
-QDateEdit* policyDate(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
-    edit->setFocusPolicy(Qt::StrongFocus);
     return edit;
 }
 
@@ -97,7 +80,7 @@ InsuranceEditor::InsuranceEditor(Store& store, ostrakel::InsurancePolicy policy,
                                  std::shared_ptr<ostrakel::TextRecognizer> recognizer,
                                  QWidget* parent)
     : QDialog(parent), store_(store), policy_(std::move(policy)),
-      recognizer_(std::move(recognizer)), run_(*QThreadPool::globalInstance(), this) {
+      recognizer_(std::move(recognizer)) {
     setObjectName(QStringLiteral("insurance.editor"));
     setWindowTitle(text(729));
     build();
@@ -106,41 +89,17 @@ InsuranceEditor::InsuranceEditor(Store& store, ostrakel::InsurancePolicy policy,
 
 InsuranceEditor::~InsuranceEditor() {
     // No result outlives the sheet.
-    run_.cancel();
+    scan_->cancel();
 }
 
 void InsuranceEditor::build() {
     setMinimumWidth(592);
     setMinimumHeight(640);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
-    outer->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
-    title_ = new QLabel(this);
-    title_->setObjectName(QStringLiteral("insurance.editor.title"));
-    title_->setTextFormat(Qt::PlainText);
-    QFont big = title_->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    title_->setFont(big);
-    header->addWidget(title_, 1);
-    badgeBox_ = new QVBoxLayout;
-    header->addLayout(badgeBox_);
-    outer->addLayout(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget(scroll);
-    auto* column = new QVBoxLayout(page);
-    form_ = new QFormLayout;
-    form_->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    column->addLayout(form_);
-    column->addStretch(1);
-    scroll->setWidget(page);
-    outer->addWidget(scroll, 1);
+    const auto frame = RecordSheetFrame::build(this, QStringLiteral("insurance.editor"));
+    title_ = frame.title;
+    badgeBox_ = frame.badgeBox;
+    form_ = frame.form;
+    auto* page = frame.page;
 
     provider_ = new QComboBox(page);
     provider_->setObjectName(QStringLiteral("insurance.editor.provider"));
@@ -151,15 +110,16 @@ void InsuranceEditor::build() {
     provider_->setCurrentIndex(static_cast<int>(
         std::find(providers.begin(), providers.end(), policy_.provider) - providers.begin()));
     form_->addRow(text(739), provider_);
-    providerName_ = policyField(page, "insurance.editor.providerName", policy_.providerName);
+    providerName_ =
+        RecordSheetFrame::lineField(page, "insurance.editor.providerName", policy_.providerName);
     form_->addRow(text(739), providerName_);
-    plan_ = policyField(page, "insurance.editor.plan", policy_.plan);
+    plan_ = RecordSheetFrame::lineField(page, "insurance.editor.plan", policy_.plan);
     form_->addRow(text(742), plan_);
-    number_ = policyField(page, "insurance.editor.number", policy_.policyNumber);
+    number_ = RecordSheetFrame::lineField(page, "insurance.editor.number", policy_.policyNumber);
     form_->addRow(text(743), number_);
-    holder_ = policyField(page, "insurance.editor.holder", policy_.holderName);
+    holder_ = RecordSheetFrame::lineField(page, "insurance.editor.holder", policy_.holderName);
     form_->addRow(text(744), holder_);
-    phone_ = policyField(page, "insurance.editor.phone", policy_.emergencyPhone);
+    phone_ = RecordSheetFrame::lineField(page, "insurance.editor.phone", policy_.emergencyPhone);
     form_->addRow(text(745), phone_);
 
     const auto dateRow = [&](QCheckBox*& box, QDateEdit*& edit, const char* boxName,
@@ -171,7 +131,7 @@ void InsuranceEditor::build() {
         box = new QCheckBox(row);
         box->setObjectName(QString::fromLatin1(boxName));
         box->setChecked(value.has_value());
-        edit = policyDate(row, editName);
+        edit = RecordSheetFrame::dayField(row, editName);
         edit->setDate(value ? CertDates::day(*value) : fallback);
         layout->addWidget(box);
         layout->addWidget(edit);
@@ -188,74 +148,29 @@ void InsuranceEditor::build() {
     notes_ = policyText(page, "insurance.editor.notes", policy_.notes);
     form_->addRow(text(555), notes_);
 
-    scanLine_ = new QLabel(page);
-    scanLine_->setObjectName(QStringLiteral("insurance.editor.scanLine"));
-    scanLine_->setTextFormat(Qt::PlainText);
-    TextStyles::note(scanLine_);
-    form_->addRow(text(604), scanLine_);
-    auto* buttons = new QWidget(page);
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    attach_ = new QPushButton(text(605), buttons);
-    attach_->setObjectName(QStringLiteral("insurance.editor.attach"));
-    open_ = new QPushButton(text(608), buttons);
-    open_->setObjectName(QStringLiteral("insurance.editor.open"));
-    replace_ = new QPushButton(text(606), buttons);
-    replace_->setObjectName(QStringLiteral("insurance.editor.replace"));
-    remove_ = new QPushButton(text(607), buttons);
-    remove_->setObjectName(QStringLiteral("insurance.editor.remove"));
-    remove_->setStyleSheet(QStringLiteral("color: #d12f2f;"));
-    for (auto* b : {attach_, open_, replace_, remove_}) {
-        b->setAutoDefault(false);
-        buttonRow->addWidget(b);
-    }
-    buttonRow->addStretch(1);
-    form_->addRow(QString(), buttons);
-    connect(attach_, &QPushButton::clicked, this, [this] { pickFile(); });
-    connect(replace_, &QPushButton::clicked, this, [this] { pickFile(); });
-    connect(open_, &QPushButton::clicked, this, [this] { openScan(); });
-    connect(remove_, &QPushButton::clicked, this, [this] { removeScan(); });
+    ScanRows::Hooks hooks;
+    hooks.stored = [this] { return StoredScan::of(policy_); };
+    hooks.storedPath = [this] { return store_.insuranceFiles().url(current()); };
+    hooks.attach = [this](const std::filesystem::path& file, auto done) {
+        store_.attachInsuranceFile(file, std::move(done));
+    };
+    hooks.openStored = [this] { store_.openInsuranceFile(policy_); };
+    hooks.openUnsaved = [this](const CertScanDraft& scan) {
+        ScanDraftActions::openUnsaved(store_, store_.insuranceFiles().directory(), policy_.id,
+                                      scan);
+    };
+    hooks.fill = [this](const std::string& found) { return fillFrom(found); };
+    hooks.changed = [this] { refresh(); };
+    scan_ = new ScanRows(page, form_,
+                         {.stem = QStringLiteral("insurance.editor"),
+                          .stopName = QStringLiteral("stop"),
+                          .progressWidth = 120,
+                          .redRemove = true,
+                          .showSize = false,
+                          .wrapNotes = true},
+                         std::move(hooks), recognizer_, this);
 
-    recognizeRow_ = new QWidget(page);
-    auto* recognizeLayout = new QHBoxLayout(recognizeRow_);
-    recognizeLayout->setContentsMargins(0, 0, 0, 0);
-    recognizeButton_ = new QPushButton(text(767), recognizeRow_);
-    recognizeButton_->setObjectName(QStringLiteral("insurance.editor.recognize"));
-    recognizeButton_->setAutoDefault(false);
-    progress_ = new QProgressBar(recognizeRow_);
-    progress_->setObjectName(QStringLiteral("insurance.editor.progress"));
-    progress_->setRange(0, 100);
-    progress_->setMaximumWidth(120);
-    stop_ = new QPushButton(text(801), recognizeRow_);
-    stop_->setObjectName(QStringLiteral("insurance.editor.stop"));
-    stop_->setAutoDefault(false);
-    recognized_ = new QLabel(recognizeRow_);
-    recognized_->setObjectName(QStringLiteral("insurance.editor.recognized"));
-    recognized_->setTextFormat(Qt::PlainText);
-    TextStyles::note(recognized_);
-    recognizeLayout->addWidget(recognizeButton_);
-    recognizeLayout->addWidget(progress_);
-    recognizeLayout->addWidget(stop_);
-    recognizeLayout->addWidget(recognized_, 1);
-    form_->addRow(QString(), recognizeRow_);
-    connect(recognizeButton_, &QPushButton::clicked, this, [this] { recognize(); });
-    connect(stop_, &QPushButton::clicked, this, [this] {
-        run_.cancel();
-        refreshScan();
-    });
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    auto* cancel = new QPushButton(text(579), this);
-    cancel->setObjectName(QStringLiteral("insurance.editor.cancel"));
-    cancel->setAutoDefault(false);
-    save_ = new QPushButton(text(578), this);
-    save_->setObjectName(QStringLiteral("insurance.editor.save"));
-    save_->setDefault(true);
-    bottom->addWidget(cancel);
-    bottom->addWidget(save_);
-    outer->addLayout(bottom);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    save_ = RecordSheetFrame::addSaveBar(this, frame.outer, QStringLiteral("insurance.editor"));
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
 
     const auto edited = [this] { refresh(); };
@@ -297,109 +212,31 @@ ostrakel::InsurancePolicy InsuranceEditor::current() const {
     return policy;
 }
 
-bool InsuranceEditor::hasScan() const {
-    return newScan_.has_value() || (policy_.fileName.has_value() && !removeScan_);
-}
-
 void InsuranceEditor::refresh() {
     const auto now = current();
     title_->setText(now.plan.empty() ? text(738) : q(now.title()));
-    while (auto* item = badgeBox_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    badgeBox_->addWidget(new InsuranceBadge(now.status(ostrakel::Date::now()), this));
+    RecordSheetFrame::replaceBadge(badgeBox_,
+                                   new InsuranceBadge(now.status(ostrakel::Date::now()), this));
     form_->setRowVisible(providerName_, policy_.provider == InsuranceProvider::other);
     from_->setEnabled(hasFrom_->isChecked());
     to_->setEnabled(hasTo_->isChecked());
     save_->setEnabled(now.isValid());
-    refreshScan();
-}
-
-void InsuranceEditor::refreshScan() {
-    const bool scan = hasScan();
-    if (newScan_) {
-        scanLine_->setText(q(newScan_->originalName));
-    } else if (scan) {
-        scanLine_->setText(q(policy_.originalFileName.value_or(*policy_.fileName)));
-    } else {
-        scanLine_->setText(text(609));
-    }
-    attach_->setVisible(!scan);
-    open_->setVisible(scan);
-    replace_->setVisible(scan);
-    remove_->setVisible(scan);
-    form_->setRowVisible(recognizeRow_, scan);
-    const bool busy = run_.pending();
-    recognizeButton_->setEnabled(!busy);
-    progress_->setVisible(busy);
-    stop_->setVisible(busy);
-    recognized_->setVisible(!recognized_->text().isEmpty());
-}
-
-void InsuranceEditor::pickFile() {
-    if (const auto file = ScanDraftActions::pickFile(this, text(605))) {
-        attachFile(*file);
-    }
+    scan_->refresh();
 }
 
 void InsuranceEditor::attachFile(const std::filesystem::path& file) {
-    const std::uint64_t ticket = ++attachTicket_;
-    QPointer<InsuranceEditor> self(this);
-    store_.attachInsuranceFile(file, [self, ticket](std::optional<CertScanDraft> scan) {
-        // Only the newest choice counts, and none after the sheet closed.
-        if (!self || ticket != self->attachTicket_ || !scan) {
-            return;
-        }
-        self->newScan_ = std::move(scan);
-        self->removeScan_ = false;
-        self->refreshScan();
-        self->recognize();
-    });
-}
-
-void InsuranceEditor::openScan() {
-    if (!newScan_) {
-        store_.openInsuranceFile(policy_);
-        return;
-    }
-    ScanDraftActions::openUnsaved(store_, store_.insuranceFiles().directory(), policy_.id,
-                                  *newScan_);
-}
-
-void InsuranceEditor::removeScan() {
-    run_.cancel();
-    newScan_.reset();
-    removeScan_ = policy_.fileName.has_value();
-    recognized_->clear();
-    refreshScan();
+    scan_->attachFile(file);
 }
 
 void InsuranceEditor::recognize() {
-    std::shared_ptr<const std::string> bytes;
-    std::optional<std::filesystem::path> path;
-    ostrakel::CertificateFileType type = ostrakel::CertificateFileType::jpg;
-    if (newScan_) {
-        bytes = newScan_->bytes;
-        type = newScan_->type;
-    } else if (!removeScan_ && policy_.fileType) {
-        path = store_.insuranceFiles().url(current());
-        type = *policy_.fileType;
-        if (!path) {
-            return;
-        }
-    } else {
-        return;
-    }
-    if (!recognizer_) {
-        return;
-    }
-    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_,
-                                [this](const std::string& found) { applyRecognized(found); });
-    refreshScan();
+    scan_->recognize();
 }
 
-void InsuranceEditor::applyRecognized(const std::string& found) {
+bool InsuranceEditor::recognizing() const {
+    return scan_->recognizing();
+}
+
+int InsuranceEditor::fillFrom(const std::string& found) {
     // What was typed while the text was read is kept: the fill starts from the sheet as it is.
     auto filled = current();
     const int count = filled.fill(ostrakel::DocumentParser::insurance(found));
@@ -429,9 +266,7 @@ void InsuranceEditor::applyRecognized(const std::string& found) {
         to_->setDate(CertDates::day(*filled.validTo));
         policy_.validTo = filled.validTo;
     }
-    const bool anyText = !QString::fromStdString(found).trimmed().isEmpty();
-    recognized_->setText(anyText ? q(ostrakel::I18n::text(768, count)) : text(769));
-    refresh();
+    return count;
 }
 
 void InsuranceEditor::save() {
@@ -439,8 +274,8 @@ void InsuranceEditor::save() {
     if (!policy.isValid()) {
         return;
     }
-    run_.cancel();
-    if (store_.saveInsurance(policy, newScan_, removeScan_)) {
+    scan_->cancel();
+    if (store_.saveInsurance(policy, scan_->newScan(), scan_->removesStored())) {
         accept();
     }
 }

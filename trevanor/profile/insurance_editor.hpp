@@ -2,9 +2,6 @@
 // read from it; and the policy's status capsule.
 #pragma once
 
-#include "trevanor/state/cert_scan_draft.hpp"
-#include "trevanor/state/off_main_run.hpp"
-
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/profile/insurance_policy.hpp"
 
@@ -21,12 +18,12 @@ class QDateEdit;
 class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
 namespace trevanor {
 
+class ScanRows;
 class Store;
 
 /// Green while cover runs, orange in its last 30 days, red once ended, gray without an end.
@@ -58,25 +55,17 @@ public:
     void attachFile(const std::filesystem::path& file);
     void recognize();
     void save();
-    bool recognizing() const { return run_.pending(); }
+    bool recognizing() const;
 
 private:
     void build();
     void refresh();
-    void refreshScan();
-    void pickFile();
-    void openScan();
-    void removeScan();
-    void applyRecognized(const std::string& text);
-    bool hasScan() const;
+    /// Fills the policy from recognised text; returns how many fields it filled.
+    int fillFrom(const std::string& found);
 
     Store& store_;
     ostrakel::InsurancePolicy policy_;
     std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
-    std::optional<CertScanDraft> newScan_;
-    bool removeScan_ = false;
-    OffMainRun run_;
-    std::uint64_t attachTicket_ = 0;
 
     QFormLayout* form_ = nullptr;
     QLabel* title_ = nullptr;
@@ -93,16 +82,7 @@ private:
     QDateEdit* to_ = nullptr;
     QPlainTextEdit* coverage_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
-    QLabel* scanLine_ = nullptr;
-    QPushButton* attach_ = nullptr;
-    QPushButton* open_ = nullptr;
-    QPushButton* replace_ = nullptr;
-    QPushButton* remove_ = nullptr;
-    QWidget* recognizeRow_ = nullptr;
-    QPushButton* recognizeButton_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QPushButton* stop_ = nullptr;
-    QLabel* recognized_ = nullptr;
+    ScanRows* scan_ = nullptr;
     QPushButton* save_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "trevanor/profile/insurance_tab.hpp"
 
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/certs/record_list_parts.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/insurance_editor.hpp"
@@ -28,74 +29,33 @@ namespace {
 
 using Catalog::text;
 
+constexpr QMargins policyCellMargins(4, 2, 4, 2);
+
 QLabel* policyCell(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setContentsMargins(4, 2, 4, 2);
-    return label;
+    return RecordListParts::label(value, parent, policyCellMargins);
 }
 
 } // namespace
 
 InsuranceTab::InsuranceTab(Store& store, RecognizerFactory recognizers, QWidget* parent)
-    : QWidget(parent), store_(store), recognizers_(std::move(recognizers)) {
+    : QWidget(parent), store_(store),
+      recognizers_(RecordListParts::orEngine(std::move(recognizers))) {
     setObjectName(QStringLiteral("insurance.tab"));
-    if (!recognizers_) {
-        recognizers_ = [] {
-            return std::shared_ptr<ostrakel::TextRecognizer>(ostrakel::makeEngineRecognizer());
-        };
-    }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(10, 10, 10, 10);
-    auto* add = new QPushButton(QStringLiteral("+ ") + text(738), this);
-    add->setObjectName(QStringLiteral("insurance.add"));
-    bar->addWidget(add);
-    bar->addStretch(1);
-    auto* note = policyCell(text(762), this);
-    TextStyles::note(note);
-    note->setMaximumWidth(420);
-    bar->addWidget(note);
-    outer->addLayout(bar);
+    auto* add = RecordListParts::addBar(this, outer, QStringLiteral("insurance.add"), text(738),
+                                        text(762), policyCellMargins);
     connect(add, &QPushButton::clicked, this, [this] { edit(ostrakel::InsurancePolicy{}); });
 
-    body_ = new QStackedWidget(this);
-    auto* empty = new QWidget(body_);
-    empty->setObjectName(QStringLiteral("insurance.empty"));
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch(1);
-    auto* emptyTitle = policyCell(QStringLiteral("\u271A ") + text(756), empty);
-    TextStyles::headline(emptyTitle);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    auto* emptyNote = policyCell(text(757), empty);
-    TextStyles::note(emptyNote);
-    emptyNote->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyTitle);
-    emptyLayout->addWidget(emptyNote);
-    emptyLayout->addStretch(2);
-    body_->addWidget(empty);
-
-    table_ = new QTableWidget(0, 8, body_);
-    table_->setObjectName(QStringLiteral("insurance.table"));
-    table_->setHorizontalHeaderLabels(
-        {text(739), text(742), text(743), text(747), text(625), text(745), text(604), QString()});
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->verticalHeader()->hide();
-    table_->setWordWrap(true);
     const int widths[] = {110, 0, 120, 100, 130, 140, 90, 130};
-    for (int c = 0; c < 8; ++c) {
-        if (widths[c] > 0) {
-            table_->setColumnWidth(c, widths[c]);
-        }
-    }
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table_->horizontalHeader()->setMinimumSectionSize(60);
-    body_->addWidget(table_);
+    const auto body = RecordListParts::body(
+        this, {QStringLiteral("insurance.empty"), QStringLiteral("\u271A ") + text(756), text(757)},
+        QStringLiteral("insurance.table"),
+        {text(739), text(742), text(743), text(747), text(625), text(745), text(604), QString()},
+        widths, policyCellMargins);
+    body_ = body.stack;
+    table_ = body.table;
     outer->addWidget(body_, 1);
 
     connect(&store_, &Store::changed, this, [this](Store::Field field) {

@@ -279,7 +279,7 @@ void KitEditor::rebuildCylinders() {
         const std::array<GasRole, 2> roles = ccr ? std::array{GasRole::diluent, GasRole::bailout}
                                                  : std::array{GasRole::bottom, GasRole::deco};
         role->addItem(ccr ? text(168) : text(45));
-        role->addItem(ccr ? QStringLiteral("Bailout") : text(212));
+        role->addItem(ccr ? text(875) : text(212));
         role->setCurrentIndex(cylinder.role == roles[1] ? 1 : 0);
         auto* o2 =
             new IntField(IntField::Options{.label = QStringLiteral("O\u2082"),

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,14 +80,7 @@ void DiveTripSection::tellFailure(const ostrakel::Error& error) {
 }
 
 void DiveTripSection::refreshSoon() {
-    if (pending_) {
-        return;
-    }
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        refresh();
-    });
+    soon_.request();
 }
 
 void DiveTripSection::refresh() {

@@ -2,6 +2,8 @@
 // taking it out, and the dive's own photos.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
+
 #include <QWidget>
 
 #include <string>
@@ -45,7 +47,7 @@ private:
     QToolButton* button_;
     QMenu* menu_;
     PhotoGallery* gallery_;
-    bool pending_ = false;
+    SoonCall soon_{this, [this] { refresh(); }};
 };
 
 } // namespace trevanor

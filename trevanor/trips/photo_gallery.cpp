@@ -23,7 +23,6 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -232,14 +231,7 @@ PhotoGallery::PhotoGallery(TripUI& ui, ostrakel::PhotoOwnerKind kind, std::strin
 }
 
 void PhotoGallery::refreshSoon() {
-    if (pending_) {
-        return;
-    }
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        refresh();
-    });
+    soon_.request();
 }
 
 void PhotoGallery::refresh() {

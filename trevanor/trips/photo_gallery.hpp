@@ -2,6 +2,7 @@
 // grid of thumbnails, with adding from files or by dropping them and the viewer for one photo.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
 
 #include "ostrakel/photos/photo_record.hpp"
@@ -78,7 +79,7 @@ private:
     QPointer<PhotoViewer> viewer_;
     int running_ = 0;
     bool dropTargeted_ = false;
-    bool pending_ = false;
+    SoonCall soon_{this, [this] { refresh(); }};
 };
 
 } // namespace trevanor

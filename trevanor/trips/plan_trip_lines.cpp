@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trevanor {
@@ -161,15 +160,7 @@ PlanTripLines::PlanTripLines(TripUI& ui, std::function<ostrakel::PlanInput()> pl
 }
 
 void PlanTripLines::refreshSoon() {
-    if (pending_) {
-        return;
-    }
-    // The state announces many fields in a row; one rebuild serves them all.
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        refresh();
-    });
+    soon_.request();
 }
 
 void PlanTripLines::refresh() {

@@ -2,6 +2,7 @@
 // button that schedules the plan on a trip.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
 #include "trevanor/trips/editor_sheet.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
@@ -71,7 +72,7 @@ private:
     QVBoxLayout* lines_;
     QPushButton* add_;
     QPointer<AddPlanToTripSheet> sheet_;
-    bool pending_ = false;
+    SoonCall soon_{this, [this] { refresh(); }};
 };
 
 } // namespace trevanor

@@ -137,14 +137,7 @@ TripDetailView::TripDetailView(TripUI& ui, std::string tripId, std::function<voi
 }
 
 void TripDetailView::refreshSoon() {
-    if (pending_) {
-        return;
-    }
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        refresh();
-    });
+    soon_.request();
 }
 
 void TripDetailView::refresh() {

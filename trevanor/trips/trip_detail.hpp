@@ -2,6 +2,8 @@
 // transfers and stays, logged and planned dives, places, photos and notes.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
+
 #include "ostrakel/trips/trip.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
 
@@ -100,7 +102,7 @@ private:
     QLabel* copied_;
     QPointer<QDialog> sheet_;
     QPointer<PhotoViewer> viewer_;
-    bool pending_ = false;
+    SoonCall soon_{this, [this] { refresh(); }};
     bool hooked_ = false;
 };
 

@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -280,14 +279,7 @@ void TripsPage::showEvent(QShowEvent* event) {
 }
 
 void TripsPage::refreshSoon() {
-    if (pending_) {
-        return;
-    }
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        refresh();
-    });
+    soon_.request();
 }
 
 void TripsPage::refresh() {

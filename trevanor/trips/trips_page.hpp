@@ -2,6 +2,7 @@
 // trip at all, the page that starts the first one.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 
 #include <QPointer>
@@ -79,7 +80,7 @@ private:
     QWidget* detailHolder_;
     TripDetailView* detail_ = nullptr;
     QPointer<TripEditor> editor_;
-    bool pending_ = false;
+    SoonCall soon_{this, [this] { refresh(); }};
 };
 
 } // namespace trevanor

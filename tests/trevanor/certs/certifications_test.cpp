@@ -383,6 +383,22 @@ private slots:
         QCOMPARE(editor.current().number, std::string("12345678"));
     }
 
+    void withoutARecogniserAScanIsKeptUnread() {
+        // No recogniser (none could be made): the scan is still attached and saved, and
+        // reading it is never started on nothing.
+        Folders folders;
+        Session session(folders);
+        CertificationEditor editor(*session.store, DiverCertification{}, nullptr);
+        editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
+        auto* open = editor.findChild<QPushButton*>(QStringLiteral("cert.editor.open"));
+        QTRY_VERIFY_WITH_TIMEOUT(!open->isHidden(), 20000);
+        editor.recognize();
+        QVERIFY(!editor.recognizing());
+        QTest::qWait(50);
+        QVERIFY(
+            editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty());
+    }
+
     void switchOffRules() {
         Folders folders;
         Session session(folders);

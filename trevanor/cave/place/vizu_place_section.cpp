@@ -370,30 +370,7 @@ void VizuPlaceSection::importSurvey(const ostrakel::DiveSite& site) {
     if (!file) {
         return;
     }
-    QPointer<VizuPlaceSection> self(this);
-    store_.importVizuSurvey(
-        *file,
-        [self](const Store::SurveyDuplicate& found) {
-            if (!self) {
-                return;
-            }
-            const ostrakel::PendingSurveyDup pending{found.existing, found.next, found.message};
-            openSurveyDupDialog(
-                pending,
-                [self](const ostrakel::PendingSurveyDup& answered,
-                       ostrakel::VizuFix181::DupChoice choice) {
-                    if (!self) {
-                        return;
-                    }
-                    const auto chosen =
-                        ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
-                    if (chosen && self->store_.upsertVizuProfile(*chosen, answered.message)) {
-                        self->store_.setVizuProfileSelectedId(chosen->id);
-                    }
-                },
-                self);
-        },
-        {}, site);
+    importSurveyAsking(store_, *file, site, this);
 }
 
 void VizuPlaceSection::draw(const ostrakel::DiveSite& site) {

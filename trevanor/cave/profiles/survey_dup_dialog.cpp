@@ -2,8 +2,10 @@
 #include "trevanor/cave/profiles/survey_dup_dialog.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/store.hpp"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -52,6 +54,34 @@ openSurveyDupDialog(const ostrakel::PendingSurveyDup& pending,
     box->setWindowModality(Qt::WindowModal);
     box->open();
     return box;
+}
+
+void importSurveyAsking(Store& store, const std::filesystem::path& file,
+                        std::optional<ostrakel::DiveSite> site, QWidget* parent) {
+    QPointer<QWidget> self(parent);
+    Store* target = &store;
+    store.importVizuSurvey(
+        file,
+        [self, target](const Store::SurveyDuplicate& found) {
+            if (!self) {
+                return;
+            }
+            const ostrakel::PendingSurveyDup pending{found.existing, found.next, found.message};
+            openSurveyDupDialog(
+                pending,
+                [self, target](const ostrakel::PendingSurveyDup& answered, DupChoice choice) {
+                    if (!self) {
+                        return;
+                    }
+                    const auto chosen =
+                        ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
+                    if (chosen && target->upsertVizuProfile(*chosen, answered.message)) {
+                        target->setVizuProfileSelectedId(chosen->id);
+                    }
+                },
+                self);
+        },
+        {}, std::move(site));
 }
 
 } // namespace trevanor

@@ -342,30 +342,7 @@ void VizuProfilesSection::importSurvey() {
     if (!file) {
         return;
     }
-    QPointer<VizuProfilesSection> self(this);
-    store_.importVizuSurvey(
-        *file,
-        [self](const Store::SurveyDuplicate& found) {
-            if (!self) {
-                return;
-            }
-            const ostrakel::PendingSurveyDup pending{found.existing, found.next, found.message};
-            openSurveyDupDialog(
-                pending,
-                [self](const ostrakel::PendingSurveyDup& answered,
-                       ostrakel::VizuFix181::DupChoice choice) {
-                    if (!self) {
-                        return;
-                    }
-                    const auto chosen =
-                        ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
-                    if (chosen && self->store_.upsertVizuProfile(*chosen, answered.message)) {
-                        self->store_.setVizuProfileSelectedId(chosen->id);
-                    }
-                },
-                self);
-        },
-        {}, store_.vizuSite());
+    importSurveyAsking(store_, *file, store_.vizuSite(), this);
 }
 
 } // namespace trevanor

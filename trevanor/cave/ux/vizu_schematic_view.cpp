@@ -5,6 +5,7 @@
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/sized_label.hpp"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -35,22 +36,8 @@ double extent(double lo, double hi) {
     return std::isfinite(size) && size >= 1 ? size : 1;
 }
 
-QLabel* wrapped(const QString& content, double scale, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(content, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void tint(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
+using SizedLabel::tint;
+using SizedLabel::wrapped;
 
 QFont systemFont(int pixels, QFont::Weight weight) {
     QFont font;

@@ -4,6 +4,7 @@
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/sized_label.hpp"
 #include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/cave/common/vizu_verdict_level.hpp"
@@ -39,22 +40,8 @@ constexpr double subheadline = 0.88;
 constexpr double callout = 0.94;
 constexpr double caption = 0.75;
 
-QLabel* wrapped(const QString& text, double scale, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void tint(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
+using SizedLabel::tint;
+using SizedLabel::wrapped;
 
 std::string_view kindName(Kind kind) {
     switch (kind) {

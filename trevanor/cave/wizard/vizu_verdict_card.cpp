@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/sized_label.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/plan/vizu_nav.hpp"
@@ -28,22 +29,8 @@ constexpr double subheadline = 0.88;
 constexpr double callout = 0.94;
 constexpr double caption = 0.75;
 
-QLabel* wrapped(const QString& text, double scale, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
-}
-
-void tint(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
+using SizedLabel::tint;
+using SizedLabel::wrapped;
 
 void washed(QWidget* widget, const QColor& colour, double opacity, double radius) {
     QPainter painter(widget);

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace trevanor {
@@ -54,14 +53,7 @@ QWidget* FourPlanPages::currentPage() const {
 }
 
 void FourPlanPages::refreshLater() {
-    if (pending_) {
-        return;
-    }
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        refresh();
-    });
+    soon_.request();
 }
 
 void FourPlanPages::refresh() {

@@ -1,6 +1,8 @@
 // The four-section plan pages: the landing page, the creation page and the cave page.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
+
 #include <QWidget>
 
 class QScrollArea;
@@ -34,7 +36,7 @@ private:
     QScrollArea* createPage_;
     /// Made when first shown: it is the cave mode's start page.
     QWidget* vizuPage_ = nullptr;
-    bool pending_ = false;
+    SoonCall soon_{this, [this] { refresh(); }};
 };
 
 } // namespace trevanor

@@ -157,14 +157,7 @@ PlanTabView::Inputs PlanTabView::inputs() const {
 }
 
 void PlanTabView::scheduleRedraw() {
-    if (redrawQueued_) {
-        return;
-    }
-    redrawQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        redrawQueued_ = false;
-        redraw();
-    });
+    soon_.request();
 }
 
 void PlanTabView::redraw() {

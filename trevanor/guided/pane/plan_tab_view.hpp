@@ -2,6 +2,7 @@
 // title and toolbar.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 
 #include "ostrakel/guided/prov_enums.hpp"
@@ -84,7 +85,7 @@ private:
     QPointer<QWidget> page_;
     Choice shown_;
     bool built_ = false;
-    bool redrawQueued_ = false;
+    SoonCall soon_{this, [this] { redraw(); }};
 };
 
 } // namespace trevanor

@@ -114,15 +114,8 @@ void PlanStartPage::showEvent(QShowEvent* event) {
 }
 
 void PlanStartPage::scheduleRebuild() {
-    if (rebuildPending_) {
-        return;
-    }
-    rebuildPending_ = true;
     // One redraw for a burst of changes: opening a plan announces several fields.
-    QTimer::singleShot(0, this, [this] {
-        rebuildPending_ = false;
-        rebuild();
-    });
+    soon_.request();
 }
 
 QString PlanStartPage::signature() const {

@@ -1,6 +1,8 @@
 // The start page of a guided mode, before its interview opens.
 #pragma once
 
+#include "trevanor/controls/soon_call.hpp"
+
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 
@@ -58,7 +60,7 @@ private:
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
     QString shown_;
-    bool rebuildPending_ = false;
+    SoonCall soon_{this, [this] { rebuild(); }};
     QPointer<QMessageBox> question_;
 };
 

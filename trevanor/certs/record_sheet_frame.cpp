@@ -1,0 +1,91 @@
+// The frame shared by the card and policy editor sheets.
+#include "trevanor/certs/record_sheet_frame.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace trevanor::RecordSheetFrame {
+
+Parts build(QDialog* sheet, const QString& stem) {
+    Parts parts;
+    parts.outer = new QVBoxLayout(sheet);
+    parts.outer->setContentsMargins(16, 16, 16, 16);
+    parts.outer->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    parts.title = new QLabel(sheet);
+    parts.title->setObjectName(stem + QStringLiteral(".title"));
+    parts.title->setTextFormat(Qt::PlainText);
+    QFont big = parts.title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    parts.title->setFont(big);
+    header->addWidget(parts.title, 1);
+    parts.badgeBox = new QVBoxLayout;
+    header->addLayout(parts.badgeBox);
+    parts.outer->addLayout(header);
+
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    parts.page = new QWidget(scroll);
+    auto* column = new QVBoxLayout(parts.page);
+    parts.form = new QFormLayout;
+    parts.form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    parts.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    column->addLayout(parts.form);
+    column->addStretch(1);
+    scroll->setWidget(parts.page);
+    parts.outer->addWidget(scroll, 1);
+    return parts;
+}
+
+QPushButton* addSaveBar(QDialog* sheet, QVBoxLayout* outer, const QString& stem) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(Catalog::text(579), sheet);
+    cancel->setObjectName(stem + QStringLiteral(".cancel"));
+    cancel->setAutoDefault(false);
+    auto* save = new QPushButton(Catalog::text(578), sheet);
+    save->setObjectName(stem + QStringLiteral(".save"));
+    save->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    outer->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    return save;
+}
+
+void replaceBadge(QVBoxLayout* box, QWidget* badge) {
+    while (auto* item = box->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    box->addWidget(badge);
+}
+
+QLineEdit* lineField(QWidget* parent, const char* name, const std::string& value) {
+    auto* edit = new QLineEdit(q(value), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QDateEdit* dayField(QWidget* parent, const char* name) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    edit->setFocusPolicy(Qt::StrongFocus);
+    return edit;
+}
+
+} // namespace trevanor::RecordSheetFrame
