@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace trevanor_bench::atlas_contribution_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -136,3 +138,5 @@ void BM_Outbox500EntriesTextRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_Outbox500EntriesTextRoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::atlas_contribution_bench

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace trevanor_bench::atlas_route_bench {
+
 namespace {
 
 ostrakel::VizuAtlasRoute sampleRoute() {
@@ -80,3 +82,5 @@ void BM_AtlasRouteProblems(benchmark::State& state) {
 BENCHMARK(BM_AtlasRouteProblems);
 
 } // namespace
+
+} // namespace trevanor_bench::atlas_route_bench

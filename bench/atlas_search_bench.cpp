@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::atlas_search_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -51,3 +53,5 @@ BENCHMARK(BM_AtlasFilterNoMatch);
 BENCHMARK(BM_AtlasFilterEmpty);
 
 } // namespace
+
+} // namespace trevanor_bench::atlas_search_bench

@@ -1,6 +1,6 @@
 // The work behind a benchmark's time: tissue loadings, ceilings and heap allocations per
-// iteration, shown as counters beside the figures. Include from one source per executable: it
-// replaces the global operator new to count allocations.
+// iteration, shown as counters beside the figures. The core benchmarks' executable links
+// bench_work.cpp, which replaces the global operator new to count allocations.
 #pragma once
 
 #include "ostrakel/deco/work_counters.hpp"
@@ -45,24 +45,3 @@ private:
 };
 
 } // namespace bench_work
-
-void* operator new(std::size_t size) {
-    ++bench_work::allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// The pair above allocates with malloc, so free is the matching release; GCC cannot see that
-// through the replacement.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop

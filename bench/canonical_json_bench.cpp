@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace trevanor_bench::canonical_json_bench {
+
 using ostrakel::AnyJSON;
 using Array = AnyJSON::Array;
 using Object = AnyJSON::Object;
@@ -93,3 +95,5 @@ static void BM_EncodeRecord(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EncodeRecord);
+
+} // namespace trevanor_bench::canonical_json_bench

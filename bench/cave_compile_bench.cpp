@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+namespace trevanor_bench::cave_compile_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -98,3 +100,5 @@ void BM_Validation31(benchmark::State& state) {
 BENCHMARK(BM_Validation31);
 
 } // namespace
+
+} // namespace trevanor_bench::cave_compile_bench

@@ -1,4 +1,5 @@
 // The certifications tab rebuilt over 50 cards: the table's rows, badges and card lines.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/certs/certifications_view.hpp"
@@ -6,25 +7,18 @@
 
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
 #include <QEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+namespace trevanor_bench::cert_table_bench {
+
 namespace {
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "cert_table_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 void BM_CertTableFiftyCards(benchmark::State& state) {
-    ensureApplication();
+    bench_app::widgets();
     bench_folder::Folder folder;
     ostrakel::MemorySettings defaults;
     trevanor::Store store(trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults});
@@ -51,3 +45,5 @@ void BM_CertTableFiftyCards(benchmark::State& state) {
 BENCHMARK(BM_CertTableFiftyCards)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::cert_table_bench

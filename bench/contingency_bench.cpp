@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::contingency_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -48,3 +50,5 @@ static void BM_ContingencyGridPublic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContingencyGridPublic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace trevanor_bench::contingency_bench

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::cylinder_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -109,3 +111,5 @@ void BM_WeightingAdvice(benchmark::State& state) {
 BENCHMARK(BM_WeightingAdvice);
 
 } // namespace
+
+} // namespace trevanor_bench::cylinder_bench

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::dive_files_bench {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -221,3 +223,5 @@ void BM_VendorDatabaseRecordTables1000Dives(benchmark::State& state) {
 BENCHMARK(BM_VendorDatabaseRecordTables1000Dives)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::dive_files_bench

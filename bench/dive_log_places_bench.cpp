@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace trevanor_bench::dive_log_places_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -139,3 +141,5 @@ void BM_DiveMarksApply(benchmark::State& state) {
 BENCHMARK(BM_DiveMarksApply)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::dive_log_places_bench

@@ -1,6 +1,7 @@
 // The dive log's screens at scale: one keystroke of the search over a 5,000-entry log with the
 // table model's update, and 1,000 imported profiles placed into a 5,000-entry log, with and
 // without the state applying them and saving nothing.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/log/dive_log_view.hpp"
@@ -9,8 +10,6 @@
 
 #include "ostrakel/divelog/dive_file_placement.hpp"
 #include "ostrakel/util/settings.hpp"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -21,16 +20,11 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::dive_log_screens_bench {
+
 namespace {
 
 using namespace ostrakel;
-
-void ensureLogApplication() {
-    static int argc = 1;
-    static char name[] = "dive_log_screens_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 constexpr double t0 = 7e8; // seconds since 2001
 constexpr double day = 86400;
@@ -80,7 +74,7 @@ std::vector<DiveFilePlacement::ImportedDive> importedDives() {
 }
 
 void BM_LogSearchKeystroke(benchmark::State& state) {
-    ensureLogApplication();
+    bench_app::core();
     std::vector<trevanor::DiveLogRows::Row> rows;
     for (auto& e : bigLog()) {
         rows.push_back(trevanor::DiveLogRows::row(std::move(e), false));
@@ -108,7 +102,7 @@ BENCHMARK(BM_PlaceThousandProfiles)->Unit(benchmark::kMillisecond);
 
 /// The state's merge: placement and applying it to the stored log records in one step.
 void BM_MergeSecondComputerIntoState(benchmark::State& state) {
-    ensureLogApplication();
+    bench_app::core();
     const auto log = bigLog();
     std::vector<std::pair<RecordedDive, DiveProfile>> pairs;
     for (auto& dive : importedDives()) {
@@ -138,4 +132,4 @@ BENCHMARK(BM_MergeSecondComputerIntoState)->Unit(benchmark::kMillisecond)->Itera
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::dive_log_screens_bench

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace trevanor_bench::dive_profile_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -50,3 +52,5 @@ void BM_ProfileJsonRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_ProfileJsonRoundTrip);
 
 } // namespace
+
+} // namespace trevanor_bench::dive_profile_bench

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::dive_sites_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -173,3 +175,5 @@ void BM_ReadCsvSiteFile(benchmark::State& state) {
 BENCHMARK(BM_ReadCsvSiteFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::dive_sites_bench

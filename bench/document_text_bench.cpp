@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace trevanor_bench::document_text_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -60,3 +62,5 @@ void BM_RecogniseCard3000px(benchmark::State& state) {
 BENCHMARK(BM_RecogniseCard3000px)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+} // namespace trevanor_bench::document_text_bench

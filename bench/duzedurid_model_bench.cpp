@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace trevanor_bench::duzedurid_model_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -125,3 +127,5 @@ void savePlanAmong500(benchmark::State& state) {
 BENCHMARK(savePlanAmong500)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::duzedurid_model_bench

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::gas_set_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -79,3 +81,5 @@ static void BM_GasSetReview(benchmark::State& state, bool rebreather) {
 }
 BENCHMARK_CAPTURE(BM_GasSetReview, deepRebreather, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GasSetReview, trimix60, false)->Unit(benchmark::kMillisecond);
+
+} // namespace trevanor_bench::gas_set_bench

@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+namespace trevanor_bench::gas_tools_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -44,3 +46,5 @@ void BM_Blend(benchmark::State& state) {
 BENCHMARK(BM_Blend);
 
 } // namespace
+
+} // namespace trevanor_bench::gas_tools_bench

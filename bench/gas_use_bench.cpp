@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::gas_use_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -63,3 +65,5 @@ static void BM_GasUsage(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(steps.size());
 }
 BENCHMARK(BM_GasUsage);
+
+} // namespace trevanor_bench::gas_use_bench

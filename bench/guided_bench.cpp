@@ -15,6 +15,8 @@
 #include <cmath>
 #include <map>
 
+namespace trevanor_bench::guided_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -212,3 +214,5 @@ void BM_LoggedRmvScan(benchmark::State& state) {
 BENCHMARK(BM_LoggedRmvScan)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::guided_bench

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::json_file_store_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,3 +172,5 @@ void loadTwoHundredMegabytes(benchmark::State& state) {
 BENCHMARK(loadTwoHundredMegabytes)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::json_file_store_bench

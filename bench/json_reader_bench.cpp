@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace trevanor_bench::json_reader_bench {
+
 static void BM_ParseJson(benchmark::State& state) {
     nlohmann::json doc = nlohmann::json::array();
     for (int i = 0; i < 200; ++i) {
@@ -68,3 +70,5 @@ BENCHMARK(BM_ParseJsonWideObject)
     ->Range(64 << 10, 4 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+} // namespace trevanor_bench::json_reader_bench

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::ndl_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -50,3 +52,5 @@ BENCHMARK_CAPTURE(BM_NdlRemaining, air6_vpmB, DecoModel::vpmB(2), Gas::air, 6.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NdlRemaining, ean32_10_vpmB, DecoModel::vpmB(2), Gas(0.32, 0), 10.0)
     ->Unit(benchmark::kMillisecond);
+
+} // namespace trevanor_bench::ndl_bench

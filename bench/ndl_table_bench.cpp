@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::ndl_table_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -47,3 +49,5 @@ static void BM_Ndl_Air18(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Ndl_Air18)->Unit(benchmark::kMicrosecond);
+
+} // namespace trevanor_bench::ndl_table_bench

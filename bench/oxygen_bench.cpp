@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace trevanor_bench::oxygen_bench {
+
 // A 30-minute stop at constant ppO2: the most common segment of a schedule.
 static void BM_ExposureConstant(benchmark::State& state) {
     double ppO2 = 1.6;
@@ -40,3 +42,5 @@ static void BM_GasName(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(gases.size()));
 }
 BENCHMARK(BM_GasName);
+
+} // namespace trevanor_bench::oxygen_bench

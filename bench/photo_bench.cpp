@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+namespace trevanor_bench::photo_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,3 +147,5 @@ void AddPhotoTo1000(benchmark::State& state) {
 BENCHMARK(AddPhotoTo1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::photo_bench

@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+namespace trevanor_bench::photo_import_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -120,3 +122,5 @@ BENCHMARK(PrepareTwelveMegapixelHeicGrid)
     ->UseRealTime();
 
 } // namespace
+
+} // namespace trevanor_bench::photo_import_bench

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::photo_plan_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -64,3 +66,5 @@ void BM_NetworkAtCaps(benchmark::State& state) {
 BENCHMARK(BM_NetworkAtCaps)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::photo_plan_bench

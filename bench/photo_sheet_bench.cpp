@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace trevanor_bench::photo_sheet_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -82,3 +84,5 @@ void BM_RecognizeMap2048(benchmark::State& state) {
 BENCHMARK(BM_RecognizeMap2048)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+} // namespace trevanor_bench::photo_sheet_bench

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+namespace trevanor_bench::photo_trace_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -104,3 +106,5 @@ void BM_Retrace(benchmark::State& state) {
 BENCHMARK(BM_Retrace)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::photo_trace_bench

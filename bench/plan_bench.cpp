@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::plan_bench {
+
 namespace {
 
 using bench_plans::trimixPlan;
@@ -117,3 +119,5 @@ static void BM_Ascent(benchmark::State& state, DecoModel model) {
 BENCHMARK_CAPTURE(BM_Ascent, buhlmann, DecoModel::buhlmannGF(30, 70))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Ascent, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+
+} // namespace trevanor_bench::plan_bench

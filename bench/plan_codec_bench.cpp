@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::plan_codec_bench {
+
 namespace {
 
 using bench_plans::cavePlan;
@@ -76,3 +78,5 @@ void shareTextParse(benchmark::State& state) {
 BENCHMARK(shareTextParse);
 
 } // namespace
+
+} // namespace trevanor_bench::plan_codec_bench

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::plan_docs_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -66,3 +68,5 @@ void BM_WetNotes(benchmark::State& state) {
 BENCHMARK(BM_WetNotes);
 
 } // namespace
+
+} // namespace trevanor_bench::plan_docs_bench

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::plan_input_bench {
+
 namespace {
 
 using bench_plans::cavePlan;
@@ -82,3 +84,5 @@ void BM_PlanResultRead(benchmark::State& state) {
 BENCHMARK(BM_PlanResultRead);
 
 } // namespace
+
+} // namespace trevanor_bench::plan_input_bench

@@ -1,5 +1,6 @@
 // The Plan pane's redraw: the run context every step value, rule and editor of one redraw
 // reads, built once and then taken from the memo, against building it for every reader.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/state/store.hpp"
@@ -11,9 +12,9 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
+
+namespace trevanor_bench::plan_pane_bench {
 
 namespace {
 
@@ -22,15 +23,6 @@ using namespace ostrakel;
 /// The readers of one redraw of an open-circuit step tree: the environment value, the Next
 /// rule, the gas fork's warning, the limits view, the cave card note and the editor.
 constexpr int readersPerRedraw = 8;
-
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "plan_pane_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
 
 struct PaneState {
     bench_folder::Folder folder;
@@ -53,7 +45,7 @@ struct PaneState {
 
 /// One redraw's reads with the memo: the first builds, the others take it.
 void BM_RunContextPerRedraw(benchmark::State& state) {
-    ensureApp();
+    bench_app::widgets();
     PaneState s;
     auto& model = s.store.guided().duzedurid();
     for (auto _ : state) {
@@ -67,7 +59,7 @@ BENCHMARK(BM_RunContextPerRedraw)->Unit(benchmark::kMicrosecond);
 
 /// The same reads had every reader built its own context.
 void BM_RunContextPerReader(benchmark::State& state) {
-    ensureApp();
+    bench_app::widgets();
     PaneState s;
     auto& model = s.store.guided().duzedurid();
     for (auto _ : state) {
@@ -81,7 +73,7 @@ BENCHMARK(BM_RunContextPerReader)->Unit(benchmark::kMicrosecond);
 
 /// The step values of the whole tree in one redraw, the environment step's among them.
 void BM_StepValuesPerRedraw(benchmark::State& state) {
-    ensureApp();
+    bench_app::widgets();
     PaneState s;
     auto& model = s.store.guided().duzedurid();
     const auto tree = model.tree(ProvMode::ocTech);
@@ -97,4 +89,4 @@ BENCHMARK(BM_StepValuesPerRedraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::plan_pane_bench

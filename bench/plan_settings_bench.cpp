@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+namespace trevanor_bench::plan_settings_bench {
+
 namespace {
 
 ostrakel::PlanSettings busySettings() {
@@ -46,3 +48,5 @@ static void BM_PaddingAt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaddingAt);
+
+} // namespace trevanor_bench::plan_settings_bench

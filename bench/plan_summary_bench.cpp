@@ -1,6 +1,7 @@
 // The guided plan's result screen: one full redraw of the summary of a decompression plan, the
 // check every model announcement makes before it, the profile chart's geometry of a 5,000-sample
 // dive, and a ten-page plan text as PDF.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/guided/plan_summary_view.hpp"
@@ -14,26 +15,17 @@
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+namespace trevanor_bench::plan_summary_bench {
+
 namespace {
 
 using namespace ostrakel;
-
-void ensureWidgets() {
-    static int argc = 1;
-    static char name[] = "plan_summary_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Left to the process's end: widgets of the last run may still hold fonts then.
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
 
 struct BenchState {
     bench_folder::Folder folder;
@@ -60,7 +52,7 @@ struct BenchState {
 };
 
 void BM_SummaryRedraw(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s;
     trevanor::PlanSummaryView view(s.store, ProvMode::rec);
     view.resize(720, 1600);
@@ -79,7 +71,7 @@ void BM_SummaryRedraw(benchmark::State& state) {
 BENCHMARK(BM_SummaryRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryAnnouncement(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s;
     trevanor::PlanSummaryView view(s.store, ProvMode::rec);
     view.show();
@@ -92,7 +84,7 @@ void BM_SummaryAnnouncement(benchmark::State& state) {
 BENCHMARK(BM_SummaryAnnouncement)->Unit(benchmark::kMicrosecond);
 
 void BM_ChartGeometry5000(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s;
     auto run = s.store.guided().duzedurid().cachedRun(ProvMode::rec);
     if (!run) {
@@ -115,7 +107,7 @@ void BM_ChartGeometry5000(benchmark::State& state) {
 BENCHMARK(BM_ChartGeometry5000)->Unit(benchmark::kMillisecond);
 
 void BM_TextPdfTenPages(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     std::string text;
     for (int i = 0; i < 520; ++i) {
         text += "Stop " + std::to_string(i) + " at 6 m for 1:30 min:s on EAN50, run time " +
@@ -129,4 +121,4 @@ BENCHMARK(BM_TextPdfTenPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::plan_summary_bench

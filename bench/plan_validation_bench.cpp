@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::plan_validation_bench {
+
 namespace {
 
 /// A rebreather plan at the limits of the counts: 32 cylinders, 64 levels.
@@ -58,3 +60,5 @@ static void BM_EditableDraft(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditableDraft);
+
+} // namespace trevanor_bench::plan_validation_bench

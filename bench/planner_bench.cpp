@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::planner_bench {
+
 namespace {
 
 using bench_plans::trimixPlan;
@@ -76,3 +78,5 @@ static void BM_BetterGasAndNextStop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BetterGasAndNextStop);
+
+} // namespace trevanor_bench::planner_bench

@@ -1,5 +1,6 @@
 // The profile home page rebuilt over 50 cards and 20 kits, and the search for the saved plans
 // that use one kit cylinder among 1,000.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/profile/profile_home_view.hpp"
@@ -11,21 +12,13 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-namespace {
+namespace trevanor_bench::profile_home_bench {
 
-void ensureHomeApplication() {
-    static int argc = 1;
-    static char name[] = "profile_home_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
+namespace {
 
 void fillKits(trevanor::Store& store, int count) {
     for (int i = 0; i < count; ++i) {
@@ -37,7 +30,7 @@ void fillKits(trevanor::Store& store, int count) {
 }
 
 void BM_ProfileHomeFiftyCardsTwentyKits(benchmark::State& state) {
-    ensureHomeApplication();
+    bench_app::widgets();
     bench_folder::Folder folder;
     ostrakel::MemorySettings defaults;
     trevanor::Store store(trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults});
@@ -64,7 +57,7 @@ void BM_ProfileHomeFiftyCardsTwentyKits(benchmark::State& state) {
 BENCHMARK(BM_ProfileHomeFiftyCardsTwentyKits)->Unit(benchmark::kMillisecond);
 
 void BM_PlansUsingACylinder(benchmark::State& state) {
-    ensureHomeApplication();
+    bench_app::widgets();
     bench_folder::Folder folder;
     ostrakel::MemorySettings defaults;
     trevanor::Store store(trevanor::Store::Setup{.dir = folder.path(), .defaults = defaults});
@@ -89,3 +82,5 @@ void BM_PlansUsingACylinder(benchmark::State& state) {
 BENCHMARK(BM_PlansUsingACylinder)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::profile_home_bench

@@ -1,6 +1,7 @@
 // The settings family of screens at scale: the saved-plans table built for 500 plans, one edit
 // on the gas tools page and a change of water that recomputes all seven cards, and one settings
 // edit with its file write (plan defaults, gas prices).
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/controls/num_field.hpp"
@@ -14,8 +15,6 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -23,17 +22,11 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::settings_screens_bench {
+
 namespace {
 
 using namespace ostrakel;
-
-void ensureWidgets() {
-    static int argc = 1;
-    static char name[] = "settings_screens_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
 
 /// A state on its own folder, for the life of one benchmark.
 struct BenchState {
@@ -69,7 +62,7 @@ std::vector<PlanInput> plans(std::size_t count) {
 }
 
 void BM_SavedPlansTable500(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s;
     s.store.setSaved(plans(500));
     for (auto _ : state) {
@@ -81,7 +74,7 @@ void BM_SavedPlansTable500(benchmark::State& state) {
 BENCHMARK(BM_SavedPlansTable500)->Unit(benchmark::kMillisecond);
 
 void BM_ToolsOneEdit(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s;
     trevanor::ToolsView view(s.store);
     auto* depth = view.findChild<trevanor::NumField*>("tools.gasAtDepth.depth");
@@ -102,7 +95,7 @@ BENCHMARK(BM_ToolsOneEdit)->Unit(benchmark::kMicrosecond);
 
 /// A typed water density changes what every card shows: all seven recomputed.
 void BM_ToolsDensityEditAllCards(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s;
     trevanor::ToolsView view(s.store);
     auto* density = view.findChild<trevanor::WaterDensityField*>("tools.density");
@@ -121,7 +114,7 @@ void BM_ToolsDensityEditAllCards(benchmark::State& state) {
 BENCHMARK(BM_ToolsDensityEditAllCards)->Unit(benchmark::kMicrosecond);
 
 void BM_SettingsWritePlanDefaults(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     WritingState s;
     PlanDefaults defaults = s.store.planDefaults();
     const std::array<double, 2> rates{18, 19};
@@ -135,7 +128,7 @@ void BM_SettingsWritePlanDefaults(benchmark::State& state) {
 BENCHMARK(BM_SettingsWritePlanDefaults)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsWriteGasPrices(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     WritingState s;
     GasPrices prices = s.store.gasPrices();
     const std::array<double, 2> helium{0.05, 0.06};
@@ -150,4 +143,4 @@ BENCHMARK(BM_SettingsWriteGasPrices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::settings_screens_bench

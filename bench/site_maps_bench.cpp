@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::site_maps_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -96,3 +98,5 @@ void SitePictureFromCachedTiles(benchmark::State& state) {
 BENCHMARK(SitePictureFromCachedTiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::site_maps_bench

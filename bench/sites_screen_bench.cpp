@@ -1,5 +1,6 @@
 // The dive sites screen at scale: one repaint of the map with 5,000 pins, and the sidebar's
 // list of 20,000 sites rebuilt for a typed query.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/sites/dive_sites_view.hpp"
@@ -8,7 +9,6 @@
 
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -17,18 +17,12 @@
 #include <fstream>
 #include <string>
 
+namespace trevanor_bench::sites_screen_bench {
+
 namespace {
 
-void ensureWidgets() {
-    static int argc = 1;
-    static char name[] = "sites_screen_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 void BM_MapRepaintWith5000Pins(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     trevanor::SlippyMap map(nullptr);
     map.resize(1200, 800);
     map.setTilesShown(false);
@@ -56,7 +50,7 @@ void BM_MapRepaintWith5000Pins(benchmark::State& state) {
 BENCHMARK(BM_MapRepaintWith5000Pins)->Unit(benchmark::kMillisecond);
 
 void BM_SidebarOf20000SitesFiltered(benchmark::State& state) {
-    ensureWidgets();
+    bench_app::widgets();
     bench_folder::Folder folder;
     {
         nlohmann::json list = nlohmann::json::array();
@@ -86,3 +80,5 @@ void BM_SidebarOf20000SitesFiltered(benchmark::State& state) {
 BENCHMARK(BM_SidebarOf20000SitesFiltered)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::sites_screen_bench

@@ -1,6 +1,7 @@
 // The guided step page: one keystroke in the depth step, through the model's edit, its
 // announcement and the one gathered redraw of the page (and its paint), on a new interview and on
 // a computed plan that the keystroke turns out of date.
+#include "bench_app.hpp"
 #include "bench_folder.hpp"
 
 #include "trevanor/guided/pane/plan_tab_context.hpp"
@@ -13,25 +14,17 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::step_tree_bench {
+
 namespace {
 
 using namespace ostrakel;
-
-void ensureWidgets() {
-    static int argc = 1;
-    static char name[] = "step_tree_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* application = new QApplication(argc, argv);
-    (void)application;
-}
 
 struct BenchState {
     bench_folder::Folder folder;
@@ -68,7 +61,7 @@ bool drawn(const trevanor::StepTreePage& page, int count) {
 }
 
 void keystrokes(benchmark::State& state, bool computed) {
-    ensureWidgets();
+    bench_app::widgets();
     BenchState s(computed);
     trevanor::StepTreePage page(s.ctx, ProvMode::ocTech);
     page.resize(720, 1600);
@@ -143,4 +136,4 @@ BENCHMARK(BM_KeystrokeComputedPlan)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::step_tree_bench

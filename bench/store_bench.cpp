@@ -1,6 +1,7 @@
 // The application state's hot paths: the change hook's test whether a plan needs a new
 // calculation, one technical recalculation, start-up over 1,000 saved plans and saving them,
 // and start-up over 10,000 plans and 10,000 logged dives with its peak memory.
+#include "bench_app.hpp"
 #include "bench_child.hpp"
 #include "bench_folder.hpp"
 #include "bench_plans.hpp"
@@ -14,8 +15,6 @@
 #include "ostrakel/store/record_snapshot.hpp"
 #include "ostrakel/util/settings.hpp"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,17 +22,12 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::store_bench {
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace ostrakel;
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "store_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 using bench_folder::Folder;
 
@@ -83,7 +77,7 @@ void BM_TechnicalRecompute(benchmark::State& state) {
 BENCHMARK(BM_TechnicalRecompute)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpWithThousandPlans(benchmark::State& state) {
-    ensureApplication();
+    bench_app::core();
     Folder folder;
     fillWithPlans(folder.path());
     MemorySettings defaults;
@@ -98,7 +92,7 @@ void BM_StartUpWithThousandPlans(benchmark::State& state) {
 BENCHMARK(BM_StartUpWithThousandPlans)->Unit(benchmark::kMillisecond);
 
 void BM_PersistThousandPlans(benchmark::State& state) {
-    ensureApplication();
+    bench_app::core();
     Folder folder;
     fillWithPlans(folder.path());
     MemorySettings defaults;
@@ -162,7 +156,7 @@ void BM_StartUpTenThousandPlansAndLogEntries(benchmark::State& state) {
     const auto start = [](const fs::path& dir) {
         return [dir] {
             // A child of a process that ran the other benchmarks has its application already.
-            ensureApplication();
+            bench_app::core();
             MemorySettings defaults;
             trevanor::Store store(setup(dir, defaults));
             benchmark::DoNotOptimize(store.saved().size());
@@ -188,3 +182,5 @@ BENCHMARK(BM_StartUpTenThousandPlansAndLogEntries)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::store_bench

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::sync_plan_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -65,3 +67,5 @@ void BM_ThreeWayMergeOfLongList(benchmark::State& state) {
 
 BENCHMARK(BM_PushPlanUnchanged)->Arg(100)->Arg(2'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeWayMergeOfLongList)->Arg(1'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+} // namespace trevanor_bench::sync_plan_bench

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace trevanor_bench::sync_replies_bench {
+
 namespace {
 
 std::string pullReply(std::int64_t items) {
@@ -52,3 +54,5 @@ void BM_PushBatchBody(benchmark::State& state) {
 
 BENCHMARK(BM_PullReply)->Arg(100)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushBatchBody)->Unit(benchmark::kMillisecond);
+
+} // namespace trevanor_bench::sync_replies_bench

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::text_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -59,3 +61,5 @@ void BM_CatalogueLoad(benchmark::State& state) {
 BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::text_bench

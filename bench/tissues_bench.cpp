@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace trevanor_bench::tissues_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -103,3 +105,5 @@ static void BM_VpmbCeilingCompensated(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VpmbCeilingCompensated);
+
+} // namespace trevanor_bench::tissues_bench

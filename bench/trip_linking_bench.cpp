@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace trevanor_bench::trip_linking_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -72,4 +74,4 @@ BENCHMARK(SuggestSitesFiveThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::trip_linking_bench

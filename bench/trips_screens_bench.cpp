@@ -1,4 +1,6 @@
 // The trip list redrawn with 200 trips whose fly-after-dive checks are cached.
+#include "bench_app.hpp"
+
 #include "trevanor/trips/trip_ui.hpp"
 #include "trevanor/trips/trips_page.hpp"
 
@@ -6,25 +8,18 @@
 
 #include "ostrakel/trips/trip_book.hpp"
 
-#include <QApplication>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+namespace trevanor_bench::trips_screens_bench {
+
 namespace {
 
-void ensureTripsApplication() {
-    static int argc = 1;
-    static char name[] = "trips_screens_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 void BM_TripListTwoHundredTrips(benchmark::State& state) {
-    ensureTripsApplication();
+    bench_app::widgets();
     bench_folder::Folder folder;
     ostrakel::TripBook book(folder.path());
     for (int i = 0; i < 200; ++i) {
@@ -66,4 +61,4 @@ BENCHMARK(BM_TripListTwoHundredTrips)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-BENCHMARK_MAIN();
+} // namespace trevanor_bench::trips_screens_bench

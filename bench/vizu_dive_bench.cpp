@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+namespace trevanor_bench::vizu_dive_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -129,3 +131,5 @@ void BM_TrackLongThroughTrip(benchmark::State& state) {
 BENCHMARK(BM_TrackLongThroughTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_dive_bench

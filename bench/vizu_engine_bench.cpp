@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+namespace trevanor_bench::vizu_engine_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -125,3 +127,5 @@ void BM_CaveLine500Compile(benchmark::State& state) {
 BENCHMARK(BM_CaveLine500Compile)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_engine_bench

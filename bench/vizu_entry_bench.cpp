@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace trevanor_bench::vizu_entry_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -85,3 +87,5 @@ void BM_VizuBackGas(benchmark::State& state) {
 BENCHMARK(BM_VizuBackGas)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_entry_bench

@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+namespace trevanor_bench::vizu_max_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -77,3 +79,5 @@ void BM_MaxScooterTeamEngineOnly(benchmark::State& state) {
 BENCHMARK(BM_MaxScooterTeamEngineOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_max_bench

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace trevanor_bench::vizu_plan_bench {
+
 namespace {
 
 std::string numbered(const char* stem, int i) {
@@ -66,3 +68,5 @@ void BM_VizuPlanRead(benchmark::State& state) {
 BENCHMARK(BM_VizuPlanRead);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_plan_bench

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <string>
 
+namespace trevanor_bench::vizu_route_plan_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -90,3 +92,5 @@ void BM_RoutePlan(benchmark::State& state) {
 BENCHMARK(BM_RoutePlan)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_route_plan_bench

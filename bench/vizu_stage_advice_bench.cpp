@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+namespace trevanor_bench::vizu_stage_advice_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -79,3 +81,5 @@ void BM_AdviseOpenCircuit(benchmark::State& state) {
 BENCHMARK(BM_AdviseOpenCircuit)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_stage_advice_bench

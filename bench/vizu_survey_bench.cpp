@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+namespace trevanor_bench::vizu_survey_bench {
+
 namespace {
 
 using namespace ostrakel;
@@ -104,3 +106,5 @@ void BM_ProfileGraphBuild100kLegs(benchmark::State& state) {
 BENCHMARK(BM_ProfileGraphBuild100kLegs)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace trevanor_bench::vizu_survey_bench

@@ -7,9 +7,18 @@
 # on their own.
 option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
 set(TREVANOR_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+# Test files keep their code in a namespace of their own (named after the file), so their
+# batches never clash and can be larger: most of a test batch's time is the headers it parses.
+set(TREVANOR_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per batch of a unity build")
+# trevanor_unity(<target> [BATCH <sources per batch>])
 function(trevanor_unity target)
   if(NOT TREVANOR_UNITY)
     return()
+  endif()
+  cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+  set(batch_size ${TREVANOR_UNITY_BATCH})
+  if(ARG_BATCH)
+    set(batch_size ${ARG_BATCH})
   endif()
   # Batches never cross a folder: the sources of one folder share their helpers' habits, and a
   # file's unnamed-namespace helpers then meet only its neighbours'.
@@ -35,7 +44,7 @@ function(trevanor_unity target)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
     endif()
-    math(EXPR batch "${count_${key}} / ${TREVANOR_UNITY_BATCH}")
+    math(EXPR batch "${count_${key}} / ${batch_size}")
     math(EXPR count_${key} "${count_${key}} + 1")
     set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
       UNITY_GROUP "${key}_${batch}")
@@ -100,6 +109,9 @@ set(TREVANOR_QT_PCH
   <QtCore> <QtGui> <QtWidgets> <nlohmann/json.hpp> <fmt/format.h>
   <algorithm> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional> <set>
   <string> <string_view> <vector>)
+# The application state's header with the core records it carries: most screens and suites
+# include it, and it cost each of their batches some four seconds to parse.
+set(TREVANOR_STATE_PCH "${PROJECT_SOURCE_DIR}/trevanor/state/store.hpp")
 
 # trevanor_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 # Adds a GoogleTest executable and registers it with CTest as one test.
@@ -113,7 +125,10 @@ function(trevanor_add_test name)
   if(TARGET trevanor_test_pch)
     target_precompile_headers(${name} REUSE_FROM trevanor_test_pch)
   endif()
-  trevanor_unity(${name})
+  trevanor_unity(${name} BATCH ${TREVANOR_TEST_UNITY_BATCH})
+  # A fixture over a file-local type is flagged only inside a batch, where GCC takes the test file
+  # for a header.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(ARG_ENV)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
@@ -127,13 +142,22 @@ function(trevanor_add_bench name)
   target_link_libraries(${name} PRIVATE ostrakel benchmark::benchmark benchmark::benchmark_main
     trevanor_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bench")
+  # Each benchmark file keeps its code in a namespace named after it (trevanor_bench::<stem>).
+  trevanor_unity(${name})
 endfunction()
 
-# trevanor_add_fuzz(<name> SOURCES <files...> CORPUS <dir>)
+# The fuzz targets' shared precompiled header (the replay build only: libFuzzer builds compile
+# with flags of their own).
+set(TREVANOR_FUZZ_PCH
+  <nlohmann/json.hpp> <fmt/format.h>
+  <algorithm> <cstddef> <cstdint> <map> <memory> <optional> <string> <string_view> <vector>)
+
+# trevanor_add_fuzz(<name> SOURCES <files...> CORPUS <dir> [OWN_FLAGS])
 # Under g++ the target replays its seed corpus as an ordinary test; with TREVANOR_FUZZ
-# (clang) it links libFuzzer instead.
+# (clang) it links libFuzzer instead. OWN_FLAGS: the target adds compile flags or libraries of
+# its own, so it cannot share the precompiled header.
 function(trevanor_add_fuzz name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_FLAGS" "CORPUS" "SOURCES" ${ARGN})
   if(TREVANOR_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
@@ -145,9 +169,19 @@ function(trevanor_add_fuzz name)
       add_library(trevanor_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
       target_link_libraries(trevanor_fuzz_replay PRIVATE trevanor_warnings trevanor_sanitize)
     endif()
+    # The heavy headers every fuzz target parses, compiled once for all of them.
+    if(NOT TARGET trevanor_fuzz_pch)
+      add_library(trevanor_fuzz_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/pch_anchor.cpp)
+      target_link_libraries(trevanor_fuzz_pch PRIVATE ostrakel trevanor_warnings
+        trevanor_sanitize)
+      target_precompile_headers(trevanor_fuzz_pch PRIVATE ${TREVANOR_FUZZ_PCH})
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings trevanor_sanitize
       trevanor_fuzz_replay)
+    if(NOT ARG_OWN_FLAGS)
+      target_precompile_headers(${name} REUSE_FROM trevanor_fuzz_pch)
+    endif()
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
   endif()
 endfunction()

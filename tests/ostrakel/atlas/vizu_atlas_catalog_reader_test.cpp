@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::vizu_atlas_catalog_reader_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -259,3 +261,5 @@ TEST(VizuAtlasCatalogReader, ByteAndTextEntries) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_catalog_reader_test_cpp

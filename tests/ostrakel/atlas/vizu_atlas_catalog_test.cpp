@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_catalog_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -36,3 +38,5 @@ TEST(VizuAtlasCatalog, RecordLookup) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_catalog_test_cpp

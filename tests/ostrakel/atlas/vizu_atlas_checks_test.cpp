@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_checks_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -115,3 +117,5 @@ TEST(VizuAtlasChecks, ClosedObjectAndStringList) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_checks_test_cpp

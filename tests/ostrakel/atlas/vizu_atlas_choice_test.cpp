@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_choice_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -279,3 +281,5 @@ TEST(VizuAtlasHazards, SinksByIdWithoutCase) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_choice_test_cpp

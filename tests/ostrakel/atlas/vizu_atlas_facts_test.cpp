@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_facts_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(VizuAtlasFacts, SafeAddressesAndMapChanges) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_facts_test_cpp

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_atlas_images_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -59,3 +61,5 @@ TEST(VizuAtlasImages, ZoomClamping) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_images_test_cpp

@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+namespace ostrakel_tests::vizu_atlas_loader_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -128,3 +130,5 @@ TEST(VizuAtlasLoader, KeepsEachFailureInItsPlace) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_loader_test_cpp

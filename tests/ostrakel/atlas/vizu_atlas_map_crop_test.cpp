@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::vizu_atlas_map_crop_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -69,3 +71,5 @@ TEST(VizuAtlasMapCrop, CitationOfASheet) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_map_crop_test_cpp

@@ -6,6 +6,8 @@
 #include <deque>
 #include <vector>
 
+namespace ostrakel_tests::vizu_atlas_map_fetch_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -260,3 +262,5 @@ TEST(VizuAtlasMapFetch, FailuresOfTheClient) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_map_fetch_test_cpp

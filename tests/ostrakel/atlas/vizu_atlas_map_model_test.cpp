@@ -12,6 +12,8 @@
 #include <map>
 #include <thread>
 
+namespace ostrakel_tests::vizu_atlas_map_model_test_cpp {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -208,3 +210,5 @@ TEST(VizuAtlasMapModel, PageDrawnOffTheMainThreadIsDroppedWhenOvertaken) {
     model.finishDraw(*stale, b);
     EXPECT_EQ(model.page(), 1);
 }
+
+} // namespace ostrakel_tests::vizu_atlas_map_model_test_cpp

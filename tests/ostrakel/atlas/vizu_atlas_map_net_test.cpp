@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_map_net_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -174,3 +176,5 @@ TEST(VizuAtlasMapNet, DownloadThroughTheClient) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_map_net_test_cpp

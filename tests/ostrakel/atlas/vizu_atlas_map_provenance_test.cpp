@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_map_provenance_test_cpp {
+
 using namespace ostrakel;
 using VizuAtlasMap::SourceRef;
 
@@ -45,3 +47,5 @@ TEST(VizuAtlasMapProvenance, EveryLanguageHoldsTheLineWithItsFourPlaces) {
         }
     }
 }
+
+} // namespace ostrakel_tests::vizu_atlas_map_provenance_test_cpp

@@ -15,6 +15,8 @@
 #include <map>
 #include <mutex>
 
+namespace ostrakel_tests::vizu_atlas_map_repo_test_cpp {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -314,3 +316,5 @@ TEST(VizuAtlasMapPages, CutStaysInsideThePicture) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_map_repo_test_cpp

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::vizu_atlas_map_sheets_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -288,3 +290,5 @@ TEST(VizuAtlasMapSheets, CatalogueMatchIgnoresCase) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_map_sheets_test_cpp

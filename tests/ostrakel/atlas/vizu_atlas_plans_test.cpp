@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_plans_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -142,3 +144,5 @@ TEST(VizuAtlasRecordNotes, GroupsAndTypeKeys) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_plans_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_route_actions_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -236,3 +238,5 @@ TEST(VizuAtlasRouteActions, DepthAlongTheRouteAndPlayFrames) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_route_actions_test_cpp

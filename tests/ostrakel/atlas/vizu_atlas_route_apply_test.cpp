@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_atlas_route_apply_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
 using ostrakel::testing::atlasSection;
@@ -322,3 +324,5 @@ TEST(VizuAtlasRouteApply, IsSealed) {
     EXPECT_FALSE(VizuAtlasRoutes::isSealed(placeholder, passes));
     EXPECT_EQ(calls, 2);
 }
+
+} // namespace ostrakel_tests::vizu_atlas_route_apply_test_cpp

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_atlas_route_compile_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
 using ostrakel::testing::atlasSection;
@@ -324,3 +326,5 @@ TEST(VizuAtlasRouteCompile, ProfilePoints) {
     EXPECT_EQ(profile.segments,
               (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}, {1, 2}, {2, 3}}));
 }
+
+} // namespace ostrakel_tests::vizu_atlas_route_compile_test_cpp

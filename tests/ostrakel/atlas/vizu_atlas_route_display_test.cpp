@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_route_display_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuAtlasRoutes;
 using ostrakel::testing::atlasRoute;
@@ -318,3 +320,5 @@ TEST(VizuAtlasRouteDisplay, EveryLanguageFillsEveryArgument) {
         EXPECT_NE(rockBottom.find(marks[1]), std::string::npos) << language.code;
     }
 }
+
+} // namespace ostrakel_tests::vizu_atlas_route_display_test_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_route_edit_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -249,3 +251,5 @@ TEST(VizuAtlasRouteEdit, TouchAndCompleteness) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_route_edit_test_cpp

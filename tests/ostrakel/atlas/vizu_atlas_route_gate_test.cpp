@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_atlas_route_gate_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
 using ostrakel::testing::atlasSection;
@@ -81,3 +83,5 @@ TEST(VizuAtlasRouteGate, Texts) {
     ASSERT_TRUE(scr.isSCR());
     EXPECT_EQ(VizuAtlasRoutes::gateOf(scr), VizuAtlasRoutes::text("GATE_SCR"));
 }
+
+} // namespace ostrakel_tests::vizu_atlas_route_gate_test_cpp

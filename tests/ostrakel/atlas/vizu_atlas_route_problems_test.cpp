@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace ostrakel_tests::vizu_atlas_route_problems_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::atlasRoute;
 using ostrakel::testing::atlasSection;
@@ -350,3 +352,5 @@ TEST(VizuAtlasRouteProblems, TextTableIsComplete) {
         }
     }
 }
+
+} // namespace ostrakel_tests::vizu_atlas_route_problems_test_cpp

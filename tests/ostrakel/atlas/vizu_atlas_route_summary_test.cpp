@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_route_summary_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuAtlasRoutes;
 using ostrakel::tests::ScopedLanguage;
@@ -56,3 +58,5 @@ TEST(VizuAtlasRouteSummary, ValueTexts) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_route_summary_test_cpp

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_atlas_route_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -181,3 +183,5 @@ TEST(VizuAtlasRoute, UnknownKeysAndAbsentTargetAreNotWritten) {
     EXPECT_EQ(allCases<VizuValueOrigin>().size(), 4u);
     EXPECT_EQ(allCases<VizuAtlasLine>().back(), VizuAtlasLine::none);
 }
+
+} // namespace ostrakel_tests::vizu_atlas_route_test_cpp

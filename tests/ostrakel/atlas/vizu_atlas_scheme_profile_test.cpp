@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_scheme_profile_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -94,3 +96,5 @@ TEST(VizuAtlasSchemeProfile, Lines) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_scheme_profile_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_atlas_search_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -120,3 +122,5 @@ TEST(VizuAtlasSearch, CardPartsAndKeys) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_search_test_cpp

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::vizu_atlas_selection_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -200,3 +202,5 @@ TEST(VizuAtlasSelection, TextStagesAndMessages) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_selection_test_cpp

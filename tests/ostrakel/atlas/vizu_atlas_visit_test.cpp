@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::vizu_atlas_visit_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -205,3 +207,5 @@ TEST(VizuAtlasVisit, VersionOneHasNoCurrentRestrictions) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_visit_test_cpp

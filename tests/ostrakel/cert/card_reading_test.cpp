@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::card_reading_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(CardReading, Override) {
         EXPECT_TRUE(text.instructor) << ignored;
     }
 }
+
+} // namespace ostrakel_tests::card_reading_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::card_text_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::CertificationRules;
 
@@ -66,3 +68,5 @@ TEST(CardText, UnitsAndLabels) {
     EXPECT_EQ(unitLabel("revo"), "rEvo");
     EXPECT_EQ(unitLabel("abc"), "abc");
 }
+
+} // namespace ostrakel_tests::card_text_test_cpp

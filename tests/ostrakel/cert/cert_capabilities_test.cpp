@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_capabilities_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(CertCapabilities, CardByCardLimits) {
     EXPECT_EQ(caps({caveCcr}).vizuDepthCap(true), 45.0);
     EXPECT_EQ(caps({caveCcr}).vizuCcrMinSac(), 30.0);
 }
+
+} // namespace ostrakel_tests::cert_capabilities_test_cpp

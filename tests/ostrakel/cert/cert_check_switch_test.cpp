@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_check_switch_test_cpp {
+
 using namespace ostrakel;
 using CertCheckSwitch::ServerMode;
 
@@ -45,3 +47,5 @@ TEST(CertCheckSwitch, Enabled) {
         }
     }
 }
+
+} // namespace ostrakel_tests::cert_check_switch_test_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_check_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -319,3 +321,5 @@ TEST(CertCheck, StageCapAndPlanIssues) {
         EXPECT_FALSE(rows[i].bailout);
     }
 }
+
+} // namespace ostrakel_tests::cert_check_test_cpp

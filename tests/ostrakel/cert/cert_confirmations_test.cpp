@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_confirmations_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(CertConfirmations, NotesOnTheCards) {
         EXPECT_EQ(CertCheck::expiredNote(k), c.expired) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::cert_confirmations_test_cpp

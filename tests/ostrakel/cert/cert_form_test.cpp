@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_form_test_cpp {
+
 using namespace ostrakel;
 using CertForm::Field;
 
@@ -123,3 +125,5 @@ TEST(CertForm, LabelsAndAcceptance) {
     EXPECT_FALSE(CertForm::setAccepted(accepted, false, now).expiredAccepted)
         << "cleared, not stored as false";
 }
+
+} // namespace ostrakel_tests::cert_form_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_grant_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -107,3 +109,5 @@ TEST(CertGrant, NamesCarryTheDeepestDepthInTheCurrentUnits) {
     EXPECT_EQ(CertificationRules::vizuName(VizuLevel::cavern), I18n::text(1516));
     EXPECT_EQ(CertificationRules::vizuName(VizuLevel::technical), I18n::text(1520));
 }
+
+} // namespace ostrakel_tests::cert_grant_test_cpp

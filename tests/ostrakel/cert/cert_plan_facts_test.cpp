@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_plan_facts_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -152,3 +154,5 @@ TEST(CertPlanFacts, Vizu) {
     EXPECT_EQ(v->bailoutDecoSac, 25);
     EXPECT_FALSE(v->decoInVizu);
 }
+
+} // namespace ostrakel_tests::cert_plan_facts_test_cpp

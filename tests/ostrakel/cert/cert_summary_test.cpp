@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_summary_test_cpp {
+
 using namespace ostrakel;
 using CertificationRules::cardLine;
 using CertificationRules::summary;
@@ -116,3 +118,5 @@ TEST(CertSummary, CardLines) {
     trimix.level = "Trimix";
     EXPECT_EQ(cardLine(trimix, now).rfind(I18n::text(1530, "").substr(0, 7), 0), 0u);
 }
+
+} // namespace ostrakel_tests::cert_summary_test_cpp

@@ -15,6 +15,8 @@
 
 #include <fstream>
 
+namespace ostrakel_tests::certificate_file_store_test_cpp {
+
 using namespace ostrakel;
 namespace fs = std::filesystem;
 
@@ -267,3 +269,5 @@ TEST(CertificateFileStore, DownloadOfTheOwnFileKeepsTheRecordAndDropsLeftovers) 
     EXPECT_TRUE(withScan.isValid());
     EXPECT_TRUE(f.store.url(withScan));
 }
+
+} // namespace ostrakel_tests::certificate_file_store_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::certificate_scan_sync_test_cpp {
+
 using namespace ostrakel;
 using Action = CertificateScanSync::Action;
 
@@ -150,3 +152,5 @@ TEST(DiverCertification, ScanNameValidity) {
     card.notes += 'n';
     EXPECT_FALSE(card.isValid());
 }
+
+} // namespace ostrakel_tests::certificate_scan_sync_test_cpp

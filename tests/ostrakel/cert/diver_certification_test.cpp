@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::diver_certification_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -152,3 +154,5 @@ TEST(DiverCertification, CountsAt) {
         EXPECT_EQ(card.isExpired(now), c.expiresAfterNow && *c.expiresAfterNow < 0) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::diver_certification_test_cpp

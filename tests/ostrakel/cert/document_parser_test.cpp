@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::document_parser_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::DocumentParser;
 
@@ -311,3 +313,5 @@ TEST(DocumentFill, CardKeepsWhatTheDiverEntered) {
     EXPECT_EQ(empty.fill(CertificationDraft{}), 0);
     EXPECT_EQ(empty, before);
 }
+
+} // namespace ostrakel_tests::document_parser_test_cpp

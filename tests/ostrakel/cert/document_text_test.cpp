@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+namespace ostrakel_tests::document_text_test_cpp {
+
 // Fontconfig keeps its font caches for the life of the process and never frees them.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -147,3 +149,5 @@ TEST(ScanMetadata, PhotosLoseEverythingButPixels) {
     EXPECT_THROW(ScanMetadata::stripped(std::string("\xFF\xD8\xFF\xE0", 4) + "junkjunk"),
                  ImageError);
 }
+
+} // namespace ostrakel_tests::document_text_test_cpp

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::sync_pulled_document_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -58,3 +60,5 @@ TEST(CertificationVerifiers, NoAgencyHasOne) {
         EXPECT_EQ(CertificationVerifiers::verifier(agency), nullptr) << raw;
     }
 }
+
+} // namespace ostrakel_tests::sync_pulled_document_test_cpp

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_api_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -283,3 +285,5 @@ TEST(AtlasRemote, ReadsTopAndNestedMembers) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_api_test_cpp

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_change_lines_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -140,3 +142,5 @@ TEST(AtlasChangeLines, SectionNamesFromTheLinkedPlanAndOtherLanguages) {
                   "Route main · data: changed");
     }
 }
+
+} // namespace ostrakel_tests::atlas_change_lines_test_cpp

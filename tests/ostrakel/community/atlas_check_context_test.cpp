@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_check_context_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -82,3 +84,5 @@ TEST(AtlasCheckContext, LocalFilesDecideTheAttachmentsChecked) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_check_context_test_cpp

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_checks_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -236,3 +238,5 @@ TEST(AtlasChecks, ValueFunctions) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_checks_test_cpp

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_contribution_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -199,3 +201,5 @@ TEST(AtlasContribState, TextsFlagsAndFallbacks) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_contribution_test_cpp

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_feed_apply_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -167,3 +169,5 @@ TEST(AtlasFeedApply, Keys) {
     }
     EXPECT_EQ(AtlasSync::navigationFields().size(), 3u);
 }
+
+} // namespace ostrakel_tests::atlas_feed_apply_test_cpp

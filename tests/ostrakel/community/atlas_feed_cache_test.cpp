@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_feed_cache_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(AtlasFeedCache, OfVizuAndHelpers) {
     EXPECT_TRUE(AtlasJ::strList(nullptr).empty());
     EXPECT_EQ(AtlasJ::text(AnyJSON(std::nan(""))), "null");
 }
+
+} // namespace ostrakel_tests::atlas_feed_cache_test_cpp

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace ostrakel_tests::atlas_feed_client_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(AtlasCommunity, SwitchStartsOffAndIsShared) {
     EXPECT_TRUE(AtlasCommunity::enabled());
     AtlasCommunity::setEnabled(false);
 }
+
+} // namespace ostrakel_tests::atlas_feed_client_test_cpp

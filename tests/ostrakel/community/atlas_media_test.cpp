@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_media_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -136,3 +138,5 @@ TEST(AtlasMedia, PngAndPdfAndUnknownFiles) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_media_test_cpp

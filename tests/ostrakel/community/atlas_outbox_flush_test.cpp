@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace ostrakel_tests::atlas_outbox_flush_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -362,3 +364,5 @@ TEST(AtlasOutboxFlush, ALostUploadKeepsWhatWasDoneAndTheNextCallGoesOn) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_outbox_flush_test_cpp

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+namespace ostrakel_tests::atlas_outbox_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -242,3 +244,5 @@ TEST_F(AtlasOutboxFile, DamagedFileIsSetAsideBeforeAnythingReplacesIt) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_outbox_test_cpp

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_pin_apply_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -196,3 +198,5 @@ TEST(AtlasPinApply, RevisionName) {
         EXPECT_EQ(AtlasPins::revisionName(c.name, c.seq), c.expected) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::atlas_pin_apply_test_cpp

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_pin_build_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -165,3 +167,5 @@ TEST(AtlasPinBuild, DiffOfPinAgainstCache) {
         EXPECT_EQ(c.change, c.fromSeq ? "reverted" : "added") << c.key;
     }
 }
+
+} // namespace ostrakel_tests::atlas_pin_build_test_cpp

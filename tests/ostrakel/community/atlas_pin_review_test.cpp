@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::atlas_pin_review_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -175,3 +177,5 @@ TEST(AtlasPinReview, CitationNamesSourceReviewAndRevision) {
               "Source: Survey 1987 (A. B, C. D, 1987) · Licence: CC-BY · checked by a qualified "
               "reviewer 2025-03-01 · atlas revision 11");
 }
+
+} // namespace ostrakel_tests::atlas_pin_review_test_cpp

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_pin_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -121,3 +123,5 @@ TEST(AtlasPin, ChangeFlagsAndDecisions) {
     EXPECT_NE(std::hash<AtlasPin>{}(a), std::hash<AtlasPin>{}(b));
     EXPECT_NE(std::hash<AtlasChange>{}(reverted), std::hash<AtlasChange>{}(changed));
 }
+
+} // namespace ostrakel_tests::atlas_pin_test_cpp

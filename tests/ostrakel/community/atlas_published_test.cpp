@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_published_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
 using ostrakel::tests::ScopedUnits;
@@ -144,3 +146,5 @@ TEST(AtlasPublished, SignatureSourceAndCitation) {
     const ScopedLanguage ru("ru");
     EXPECT_EQ(AtlasPins::citation(&bare), "ревизия атласа 12");
 }
+
+} // namespace ostrakel_tests::atlas_published_test_cpp

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::atlas_review_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -93,3 +95,5 @@ TEST(AtlasReview, MeasuredValues) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atlas_review_test_cpp

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace ostrakel_tests::atlas_text_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
 
@@ -59,3 +61,5 @@ TEST(AtlasText, FieldNames) {
     }
     EXPECT_TRUE(AtlasText::fieldName("text.history").starts_with("text · "));
 }
+
+} // namespace ostrakel_tests::atlas_text_test_cpp

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::atlas_transport_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::FakeAccountServer;
 using ostrakel::tests::SyncRig;
@@ -98,3 +100,5 @@ TEST(SyncAtlasTransport, FailuresBeforeAReplyAreThrown) {
     SyncAtlasTransport transport(client);
     EXPECT_THROW((void)transport.call("GET", "/v1/atlas/snapshot", std::nullopt, false), SyncError);
 }
+
+} // namespace ostrakel_tests::atlas_transport_test_cpp

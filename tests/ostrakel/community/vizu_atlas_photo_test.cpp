@@ -11,6 +11,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::vizu_atlas_photo_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -131,3 +133,5 @@ TEST(VizuAtlasPhoto, DescriptionKeysAndRounding) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_photo_test_cpp

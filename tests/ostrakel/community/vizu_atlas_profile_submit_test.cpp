@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_atlas_profile_submit_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -121,3 +123,5 @@ TEST(VizuAtlasProfileSubmit, ContentsConsentAndBody) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_profile_submit_test_cpp

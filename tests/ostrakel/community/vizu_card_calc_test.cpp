@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_card_calc_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -122,3 +124,5 @@ TEST_F(VizuCardCalc, APlanOnAnAtlasRouteIsLeftAlone) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_card_calc_test_cpp

@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 
+namespace ostrakel_tests::vizu_card_check_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -214,3 +216,5 @@ TEST(VizuCardCheck, ServerCodesBecomeTexts) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_card_check_test_cpp

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_card_lines_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -110,3 +112,5 @@ TEST(VizuCardLines, AttributionAndContributors) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_card_lines_test_cpp

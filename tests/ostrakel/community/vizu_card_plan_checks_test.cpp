@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_card_plan_checks_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -42,3 +44,5 @@ TEST(VizuCardPlanChecks, OriginOfThePlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_card_plan_checks_test_cpp

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_card_route_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -115,3 +117,5 @@ TEST(VizuCardLine, SiteKey) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_card_route_test_cpp

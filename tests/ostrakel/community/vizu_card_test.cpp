@@ -14,6 +14,8 @@
 
 #include <fstream>
 
+namespace ostrakel_tests::vizu_card_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -168,3 +170,5 @@ TEST(VizuAtlasSubmission, ReadsWithDefaultsAndNamesItsState) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_card_test_cpp

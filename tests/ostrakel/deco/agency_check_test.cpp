@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::agency_check_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 using AgencyStandards::check;
@@ -252,3 +254,5 @@ TEST(AgencyCheck, HypoxicBottomGasesAreExemptFromTheSurfacePpO2) {
                               std::vector<AgencyRule>{ruleOf(RuleKind::minPpO2, 0.16)});
     ASSERT_EQ(result.violations.size(), 1u) << "the diluent only, not the Tx3/80 bailout gas";
 }
+
+} // namespace ostrakel_tests::agency_check_test_cpp

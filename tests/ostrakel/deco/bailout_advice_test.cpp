@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::bailout_advice_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -87,3 +89,5 @@ TEST(BailoutAdvice, EqualRecordsHashAlike) {
     EXPECT_NE(a, b);
     EXPECT_NE(std::hash<BailoutAdvice>{}(a), std::hash<BailoutAdvice>{}(b));
 }
+
+} // namespace ostrakel_tests::bailout_advice_test_cpp

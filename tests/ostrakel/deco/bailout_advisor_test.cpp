@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::bailout_advisor_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 using Code = GasSetImpossible::Code;
@@ -366,3 +368,5 @@ TEST(BailoutAdvisor, AdviceDoesNotChangeItsInput) {
     (void)advise(p);
     EXPECT_EQ(p, copy);
 }
+
+} // namespace ostrakel_tests::bailout_advisor_test_cpp

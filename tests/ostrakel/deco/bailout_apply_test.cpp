@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::bailout_apply_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -111,3 +113,5 @@ TEST(BailoutApply, ApplyAllReplacesTheStageSet) {
     }
     EXPECT_EQ(applied.levels.front().cylinderIndex, 0);
 }
+
+} // namespace ostrakel_tests::bailout_apply_test_cpp

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 
+namespace ostrakel_tests::bailout_scenario_test_cpp {
+
 using namespace planner_test;
 
 namespace {
@@ -282,3 +284,5 @@ TEST(BailoutScenario, BailoutGasLitres) {
                             std::nullopt);
     EXPECT_EQ(bailoutGasLitres(input, result), 1500);
 }
+
+} // namespace ostrakel_tests::bailout_scenario_test_cpp

@@ -9,6 +9,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::bailout_sizing_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 using BailoutAdvisor::scenarioDepth;
@@ -167,3 +169,5 @@ TEST(BailoutSizing, SentenceVolumesInImperialUnits) {
     EXPECT_NE(text.find("— 35,3 "), std::string::npos) << text;
     EXPECT_NE(text.find("— 141 "), std::string::npos) << text;
 }
+
+} // namespace ostrakel_tests::bailout_sizing_test_cpp

@@ -15,6 +15,8 @@
 #include <numbers>
 #include <vector>
 
+namespace ostrakel_tests::buhlmann_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -308,3 +310,5 @@ TEST(Buhlmann, GradientFactorNow) {
         EXPECT_EQ(value, 0.0);
     }
 }
+
+} // namespace ostrakel_tests::buhlmann_test_cpp

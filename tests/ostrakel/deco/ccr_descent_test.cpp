@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::ccr_descent_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -88,3 +90,5 @@ TEST(CcrDescent, WordsAndShortLine) {
     EXPECT_EQ(words[0],
               I18n::text(2687, "1.4", CcrDescent::depthUpText(*late.thenClampDepthM), "0.95"));
 }
+
+} // namespace ostrakel_tests::ccr_descent_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_proposal_apply_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -98,3 +100,5 @@ TEST(GasSetApply, ToPlannerMakesANewPlan) {
     EXPECT_EQ(GasProposal::toPlanner(proposal, "Ölrückführung über 80 Zeichen").name,
               "Ölrückführung über 80 Zeichen");
 }
+
+} // namespace ostrakel_tests::gas_proposal_apply_test_cpp

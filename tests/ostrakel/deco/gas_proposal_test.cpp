@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+namespace ostrakel_tests::gas_proposal_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -265,3 +267,5 @@ TEST(GasProposal, VerifiedForNewLimitsReproposesASetMadeWithoutThem) {
     EXPECT_FALSE(cleared.settings.gasSetProposed);
     EXPECT_EQ(cleared.cylinders, edited.cylinders);
 }
+
+} // namespace ostrakel_tests::gas_proposal_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_proposal_text_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -117,3 +119,5 @@ TEST(GasSetExplainer, Paragraphs) {
     ccr.levels.clear();
     EXPECT_EQ(GasSetExplainer::paragraphs(ccr).size(), 2u);
 }
+
+} // namespace ostrakel_tests::gas_proposal_text_test_cpp

@@ -13,6 +13,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::gas_proposal_view_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 using GasProposal::view;
@@ -293,3 +295,5 @@ TEST(GasProposalView, AgencyMixNotesExplainTheirFindings) {
     EXPECT_EQ(v.rows[1].why.rfind(I18n::text(2551, "1.4", "60 m", "30 m", I18n::text(2494)), 0), 0u)
         << v.rows[1].why;
 }
+
+} // namespace ostrakel_tests::gas_proposal_view_test_cpp

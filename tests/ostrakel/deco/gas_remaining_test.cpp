@@ -12,6 +12,8 @@
 
 #include <unordered_set>
 
+namespace ostrakel_tests::gas_remaining_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 using namespace ostrakel::GasRemaining;
@@ -348,3 +350,5 @@ TEST(GasRemaining, ScenarioRawValues) {
     EXPECT_EQ(gasRemainingScenarioFromString("bailout"), Scenario::bailout);
     EXPECT_FALSE(gasRemainingScenarioFromString("Plan"));
 }
+
+} // namespace ostrakel_tests::gas_remaining_test_cpp

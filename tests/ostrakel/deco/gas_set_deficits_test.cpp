@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_set_deficits_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -190,3 +192,5 @@ TEST(GasSetAssumptions, Rebreather) {
     p.settings.ccrO2Lpm = 0.85;
     EXPECT_NE(GasSetReview::assumptionsOf(p, a)[2].find("0,85 "), std::string::npos);
 }
+
+} // namespace ostrakel_tests::gas_set_deficits_test_cpp

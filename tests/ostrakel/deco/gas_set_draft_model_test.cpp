@@ -11,7 +11,7 @@
 #include <deque>
 #include <memory>
 
-namespace ostrakel {
+namespace ostrakel::tests::gas_set_draft_model_test_cpp {
 namespace {
 
 /// Holds every pause and calculation until the test lets it go.
@@ -303,4 +303,4 @@ TEST_F(GasSetDraftModelTest, LateResultsAfterTheModelIsGoneChangeNothing) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::gas_set_draft_model_test_cpp

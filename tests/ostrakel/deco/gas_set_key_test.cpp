@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 
+namespace ostrakel_tests::gas_set_key_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -246,3 +248,5 @@ TEST(GasSetConditions, ChangedKeysAndTheirTexts) {
     EXPECT_EQ(GasSetReview::changedText(stored, old),
               (std::vector<std::string>{I18n::text(T::condReserve)}));
 }
+
+} // namespace ostrakel_tests::gas_set_key_test_cpp

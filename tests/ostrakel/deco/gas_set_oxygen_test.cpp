@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_set_oxygen_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -121,3 +123,5 @@ TEST(GasSetReview, HypoxicDepthText) {
     EXPECT_EQ(GasSetReview::hypoxicDepthText(Gas(0.10, 0.70), sea),
               "26 " + Units::label(UnitQuantity::depth));
 }
+
+} // namespace ostrakel_tests::gas_set_oxygen_test_cpp

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::gas_set_review_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -349,3 +351,5 @@ TEST(GasSetReview, OnlyAFailedOrUnconfirmedStandardOffersTheAlternative) {
     EXPECT_FALSE(none.alternative);
     EXPECT_TRUE(none.differences.empty());
 }
+
+} // namespace ostrakel_tests::gas_set_review_test_cpp

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace ostrakel_tests::gas_set_state_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -137,3 +139,5 @@ TEST(GasSetState, TypicalTextsInEveryLanguage) {
         }
     }
 }
+
+} // namespace ostrakel_tests::gas_set_state_test_cpp

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::gas_tools_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -445,3 +447,5 @@ TEST(TopUpText, ResultUsesTheLanguagesDecimalSign) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::gas_tools_test_cpp

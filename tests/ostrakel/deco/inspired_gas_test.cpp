@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::inspired_gas_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(InspiredGas, ClosedCircuit) {
     // The 60 m case reads as about 1.47 bar, enough to warn of high oxygen.
     EXPECT_NEAR(InspiredGas::closedCircuit(Gas::air, 1.3, 7.07325, wv).pO2, 1.4722155, 1e-9);
 }
+
+} // namespace ostrakel_tests::inspired_gas_test_cpp

@@ -14,6 +14,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::lost_gas_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -261,3 +263,5 @@ TEST(LostGas, SwitchTextsExistInEveryLanguage) {
         }
     }
 }
+
+} // namespace ostrakel_tests::lost_gas_test_cpp

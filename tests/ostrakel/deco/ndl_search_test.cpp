@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrakel_tests::ndl_search_test_cpp {
+
 using ostrakel::NdlSearch::firstStopMinute;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(NdlSearch, FailuresEndTheSearch) {
     const auto never = [](const MinuteState&) -> std::optional<bool> { return false; };
     EXPECT_EQ(firstStopMinute(MinuteState{}, 5, searchCap, refuse, never), std::nullopt);
 }
+
+} // namespace ostrakel_tests::ndl_search_test_cpp

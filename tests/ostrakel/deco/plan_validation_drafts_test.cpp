@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ostrakel_tests::plan_validation_drafts_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing::validation;
 
@@ -266,3 +268,5 @@ TEST(PlanValidation, TextsNameTheirRangesInTheDiversUnits) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plan_validation_drafts_test_cpp

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ostrakel_tests::plan_validation_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing::validation;
 
@@ -837,3 +839,5 @@ TEST(PlanValidation, PreviousDive) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plan_validation_test_cpp

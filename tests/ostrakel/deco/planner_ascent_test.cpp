@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrakel_tests::planner_ascent_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -614,3 +616,5 @@ TEST(PlannerAscent, StopsFollowTheGradientFactorLineByHand) {
         }
     }
 }
+
+} // namespace ostrakel_tests::planner_ascent_test_cpp

@@ -15,6 +15,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::planner_bottom_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -503,3 +505,5 @@ TEST(PlannerBottom, CancelledNoStopTimeIsNotComputed) {
         EXPECT_EQ(p->ndlRemaining(sim, 12), -1) << p->model.label();
     }
 }
+
+} // namespace ostrakel_tests::planner_bottom_test_cpp

@@ -15,6 +15,8 @@
 #include <limits>
 #include <numeric>
 
+namespace ostrakel_tests::planner_cave_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -516,3 +518,5 @@ TEST(PlannerCave, CompiledLineBreathesAStageOnlyWhereItWaits) {
             << "level " << i;
     }
 }
+
+} // namespace ostrakel_tests::planner_cave_test_cpp

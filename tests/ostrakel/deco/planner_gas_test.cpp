@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::planner_gas_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -436,3 +438,5 @@ TEST(PlannerGas, ExternalCacheAtHandOnlyInTheFinalAscent) {
     p.vizuState->availRow = std::vector<bool>{true, true};
     EXPECT_TRUE(p.cacheAtHand(1, 12));
 }
+
+} // namespace ostrakel_tests::planner_gas_test_cpp

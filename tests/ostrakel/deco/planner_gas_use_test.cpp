@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::planner_gas_use_test_cpp {
+
 using namespace planner_test;
 
 namespace {
@@ -438,3 +440,5 @@ TEST(GasWords, ReserveSentence) {
         EXPECT_EQ(GasWords::cylWord(n), GasWords::table()(key)) << n;
     }
 }
+
+} // namespace ostrakel_tests::planner_gas_use_test_cpp

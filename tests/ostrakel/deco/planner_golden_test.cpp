@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::planner_golden_test_cpp {
+
 using namespace planner_test;
 
 namespace {
@@ -493,3 +495,5 @@ INSTANTIATE_TEST_SUITE_P(Dives, PlannerGolden, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return std::string(param.param.name);
                          });
+
+} // namespace ostrakel_tests::planner_golden_test_cpp

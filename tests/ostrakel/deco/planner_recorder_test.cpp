@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::planner_recorder_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -184,3 +186,5 @@ TEST(PlanRows, ShortHoldKeepsExactTimes) {
     EXPECT_TRUE(PlanRows::positive(steps[1]));
     EXPECT_FALSE(PlanRows::positive(row(StepKind::gasSwitch, 5e-10, 20)));
 }
+
+} // namespace ostrakel_tests::planner_recorder_test_cpp

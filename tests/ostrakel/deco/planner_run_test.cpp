@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ostrakel_tests::planner_run_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -747,3 +749,5 @@ TEST(PlannerRun, TheDensityNoteIsSaidOnceInEveryLanguage) {
         EXPECT_EQ(notes, 1) << language;
     }
 }
+
+} // namespace ostrakel_tests::planner_run_test_cpp

@@ -10,6 +10,8 @@
 
 #include <cctype>
 
+namespace ostrakel_tests::planner_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -227,3 +229,5 @@ TEST(Trevanorner, SacFactorEqualityAndHash) {
     EXPECT_NE(a, (VizuSacFactor{2, 1.5, {0}}));
     EXPECT_NE(a, (VizuSacFactor{1, 1.5, {0, 3}}));
 }
+
+} // namespace ostrakel_tests::planner_test_cpp

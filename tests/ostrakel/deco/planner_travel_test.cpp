@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrakel_tests::planner_travel_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -598,3 +600,5 @@ TEST(PlannerTravel, ProfileSamplingWithinTravel) {
     p.sampleTravel(sim, 0.1, 18, 0, tiny);
     EXPECT_TRUE(tiny.profile.empty());
 }
+
+} // namespace ostrakel_tests::planner_travel_test_cpp

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::planning_bailout_test_cpp {
+
 using namespace planner_test;
 
 namespace {
@@ -386,3 +388,5 @@ TEST(PlanningBailout, TurnPointScenarioBreathesBailoutGasAtTheBailoutRate) {
     }
     EXPECT_NEAR(bailoutGasLitres(input, *result), expected[1] + expected[2], 1e-6);
 }
+
+} // namespace ostrakel_tests::planning_bailout_test_cpp

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <unordered_set>
 
+namespace ostrakel_tests::planning_variants_test_cpp {
+
 using namespace planner_test;
 
 namespace {
@@ -234,3 +236,5 @@ TEST(PlanningVariants, ContingencyRowsHashByValue) {
     const std::unordered_set<Planning::Contingency> set = {a, b, a};
     EXPECT_EQ(set.size(), 2u);
 }
+
+} // namespace ostrakel_tests::planning_variants_test_cpp

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace ostrakel_tests::rebreather_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -161,3 +163,5 @@ TEST(RebreatherModels, List) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::rebreather_test_cpp

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace ostrakel_tests::rec_basis_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -137,3 +139,5 @@ TEST(OwUiText, TableCarriesItsKeysInEveryLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::rec_basis_test_cpp

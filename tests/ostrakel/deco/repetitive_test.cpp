@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace ostrakel_tests::repetitive_test_cpp {
+
 using namespace ostrakel;
 using namespace planner_test;
 
@@ -450,3 +452,5 @@ TEST(Repetitive, IsDeeperThanPrevious) {
         EXPECT_EQ(Repetitive::isDeeperThanPrevious(depths, c.index), c.expected);
     }
 }
+
+} // namespace ostrakel_tests::repetitive_test_cpp

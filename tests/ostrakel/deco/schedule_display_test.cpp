@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::schedule_display_test_cpp {
+
 using namespace planner_test;
 namespace SD = ostrakel::ScheduleDisplay;
 
@@ -392,3 +394,5 @@ TEST(ScheduleDisplay, DepthLabel) {
     EXPECT_EQ(SD::depthLabel(step(StepKind::descent, 0, 40, 2, 2)), "↓131");
     EXPECT_EQ(SD::depthLabel(step(StepKind::stop, 6.096, 6.096, 1, 25)), "20");
 }
+
+} // namespace ostrakel_tests::schedule_display_test_cpp

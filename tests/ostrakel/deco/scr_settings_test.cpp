@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+namespace ostrakel_tests::scr_settings_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -70,3 +72,5 @@ TEST(ScrSettings, JsonForm) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::scr_settings_test_cpp

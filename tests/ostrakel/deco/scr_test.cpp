@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::scr_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -82,3 +84,5 @@ TEST(Scr, SupplyFlow) {
     EXPECT_EQ(Scr::supplyLpm(active(12.5, 1.3), 4.0, 20), 12.5);
     EXPECT_EQ(Scr::supplyLpm(active(12.5, 1.3), 9.0, 40), 12.5);
 }
+
+} // namespace ostrakel_tests::scr_test_cpp

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::team_planning_test_cpp {
+
 using namespace ostrakel;
 using planner_test::cylinder;
 using planner_test::level;
@@ -497,3 +499,5 @@ TEST(TeamMember, JsonNeedsAllFourKeys) {
     }
     EXPECT_EQ(std::hash<TeamMember>{}(m), std::hash<TeamMember>{}(TeamMember(m)));
 }
+
+} // namespace ostrakel_tests::team_planning_test_cpp

@@ -13,6 +13,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::tissue_state_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -344,3 +346,5 @@ TEST(TissueState, LinearLoadingSolvesTheLoadingEquation) {
         EXPECT_NEAR(state.pHe[i], integrate(before.pHe[i], kHe, start.pHe, end.pHe), 1e-10) << i;
     }
 }
+
+} // namespace ostrakel_tests::tissue_state_test_cpp

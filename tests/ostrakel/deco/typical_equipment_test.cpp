@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::typical_equipment_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -263,3 +265,5 @@ TEST(EquipmentPrompt, UnitLineAndRebreather) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::typical_equipment_test_cpp

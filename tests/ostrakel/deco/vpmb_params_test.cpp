@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::vpmb_params_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(VPMBParams, EqualityAndHash) {
     b.regenerationTime = 20000;
     EXPECT_NE(a, b);
 }
+
+} // namespace ostrakel_tests::vpmb_params_test_cpp

@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+namespace ostrakel_tests::vpmb_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -605,3 +607,5 @@ TEST(VPMB, NextGradient) {
     VPMB::nextGradient(idle, 0, 1.01325, 0.0493, p);
     EXPECT_EQ(idle, before);
 }
+
+} // namespace ostrakel_tests::vpmb_test_cpp

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::dc_detail_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -79,3 +81,5 @@ TEST(DcDetail, RecordedDiveDefaults) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::dc_detail_test_cpp

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::dive_file_import_test_cpp {
+
 namespace {
 
 using divefile_fixtures::Bytes;
@@ -158,3 +160,5 @@ TEST(DiveFileImport, FilesFromDisk) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::dive_file_import_test_cpp

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrakel_tests::fit_messages_test_cpp {
+
 namespace {
 
 using divefile_fixtures::Bytes;
@@ -191,3 +193,5 @@ TEST(FitMessages, EmptyMessagesStillAdvance) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::fit_messages_test_cpp

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::fit_reader_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(FitReader, DamagedFiles) {
         EXPECT_EQ(e.kind(), FITError::Kind::truncated);
     }
 }
+
+} // namespace ostrakel_tests::fit_reader_test_cpp

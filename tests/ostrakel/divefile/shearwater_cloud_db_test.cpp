@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace ostrakel_tests::shearwater_cloud_db_test_cpp {
+
 namespace {
 
 using divefile_fixtures::Bytes;
@@ -270,3 +272,5 @@ TEST(ShearwaterCloudDB, Dates) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::shearwater_cloud_db_test_cpp

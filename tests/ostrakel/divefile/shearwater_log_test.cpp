@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::shearwater_log_test_cpp {
+
 namespace {
 
 using divefile_fixtures::Bytes;
@@ -245,3 +247,5 @@ TEST(ShearwaterLog, OneUnpackGivesSamplesAndTanks) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::shearwater_log_test_cpp

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::tank_readers_test_cpp {
+
 namespace {
 
 using divefile_fixtures::Bytes;
@@ -197,3 +199,5 @@ TEST(TankFile, FormatsAndArchives) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::tank_readers_test_cpp

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::xml_dive_readers_test_cpp {
+
 namespace {
 
 using divefile_fixtures::bytesOf;
@@ -282,3 +284,5 @@ TEST(SubsurfaceDives, BrokenDocuments) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::xml_dive_readers_test_cpp

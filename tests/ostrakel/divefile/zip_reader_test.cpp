@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::zip_reader_test_cpp {
+
 namespace {
 
 using divefile_fixtures::Bytes;
@@ -84,3 +86,5 @@ TEST(ZipReader, EntryCountIsCapped) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::zip_reader_test_cpp

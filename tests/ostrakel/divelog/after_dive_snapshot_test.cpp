@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::after_dive_snapshot_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::siteAt;
 
@@ -345,3 +347,5 @@ TEST(AfterDiveWatch, ProgressAndRemaining) {
     EXPECT_FALSE(AfterDiveWatch::openOnPhone().empty());
     EXPECT_NE(AfterDiveWatch::fromPhone("18 m").find("18 m"), std::string::npos);
 }
+
+} // namespace ostrakel_tests::after_dive_snapshot_test_cpp

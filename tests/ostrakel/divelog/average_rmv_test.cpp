@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::average_rmv_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -49,3 +51,5 @@ TEST(AverageRmv, MeanOfQualifyingDives) {
         DiveLog::averageRMV({wild, dive(400, 50), dive(5, 60, BreathingMode::ccr)}, since));
     EXPECT_FALSE(DiveLog::averageRMV({}, since));
 }
+
+} // namespace ostrakel_tests::average_rmv_test_cpp

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::cylinder_log_text_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -124,3 +126,5 @@ TEST_F(CylinderLogTextTest, NotesUnderTheEntry) {
                                                     *Cylinders::label(second.body));
     EXPECT_FALSE(CylinderLogText::models(e, false));
 }
+
+} // namespace ostrakel_tests::cylinder_log_text_test_cpp

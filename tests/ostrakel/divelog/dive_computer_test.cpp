@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::dive_computer_test_cpp {
+
 using namespace ostrakel;
 using Kind = DiveComputerError::Kind;
 
@@ -477,3 +479,5 @@ TEST(DiveComputerJournal, StoringFailsAndFinishing) {
         download, [](const DiveComputerDownload&) { return true; }, remember));
     EXPECT_EQ(remembered, 1);
 }
+
+} // namespace ostrakel_tests::dive_computer_test_cpp

@@ -13,6 +13,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::dive_log_entry_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -257,3 +259,5 @@ TEST(DiveLogEntrySidemount, SplitAndFold) {
     EXPECT_EQ(entry.cylinders.size(), 2u);
     EXPECT_FALSE(entry.isSidemount());
 }
+
+} // namespace ostrakel_tests::dive_log_entry_test_cpp

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::dive_log_hours_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -49,3 +51,5 @@ TEST(DiveLogHours, TextAndWholeHours) {
     }
     I18n::setLanguage("en");
 }
+
+} // namespace ostrakel_tests::dive_log_hours_test_cpp

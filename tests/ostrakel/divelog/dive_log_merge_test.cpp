@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::dive_log_merge_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(DiveLogDuplicates, WindowDepthTimeAndGarminRule) {
     a.garminActivityId = 2;
     EXPECT_TRUE(DiveLog::likelyDuplicates({a, b}).empty());
 }
+
+} // namespace ostrakel_tests::dive_log_merge_test_cpp

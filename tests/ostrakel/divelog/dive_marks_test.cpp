@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::dive_marks_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::siteAt;
 
@@ -282,3 +284,5 @@ TEST(DiveMarks, PendingDives) {
     EXPECT_EQ(pending[2].markID, b.id);
     EXPECT_EQ(pending[1].latitude, 1);
 }
+
+} // namespace ostrakel_tests::dive_marks_test_cpp

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::dive_profile_import_test_cpp {
+
 using namespace ostrakel;
 namespace Import = DiveProfileImport;
 
@@ -251,3 +253,5 @@ TEST(DiveProfileImport, UnpairedFloatingProfilesTakeTheNeighboursShift) {
     const auto tied = Import::planSecondComputer(profiles, even);
     EXPECT_EQ(tied.shiftMs[2], 3'600'000);
 }
+
+} // namespace ostrakel_tests::dive_profile_import_test_cpp

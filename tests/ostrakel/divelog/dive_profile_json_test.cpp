@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace ostrakel {
+namespace ostrakel::tests::dive_profile_json_test_cpp {
 namespace {
 
 nlohmann::json record() {
@@ -59,4 +59,4 @@ TEST(StoredDiveProfile, TanksAreOptional) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::dive_profile_json_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::dive_profile_recorded_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -91,3 +93,5 @@ TEST(DiveProfileFromRecorded, FallsBackToThePlainProfile) {
     empty.detail = DcDetail{};
     EXPECT_FALSE(DiveProfile::from(empty, Uuid::random(), 4));
 }
+
+} // namespace ostrakel_tests::dive_profile_recorded_test_cpp

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <random>
 
+namespace ostrakel_tests::dive_profile_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -366,3 +368,5 @@ TEST(DiveProfileJson, RefusesMissingOrMistypedKeys) {
         EXPECT_THROW(diveProfileFromJson(json, DateCoding::store), DecodingError) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::dive_profile_test_cpp

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::dive_tanks_test_cpp {
+
 namespace {
 
 using ostrakel::DiveTank;
@@ -153,3 +155,5 @@ TEST(DiveTanks, ForDive) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::dive_tanks_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::garmin_auto_import_test_cpp {
+
 using namespace ostrakel;
 
 TEST(GarminAutoImport, Due) {
@@ -41,3 +43,5 @@ TEST(GarminAutoImport, BackgroundInterval) {
         EXPECT_EQ(GarminAutoImport::backgroundIntervalMin(c.end, now), c.minutes) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::garmin_auto_import_test_cpp

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace ostrakel_tests::garmin_connect_client_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::FakeGarminServer;
 
@@ -319,3 +321,5 @@ TEST(GarminConnectClient, StorageAndIsolation) {
                      {.services = {"http://example.org", "https://a", "https://a", "https://a"}}),
                  Error);
 }
+
+} // namespace ostrakel_tests::garmin_connect_client_test_cpp

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace ostrakel_tests::garmin_dive_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -178,3 +180,5 @@ TEST(GarminError, NetworkFailuresNameGarminConnectNotTheAccountServer) {
     }
     I18n::setLanguage("ru");
 }
+
+} // namespace ostrakel_tests::garmin_dive_test_cpp

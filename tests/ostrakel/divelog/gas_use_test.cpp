@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::gas_use_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(GasUseSplit, ExtremeSamplesDoNotOverflow) {
     ASSERT_EQ(s->deco.size(), 1u);
     EXPECT_LT(s->deco[0].minutes, 0);
 }
+
+} // namespace ostrakel_tests::gas_use_test_cpp

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::log_fix181_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
 using ostrakel::tests::ScopedUnits;
@@ -364,3 +366,5 @@ TEST(LogFix181LogText, UndatedEntriesGoLast) {
     EXPECT_EQ(text.substr(0, 22), "#1  2001-01-01 00:00  ");
     EXPECT_NE(text.find("#3  \u2014  "), std::string::npos);
 }
+
+} // namespace ostrakel_tests::log_fix181_test_cpp

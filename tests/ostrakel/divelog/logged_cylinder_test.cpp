@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::logged_cylinder_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -189,3 +191,5 @@ TEST(LoggedCylinder, FromAPlan) {
     EXPECT_EQ(added[0].startBar, 200);
     EXPECT_FALSE(added[0].twin || added[0].endBar || added[0].body);
 }
+
+} // namespace ostrakel_tests::logged_cylinder_test_cpp

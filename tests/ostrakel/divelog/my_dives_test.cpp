@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::my_dives_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::siteAt;
 
@@ -155,3 +157,5 @@ TEST(MyDives, ClusterNamesAndSites) {
     EXPECT_EQ(order[1].name, "a");
     EXPECT_EQ(order[2].name, "b");
 }
+
+} // namespace ostrakel_tests::my_dives_test_cpp

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::no_fly_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -148,3 +150,5 @@ TEST(NoFlyClearMinutes, CapsWhenTheTissuesDoNotClear) {
         EXPECT_EQ(NoFly::clearMinutes(c.tissues, c.gfHigh, c.surfaceBar), 2880) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::no_fly_test_cpp

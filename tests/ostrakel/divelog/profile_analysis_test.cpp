@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::profile_analysis_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -108,3 +110,5 @@ TEST(AfterDiveJudge, ProfileOrSquareTest) {
     entry.maxDepthM = 0;
     EXPECT_FALSE(AfterDiveSnapshot::judge(entry, std::nullopt, 30, 70, settings).first);
 }
+
+} // namespace ostrakel_tests::profile_analysis_test_cpp

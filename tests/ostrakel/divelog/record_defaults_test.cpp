@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::record_defaults_test_cpp {
+
 using namespace ostrakel;
 
 TEST(RecordDefaults, DiveComputerRecords) {
@@ -49,3 +51,5 @@ TEST(RecordDefaults, MarksSnapshotsAndClusters) {
     EXPECT_GE(entry.date, before);
     EXPECT_LE(entry.date, Date::now());
 }
+
+} // namespace ostrakel_tests::record_defaults_test_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::account_defaults_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -174,3 +176,5 @@ TEST(AccountDefaults, SummaryLineAndSwitch) {
     defaults.setBool("accountDefaultsAdopt", false);
     EXPECT_FALSE(AccountDefaults::isOn(defaults));
 }
+
+} // namespace ostrakel_tests::account_defaults_test_cpp

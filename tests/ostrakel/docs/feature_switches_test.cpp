@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::feature_switches_test_cpp {
+
 using namespace ostrakel;
 
 TEST(FeatureSwitches, OnUnlessStored) {
@@ -59,3 +61,5 @@ TEST(FeatureSwitches, KeyedTablesDeclareTheirKeysInEveryLanguage) {
     EXPECT_EQ(CertExtraText::textIn("en", "EXPIRED_NOTE", "PADI · AOW"),
               "Expired cards not counted: PADI · AOW.");
 }
+
+} // namespace ostrakel_tests::feature_switches_test_cpp

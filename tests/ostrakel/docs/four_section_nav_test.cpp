@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::four_section_nav_test_cpp {
+
 using namespace ostrakel;
 namespace FSN = ostrakel::FourSectionNav;
 using FSN::Section;
@@ -172,3 +174,5 @@ TEST(MenuThreeActions, TextsInEveryLanguage) {
     EXPECT_EQ(MenuThreeActions::text("m3More", "ru"), "Ещё");
     EXPECT_EQ(MenuThreeActions::text("unknown", "de"), "unknown");
 }
+
+} // namespace ostrakel_tests::four_section_nav_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_palette_test_cpp {
+
 namespace {
 
 using namespace ostrakel::GasPalette;
@@ -46,3 +48,5 @@ TEST(GasPalette, ContrastOfTheCards) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::gas_palette_test_cpp

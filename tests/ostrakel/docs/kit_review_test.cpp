@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::kit_review_test_cpp {
+
 using namespace plan_docs_test;
 using KitReview::Field;
 
@@ -180,3 +182,5 @@ TEST(KitReview, AddedCylinderSuitAndTexts) {
     EXPECT_FALSE(name(std::nullopt));
     EXPECT_EQ(OnboardingReviewResult{}, (OnboardingReviewResult{std::nullopt, false}));
 }
+
+} // namespace ostrakel_tests::kit_review_test_cpp

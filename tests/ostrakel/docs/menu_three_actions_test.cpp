@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::menu_three_actions_test_cpp {
+
 using namespace ostrakel;
 namespace M3 = ostrakel::MenuThreeActions;
 
@@ -65,3 +67,5 @@ TEST(MenuThreeActionsModel, BackAndRawTexts) {
     EXPECT_EQ(fromRawValue<M3::Page>("tools"), M3::Page::tools);
     EXPECT_FALSE(fromRawValue<M3::Page>("Tools"));
 }
+
+} // namespace ostrakel_tests::menu_three_actions_test_cpp

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::no_deco_lines_test_cpp {
+
 using namespace plan_docs_test;
 using NoDecoLines::Max;
 
@@ -114,3 +116,5 @@ TEST(NoDecoLines, SafetyAndBreathingLines) {
     EXPECT_EQ(NoDecoLines::rmvLine(s),
               OwText::text("ND_RMV", GasRule::calcText(s, true), GasRule::calcText(s, false)));
 }
+
+} // namespace ostrakel_tests::no_deco_lines_test_cpp

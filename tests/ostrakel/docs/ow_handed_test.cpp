@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::ow_handed_test_cpp {
+
 using namespace ostrakel;
 
 TEST(OwHanded, NewRebreatherPlan) {
@@ -17,3 +19,5 @@ TEST(OwHanded, NewRebreatherPlan) {
     cave.vizu = VizuPlan{};
     EXPECT_EQ(OwHanded181::newCcr(cave, true), cave);
 }
+
+} // namespace ostrakel_tests::ow_handed_test_cpp

@@ -21,6 +21,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::ow_helpers_test_cpp {
+
 using namespace plan_docs_test;
 
 namespace {
@@ -229,3 +231,5 @@ TEST(OwFactorsNote, PlanAndDefaults) {
               OwFactorsNote::text(nullptr, &defaults, true))
         << "a cave plan uses the diver's defaults";
 }
+
+} // namespace ostrakel_tests::ow_helpers_test_cpp

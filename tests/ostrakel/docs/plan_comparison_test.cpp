@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_comparison_test_cpp {
+
 using namespace plan_docs_test;
 namespace PC = ostrakel::PlanComparison;
 
@@ -113,3 +115,5 @@ TEST(PlanBasis, Lines) {
     failed.error = "x";
     EXPECT_TRUE(PlanBasis::lines(failed, oc, false).empty());
 }
+
+} // namespace ostrakel_tests::plan_comparison_test_cpp

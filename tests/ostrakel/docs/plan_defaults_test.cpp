@@ -18,6 +18,8 @@
 #include <fstream>
 #include <limits>
 
+namespace ostrakel_tests::plan_defaults_test_cpp {
+
 using namespace plan_docs_test;
 using Json = nlohmann::json;
 
@@ -276,3 +278,5 @@ TEST(EquipmentKitText, CylinderSummaryAndConfigurationLabel) {
     kit.mode = BreathingMode::ccr;
     EXPECT_EQ(kit.configurationLabel(false), "CCR");
 }
+
+} // namespace ostrakel_tests::plan_defaults_test_cpp

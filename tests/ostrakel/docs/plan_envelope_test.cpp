@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::plan_envelope_test_cpp {
+
 using namespace ostrakel;
 using Kind = PlanEnvelope::Failure::Kind;
 
@@ -122,3 +124,5 @@ TEST(PlanEnvelope, WrapsAPlanKeepingAnEarlierEnvelope) {
         EXPECT_EQ(wrapFailure(j(c.record), original), c.kind) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::plan_envelope_test_cpp

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::plan_formatter_test_cpp {
+
 using namespace ostrakel;
 
 TEST(PlanFormatter, JavaRoundRoundsHalvesUp) {
@@ -94,3 +96,5 @@ TEST(PlanFormatter, HoldTexts) {
     EXPECT_EQ(PlanFormatter::holdClock(2.5), "2:30 " + I18n::text(2632));
     EXPECT_EQ(PlanFormatter::holdClock(std::numeric_limits<double>::infinity()), "—");
 }
+
+} // namespace ostrakel_tests::plan_formatter_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_formatter_usage_test_cpp {
+
 using namespace ostrakel;
 
 TEST(PlanFormatter, GroupedUsageMergesCylindersOfOneGas) {
@@ -29,3 +31,5 @@ TEST(PlanFormatter, GroupedUsageMergesCylindersOfOneGas) {
 
     EXPECT_TRUE(PlanFormatter::groupedUsage({}).empty());
 }
+
+} // namespace ostrakel_tests::plan_formatter_usage_test_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_issues_test_cpp {
+
 using namespace plan_docs_test;
 namespace PI = ostrakel::PlanIssues;
 using PI::Category;
@@ -207,3 +209,5 @@ TEST(PlanIssues, Categories) {
     EXPECT_EQ(PI::title(Category::certification), I18n::text(1465));
     EXPECT_EQ(PI::categories().size(), 55u);
 }
+
+} // namespace ostrakel_tests::plan_issues_test_cpp

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::plan_list_filter_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(DamagedPlanRecord, SuggestsASafeFileName) {
         EXPECT_EQ(record.fileName(), c.expected) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::plan_list_filter_test_cpp

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_phrases_test_cpp {
+
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
 
@@ -155,3 +157,5 @@ TEST(PlanPhrases, SeverityMarks) {
     EXPECT_EQ(PF::severityMark(WarningSeverity::warning), "!");
     EXPECT_EQ(PF::severityMark(WarningSeverity::info), "·");
 }
+
+} // namespace ostrakel_tests::plan_phrases_test_cpp

@@ -20,6 +20,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::plan_record_codec_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -567,3 +569,5 @@ TEST(PlanRecordCodec, ErrorTextsQuoteOnlyAShortPrefixOfOutsideText) {
         }
     }
 }
+
+} // namespace ostrakel_tests::plan_record_codec_test_cpp

@@ -9,6 +9,8 @@
 #include <array>
 #include <string_view>
 
+namespace ostrakel_tests::plan_record_merge_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -152,3 +154,5 @@ TEST(PlanRecordMerge, RecognisesUuidTexts) {
     EXPECT_FALSE(PlanRecordMerge::isUuidText("0g1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
     EXPECT_EQ(PlanRecordMerge::lowerCased("ÄbC"), "äbc");
 }
+
+} // namespace ostrakel_tests::plan_record_merge_test_cpp

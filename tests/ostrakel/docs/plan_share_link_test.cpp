@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_share_link_test_cpp {
+
 using namespace ostrakel;
 using Kind = PlanShareError::Kind;
 
@@ -72,3 +74,5 @@ TEST(PlanShareError, DescribesItselfInTheCurrentLanguage) {
     EXPECT_EQ(PlanShareError(Kind::notFound).localizedDescription(),
               I18n::text(ShareText::notFound));
 }
+
+} // namespace ostrakel_tests::plan_share_link_test_cpp

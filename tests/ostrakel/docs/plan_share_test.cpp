@@ -20,6 +20,8 @@
 #include <random>
 #include <string>
 
+namespace ostrakel_tests::plan_share_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -327,3 +329,5 @@ TEST(PlanShareQR, DrawsASquareCodeWithAQuietZone) {
     EXPECT_FALSE(PlanShareQR::image(text, 0));
     EXPECT_FALSE(PlanShareQR::image(text, 100000));
 }
+
+} // namespace ostrakel_tests::plan_share_test_cpp

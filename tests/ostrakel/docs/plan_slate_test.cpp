@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_slate_test_cpp {
+
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
 
@@ -222,3 +224,5 @@ TEST(PlanSlate, RebreatherCardWithBailout) {
     const auto bailoutBlock = PF::slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout);
     EXPECT_TRUE(std::equal(bailoutBlock.begin(), bailoutBlock.end(), heading + 1, all.end()));
 }
+
+} // namespace ostrakel_tests::plan_slate_test_cpp

@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 
+namespace ostrakel_tests::print_fail_mark_test_cpp {
+
 // Fontconfig keeps its font caches for the life of the process and never frees them.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -256,3 +258,5 @@ TEST(PrintFailMark, RefusesWhatIsNoPdf) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::print_fail_mark_test_cpp

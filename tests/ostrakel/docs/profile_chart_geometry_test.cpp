@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::profile_chart_geometry_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -54,3 +56,5 @@ TEST(ProfileChartGeometry, GasOrderBySegmentsMarksAndStops) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::profile_chart_geometry_test_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::result_grids_test_cpp {
+
 using namespace ostrakel;
 using namespace plan_docs_test;
 using ostrakel::tests::ScopedLanguage;
@@ -231,3 +233,5 @@ TEST(ResultCharts, AxisMarks) {
     EXPECT_TRUE(ResultCharts::marks(0, 0, 8).empty());
     EXPECT_TRUE(ResultCharts::marks(0, std::nan(""), 8).empty());
 }
+
+} // namespace ostrakel_tests::result_grids_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::scenario_comparison_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -48,3 +50,5 @@ TEST(ScenarioComparison, FollowsTheCurrentLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::scenario_comparison_test_cpp

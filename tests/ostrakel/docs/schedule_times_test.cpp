@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::schedule_times_test_cpp {
+
 using namespace plan_docs_test;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(ScheduleTimes, InfiniteRunTimesDoNotOverflow) {
     EXPECT_TRUE(t.exact);
     EXPECT_EQ(t.duration.size(), 2u);
 }
+
+} // namespace ostrakel_tests::schedule_times_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::slate_blocks_test_cpp {
+
 namespace {
 
 using ostrakel::SlateText::Block;
@@ -57,3 +59,5 @@ TEST(SlateBlocks, SpokenColumns) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::slate_blocks_test_cpp

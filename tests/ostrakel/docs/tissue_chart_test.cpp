@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::tissue_chart_test_cpp {
+
 using namespace plan_docs_test;
 namespace TC = ostrakel::TissueChart;
 
@@ -101,3 +103,5 @@ TEST(TissueChart, GridOfAPlannedDive) {
         }
     }
 }
+
+} // namespace ostrakel_tests::tissue_chart_test_cpp

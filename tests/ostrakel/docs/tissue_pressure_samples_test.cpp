@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::tissue_pressure_samples_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -152,3 +154,5 @@ TEST(TissuePressureSamples, GasesBandsAndHues) {
     EXPECT_DOUBLE_EQ(TissuePressureChart::hue(0), 0.06);
     EXPECT_DOUBLE_EQ(TissuePressureChart::hue(15), 0.63);
 }
+
+} // namespace ostrakel_tests::tissue_pressure_samples_test_cpp

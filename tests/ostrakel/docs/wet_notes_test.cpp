@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::wet_notes_test_cpp {
+
 using namespace plan_docs_test;
 namespace PF = ostrakel::PlanFormatter;
 
@@ -215,3 +217,5 @@ TEST(PlanExplainer, OpenCircuitAndRebreatherParagraphs) {
     EXPECT_TRUE(std::find(p.begin(), p.end(), I18n::text(1355, "30 ft/min", "10 ft")) != p.end())
         << "the stop spacing on the imperial grid";
 }
+
+} // namespace ostrakel_tests::wet_notes_test_cpp

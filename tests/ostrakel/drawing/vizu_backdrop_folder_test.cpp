@@ -9,6 +9,8 @@
 #include <fstream>
 #include <limits>
 
+namespace ostrakel_tests::vizu_backdrop_folder_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -148,3 +150,5 @@ TEST(VizuBackdropFolder, DeleteEverythingRemovesTheFolder) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_backdrop_folder_test_cpp

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_backdrop_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -171,3 +173,5 @@ TEST(VizuBackdropFiles, DecodeRefusesWhatIsNotACalibration) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_backdrop_test_cpp

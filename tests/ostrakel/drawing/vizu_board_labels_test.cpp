@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace ostrakel_tests::vizu_board_labels_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -96,3 +98,5 @@ TEST(VizuBoardLabels, StageLabelAboveTheViewMovesBelowItsTop) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_board_labels_test_cpp

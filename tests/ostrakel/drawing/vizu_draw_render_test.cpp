@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 
+namespace ostrakel_tests::vizu_draw_render_test_cpp {
+
 // Fontconfig keeps its font caches for the life of the process and never frees them.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
@@ -257,3 +259,5 @@ TEST(VizuDrawRender, SmallTextKeepsItsEstimatedWidth) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_draw_render_test_cpp

@@ -11,6 +11,8 @@
 #include <limits>
 #include <sstream>
 
+namespace ostrakel_tests::vizu_draw_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -166,3 +168,5 @@ TEST(VizuDrawSvg, FixtureMatchesGoldenText) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_draw_test_cpp

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_labels_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -196,3 +198,5 @@ TEST(VizuLabelMerge, GroupsCloseLabels) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_labels_test_cpp

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ostrakel_tests::vizu_map_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -445,3 +447,5 @@ TEST(VizuMapTrack, NothingWithoutATrack) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_map_test_cpp

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_map_track_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -110,3 +112,5 @@ TEST(VizuMapTrack, RedStretchDiamondAndDiver) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_map_track_test_cpp

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_slate_layout_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -200,3 +202,5 @@ TEST(VizuSlateLayout, TableRowsAreNeverSplitButDrawnSmaller) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_slate_layout_test_cpp

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <set>
 
+namespace ostrakel_tests::agency_standards_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -251,3 +253,5 @@ TEST(AgencyStandards, FixedMixesFromAMixesRule) {
     EXPECT_FALSE(detail::fixedMixesFrom({}, planWith({level(45, 20)})));
     EXPECT_FALSE(detail::fixedMixesFrom(rules, planWith({})));
 }
+
+} // namespace ostrakel_tests::agency_standards_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::cert_limits_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(CertLimits, RichestNitrox) {
     EXPECT_EQ(CertLimits::nitrox(10, 1.4, sea, 0.28, 40), Gas(0.28, 0));
     EXPECT_EQ(CertLimits::nitrox(10, 1.4, sea, 0.2, 40), std::nullopt);
 }
+
+} // namespace ostrakel_tests::cert_limits_test_cpp

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::cylinder_buoyancy_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::Cylinders;
 
@@ -359,3 +361,5 @@ TEST(CylinderBuoyancy, RecordsHash) {
     EXPECT_NE(x, y);
     EXPECT_NE(std::hash<CylinderBuoyancy>{}(x), std::hash<CylinderBuoyancy>{}(y));
 }
+
+} // namespace ostrakel_tests::cylinder_buoyancy_test_cpp

@@ -15,6 +15,8 @@
 #include <set>
 #include <unordered_set>
 
+namespace ostrakel_tests::cylinder_catalog_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::Cylinders;
 
@@ -462,3 +464,5 @@ TEST(ShippedCylinderCatalog, FiguresAreThoseOfRealCylinders) {
         EXPECT_LE(set.bandsMassKg, 2.0);
     }
 }
+
+} // namespace ostrakel_tests::cylinder_catalog_test_cpp

@@ -9,6 +9,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::cylinder_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -269,3 +271,5 @@ TEST(CylinderBody, WritesPresentFieldsOnly) {
     EXPECT_FALSE(cylinderMaterialFromString("aluminum"));
     EXPECT_NE(CylinderBody{}, CylinderBody{.emptyMassKg = 0.0});
 }
+
+} // namespace ostrakel_tests::cylinder_test_cpp

@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace ostrakel_tests::cylinder_text_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(CylinderText, Undersuits) {
         EXPECT_EQ(Undersuit::label(c.kind, c.name), c.label);
     }
 }
+
+} // namespace ostrakel_tests::cylinder_text_test_cpp

@@ -11,6 +11,8 @@
 
 #include <unordered_set>
 
+namespace ostrakel_tests::gas_cost_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -177,3 +179,5 @@ TEST(GasCost, RecordsCompareAndHash) {
     EXPECT_NE(std::hash<GasCost::PlanCost>{}(cost),
               std::hash<GasCost::PlanCost>{}(GasCost::PlanCost{{line}, 25}));
 }
+
+} // namespace ostrakel_tests::gas_cost_test_cpp

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace ostrakel_tests::gas_input_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -246,3 +248,5 @@ TEST(GasInput, CharacterClassesMatchThePatternEngine) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::gas_input_test_cpp

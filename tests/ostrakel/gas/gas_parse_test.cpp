@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace ostrakel_tests::gas_parse_test_cpp {
+
 using namespace ostrakel;
 
 TEST(GasParse, NamesAndPercentages) {
@@ -76,3 +78,5 @@ TEST(GasParse, ReadsBackTheNamesGasesWrite) {
     // A hypoxic mix without helium has no EAN name that reads back.
     EXPECT_FALSE(Gas::parse(Gas(0.16, 0).name()));
 }
+
+} // namespace ostrakel_tests::gas_parse_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_preset_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -56,3 +58,5 @@ TEST(GasPercentEdit, TheEditedFractionWinsAndTheOtherGivesWay) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::gas_preset_test_cpp

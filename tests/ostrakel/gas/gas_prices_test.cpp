@@ -12,6 +12,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::gas_prices_test_cpp {
+
 using namespace ostrakel;
 namespace fs = std::filesystem;
 
@@ -181,3 +183,5 @@ TEST(GasPricesFile, MissingFolderFailsToSave) {
     tests::TempDir dir;
     EXPECT_THROW(GasPricesFile::save(dir.path() / "absent", somePrices()), GasPricesFileError);
 }
+
+} // namespace ostrakel_tests::gas_prices_test_cpp

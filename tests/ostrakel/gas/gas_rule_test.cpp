@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::gas_rule_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -130,3 +132,5 @@ TEST(GasRule, Lines) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::gas_rule_test_cpp

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::gas_selection_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -260,3 +262,5 @@ TEST(GasSelection, DensityLimitsAndText) {
         EXPECT_EQ(GasSelection::densityText(5.25), c.text) << c.language;
     }
 }
+
+} // namespace ostrakel_tests::gas_selection_test_cpp

@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+namespace ostrakel_tests::gas_set_acceptance_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -81,3 +83,5 @@ TEST(GasSetAcceptance, WrongKindsRefused) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::gas_set_acceptance_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_set_impossible_test_cpp {
+
 using namespace ostrakel;
 using Code = GasSetImpossible::Code;
 
@@ -59,3 +61,5 @@ TEST(GasSetImpossible, CodesReadOnlyTheirExactNames) {
     EXPECT_EQ(allCases<Code>().size(), 9u);
     EXPECT_EQ(toString(Code::planFailed), "planFailed");
 }
+
+} // namespace ostrakel_tests::gas_set_impossible_test_cpp

@@ -11,6 +11,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::gas_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(Gas, EncodingRefusesNonFiniteFractions) {
         EXPECT_THROW(toJson(gas), EncodingError);
     }
 }
+
+} // namespace ostrakel_tests::gas_test_cpp

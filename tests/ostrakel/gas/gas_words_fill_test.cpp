@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::gas_words_fill_test_cpp {
+
 using namespace ostrakel;
 
 TEST(GasWords, OverFillCountsCylindersAtTheFill) {
@@ -30,3 +32,5 @@ TEST(GasWords, OverFillCountsCylindersAtTheFill) {
     }
     EXPECT_EQ(GasWords::overFill(250, 232), "(more than one fill: 2 cylinders at 232 bar)");
 }
+
+} // namespace ostrakel_tests::gas_words_fill_test_cpp

@@ -14,6 +14,8 @@
 #include <limits>
 #include <set>
 
+namespace ostrakel_tests::gas_words_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -194,3 +196,5 @@ TEST(GasWords, NamesTextsAndTemplates) {
     EXPECT_EQ(GasWords::text("LEFT_BAR", "12 bar"), "übrig 12 bar");
     EXPECT_EQ(GasWords::text("NO_SUCH_KEY"), "NO_SUCH_KEY");
 }
+
+} // namespace ostrakel_tests::gas_words_test_cpp

@@ -8,6 +8,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::icd_rule_test_cpp {
+
 using namespace ostrakel;
 using IcdRule::Level;
 
@@ -118,3 +120,5 @@ TEST(IcdRule, LevelsAndResults) {
     const std::unordered_set<IcdRule::Result> set{a, b, a};
     EXPECT_EQ(set.size(), 2u);
 }
+
+} // namespace ostrakel_tests::icd_rule_test_cpp

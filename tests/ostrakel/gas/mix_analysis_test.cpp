@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::mix_analysis_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -68,3 +70,5 @@ TEST(MixAnalysis, SumToleranceIsOneBillionth) {
     EXPECT_FALSE(MixAnalysis::effective(Gas(0.5, 0.5), none, 50.0000002));
     EXPECT_TRUE(MixAnalysis::deviates(Gas(0.5, 0.5), none, 50.0000002));
 }
+
+} // namespace ostrakel_tests::mix_analysis_test_cpp

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::weights_test_cpp {
+
 using namespace ostrakel;
 using Cylinders::text;
 
@@ -493,3 +495,5 @@ TEST(Weights, SuitTextAndDay) {
         EXPECT_EQ(Weights::utcDay(c.date), c.day);
     }
 }
+
+} // namespace ostrakel_tests::weights_test_cpp

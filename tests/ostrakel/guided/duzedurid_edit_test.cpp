@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::duzedurid_edit_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -249,3 +251,5 @@ TEST(DuzeduridEdit, GearChangeAffectsThePlansUsingTheCylinder) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_edit_test_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::duzedurid_gas_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -301,3 +303,5 @@ TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_gas_test_cpp

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::duzedurid_gear_form_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -214,3 +216,5 @@ TEST(DuzeduridFullForm, CaveStagesStayStagesWithTheirAnalysis) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_gear_form_test_cpp

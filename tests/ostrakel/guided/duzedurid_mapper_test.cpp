@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::duzedurid_mapper_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -322,3 +324,5 @@ TEST(DuzeduridRun, RebreatherTreeRunsItsBailoutPlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_mapper_test_cpp

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::duzedurid_steps_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -281,3 +283,5 @@ TEST(DuzeduridFastRoad, StopsWhereAnswersAreMissing) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_steps_test_cpp

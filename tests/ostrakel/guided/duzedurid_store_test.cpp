@@ -18,6 +18,8 @@
 #include <limits>
 #include <sstream>
 
+namespace ostrakel_tests::duzedurid_store_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -358,3 +360,5 @@ TEST(DuzeduridStore, PlansOfModeLastPlanAndRecordSaved) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_store_test_cpp

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <limits>
 
+namespace ostrakel_tests::duzedurid_view_model_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -632,3 +634,5 @@ TEST(DuzeduridViewModel, StepValueLines) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::duzedurid_view_model_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::guided_defaults_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -67,3 +69,5 @@ TEST(GuidedDefaults, SummariesTreesAndFile) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::guided_defaults_test_cpp

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::guided_records_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -284,3 +286,5 @@ TEST(NodeSet, OrderOfInsertionDoesNotMatter) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::guided_records_test_cpp

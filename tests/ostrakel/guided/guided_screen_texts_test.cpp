@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::guided_screen_texts_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -98,3 +100,5 @@ TEST(GuidedScreenTexts, AdviceRoundsToTenthsAndTheShallowSwitchShowsTwice) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::guided_screen_texts_test_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::guided_texts_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -231,3 +233,5 @@ TEST(DiveLogExport, CsvAndTextExports) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::guided_texts_test_cpp

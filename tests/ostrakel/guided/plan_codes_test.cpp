@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_codes_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -95,3 +97,5 @@ TEST(PlanCodes, DepthsAndCylinderNames) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plan_codes_test_cpp

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::plan_texts_test_cpp {
 namespace {
 
 ScheduleDisplay::Row row() {
@@ -78,4 +78,4 @@ TEST(PlanTexts, ScheduleNotes) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::plan_texts_test_cpp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::prov_l10n_test_cpp {
+
 namespace {
 
 using ostrakel::ProvTemplate;
@@ -52,3 +54,5 @@ TEST(ProvL10n, RussianPairNeverConsultsTheTable) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::prov_l10n_test_cpp

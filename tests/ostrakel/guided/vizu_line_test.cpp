@@ -11,7 +11,7 @@
 
 #include <limits>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_line_test_cpp {
 namespace {
 
 using namespace testing;
@@ -228,4 +228,4 @@ TEST(VizuLine, OpenStep) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_line_test_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_impact_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -338,3 +340,5 @@ TEST(HelpImpact, ParametersThatDoNotApply) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_impact_test_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_impact_vizu_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -92,3 +94,5 @@ TEST(HelpImpactVizu, WorkedCavePlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_impact_vizu_test_cpp

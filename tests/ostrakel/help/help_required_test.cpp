@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::help_required_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -247,3 +249,5 @@ TEST(HelpRequired, CaveGearCheckAndResult) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_required_test_cpp

@@ -19,6 +19,8 @@
 #include <set>
 #include <sstream>
 
+namespace ostrakel_tests::help_resources_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -309,3 +311,5 @@ TEST(HelpResources, ManualIsCompleteInEveryLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_resources_test_cpp

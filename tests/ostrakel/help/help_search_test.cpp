@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_search_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -108,3 +110,5 @@ TEST(HelpSearch, ShippedGlossaryFindsTermsInAnyOfTheThreeLanguages) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_search_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -188,3 +190,5 @@ TEST(HelpText, ModeOfAPlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_text_test_cpp

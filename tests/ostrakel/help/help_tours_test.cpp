@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_tours_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -77,3 +79,5 @@ TEST(HelpTours, SeenSetLivesInTheUserDefaults) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_tours_test_cpp

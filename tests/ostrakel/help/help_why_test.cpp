@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_why_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -282,3 +284,5 @@ TEST(HelpWhy, OrderingLinesAndWords) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_why_test_cpp

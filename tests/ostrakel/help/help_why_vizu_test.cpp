@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::help_why_vizu_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -209,3 +211,5 @@ TEST_F(HelpWhyVizu, LinesDoNotDoubleTheFullStop) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::help_why_vizu_test_cpp

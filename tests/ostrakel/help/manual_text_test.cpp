@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::manual_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -188,3 +190,5 @@ TEST(ManualText, LinkedCardsAndTermsAreGatheredOnceInCodePointOrder) {
     EXPECT_EQ(mt::linkedCards(chapter), (std::vector<std::string>{"gf_high", "gf_low"}));
     EXPECT_TRUE(mt::linkedTerms(mt::Chapter{}).empty());
 }
+
+} // namespace ostrakel_tests::manual_text_test_cpp

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace ostrakel_tests::deco_model_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -111,3 +113,5 @@ TEST(DecoModel, RefusedForms) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::deco_model_test_cpp

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::deferred_features_test_cpp {
+
 using ostrakel::LaunchEnvironment;
 namespace DeferredFeatures = ostrakel::DeferredFeatures;
 
@@ -36,3 +38,5 @@ TEST(DeferredFeatures, FixedSwitches) {
     EXPECT_TRUE(DeferredFeatures::reviewedRouteEditor(true));
     EXPECT_FALSE(DeferredFeatures::reviewedRouteEditor(false));
 }
+
+} // namespace ostrakel_tests::deferred_features_test_cpp

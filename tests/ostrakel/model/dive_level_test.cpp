@@ -9,6 +9,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::dive_level_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(PreviousDive, NotANumberIsUnequalToItself) {
     EXPECT_NE(previous, previous);
     EXPECT_EQ(PreviousDive(tissues(), 10, 0, 60), PreviousDive(tissues(), 10, 0, 60));
 }
+
+} // namespace ostrakel_tests::dive_level_test_cpp

@@ -13,6 +13,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::environment_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -352,3 +354,5 @@ TEST(DiveEnvironment, EqualityAndHash) {
     const std::unordered_set<DiveEnvironment> set = {plain, stated, plain};
     EXPECT_EQ(set.size(), 2u);
 }
+
+} // namespace ostrakel_tests::environment_test_cpp

@@ -11,6 +11,8 @@
 #include <functional>
 #include <limits>
 
+namespace ostrakel_tests::equipment_kit_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -284,3 +286,5 @@ TEST(EquipmentSnapshot, JsonForm) {
     bad.bubbleCheckMin = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(toJson(bad), EncodingError);
 }
+
+} // namespace ostrakel_tests::equipment_kit_test_cpp

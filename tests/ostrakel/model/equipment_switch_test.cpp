@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::equipment_switch_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(EquipmentSwitch, SwitchingKeepsTheRestOfThePlan) {
     EXPECT_EQ(side.levels[0].depthM, 45);
     EXPECT_EQ(side.levels[1].durationMin, 5);
 }
+
+} // namespace ostrakel_tests::equipment_switch_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::equipment_text_test_cpp {
+
 using namespace ostrakel;
 
 TEST(EquipmentConfiguration, RawTexts) {
@@ -66,3 +68,5 @@ TEST(EquipmentText, NotesByLanguageWithEnglishForOthers) {
                   "and pressures before calculating.");
     }
 }
+
+} // namespace ostrakel_tests::equipment_text_test_cpp

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::number_field_rules_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -218,3 +220,5 @@ TEST(NumberFieldRules, CylinderSizeText) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::number_field_rules_test_cpp

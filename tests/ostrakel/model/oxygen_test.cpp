@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::oxygen_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -190,3 +192,5 @@ TEST(Oxygen, CnsAfterSurfaceInterval) {
     EXPECT_EQ(Oxygen::cnsAfterSurfaceInterval(80, inf), 0);
     EXPECT_TRUE(std::isnan(Oxygen::cnsAfterSurfaceInterval(80, nanValue)));
 }
+
+} // namespace ostrakel_tests::oxygen_test_cpp

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrakel_tests::plan_input_levels_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -146,3 +148,5 @@ TEST(PlanInputLevels, CalculationInputBlanksOnlyWhatDoesNotPlan) {
         EXPECT_NE(other.calculationInput(), a.calculationInput());
     }
 }
+
+} // namespace ostrakel_tests::plan_input_levels_test_cpp

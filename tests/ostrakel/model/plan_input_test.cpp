@@ -14,6 +14,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::plan_input_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(PlanInput, PlanningInputUsesTheImperialStopGrid) {
         EXPECT_EQ(Units::planningInput(plan, UnitSystem::metric), plan);
     }
 }
+
+} // namespace ostrakel_tests::plan_input_test_cpp

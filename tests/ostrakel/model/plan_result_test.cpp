@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace ostrakel_tests::plan_result_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -387,3 +389,5 @@ TEST(PlanResult, EqualityAndHashIncludeEveryField) {
     EXPECT_NE(other, result);
     EXPECT_NE(hash(other), hash(result));
 }
+
+} // namespace ostrakel_tests::plan_result_test_cpp

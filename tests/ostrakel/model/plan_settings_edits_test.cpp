@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::plan_settings_edits_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -76,3 +78,5 @@ TEST(PlanSettingsEdits, WarningUnderARowNamesItsDepthAndBothSetpoints) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plan_settings_edits_test_cpp

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::plan_settings_json_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -289,3 +291,5 @@ TEST(PlanSettingsJson, NonFiniteValuesRefuseToWrite) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plan_settings_json_test_cpp

@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 
+namespace ostrakel_tests::plan_settings_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -342,3 +344,5 @@ TEST(PlanSettings, ExposureLabel) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plan_settings_test_cpp

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::record_keys_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -393,3 +395,5 @@ TEST(RecordKeys, KitDropsOnlyADamagedRebreather) {
         }
     }
 }
+
+} // namespace ostrakel_tests::record_keys_test_cpp

@@ -13,6 +13,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::setting_types_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -84,3 +86,5 @@ TEST(ManualSetpoint, DefaultsAndTolerantJson) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::setting_types_test_cpp

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace ostrakel_tests::units_imperial_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -259,3 +261,5 @@ TEST(ImperialRewrite, MalformedUtf8IsCopiedNotReadPast) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::units_imperial_test_cpp

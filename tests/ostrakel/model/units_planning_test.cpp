@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::units_planning_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -77,3 +79,5 @@ TEST(UnitsPlanning, SystemChoice) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::units_planning_test_cpp

@@ -11,6 +11,8 @@
 #include <limits>
 #include <thread>
 
+namespace ostrakel_tests::units_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -181,3 +183,5 @@ TEST(Units, AnExplicitSystemIgnoresTheCurrentOneWhileItChanges) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::units_test_cpp

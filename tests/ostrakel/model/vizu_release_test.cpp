@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_release_test_cpp {
+
 namespace VizuRelease = ostrakel::VizuRelease;
 namespace I18n = ostrakel::I18n;
 
@@ -25,3 +27,5 @@ TEST(VizuRelease, BannerAndModeLabelInEveryLanguage) {
         EXPECT_FALSE(I18n::text(VizuRelease::modeVizuText).empty()) << lang.code;
     }
 }
+
+} // namespace ostrakel_tests::vizu_release_test_cpp

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::water_density_units_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -104,3 +106,5 @@ TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::water_density_units_test_cpp

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::exif_gps_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -217,3 +219,5 @@ TEST(ExifGps, OtherBytesAreRefused) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::exif_gps_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::exif_reader_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -81,3 +83,5 @@ TEST(ExifReader, LeavesOutWhatCannotBeRead) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::exif_reader_test_cpp

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace ostrakel_tests::heif_codec_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -229,3 +231,5 @@ TEST(HeifCodec, StopsWhenCancelled) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::heif_codec_test_cpp

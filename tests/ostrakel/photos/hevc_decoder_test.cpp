@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace ostrakel_tests::hevc_decoder_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -281,3 +283,5 @@ TEST(HevcDecoder, RefusesCodedPicturesLargerThanAPhotoWhateverTheFileSays) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::hevc_decoder_test_cpp

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace ostrakel_tests::image_codec_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -214,3 +216,5 @@ TEST(ImageCodec, StopsWhenCancelled) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::image_codec_test_cpp

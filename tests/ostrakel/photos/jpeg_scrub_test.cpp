@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::jpeg_scrub_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -58,3 +60,5 @@ TEST(JpegScrub, EveryCutOfARealPhotoIsRefused) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::jpeg_scrub_test_cpp

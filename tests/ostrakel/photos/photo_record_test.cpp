@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::photo_record_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -264,3 +266,5 @@ TEST(PhotoError, DescriptionsInEveryLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::photo_record_test_cpp

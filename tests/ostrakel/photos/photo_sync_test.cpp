@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::photo_sync_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -88,3 +90,5 @@ TEST(PhotoSync, TransfersBothWaysSortedByUnits) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::photo_sync_test_cpp

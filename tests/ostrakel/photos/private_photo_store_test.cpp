@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace ostrakel_tests::private_photo_store_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -392,3 +394,5 @@ TEST(PrivatePhotoStore, CopiesSitePhotosOnce) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::private_photo_store_test_cpp

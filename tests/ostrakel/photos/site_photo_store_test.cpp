@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+namespace ostrakel_tests::site_photo_store_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -154,3 +156,5 @@ TEST(SitePhotoStore, RemovesBySite) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::site_photo_store_test_cpp

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-namespace ostrakel {
+namespace ostrakel::tests::dive_center_test_cpp {
 namespace {
 
 DiveCenter readCenter(const char* text) {
@@ -153,4 +153,4 @@ TEST(SiteLabels, EveryCaseHasItsOwnText) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::dive_center_test_cpp

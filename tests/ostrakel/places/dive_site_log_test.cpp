@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::dive_site_log_test_cpp {
 namespace {
 
 DiveLogEntry dive(double day, std::string site, std::optional<double> latitude,
@@ -92,4 +92,4 @@ TEST(SiteApplied, NameWaterAltitudeAndDeepestLevel) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::dive_site_log_test_cpp

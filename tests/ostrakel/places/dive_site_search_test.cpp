@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::dive_site_search_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -113,3 +115,5 @@ TEST(DiveSiteSearch, PlainTextsMatchAsTheFullCaseRulesDo) {
               DiveSites::spellingVariant("Sch-ool, Zh 7\u00A0"));
     EXPECT_EQ(DiveSites::spellingVariant("Schwarz-Chase"), "swarzcase");
 }
+
+} // namespace ostrakel_tests::dive_site_search_test_cpp

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::dive_sites_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -162,3 +164,5 @@ TEST(VizuSites, NearKeepsCavesAndCombineDropsRepeatedPublicCaves) {
     EXPECT_EQ(list[1].site.id, other.site.id);
     EXPECT_FALSE(list[1].mine);
 }
+
+} // namespace ostrakel_tests::dive_sites_test_cpp

@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+namespace ostrakel_tests::nearest_sites_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -87,3 +89,5 @@ TEST(NearestSites, EdgesOfTheRadiusAndOfThePosition) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::nearest_sites_test_cpp

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel {
+namespace ostrakel::tests::own_place_draft_test_cpp {
 namespace {
 
 using tests::ScopedLanguage;
@@ -279,4 +279,4 @@ TEST(OwnPlaceDraft, DifferingCandidate) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::own_place_draft_test_cpp

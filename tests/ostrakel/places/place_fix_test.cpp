@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::place_fix_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -32,3 +34,5 @@ TEST(PlaceFix, StoredForm) {
         EXPECT_THROW(read<PlaceFix>(bad), DecodingError) << bad;
     }
 }
+
+} // namespace ostrakel_tests::place_fix_test_cpp

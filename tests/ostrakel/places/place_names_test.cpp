@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::place_names_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -36,3 +38,5 @@ TEST(PlaceNames, Matches) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::place_names_test_cpp

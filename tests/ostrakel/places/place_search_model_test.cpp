@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::place_search_model_test_cpp {
 namespace {
 
 // Timers fire and main-thread work runs only when the test says so; off-main work runs at once.
@@ -317,4 +317,4 @@ TEST(PlaceSearchModel, ClosedBoxIgnoresLateWork) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::place_search_model_test_cpp

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::place_search_test_cpp {
 namespace {
 
 using tests::FakePlaceServices;
@@ -368,4 +368,4 @@ TEST(PlaceSuggest, EngineDropsStaleAnswersAndPausesAfterRateLimit) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::place_search_test_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::place_ui_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -141,3 +143,5 @@ TEST(PlaceText, EveryNumberHasItsTextInEveryLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::place_ui_text_test_cpp

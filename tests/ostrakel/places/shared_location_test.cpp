@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace ostrakel {
+namespace ostrakel::tests::shared_location_test_cpp {
 namespace {
 
 using SharedLocation::Point;
@@ -97,4 +97,4 @@ TEST(SharedLocation, LinksAndHosts) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::shared_location_test_cpp

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::site_catalogue_test_cpp {
 namespace {
 
 DiveSite siteAt(std::string name, double latitude, double longitude) {
@@ -148,4 +148,4 @@ TEST(SiteCatalogue, CentresNearAPoint) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::site_catalogue_test_cpp

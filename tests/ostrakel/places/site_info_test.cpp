@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::site_info_test_cpp {
 namespace {
 
 using tests::FakePlaceServices;
@@ -214,4 +214,4 @@ TEST(SiteInfo, OverTheNetworkWithItsIdentity) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::site_info_test_cpp

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace ostrakel {
+namespace ostrakel::tests::site_list_file_test_cpp {
 namespace {
 
 std::string fixture(const char* name) {
@@ -217,4 +217,4 @@ TEST(SiteListFile, StoredFormReadsBackWhole) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::site_list_file_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_sites_test_cpp {
+
 using namespace ostrakel;
 
 TEST(VizuSites, ByTypeOrCaveWord) {
@@ -29,3 +31,5 @@ TEST(VizuSites, ByTypeOrCaveWord) {
         EXPECT_EQ(VizuSites::isVizu(site), c.vizu) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::vizu_sites_test_cpp

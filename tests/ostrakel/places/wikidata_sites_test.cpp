@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::wikidata_sites_test_cpp {
 namespace {
 
 class WikidataSites : public ::testing::Test {
@@ -178,4 +178,4 @@ TEST_F(WikidataSites, AsksForAtMostFiftyItemsByNumber) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::wikidata_sites_test_cpp

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 
+namespace ostrakel_tests::diver_profile_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -156,3 +158,5 @@ TEST(DiverProfile, StoreKeepsKeysThisBuildDoesNotKnow) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::diver_profile_test_cpp

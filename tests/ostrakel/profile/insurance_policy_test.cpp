@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::insurance_policy_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -159,3 +161,5 @@ TEST(InsurancePolicy, WritesAndReadsBack) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::insurance_policy_test_cpp

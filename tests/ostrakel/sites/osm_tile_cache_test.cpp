@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::osm_tile_cache_test_cpp {
 namespace {
 
 namespace fs = std::filesystem;
@@ -553,4 +553,4 @@ TEST(SiteMaps, FoldersAndMegabytes) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::osm_tile_cache_test_cpp

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace ostrakel {
+namespace ostrakel::tests::osm_tiles_test_cpp {
 namespace {
 
 TEST(OSMTiles, KeyValidityAtTheGridEdges) {
@@ -159,4 +159,4 @@ TEST(OSMTiles, KeyJson) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::osm_tiles_test_cpp

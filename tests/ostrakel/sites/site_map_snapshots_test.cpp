@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-namespace ostrakel {
+namespace ostrakel::tests::site_map_snapshots_test_cpp {
 namespace {
 
 namespace fs = std::filesystem;
@@ -271,4 +271,4 @@ TEST(SiteMapSnapshotStore, ThumbnailKeepsTheAspectWithinTheSide) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::site_map_snapshots_test_cpp

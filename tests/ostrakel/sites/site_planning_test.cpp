@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel {
+namespace ostrakel::tests::site_planning_test_cpp {
 namespace {
 
 TEST(SitePlanning, TechnicalSitesAndPlanningDepth) {
@@ -83,4 +83,4 @@ TEST(SitePlanning, SummaryNamesDepthGasesAndDiluent) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::site_planning_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sites_start_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -64,3 +66,5 @@ TEST(SitesStart, TripsSitesAndTitles) {
     const auto two = SitesStart::tripTargets(trips, sites, noon, "UTC", 2);
     EXPECT_EQ(two, std::vector(expected.begin(), expected.begin() + 2));
 }
+
+} // namespace ostrakel_tests::sites_start_test_cpp

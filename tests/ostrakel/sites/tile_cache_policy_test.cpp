@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrakel {
+namespace ostrakel::tests::tile_cache_policy_test_cpp {
 namespace {
 
 constexpr double week = 604'800;
@@ -135,4 +135,4 @@ TEST(TileCachePolicy, MetaJson) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::tile_cache_policy_test_cpp

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::json_file_store_copies_test_cpp {
 namespace {
 
 using List = std::vector<JsonRecord>;
@@ -89,4 +89,4 @@ TEST_F(StoreCopies, TheFolderCapTakesTheOldestButNeverTheLastCopyOfAFile) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::json_file_store_copies_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::json_file_store_held_test_cpp {
 namespace {
 
 using List = std::vector<JsonRecord>;
@@ -187,4 +187,4 @@ TEST_F(StoreHeld, StoredSchemaVersion) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::json_file_store_held_test_cpp

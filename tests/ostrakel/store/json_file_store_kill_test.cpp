@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::json_file_store_kill_test_cpp {
 namespace {
 
 using List = std::vector<JsonRecord>;
@@ -159,4 +159,4 @@ TEST(StoreKill, KilledSavesLeaveTheOldOrTheNewContentAndNoStrayFiles) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::json_file_store_kill_test_cpp

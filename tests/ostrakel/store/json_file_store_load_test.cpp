@@ -15,7 +15,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::json_file_store_load_test_cpp {
 namespace {
 
 using List = std::vector<JsonRecord>;
@@ -465,4 +465,4 @@ TEST_F(StoreLoad, PlansLoadThroughThePlanRecordCodec) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::json_file_store_load_test_cpp

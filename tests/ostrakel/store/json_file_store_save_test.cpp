@@ -15,7 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::json_file_store_save_test_cpp {
 namespace {
 
 using List = std::vector<JsonRecord>;
@@ -278,4 +278,4 @@ TEST_F(StoreSave, MetadataWriteFailureReachesTheCaller) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::json_file_store_save_test_cpp

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::legacy_import_test_cpp {
 
 namespace {
 
@@ -187,4 +187,4 @@ TEST(LegacyImport, ShownNames) {
     }
 }
 
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::legacy_import_test_cpp

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::record_snapshot_test_cpp {
 namespace {
 
 const std::vector<std::string_view> tenFiles = {
@@ -141,4 +141,4 @@ TEST_F(Snapshot, UnchangedCollectionsAreNotRewritten) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::record_snapshot_test_cpp

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::app_config_fetch_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -83,3 +85,5 @@ TEST(AppConfigFetch, RefusesOversizedAndFailedReplies) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::app_config_fetch_test_cpp

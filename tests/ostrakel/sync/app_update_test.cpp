@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::app_update_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -119,3 +121,5 @@ TEST(AppUpdate, OversizedOrFailedRepliesGiveNothing) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::app_update_test_cpp

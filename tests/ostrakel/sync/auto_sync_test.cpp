@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::auto_sync_test_cpp {
 namespace {
 
 constexpr std::int64_t none = -1;
@@ -400,4 +400,4 @@ TEST(AutoSyncDriver, TaskWakingAfterTheDriverIsGoneEnds) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::auto_sync_test_cpp

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::deep_link_test_cpp {
 namespace {
 
 using Kind = DeepLink::Kind;
@@ -179,4 +179,4 @@ TEST(DeepLink, KindRawValues) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::deep_link_test_cpp

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace ostrakel_tests::promo_client_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -189,3 +191,5 @@ TEST(PromoCard, OwnJsonForm) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::promo_client_test_cpp

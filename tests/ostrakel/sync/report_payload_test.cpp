@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace ostrakel_tests::report_payload_test_cpp {
+
 using nlohmann::json;
 using ostrakel::AnyJSON;
 namespace ReportPayload = ostrakel::ReportPayload;
@@ -333,3 +335,5 @@ TEST(ReportPayload, SerializeRefusesWhatCannotBeWrittenFaithfully) {
     EXPECT_EQ(ReportPayload::serialize(AnyJSON(1e300)), "1e+300");
     EXPECT_EQ(ReportPayload::serialize(AnyJSON(-0.0)), "0");
 }
+
+} // namespace ostrakel_tests::report_payload_test_cpp

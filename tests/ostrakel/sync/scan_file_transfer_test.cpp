@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+namespace ostrakel_tests::scan_file_transfer_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::tests;
 namespace fs = std::filesystem;
@@ -200,3 +202,5 @@ TEST(ScanFileTransfer, TheFirstListedEntryOfAnIdWins) {
     EXPECT_EQ(ScanFileTransfer::uploadMime(std::nullopt), "application/octet-stream");
     EXPECT_EQ(ScanFileTransfer::uploadMime(CertificateFileType::png), "image/png");
 }
+
+} // namespace ostrakel_tests::scan_file_transfer_test_cpp

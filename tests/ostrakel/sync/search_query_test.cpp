@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::search_query_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -92,3 +94,5 @@ TEST(SearchQuery, CardSearchTakesASiteElseATextElseAPosition) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::search_query_test_cpp

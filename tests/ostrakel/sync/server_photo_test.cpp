@@ -14,6 +14,8 @@
 #include <limits>
 #include <unordered_set>
 
+namespace ostrakel_tests::server_photo_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -126,3 +128,5 @@ TEST(PhotoUploadError, DescribesTheFiguresInWholeMebibytes) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::server_photo_test_cpp

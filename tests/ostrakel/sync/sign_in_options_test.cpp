@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::sign_in_options_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -130,3 +132,5 @@ TEST(SignInButtons, States) {
     EXPECT_EQ(SignInButtons::of(loading, false), (SignInButtons{false, false, true, false}));
     EXPECT_EQ(SignInButtons::of(unavailable, false), (SignInButtons{false, false, false, true}));
 }
+
+} // namespace ostrakel_tests::sign_in_options_test_cpp

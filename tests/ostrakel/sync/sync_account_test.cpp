@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sync_account_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -121,3 +123,5 @@ TEST(SyncAccount, ReadsTokensOfAnEarlierBuild) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_account_test_cpp

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_bases_test_cpp {
 namespace {
 
 TEST(SyncBases, AfterPush) {
@@ -75,4 +75,4 @@ TEST(SyncBases, UnusableFileLoadsEmptyWithItsBytesKeptAside) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_bases_test_cpp

@@ -8,6 +8,8 @@
 
 #include <thread>
 
+namespace ostrakel_tests::sync_client_account_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -80,3 +82,5 @@ TEST(SyncAccountExport, ReturnsTheBytesUnread) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_account_test_cpp

@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::sync_client_atlas_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -211,3 +213,5 @@ TEST(SyncAtlasSubmissions, LocalRefusalsSendNothing) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_atlas_test_cpp

@@ -11,6 +11,8 @@
 
 #include <thread>
 
+namespace ostrakel_tests::sync_client_auth_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -342,3 +344,5 @@ TEST(SyncTerms, AcceptanceIsRecordedFromTheReplyOrTheRequest) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_auth_test_cpp

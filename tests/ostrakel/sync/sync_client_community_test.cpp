@@ -17,6 +17,8 @@
 #include <cmath>
 #include <fstream>
 
+namespace ostrakel_tests::sync_client_community_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -318,3 +320,5 @@ TEST(SyncPhotoReading, ReadingSendsSortedJsonAndReturnsTheReplyUnread) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_community_test_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sync_client_photos_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -274,3 +276,5 @@ TEST(SyncCertificateFiles, RefusedUploadsAndListsThatDoNotRead) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_photos_test_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sync_client_records_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -153,3 +155,5 @@ TEST(SyncTransport, SignedOutTransportSendsNothing) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_records_test_cpp

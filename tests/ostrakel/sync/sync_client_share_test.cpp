@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sync_client_share_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -196,3 +198,5 @@ TEST(SyncReport, OnlyStatus200Succeeds) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_share_test_cpp

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+namespace ostrakel_tests::sync_client_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -410,3 +412,5 @@ TEST(SyncClientFraming, TransportFailuresPassThrough) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_client_test_cpp

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_conflict_test_cpp {
 namespace {
 
 SyncItem item(std::string id, std::optional<AnyJSON> data, std::int64_t at = 10,
@@ -193,4 +193,4 @@ TEST(SyncMergeParseConflict, OnlyTheConflictReply) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_conflict_test_cpp

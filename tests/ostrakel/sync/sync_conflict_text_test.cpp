@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_conflict_text_test_cpp {
 namespace {
 
 SyncRecordConflict conflict(std::optional<AnyJSON> mine, std::optional<AnyJSON> theirs) {
@@ -53,4 +53,4 @@ TEST(SyncConflictText, OnlyDifferencesInTheCurrentUnits) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_conflict_text_test_cpp

@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_engine_test_cpp {
 namespace {
 
 using SyncEngine::HashTable;
@@ -133,4 +133,4 @@ TEST(SyncEngine, RequestConstants) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_engine_test_cpp

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace ostrakel_tests::sync_error_mapping_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -165,3 +167,5 @@ TEST(SyncErrorMapping, RecordedRepliesBecomeTheirErrors) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_error_mapping_test_cpp

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sync_error_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -106,3 +108,5 @@ TEST(NetworkError, EveryCodeHasItsOwnText) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_error_test_cpp

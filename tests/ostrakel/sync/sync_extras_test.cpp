@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_extras_test_cpp {
 namespace {
 
 TEST(SyncExtras, ExtrasOfOneRecord) {
@@ -108,4 +108,4 @@ TEST(SyncExtras, DepthLimited) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_extras_test_cpp

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_hold_test_cpp {
 namespace {
 
 using SyncEngine::HashTable;
@@ -105,4 +105,4 @@ TEST(SyncHold, PulledVersionsOfHeldRecordsOnlyUpdateTheConflict) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_hold_test_cpp

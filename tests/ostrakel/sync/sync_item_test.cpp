@@ -9,6 +9,8 @@
 
 #include <unordered_set>
 
+namespace ostrakel_tests::sync_item_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -66,3 +68,5 @@ TEST(SyncItem, EqualityAndHashCoverEveryField) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_item_test_cpp

@@ -8,7 +8,7 @@
 #include <limits>
 #include <span>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_merge_test_cpp {
 namespace {
 
 struct MergeCase {
@@ -202,4 +202,4 @@ TEST(SyncMerge, NestingBeyondTheLimitConflictsInsteadOfDescending) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_merge_test_cpp

@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_reconcile_test_cpp {
 namespace {
 
 using SyncEngine::HashTable;
@@ -170,4 +170,4 @@ TEST(SyncReconcile, PushStampsOutrankWhatWasSeen) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_reconcile_test_cpp

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::sync_replies_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -133,3 +135,5 @@ TEST(SyncReplies, SharedPlanNameIsOptionalPlanIsNot) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::sync_replies_test_cpp

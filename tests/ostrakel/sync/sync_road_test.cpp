@@ -26,7 +26,7 @@
 #include <map>
 #include <random>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_road_test_cpp {
 namespace {
 
 namespace fs = std::filesystem;
@@ -623,4 +623,4 @@ TEST(SyncRoad, UnknownServerFieldsSurviveALocalEdit) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_road_test_cpp

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace ostrakel::tests {
+namespace ostrakel::tests::sync_snapshot_test_cpp {
 namespace {
 
 std::vector<JsonRecord> jsonRecords(std::string_view text) {
@@ -141,4 +141,4 @@ TEST(SyncSnapshot, FilesNotFullyLoadedYieldNoDeletions) {
 }
 
 } // namespace
-} // namespace ostrakel::tests
+} // namespace ostrakel::tests::sync_snapshot_test_cpp

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::terms_consent_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -136,3 +138,5 @@ TEST(TermsConsent, ShippedTermsAreCompleteInEveryLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::terms_consent_test_cpp

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace ostrakel_tests::catalog_check_test_cpp {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -192,3 +194,5 @@ TEST(CatalogCheck, StagedCataloguesHoldEveryAuthoredText) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::catalog_check_test_cpp

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::i18n_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -350,3 +352,5 @@ TEST(I18n, DecimalsRoundTheExactBinaryValue) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::i18n_test_cpp

@@ -14,6 +14,8 @@
 #include <set>
 #include <string>
 
+namespace ostrakel_tests::platform_wording_test_cpp {
+
 namespace PlatformWording = ostrakel::PlatformWording;
 namespace I18n = ostrakel::I18n;
 using ostrakel::VizuAtlasText;
@@ -328,3 +330,5 @@ TEST(PlatformWording, PointLabelAndGearAtNameAPointOfTheLine) {
     EXPECT_EQ(PlatformWording::gearAt("EAN50 11 L", cave, 1),
               "EAN50 11 L: leave at the point «Gate (route 120 m, depth 21 m)»");
 }
+
+} // namespace ostrakel_tests::platform_wording_test_cpp

@@ -10,6 +10,8 @@
 #include <climits>
 #include <string>
 
+namespace ostrakel_tests::plural_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -74,3 +76,5 @@ TEST(Plural, CountedCatalogueTextsAgreeWithTheirNumber) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::plural_test_cpp

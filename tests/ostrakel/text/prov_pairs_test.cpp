@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace ostrakel_tests::prov_pairs_test_cpp {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,3 +109,5 @@ TEST(ProvPairs, EveryEnglishTextHasAllTranslations) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::prov_pairs_test_cpp

@@ -10,6 +10,8 @@
 
 #include <thread>
 
+namespace ostrakel_tests::vizu_atlas_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -165,3 +167,5 @@ TEST(VizuKeyedTable, ReadFromManyThreads) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_atlas_text_test_cpp

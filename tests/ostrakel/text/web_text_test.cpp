@@ -11,6 +11,8 @@
 #include <array>
 #include <set>
 
+namespace ostrakel_tests::web_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -79,3 +81,5 @@ TEST(WebText, FollowsTheInterfaceLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::web_text_test_cpp

@@ -14,6 +14,8 @@
 
 #include <fstream>
 
+namespace ostrakel_tests::photo_import_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -262,3 +264,5 @@ TEST(PhotoImport, ThumbnailsOfStoredFiles) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::photo_import_test_cpp

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+namespace ostrakel_tests::trip_book_files_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::SyncRig;
 namespace fs = std::filesystem;
@@ -245,3 +247,5 @@ TEST(TripBookFiles, FailedListingTransfersNothing) {
     EXPECT_EQ(rig.server.count("PUT", "/v1/photos/p1"), 0u);
     EXPECT_FALSE(a.book.usage());
 }
+
+} // namespace ostrakel_tests::trip_book_files_test_cpp

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+namespace ostrakel_tests::trip_book_sync_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 using ostrakel::tests::TempDir;
@@ -313,3 +315,5 @@ TEST(TripBookSync, RecordsThatDidNotLoadAreNotDeletionsToPush) {
         EXPECT_EQ(book.retainedKeys(known), c.kept);
     }
 }
+
+} // namespace ostrakel_tests::trip_book_sync_test_cpp

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace ostrakel_tests::trip_book_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::TempDir;
 
@@ -285,3 +287,5 @@ TEST(TripBook, FailedDeleteKeepsTheTripAndItsPhotos) {
     EXPECT_FALSE(book.trip("a"));
     EXPECT_TRUE(book.photoRecords().empty());
 }
+
+} // namespace ostrakel_tests::trip_book_test_cpp

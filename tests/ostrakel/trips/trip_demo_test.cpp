@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::trip_demo_test_cpp {
+
 using namespace ostrakel;
+using ostrakel::tests::TempDir;
 
 namespace {
 
@@ -85,3 +88,5 @@ TEST(TripDemoTest, TicketIsAJpegOrNothing) {
     // Smaller than the drawing: clipped, still a picture.
     EXPECT_FALSE(TripDemo::ticketImage(10, 10).empty());
 }
+
+} // namespace ostrakel_tests::trip_demo_test_cpp

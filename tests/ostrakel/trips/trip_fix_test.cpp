@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::trip_fix_test_cpp {
+
 using namespace ostrakel;
+using ostrakel::tests::ScopedLanguage;
 
 namespace {
 
@@ -135,3 +138,5 @@ TEST(TripFixTest, CertificationRanksWordsAndWarnings) {
     EXPECT_NE(noCards[2].find("\u2014"), std::string::npos);
     EXPECT_NE(noCards[0], withCard[0]); // the no-card text differs
 }
+
+} // namespace ostrakel_tests::trip_fix_test_cpp

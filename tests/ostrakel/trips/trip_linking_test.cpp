@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::trip_linking_test_cpp {
+
 using namespace ostrakel;
 using TripLinking::LogDive;
 using TripLinking::Site;
@@ -158,3 +160,5 @@ TEST(TripLinkingTest, RecordFormsGiveTheSameResults) {
               std::vector<std::string>{converted.id});
     EXPECT_NEAR(TripLinking::distanceKm(0, 0, 0, 180), 12742.0176 * 3.14159265358979 / 2, 1e-6);
 }
+
+} // namespace ostrakel_tests::trip_linking_test_cpp

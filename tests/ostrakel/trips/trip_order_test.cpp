@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::trip_order_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -114,3 +116,5 @@ TEST(StableSorted, KeepsInputOrderOfEquals) {
     EXPECT_EQ(stableSorted(values, never), values);
     EXPECT_TRUE(stableSorted(std::vector<int>{}, std::less<int>{}).empty());
 }
+
+} // namespace ostrakel_tests::trip_order_test_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::trip_safety_test_cpp {
+
 using namespace ostrakel;
 using TripSafety::TripDive;
 
@@ -302,3 +304,5 @@ TEST(TripBookChecks, PlanInfoAndAllChecks) {
     EXPECT_TRUE(all.at("w")[0].tooEarly);
     EXPECT_EQ(all.at("w")[0].rule, NoFly::Rule::deco);
 }
+
+} // namespace ostrakel_tests::trip_safety_test_cpp

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+namespace ostrakel_tests::trip_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -236,3 +238,5 @@ TEST(TripRecord, FlightInstantsAndLabel) {
     label.from = "SVO";
     EXPECT_EQ(label.label(), "SU 123 · SVO→HRG");
 }
+
+} // namespace ostrakel_tests::trip_test_cpp

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::trip_time_test_cpp {
+
 using namespace ostrakel;
 
 TEST(TripTime, ParsesOnlyRealDatesAndTimes) {
@@ -117,3 +119,5 @@ TEST(Airports, NormalisesCodesAndSkipsShortEntries) {
     const auto codes = Airports::codes();
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
 }
+
+} // namespace ostrakel_tests::trip_time_test_cpp

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::zone_calendar_test_cpp {
+
 namespace {
 
 using ostrakel::Date;
@@ -49,3 +51,5 @@ TEST(ZoneCalendar, MidnightsOverClockChanges) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::zone_calendar_test_cpp

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <unordered_set>
 
+namespace ostrakel_tests::any_json_test_cpp {
+
 using ostrakel::AnyJSON;
 using ostrakel::DecodingError;
 using ostrakel::EncodingError;
@@ -186,3 +188,5 @@ TEST(AnyJson, DeepNestingNeitherCrashesNorPasses) {
     EXPECT_THROW(AnyJSON::fromJson(nestedJsonArrays(kMaxJsonNesting + 1)), DecodingError);
     EXPECT_THROW(AnyJSON::fromJson(nestedJsonArrays(100'000)), DecodingError);
 }
+
+} // namespace ostrakel_tests::any_json_test_cpp

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+namespace ostrakel_tests::atomic_file_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -108,3 +110,5 @@ TEST(PendingFile, LeavesNothingBehindWhenDroppedOrRefused) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::atomic_file_test_cpp

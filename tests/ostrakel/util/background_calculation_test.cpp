@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace ostrakel_tests::background_calculation_test_cpp {
+
 using namespace std::chrono_literals;
 using ostrakel::calculateOffMain;
 using ostrakel::CalculationTimeout;
@@ -331,3 +333,5 @@ TEST(CalculateOffMain, TimeOutIsDescribedInTheCurrentLanguage) {
         EXPECT_EQ(CalculationTimeout().description(), expected) << language.code;
     }
 }
+
+} // namespace ostrakel_tests::background_calculation_test_cpp

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::base64url_test_cpp {
+
 using namespace ostrakel;
 
 TEST(Base64Url, EncodesKnownVectorsWithoutPadding) {
@@ -62,3 +64,5 @@ TEST(Base64Url, DecodingIsStrict) {
         EXPECT_EQ(Base64Url::decode(c.text).has_value(), c.decodes) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::base64url_test_cpp

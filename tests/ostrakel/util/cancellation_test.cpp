@@ -5,6 +5,8 @@
 
 #include <thread>
 
+namespace ostrakel_tests::cancellation_test_cpp {
+
 using ostrakel::CancellationError;
 using ostrakel::CancellationSource;
 using ostrakel::CancellationToken;
@@ -54,3 +56,5 @@ TEST(CancellationToken, ScopesSetTheCurrentTokenPerThreadAndNest) {
     }
     EXPECT_FALSE(CancellationToken::current().canBeCancelled());
 }
+
+} // namespace ostrakel_tests::cancellation_test_cpp

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::canonical_json_test_cpp {
+
 using ostrakel::AnyJSON;
 using ostrakel::EncodingError;
 using ostrakel::SyncCoding::canonical;
@@ -150,3 +152,5 @@ TEST(CanonicalJson, RefusesWhatHasNoCanonicalText) {
     EXPECT_THROW(canonical(deep), EncodingError);
     EXPECT_EQ(canonicalHash(deep), ostrakel::sha256Hex(""));
 }
+
+} // namespace ostrakel_tests::canonical_json_test_cpp

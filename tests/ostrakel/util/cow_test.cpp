@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::cow_test_cpp {
+
 using namespace ostrakel;
 
 TEST(CowOptional, CopiesShareUntilOneChanges) {
@@ -61,3 +63,5 @@ TEST(CowOptional, EqualityAndHashFollowTheValue) {
     EXPECT_TRUE(copy.sharesStorageWith(nan));
     EXPECT_NE(copy, nan);
 }
+
+} // namespace ostrakel_tests::cow_test_cpp

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <thread>
 
+namespace ostrakel_tests::curl_http_client_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -328,3 +330,5 @@ TEST(CurlHttpClient, DownloadsStopAtTheCapOrWhenTheSinkFails) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::curl_http_client_test_cpp

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::date_coding_test_cpp {
+
 using ostrakel::Date;
 using ostrakel::DateCoding;
 using ostrakel::decodeDate;
@@ -204,3 +206,5 @@ TEST(InternetDateTime, FormatsInUtcAndReadsBack) {
     EXPECT_THROW(formatInternetDateTime(Date{std::nan("")}, InternetDatePrecision::seconds),
                  EncodingError);
 }
+
+} // namespace ostrakel_tests::date_coding_test_cpp

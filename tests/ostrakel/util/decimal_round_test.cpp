@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::decimal_round_test_cpp {
+
 using namespace ostrakel;
 
 TEST(DecimalRound, HalfUpRoundsTheWrittenDecimal) {
@@ -38,3 +40,5 @@ TEST(DecimalRound, HalfUpRoundsTheWrittenDecimal) {
         EXPECT_EQ(decimalHalfUp(c.value, c.decimals), c.expected);
     }
 }
+
+} // namespace ostrakel_tests::decimal_round_test_cpp

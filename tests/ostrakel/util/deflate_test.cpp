@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+namespace ostrakel_tests::deflate_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(Deflate, RefusesBrokenStreams) {
         EXPECT_FALSE(Deflate::decompress(*empty, 100));
     }
 }
+
+} // namespace ostrakel_tests::deflate_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::grapheme_test_cpp {
+
 using namespace ostrakel;
 
 TEST(Grapheme, CountsWhatAReaderSees) {
@@ -24,3 +26,5 @@ TEST(Grapheme, CountsWhatAReaderSees) {
     }
     EXPECT_EQ(firstGraphemes("↓40 m", 2), "↓4");
 }
+
+} // namespace ostrakel_tests::grapheme_test_cpp

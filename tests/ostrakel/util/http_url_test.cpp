@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::http_url_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -50,3 +52,5 @@ TEST(HttpUrl, PathSegmentsCannotLeaveTheirPlace) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::http_url_test_cpp

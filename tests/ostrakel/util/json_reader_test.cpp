@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::json_reader_test_cpp {
+
 using ostrakel::JsonLimits;
 using ostrakel::JsonReadError;
 using ostrakel::parseJson;
@@ -130,3 +132,5 @@ TEST(JsonReader, ErrorTextsQuoteOnlyAShortPrefixOfTheInput) {
         EXPECT_NE(std::string(e.what()).find("last read: '1,x'"), std::string::npos) << e.what();
     }
 }
+
+} // namespace ostrakel_tests::json_reader_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::multipart_form_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -63,3 +65,5 @@ TEST(MultipartForm, BoundariesAreFreshForEveryBody) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::multipart_form_test_cpp

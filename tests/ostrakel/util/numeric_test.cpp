@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::numeric_test_cpp {
+
 using namespace ostrakel;
 
 TEST(Numeric, RoundedInt64) {
@@ -46,3 +48,5 @@ TEST(Numeric, ParseDouble) {
         EXPECT_FALSE(parseDouble(bad)) << bad;
     }
 }
+
+} // namespace ostrakel_tests::numeric_test_cpp

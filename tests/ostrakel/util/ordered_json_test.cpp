@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::ordered_json_test_cpp {
+
 namespace {
 
 using ostrakel::OrderedJSON;
@@ -117,3 +119,5 @@ TEST(OrderedJson, DeepAndWideInputsStayBounded) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::ordered_json_test_cpp

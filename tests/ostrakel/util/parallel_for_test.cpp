@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace ostrakel_tests::parallel_for_test_cpp {
+
 using namespace ostrakel;
 
 TEST(ParallelFor, EveryPieceRunsOnceWhateverTheThreadCount) {
@@ -104,3 +106,5 @@ TEST(ParallelFor, AForkedChildFinishesItsCalls) {
     }
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+} // namespace ostrakel_tests::parallel_for_test_cpp

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace ostrakel_tests::patterns_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -91,3 +93,5 @@ TEST(Patterns, SplitAndReplace) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::patterns_test_cpp

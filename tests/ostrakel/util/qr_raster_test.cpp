@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::qr_raster_test_cpp {
+
 using namespace ostrakel;
 
 TEST(QrRaster, EncodesBytesIntoASquareWithFinderPatterns) {
@@ -62,3 +64,5 @@ TEST(QrRaster, FramesAndScalesByNearestNeighbour) {
     }
     EXPECT_FALSE(qrFramed(modules, 1, 0));
 }
+
+} // namespace ostrakel_tests::qr_raster_test_cpp

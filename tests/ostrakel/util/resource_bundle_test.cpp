@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::resource_bundle_test_cpp {
+
 namespace fs = std::filesystem;
 using ostrakel::ResourceBundle;
 using ostrakel::ResourceError;
@@ -100,3 +102,5 @@ TEST(ResourceBundle, LookupOrder) {
          missing.string(), installed},
     });
 }
+
+} // namespace ostrakel_tests::resource_bundle_test_cpp

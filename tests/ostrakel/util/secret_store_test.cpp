@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+namespace ostrakel_tests::secret_store_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -172,3 +174,5 @@ TEST(SecretStores, WithoutServiceTheFileIsUsed) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::secret_store_test_cpp

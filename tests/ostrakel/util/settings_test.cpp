@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace ostrakel_tests::settings_test_cpp {
+
 using ostrakel::MemorySettings;
 using ostrakel::Settings;
 using ostrakel::switchOn;
@@ -89,3 +91,5 @@ TEST(Settings, SwitchesReadTheStoredValueAsABoolean) {
         EXPECT_EQ(switchOn(settings, "k"), c.on) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::settings_test_cpp

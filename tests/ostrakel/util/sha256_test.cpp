@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::sha256_test_cpp {
+
 using ostrakel::Sha256;
 using ostrakel::sha256Hex;
 
@@ -28,3 +30,5 @@ TEST(Sha256, ChunkedInputGivesTheSameDigestAndTheHasherStartsOver) {
     EXPECT_EQ(ostrakel::hexText(hasher.finish()),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
+
+} // namespace ostrakel_tests::sha256_test_cpp

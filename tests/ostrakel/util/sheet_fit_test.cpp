@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+namespace ostrakel_tests::sheet_fit_test_cpp {
+
 using ostrakel::SheetHeights;
 
 TEST(SheetFit, Heights) {
@@ -31,3 +33,5 @@ TEST(SheetFit, Heights) {
             << c.name;
     }
 }
+
+} // namespace ostrakel_tests::sheet_fit_test_cpp

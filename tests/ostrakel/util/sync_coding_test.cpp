@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::sync_coding_test_cpp {
+
 using ostrakel::AnyJSON;
 using ostrakel::Date;
 using ostrakel::DateCoding;
@@ -193,3 +195,5 @@ TEST(SyncCoding, DeepValuesAreRefusedNotOverflowed) {
     EXPECT_THROW(SyncCoding::json(deepJson), EncodingError);
     EXPECT_THROW(SyncCoding::decode(std::string(100'000, '[')), ostrakel::JsonReadError);
 }
+
+} // namespace ostrakel_tests::sync_coding_test_cpp

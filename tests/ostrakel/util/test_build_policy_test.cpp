@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace ostrakel_tests::test_build_policy_test_cpp {
+
 namespace fs = std::filesystem;
 using ostrakel::LaunchEnvironment;
 using ostrakel::NetworkError;
@@ -158,3 +160,5 @@ TEST(LaunchEnvironment, ReadsTheProcessEnvironmentAndTellsUnsetFromEmpty) {
     EXPECT_EQ(env.nonEmptyValue("SET"), "x=y");
     EXPECT_FALSE(env.value("UNSET"));
 }
+
+} // namespace ostrakel_tests::test_build_policy_test_cpp

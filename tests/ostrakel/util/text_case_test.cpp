@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::text_case_test_cpp {
+
 TEST(TextCase, LowersAsciiAndUnicodeLetters) {
     struct Case {
         const char* name;
@@ -23,3 +25,5 @@ TEST(TextCase, LowersAsciiAndUnicodeLetters) {
         EXPECT_EQ(ostrakel::lowerCased(c.text), c.lower) << c.name;
     }
 }
+
+} // namespace ostrakel_tests::text_case_test_cpp

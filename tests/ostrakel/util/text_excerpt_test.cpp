@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::text_excerpt_test_cpp {
+
 using ostrakel::excerpt;
 
 TEST(TextExcerpt, CutsLongTextAtACharacterBoundary) {
@@ -37,3 +39,5 @@ TEST(TextExcerpt, InvalidBytesAreBoundedToo) {
     const std::string text = "\xC3" + std::string(1'000'000, '\x80');
     EXPECT_LE(excerpt(text).size(), 4u * 40u + 3u);
 }
+
+} // namespace ostrakel_tests::text_excerpt_test_cpp

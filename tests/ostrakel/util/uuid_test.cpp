@@ -10,6 +10,8 @@
 #include <set>
 #include <unordered_set>
 
+namespace ostrakel_tests::uuid_test_cpp {
+
 using ostrakel::DecodingError;
 using ostrakel::Uuid;
 
@@ -89,3 +91,5 @@ TEST(Uuid, CodesAsJsonText) {
     EXPECT_THROW(Uuid::fromJson(nlohmann::json("not-an-id")), DecodingError);
     EXPECT_THROW(nlohmann::json("x").get<Uuid>(), DecodingError);
 }
+
+} // namespace ostrakel_tests::uuid_test_cpp

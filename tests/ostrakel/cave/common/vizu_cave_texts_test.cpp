@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_cave_texts_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -451,3 +453,5 @@ TEST(VizuCaveTexts, SpeedLimitsFollowTheUnitSystem) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_cave_texts_test_cpp

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrakel_tests::vizu_profile_text_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuProfileText;
 
@@ -241,3 +243,5 @@ TEST(VizuProfileText, EveryTextTakesTheArgumentsItsCallersPass) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_text_test_cpp

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrakel_tests::vizu_route_text_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -96,3 +98,5 @@ TEST(VizuRouteText, EveryKeyInEveryLanguageWithItsPlaceholders) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_text_test_cpp

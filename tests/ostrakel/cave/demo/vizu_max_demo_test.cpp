@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <set>
 
+namespace ostrakel_tests::vizu_max_demo_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -159,3 +161,5 @@ TEST(VizuMaxDemo, FailedCalculationLogsNothing) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_max_demo_test_cpp

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::vizu_profile_demo_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -57,3 +59,5 @@ TEST(VizuProfileDemo, CaveSiteAndRoutedPlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_demo_test_cpp

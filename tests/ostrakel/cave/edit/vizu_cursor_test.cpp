@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_cursor_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuCursor::Position;
@@ -119,3 +121,5 @@ TEST(VizuCursorAdd, NothingAddedGivesTheInputBack) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_cursor_test_cpp

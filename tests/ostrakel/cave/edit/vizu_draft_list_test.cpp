@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_draft_list_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -86,3 +88,5 @@ TEST(VizuDraftList, SameWordAndNewPlanStep) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_draft_list_test_cpp

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_edit_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -345,3 +347,5 @@ TEST(VizuEditNoPlan, EveryEditReturnsTheInput) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_edit_test_cpp

@@ -14,6 +14,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_fix181_cards_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 namespace Cards = ostrakel::VizuFix181Cards;
@@ -208,3 +210,5 @@ TEST(VizuFix181Cards, ModelRebreatherAndDecoGases) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_fix181_cards_test_cpp

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_fix181_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuFix181::DupChoice;
@@ -114,3 +116,5 @@ TEST(VizuFix181, Texts) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_fix181_test_cpp

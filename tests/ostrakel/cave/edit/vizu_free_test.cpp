@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_free_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -260,3 +262,5 @@ TEST(VizuFreeCarryJumps, RepointsJumpsPastTheEnd) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_free_test_cpp

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_history_test_cpp {
+
 using namespace ostrakel;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(VizuHistory, ResetEmptiesEvenForTheSamePlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_history_test_cpp

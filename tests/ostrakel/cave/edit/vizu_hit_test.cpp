@@ -9,6 +9,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_hit_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuHit::Frame;
@@ -234,3 +236,5 @@ TEST(VizuHitDragPlan, DrawnAndRouted) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_hit_test_cpp

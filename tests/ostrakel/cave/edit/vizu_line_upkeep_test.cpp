@@ -9,6 +9,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_line_upkeep_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -68,3 +70,5 @@ TEST(VizuFormatGroup, DigitGroupsAndRounding) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_line_upkeep_test_cpp

@@ -10,6 +10,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_mode_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -164,3 +166,5 @@ TEST(VizuEditFirstTarget, OnlyOnThePlaceholderLine) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_mode_test_cpp

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_point_list_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedUnits;
@@ -239,3 +241,5 @@ TEST(VizuPointList, StretchesThePlaceholderLine) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_point_list_test_cpp

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_section_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuEdit::Mark;
@@ -159,3 +161,5 @@ TEST(VizuSection, WorstCase) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_section_test_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_stage_edit_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuEdit::Current;
@@ -190,3 +192,5 @@ TEST(VizuEditCurrents, ReadAndWrite) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_stage_edit_test_cpp

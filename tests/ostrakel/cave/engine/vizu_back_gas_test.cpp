@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_back_gas_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 namespace Cards = ostrakel::VizuFix181Cards;
@@ -107,3 +109,5 @@ TEST(VizuBackGas, AcceptReplacesEveryEnabledMainCylinder) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_back_gas_test_cpp

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::vizu_calc_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -288,3 +290,5 @@ TEST(VizuCalc, SeamsToTheOtherPartsOfThePlanner) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_calc_test_cpp

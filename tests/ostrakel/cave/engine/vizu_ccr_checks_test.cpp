@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_ccr_checks_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -197,3 +199,5 @@ TEST(VizuCcrChecks, WorstBailoutBurnsTheMostOpenCircuitGas) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_ccr_checks_test_cpp

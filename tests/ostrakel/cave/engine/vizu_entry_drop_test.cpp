@@ -15,6 +15,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_entry_drop_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -234,3 +236,5 @@ TEST(VizuEntryDrop, PickupAtTheExit) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_entry_drop_test_cpp

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_formatter_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -161,3 +163,5 @@ TEST(VizuFormatter, ResultOfAnOlderInputIsNotShown) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_formatter_test_cpp

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_itinerary_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -184,3 +186,5 @@ TEST(VizuItineraryText, CellsOfARow) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_itinerary_test_cpp

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_oog_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -172,3 +174,5 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_oog_test_cpp

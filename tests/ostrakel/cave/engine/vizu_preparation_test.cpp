@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_preparation_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -236,3 +238,5 @@ TEST(VizuPreparation, DiveTeams) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_preparation_test_cpp

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_result_test_cpp {
+
 using namespace ostrakel;
 
 TEST(VizuResultRecords, DerivedValues) {
@@ -28,3 +30,5 @@ TEST(VizuResultRecords, DerivedValues) {
     EXPECT_EQ(fromRawValue<Vizu::EventKind>("pickup"), Vizu::EventKind::pickup);
     EXPECT_EQ(rawValue(Vizu::TurnLimit::rockBottom), "rockBottom");
 }
+
+} // namespace ostrakel_tests::vizu_result_test_cpp

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_results_rows_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -347,3 +349,5 @@ TEST(VizuResultsRows, ItineraryBlocksFollowTheCells) {
         EXPECT_EQ(blocks[i].events.has_value(), !blank);
     }
 }
+
+} // namespace ostrakel_tests::vizu_results_rows_test_cpp

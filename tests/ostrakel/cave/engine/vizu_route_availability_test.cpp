@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_route_availability_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -212,3 +214,5 @@ TEST(VizuRouteExternalCache, ReturnComparesWithAssumedDepths) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_availability_test_cpp

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_route_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -390,3 +392,5 @@ TEST(VizuRouteThrough, CyclicLinksEndTheWalk) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_test_cpp

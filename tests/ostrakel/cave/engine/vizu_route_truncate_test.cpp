@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_route_truncate_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -67,3 +69,5 @@ TEST(VizuRouteTruncate, AtAPointAndBeyondTheLine) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_truncate_test_cpp

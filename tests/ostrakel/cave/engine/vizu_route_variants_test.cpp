@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_variants_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -112,3 +114,5 @@ TEST(VizuRouteKinds, NamesHintsAndChoices) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_variants_test_cpp

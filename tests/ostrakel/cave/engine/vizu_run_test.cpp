@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_run_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -140,3 +142,5 @@ TEST(VizuRun, SameLevelsWithinTolerance) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_run_test_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_stage_advice_text_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -89,3 +91,5 @@ TEST(VizuGasText, BlockOrder) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_stage_advice_text_test_cpp

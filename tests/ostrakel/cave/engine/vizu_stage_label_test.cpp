@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_stage_label_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -25,3 +27,5 @@ TEST(VizuStageLabel, CountsCarriedStagesAndNamesEntryStagesByGas) {
     EXPECT_EQ(Vizu::stageLabel(input, cave, 3), "S4"); // its cylinder is missing
     EXPECT_EQ(Vizu::stageLabel(input, cave, 4), "S5");
 }
+
+} // namespace ostrakel_tests::vizu_stage_label_test_cpp

@@ -13,6 +13,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_time_presentation_test_cpp {
+
 using namespace ostrakel;
 
 TEST(VizuTimePresentation, RemainingTimeNeedsFiguresThatAddUp) {
@@ -72,3 +74,5 @@ TEST(VizuTimePresentation, TotalsOfAResult) {
     r.input.vizu.mutate().routeKind = VizuRouteKind::traverse;
     EXPECT_FALSE(VizuTimePresentation::remainingAfterTarget(r));
 }
+
+} // namespace ostrakel_tests::vizu_time_presentation_test_cpp

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_turn_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -147,3 +149,5 @@ TEST(VizuCarry, CountsAllOpenCircuitGasSinceTheStageWasFirstBreathed) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_turn_test_cpp

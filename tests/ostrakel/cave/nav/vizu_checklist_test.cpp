@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_checklist_test_cpp {
 namespace {
 
 using namespace testing;
@@ -157,4 +157,4 @@ TEST_F(VizuChecklistTest, PrintedText) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_checklist_test_cpp

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_inventory_test_cpp {
 namespace {
 
 using namespace testing;
@@ -289,4 +289,4 @@ TEST_F(VizuInventoryTest, SlateShowsTheDepthAssumption) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_inventory_test_cpp

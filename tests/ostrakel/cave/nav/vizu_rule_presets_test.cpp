@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_rule_presets_test_cpp {
 namespace {
 
 using namespace testing;
@@ -352,4 +352,4 @@ TEST_F(VizuRulePresetsTest, NavigationComplexity) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_rule_presets_test_cpp

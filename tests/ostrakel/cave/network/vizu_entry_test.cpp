@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_entry_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -186,3 +188,5 @@ TEST(VizuEntry, StateRawTexts) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_entry_test_cpp

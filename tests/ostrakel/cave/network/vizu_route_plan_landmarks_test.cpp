@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_plan_landmarks_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -93,3 +95,5 @@ TEST(VizuRoutePlanLandmarks, CoordinatesAndArrows) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_landmarks_test_cpp

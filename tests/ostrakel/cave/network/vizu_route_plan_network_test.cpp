@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_plan_network_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -91,3 +93,5 @@ TEST(VizuRoutePlanNetwork, SplitSnapsToEndsAndDividesTheSurveyedLength) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_network_test_cpp

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_route_plan_options_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuRoutePlans;
 using nlohmann::json;
@@ -137,3 +139,5 @@ TEST(VizuRoutePlanRecords, QuestionAndOfferJson) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_options_test_cpp

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_plan_place_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -120,3 +122,5 @@ TEST(VizuRoutePlanPlace, TargetsAndRefusals) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_place_test_cpp

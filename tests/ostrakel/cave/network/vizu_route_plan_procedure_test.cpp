@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::vizu_route_plan_procedure_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -140,3 +142,5 @@ TEST(VizuRoutePlanProcedure, StepJson) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_procedure_test_cpp

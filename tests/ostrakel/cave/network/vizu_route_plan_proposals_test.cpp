@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_plan_proposals_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -70,3 +72,5 @@ TEST(VizuRoutePlanProposals, EntrancesExploredEndsAndDuplicates) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_proposals_test_cpp

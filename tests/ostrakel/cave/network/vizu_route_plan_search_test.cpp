@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_plan_search_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -71,3 +73,5 @@ TEST(VizuRoutePlanSearch, QueuePopsInOrder) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_search_test_cpp

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::vizu_route_plan_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuRoutePlans;
@@ -253,3 +255,5 @@ TEST(VizuRoutePlanPrimaries, CylinderNames) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_plan_test_cpp

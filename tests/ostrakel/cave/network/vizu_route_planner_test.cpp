@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_route_planner_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuProfiles::Step;
@@ -373,3 +375,5 @@ TEST(VizuRoutePlanner, Locate) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_route_planner_test_cpp

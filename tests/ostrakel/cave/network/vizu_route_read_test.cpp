@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::vizu_route_read_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuRouteRead;
 
@@ -359,3 +361,5 @@ TEST(VizuRouteRead, ReaderAndNoLineQuestions) {
     EXPECT_TRUE(b.profile.stations.empty());
     EXPECT_EQ(b.questions.size(), 1u);
 }
+
+} // namespace ostrakel_tests::vizu_route_read_test_cpp

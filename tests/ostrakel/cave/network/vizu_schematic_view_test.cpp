@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_schematic_view_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
 using namespace ostrakel::testing;
@@ -250,3 +252,5 @@ TEST(VizuSchematicView, KeyedTextsInEveryLanguage) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_schematic_view_test_cpp

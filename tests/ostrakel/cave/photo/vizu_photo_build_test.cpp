@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_photo_build_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 
@@ -108,3 +110,5 @@ TEST(VizuPhotoBuild, DepthsNamesAndStepwiseRounding) {
     EXPECT_DOUBLE_EQ(built->points[3].depthM, 12);
     EXPECT_EQ(built->draft.points[3].depth, (Value{12.0, 0.5, Origin::user, true}));
 }
+
+} // namespace ostrakel_tests::vizu_photo_build_test_cpp

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_photo_cloud_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoCloud;
 
@@ -151,3 +153,5 @@ TEST(CameraPolicy, DecisionTable) {
     EXPECT_EQ(CameraPolicy::afterAsking(true), Action::open);
     EXPECT_EQ(CameraPolicy::afterAsking(false), Action::nothing);
 }
+
+} // namespace ostrakel_tests::vizu_photo_cloud_test_cpp

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_photo_confirm_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 
@@ -106,3 +108,5 @@ TEST(VizuPhotoConfirm, ProvenanceTexts) {
     ASSERT_TRUE(shareNote(profile));
     EXPECT_NE(*shareNote(profile), "SHARE_NOTE");
 }
+
+} // namespace ostrakel_tests::vizu_photo_confirm_test_cpp

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_photo_labels_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 
@@ -97,3 +99,5 @@ TEST(VizuPhotoLabels, RulerFromAScaleBar) {
     const std::vector<TextItem> split{{"1", {0, 0}}, {"5 m", {5, 0}}};
     EXPECT_EQ(rulerFromItems(split), 5.0);
 }
+
+} // namespace ostrakel_tests::vizu_photo_labels_test_cpp

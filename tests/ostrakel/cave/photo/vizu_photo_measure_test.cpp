@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace ostrakel_tests::vizu_photo_measure_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 
@@ -139,3 +141,5 @@ TEST(VizuPhotoMeasure, ProfileLineAndDepthAxes) {
 
     EXPECT_DOUBLE_EQ(depthErrM(Axis{0, 0, 2, 1}, 0), 3);
 }
+
+} // namespace ostrakel_tests::vizu_photo_measure_test_cpp

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_photo_retrace_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 using VizuBackdrop::Mat;
@@ -278,3 +280,5 @@ TEST(VizuPhotoRetrace, RealTracerFindsTheBendOfTheDrawnLine) {
     EXPECT_NEAR(*points[1].y, 0, 0.15);
     EXPECT_NEAR(points[2].distanceM, 24, 0.3);
 }
+
+} // namespace ostrakel_tests::vizu_photo_retrace_test_cpp

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_photo_snap_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 
@@ -85,3 +87,5 @@ TEST(VizuPhotoSnap, EdgesOfTheImageAndOfTheMedian) {
     test::drawLine(line, 150, 0, 150, 299);
     EXPECT_EQ(snap({120, 100}, line, 1 << 30, 40), (Px{150, 100}));
 }
+
+} // namespace ostrakel_tests::vizu_photo_snap_test_cpp

@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+namespace ostrakel_tests::vizu_photo_trace_test_cpp {
+
 using namespace ostrakel;
 using test::drawLine;
 using test::paper;
@@ -120,3 +122,5 @@ TEST(VizuPhotoTrace, StopsWhenItsRunIsCancelled) {
     const CancellationToken::Scope scope(source.token());
     EXPECT_THROW(VizuPhotoTrace::trace(image, {10, 500}, {1490, 500}), CancellationError);
 }
+
+} // namespace ostrakel_tests::vizu_photo_trace_test_cpp

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_attachments_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -164,3 +166,5 @@ TEST(VizuSchematicRef, Form) {
         EXPECT_THROW(read<VizuSchematicRef>(bad), DecodingError) << bad;
     }
 }
+
+} // namespace ostrakel_tests::vizu_attachments_test_cpp

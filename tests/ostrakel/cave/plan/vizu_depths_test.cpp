@@ -12,6 +12,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_depths_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -254,3 +256,5 @@ TEST(VizuPhotoPlanCheck, GateTextNamesThePoint) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_depths_test_cpp

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_format_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -126,3 +128,5 @@ TEST(VizuFormat, RuleAndShareNames) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_format_test_cpp

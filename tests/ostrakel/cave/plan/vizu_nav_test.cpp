@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_nav_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -93,3 +95,5 @@ TEST(VizuNav, OrderOfViaMattersAndFullRecordRoundTrips) {
     EXPECT_NE(swapped, nav);
     EXPECT_EQ(allCases<VizuNavJumpKind>().size(), 4u);
 }
+
+} // namespace ostrakel_tests::vizu_nav_test_cpp

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace ostrakel_tests::vizu_plan_rules_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -146,3 +148,5 @@ TEST(VizuPlanPointAt, NameWithDistance) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_plan_rules_test_cpp

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_plan_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -650,3 +652,5 @@ TEST(VizuEnums, RawTextsAndCases) {
     EXPECT_EQ(fromRawValue<VizuTwinset>("unspecified"), VizuTwinset::unspecified);
     static_assert(!RawEnum<VizuTwinset>::enumerable);
 }
+
+} // namespace ostrakel_tests::vizu_plan_test_cpp

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_plan_validation_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -427,3 +429,5 @@ TEST(VizuTeamValidity, DiversAndScooters) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_plan_validation_test_cpp

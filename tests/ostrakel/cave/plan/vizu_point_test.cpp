@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_point_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -131,3 +133,5 @@ TEST(VizuJump, KeysAndRequiredEnds) {
     EXPECT_THROW(read<VizuJump>(R"({"fromPointId":"A","toPointId":3})"), DecodingError);
     EXPECT_NE(VizuJump{}.id, VizuJump{}.id);
 }
+
+} // namespace ostrakel_tests::vizu_point_test_cpp

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_stage_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -116,3 +118,5 @@ TEST(VizuBailout, ModeAndEffectiveMode) {
     EXPECT_EQ(selfMode.effectiveMode(), plain.effectiveMode());
     EXPECT_NE(selfMode, plain);
 }
+
+} // namespace ostrakel_tests::vizu_stage_test_cpp

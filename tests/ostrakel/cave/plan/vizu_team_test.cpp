@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_team_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
@@ -103,3 +105,5 @@ TEST(VizuSlateOptions, FormatFallsBackToA5) {
     EXPECT_EQ(rawValue(VizuBailoutMode::self), "self");
     EXPECT_EQ(allCases<VizuSlateFormat>().size(), 3u);
 }
+
+} // namespace ostrakel_tests::vizu_team_test_cpp

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_wizard_format_test_cpp {
+
 using namespace ostrakel;
 
 TEST(VizuWizardFormat, Number) {
@@ -29,3 +31,5 @@ TEST(VizuWizardFormat, Number) {
         EXPECT_EQ(VizuWizardFormat::number(c.value), c.text) << c.language << " " << c.value;
     }
 }
+
+} // namespace ostrakel_tests::vizu_wizard_format_test_cpp

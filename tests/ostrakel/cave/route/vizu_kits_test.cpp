@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_kits_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuKits;
@@ -107,3 +109,5 @@ TEST(VizuKits, BackKitWithoutBackGasAndWithoutCavePlan) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_kits_test_cpp

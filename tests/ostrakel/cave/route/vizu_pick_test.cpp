@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_pick_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuPick;
 
@@ -278,3 +280,5 @@ TEST(VizuPick, MapsWithoutDepths) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_pick_test_cpp

@@ -15,6 +15,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_place_card_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 namespace Cards = ostrakel::VizuFix181Cards;
@@ -156,3 +158,5 @@ TEST(VizuPlaceCard, Rows) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_place_card_test_cpp

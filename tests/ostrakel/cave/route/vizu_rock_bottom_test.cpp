@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ostrakel_tests::vizu_rock_bottom_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -173,3 +175,5 @@ TEST(VizuRockBottom, LimitAndCheckLines) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_rock_bottom_test_cpp

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace ostrakel_tests::vizu_route_rows_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuEdit::Current;
@@ -160,3 +162,5 @@ TEST(VizuRouteRows, EditsOfIndicesOutsideTheListChangeNothing) {
     EXPECT_EQ(VizuRouteRows::addMark(plain), plain);
     EXPECT_EQ(VizuRouteRows::addZone(plain), plain);
 }
+
+} // namespace ostrakel_tests::vizu_route_rows_test_cpp

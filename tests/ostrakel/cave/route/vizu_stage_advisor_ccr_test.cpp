@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_stage_advisor_ccr_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuStageAdvisor;
@@ -135,3 +137,5 @@ TEST(VizuStageAdvisorCcr, ChainCarriersAndCaps) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_stage_advisor_ccr_test_cpp

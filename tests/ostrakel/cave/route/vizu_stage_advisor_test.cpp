@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ostrakel_tests::vizu_stage_advisor_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuStageAdvisor;
@@ -289,3 +291,5 @@ TEST(VizuStageAdvisor, SearchPrefersLessVolumeThenFewerSizesAndStops) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_stage_advisor_test_cpp

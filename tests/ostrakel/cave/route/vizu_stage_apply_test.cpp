@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_stage_apply_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuStageAdvisor;
@@ -220,3 +222,5 @@ TEST(VizuStageApply, SortStagesByDrop) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_stage_apply_test_cpp

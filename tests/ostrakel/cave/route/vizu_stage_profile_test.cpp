@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_stage_profile_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuStageAdvisor;
@@ -163,3 +165,5 @@ TEST(VizuStageProfile, RuleBarsAndNotes) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_stage_profile_test_cpp

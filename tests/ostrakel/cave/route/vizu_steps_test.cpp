@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_steps_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using namespace ostrakel::VizuSteps;
@@ -102,3 +104,5 @@ TEST(VizuSteps, HintsInOrderOfPrecedence) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_steps_test_cpp

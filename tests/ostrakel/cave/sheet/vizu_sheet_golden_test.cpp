@@ -21,7 +21,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_sheet_golden_test_cpp {
 namespace {
 
 using namespace testing;
@@ -163,4 +163,4 @@ INSTANTIATE_TEST_SUITE_P(Plans, VizuSheetGolden,
                          });
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_sheet_golden_test_cpp

@@ -29,7 +29,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_sheet_test_cpp {
 namespace {
 
 using namespace testing;
@@ -702,4 +702,4 @@ TEST_F(VizuSheetTest, SlatePagesCarryTheStopsAndEveryCheckSaysWhatItsMarkSays) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_sheet_test_cpp

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_profile_edit_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuProfileEdit;
 
@@ -210,3 +212,5 @@ TEST(VizuProfileEdit, SharingAndWithdrawing) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_edit_test_cpp

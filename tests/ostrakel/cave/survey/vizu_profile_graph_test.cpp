@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_profile_graph_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuProfiles;
 
@@ -208,3 +210,5 @@ TEST(VizuProfileGraph, Geometry) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_graph_test_cpp

@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::vizu_profile_test_cpp {
+
 using namespace ostrakel;
 using nlohmann::json;
 
@@ -272,3 +274,5 @@ TEST(VizuProfile, StationLookupAndNewIdentity) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_test_cpp

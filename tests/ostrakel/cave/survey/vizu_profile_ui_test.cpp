@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_profile_ui_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -336,3 +338,5 @@ TEST(VizuPointList, ParseDepth) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_ui_test_cpp

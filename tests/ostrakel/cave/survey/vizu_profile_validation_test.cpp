@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+namespace ostrakel_tests::vizu_profile_validation_test_cpp {
+
 using namespace ostrakel;
 using ostrakel::tests::ScopedLanguage;
 
@@ -243,3 +245,5 @@ TEST(VizuProfileValidation, StationLabels) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_profile_validation_test_cpp

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::vizu_schematic_route_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
 using ostrakel::tests::ScopedLanguage;
@@ -170,3 +172,5 @@ TEST(VizuSchematicRoute, PointsLabelsAndDots) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_schematic_route_test_cpp

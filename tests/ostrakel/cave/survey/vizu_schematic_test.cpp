@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace ostrakel_tests::vizu_schematic_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSchematics;
 
@@ -130,3 +132,5 @@ TEST(VizuSchematic, StrictRecordForm) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_schematic_test_cpp

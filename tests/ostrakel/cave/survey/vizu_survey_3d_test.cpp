@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace ostrakel_tests::vizu_survey_3d_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using namespace ostrakel::VizuSurveyMore;
@@ -292,3 +294,5 @@ TEST(VizuSurvey3d, BudgetRefusesRunawayLabels) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_3d_test_cpp

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace ostrakel_tests::vizu_survey_build_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using ostrakel::tests::ScopedLanguage;
@@ -314,3 +316,5 @@ TEST(VizuSurveyBuild, ProfileFieldsAndRefusals) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_build_test_cpp

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_survey_compass_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using namespace ostrakel::testing;
@@ -159,3 +161,5 @@ TEST(VizuSurveyPlot, LooksAndTrimming) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_compass_test_cpp

@@ -11,6 +11,8 @@
 
 #include <sstream>
 
+namespace ostrakel_tests::vizu_survey_csv_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using ostrakel::tests::ScopedLanguage;
@@ -148,3 +150,5 @@ TEST(VizuSurveyCsv, DelimitersAndCells) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_csv_test_cpp

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_survey_data_test_cpp {
+
 using namespace ostrakel::VizuSurvey;
 
 namespace {
@@ -295,3 +297,5 @@ TEST(VizuSurveyData, FlagsTurnOnAndOffOneByOne) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_data_test_cpp

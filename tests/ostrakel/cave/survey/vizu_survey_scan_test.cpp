@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_survey_scan_test_cpp {
+
 using namespace ostrakel::detail;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(VizuSurveyScan, LongUnclosedLinesStayLinear) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_scan_test_cpp

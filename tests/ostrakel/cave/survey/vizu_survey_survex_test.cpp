@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_survey_survex_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using namespace ostrakel::testing;
@@ -210,3 +212,5 @@ TEST(VizuSurveySurvex, BudgetRefusesRunawayNames) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_survex_test_cpp

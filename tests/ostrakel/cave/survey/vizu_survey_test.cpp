@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel_tests::vizu_survey_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using ostrakel::tests::ScopedLanguage;
@@ -230,3 +232,5 @@ TEST(VizuSurvey, RawIndexesEntrancesAndFixes) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_test_cpp

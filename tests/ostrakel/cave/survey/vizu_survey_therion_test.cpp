@@ -7,6 +7,8 @@
 
 #include <span>
 
+namespace ostrakel_tests::vizu_survey_therion_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using namespace ostrakel::testing;
@@ -148,3 +150,5 @@ TEST(VizuSurveyTherion, ReadsTheEncodingItNames) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_therion_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_survey_tro_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using namespace ostrakel::testing;
@@ -115,3 +117,5 @@ TEST(VizuSurveyTro, Looks) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_tro_test_cpp

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_survey_walls_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::VizuSurvey;
 using namespace ostrakel::testing;
@@ -210,3 +212,5 @@ TEST(VizuSurveyWalls, BudgetRefusesHugePrefixes) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_survey_walls_test_cpp

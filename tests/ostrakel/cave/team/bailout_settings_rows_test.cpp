@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::bailout_settings_rows_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::tests::ScopedLanguage;
@@ -89,3 +91,5 @@ TEST(BailoutSettingsRows, LostChoicesOfferDecoAndBailoutCylindersOnly) {
     input.cylinders = {cylinderOf(0, GasRole::diluent), cylinderOf(1, GasRole::bottom)};
     EXPECT_EQ(BailoutSettingsRows::lostChoices(input).size(), 1U);
 }
+
+} // namespace ostrakel_tests::bailout_settings_rows_test_cpp

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_compare_test_cpp {
 namespace {
 
 using testing::calculated;
@@ -313,4 +313,4 @@ TEST(VizuCompare, TableCells) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_compare_test_cpp

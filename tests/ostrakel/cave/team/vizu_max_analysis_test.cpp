@@ -21,7 +21,7 @@
 #include <limits>
 #include <thread>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_max_analysis_test_cpp {
 namespace {
 
 using namespace testing;
@@ -589,4 +589,4 @@ TEST(VizuMaxAnalyze, ScrubberShorterThanTheDive) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_max_analysis_test_cpp

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_max_edit_test_cpp {
 namespace {
 
 using namespace testing;
@@ -148,4 +148,4 @@ TEST(VizuMaxEdit, SelfDiverFromThePlan) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_max_edit_test_cpp

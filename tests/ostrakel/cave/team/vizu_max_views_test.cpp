@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ostrakel {
+namespace ostrakel::tests::vizu_max_views_test_cpp {
 namespace {
 
 using namespace testing;
@@ -401,4 +401,4 @@ TEST(VizuMaxExplain, ParagraphsThatApply) {
 }
 
 } // namespace
-} // namespace ostrakel
+} // namespace ostrakel::tests::vizu_max_views_test_cpp

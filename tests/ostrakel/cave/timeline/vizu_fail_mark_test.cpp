@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_fail_mark_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -49,3 +51,5 @@ TEST(VizuFailMark, DecisionFromACaveResult) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_fail_mark_test_cpp

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_playback_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -103,3 +105,5 @@ TEST(VizuPlayback, SpeedsKeysAndTrack) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_playback_test_cpp

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_through_itinerary_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using VizuItinerary::Carried;
@@ -165,3 +167,5 @@ TEST(VizuThroughItinerary, SidemountPairIsBookedOnItsFirstSide) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_through_itinerary_test_cpp

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ostrakel_tests::vizu_through_plan_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 
@@ -291,3 +293,5 @@ TEST(VizuThroughPlan, TrackReportsTheDiverAtTheExitFromTheExitTimeOn) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_through_plan_test_cpp

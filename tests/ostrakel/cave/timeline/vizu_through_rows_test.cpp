@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+namespace ostrakel_tests::vizu_through_rows_test_cpp {
+
 using namespace ostrakel;
 using namespace ostrakel::testing;
 using ostrakel::VizuThrough::detail::StageStop;
@@ -342,3 +344,5 @@ TEST(VizuThroughRows, SidemountBalanceByHand) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_through_rows_test_cpp

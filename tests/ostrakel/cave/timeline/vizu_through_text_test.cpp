@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_through_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -65,3 +67,5 @@ TEST(VizuThroughText, CheckLines) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_through_text_test_cpp

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ostrakel_tests::vizu_track_state_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -191,3 +193,5 @@ TEST(VizuTrackState, AnInvalidThroughTripIsRedBetweenItsLimits) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_track_state_test_cpp

@@ -17,6 +17,8 @@
 
 #include <limits>
 
+namespace ostrakel_tests::vizu_track_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -279,3 +281,5 @@ TEST(VizuWhatIf, ShortfallsAreSigned) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_track_test_cpp

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_track_text_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -120,3 +122,5 @@ TEST(VizuTrackText, SummaryOfTheDive) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_track_text_test_cpp

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ostrakel_tests::vizu_verdict_fixes_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -80,3 +82,5 @@ TEST(VizuVerdictFixes, ACancelledSearchStops) {
 }
 
 } // namespace
+
+} // namespace ostrakel_tests::vizu_verdict_fixes_test_cpp

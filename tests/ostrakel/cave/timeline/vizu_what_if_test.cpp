@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+namespace ostrakel_tests::vizu_what_if_test_cpp {
+
 namespace {
 
 using namespace ostrakel;
@@ -434,3 +436,5 @@ TEST(VizuWhatIf, TheLineDiveHasOneTurnOnEveryScreen) {
         EXPECT_NE(slate.find(VizuFormat::metres(turn)), std::string::npos) << slate;
     }
 }
+
+} // namespace ostrakel_tests::vizu_what_if_test_cpp
