@@ -416,6 +416,10 @@ private:
     enum class Dose { counted, skipped };
     void travel(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const;
     void stay(Sim& sim, double minutes, bool deco, Dose dose) const;
+    /// The tissue part of a stay of `minutes` (> 0), from what it breathes and its factors:
+    /// worked out once, they serve every sample of a stay.
+    void loadStay(Sim& sim, const InspiredGas& breathed, const LoadingFactors& factors,
+                  double ambient, double minutes) const;
     /// One piece of travel without setpoint cuts inside it.
     void travelPiece(Sim& sim, double to, double rate, bool deco, bool track, Dose dose) const;
     /// The nearest depth strictly inside the move where the loop's oxygen changes its law; NaN

@@ -184,16 +184,21 @@ void Trevanorner::stay(Sim& sim, double minutes, bool deco, Dose dose) const {
     if (!(minutes > 0)) {
         return;
     }
-    sim.state.loadConstant(inspired(sim.depth, sim.cyl, deco, std::nullopt),
-                           loadingFactors(minutes));
-    if (isVpm_) {
-        VPMB::updateCrushingPressure(sim.state, pressureAt(sim.depth), vpm);
-    }
+    loadStay(sim, inspired(sim.depth, sim.cyl, deco, std::nullopt), loadingFactors(minutes),
+             pressureAt(sim.depth), minutes);
     if (dose == Dose::counted) {
         const double pp = ppO2(sim.depth, sim.cyl, deco, std::nullopt);
         const Oxygen::Exposure oxygen = Oxygen::exposure(pp, pp, minutes);
         sim.cns += oxygen.cns;
         sim.otu += oxygen.otu;
+    }
+}
+
+void Trevanorner::loadStay(Sim& sim, const InspiredGas& breathed, const LoadingFactors& factors,
+                           double ambient, double minutes) const {
+    sim.state.loadConstant(breathed, factors);
+    if (isVpm_) {
+        VPMB::updateCrushingPressure(sim.state, ambient, vpm);
     }
     sim.t += minutes;
 }
@@ -528,11 +533,7 @@ void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopD
             return;
         }
         if (step > 0) {
-            copy.state.loadConstant(breathed, factors);
-            if (isVpm_) {
-                VPMB::updateCrushingPressure(copy.state, ambient, vpm);
-            }
-            copy.t += step;
+            loadStay(copy, breathed, factors, ambient, step);
         }
         into.point(copy.t, copy.depth,
                    displayCeiling(copy.state, copy.depth, firstStopDepth, false), &copy.state);
