@@ -378,6 +378,9 @@ public:
     /// told: whether it needed a decompression stop (or failed).
     std::int64_t ndlRemaining(const Sim& sim, double maxDepth,
                               std::optional<bool> stopsDue = std::nullopt) const;
+    /// What `ndlRemaining` counts to at most, and its "none".
+    static constexpr std::int64_t ndlCap = 999;
+    static constexpr std::int64_t ndlNone = -1;
     /// Gas used per cylinder over the physical segments; appends shortage warnings.
     GasUse gasUsage(const std::vector<PlanStep>& steps, std::vector<PlanWarning>& warnings) const;
     /// The breathing rate that applies to a step.

@@ -17,9 +17,6 @@ namespace {
 using PlannerText::rounded;
 using PlannerText::truncated;
 
-constexpr std::int64_t ndlCap = 999;
-constexpr std::int64_t ndlNone = -1;
-
 } // namespace
 
 void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,

@@ -12,13 +12,6 @@
 
 namespace ostrakel {
 
-namespace {
-
-constexpr std::int64_t ndlSearchCap = 999;
-constexpr std::int64_t ndlSearchNone = -1;
-
-} // namespace
-
 bool Trevanorner::vpmStopsLikely(const Sim& at) const {
     // A direct ascent in one piece of reasoning: the gradients relaxed over about the minutes a
     // first pass counts (the climb, the wait for a whole minute, and as much again for the stops
@@ -77,27 +70,27 @@ Trevanorner::vpmNdlSearch(const Sim& sim, bool askStart,
     // sets its error), so the search starts that much earlier. Only the number of ascents
     // depends on it, never the answer.
     const std::optional<std::int64_t> guessed = NdlSearch::firstStopMinute(
-        sim, 1, ndlSearchCap, advance,
+        sim, 1, ndlCap, advance,
         [&](const Sim& at) -> std::optional<bool> { return vpmStopsLikely(at); });
     if (!guessed) {
-        return ndlSearchNone;
+        return ndlNone;
     }
     constexpr double guessShare = 0.85;
     const double guessedEnd = sim.t + static_cast<double>(*guessed);
     const std::int64_t start =
-        *guessed > ndlSearchCap
-            ? ndlSearchCap
-            : clampedInt64(std::floor(guessShare * guessedEnd - sim.t) - 1, 1, ndlSearchCap, 1);
+        *guessed > ndlCap
+            ? ndlCap
+            : clampedInt64(std::floor(guessShare * guessedEnd - sim.t) - 1, 1, ndlCap, 1);
     const std::optional<std::int64_t> first =
-        NdlSearch::firstStopMinute(sim, start, ndlSearchCap, advance, stops);
+        NdlSearch::firstStopMinute(sim, start, ndlCap, advance, stops);
     if (!first) {
-        return ndlSearchNone;
+        return ndlNone;
     }
     if (*first == 1 && askStart) {
         // No minute after the start was seen to surface directly, so the start answers alone.
         const std::optional<bool> stopsNow = stops(sim);
         if (!stopsNow || *stopsNow) {
-            return ndlSearchNone;
+            return ndlNone;
         }
     }
     return *first - 1;
