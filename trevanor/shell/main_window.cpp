@@ -40,6 +40,7 @@
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -824,7 +825,7 @@ void MainWindow::showUndo() {
 }
 
 void MainWindow::showAccountSwitch() {
-    if (!store_.accountSwitchPrompt()) {
+    if (!store_.account().switchPrompt()) {
         if (accountSwitch_) {
             accountSwitch_->hide();
             accountSwitch_->deleteLater();

@@ -93,6 +93,8 @@ struct DiveLogEntry;
 namespace trevanor {
 
 class StoreGuided;
+class StoreGarmin;
+class StoreAccount;
 class TripUI;
 class PhotoRetraceRun;
 
@@ -185,12 +187,6 @@ struct StoreData {
     bool syncTablesLoaded_ = false;
     std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
     QMetaObject::Connection autoSyncWatch_;
-    std::optional<ostrakel::AccountDefaultsChoice> accountDefaultsChoice_;
-    std::optional<ostrakel::AccountDefaultsTransfer> accountDefaultsTransfer_;
-    /// Raised while account values are taken over, so the unit change does not send them back.
-    bool accountDefaultsAdopting_ = false;
-    std::optional<std::string> accountSwitchPrompt_;
-    bool signInNudgeHidden_ = false;
     std::unique_ptr<VizuBoardUI> vizuBoardUI_;
     std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
     PhotoRetraceRun* photoRetrace_ = nullptr;
@@ -223,11 +219,7 @@ struct StoreData {
     OffMainRun proposalRun_;
     QTimer saveTimer_;
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
-    std::unique_ptr<ostrakel::GarminConnectClient> garmin_;
-    bool garminBusy_ = false;
-    std::optional<std::string> garminName_;
-    std::optional<ostrakel::Date> garminLastAutoImport_;
-    QTimer garminTimer_;
+    std::unique_ptr<StoreGarmin> garmin_;
     // Technical planner and gas set.
     std::string language_;
     ostrakel::PlanInput tech_;
@@ -321,6 +313,7 @@ struct StoreData {
     std::optional<ostrakel::DeepLink> pendingLink_;
     std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
     std::unique_ptr<StoreGuided> guided_;
+    std::unique_ptr<StoreAccount> account_;
 };
 
 } // namespace trevanor
