@@ -41,6 +41,7 @@
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -145,7 +146,7 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     buildMenus();
     buildSidebar();
     // Start task: the account server's default for the certification check.
-    store_.fetchCertServerDefault();
+    store_.cert().fetchServerDefault();
 
     connect(&store_, &Store::languageChanged, this, [this] {
         buildMenus();

@@ -5,6 +5,7 @@
 
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
@@ -56,6 +57,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     settingsWrites_.setDelay(timing_.settingsDelay);
     guided_ = std::make_unique<StoreGuided>(*this);
     account_ = std::make_unique<StoreAccount>(*this);
+    cert_ = std::make_unique<StoreCert>(*this);
 
     readUserDefaults();
     readOnly_ = setup.readOnly;
@@ -77,7 +79,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     loadStartingPlan();
     loadRecordFiles();
     endLoadProgress();
-    installCertBridge();
+    cert_->install();
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
             ostrakel::Units::set(*system);

@@ -16,6 +16,7 @@ class SiteMapState;
 class StoreLegacyImport;
 class StoreGarmin;
 class StoreAccount;
+class StoreCert;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -506,43 +507,8 @@ private:
 public:
     // --- Certification check and the planner's prompts (store_cert.cpp) ------------------------
 
-    /// The server's default for the check, kept in the user's defaults.
-    const auto& certCheckServer() const { return certCheckServer_; }
-    /// Stores the mode (none removes it) and re-evaluates the plan's limits.
-    void setCertCheckServer(std::optional<ostrakel::CertCheckSwitch::ServerMode> mode);
-    /// What the diver's cards allow now; cards that do not read are left out.
-    const ostrakel::CertificationCapabilities& certCaps() const;
-    /// The diver's switch when set, else on unless the server says off.
-    bool certCheckOn() const;
-    /// Empty while checks are off, no card is recognised, or the result failed.
-    std::vector<ostrakel::CertIssue> certIssues(const ostrakel::PlanInput& plan,
-                                                const ostrakel::PlanResult* result) const;
-    /// The issues of `tech` against its published result (none while computing).
-    std::vector<ostrakel::CertIssue> techCertIssues() const;
-    /// The note on the diver's cards when they stand in the way; none while checks are off.
-    std::optional<std::string> certNote() const;
-    /// The pending confirmation prompt; none: no prompt.
-    const auto& certConfirm() const { return certConfirm_; }
-    void setCertConfirm(std::optional<std::vector<ostrakel::CertIssue>> issues);
-    using CertPrompt = StoreData::CertPrompt;
-    /// Plan and issue keys of the last prompt raised.
-    const std::optional<CertPrompt>& certPromptShown() const { return certPromptShown_; }
-    /// Raises the prompt for unconfirmed issues of `tech`, once per plan and set of keys, and
-    /// never while the equipment question, a message or a calculation is pending.
-    void checkCertPrompt();
-    /// Closes the prompt and records the keys in `tech` and in its saved copy, then saves.
-    void confirmCert(const std::vector<ostrakel::CertIssue>& issues);
-    /// The pending equipment question; none: no question.
-    const auto& equipmentPrompt() const { return equipmentPrompt_; }
-    const std::set<ostrakel::Uuid>& equipmentAsked() const { return equipmentAsked_; }
-    bool equipmentTypicalThisSession() const { return equipmentTypicalThisSession_; }
-    /// Asks at most once per plan while the application runs; after a "typical" answer later
-    /// plans get typical equipment without asking.
-    void checkEquipmentPrompt();
-    void useTypicalEquipment();
-    void useOwnEquipment();
-    /// Fetches the server's default off the main thread and keeps a mode that arrives.
-    void fetchCertServerDefault();
+    /// What the diver's cards allow, the issues of a plan and the prompts they raise.
+    StoreCert& cert() const { return *cert_; }
 
     // --- Dive log entries from the planner (store_divelog.cpp) ---------------------------------
 
@@ -875,6 +841,7 @@ private:
     friend class StoreGuided;
     friend class StoreGarmin;
     friend class StoreAccount;
+    friend class StoreCert;
     /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
     /// be stored, text 558 once saved.
     void logAtTop(const ostrakel::DiveLogEntry& entry);
@@ -941,12 +908,6 @@ private:
     SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
-
-    // Certification check and the planner's prompts (store_cert.cpp).
-    void installCertBridge();
-    std::optional<ostrakel::CertGasLimits> certLimitsFor(const ostrakel::PlanInput& plan,
-                                                         bool respectSwitch) const;
-    std::optional<ostrakel::Rebreather> certRebreather(const ostrakel::PlanInput& plan) const;
 
     // Trips (store_trips.cpp).
     void loadTrips();

@@ -2,6 +2,7 @@
 #include "trevanor/state/store_data.hpp"
 
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
