@@ -13,6 +13,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -136,7 +137,7 @@ VizuAdvisorSection::Key VizuAdvisorSection::key() const {
     }
     key.language = ostrakel::I18n::language();
     key.imperial = ostrakel::Units::isImperial();
-    key.stageCap = ostrakel::CertCheck::vizuStageCap(store_.certCheckOn(), store_.certCaps());
+    key.stageCap = ostrakel::CertCheck::vizuStageCap(store_.cert().checkOn(), store_.cert().caps());
     return key;
 }
 

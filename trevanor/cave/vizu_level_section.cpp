@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
@@ -36,7 +37,7 @@ VizuLevelSection::VizuLevelSection(Store& store, QWidget* parent)
     column->addWidget(title_);
     // Each edit reads the state afresh and assigns it whole, so the change hook runs.
     panel_ = new VizuRulesPanel(
-        store_.tech(), levelFromCerts(store_.certCaps()),
+        store_.tech(), levelFromCerts(store_.cert().caps()),
         [this](const VizuRulesPanel::Transform& change) { store_.setTech(change(store_.tech())); },
         this);
     column->addWidget(panel_);
@@ -54,7 +55,7 @@ void VizuLevelSection::refresh() {
     const auto& plan = store_.tech();
     title_->setText(q(ostrakel::I18n::text(1959)));
     title_->setVisible(plan.vizu.has_value());
-    panel_->setInput(plan, levelFromCerts(store_.certCaps()));
+    panel_->setInput(plan, levelFromCerts(store_.cert().caps()));
 }
 
 } // namespace trevanor

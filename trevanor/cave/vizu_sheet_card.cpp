@@ -11,6 +11,7 @@
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
@@ -430,9 +431,9 @@ void VizuSheetCard::refresh() {
     if (!members.empty()) {
         team = members;
     }
-    content_->setInputs(store_.tech(), store_.vizuResult(),
-                        !store_.vizuBusy() && !store_.vizuChecking(), team,
-                        ostrakel::CertCheck::vizuStageCap(store_.certCheckOn(), store_.certCaps()));
+    content_->setInputs(
+        store_.tech(), store_.vizuResult(), !store_.vizuBusy() && !store_.vizuChecking(), team,
+        ostrakel::CertCheck::vizuStageCap(store_.cert().checkOn(), store_.cert().caps()));
 }
 
 } // namespace trevanor

@@ -10,6 +10,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/cert/card_reading.hpp"
 #include "ostrakel/cert/cert_confirmations.hpp"
@@ -70,7 +71,7 @@ void CertLevelSummary::refresh() {
     auto* heading = plainLabel(text(1499), this);
     TextStyles::headline(heading);
     lines_->addWidget(heading);
-    const auto& caps = store_.certCaps();
+    const auto& caps = store_.cert().caps();
     const auto lines = ostrakel::CertificationRules::summary(caps);
     for (const auto& line : lines) {
         auto* label = plainLabel(q(line), this);
@@ -93,7 +94,7 @@ void CertLevelSummary::refresh() {
             lines_->addWidget(label);
         }
     }
-    if (!store_.certCheckOn()) {
+    if (!store_.cert().checkOn()) {
         auto* off = plainLabel(text(1497), this);
         off->setObjectName(QStringLiteral("cert.summary.off"));
         TextStyles::note(off);

@@ -8,6 +8,7 @@
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/divelog/dive_log_hours.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -432,7 +433,7 @@ void DiveLogView::refreshHeader() {
     if (emptyNewButton_) {
         emptyNewButton_->setVisible(logOn);
     }
-    busy_->setVisible(store_.garminBusy());
+    busy_->setVisible(store_.garmin().busy());
 }
 
 DiveLogEditor* DiveLogView::editor() const {

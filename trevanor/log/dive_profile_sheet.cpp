@@ -8,6 +8,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -85,7 +86,7 @@ DiveProfileSheet::DiveProfileSheet(Store& store, ostrakel::DiveLogEntry entry, Q
     download_->setText(Catalog::text(downloadText));
     download_->setAutoDefault(false);
     connect(download_, &QPushButton::clicked, this,
-            [this] { store_.loadGarminProfiles({entry_}); });
+            [this] { store_.garmin().loadProfiles({entry_}); });
     buttons->addWidget(download_);
     busy_->setObjectName(QStringLiteral("profileSheet.busy"));
     busy_->setRange(0, 0);
@@ -248,7 +249,7 @@ void DiveProfileSheet::showReplay() {
 
 void DiveProfileSheet::refreshButtons() {
     const bool hasProfile = store_.hasDiveProfile(entry_.id);
-    const bool busy = store_.garminBusy();
+    const bool busy = store_.garmin().busy();
     download_->setVisible(entry_.garminActivityId.has_value() && !hasProfile);
     download_->setEnabled(!busy);
     busy_->setVisible(busy);

@@ -6,6 +6,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -173,14 +174,14 @@ GarminSheet::GarminSheet(Store& store, QWidget* parent) : QDialog(parent), store
 }
 
 void GarminSheet::refresh() {
-    const bool busy = store_.garminBusy();
-    const auto& name = store_.garminName();
+    const bool busy = store_.garmin().busy();
+    const auto& name = store_.garmin().name();
     account_->setVisible(name.has_value());
     signInView_->setVisible(!name.has_value());
     if (name) {
         accountName_->setText(q(text(565, *name)));
         limitText_->setText(q(text(581, wholeLimit(limit_))));
-        const auto& last = store_.garminLastAutoImport();
+        const auto& last = store_.garmin().lastAutoImport();
         lastImport_->setVisible(last.has_value());
         if (last) {
             const auto when = QDateTime::fromMSecsSinceEpoch(
@@ -205,7 +206,7 @@ void GarminSheet::refresh() {
     }
     signInButton_->setEnabled(!email_->text().isEmpty() &&
                               (!password_->text().isEmpty() || mfaMethod_) && !busy);
-    adoptButton_->setVisible(store_.hasLocalGarminLogin());
+    adoptButton_->setVisible(store_.garmin().hasLocalLogin());
     adoptButton_->setEnabled(!busy);
     busyRow_->setVisible(busy);
     adjustSize();
@@ -223,29 +224,29 @@ void GarminSheet::signIn() {
         code = mfa_->text().toStdString();
     }
     QPointer<GarminSheet> self(this);
-    store_.garminLogin(email_->text().toStdString(), password_->text().toStdString(), code,
-                       [self](const std::optional<ostrakel::GarminConnectClient::LoginResult>& r) {
-                           if (!self || !r) {
-                               return;
-                           }
-                           if (r->kind ==
-                               ostrakel::GarminConnectClient::LoginResult::Kind::mfaRequired) {
-                               self->mfaMethod_ = r->value;
-                           } else {
-                               self->password_->clear();
-                               self->mfa_->clear();
-                           }
-                           self->refresh();
-                       });
+    store_.garmin().login(
+        email_->text().toStdString(), password_->text().toStdString(), code,
+        [self](const std::optional<ostrakel::GarminConnectClient::LoginResult>& r) {
+            if (!self || !r) {
+                return;
+            }
+            if (r->kind == ostrakel::GarminConnectClient::LoginResult::Kind::mfaRequired) {
+                self->mfaMethod_ = r->value;
+            } else {
+                self->password_->clear();
+                self->mfa_->clear();
+            }
+            self->refresh();
+        });
 }
 
 void GarminSheet::adopt() {
-    store_.adoptLocalGarminLogin();
+    store_.garmin().adoptLocalLogin();
 }
 
 void GarminSheet::import() {
     QPointer<GarminSheet> self(this);
-    store_.importFromGarmin(wholeLimit(limit_), [self] {
+    store_.garmin().importDives(wholeLimit(limit_), [self] {
         if (self) {
             self->accept();
         }
@@ -253,11 +254,11 @@ void GarminSheet::import() {
 }
 
 void GarminSheet::signOut() {
-    if (store_.garminBusy()) {
+    if (store_.garmin().busy()) {
         return;
     }
-    store_.garmin().signOut();
-    store_.setGarminName(std::nullopt);
+    store_.garmin().client().signOut();
+    store_.garmin().setName(std::nullopt);
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "trevanor/log/source_badge.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -174,16 +175,16 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     garminLine->addWidget(garminOpen_);
     loadProfiles_ = button(q(text(900)), "import.garmin.loadProfiles", garminControls);
     connect(loadProfiles_, &QPushButton::clicked, this,
-            [this] { store_.loadGarminProfiles(store_.logEntries()); });
+            [this] { store_.garmin().loadProfiles(store_.logEntries()); });
     garminLine->addWidget(loadProfiles_);
     signOut_ = button(q(text(564)), "import.garmin.signOut", garminControls);
     signOut_->setStyleSheet(QStringLiteral("color: #c0392b;"));
     connect(signOut_, &QPushButton::clicked, this, [this] {
-        if (store_.garminBusy()) {
+        if (store_.garmin().busy()) {
             return;
         }
-        store_.garmin().signOut();
-        store_.setGarminName(std::nullopt);
+        store_.garmin().client().signOut();
+        store_.garmin().setName(std::nullopt);
     });
     garminLine->addWidget(signOut_);
     busy_ = new QProgressBar(garminControls);
@@ -351,9 +352,9 @@ bool ImportPage::profilesMissing() const {
 }
 
 void ImportPage::refresh() {
-    const bool signedIn = store_.garmin().isSignedIn();
-    const bool busy = store_.garminBusy();
-    const auto& name = store_.garminName();
+    const bool signedIn = store_.garmin().client().isSignedIn();
+    const bool busy = store_.garmin().busy();
+    const auto& name = store_.garmin().name();
     garminSubtitle_->setText(name ? q(text(1010, *name)) : q(text(570)));
     garminOpen_->setText(q(text(signedIn ? 1008 : 1009)));
     garminOpen_->setEnabled(!busy);

@@ -4,6 +4,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/cert/cert_confirmations.hpp"
 #include "ostrakel/cert/cert_text.hpp"
@@ -41,22 +42,22 @@ CertPrompts::CertPrompts(Store& store, QWidget* parent)
     // The planner asks for the prompt when it first comes up, once the window is there.
     QTimer::singleShot(0, this, [this] {
         showPending();
-        store_.checkCertPrompt();
+        store_.cert().checkPrompt();
     });
 }
 
 void CertPrompts::showPending() {
-    if (store_.equipmentPrompt() && !equipmentBox_) {
+    if (store_.cert().equipmentPrompt() && !equipmentBox_) {
         showEquipmentPrompt();
     }
-    if (store_.certConfirm() && !certBox_) {
+    if (store_.cert().confirmPrompt() && !certBox_) {
         showCertConfirm();
     }
 }
 
 void CertPrompts::showCertConfirm() {
     const std::vector<ostrakel::CertIssue> issues =
-        store_.certConfirm().value_or(std::vector<ostrakel::CertIssue>{});
+        store_.cert().confirmPrompt().value_or(std::vector<ostrakel::CertIssue>{});
     auto* b = box(parent_, "cert.confirm", ostrakel::CertText::confirmTitle,
                   q(ostrakel::CertCheck::confirmText(issues)));
     auto* keep = b->addButton(q(ostrakel::I18n::text(ostrakel::CertText::continueAnyway)),
@@ -69,12 +70,12 @@ void CertPrompts::showCertConfirm() {
     b->setEscapeButton(change);
     connect(b, &QMessageBox::finished, this, [this, b, keep, issues] {
         if (b->clickedButton() == keep) {
-            store_.confirmCert(issues);
+            store_.cert().confirm(issues);
             return;
         }
         // Any other way out is "change the plan": back to the inputs.
-        if (store_.certConfirm()) {
-            store_.setCertConfirm(std::nullopt);
+        if (store_.cert().confirmPrompt()) {
+            store_.cert().setConfirmPrompt(std::nullopt);
         }
         store_.setFocusInputsRequest(store_.focusInputsRequest() + 1);
     });
@@ -94,9 +95,9 @@ void CertPrompts::showEquipmentPrompt() {
     b->setEscapeButton(typical);
     connect(b, &QMessageBox::finished, this, [this, b, own] {
         if (b->clickedButton() == own) {
-            store_.useOwnEquipment();
+            store_.cert().useOwnEquipment();
         } else {
-            store_.useTypicalEquipment();
+            store_.cert().useTypicalEquipment();
         }
     });
     equipmentBox_ = b;

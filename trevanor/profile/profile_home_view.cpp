@@ -10,6 +10,7 @@
 #include "trevanor/profile/profile_home_rows.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/cert/cert_capabilities.hpp"
@@ -354,7 +355,8 @@ QWidget* ProfileHomeView::cardsSection() {
     if (cards.empty()) {
         hint = both("Карт пока нет — добавьте, чтобы предъявлять в дайв-центре.",
                     "No cards yet — add them to show at a dive centre.");
-    } else if (store_.certCheckOn() && store_.certCaps().grant.vizu == ostrakel::VizuLevel::none) {
+    } else if (store_.cert().checkOn() &&
+               store_.cert().caps().grant.vizu == ostrakel::VizuLevel::none) {
         hint = both("Нет карты Cave Diver — в «Пещерах» будет предупреждение, план всё равно "
                     "посчитается.",
                     "No Cave Diver card — «Caves» will warn, the plan is still computed.");

@@ -9,6 +9,7 @@
 #include "trevanor/rec/rmv_factor_fields.hpp"
 #include "trevanor/shell/app_links.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -268,7 +269,7 @@ CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     auto* check = new QCheckBox(Catalog::text(certSwitch), this);
     check->setObjectName("settings.cert.check");
-    check->setChecked(store_.certCheckOn());
+    check->setChecked(store_.cert().checkOn());
     connect(check, &QCheckBox::toggled, this, [this](bool on) { store_.setCertCheckUser(on); });
     column->addWidget(check);
     column->addWidget(settingsNote(Catalog::text(certNote), "settings.cert.note", this));
@@ -283,7 +284,7 @@ CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)
         if (f == Store::Field::certCheckUser || f == Store::Field::eqDontAsk) {
             const QSignalBlocker quietCheck(check);
             const QSignalBlocker quietAsk(ask);
-            check->setChecked(store_.certCheckOn());
+            check->setChecked(store_.cert().checkOn());
             ask->setChecked(store_.eqDontAsk());
             refresh();
         }
@@ -292,7 +293,7 @@ CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)
 }
 
 void CertSettingsSection::refresh() {
-    serverOff_->setVisible(!store_.certCheckUser().has_value() && !store_.certCheckOn());
+    serverOff_->setVisible(!store_.certCheckUser().has_value() && !store_.cert().checkOn());
 }
 
 LegalSection::LegalSection(QWidget* parent) : QGroupBox(Catalog::text(legalHeader), parent) {

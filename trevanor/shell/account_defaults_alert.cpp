@@ -4,6 +4,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,7 +14,7 @@ namespace trevanor {
 namespace {} // namespace
 
 QMessageBox* accountDefaultsAlert(Store& store, QWidget* parent) {
-    if (const auto& choice = store.accountDefaultsChoice()) {
+    if (const auto& choice = store.account().defaultsChoice()) {
         auto* box = new QMessageBox(QMessageBox::Question, q(choice->title()), q(choice->text()),
                                     QMessageBox::NoButton, parent);
         box->setObjectName(QStringLiteral("alert.accountDefaults"));
@@ -22,11 +23,11 @@ QMessageBox* accountDefaultsAlert(Store& store, QWidget* parent) {
         auto* keep = box->addButton(q(choice->keep()), QMessageBox::RejectRole);
         keep->setObjectName(QStringLiteral("alert.accountDefaults.keep"));
         QObject::connect(box, &QMessageBox::finished, &store, [&store, box, take] {
-            store.answerAccountDefaults(box->clickedButton() != take);
+            store.account().answerDefaults(box->clickedButton() != take);
         });
         return box;
     }
-    if (const auto& offer = store.accountDefaultsTransfer()) {
+    if (const auto& offer = store.account().defaultsTransfer()) {
         auto* box = new QMessageBox(QMessageBox::Question, q(offer->title()), q(offer->text()),
                                     QMessageBox::NoButton, parent);
         box->setObjectName(QStringLiteral("alert.accountTransfer"));
@@ -35,7 +36,7 @@ QMessageBox* accountDefaultsAlert(Store& store, QWidget* parent) {
         auto* no = box->addButton(q(offer->no()), QMessageBox::RejectRole);
         no->setObjectName(QStringLiteral("alert.accountTransfer.no"));
         QObject::connect(box, &QMessageBox::finished, &store, [&store, box, yes] {
-            store.answerAccountDefaultsTransfer(box->clickedButton() == yes);
+            store.account().answerDefaultsTransfer(box->clickedButton() == yes);
         });
         return box;
     }

@@ -8,6 +8,7 @@
 #include "trevanor/shell/device_sign_in.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
@@ -125,7 +126,8 @@ QWidget* AccountSection::buildSignedIn() {
     column->addWidget(lastSync_);
     autoSync_ = new QCheckBox(T(722), block);
     autoSync_->setObjectName(QStringLiteral("account.autoSync"));
-    connect(autoSync_, &QCheckBox::clicked, this, [this](bool on) { store_.setSyncOnLaunch(on); });
+    connect(autoSync_, &QCheckBox::clicked, this,
+            [this](bool on) { store_.account().setSyncOnLaunch(on); });
     column->addWidget(autoSync_);
     column->addWidget(caption(T(1387), "account.autoSync.note", block));
 
@@ -146,7 +148,7 @@ QWidget* AccountSection::buildSignedIn() {
     auto* signOut = new QPushButton(T(713), block);
     signOut->setObjectName(QStringLiteral("account.signOut"));
     signOut->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
-    connect(signOut, &QPushButton::clicked, this, [this] { store_.syncSignOut(); });
+    connect(signOut, &QPushButton::clicked, this, [this] { store_.account().signOut(); });
     row->addWidget(syncNow_);
     row->addWidget(spinner_);
     row->addWidget(open);
@@ -250,12 +252,12 @@ void AccountSection::applyServer() {
 
 void AccountSection::startLogin() {
     QPointer<AccountSection> self(this);
-    store_.syncLogin(email_->text().toStdString(), password_->text().toStdString(),
-                     registering_->isChecked(), name_->text().toStdString(), [self] {
-                         if (self) {
-                             self->password_->clear();
-                         }
-                     });
+    store_.account().login(email_->text().toStdString(), password_->text().toStdString(),
+                           registering_->isChecked(), name_->text().toStdString(), [self] {
+                               if (self) {
+                                   self->password_->clear();
+                               }
+                           });
 }
 
 QMessageBox* AccountSection::deleteConfirmation() const {
@@ -277,7 +279,7 @@ void AccountSection::confirmDelete() {
     box->setWindowModality(Qt::WindowModal);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         if (box->clickedButton() == remove) {
-            store_.syncDeleteAccount();
+            store_.account().deleteAccount();
         }
     });
     box->open();

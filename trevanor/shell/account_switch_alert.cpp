@@ -2,6 +2,7 @@
 #include "trevanor/shell/account_switch_alert.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -35,7 +36,7 @@ AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
     title->setFont(bold);
     column->addWidget(title);
     auto* text =
-        new QLabel(QString::fromStdString(store_.accountSwitchPrompt().value_or("")), this);
+        new QLabel(QString::fromStdString(store_.account().switchPrompt().value_or("")), this);
     text->setObjectName(QStringLiteral("alert.accountSwitch.text"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -60,22 +61,22 @@ AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
 
     connect(merge, &QPushButton::clicked, this, [this] {
         accept();
-        store_.resolveSwitchMerge();
+        store_.account().resolveSwitchMerge();
     });
     connect(wipe, &QPushButton::clicked, this, [this] {
         accept();
-        store_.resolveSwitchWipe();
+        store_.account().resolveSwitchWipe();
     });
     connect(cancel, &QPushButton::clicked, this, [this] {
         accept();
-        store_.dismissSwitchPrompt();
-        store_.syncSignOut();
+        store_.account().dismissSwitchPrompt();
+        store_.account().signOut();
     });
 }
 
 void AccountSwitchAlert::reject() {
     QDialog::reject();
-    store_.dismissSwitchPrompt();
+    store_.account().dismissSwitchPrompt();
 }
 
 } // namespace trevanor

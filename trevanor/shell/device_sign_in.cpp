@@ -3,6 +3,7 @@
 
 #include "trevanor/shell/device_code_sheet.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -51,7 +52,7 @@ void DeviceSignIn::start(bool web) {
         emit self->runningChanged();
     };
     if (web) {
-        store_.syncWebLogin(std::move(progress), std::move(done), stop->get_token());
+        store_.account().webLogin(std::move(progress), std::move(done), stop->get_token());
     } else {
         store_.syncDeviceLogin(std::move(progress), std::move(done), stop->get_token());
     }

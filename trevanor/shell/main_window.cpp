@@ -40,6 +40,8 @@
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -144,7 +146,7 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     buildMenus();
     buildSidebar();
     // Start task: the account server's default for the certification check.
-    store_.fetchCertServerDefault();
+    store_.cert().fetchServerDefault();
 
     connect(&store_, &Store::languageChanged, this, [this] {
         buildMenus();
@@ -824,7 +826,7 @@ void MainWindow::showUndo() {
 }
 
 void MainWindow::showAccountSwitch() {
-    if (!store_.accountSwitchPrompt()) {
+    if (!store_.account().switchPrompt()) {
         if (accountSwitch_) {
             accountSwitch_->hide();
             accountSwitch_->deleteLater();

@@ -4,6 +4,7 @@
 #include "trevanor/shell/device_sign_in.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -62,7 +63,7 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
     close->setAutoRaise(true);
     close->setToolTip(T(420));
     close->setAccessibleName(T(420));
-    connect(close, &QToolButton::clicked, this, [this] { store_.hideSignInNudge(); });
+    connect(close, &QToolButton::clicked, this, [this] { store_.account().hideSignInNudge(); });
     top->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(top);
 
@@ -106,8 +107,8 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
 }
 
 void SignInNudgeCard::refresh() {
-    const bool shown =
-        !store_.syncAccount().isSignedIn() && !store_.signInNudgeHidden() && !store_.isolated();
+    const bool shown = !store_.syncAccount().isSignedIn() &&
+                       !store_.account().signInNudgeHidden() && !store_.isolated();
     // A card without a parent would open as a window of its own.
     setVisible(shown && parentWidget());
     buttons_->setEnabled(!store_.syncBusy());

@@ -4,6 +4,9 @@
 #include "trevanor/state/sites/store_sites.hpp"
 
 #include "trevanor/state/sites/site_map_state.hpp"
+#include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 
@@ -53,6 +56,8 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     connect(&saveTimer_, &QTimer::timeout, this, [this] { persist(); });
     settingsWrites_.setDelay(timing_.settingsDelay);
     guided_ = std::make_unique<StoreGuided>(*this);
+    account_ = std::make_unique<StoreAccount>(*this);
+    cert_ = std::make_unique<StoreCert>(*this);
 
     readUserDefaults();
     readOnly_ = setup.readOnly;
@@ -64,7 +69,8 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     loadTrips();
     auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
-    startGarmin(std::move(garminSecrets), std::move(setup.garminServices));
+    garmin_ = std::make_unique<StoreGarmin>(*this, std::move(garminSecrets),
+                                            std::move(setup.garminServices));
     tiles_ = ostrakel::SiteMaps::makeTileCache(
         dir_, setup.tileFetch ? std::move(setup.tileFetch)
                               : ostrakel::OSMTileCache::defaultFetcher(http_, isolated_));
@@ -73,7 +79,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     loadStartingPlan();
     loadRecordFiles();
     endLoadProgress();
-    installCertBridge();
+    cert_->install();
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
             ostrakel::Units::set(*system);
@@ -108,7 +114,6 @@ Store::~Store() {
     guided_->flush();
     settingsWrites_.flush();
     saveTimer_.stop();
-    garminTimer_.stop();
     netStop_.request_stop();
     netPool_.waitForDone();
     delete siteMaps_;

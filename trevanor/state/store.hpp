@@ -14,6 +14,9 @@ class DiveLogState;
 class SiteState;
 class SiteMapState;
 class StoreLegacyImport;
+class StoreGarmin;
+class StoreAccount;
+class StoreCert;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -487,116 +490,25 @@ private:
 public:
     // --- Account: sign-in, sign-out, deletion and account switch (store_account.cpp) ---------
 
-    /// The client name the server records for every sign-in of this application.
-    static constexpr std::string_view signInClientName = "Trevanor Linux";
-    /// Signs in by e-mail and password, or registers a new account with `name` when
-    /// `registering`. Ignored while `syncBusy` (a sign-in or sync runs). Success and failure
-    /// become the message; the password is neither kept nor logged. `done` follows on the main
-    /// thread however it ended, unless the state is gone.
-    void syncLogin(std::string email, std::string password, bool registering, std::string name,
-                   std::function<void()> done = {});
-    /// `syncDeviceLogin` that also opens the page in the browser once the server gave it; only
-    /// https pages (http to this machine) are opened.
-    void syncWebLogin(DeviceProgress progress, std::function<void()> done,
-                      std::stop_token stop = {});
-    /// Forgets the account's tokens and sync state (server, sync switch and the e-mail as the
-    /// previous one stay) and tells the server without waiting. Local records stay.
-    void syncSignOut();
-    /// Deletes the server account; success and failure become the message. Local records stay.
-    void syncDeleteAccount(std::function<void()> done = {});
-    /// The account's automatic sync switch; the isolated build always stores false.
-    void setSyncOnLaunch(bool on);
+    /// The account's sign-in and deletion, the account switch question and the plan defaults
+    /// that follow the account.
+    StoreAccount& account() const { return *account_; }
     /// Opens an address in the browser; the system's handler unless a test gave its own.
     void setWebOpener(std::function<void(const std::string&)> open) {
         webOpener_ = std::move(open);
     }
     void openWebPage(const std::string& url);
-
-    /// The question what becomes of the device's records after another account signed in;
-    /// none while no question is shown.
-    const std::optional<std::string>& accountSwitchPrompt() const { return accountSwitchPrompt_; }
-    /// Closes the question without an answer: it stays pending and comes back at the next sync.
-    void dismissSwitchPrompt();
-    void showSwitchPrompt();
-    /// Keeps the device's records and syncs them into the new account.
-    void resolveSwitchMerge();
-    /// Removes the synced records (and the scans of certifications and policies) from the
-    /// device, then syncs in the new account's records. Stops with catalogue text 2 when the
-    /// remembered server fields cannot be written.
-    void resolveSwitchWipe();
-    /// The device holds records worth asking about (imported dive profiles alone are not).
-    bool hasLocalData() const;
-
     /// The automated user-interface test build: nothing automatic reaches the server.
     bool isolated() const { return isolated_; }
-    /// The home page's sign-in invitation was closed for good.
-    bool signInNudgeHidden() const { return signInNudgeHidden_; }
-    void hideSignInNudge();
-
-    // Account-bound plan defaults (store_account_defaults.cpp).
-
-    /// The pending question between the device's and the account's plan defaults.
-    const auto& accountDefaultsChoice() const { return accountDefaultsChoice_; }
-    /// The pending offer to send the device's plan defaults to an account that has none.
-    const auto& accountDefaultsTransfer() const { return accountDefaultsTransfer_; }
-    /// After a sync replaced the profile by the account's: takes the account's values over,
-    /// asks, offers to send the device's, or only marks the account as settled.
-    void accountDefaultsPulled();
-    /// Writes the device's plan defaults and unit system into the profile for the next sync,
-    /// once the signed-in account is settled and nothing is being taken over or asked.
-    void pushAccountDefaults();
-    /// The answer to the question; nothing without one pending.
-    void answerAccountDefaults(bool keepMine);
-    /// The answer to the offer; nothing without one pending.
-    void answerAccountDefaultsTransfer(bool send);
 
 private:
-    void afterSignIn();
-    std::string accountDefaultsWho() const;
-    void markAccountDefaultsMet(const std::string& who);
-    void takeAccountDefaults(const ostrakel::AccountDefaults::Adopted& values);
     std::function<void(const std::string&)> webOpener_;
 
 public:
     // --- Certification check and the planner's prompts (store_cert.cpp) ------------------------
 
-    /// The server's default for the check, kept in the user's defaults.
-    const auto& certCheckServer() const { return certCheckServer_; }
-    /// Stores the mode (none removes it) and re-evaluates the plan's limits.
-    void setCertCheckServer(std::optional<ostrakel::CertCheckSwitch::ServerMode> mode);
-    /// What the diver's cards allow now; cards that do not read are left out.
-    const ostrakel::CertificationCapabilities& certCaps() const;
-    /// The diver's switch when set, else on unless the server says off.
-    bool certCheckOn() const;
-    /// Empty while checks are off, no card is recognised, or the result failed.
-    std::vector<ostrakel::CertIssue> certIssues(const ostrakel::PlanInput& plan,
-                                                const ostrakel::PlanResult* result) const;
-    /// The issues of `tech` against its published result (none while computing).
-    std::vector<ostrakel::CertIssue> techCertIssues() const;
-    /// The note on the diver's cards when they stand in the way; none while checks are off.
-    std::optional<std::string> certNote() const;
-    /// The pending confirmation prompt; none: no prompt.
-    const auto& certConfirm() const { return certConfirm_; }
-    void setCertConfirm(std::optional<std::vector<ostrakel::CertIssue>> issues);
-    using CertPrompt = StoreData::CertPrompt;
-    /// Plan and issue keys of the last prompt raised.
-    const std::optional<CertPrompt>& certPromptShown() const { return certPromptShown_; }
-    /// Raises the prompt for unconfirmed issues of `tech`, once per plan and set of keys, and
-    /// never while the equipment question, a message or a calculation is pending.
-    void checkCertPrompt();
-    /// Closes the prompt and records the keys in `tech` and in its saved copy, then saves.
-    void confirmCert(const std::vector<ostrakel::CertIssue>& issues);
-    /// The pending equipment question; none: no question.
-    const auto& equipmentPrompt() const { return equipmentPrompt_; }
-    const std::set<ostrakel::Uuid>& equipmentAsked() const { return equipmentAsked_; }
-    bool equipmentTypicalThisSession() const { return equipmentTypicalThisSession_; }
-    /// Asks at most once per plan while the application runs; after a "typical" answer later
-    /// plans get typical equipment without asking.
-    void checkEquipmentPrompt();
-    void useTypicalEquipment();
-    void useOwnEquipment();
-    /// Fetches the server's default off the main thread and keeps a mode that arrives.
-    void fetchCertServerDefault();
+    /// What the diver's cards allow, the issues of a plan and the prompts they raise.
+    StoreCert& cert() const { return *cert_; }
 
     // --- Dive log entries from the planner (store_divelog.cpp) ---------------------------------
 
@@ -778,37 +690,8 @@ public:
 
     // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
 
-    /// The user-default key of the last successful Garmin import (seconds since 1970).
-    static constexpr std::string_view garminLastImportKey = "garminLastImportAt";
-    ostrakel::GarminConnectClient& garmin() { return *garmin_; }
-    bool garminBusy() const { return garminBusy_; }
-    const std::optional<std::string>& garminName() const { return garminName_; }
-    void setGarminName(std::optional<std::string> name);
-    const auto& garminLastAutoImport() const { return garminLastAutoImport_; }
-    /// The pending one-shot timer of the automatic import; inactive until the first run.
-    const QTimer& garminTimer() const { return garminTimer_; }
-    using GarminLoginDone =
-        std::function<void(std::optional<ostrakel::GarminConnectClient::LoginResult>)>;
-    /// Signs in off the main thread (an empty code is no code); says catalogue text 565 with the
-    /// name, or 568 with the failure; `done` gets the result, none on failure.
-    void garminLogin(std::string email, std::string password, std::optional<std::string> mfaCode,
-                     GarminLoginDone done = {});
-    /// The sign-in another Garmin tool keeps in the home folder exists (never in the isolated
-    /// build).
-    bool hasLocalGarminLogin() const;
-    /// Takes over that sign-in; says 570 when there is none usable, 565 or 568.
-    void adoptLocalGarminLogin(std::function<void()> done = {});
-    /// Fetches the newest `limit` dives, merges and saves them; says 582, 567 or 568.
-    void importFromGarmin(int limit, std::function<void()> done = {});
-    /// Runs an automatic import when due (or `force`), then sets the timer again; silent.
-    void autoImportGarmin(bool force, std::function<void()> done = {});
-    /// Downloads, one at a time off the main thread, the FIT files of those entries that come
-    /// from a Garmin activity and have no profile, attaches the profiles and saves; a rate limit
-    /// ends the run. Says 582 when signed out, else 902 with the numbers loaded, 0 and failed.
-    void loadGarminProfiles(std::vector<ostrakel::DiveLogEntry> entries,
-                            std::function<void()> done = {});
-    /// The home token file of another Garmin tool.
-    std::filesystem::path localGarminTokenFile() const;
+    /// The sign-in, the imports of recent dives and the download of their profiles.
+    StoreGarmin& garmin() const { return *garmin_; }
 
     // --- Community cave cards (store_cards.cpp) -----------------------------------------------
 public:
@@ -956,6 +839,9 @@ signals:
 
 private:
     friend class StoreGuided;
+    friend class StoreGarmin;
+    friend class StoreAccount;
+    friend class StoreCert;
     /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
     /// be stored, text 558 once saved.
     void logAtTop(const ostrakel::DiveLogEntry& entry);
@@ -1009,15 +895,6 @@ private:
     void startSync(std::shared_ptr<ostrakel::HttpClient> http,
                    std::shared_ptr<ostrakel::SecretStore> secrets);
 
-    void startGarmin(std::shared_ptr<ostrakel::SecretStore> secrets,
-                     std::optional<ostrakel::GarminServices> services);
-    void setGarminBusy(bool busy);
-    void scheduleGarminTimer();
-    void markGarminImported();
-    /// Merges Garmin dives into `log_`, keeping the records of unchanged entries as they are;
-    /// gives the numbers added and updated.
-    std::pair<int, int> mergeGarmin(const std::vector<ostrakel::GarminDive>& dives, bool always);
-
     void readLastImport();
     /// Links `profile` to `log_[index]` (a valid index): it takes the entry's id, replaces the
     /// entry's earlier profile, and fills the entry's average depth and lowest temperature when
@@ -1031,12 +908,6 @@ private:
     SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
     std::function<std::vector<std::string>()> planNotesSource_;
-
-    // Certification check and the planner's prompts (store_cert.cpp).
-    void installCertBridge();
-    std::optional<ostrakel::CertGasLimits> certLimitsFor(const ostrakel::PlanInput& plan,
-                                                         bool respectSwitch) const;
-    std::optional<ostrakel::Rebreather> certRebreather(const ostrakel::PlanInput& plan) const;
 
     // Trips (store_trips.cpp).
     void loadTrips();

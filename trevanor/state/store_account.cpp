@@ -1,5 +1,7 @@
 // The account operations of the state: sign-in, sign-out, deletion, the automatic sync switch
 // and the question what becomes of the device's records when another account signs in.
+#include "trevanor/state/store_account.hpp"
+
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
@@ -33,18 +35,24 @@ std::string syncFailure(const std::exception_ptr& error) {
     return {};
 }
 
-void Store::syncLogin(std::string email, std::string password, bool registering, std::string name,
-                      std::function<void()> done) {
-    if (syncBusy_) {
+StoreAccount::StoreAccount(Store& store) : store_(store) {
+    signInNudgeHidden_ = store_.defaults_.boolValue("signInNudgeHidden").value_or(false);
+}
+
+StoreAccount::~StoreAccount() = default;
+
+void StoreAccount::login(std::string email, std::string password, bool registering,
+                         std::string name, std::function<void()> done) {
+    if (store_.syncBusy_) {
         if (done) {
             done();
         }
         return;
     }
-    syncBusy_ = true;
-    publish(Field::syncBusy);
-    auto* client = sync_.get();
-    inBackground(
+    store_.syncBusy_ = true;
+    store_.publish(Store::Field::syncBusy);
+    auto* client = store_.sync_.get();
+    store_.inBackground(
         [client, email, password = std::move(password), registering, name = std::move(name)] {
             const std::string clientName(signInClientName);
             if (registering) {
@@ -55,26 +63,27 @@ void Store::syncLogin(std::string email, std::string password, bool registering,
         },
         [this, email, done = std::move(done)](const std::exception_ptr& error) {
             if (error) {
-                say(ostrakel::I18n::text(717, syncFailure(error)));
-                syncBusy_ = false;
-                publish(Field::syncBusy);
+                store_.say(ostrakel::I18n::text(717, syncFailure(error)));
+                store_.syncBusy_ = false;
+                store_.publish(Store::Field::syncBusy);
             } else {
-                say(ostrakel::I18n::text(712, sync_->account().email.value_or(email)));
-                syncBusy_ = false;
-                publish(Field::syncBusy);
+                store_.say(
+                    ostrakel::I18n::text(712, store_.sync_->account().email.value_or(email)));
+                store_.syncBusy_ = false;
+                store_.publish(Store::Field::syncBusy);
                 afterSignIn();
             }
-            publishSyncAccount();
+            store_.publishSyncAccount();
             if (done) {
                 done();
             }
         });
 }
 
-void Store::syncWebLogin(DeviceProgress progress, std::function<void()> done,
-                         std::stop_token stop) {
-    QPointer<Store> self(this);
-    syncDeviceLogin(
+void StoreAccount::webLogin(DeviceProgress progress, std::function<void()> done,
+                            std::stop_token stop) {
+    QPointer<Store> self(&store_);
+    store_.syncDeviceLogin(
         [self, progress = std::move(progress)](const std::string& code, const std::string& url) {
             if (progress) {
                 progress(code, url);
@@ -94,131 +103,135 @@ void Store::openWebPage(const std::string& url) {
     openExternal(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
-void Store::afterSignIn() {
-    if (sync_->switchedAccount() && hasLocalData()) {
-        sync_->setPendingSwitchDecision(true);
-        publishSyncAccount();
+void StoreAccount::afterSignIn() {
+    if (store_.sync_->switchedAccount() && hasLocalData()) {
+        store_.sync_->setPendingSwitchDecision(true);
+        store_.publishSyncAccount();
         showSwitchPrompt();
         return;
     }
-    sync_->setPendingSwitchDecision(false);
-    publishSyncAccount();
-    syncNow(true);
+    store_.sync_->setPendingSwitchDecision(false);
+    store_.publishSyncAccount();
+    store_.syncNow(true);
 }
 
-void Store::syncSignOut() {
-    autoSync().reset();
-    setTesterAccount(false);
-    sync_->signOut();
-    publishSyncAccount();
-    syncStatus_.clear();
-    publish(Field::syncStatus);
+void StoreAccount::signOut() {
+    store_.autoSync().reset();
+    store_.setTesterAccount(false);
+    store_.sync_->signOut();
+    store_.publishSyncAccount();
+    store_.syncStatus_.clear();
+    store_.publish(Store::Field::syncStatus);
 }
 
-void Store::syncDeleteAccount(std::function<void()> done) {
-    auto* client = sync_.get();
-    inBackground([client] { client->deleteAccount({}, {}, {}); },
-                 [this, done = std::move(done)](const std::exception_ptr& error) {
-                     if (error) {
-                         say(ostrakel::I18n::text(568, syncFailure(error)));
-                     } else {
-                         autoSync().reset();
-                         publishSyncAccount();
-                         syncStatus_.clear();
-                         publish(Field::syncStatus);
-                         say(ostrakel::I18n::text(788));
-                     }
-                     if (done) {
-                         done();
-                     }
-                 });
+void StoreAccount::deleteAccount(std::function<void()> done) {
+    auto* client = store_.sync_.get();
+    store_.inBackground([client] { client->deleteAccount({}, {}, {}); },
+                        [this, done = std::move(done)](const std::exception_ptr& error) {
+                            if (error) {
+                                store_.say(ostrakel::I18n::text(568, syncFailure(error)));
+                            } else {
+                                store_.autoSync().reset();
+                                store_.publishSyncAccount();
+                                store_.syncStatus_.clear();
+                                store_.publish(Store::Field::syncStatus);
+                                store_.say(ostrakel::I18n::text(788));
+                            }
+                            if (done) {
+                                done();
+                            }
+                        });
 }
 
-void Store::setSyncOnLaunch(bool on) {
-    const bool stored = on && !isolated_;
-    sync_->update([stored](ostrakel::SyncAccount& account) { account.syncOnLaunch = stored; });
-    publishSyncAccount();
+void StoreAccount::setSyncOnLaunch(bool on) {
+    const bool stored = on && !store_.isolated_;
+    store_.sync_->update(
+        [stored](ostrakel::SyncAccount& account) { account.syncOnLaunch = stored; });
+    store_.publishSyncAccount();
     if (on) {
-        autoSync().foreground();
+        store_.autoSync().foreground();
     } else {
-        autoSync().stop();
+        store_.autoSync().stop();
     }
 }
 
-bool Store::hasLocalData() const {
-    return !profile_.isEmpty() || !saved_.empty() || !log_.empty() || !sites_.empty() ||
-           !centers_.empty() || !certifications_.empty() || !insurance_.empty() ||
-           !equipment_.empty() || !vizuProfiles_.empty() || !tripBook_->isEmpty();
+bool StoreAccount::hasLocalData() const {
+    return !store_.profile_.isEmpty() || !store_.saved_.empty() || !store_.log_.empty() ||
+           !store_.sites_.empty() || !store_.centers_.empty() || !store_.certifications_.empty() ||
+           !store_.insurance_.empty() || !store_.equipment_.empty() ||
+           !store_.vizuProfiles_.empty() || !store_.tripBook_->isEmpty();
 }
 
-void Store::showSwitchPrompt() {
-    const auto account = sync_->account();
-    accountSwitchPrompt_ = ostrakel::I18n::text(
-        810, account.previousEmail.value_or("\u2014"), saved_.size(), log_.size(), sites_.size(),
-        certifications_.size(), insurance_.size(), account.email.value_or(""));
-    publish(Field::accountSwitchPrompt);
+void StoreAccount::showSwitchPrompt() {
+    const auto account = store_.sync_->account();
+    switchPrompt_ = ostrakel::I18n::text(810, account.previousEmail.value_or("\u2014"),
+                                         store_.saved_.size(), store_.log_.size(),
+                                         store_.sites_.size(), store_.certifications_.size(),
+                                         store_.insurance_.size(), account.email.value_or(""));
+    store_.publish(Store::Field::accountSwitchPrompt);
 }
 
-void Store::dismissSwitchPrompt() {
-    accountSwitchPrompt_.reset();
-    publish(Field::accountSwitchPrompt);
+void StoreAccount::dismissSwitchPrompt() {
+    switchPrompt_.reset();
+    store_.publish(Store::Field::accountSwitchPrompt);
 }
 
-void Store::resolveSwitchMerge() {
+void StoreAccount::resolveSwitchMerge() {
     dismissSwitchPrompt();
-    sync_->setPendingSwitchDecision(false);
-    publishSyncAccount();
-    syncNow(true);
+    store_.sync_->setPendingSwitchDecision(false);
+    store_.publishSyncAccount();
+    store_.syncNow(true);
 }
 
-void Store::resolveSwitchWipe() {
+void StoreAccount::resolveSwitchWipe() {
     dismissSwitchPrompt();
     // Scans first, so no file of a removed record is left behind.
-    removeAllScans();
+    store_.removeAllScans();
     // The backdrop photos belong to the plans that go with the account.
-    vizuBackdrops()->deleteEverything();
-    setSaved({});
-    log_.clear();
-    diveProfiles_.clear();
-    sites_.clear();
-    centers_.clear();
-    certifications_.clear();
-    insurance_.clear();
-    setEquipment({});
-    profile_ = ostrakel::RecordSnapshot::Profile{};
-    announce({Field::log, Field::diveProfiles, Field::sites, Field::centers, Field::certifications,
-              Field::insurance, Field::profile});
+    store_.vizuBackdrops()->deleteEverything();
+    store_.setSaved({});
+    store_.log_.clear();
+    store_.diveProfiles_.clear();
+    store_.sites_.clear();
+    store_.centers_.clear();
+    store_.certifications_.clear();
+    store_.insurance_.clear();
+    store_.setEquipment({});
+    store_.profile_ = ostrakel::RecordSnapshot::Profile{};
+    store_.announce({Store::Field::log, Store::Field::diveProfiles, Store::Field::sites,
+                     Store::Field::centers, Store::Field::certifications, Store::Field::insurance,
+                     Store::Field::profile});
     // The photos of the previous account's sites go with the sites.
-    siteState_->pruneSitePhotos();
+    store_.siteState_->pruneSitePhotos();
     // The sync keeps both tables in memory once read; the new account starts from none.
-    syncExtras_.clear();
-    syncBases_.clear();
-    syncTablesLoaded_ = true;
+    store_.syncExtras_.clear();
+    store_.syncBases_.clear();
+    store_.syncTablesLoaded_ = true;
     try {
-        ostrakel::SyncExtras::save(*storage_, {});
+        ostrakel::SyncExtras::save(*store_.storage_, {});
     } catch (const std::exception& failure) {
-        say(ostrakel::I18n::text(2, std::string(failure.what())));
+        store_.say(ostrakel::I18n::text(2, std::string(failure.what())));
         return;
     }
     try {
-        ostrakel::SyncBases::save(*storage_, {});
+        ostrakel::SyncBases::save(*store_.storage_, {});
     } catch (const std::exception&) {
         // Stale bases only make the next merge ask more; the wipe goes on.
     }
-    setVizuProfiles({});
-    setVizuProfileInUse(std::nullopt);
-    persist();
-    tripBook_->wipe();
-    sync_->setPendingSwitchDecision(false);
-    publishSyncAccount();
-    say(ostrakel::I18n::text(813));
-    syncNow(true);
+    store_.setVizuProfiles({});
+    store_.setVizuProfileInUse(std::nullopt);
+    store_.persist();
+    store_.tripBook_->wipe();
+    store_.sync_->setPendingSwitchDecision(false);
+    store_.publishSyncAccount();
+    store_.say(ostrakel::I18n::text(813));
+    store_.syncNow(true);
 }
 
-void Store::hideSignInNudge() {
+void StoreAccount::hideSignInNudge() {
     signInNudgeHidden_ = true;
-    defaults_.setBool("signInNudgeHidden", true);
-    publish(Field::signInNudgeHidden);
+    store_.defaults_.setBool("signInNudgeHidden", true);
+    store_.publish(Store::Field::signInNudgeHidden);
 }
 
 } // namespace trevanor

@@ -1,5 +1,7 @@
 // The state's side of the plan defaults that follow the account: taking them over, asking,
 // offering the device's, and writing the device's into the profile for the next sync.
+#include "trevanor/state/store_account.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
@@ -10,100 +12,103 @@
 
 namespace trevanor {
 
-std::string Store::accountDefaultsWho() const {
-    auto email = sync_->account().email.value_or("");
+std::string StoreAccount::defaultsWho() const {
+    auto email = store_.sync_->account().email.value_or("");
     std::transform(email.begin(), email.end(), email.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return email;
 }
 
-void Store::markAccountDefaultsMet(const std::string& who) {
+void StoreAccount::markDefaultsMet(const std::string& who) {
     if (!who.empty()) {
-        defaults_.setText(ostrakel::AccountDefaultsPull::metKey, who);
+        store_.defaults_.setText(ostrakel::AccountDefaultsPull::metKey, who);
     }
 }
 
-void Store::takeAccountDefaults(const ostrakel::AccountDefaults::Adopted& values) {
-    accountDefaultsAdopting_ = true;
+void StoreAccount::takeDefaults(const ostrakel::AccountDefaults::Adopted& values) {
+    defaultsAdopting_ = true;
     // Limits, travel rates, last stop and the main kit belong to this device's gear.
     auto next = values.defaults;
-    next.mainKitId = planDefaults_.mainKitId;
-    next.bottomPpO2 = planDefaults_.bottomPpO2;
-    next.decoPpO2 = planDefaults_.decoPpO2;
-    next.endLimit = planDefaults_.endLimit;
-    next.descentRate = planDefaults_.descentRate;
-    next.ascentRate = planDefaults_.ascentRate;
-    next.lastStopDepth = planDefaults_.lastStopDepth;
+    next.mainKitId = store_.planDefaults_.mainKitId;
+    next.bottomPpO2 = store_.planDefaults_.bottomPpO2;
+    next.decoPpO2 = store_.planDefaults_.decoPpO2;
+    next.endLimit = store_.planDefaults_.endLimit;
+    next.descentRate = store_.planDefaults_.descentRate;
+    next.ascentRate = store_.planDefaults_.ascentRate;
+    next.lastStopDepth = store_.planDefaults_.lastStopDepth;
     if (next.isValid()) {
-        storeDefaultsAndProfile(next);
+        store_.storeDefaultsAndProfile(next);
     }
-    if (values.units && *values.units != units_) {
-        setUnits(*values.units);
+    if (values.units && *values.units != store_.units_) {
+        store_.setUnits(*values.units);
     }
-    accountDefaultsAdopting_ = false;
+    defaultsAdopting_ = false;
 }
 
-void Store::accountDefaultsPulled() {
-    const auto who = accountDefaultsWho();
+void StoreAccount::defaultsPulled() {
+    const auto who = defaultsWho();
     const auto decision = ostrakel::AccountDefaultsPull::decide(
-        ostrakel::AccountDefaults::isOn(defaults_), profile_.planDefaults, planDefaults_, units_,
-        who, defaults_.textValue(ostrakel::AccountDefaultsPull::metKey));
+        ostrakel::AccountDefaults::isOn(store_.defaults_), store_.profile_.planDefaults,
+        store_.planDefaults_, store_.units_, who,
+        store_.defaults_.textValue(ostrakel::AccountDefaultsPull::metKey));
     using Pull = ostrakel::AccountDefaultsPull;
     if (const auto* adopt = std::get_if<Pull::Adopt>(&decision.decision)) {
-        markAccountDefaultsMet(who);
-        takeAccountDefaults(adopt->values);
+        markDefaultsMet(who);
+        takeDefaults(adopt->values);
     } else if (const auto* ask = std::get_if<Pull::Ask>(&decision.decision)) {
-        accountDefaultsChoice_ = ask->choice;
-        publish(Field::accountDefaultsChoice);
+        defaultsChoice_ = ask->choice;
+        store_.publish(Store::Field::accountDefaultsChoice);
     } else if (const auto* offer = std::get_if<Pull::OfferTransfer>(&decision.decision)) {
-        accountDefaultsTransfer_ = offer->offer;
-        publish(Field::accountDefaultsTransfer);
+        defaultsTransfer_ = offer->offer;
+        store_.publish(Store::Field::accountDefaultsTransfer);
     } else {
-        markAccountDefaultsMet(who);
+        markDefaultsMet(who);
     }
 }
 
-void Store::pushAccountDefaults() {
-    const auto account = sync_->account();
-    const auto who = accountDefaultsWho();
-    if (!ostrakel::AccountDefaults::isOn(defaults_) || !account.refreshToken ||
-        account.server.empty() || accountDefaultsAdopting_ || accountDefaultsChoice_ ||
-        who.empty() || defaults_.textValue(ostrakel::AccountDefaultsPull::metKey) != who) {
+void StoreAccount::pushDefaults() {
+    const auto account = store_.sync_->account();
+    const auto who = defaultsWho();
+    if (!ostrakel::AccountDefaults::isOn(store_.defaults_) || !account.refreshToken ||
+        account.server.empty() || defaultsAdopting_ || defaultsChoice_ || who.empty() ||
+        store_.defaults_.textValue(ostrakel::AccountDefaultsPull::metKey) != who) {
         return;
     }
-    auto next = ostrakel::AccountDefaults::merged(profile_.planDefaults, planDefaults_, units_);
-    if (profile_.planDefaults == next) {
+    auto next = ostrakel::AccountDefaults::merged(store_.profile_.planDefaults,
+                                                  store_.planDefaults_, store_.units_);
+    if (store_.profile_.planDefaults == next) {
         return;
     }
-    profile_.planDefaults = std::move(next);
-    profile_.updatedAt = ostrakel::Date::now();
-    publish(Field::profile);
-    persist();
+    store_.profile_.planDefaults = std::move(next);
+    store_.profile_.updatedAt = ostrakel::Date::now();
+    store_.publish(Store::Field::profile);
+    store_.persist();
 }
 
-void Store::answerAccountDefaults(bool keepMine) {
-    if (!accountDefaultsChoice_) {
+void StoreAccount::answerDefaults(bool keepMine) {
+    if (!defaultsChoice_) {
         return;
     }
-    accountDefaultsChoice_.reset();
-    publish(Field::accountDefaultsChoice);
-    markAccountDefaultsMet(accountDefaultsWho());
+    defaultsChoice_.reset();
+    store_.publish(Store::Field::accountDefaultsChoice);
+    markDefaultsMet(defaultsWho());
     if (keepMine) {
-        pushAccountDefaults();
+        pushDefaults();
     } else {
-        takeAccountDefaults(ostrakel::AccountDefaults::adopt(profile_.planDefaults, planDefaults_));
+        takeDefaults(
+            ostrakel::AccountDefaults::adopt(store_.profile_.planDefaults, store_.planDefaults_));
     }
 }
 
-void Store::answerAccountDefaultsTransfer(bool send) {
-    if (!accountDefaultsTransfer_) {
+void StoreAccount::answerDefaultsTransfer(bool send) {
+    if (!defaultsTransfer_) {
         return;
     }
-    accountDefaultsTransfer_.reset();
-    publish(Field::accountDefaultsTransfer);
-    markAccountDefaultsMet(accountDefaultsWho());
+    defaultsTransfer_.reset();
+    store_.publish(Store::Field::accountDefaultsTransfer);
+    markDefaultsMet(defaultsWho());
     if (send) {
-        pushAccountDefaults();
+        pushDefaults();
     }
 }
 

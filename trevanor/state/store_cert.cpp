@@ -1,5 +1,7 @@
 // The certification check in the application state: whether it applies, the issues and notes
 // of the current plan, the confirmation and equipment prompts, and the server's default.
+#include "trevanor/state/store_cert.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/route/vizu_kits.hpp"
@@ -33,33 +35,38 @@ PlanInput withTypicalEquipment(const PlanInput& plan) {
 
 } // namespace
 
-void Store::installCertBridge() {
-    certCheckServer_ = ostrakel::CertCheckSwitch::parse(defaults_.textValue(serverKey));
-    setCertLimitSource({[this](const PlanInput& plan) { return certLimitsFor(plan, true); },
-                        [this](const PlanInput& plan) { return certLimitsFor(plan, false); }});
-    setPlanNotesSource([this] { return ostrakel::CertCheck::planNotes(tech_, techCertIssues()); });
+StoreCert::StoreCert(Store& store) : store_(store) {}
+
+StoreCert::~StoreCert() = default;
+
+void StoreCert::install() {
+    serverMode_ = ostrakel::CertCheckSwitch::parse(store_.defaults_.textValue(serverKey));
+    store_.setCertLimitSource({[this](const PlanInput& plan) { return limitsFor(plan, true); },
+                               [this](const PlanInput& plan) { return limitsFor(plan, false); }});
+    store_.setPlanNotesSource(
+        [this] { return ostrakel::CertCheck::planNotes(store_.tech_, techIssues()); });
 }
 
-void Store::setCertCheckServer(std::optional<ostrakel::CertCheckSwitch::ServerMode> mode) {
-    certCheckServer_ = mode;
+void StoreCert::setServerMode(std::optional<ostrakel::CertCheckSwitch::ServerMode> mode) {
+    serverMode_ = mode;
     if (mode) {
-        defaults_.setText(serverKey, std::string(ostrakel::rawValue(*mode)));
+        store_.defaults_.setText(serverKey, std::string(ostrakel::rawValue(*mode)));
     } else {
-        defaults_.remove(serverKey);
+        store_.defaults_.remove(serverKey);
     }
-    publish(Field::certCheckServer);
-    certLimitsChanged();
+    store_.publish(Store::Field::certCheckServer);
+    store_.certLimitsChanged();
 }
 
-const ostrakel::CertificationCapabilities& Store::certCaps() const {
+const ostrakel::CertificationCapabilities& StoreCert::caps() const {
     // The grants also change when a card's expiry passes while the app runs, or when the switch
     // that stops expired cards from counting is turned.
     const auto now = ostrakel::Date::now();
-    const bool expiredStop = ostrakel::Fix181Gate::certOn(defaults_);
-    if (!certCapsFrom_ || *certCapsFrom_ != certifications_ ||
-        expiredStop != certCapsExpiredStop_ || now.secondsSince2001 > certCapsUntil_) {
+    const bool expiredStop = ostrakel::Fix181Gate::certOn(store_.defaults_);
+    if (!capsFrom_ || *capsFrom_ != store_.certifications_ || expiredStop != capsExpiredStop_ ||
+        now.secondsSince2001 > capsUntil_) {
         std::vector<ostrakel::DiverCertification> cards;
-        for (const auto& record : certifications_) {
+        for (const auto& record : store_.certifications_) {
             try {
                 cards.push_back(ostrakel::diverCertificationFromJson(ostrakel::toJson(record.value),
                                                                      ostrakel::DateCoding::store));
@@ -67,62 +74,62 @@ const ostrakel::CertificationCapabilities& Store::certCaps() const {
                 // A card that does not read grants nothing; the file store keeps it as it is.
             }
         }
-        certCaps_ = ostrakel::CertificationRules::capabilities(cards, now, expiredStop);
-        certCapsFrom_ = certifications_;
-        certCapsExpiredStop_ = expiredStop;
-        certCapsUntil_ = std::numeric_limits<double>::infinity();
+        caps_ = ostrakel::CertificationRules::capabilities(cards, now, expiredStop);
+        capsFrom_ = store_.certifications_;
+        capsExpiredStop_ = expiredStop;
+        capsUntil_ = std::numeric_limits<double>::infinity();
         for (const auto& card : cards) {
             if (card.expirationDate &&
                 !(card.expirationDate->secondsSince2001 < now.secondsSince2001)) {
-                certCapsUntil_ = std::min(certCapsUntil_, card.expirationDate->secondsSince2001);
+                capsUntil_ = std::min(capsUntil_, card.expirationDate->secondsSince2001);
             }
         }
     }
-    return certCaps_;
+    return caps_;
 }
 
-bool Store::certCheckOn() const {
-    return ostrakel::CertCheckSwitch::enabled(certCheckUser_, certCheckServer_, false,
-                                              testerAccount_);
+bool StoreCert::checkOn() const {
+    return ostrakel::CertCheckSwitch::enabled(store_.certCheckUser_, serverMode_, false,
+                                              store_.testerAccount_);
 }
 
-std::optional<ostrakel::Rebreather> Store::certRebreather(const PlanInput& plan) const {
-    return plan.rebreather ? plan.rebreather : profile_.rebreather;
+std::optional<ostrakel::Rebreather> StoreCert::rebreather(const PlanInput& plan) const {
+    return plan.rebreather ? plan.rebreather : store_.profile_.rebreather;
 }
 
-std::optional<ostrakel::CertGasLimits> Store::certLimitsFor(const PlanInput& plan,
+std::optional<ostrakel::CertGasLimits> StoreCert::limitsFor(const PlanInput& plan,
                                                             bool respectSwitch) const {
-    if (respectSwitch && !certCheckOn()) {
+    if (respectSwitch && !checkOn()) {
         return std::nullopt;
     }
-    const auto& caps = certCaps();
-    if (!caps.active()) {
+    const auto& held = caps();
+    if (!held.active()) {
         return std::nullopt;
     }
     std::optional<std::string> unit;
-    if (const auto rebreather = certRebreather(plan)) {
-        unit = rebreather->unit(&ostrakel::CertificationRules::unitIn);
+    if (const auto rig = rebreather(plan)) {
+        unit = rig->unit(&ostrakel::CertificationRules::unitIn);
     }
-    return caps.gasLimits(plan.isCCR(), unit);
+    return held.gasLimits(plan.isCCR(), unit);
 }
 
-std::vector<CertIssue> Store::certIssues(const PlanInput& plan, const PlanResult* result) const {
-    if (!certCheckOn() || (result != nullptr && result->error)) {
+std::vector<CertIssue> StoreCert::issues(const PlanInput& plan, const PlanResult* result) const {
+    if (!checkOn() || (result != nullptr && result->error)) {
         return {};
     }
-    const auto& caps = certCaps();
-    if (!caps.active()) {
+    const auto& held = caps();
+    if (!held.active()) {
         return {};
     }
-    return ostrakel::CertCheck::check(caps, plan, result, certRebreather(plan), std::nullopt);
+    return ostrakel::CertCheck::check(held, plan, result, rebreather(plan), std::nullopt);
 }
 
-std::vector<CertIssue> Store::techCertIssues() const {
-    return certIssues(tech_, techBusy_ ? nullptr : &result_);
+std::vector<CertIssue> StoreCert::techIssues() const {
+    return issues(store_.tech_, store_.techBusy_ ? nullptr : &store_.result_);
 }
 
-std::optional<std::string> Store::certNote() const {
-    if (!certCheckOn()) {
+std::optional<std::string> StoreCert::note() const {
+    if (!checkOn()) {
         return std::nullopt;
     }
     std::string lines;
@@ -134,119 +141,121 @@ std::optional<std::string> Store::certNote() const {
             lines += *line;
         }
     };
-    add(ostrakel::CertCheck::note(certCaps()));
-    if (ostrakel::Fix181Gate::certOn(defaults_)) {
-        add(ostrakel::CertCheck::expiredNote(certCaps()));
+    add(ostrakel::CertCheck::note(caps()));
+    if (ostrakel::Fix181Gate::certOn(store_.defaults_)) {
+        add(ostrakel::CertCheck::expiredNote(caps()));
     }
     return lines.empty() ? std::nullopt : std::optional<std::string>(lines);
 }
 
-void Store::setCertConfirm(std::optional<std::vector<CertIssue>> issues) {
-    certConfirm_ = std::move(issues);
-    publish(Field::certConfirm);
+void StoreCert::setConfirmPrompt(std::optional<std::vector<CertIssue>> issues) {
+    confirmPrompt_ = std::move(issues);
+    store_.publish(Store::Field::certConfirm);
 }
 
-void Store::checkCertPrompt() {
-    if (certConfirm_ || equipmentPrompt_ || showMessage_ || showUndoMessage_ || techBusy_ ||
-        result_.error) {
+void StoreCert::checkPrompt() {
+    if (confirmPrompt_ || equipmentPrompt_ || store_.showMessage_ || store_.showUndoMessage_ ||
+        store_.techBusy_ || store_.result_.error) {
         return;
     }
-    auto pending = ostrakel::CertCheck::unconfirmed(tech_, certIssues(tech_, &result_));
+    auto pending =
+        ostrakel::CertCheck::unconfirmed(store_.tech_, issues(store_.tech_, &store_.result_));
     if (pending.empty()) {
-        certPromptShown_.reset();
+        promptShown_.reset();
         return;
     }
     std::set<std::string> keys;
     for (const CertIssue& issue : pending) {
         keys.insert(issue.key);
     }
-    if (certPromptShown_ && certPromptShown_->first == tech_.id &&
-        certPromptShown_->second == keys) {
+    if (promptShown_ && promptShown_->first == store_.tech_.id && promptShown_->second == keys) {
         return;
     }
-    certPromptShown_ = CertPrompt{tech_.id, std::move(keys)};
-    setCertConfirm(std::move(pending));
+    promptShown_ = Prompt{store_.tech_.id, std::move(keys)};
+    setConfirmPrompt(std::move(pending));
 }
 
-void Store::confirmCert(const std::vector<CertIssue>& issues) {
-    setCertConfirm(std::nullopt);
-    setTech(ostrakel::CertCheck::confirm(tech_, issues));
-    const auto saved = std::find_if(saved_.begin(), saved_.end(),
-                                    [&](const PlanInput& plan) { return plan.id == tech_.id; });
-    if (saved == saved_.end()) {
+void StoreCert::confirm(const std::vector<CertIssue>& issues) {
+    setConfirmPrompt(std::nullopt);
+    store_.setTech(ostrakel::CertCheck::confirm(store_.tech_, issues));
+    const auto saved =
+        std::find_if(store_.saved_.begin(), store_.saved_.end(),
+                     [&](const PlanInput& plan) { return plan.id == store_.tech_.id; });
+    if (saved == store_.saved_.end()) {
         return;
     }
-    auto plans = saved_;
-    plans[static_cast<std::size_t>(saved - saved_.begin())] =
+    auto plans = store_.saved_;
+    plans[static_cast<std::size_t>(saved - store_.saved_.begin())] =
         ostrakel::CertCheck::confirm(*saved, issues);
-    setSaved(std::move(plans));
-    persist();
+    store_.setSaved(std::move(plans));
+    store_.persist();
 }
 
-void Store::checkEquipmentPrompt() {
-    if (equipmentPrompt_ || equipmentAsked_.contains(tech_.id)) {
+void StoreCert::checkEquipmentPrompt() {
+    if (equipmentPrompt_ || equipmentAsked_.contains(store_.tech_.id)) {
         return;
     }
-    const bool untouched = templatePlan_ && templatePlan_->first == tech_.id &&
-                           templatePlan_->second == tech_.cylinders;
+    const bool untouched = store_.templatePlan_ && store_.templatePlan_->first == store_.tech_.id &&
+                           store_.templatePlan_->second == store_.tech_.cylinders;
     const auto kind = ostrakel::EquipmentPrompt::needed(
-        tech_, profile_.rebreather, eqDontAsk_, kitApplied_.contains(tech_.id), untouched, false);
+        store_.tech_, store_.profile_.rebreather, store_.eqDontAsk_,
+        store_.kitApplied_.contains(store_.tech_.id), untouched, false);
     if (!kind) {
         return;
     }
-    equipmentAsked_.insert(tech_.id);
+    equipmentAsked_.insert(store_.tech_.id);
     if (equipmentTypicalThisSession_) {
-        setTech(withTypicalEquipment(tech_));
+        store_.setTech(withTypicalEquipment(store_.tech_));
         return;
     }
     equipmentPrompt_ = kind;
-    publish(Field::equipmentPrompt);
+    store_.publish(Store::Field::equipmentPrompt);
 }
 
-void Store::useTypicalEquipment() {
+void StoreCert::useTypicalEquipment() {
     equipmentPrompt_.reset();
     equipmentTypicalThisSession_ = true;
-    publish(Field::equipmentPrompt);
-    setTech(withTypicalEquipment(tech_));
-    checkCertPrompt();
+    store_.publish(Store::Field::equipmentPrompt);
+    store_.setTech(withTypicalEquipment(store_.tech_));
+    checkPrompt();
 }
 
-void Store::useOwnEquipment() {
+void StoreCert::useOwnEquipment() {
     const auto kind = equipmentPrompt_;
     equipmentPrompt_.reset();
-    publish(Field::equipmentPrompt);
-    PlanInput plan = tech_;
+    store_.publish(Store::Field::equipmentPrompt);
+    PlanInput plan = store_.tech_;
     plan.equipmentChoice = std::string(PlanInput::equipmentOwn);
-    setTech(std::move(plan));
-    if (ostrakel::OwUi::isOn(defaults_) && kind == ostrakel::EquipmentPrompt::Kind::oc &&
-        !tech_.vizu) {
-        const bool ocKit = std::any_of(equipment_.begin(), equipment_.end(), [](const auto& kit) {
-            return kit.mode == ostrakel::BreathingMode::oc;
-        });
+    store_.setTech(std::move(plan));
+    if (ostrakel::OwUi::isOn(store_.defaults_) && kind == ostrakel::EquipmentPrompt::Kind::oc &&
+        !store_.tech_.vizu) {
+        const bool ocKit =
+            std::any_of(store_.equipment_.begin(), store_.equipment_.end(),
+                        [](const auto& kit) { return kit.mode == ostrakel::BreathingMode::oc; });
         if (ocKit) {
-            setOpenEquipmentRequest(true);
+            store_.setOpenEquipmentRequest(true);
         } else {
-            setOpenCylindersRequest(true);
+            store_.setOpenCylindersRequest(true);
         }
         return;
     }
-    setOpenEquipmentRequest(true);
+    store_.setOpenEquipmentRequest(true);
 }
 
-void Store::fetchCertServerDefault() {
-    auto http = http_;
+void StoreCert::fetchServerDefault() {
+    auto http = store_.http_;
     if (!http) {
         return;
     }
-    const std::string server = promoServer();
+    const std::string server = store_.promoServer();
     auto config = std::make_shared<std::optional<ostrakel::AppConfigFetch::Config>>();
-    inBackground(
-        [http, server, config, isolated = isolated_] {
+    store_.inBackground(
+        [http, server, config, isolated = store_.isolated_] {
             *config = ostrakel::AppConfigFetch::fetch(*http, server, isolated);
         },
         [this, config](const std::exception_ptr&) {
             if (*config && (*config)->certCheck) {
-                setCertCheckServer((*config)->certCheck);
+                setServerMode((*config)->certCheck);
             }
         });
 }

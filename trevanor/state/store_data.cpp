@@ -1,6 +1,9 @@
 // What the application state holds.
 #include "trevanor/state/store_data.hpp"
 
+#include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 #include "trevanor/trips/trip_ui.hpp"

@@ -14,16 +14,12 @@
 #include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
-#include "ostrakel/cert/cert_check.hpp"
-#include "ostrakel/cert/cert_check_switch.hpp"
 #include "ostrakel/cert/certificate_file_store.hpp"
-#include "ostrakel/deco/equipment_prompt.hpp"
 #include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/divelog/garmin_connect_client.hpp"
-#include "ostrakel/docs/account_defaults.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
@@ -93,6 +89,9 @@ struct DiveLogEntry;
 namespace trevanor {
 
 class StoreGuided;
+class StoreGarmin;
+class StoreAccount;
+class StoreCert;
 class TripUI;
 class PhotoRetraceRun;
 
@@ -162,7 +161,6 @@ struct StoreData {
     using Results = std::vector<ostrakel::PlanResult>;
     using NdlTable = std::map<std::string, std::int64_t, std::less<>>;
     using Progress = std::pair<std::int64_t, std::int64_t>; ///< done, total
-    using CertPrompt = std::pair<ostrakel::Uuid, std::set<std::string>>;
 
     struct LastImport {
         ostrakel::Date at;
@@ -185,12 +183,7 @@ struct StoreData {
     bool syncTablesLoaded_ = false;
     std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
     QMetaObject::Connection autoSyncWatch_;
-    std::optional<ostrakel::AccountDefaultsChoice> accountDefaultsChoice_;
-    std::optional<ostrakel::AccountDefaultsTransfer> accountDefaultsTransfer_;
-    /// Raised while account values are taken over, so the unit change does not send them back.
-    bool accountDefaultsAdopting_ = false;
-    std::optional<std::string> accountSwitchPrompt_;
-    bool signInNudgeHidden_ = false;
+    std::unique_ptr<StoreAccount> account_;
     std::unique_ptr<VizuBoardUI> vizuBoardUI_;
     std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
     PhotoRetraceRun* photoRetrace_ = nullptr;
@@ -223,11 +216,7 @@ struct StoreData {
     OffMainRun proposalRun_;
     QTimer saveTimer_;
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
-    std::unique_ptr<ostrakel::GarminConnectClient> garmin_;
-    bool garminBusy_ = false;
-    std::optional<std::string> garminName_;
-    std::optional<ostrakel::Date> garminLastAutoImport_;
-    QTimer garminTimer_;
+    std::unique_ptr<StoreGarmin> garmin_;
     // Technical planner and gas set.
     std::string language_;
     ostrakel::PlanInput tech_;
@@ -266,16 +255,7 @@ struct StoreData {
     std::vector<ostrakel::RecordSnapshot::Center> centers_;
     ostrakel::RecordSnapshot::Profile profile_;
     std::vector<ostrakel::RecordSnapshot::InsurancePolicy> insurance_;
-    std::optional<ostrakel::CertCheckSwitch::ServerMode> certCheckServer_;
-    mutable std::optional<std::vector<ostrakel::RecordSnapshot::Certification>> certCapsFrom_;
-    mutable ostrakel::CertificationCapabilities certCaps_;
-    mutable bool certCapsExpiredStop_ = false;
-    mutable double certCapsUntil_ = 0; // seconds since 2001 after which a card's expiry passed
-    std::optional<std::vector<ostrakel::CertIssue>> certConfirm_;
-    std::optional<CertPrompt> certPromptShown_;
-    std::optional<ostrakel::EquipmentPrompt::Kind> equipmentPrompt_;
-    std::set<ostrakel::Uuid> equipmentAsked_;
-    bool equipmentTypicalThisSession_ = false;
+    std::unique_ptr<StoreCert> cert_;
     // Results and messages.
     ostrakel::UnitSystem units_ = ostrakel::UnitSystem::metric;
     ostrakel::PlanResult result_;

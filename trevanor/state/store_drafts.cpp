@@ -1,5 +1,6 @@
 // Cave drafts, handing a gas set over to the planner, and what the guided planner reads.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/state/store_internal.hpp"
@@ -104,7 +105,7 @@ void Store::enterPlanner(bool ccr) {
         });
     if (draft) {
         setTech(draft->withMinimumSwitchTime());
-        checkEquipmentPrompt();
+        cert_->checkEquipmentPrompt();
         return;
     }
     PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
@@ -119,7 +120,7 @@ void Store::enterPlanner(bool ccr) {
     }
     setTech(plan.withMinimumSwitchTime());
     markTemplate();
-    checkEquipmentPrompt();
+    cert_->checkEquipmentPrompt();
 }
 
 bool Store::newMultiLevelPlan(bool ccr) {

@@ -1,5 +1,7 @@
 // Garmin Connect in the state: sign-in, taking over a stored sign-in, the manual and automatic
 // imports of recent dives, and the download of their profiles.
+#include "trevanor/state/store_garmin.hpp"
+
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
 
@@ -67,104 +69,108 @@ std::int64_t nowMs() {
 
 } // namespace
 
-void Store::startGarmin(std::shared_ptr<ostrakel::SecretStore> secrets,
-                        std::optional<ostrakel::GarminServices> services) {
+StoreGarmin::StoreGarmin(Store& store, std::shared_ptr<ostrakel::SecretStore> secrets,
+                         std::optional<ostrakel::GarminServices> services)
+    : store_(store) {
     if (!secrets) {
-        secrets = ostrakel::SecretStores::forDesktop(dir_ / ostrakel::SyncClient::secretFileName);
+        secrets =
+            ostrakel::SecretStores::forDesktop(store_.dir_ / ostrakel::SyncClient::secretFileName);
     }
     ostrakel::GarminConnectClient::Options options;
     if (services) {
         options.services = std::move(*services);
     }
-    options.isolated = isolated_;
-    garmin_ = std::make_unique<ostrakel::GarminConnectClient>(dir_ / "garmin.json", http_,
-                                                              std::move(secrets), options);
-    garminName_ = garmin_->displayName();
-    if (const auto at = defaults_.doubleValue(garminLastImportKey); at && std::isfinite(*at)) {
-        garminLastAutoImport_ = ostrakel::Date::fromSecondsSince1970(*at);
+    options.isolated = store_.isolated_;
+    client_ = std::make_unique<ostrakel::GarminConnectClient>(
+        store_.dir_ / "garmin.json", store_.http_, std::move(secrets), options);
+    name_ = client_->displayName();
+    if (const auto at = store_.defaults_.doubleValue(lastImportKey); at && std::isfinite(*at)) {
+        lastAutoImport_ = ostrakel::Date::fromSecondsSince1970(*at);
     }
-    garminTimer_.setSingleShot(true);
-    // The timer is the state's own: it dies with the state, so its action never outlives it.
-    connect(&garminTimer_, &QTimer::timeout, this, [this] { autoImportGarmin(false); });
+    timer_.setSingleShot(true);
+    // The timer is this object's own: it dies with the state, so its action never outlives it.
+    connect(&timer_, &QTimer::timeout, this, [this] { autoImport(false); });
 }
 
-void Store::setGarminBusy(bool busy) {
-    garminBusy_ = busy;
-    publish(Field::garmin);
+StoreGarmin::~StoreGarmin() = default;
+
+void StoreGarmin::setBusy(bool busy) {
+    busy_ = busy;
+    store_.publish(Store::Field::garmin);
 }
 
-void Store::setGarminName(std::optional<std::string> name) {
-    garminName_ = std::move(name);
-    publish(Field::garmin);
+void StoreGarmin::setName(std::optional<std::string> name) {
+    name_ = std::move(name);
+    store_.publish(Store::Field::garmin);
 }
 
-std::filesystem::path Store::localGarminTokenFile() const {
-    const auto home = env_.value("HOME");
+std::filesystem::path StoreGarmin::localTokenFile() const {
+    const auto home = store_.env_.value("HOME");
     if (!home || home->empty()) {
         return {};
     }
     return std::filesystem::path(*home) / ".garminconnect" / "garmin_tokens.json";
 }
 
-bool Store::hasLocalGarminLogin() const {
-    if (isolated_) {
+bool StoreGarmin::hasLocalLogin() const {
+    if (store_.isolated_) {
         return false;
     }
-    const auto file = localGarminTokenFile();
+    const auto file = localTokenFile();
     std::error_code ignored;
     return !file.empty() && std::filesystem::exists(file, ignored);
 }
 
-void Store::garminLogin(std::string email, std::string password, std::optional<std::string> mfaCode,
-                        GarminLoginDone done) {
-    setGarminBusy(true);
+void StoreGarmin::login(std::string email, std::string password, std::optional<std::string> mfaCode,
+                        LoginDone done) {
+    setBusy(true);
     if (mfaCode && mfaCode->empty()) {
         mfaCode.reset();
     }
     auto result = std::make_shared<ostrakel::GarminConnectClient::LoginResult>();
-    auto* client = garmin_.get();
-    inBackground(
+    auto* client = client_.get();
+    store_.inBackground(
         [client, result, email = std::move(email), password = std::move(password),
          mfaCode = std::move(mfaCode)] { *result = client->login(email, password, mfaCode); },
         [this, result, done = std::move(done)](std::exception_ptr error) {
             std::optional<ostrakel::GarminConnectClient::LoginResult> out;
             if (error) {
-                say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                store_.say(ostrakel::I18n::text(failedText, garminFailure(error)));
             } else {
                 out = *result;
                 if (result->kind == ostrakel::GarminConnectClient::LoginResult::Kind::signedIn) {
-                    setGarminName(result->value);
-                    say(ostrakel::I18n::text(signedInText, result->value));
+                    setName(result->value);
+                    store_.say(ostrakel::I18n::text(signedInText, result->value));
                 }
             }
-            setGarminBusy(false);
+            setBusy(false);
             if (done) {
                 done(out);
             }
         });
 }
 
-void Store::adoptLocalGarminLogin(std::function<void()> done) {
-    if (isolated_) {
+void StoreGarmin::adoptLocalLogin(std::function<void()> done) {
+    if (store_.isolated_) {
         if (done) {
             done();
         }
         return;
     }
-    const auto file = localGarminTokenFile();
+    const auto file = localTokenFile();
     auto tokens =
         file.empty() ? std::nullopt : ostrakel::GarminTokens::fromGarminconnectStore(file);
     if (!tokens) {
-        say(ostrakel::I18n::text(noLocalLoginText));
+        store_.say(ostrakel::I18n::text(noLocalLoginText));
         if (done) {
             done();
         }
         return;
     }
-    setGarminBusy(true);
-    auto* client = garmin_.get();
+    setBusy(true);
+    auto* client = client_.get();
     auto name = std::make_shared<std::string>();
-    inBackground(
+    store_.inBackground(
         [client, name, tokens = std::move(*tokens)]() mutable {
             client->adopt(tokens);
             *name = client->profileName();
@@ -174,37 +180,37 @@ void Store::adoptLocalGarminLogin(std::function<void()> done) {
         [this, client, name, done = std::move(done)](std::exception_ptr error) {
             if (error) {
                 client->signOut();
-                setGarminName(std::nullopt);
-                say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                setName(std::nullopt);
+                store_.say(ostrakel::I18n::text(failedText, garminFailure(error)));
             } else {
-                setGarminName(*name);
-                say(ostrakel::I18n::text(signedInText, *name));
+                setName(*name);
+                store_.say(ostrakel::I18n::text(signedInText, *name));
             }
-            setGarminBusy(false);
+            setBusy(false);
             if (done) {
                 done();
             }
         });
 }
 
-std::pair<int, int> Store::mergeGarmin(const std::vector<ostrakel::GarminDive>& dives,
+std::pair<int, int> StoreGarmin::merge(const std::vector<ostrakel::GarminDive>& dives,
                                        bool always) {
     // Records that do not read as entries here (written by another build) stay untouched.
     std::vector<ostrakel::DiveLogEntry> entries;
     std::vector<ostrakel::RecordSnapshot::LogEntry> unreadable;
     std::unordered_map<std::string, std::pair<ostrakel::DiveLogEntry, std::size_t>> originals;
-    for (std::size_t i = 0; i < log_.size(); ++i) {
+    for (std::size_t i = 0; i < store_.log_.size(); ++i) {
         nlohmann::json json;
-        ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(log_[i], json);
+        ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(store_.log_[i], json);
         try {
             auto entry = ostrakel::diveLogEntryFromJson(json, ostrakel::DateCoding::store);
             originals.insert_or_assign(entry.id.lowercaseText(), std::pair{entry, i});
             entries.push_back(std::move(entry));
         } catch (const ostrakel::Error&) {
-            unreadable.push_back(log_[i]);
+            unreadable.push_back(store_.log_[i]);
         }
     }
-    auto merged = ostrakel::DiveLog::merge(std::move(entries), dives, tech_.settings);
+    auto merged = ostrakel::DiveLog::merge(std::move(entries), dives, store_.tech_.settings);
     if (!always && merged.added == 0 && merged.updated == 0) {
         return {0, 0};
     }
@@ -214,7 +220,7 @@ std::pair<int, int> Store::mergeGarmin(const std::vector<ostrakel::GarminDive>& 
         const auto original = originals.find(entry.id.lowercaseText());
         if (original != originals.end() && original->second.first == entry) {
             // Unchanged: the stored record keeps any keys this build does not know.
-            next.push_back(log_[original->second.second]);
+            next.push_back(store_.log_[original->second.second]);
             continue;
         }
         try {
@@ -227,84 +233,84 @@ std::pair<int, int> Store::mergeGarmin(const std::vector<ostrakel::GarminDive>& 
     for (auto& record : unreadable) {
         next.push_back(std::move(record));
     }
-    log_ = std::move(next);
-    publish(Field::log);
+    store_.log_ = std::move(next);
+    store_.publish(Store::Field::log);
     return {merged.added, merged.updated};
 }
 
-void Store::importFromGarmin(int limit, std::function<void()> done) {
-    if (!garmin_->isSignedIn()) {
-        say(ostrakel::I18n::text(notSignedInText));
+void StoreGarmin::importDives(int limit, std::function<void()> done) {
+    if (!client_->isSignedIn()) {
+        store_.say(ostrakel::I18n::text(notSignedInText));
         if (done) {
             done();
         }
         return;
     }
-    setGarminBusy(true);
-    auto* client = garmin_.get();
+    setBusy(true);
+    auto* client = client_.get();
     auto dives = std::make_shared<std::vector<ostrakel::GarminDive>>();
-    inBackground([client, dives, limit] { *dives = client->fetchDives(limit); },
-                 [this, dives, done = std::move(done)](std::exception_ptr error) {
-                     if (error) {
-                         say(ostrakel::I18n::text(failedText, garminFailure(error)));
-                     } else {
-                         const auto [added, updated] = mergeGarmin(*dives, true);
-                         if (persist()) {
-                             const auto text = ostrakel::I18n::text(importedText, added, updated);
-                             say(text);
-                             noteImport(text);
-                             markGarminImported();
-                         }
-                     }
-                     setGarminBusy(false);
-                     if (done) {
-                         done();
-                     }
-                 });
+    store_.inBackground([client, dives, limit] { *dives = client->fetchDives(limit); },
+                        [this, dives, done = std::move(done)](std::exception_ptr error) {
+                            if (error) {
+                                store_.say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                            } else {
+                                const auto [added, updated] = merge(*dives, true);
+                                if (store_.persist()) {
+                                    const auto text =
+                                        ostrakel::I18n::text(importedText, added, updated);
+                                    store_.say(text);
+                                    store_.noteImport(text);
+                                    markImported();
+                                }
+                            }
+                            setBusy(false);
+                            if (done) {
+                                done();
+                            }
+                        });
 }
 
-void Store::autoImportGarmin(bool force, std::function<void()> done) {
+void StoreGarmin::autoImport(bool force, std::function<void()> done) {
     auto finish = [done = std::move(done)] {
         if (done) {
             done();
         }
     };
-    if (isolated_ || !garmin_->isSignedIn()) {
+    if (store_.isolated_ || !client_->isSignedIn()) {
         finish();
         return;
     }
     const auto now = nowMs();
     const std::int64_t last =
-        garminLastAutoImport_ ? garminLastAutoImport_->roundedMillisecondsSince1970().value_or(0)
-                              : 0;
-    if (!force && !ostrakel::GarminAutoImport::due(true, garminBusy_, last, now)) {
-        scheduleGarminTimer();
+        lastAutoImport_ ? lastAutoImport_->roundedMillisecondsSince1970().value_or(0) : 0;
+    if (!force && !ostrakel::GarminAutoImport::due(true, busy_, last, now)) {
+        scheduleTimer();
         finish();
         return;
     }
-    setGarminBusy(true);
-    auto* client = garmin_.get();
+    setBusy(true);
+    auto* client = client_.get();
     auto dives = std::make_shared<std::vector<ostrakel::GarminDive>>();
-    inBackground(
+    store_.inBackground(
         [client, dives] { *dives = client->fetchDives(ostrakel::GarminAutoImport::limit); },
         [this, dives, finish = std::move(finish)](std::exception_ptr error) {
             if (!error) {
-                const auto [added, updated] = mergeGarmin(*dives, false);
+                const auto [added, updated] = merge(*dives, false);
                 if (added > 0 || updated > 0) {
-                    persist();
+                    store_.persist();
                 }
-                markGarminImported();
+                markImported();
             }
-            setGarminBusy(false);
-            scheduleGarminTimer();
+            setBusy(false);
+            scheduleTimer();
             finish();
         });
 }
 
-void Store::loadGarminProfiles(std::vector<ostrakel::DiveLogEntry> entries,
+void StoreGarmin::loadProfiles(std::vector<ostrakel::DiveLogEntry> entries,
                                std::function<void()> done) {
-    if (!garmin_->isSignedIn()) {
-        say(ostrakel::I18n::text(notSignedInText));
+    if (!client_->isSignedIn()) {
+        store_.say(ostrakel::I18n::text(notSignedInText));
         if (done) {
             done();
         }
@@ -316,16 +322,16 @@ void Store::loadGarminProfiles(std::vector<ostrakel::DiveLogEntry> entries,
     };
     std::vector<Wanted> wanted;
     for (const auto& entry : entries) {
-        if (entry.garminActivityId && !hasDiveProfile(entry.id)) {
+        if (entry.garminActivityId && !store_.hasDiveProfile(entry.id)) {
             wanted.push_back({entry.id, *entry.garminActivityId});
         }
     }
-    setGarminBusy(true);
-    auto* client = garmin_.get();
+    setBusy(true);
+    auto* client = client_.get();
     auto built = std::make_shared<std::vector<ostrakel::DiveProfile>>();
     auto failed = std::make_shared<int>(0);
-    inBackground(
-        [client, wanted = std::move(wanted), built, failed, stop = netStop_.get_token()] {
+    store_.inBackground(
+        [client, wanted = std::move(wanted), built, failed, stop = store_.netStop_.get_token()] {
             for (const auto& w : wanted) {
                 if (stop.stop_requested()) {
                     return;
@@ -353,37 +359,39 @@ void Store::loadGarminProfiles(std::vector<ostrakel::DiveLogEntry> entries,
         [this, built, failed, done = std::move(done)](std::exception_ptr) {
             int loaded = 0;
             for (auto& profile : *built) {
-                const auto at = std::find_if(log_.begin(), log_.end(), [&](const auto& record) {
-                    return ostrakel::Uuid::parse(record.id()) == profile.id;
-                });
-                if (at == log_.end()) {
+                const auto at =
+                    std::find_if(store_.log_.begin(), store_.log_.end(), [&](const auto& record) {
+                        return ostrakel::Uuid::parse(record.id()) == profile.id;
+                    });
+                if (at == store_.log_.end()) {
                     ++*failed; // deleted while its file was on the way
                     continue;
                 }
-                if (attach(std::move(profile), static_cast<std::size_t>(at - log_.begin()))) {
+                if (store_.attach(std::move(profile),
+                                  static_cast<std::size_t>(at - store_.log_.begin()))) {
                     ++loaded;
                 } else {
                     ++*failed;
                 }
             }
-            persist();
-            say(ostrakel::I18n::text(profilesText, loaded, 0, *failed));
-            setGarminBusy(false);
+            store_.persist();
+            store_.say(ostrakel::I18n::text(profilesText, loaded, 0, *failed));
+            setBusy(false);
             if (done) {
                 done();
             }
         });
 }
 
-void Store::markGarminImported() {
-    garminLastAutoImport_ = ostrakel::Date::now();
-    defaults_.setDouble(garminLastImportKey, garminLastAutoImport_->secondsSince1970());
-    publish(Field::garmin);
+void StoreGarmin::markImported() {
+    lastAutoImport_ = ostrakel::Date::now();
+    store_.defaults_.setDouble(lastImportKey, lastAutoImport_->secondsSince1970());
+    store_.publish(Store::Field::garmin);
 }
 
-void Store::scheduleGarminTimer() {
+void StoreGarmin::scheduleTimer() {
     std::optional<std::int64_t> lastEnd;
-    for (const auto& entry : logEntries()) {
+    for (const auto& entry : store_.logEntries()) {
         const auto end = ostrakel::Date::fromSecondsSince1970(entry.date.secondsSince1970() +
                                                               entry.durationMin * 60.0)
                              .roundedMillisecondsSince1970();
@@ -392,7 +400,7 @@ void Store::scheduleGarminTimer() {
         }
     }
     const auto minutes = ostrakel::GarminAutoImport::backgroundIntervalMin(lastEnd, nowMs());
-    garminTimer_.start(std::chrono::minutes(minutes));
+    timer_.start(std::chrono::minutes(minutes));
 }
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
@@ -143,7 +144,7 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
         [](const std::string&) { return std::optional<PlanInput>{}; }, std::nullopt);
     c.gear = store_.equipment_;
     c.vizuCertMissing =
-        store_.certCheckOn() && store_.certCaps().grant.vizu == ostrakel::VizuLevel::none;
+        store_.cert().checkOn() && store_.cert().caps().grant.vizu == ostrakel::VizuLevel::none;
     contextMemo_ = std::make_unique<ostrakel::DuzeduridContext>(c);
     // Kept for this turn of the event loop only: a card that expires meanwhile, or a change that
     // tells nobody, reaches the next redraw.

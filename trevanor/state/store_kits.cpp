@@ -1,6 +1,7 @@
 // Kits, the cave team, gas prices, the interface language, units and the certification
 // switches.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 #include "trevanor/texts/interface_language.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -90,7 +91,7 @@ void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
             saySettingsWriteFailed(std::current_exception());
         }
     });
-    pushAccountDefaults();
+    account_->pushDefaults();
 }
 
 void Store::storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults) {
@@ -214,7 +215,7 @@ void Store::setUnits(ostrakel::UnitSystem units) {
     emit unitsChanged();
     recompute();
     recomputeRec();
-    pushAccountDefaults();
+    account_->pushDefaults();
 }
 
 void Store::setCertCheckUser(std::optional<bool> on) {

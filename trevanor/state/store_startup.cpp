@@ -117,7 +117,6 @@ void Store::readUserDefaults() {
     language_ = ostrakel::I18n::language();
     certCheckUser_ = defaults_.boolValue("certCheckUser");
     testerAccount_ = defaults_.boolValue("certTesterAccount").value_or(false);
-    signInNudgeHidden_ = defaults_.boolValue("signInNudgeHidden").value_or(false);
     eqDontAsk_ = defaults_.boolValue("eqDontAsk").value_or(false);
     scrollToPlanDefaults_ =
         env_.value("TREVANOR_SCREEN") == std::optional<std::string_view>("defaults");

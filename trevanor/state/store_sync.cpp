@@ -1,6 +1,7 @@
 // The state's account server client: the published account, device-code sign-in, background
 // exchanges and the partner cards.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "trevanor/state/store_internal.hpp"
 
@@ -101,7 +102,7 @@ void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
                 // Released before the follow-up so that its first sync can start at once.
                 self->syncBusy_ = false;
                 self->publish(Field::syncBusy);
-                self->afterSignIn();
+                self->account_->afterSignIn();
             }
         }
         self->syncBusy_ = false;
@@ -116,7 +117,7 @@ void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
         std::exception_ptr error;
         bool cancelled = false;
         try {
-            const auto start = client->deviceStart(std::string(signInClientName));
+            const auto start = client->deviceStart(std::string(StoreAccount::signInClientName));
             QMetaObject::invokeMethod(
                 qApp,
                 [self, progress, start] {

@@ -3,6 +3,8 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
@@ -204,7 +206,7 @@ void Store::appBecameActive() {
         return;
     }
     autoSync().foreground();
-    QTimer::singleShot(0, this, [this] { autoImportGarmin(false); });
+    QTimer::singleShot(0, this, [this] { garmin_->autoImport(false); });
 }
 
 bool Store::hasUnsyncedChanges() {
@@ -431,7 +433,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         publish(field);
     }
     if (profilePulled) {
-        accountDefaultsPulled();
+        account_->defaultsPulled();
     }
     if (touched.contains(Field::certifications)) {
         certLimitsChanged();
@@ -460,7 +462,7 @@ void Store::syncNow(bool quiet) {
     run->account = sync_->account();
     // The user first decides what becomes of the previous account's records.
     if (run->account.pendingSwitchDecision) {
-        showSwitchPrompt();
+        account_->showSwitchPrompt();
         return;
     }
     if (!run->account.isSignedIn()) {

@@ -1,5 +1,6 @@
 // The technical plan: its change hook, recalculation, opening, saving and undo.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
@@ -160,7 +161,7 @@ void Store::recompute() {
             bailout_ = std::move(pair.bailout);
             techBusy_ = false;
             announce({Field::result, Field::bailout, Field::techBusy});
-            checkCertPrompt();
+            cert_->checkPrompt();
         },
         [this, input](std::exception_ptr error) {
             result_ = ostrakel::Planning::failure(input, describe(error));
@@ -186,8 +187,8 @@ PlanResult Store::selectedResult() const {
 void Store::load(const PlanInput& plan) {
     setTech(plan);
     verifyProposal();
-    certPromptShown_.reset();
-    checkEquipmentPrompt();
+    cert_->promptShown_.reset();
+    cert_->checkEquipmentPrompt();
 }
 
 void Store::saveCurrent() {
@@ -256,7 +257,7 @@ void Store::newTechPlan(std::optional<bool> ccr) {
     }
     setTech(plan.withMinimumSwitchTime());
     markTemplate();
-    checkEquipmentPrompt();
+    cert_->checkEquipmentPrompt();
 }
 
 void Store::markTemplate() {

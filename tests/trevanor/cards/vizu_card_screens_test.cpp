@@ -2,6 +2,7 @@
 // stand-in account server.
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_form_sheet.hpp"
@@ -107,8 +108,8 @@ class VizuCardScreensTest : public QObject {
     void signIn() {
         session->server.addUser("ann@example.org", "ann-password", "Ann");
         bool finished = false;
-        session->store->syncLogin("ann@example.org", "ann-password", false, {},
-                                  [&] { finished = true; });
+        session->store->account().login("ann@example.org", "ann-password", false, {},
+                                        [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!session->store->syncBusy(), 10000);
         QVERIFY(session->store->cardContributions());

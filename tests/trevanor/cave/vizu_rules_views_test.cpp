@@ -14,6 +14,7 @@
 #include "trevanor/planner/tech_editor.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -586,8 +587,8 @@ private slots:
                       R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","agency":"tdi",)"
                       R"("level":"Full Cave Diver"}])");
         Session session(folders, sample("vizu"));
-        QVERIFY(session->certCaps().active());
-        const auto implied = VizuLevelSection::levelFromCerts(session->certCaps());
+        QVERIFY(session->cert().caps().active());
+        const auto implied = VizuLevelSection::levelFromCerts(session->cert().caps());
         QCOMPARE(implied, std::optional(VizuRuleLevel::fullVizu));
         setCave(session, [](VizuPlan& cave) {
             cave.level = std::nullopt;

@@ -3,6 +3,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "trevanor/log/dive_profile_chart.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
@@ -166,8 +167,8 @@ private slots:
             .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret"),
             .garminServices = ostrakel::GarminServices{base, base, base, base}});
         bool finished = false;
-        store.garminLogin("ann@example.org", "pw", std::nullopt,
-                          [&](const auto&) { finished = true; });
+        store.garmin().login("ann@example.org", "pw", std::nullopt,
+                             [&](const auto&) { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         server.setActivities(
             nlohmann::json::array({{{"activityId", 5},
@@ -177,7 +178,7 @@ private slots:
                                     {"duration", 1200},
                                     {"maxDepth", 1000}}}));
         finished = false;
-        store.importFromGarmin(10, [&] { finished = true; });
+        store.garmin().importDives(10, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         const auto entry = store.logEntries().front();
         const auto fit = fitDiveAt(t0);
@@ -189,10 +190,10 @@ private slots:
         QVERIFY(download->isVisible() && download->isEnabled());
         download->click();
         // While the download runs the button waits and the progress shows.
-        QVERIFY(store.garminBusy());
+        QVERIFY(store.garmin().busy());
         QVERIFY(!download->isEnabled());
         QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!store.garminBusy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store.garmin().busy(), 10000);
         QCOMPARE(store.message(), ostrakel::I18n::text(902, 1, 0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(
             sheet.findChild<QWidget*>(QStringLiteral("profileSheet.chart"))->isVisible(), 30000);

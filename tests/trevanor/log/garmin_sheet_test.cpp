@@ -6,6 +6,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 
@@ -98,7 +99,7 @@ private slots:
                  text(565, "Ann Diver"));
         // Sign-out returns to the second step the sheet was left in.
         child<QPushButton>(sheet, "garminSignOut")->click();
-        QVERIFY(!rig.store->garmin().isSignedIn());
+        QVERIFY(!rig.store->garmin().client().isSignedIn());
         QVERIFY(child<QLineEdit>(sheet, "garminCode")->isVisible());
     }
 
@@ -106,8 +107,8 @@ private slots:
         Rig rig;
         rig.server.setAccount("ann@example.org", "pw", std::nullopt, "Ann Diver");
         bool done = false;
-        rig.store->garminLogin("ann@example.org", "pw", std::nullopt,
-                               [&](const auto&) { done = true; });
+        rig.store->garmin().login("ann@example.org", "pw", std::nullopt,
+                                  [&](const auto&) { done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
         rig.server.clearRequests();
         auto list = nlohmann::json::array();
@@ -136,13 +137,13 @@ private slots:
         Rig rig;
         GarminSheet sheet(*rig.store);
         sheet.show();
-        rig.store->garminLogin("ann@example.org", "pw", std::nullopt, {});
-        QVERIFY(rig.store->garminBusy());
+        rig.store->garmin().login("ann@example.org", "pw", std::nullopt, {});
+        QVERIFY(rig.store->garmin().busy());
         QVERIFY(child<QWidget>(sheet, "garminBusy")->isVisible());
         QVERIFY(!child<QPushButton>(sheet, "garminSignIn")->isEnabled());
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(!sheet.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garminBusy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garmin().busy(), 10000);
     }
 };
 

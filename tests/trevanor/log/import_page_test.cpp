@@ -6,6 +6,7 @@
 #include "trevanor/log/garmin_sheet.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
@@ -97,8 +98,8 @@ struct Rig {
     /// Signed in with one logged Garmin dive that has no profile yet.
     void signedInWithDive() {
         bool finished = false;
-        store->garminLogin("ann@example.org", "pw", std::nullopt,
-                           [&](const auto&) { finished = true; });
+        store->garmin().login("ann@example.org", "pw", std::nullopt,
+                              [&](const auto&) { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         server.setActivities(
             nlohmann::json::array({{{"activityId", 5},
@@ -108,7 +109,7 @@ struct Rig {
                                     {"duration", 1200},
                                     {"maxDepth", 1000}}}));
         finished = false;
-        store->importFromGarmin(10, [&] { finished = true; });
+        store->garmin().importDives(10, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(store->logEntries().size(), std::size_t(1));
     }
@@ -178,7 +179,7 @@ private slots:
         rig.server.setFile("5", fitDive());
         load->click();
         // While the state works: the progress shows, the first two buttons wait.
-        QVERIFY(rig.store->garminBusy());
+        QVERIFY(rig.store->garmin().busy());
         QVERIFY(rig.shown("import.garmin.busy"));
         QVERIFY(!rig.child<QPushButton>("import.garmin.open")->isEnabled());
         QVERIFY(!load->isEnabled());
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(!rig.child<QPushButton>("import.garmin.signOut")->isEnabled());
         QVERIFY(rig.child<QPushButton>("import.other.files")->isEnabled());
         QVERIFY(rig.child<QPushButton>("import.shearwater.files")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garminBusy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garmin().busy(), 10000);
         QCOMPARE(rig.store->message(), text(902, 1, 0, 0));
         // Every Garmin dive has its profile now.
         QVERIFY(!load->isVisible());
@@ -197,8 +198,8 @@ private slots:
         Rig rig;
         rig.signedInWithDive();
         rig.child<QPushButton>("import.garmin.signOut")->click();
-        QVERIFY(!rig.store->garmin().isSignedIn());
-        QVERIFY(!rig.store->garminName());
+        QVERIFY(!rig.store->garmin().client().isSignedIn());
+        QVERIFY(!rig.store->garmin().name());
         QCOMPARE(rig.subtitle(), QString::fromStdString(text(570)));
         QVERIFY(!rig.shown("import.garmin.signOut"));
         QVERIFY(!rig.shown("import.garmin.loadProfiles"));

@@ -10,6 +10,7 @@
 
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -279,11 +280,11 @@ private slots:
         QTRY_VERIFY(session->syncAccount().isSignedIn());
         QTRY_VERIFY(!card->isVisible());
         // Signed out, the card comes back until it is closed; closed, it stays away.
-        session->syncSignOut();
+        session->account().signOut();
         QVERIFY(card->isVisible());
         child<QToolButton>(host, "home.signIn.close")->click();
         QVERIFY(!card->isVisible());
-        QVERIFY(session->signInNudgeHidden());
+        QVERIFY(session->account().signInNudgeHidden());
         QCOMPARE(session->defaults().boolValue("signInNudgeHidden"), std::optional<bool>(true));
     }
 
@@ -339,12 +340,13 @@ private slots:
             session.server.addUser("fa@example.org", "fa-password", "Fa");
             session.server.addUser("gu@example.org", "gu-password", "Gu");
             session->sync().login("fa@example.org", "fa-password", "test");
-            session->syncSignOut();
+            session->account().signOut();
             session->saveCurrent();
             bool done = false;
-            session->syncLogin("gu@example.org", "gu-password", false, {}, [&] { done = true; });
+            session->account().login("gu@example.org", "gu-password", false, {},
+                                     [&] { done = true; });
             QTRY_VERIFY(done);
-            QVERIFY2(session->accountSwitchPrompt(), c.name);
+            QVERIFY2(session->account().switchPrompt(), c.name);
             QWidget host;
             host.show();
             auto* alert = new trevanor::AccountSwitchAlert(*session.store, &host);
@@ -354,13 +356,13 @@ private slots:
                 trevanor::tests::keepShot(alert, "account-switch");
             }
             QCOMPARE(child<QLabel>(*alert, "alert.accountSwitch.text")->text().toStdString(),
-                     *session->accountSwitchPrompt());
+                     *session->account().switchPrompt());
             if (c.button) {
                 child<QPushButton>(*alert, c.button)->click();
             } else {
                 QTest::keyClick(alert, Qt::Key_Escape);
             }
-            QVERIFY2(!session->accountSwitchPrompt(), c.name);
+            QVERIFY2(!session->account().switchPrompt(), c.name);
             QVERIFY2(session->syncAccount().isSignedIn() == c.signedIn, c.name);
             QVERIFY2(session->syncAccount().pendingSwitchDecision == c.pending, c.name);
             QVERIFY2(session->saved().size() == c.saved, c.name);
@@ -431,7 +433,7 @@ private slots:
             trevanor::tests::keepShot(&window,
                                       (std::string("settings-signed-in-") + language).c_str());
             QVERIFY(child<QLabel>(window, "account.lastSync")->isVisible());
-            session->syncSignOut();
+            session->account().signOut();
             QWidget host;
             host.resize(760, 200);
             auto* card = new SignInNudgeCard(*session.store, {}, &host);

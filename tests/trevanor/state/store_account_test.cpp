@@ -2,6 +2,7 @@
 // question asked when another account signs in on a device that holds records.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
 
@@ -52,7 +53,7 @@ struct Rig {
     void login(const std::string& email, const std::string& password, bool registering = false,
                const std::string& name = {}) {
         bool finished = false;
-        store->syncLogin(email, password, registering, name, [&] { finished = true; });
+        store->account().login(email, password, registering, name, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         // A successful sign-in goes on with a quiet sync; the outcome is complete after it.
         QTRY_VERIFY_WITH_TIMEOUT(!store->syncBusy(), 10000);
@@ -61,7 +62,7 @@ struct Rig {
     /// The other account signs in on a device holding one saved plan.
     void switchWithLocalData() {
         login("ann@example.org", "ann-password");
-        store->syncSignOut();
+        store->account().signOut();
         store->saveCurrent();
         login("bo@example.org", "bo-password");
     }
@@ -94,12 +95,12 @@ private slots:
         QVERIFY(!rig->syncBusy());
         // The follow-up ran: no question on a first sign-in, and this account is now the one
         // the device knows.
-        QVERIFY(!rig->accountSwitchPrompt());
+        QVERIFY(!rig->account().switchPrompt());
         QVERIFY(!rig->syncAccount().pendingSwitchDecision);
         QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("ann@example.org"));
         const auto login = rig.server.requests("POST", "/v1/auth/login");
         QCOMPARE(login.size(), std::size_t(1));
-        QCOMPARE(login[0].json().value("client", ""), std::string(Store::signInClientName));
+        QCOMPARE(login[0].json().value("client", ""), std::string(StoreAccount::signInClientName));
     }
 
     void passwordSignInFailures() {
@@ -134,9 +135,9 @@ private slots:
         rig.start();
         rig.server.delay("POST", "/v1/auth/login", std::chrono::milliseconds(300));
         int finished = 0;
-        rig->syncLogin("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
+        rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
         QVERIFY(rig->syncBusy());
-        rig->syncLogin("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
+        rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
         QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!rig->syncBusy(), 10000);
         QCOMPARE(rig.server.count("POST", "/v1/auth/login"), std::size_t(1));
@@ -157,7 +158,7 @@ private slots:
                 page = u;
             };
             if (web) {
-                rig->syncWebLogin(progress, [&] { finished = true; });
+                rig->account().webLogin(progress, [&] { finished = true; });
             } else {
                 rig->syncDeviceLogin(progress, [&] { finished = true; });
             }
@@ -175,7 +176,7 @@ private slots:
         Rig rig;
         rig.start();
         rig.login("ann@example.org", "ann-password");
-        rig->syncSignOut();
+        rig->account().signOut();
         rig->saveCurrent();
         std::string code;
         bool finished = false;
@@ -184,7 +185,7 @@ private slots:
         QTRY_VERIFY(!code.empty());
         rig.server.approveDevice(code, "bo@example.org");
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        QVERIFY(rig->accountSwitchPrompt());
+        QVERIFY(rig->account().switchPrompt());
         QVERIFY(rig->syncAccount().pendingSwitchDecision);
     }
 
@@ -192,10 +193,10 @@ private slots:
         Rig rig;
         rig.start();
         rig.login("ann@example.org", "ann-password");
-        rig->setSyncOnLaunch(false);
+        rig->account().setSyncOnLaunch(false);
         rig->setTesterAccount(true);
         rig->saveCurrent();
-        rig->syncSignOut();
+        rig->account().signOut();
         QVERIFY(!rig->syncAccount().isSignedIn());
         QVERIFY(!rig->syncAccount().email);
         QCOMPARE(rig->syncAccount().server, rig.server.baseUrl());
@@ -213,7 +214,7 @@ private slots:
         rig->setTesterAccount(true);
         rig->saveCurrent();
         bool finished = false;
-        rig->syncDeleteAccount([&] { finished = true; });
+        rig->account().deleteAccount([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig->message(), text(788));
         QVERIFY(!rig->syncAccount().isSignedIn());
@@ -233,7 +234,7 @@ private slots:
         const auto expected = failureOf([&] { rig->sync().deleteAccount({}, {}, {}); });
         QVERIFY(!expected.empty());
         bool finished = false;
-        rig->syncDeleteAccount([&] { finished = true; });
+        rig->account().deleteAccount([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig->message(), text(568, expected));
         QVERIFY(rig->syncAccount().isSignedIn());
@@ -256,7 +257,7 @@ private slots:
             Rig rig;
             rig.start(c.isolated);
             rig->sync().update([](ostrakel::SyncAccount& a) { a.syncOnLaunch = !a.syncOnLaunch; });
-            rig->setSyncOnLaunch(c.on);
+            rig->account().setSyncOnLaunch(c.on);
             QVERIFY2(rig->syncAccount().syncOnLaunch == c.stored, c.name);
             QVERIFY2(rig->sync().account().syncOnLaunch == c.stored, c.name);
         }
@@ -277,12 +278,12 @@ private slots:
             Rig rig;
             rig.start();
             rig.login("ann@example.org", "ann-password");
-            rig->syncSignOut();
+            rig->account().signOut();
             if (c.localPlan) {
                 rig->saveCurrent();
             }
             rig.login(c.secondEmail, c.secondPassword);
-            QVERIFY2(!rig->accountSwitchPrompt(), c.name);
+            QVERIFY2(!rig->account().switchPrompt(), c.name);
             QVERIFY2(!rig->syncAccount().pendingSwitchDecision, c.name);
             QVERIFY2(rig->syncAccount().isSignedIn(), c.name);
         }
@@ -293,10 +294,10 @@ private slots:
         rig.folders.write("diveprofiles.json", R"([{"id":"P1","samples":[]}])");
         rig.start();
         QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
-        QVERIFY(!rig->hasLocalData());
+        QVERIFY(!rig->account().hasLocalData());
         rig.folders.write("divesites.json", R"([{"id":"S1","name":"Blue"}])");
         rig.start();
-        QVERIFY(rig->hasLocalData());
+        QVERIFY(rig->account().hasLocalData());
     }
 
     void switchQuestion() {
@@ -305,16 +306,16 @@ private slots:
         rig.switchWithLocalData();
         QVERIFY(rig->syncAccount().isSignedIn());
         QVERIFY(rig->syncAccount().pendingSwitchDecision);
-        QCOMPARE(rig->accountSwitchPrompt().value_or(""),
+        QCOMPARE(rig->account().switchPrompt().value_or(""),
                  text(810, "ann@example.org", 1, 0, 0, 0, 0, "bo@example.org"));
 
         // Closing it without an answer leaves the decision pending, also after a restart.
-        rig->dismissSwitchPrompt();
-        QVERIFY(!rig->accountSwitchPrompt());
+        rig->account().dismissSwitchPrompt();
+        QVERIFY(!rig->account().switchPrompt());
         rig.start();
         QVERIFY(rig->syncAccount().pendingSwitchDecision);
-        rig->showSwitchPrompt();
-        QVERIFY(rig->accountSwitchPrompt());
+        rig->account().showSwitchPrompt();
+        QVERIFY(rig->account().switchPrompt());
     }
 
     void questionWithoutPreviousEmailNamesADash() {
@@ -323,8 +324,8 @@ private slots:
         rig->saveCurrent();
         rig.login("ann@example.org", "ann-password");
         rig->sync().update([](ostrakel::SyncAccount& a) { a.previousEmail.reset(); });
-        rig->showSwitchPrompt();
-        QCOMPARE(rig->accountSwitchPrompt().value_or(""),
+        rig->account().showSwitchPrompt();
+        QCOMPARE(rig->account().switchPrompt().value_or(""),
                  text(810, "\u2014", 1, 0, 0, 0, 0, "ann@example.org"));
     }
 
@@ -333,8 +334,8 @@ private slots:
         rig.start();
         rig.switchWithLocalData();
         const auto saved = rig->saved();
-        rig->resolveSwitchMerge();
-        QVERIFY(!rig->accountSwitchPrompt());
+        rig->account().resolveSwitchMerge();
+        QVERIFY(!rig->account().switchPrompt());
         QVERIFY(!rig->syncAccount().pendingSwitchDecision);
         QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("bo@example.org"));
         QCOMPARE(rig->saved(), saved);
@@ -345,14 +346,14 @@ private slots:
         rig.start();
         rig.switchWithLocalData();
         // What the alert's cancel button does.
-        rig->dismissSwitchPrompt();
-        rig->syncSignOut();
+        rig->account().dismissSwitchPrompt();
+        rig->account().signOut();
         QVERIFY(!rig->syncAccount().isSignedIn());
         QVERIFY(!rig->syncAccount().pendingSwitchDecision);
         QCOMPARE(rig->saved().size(), std::size_t(1));
         // Signing in with the account held before now names the cancelled one.
         rig.login("ann@example.org", "ann-password");
-        QCOMPARE(rig->accountSwitchPrompt().value_or(""),
+        QCOMPARE(rig->account().switchPrompt().value_or(""),
                  text(810, "bo@example.org", 1, 0, 0, 0, 0, "ann@example.org"));
     }
 
@@ -379,11 +380,11 @@ private slots:
         rig.start();
         QCOMPARE(rig->certifications().size(), std::size_t(2));
         rig.switchWithLocalData();
-        QVERIFY(rig->accountSwitchPrompt());
+        QVERIFY(rig->account().switchPrompt());
         const auto plan = rig->tech();
 
-        rig->resolveSwitchWipe();
-        QVERIFY(!rig->accountSwitchPrompt());
+        rig->account().resolveSwitchWipe();
+        QVERIFY(!rig->account().switchPrompt());
         QVERIFY(!rig.folders.exists("certificates/" + c1 + ".pdf"));
         QVERIFY(!rig.folders.exists("insurance/" + *policy.fileName));
         QVERIFY(rig->insurance().empty());
@@ -391,7 +392,7 @@ private slots:
         QVERIFY(rig->saved().empty());
         QVERIFY(rig->sites().empty());
         QVERIFY(rig->certifications().empty());
-        QVERIFY(!rig->hasLocalData());
+        QVERIFY(!rig->account().hasLocalData());
         QCOMPARE(rig->tech(), plan);
         QCOMPARE(nlohmann::json::parse(rig.folders.read("plans.json")), nlohmann::json::array());
         QCOMPARE(nlohmann::json::parse(rig.folders.read("divesites.json")),
@@ -410,7 +411,7 @@ private slots:
         // A folder in the way of the file makes its write fail (the sign-in's sync wrote it).
         fs::remove(rig.folders.file("sync-extras.json"));
         fs::create_directories(rig.folders.file("sync-extras.json") / "blocked");
-        rig->resolveSwitchWipe();
+        rig->account().resolveSwitchWipe();
         QVERIFY(rig->message().starts_with(text(2, "").substr(0, 10)));
         QVERIFY(rig->syncAccount().pendingSwitchDecision);
         QVERIFY(rig->saved().empty());
@@ -436,9 +437,9 @@ private slots:
             mine.decoPpO2 = 1.5;
             rig->savePlanDefaults(mine);
             rig.login("Ann@example.org", "ann-password");
-            rig->accountDefaultsPulled();
-            QVERIFY2(rig->accountDefaultsChoice(), c.name);
-            QVERIFY2(!rig->accountDefaultsTransfer(), c.name);
+            rig->account().defaultsPulled();
+            QVERIFY2(rig->account().defaultsChoice(), c.name);
+            QVERIFY2(!rig->account().defaultsTransfer(), c.name);
             // While the question is open the device sends nothing.
             rig->setUnits(ostrakel::UnitSystem::metric);
             rig->savePlanDefaults(mine);
@@ -446,8 +447,8 @@ private slots:
                          18,
                      c.name);
 
-            rig->answerAccountDefaults(c.keepMine);
-            QVERIFY2(!rig->accountDefaultsChoice(), c.name);
+            rig->account().answerDefaults(c.keepMine);
+            QVERIFY2(!rig->account().defaultsChoice(), c.name);
             QVERIFY2(rig->planDefaults().sacBottom == c.sacBottom, c.name);
             QVERIFY2(rig->planDefaults().decoPpO2 == 1.5, c.name);
             const auto stored = ostrakel::toJson(*rig->profile().planDefaults);
@@ -457,7 +458,7 @@ private slots:
                      std::string("ann@example.org"));
             // A second answer without a question does nothing.
             const auto before = rig->planDefaults();
-            rig->answerAccountDefaults(!c.keepMine);
+            rig->account().answerDefaults(!c.keepMine);
             QCOMPARE(rig->planDefaults(), before);
         }
     }
@@ -469,11 +470,11 @@ private slots:
         mine.gfLow = 40;
         rig->savePlanDefaults(mine);
         rig.login("ann@example.org", "ann-password");
-        rig->accountDefaultsPulled();
-        QVERIFY(rig->accountDefaultsTransfer());
+        rig->account().defaultsPulled();
+        QVERIFY(rig->account().defaultsTransfer());
         QVERIFY(!rig->profile().planDefaults);
-        rig->answerAccountDefaultsTransfer(true);
-        QVERIFY(!rig->accountDefaultsTransfer());
+        rig->account().answerDefaultsTransfer(true);
+        QVERIFY(!rig->account().defaultsTransfer());
         const auto sent = ostrakel::toJson(*rig->profile().planDefaults);
         QCOMPARE(sent["model"]["low"], nlohmann::json(40));
         QCOMPARE(sent["units"], nlohmann::json("metric"));
@@ -492,8 +493,8 @@ private slots:
         rig.folders.write("profile.json", R"({"planDefaults":{"sacDeco":12,"units":"imperial"}})");
         rig.start();
         rig.login("ann@example.org", "ann-password");
-        rig->accountDefaultsPulled();
-        QVERIFY(!rig->accountDefaultsChoice());
+        rig->account().defaultsPulled();
+        QVERIFY(!rig->account().defaultsChoice());
         QCOMPARE(rig->planDefaults().sacDeco, 12.0);
         QVERIFY(rig->units() == ostrakel::UnitSystem::imperial);
         // The take-over itself wrote nothing back.
@@ -505,11 +506,11 @@ private slots:
     void signInNudgeHiddenIsKept() {
         Rig rig;
         rig.start();
-        QVERIFY(!rig->signInNudgeHidden());
-        rig->hideSignInNudge();
-        QVERIFY(rig->signInNudgeHidden());
+        QVERIFY(!rig->account().signInNudgeHidden());
+        rig->account().hideSignInNudge();
+        QVERIFY(rig->account().signInNudgeHidden());
         rig.start();
-        QVERIFY(rig->signInNudgeHidden());
+        QVERIFY(rig->account().signInNudgeHidden());
     }
 };
 

@@ -2,6 +2,7 @@
 // way back to the inputs, and the equipment question that goes first.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/planner/results/plan_notes_lines.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
@@ -55,11 +56,11 @@ private slots:
         QVERIFY(session.settled());
         // A machine so loaded that start-up outlasted the card cannot show it counting first.
         if (ostrakel::Date::now().secondsSince2001 < expiry - 0.5) {
-            QVERIFY(session->certCaps().active());
-            QVERIFY(session->certCaps().expired.empty());
+            QVERIFY(session->cert().caps().active());
+            QVERIFY(session->cert().caps().expired.empty());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!session->certCaps().active(), 15000);
-        QCOMPARE(session->certCaps().expired.size(), std::size_t{1});
+        QTRY_VERIFY_WITH_TIMEOUT(!session->cert().caps().active(), 15000);
+        QCOMPARE(session->cert().caps().expired.size(), std::size_t{1});
     }
 
     void promptOncePerPlanAndIssueSet() {
@@ -67,24 +68,24 @@ private slots:
         writeOpenWaterCard(folders);
         Session session(folders);
         QVERIFY(session.settled());
-        QVERIFY(session->certCaps().active());
-        QVERIFY(!session->equipmentPrompt());
-        QVERIFY(session->certConfirm());
-        const auto first = *session->certConfirm();
+        QVERIFY(session->cert().caps().active());
+        QVERIFY(!session->cert().equipmentPrompt());
+        QVERIFY(session->cert().confirmPrompt());
+        const auto first = *session->cert().confirmPrompt();
         QVERIFY(keysOf(first).contains("depth"));
 
         // Dismissed: the same plan with the same issues does not ask again.
-        session->setCertConfirm(std::nullopt);
-        session->checkCertPrompt();
-        QVERIFY(!session->certConfirm());
+        session->cert().setConfirmPrompt(std::nullopt);
+        session->cert().checkPrompt();
+        QVERIFY(!session->cert().confirmPrompt());
 
         // A new issue asks again, with every unconfirmed issue.
         PlanInput dry = session->tech();
         dry.settings.suit = ostrakel::SuitType::dry;
         session->setTech(dry);
         QVERIFY(session.settled());
-        QVERIFY(session->certConfirm());
-        const auto again = keysOf(*session->certConfirm());
+        QVERIFY(session->cert().confirmPrompt());
+        const auto again = keysOf(*session->cert().confirmPrompt());
         QVERIFY(again.contains("drysuit"));
         for (const auto& key : keysOf(first)) {
             QVERIFY(again.contains(key));
@@ -98,14 +99,14 @@ private slots:
         QVERIFY(session.settled());
         session->saveCurrent();
         QVERIFY(session.settled());
-        if (!session->certConfirm()) {
-            session->checkCertPrompt();
+        if (!session->cert().confirmPrompt()) {
+            session->cert().checkPrompt();
         }
-        QVERIFY(session->certConfirm());
-        auto issues = *session->certConfirm();
+        QVERIFY(session->cert().confirmPrompt());
+        auto issues = *session->cert().confirmPrompt();
         issues.push_back(issues.front()); // confirmed twice: still once, sorted
-        session->confirmCert(issues);
-        QVERIFY(!session->certConfirm());
+        session->cert().confirm(issues);
+        QVERIFY(!session->cert().confirmPrompt());
         const auto& ack = session->tech().certAck;
         QVERIFY(ack);
         QVERIFY(std::is_sorted(ack->begin(), ack->end()));
@@ -116,8 +117,8 @@ private slots:
                          [&](const PlanInput& plan) { return plan.id == session->tech().id; });
         QVERIFY(saved != session->saved().end());
         QCOMPARE(saved->certAck, ack);
-        session->checkCertPrompt();
-        QVERIFY(!session->certConfirm());
+        session->cert().checkPrompt();
+        QVERIFY(!session->cert().confirmPrompt());
     }
 
     void changeGoesBackToTheInputs() {
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(change);
         change->click();
         QTRY_COMPARE(session->focusInputsRequest(), before + 1);
-        QVERIFY(!session->certConfirm());
+        QVERIFY(!session->cert().confirmPrompt());
         QVERIFY(!session->tech().certAck || session->tech().certAck->empty());
     }
 
@@ -144,21 +145,22 @@ private slots:
         writeOpenWaterCard(folders);
         Session session(folders);
         QVERIFY(session.settled());
-        session->setCertConfirm(std::nullopt);
+        session->cert().setConfirmPrompt(std::nullopt);
         session->newTechPlan(false);
-        QCOMPARE(session->equipmentPrompt(), std::optional(ostrakel::EquipmentPrompt::Kind::oc));
+        QCOMPARE(session->cert().equipmentPrompt(),
+                 std::optional(ostrakel::EquipmentPrompt::Kind::oc));
         QVERIFY(session.settled());
-        session->checkCertPrompt();
-        QVERIFY(!session->certConfirm());
+        session->cert().checkPrompt();
+        QVERIFY(!session->cert().confirmPrompt());
 
-        session->useTypicalEquipment();
-        QVERIFY(!session->equipmentPrompt());
+        session->cert().useTypicalEquipment();
+        QVERIFY(!session->cert().equipmentPrompt());
         QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
         QVERIFY(session.settled());
-        QVERIFY(session->certConfirm());
+        QVERIFY(session->cert().confirmPrompt());
         // The typical equipment is named among the plan notes, after the slate line.
         QCOMPARE(session->planNotes().size(), std::size_t{2});
-        PlanNotesLines lines(*session.store, session->techCertIssues());
+        PlanNotesLines lines(*session.store, session->cert().techIssues());
         QCOMPARE(lines.layout()->count(), 2);
         QCOMPARE(lines.layout()->itemAt(0)->widget()->objectName(), QString("plan.notes.cert"));
         QCOMPARE(lines.layout()->itemAt(1)->widget()->objectName(), QString("plan.notes.typical"));
@@ -168,9 +170,9 @@ private slots:
         QCOMPARE(PlanNotesLines(*session.store, {}).layout()->count(), 0);
 
         // Later plans take typical equipment without asking.
-        session->setCertConfirm(std::nullopt);
+        session->cert().setConfirmPrompt(std::nullopt);
         session->newTechPlan(false);
-        QVERIFY(!session->equipmentPrompt());
+        QVERIFY(!session->cert().equipmentPrompt());
         QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
     }
 
@@ -182,9 +184,9 @@ private slots:
             Session session(folders);
             QVERIFY(session.settled());
             session->newTechPlan(ccr);
-            QVERIFY(session->equipmentPrompt());
-            session->useOwnEquipment();
-            QVERIFY(!session->equipmentPrompt());
+            QVERIFY(session->cert().equipmentPrompt());
+            session->cert().useOwnEquipment();
+            QVERIFY(!session->cert().equipmentPrompt());
             QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("own"));
             QCOMPARE(session->openEquipmentRequest(), ccr);
             QCOMPARE(session->openCylindersRequest(), !ccr);
@@ -196,34 +198,34 @@ private slots:
         {
             Session session(folders);
             QVERIFY(session.settled());
-            QVERIFY(!session->certCaps().active());
+            QVERIFY(!session->cert().caps().active());
             QVERIFY(!session->certGasLimits(session->tech()));
-            QVERIFY(session->certIssues(session->tech(), &session->result()).empty());
-            QVERIFY(!session->certConfirm());
-            QCOMPARE(session->certNote(), std::optional(ostrakel::I18n::text(1494)));
+            QVERIFY(session->cert().issues(session->tech(), &session->result()).empty());
+            QVERIFY(!session->cert().confirmPrompt());
+            QCOMPARE(session->cert().note(), std::optional(ostrakel::I18n::text(1494)));
         }
         writeOpenWaterCard(folders);
         Session session(folders);
         QVERIFY(session.settled());
         QVERIFY(session->certGasLimits(session->tech()));
-        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::beta_off);
-        QVERIFY(session->certCheckOn());
-        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::off);
-        QVERIFY(!session->certCheckOn());
-        QVERIFY(session->certIssues(session->tech(), &session->result()).empty());
+        session->cert().setServerMode(ostrakel::CertCheckSwitch::ServerMode::beta_off);
+        QVERIFY(session->cert().checkOn());
+        session->cert().setServerMode(ostrakel::CertCheckSwitch::ServerMode::off);
+        QVERIFY(!session->cert().checkOn());
+        QVERIFY(session->cert().issues(session->tech(), &session->result()).empty());
         QVERIFY(!session->certGasLimits(session->tech()));
-        QVERIFY(!session->certNote());
+        QVERIFY(!session->cert().note());
         session->setCertCheckUser(true);
-        QVERIFY(session->certCheckOn());
+        QVERIFY(session->cert().checkOn());
         session->setCertCheckUser(false);
-        session->setCertCheckServer(ostrakel::CertCheckSwitch::ServerMode::on);
-        QVERIFY(!session->certCheckOn());
+        session->cert().setServerMode(ostrakel::CertCheckSwitch::ServerMode::on);
+        QVERIFY(!session->cert().checkOn());
 
         // The server's mode survives a restart; the diver's switch still wins.
         session.start();
-        QCOMPARE(session->certCheckServer(),
+        QCOMPARE(session->cert().serverMode(),
                  std::optional(ostrakel::CertCheckSwitch::ServerMode::on));
-        QVERIFY(!session->certCheckOn());
+        QVERIFY(!session->cert().checkOn());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_account.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -272,19 +273,20 @@ private slots:
             server.addUser(email, password, "Ada Diver");
             server.addUser("bo@example.org", "bo-password", "Bo");
             Device a(server);
-            a->syncSignOut();
+            a->account().signOut();
             // A device holding nothing but a trip and a photo still asks.
             QVERIFY(a.book().upsert(trip("t1", "Dahab")));
             const auto photo = a.addPhoto("p1", ostrakel::PhotoOwnerKind::trip, "t1");
             bool finished = false;
-            a->syncLogin("bo@example.org", "bo-password", false, {}, [&] { finished = true; });
+            a->account().login("bo@example.org", "bo-password", false, {},
+                               [&] { finished = true; });
             QVERIFY(QTest::qWaitFor([&] { return finished && !a->syncBusy(); }, 20000));
-            QVERIFY(a->accountSwitchPrompt());
+            QVERIFY(a->account().switchPrompt());
 
             if (wipe) {
-                a->resolveSwitchWipe();
+                a->account().resolveSwitchWipe();
             } else {
-                a->resolveSwitchMerge();
+                a->account().resolveSwitchMerge();
             }
             QVERIFY(QTest::qWaitFor([&] { return !a->syncBusy(); }, 20000));
             QCOMPARE(a.book().trips().empty(), wipe);

@@ -5,6 +5,7 @@
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_garmin.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/divelog/garmin_error.hpp"
@@ -68,20 +69,20 @@ struct Rig {
     }
     void signIn() {
         bool finished = false;
-        store->garminLogin("ann@example.org", "pw", std::nullopt,
-                           [&](const auto&) { finished = true; });
+        store->garmin().login("ann@example.org", "pw", std::nullopt,
+                              [&](const auto&) { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        QVERIFY(store->garmin().isSignedIn());
+        QVERIFY(store->garmin().client().isSignedIn());
         server.clearRequests();
     }
     void autoImport(bool force = false) {
         bool finished = false;
-        store->autoImportGarmin(force, [&] { finished = true; });
+        store->garmin().autoImport(force, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
     }
     void loadProfiles(std::vector<ostrakel::DiveLogEntry> entries) {
         bool finished = false;
-        store->loadGarminProfiles(std::move(entries), [&] { finished = true; });
+        store->garmin().loadProfiles(std::move(entries), [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
     }
     std::size_t fileRequests(std::int64_t id) const {
@@ -110,24 +111,24 @@ private slots:
             result = r;
             finished = true;
         };
-        rig->garminLogin("ann@example.org", "pw", std::nullopt, done);
+        rig->garmin().login("ann@example.org", "pw", std::nullopt, done);
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(result->kind, ostrakel::GarminConnectClient::LoginResult::Kind::mfaRequired);
-        QVERIFY(!rig->garminBusy());
+        QVERIFY(!rig->garmin().busy());
         // An empty code goes out as no code: the password step again.
         finished = false;
-        rig->garminLogin("ann@example.org", "pw", std::string(), done);
+        rig->garmin().login("ann@example.org", "pw", std::string(), done);
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig.server.requests("/mobile/api/mfa/verifyCode").size(), std::size_t(0));
         finished = false;
-        rig->garminLogin("ann@example.org", "", std::string("123456"), done);
+        rig->garmin().login("ann@example.org", "", std::string("123456"), done);
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(result->value, std::string("Ann Diver"));
-        QCOMPARE(rig->garminName().value_or(""), std::string("Ann Diver"));
+        QCOMPARE(rig->garmin().name().value_or(""), std::string("Ann Diver"));
         QCOMPARE(rig->message(), text(565, "Ann Diver"));
         // The tokens survive a relaunch; the password is nowhere in the data folder.
         rig.start();
-        QCOMPARE(rig->garminName().value_or(""), std::string("Ann Diver"));
+        QCOMPARE(rig->garmin().name().value_or(""), std::string("Ann Diver"));
         QVERIFY(rig.folders.read("test.secret").find("\"pw\"") == std::string::npos);
     }
 
@@ -137,7 +138,7 @@ private slots:
         bool finished = false;
         std::optional<ostrakel::GarminConnectClient::LoginResult> result{
             ostrakel::GarminConnectClient::LoginResult{}};
-        rig->garminLogin("ann@example.org", "wrong", std::nullopt, [&](const auto& r) {
+        rig->garmin().login("ann@example.org", "wrong", std::nullopt, [&](const auto& r) {
             result = r;
             finished = true;
         });
@@ -149,47 +150,47 @@ private slots:
     void adoptLocalSignIn() {
         Rig rig;
         rig.start();
-        QVERIFY(!rig->hasLocalGarminLogin());
+        QVERIFY(!rig->garmin().hasLocalLogin());
         bool finished = false;
-        rig->adoptLocalGarminLogin([&] { finished = true; });
+        rig->garmin().adoptLocalLogin([&] { finished = true; });
         QVERIFY(finished);
         QCOMPARE(rig->message(), text(570));
         // Another tool's tokens that the service refuses: signed out again, failure said.
         QDir(rig.home.path()).mkpath(".garminconnect");
         std::ofstream(rig.home.path().toStdString() + "/.garminconnect/garmin_tokens.json")
             << R"({"di_token":"stale","di_client_id":"c"})";
-        QVERIFY(rig->hasLocalGarminLogin());
+        QVERIFY(rig->garmin().hasLocalLogin());
         finished = false;
-        rig->adoptLocalGarminLogin([&] { finished = true; });
+        rig->garmin().adoptLocalLogin([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        QVERIFY(!rig->garmin().isSignedIn());
+        QVERIFY(!rig->garmin().client().isSignedIn());
         QCOMPARE(rig->message(), text(568, ostrakel::GarminError::http(401).errorDescription()));
         // In the isolated build nothing is offered or read.
         rig.start(true);
-        QVERIFY(!rig->hasLocalGarminLogin());
+        QVERIFY(!rig->garmin().hasLocalLogin());
     }
 
     void manualImportMergesSavesAndRecords() {
         Rig rig;
         rig.start();
         bool finished = false;
-        rig->importFromGarmin(10, [&] { finished = true; });
+        rig->garmin().importDives(10, [&] { finished = true; });
         QVERIFY(finished);
         QCOMPARE(rig->message(), text(582));
         rig.signIn();
         rig.server.setActivities(nlohmann::json::array(
             {activity(5, 1.7e12), activity(6, 1.7e12 + 4e6), {{"activityId", "bad"}}}));
         finished = false;
-        rig->importFromGarmin(100, [&] { finished = true; });
+        rig->garmin().importDives(100, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig->message(), text(567, 2, 0));
         QCOMPARE(rig->log().size(), std::size_t(2));
         const auto entries = rig->logEntries();
         QCOMPARE(entries[0].garminActivityId.value_or(0), std::int64_t(6));
         QCOMPARE(entries[0].id, ostrakel::DiveLog::garminEntryID(6));
-        QVERIFY(rig->garminLastAutoImport());
-        QVERIFY(rig.defaults->doubleValue(Store::garminLastImportKey));
-        QVERIFY(!rig->garminBusy());
+        QVERIFY(rig->garmin().lastAutoImport());
+        QVERIFY(rig.defaults->doubleValue(StoreGarmin::lastImportKey));
+        QVERIFY(!rig->garmin().busy());
         QVERIFY(rig->lastImport());
         QCOMPARE(rig->lastImport()->text, text(567, 2, 0));
     }
@@ -204,7 +205,7 @@ private slots:
             nlohmann::json::array({activity(5, 1.7e12), activity(6, 1.7e12 + 1e7),
                                    activity(7, 1.7e12 + 2e7), activity(8, 1.7e12 + 3e7)}));
         bool imported = false;
-        rig->importFromGarmin(10, [&] { imported = true; });
+        rig->garmin().importDives(10, [&] { imported = true; });
         QTRY_VERIFY_WITH_TIMEOUT(imported, 10000);
         // 8 already has a profile this build cannot read: it is kept, never downloaded over.
         const nlohmann::json held = nlohmann::json::array(
@@ -227,7 +228,7 @@ private slots:
         rig.server.clearRequests();
         rig.loadProfiles(log);
         QCOMPARE(rig->message(), text(902, 1, 0, 2));
-        QVERIFY(!rig->garminBusy());
+        QVERIFY(!rig->garmin().busy());
         QCOMPARE(rig.fileRequests(8), std::size_t(0));
         QCOMPARE(rig->diveProfiles().size(), std::size_t(2));
         QVERIFY(rig.folders.read("diveprofiles.json").find("newer form") != std::string::npos);
@@ -267,35 +268,35 @@ private slots:
         Rig rig;
         rig.start();
         rig.autoImport();
-        QVERIFY(!rig->garminTimer().isActive()); // signed out: no chain
+        QVERIFY(!rig->garmin().timer().isActive()); // signed out: no chain
         rig.signIn();
         rig.server.setActivities(nlohmann::json::array());
         // Nine minutes after the last import: no fetch, only a new timer.
         const double now = ostrakel::Date::now().secondsSince1970();
-        rig.defaults->setDouble(Store::garminLastImportKey, now - 540);
+        rig.defaults->setDouble(StoreGarmin::lastImportKey, now - 540);
         rig.start();
         rig.autoImport();
         QCOMPARE(rig.listRequests(), std::size_t(0));
-        QVERIFY(rig->garminTimer().isActive());
-        QCOMPARE(rig->garminTimer().interval(), 3'600'000); // empty log
+        QVERIFY(rig->garmin().timer().isActive());
+        QCOMPARE(rig->garmin().timer().interval(), 3'600'000); // empty log
         // Ten minutes: it fetches; nothing new is not saved but the time is recorded.
-        rig.defaults->setDouble(Store::garminLastImportKey, now - 600);
+        rig.defaults->setDouble(StoreGarmin::lastImportKey, now - 600);
         rig.start();
         const auto logBefore = rig.folders.read("divelog.json");
         rig.autoImport();
         QCOMPARE(rig.listRequests(), std::size_t(1));
         QCOMPARE(rig.folders.read("divelog.json"), logBefore);
-        QVERIFY(rig->garminLastAutoImport()->secondsSince1970() >= now);
+        QVERIFY(rig->garmin().lastAutoImport()->secondsSince1970() >= now);
         // A last import in the future counts as due; a dive that ended 23 h ago shortens the
         // period.
         rig.server.setActivities(
             nlohmann::json::array({activity(9, (now - 23 * 3600 - 2700) * 1000)}));
-        rig.defaults->setDouble(Store::garminLastImportKey, now + 600);
+        rig.defaults->setDouble(StoreGarmin::lastImportKey, now + 600);
         rig.start();
         rig.autoImport();
         QCOMPARE(rig.listRequests(), std::size_t(2));
         QCOMPARE(rig->log().size(), std::size_t(1));
-        QCOMPARE(rig->garminTimer().interval(), 900'000);
+        QCOMPARE(rig->garmin().timer().interval(), 900'000);
         QVERIFY(rig->message().empty() || rig->message() != text(567, 1, 0));
     }
 };

@@ -3,6 +3,7 @@
 // the first-run questionnaire, the full form opened and closed, and the guided title on save.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/state/store_guided.hpp"
 
@@ -212,7 +213,7 @@ private slots:
             }
             // In the seed table's order, whatever order the answers list them in.
             QCOMPARE(keys, (std::vector<std::string>{"aow", "nitrox", "trimixNormoxic"}));
-            QVERIFY(session->certCaps().grant.helium != ostrakel::HeliumAllowance::none);
+            QVERIFY(session->cert().caps().grant.helium != ostrakel::HeliumAllowance::none);
 
             // With cards present no more are made.
             answers.training = {"ccr"};

@@ -28,6 +28,7 @@
 #include "trevanor/planner/tissue_heat_map.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
@@ -492,13 +493,13 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     if (plan.hasBailoutPlan() && !store_.showBailout()) {
         judgedBailout = store_.bailout();
     }
-    const auto certIssues = store_.certIssues(store_.tech(), &store_.result());
+    const auto certIssues = store_.cert().issues(store_.tech(), &store_.result());
     std::vector<std::string> certTexts;
     for (const auto& issue : certIssues) {
         certTexts.push_back(issue.text());
     }
     auto* issues =
-        new PlanIssuesButton(plan, r, judgedBailout, certTexts, store_.certNote(), summary_);
+        new PlanIssuesButton(plan, r, judgedBailout, certTexts, store_.cert().note(), summary_);
     auto* issuesRow = new QHBoxLayout();
     issuesRow->addWidget(issues);
     issuesRow->addStretch(1);
