@@ -152,6 +152,83 @@ set(TREVANOR_FUZZ_PCH
   <nlohmann/json.hpp> <fmt/format.h>
   <algorithm> <cstddef> <cstdint> <map> <memory> <optional> <string> <string_view> <vector>)
 
+# The replay entry point and the precompiled header the g++ replays share.
+macro(trevanor_fuzz_replay_support)
+  if(NOT TARGET trevanor_fuzz_replay)
+    add_library(trevanor_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp
+      ${PROJECT_SOURCE_DIR}/fuzz/replay_corpus.cpp)
+    target_include_directories(trevanor_fuzz_replay PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(trevanor_fuzz_replay PRIVATE trevanor_warnings trevanor_sanitize)
+  endif()
+  # The heavy headers every fuzz target parses, compiled once for all of them.
+  if(NOT TARGET trevanor_fuzz_pch)
+    add_library(trevanor_fuzz_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/pch_anchor.cpp)
+    target_link_libraries(trevanor_fuzz_pch PRIVATE ostrakel trevanor_warnings
+      trevanor_sanitize)
+    target_precompile_headers(trevanor_fuzz_pch PRIVATE ${TREVANOR_FUZZ_PCH})
+  endif()
+endmacro()
+
+# trevanor_add_fuzz_replays(TARGETS <names...> DIRECTORY <dir>)
+# Under g++ the fuzz targets <dir>/<name>_fuzz.cpp replay their seed corpora <dir>/corpus/<name>
+# from one executable, each target's entry point renamed after it, and compiled in batches:
+# built one executable each, they spent most of their time on the same headers and links. Each
+# target stays a test of its own, fuzz_<name>.
+function(trevanor_add_fuzz_replays)
+  cmake_parse_arguments(ARG "" "DIRECTORY" "TARGETS" ${ARGN})
+  trevanor_fuzz_replay_support()
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/replay")
+  set(entries "")
+  set(declarations "")
+  set(rows "")
+  foreach(name ${ARG_TARGETS})
+    set(entry "${generated}/${name}_entry.cpp")
+    file(CONFIGURE OUTPUT "${entry}" CONTENT
+"// Generated: the fuzz target ${name} under a name of its own.
+#ifndef TREVANOR_FUZZ_SHARED_REPLAY
+#define TREVANOR_FUZZ_SHARED_REPLAY
+#endif
+#define LLVMFuzzerTestOneInput trevanor_fuzz_${name}
+#include \"${ARG_DIRECTORY}/${name}_fuzz.cpp\"
+#undef LLVMFuzzerTestOneInput
+")
+    list(APPEND entries "${entry}")
+    string(APPEND declarations
+      "extern \"C\" int trevanor_fuzz_${name}(const std::uint8_t* data, std::size_t size);\n")
+    string(APPEND rows "    {\"${name}\", trevanor_fuzz_${name}},\n")
+  endforeach()
+  list(LENGTH ARG_TARGETS count)
+  set(table "${generated}/replay_table.cpp")
+  file(CONFIGURE OUTPUT "${table}" CONTENT
+"// Generated: the fuzz targets replayed by fuzz_replay.
+#include \"fuzz/replay_corpus.hpp\"
+
+${declarations}
+namespace trevanor_fuzz {
+
+const ReplayTarget replayTargets[] = {
+${rows}};
+const std::size_t replayTargetCount = ${count};
+
+} // namespace trevanor_fuzz
+")
+  add_executable(fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/replay_all_main.cpp
+    ${PROJECT_SOURCE_DIR}/fuzz/replay_corpus.cpp "${table}" ${entries})
+  target_include_directories(fuzz_replay PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(fuzz_replay PRIVATE ostrakel trevanor_warnings trevanor_sanitize)
+  target_precompile_headers(fuzz_replay REUSE_FROM trevanor_fuzz_pch)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/fuzz/replay_all_main.cpp
+    ${PROJECT_SOURCE_DIR}/fuzz/replay_corpus.cpp "${table}" TARGET_DIRECTORY fuzz_replay
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  if(TREVANOR_UNITY)
+    set_target_properties(fuzz_replay PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${TREVANOR_TEST_UNITY_BATCH})
+  endif()
+  foreach(name ${ARG_TARGETS})
+    add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} "${ARG_DIRECTORY}/corpus/${name}")
+  endforeach()
+endfunction()
+
 # trevanor_add_fuzz(<name> SOURCES <files...> CORPUS <dir> [OWN_FLAGS])
 # Under g++ the target replays its seed corpus as an ordinary test; with TREVANOR_FUZZ
 # (clang) it links libFuzzer instead. OWN_FLAGS: the target adds compile flags or libraries of
@@ -164,18 +241,7 @@ function(trevanor_add_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings)
   else()
-    # The replay entry point is compiled once for every target.
-    if(NOT TARGET trevanor_fuzz_replay)
-      add_library(trevanor_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-      target_link_libraries(trevanor_fuzz_replay PRIVATE trevanor_warnings trevanor_sanitize)
-    endif()
-    # The heavy headers every fuzz target parses, compiled once for all of them.
-    if(NOT TARGET trevanor_fuzz_pch)
-      add_library(trevanor_fuzz_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/pch_anchor.cpp)
-      target_link_libraries(trevanor_fuzz_pch PRIVATE ostrakel trevanor_warnings
-        trevanor_sanitize)
-      target_precompile_headers(trevanor_fuzz_pch PRIVATE ${TREVANOR_FUZZ_PCH})
-    endif()
+    trevanor_fuzz_replay_support()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings trevanor_sanitize
       trevanor_fuzz_replay)

@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
+const fs::path& atlasMapCacheFolder() {
     return fuzz_folder::processFolder("trevanor-atlas-map-cache-fuzz-");
 }
 
@@ -104,14 +104,14 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto parts = pieces(std::string_view(reinterpret_cast<const char*>(data), size));
     std::error_code error;
-    fs::remove_all(folder(), error);
-    fs::create_directories(folder(), error);
+    fs::remove_all(atlasMapCacheFolder(), error);
+    fs::create_directories(atlasMapCacheFolder(), error);
     const std::string url = "https://maps.example.org/plan.pdf";
     const std::string key = sha256Hex(url);
     try {
-        AtomicFile::write(folder() / (key + ".bin"), parts[0]);
+        AtomicFile::write(atlasMapCacheFolder() / (key + ".bin"), parts[0]);
         if (parts.size() > 1) {
-            AtomicFile::write(folder() / (key + ".meta"), parts[1]);
+            AtomicFile::write(atlasMapCacheFolder() / (key + ".meta"), parts[1]);
         }
     } catch (const FileError&) {
         return 0;
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto http = std::make_shared<ScriptHttp>(std::vector<std::string>(
             parts.begin() + std::min<std::size_t>(parts.size(), 2), parts.end()));
         const VizuAtlasMapRepo repo(
-            folder(), http, [] { return std::int64_t{1}; },
+            atlasMapCacheFolder(), http, [] { return std::int64_t{1}; },
             [](const std::string&) { return std::nullopt; });
         if (const auto hit = repo.cached(url)) {
             if (hit->sha256 != sha256Hex(hit->bytes) || !VizuAtlasMap::sniff(hit->bytes) ||
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (http->calls > VizuAtlasMap::maxRedirects + 1) {
             std::abort();
         }
-        for (const auto& entry : fs::directory_iterator(folder())) {
+        for (const auto& entry : fs::directory_iterator(atlasMapCacheFolder())) {
             const auto name = entry.path().filename().string();
             if (name != key + ".bin" && name != key + ".meta") {
                 std::abort(); // nothing named by what came in, no temporary file left

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::filesystem::path& folder() {
+const std::filesystem::path& defaultsFileFolder() {
     static const std::filesystem::path path = [] {
         std::string name =
             (std::filesystem::temp_directory_path() / "defaults-fuzz-XXXXXX").string();
@@ -29,11 +29,11 @@ const std::filesystem::path& folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
-        std::ofstream out(folder() / trevanor::Defaults::fileName,
+        std::ofstream out(defaultsFileFolder() / trevanor::Defaults::fileName,
                           std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    trevanor::Defaults defaults(folder());
+    trevanor::Defaults defaults(defaultsFileFolder());
     for (const char* key : {"units", "appLanguage", "flag", "count", "list", "raw", ""}) {
         (void)defaults.boolValue(key);
         (void)defaults.integerValue(key);

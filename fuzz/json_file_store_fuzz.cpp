@@ -49,7 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
+const fs::path& jsonFileStoreFolder() {
     return fuzz_folder::processFolder("trevanor-store-fuzz-");
 }
 
@@ -62,10 +62,10 @@ Date fixedClock() {
 
 /// Loads `file` as `T`; what loads must save, reload and save again to identical bytes.
 template <class T> void roundTrip(std::string_view file, std::string_view content) {
-    const fs::path path = folder() / file;
+    const fs::path path = jsonFileStoreFolder() / file;
     std::optional<T> value;
     {
-        JSONFileStore store(folder(), fixedClock);
+        JSONFileStore store(jsonFileStoreFolder(), fixedClock);
         value = store.load<T>(file, T{});
         (void)store.heldRecords(file);
         (void)store.retainedSyncKeys(file, "plans", {"plans/a"});
@@ -83,7 +83,7 @@ template <class T> void roundTrip(std::string_view file, std::string_view conten
         store.save(*value, file);
     }
     const std::string first = readFile(path);
-    JSONFileStore again(folder(), fixedClock);
+    JSONFileStore again(jsonFileStoreFolder(), fixedClock);
     const auto reloaded = again.load<T>(file);
     if (!reloaded) {
         std::abort();
@@ -161,8 +161,9 @@ Saves savesOf(const fs::path& dir, std::string_view file, std::string_view conte
 template <class R>
 void sameBytesEitherWay(std::string_view file, std::string_view content,
                         std::optional<std::string_view> good) {
-    auto deferred = savesOf<R>(folder() / "deferred", file, content, good);
-    auto atLoad = savesOf<ComparedAtLoad<R>>(folder() / "at-load", file, content, good);
+    auto deferred = savesOf<R>(jsonFileStoreFolder() / "deferred", file, content, good);
+    auto atLoad =
+        savesOf<ComparedAtLoad<R>>(jsonFileStoreFolder() / "at-load", file, content, good);
     if (deferred.loaded != atLoad.loaded && deferred.written.size() == 3 &&
         atLoad.written.size() == 3) {
         // Records given fresh identifiers while they decoded differ between the two loads:
@@ -177,8 +178,8 @@ void sameBytesEitherWay(std::string_view file, std::string_view content,
 
 void clear() {
     std::error_code error;
-    fs::remove_all(folder(), error);
-    fs::create_directories(folder() / JSONFileStore::copiesFolder, error);
+    fs::remove_all(jsonFileStoreFolder(), error);
+    fs::create_directories(jsonFileStoreFolder() / JSONFileStore::copiesFolder, error);
 }
 
 } // namespace
@@ -195,9 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file = names[data[0] % 5];
 
     clear();
-    writeFile(folder() / file, content);
+    writeFile(jsonFileStoreFolder() / file, content);
     if (split != std::string_view::npos) {
-        writeFile(folder() / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood"),
+        writeFile(jsonFileStoreFolder() / JSONFileStore::copiesFolder /
+                      (std::string(file) + ".lastgood"),
                   input.substr(split + 1));
     }
     const auto goodCopy = split == std::string_view::npos
@@ -218,10 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 4: {
             // Read-only: whatever the bytes, the folder stays exactly as it was.
-            const fs::path copyPath =
-                folder() / JSONFileStore::copiesFolder / (std::string(file) + ".lastgood");
+            const fs::path copyPath = jsonFileStoreFolder() / JSONFileStore::copiesFolder /
+                                      (std::string(file) + ".lastgood");
             const std::string lastGood = readFile(copyPath);
-            JSONFileStore store(folder(), fixedClock, JSONFileStore::dataFolderSyncedLists(),
+            JSONFileStore store(jsonFileStoreFolder(), fixedClock,
+                                JSONFileStore::dataFolderSyncedLists(),
                                 JSONFileStore::Access::readOnly);
             const auto value = store.load<std::vector<JsonRecord>>(file);
             try {
@@ -229,14 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             } catch (const FileStoreError&) {
             }
-            if (readFile(folder() / file) != content || readFile(copyPath) != lastGood ||
-                fs::exists(folder() / JSONFileStore::metaFile)) {
+            if (readFile(jsonFileStoreFolder() / file) != content ||
+                readFile(copyPath) != lastGood ||
+                fs::exists(jsonFileStoreFolder() / JSONFileStore::metaFile)) {
                 std::abort();
             }
             break;
         }
         default: {
-            JSONFileStore store(folder(), fixedClock);
+            JSONFileStore store(jsonFileStoreFolder(), fixedClock);
             (void)store.storedSchemaVersion();
             (void)store.deletionUncertain("plans.json");
             (void)store.retainedSyncKeys("plans.json", "plans", {"plans/a", "log/b"});

@@ -12,7 +12,7 @@ namespace {
 
 using namespace ostrakel;
 
-void check(bool ok) {
+void mapReadingCheck(bool ok) {
     if (!ok) {
         std::abort();
     }
@@ -40,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         const auto net = VizuRouteRead::network(reading, mPerPx, fixes, "fuzz");
-        check(net.profile.stations.size() <= 2000 + reading.arrows.size());
+        mapReadingCheck(net.profile.stations.size() <= 2000 + reading.arrows.size());
         for (const auto& s : net.profile.stations) {
-            check(s.x && s.y && std::isfinite(*s.x) && std::isfinite(*s.y));
+            mapReadingCheck(s.x && s.y && std::isfinite(*s.x) && std::isfinite(*s.y));
         }
         for (const auto& leg : net.profile.legs) {
-            check(std::isfinite(leg.lengthM) && leg.lengthM >= 0);
-            check(net.profile.station(leg.from) != nullptr &&
-                  net.profile.station(leg.to) != nullptr);
+            mapReadingCheck(std::isfinite(leg.lengthM) && leg.lengthM >= 0);
+            mapReadingCheck(net.profile.station(leg.from) != nullptr &&
+                            net.profile.station(leg.to) != nullptr);
         }
     } catch (const Error&) {
         // Refused readings are the expected outcome of most inputs.

@@ -11,7 +11,7 @@ namespace {
 
 using namespace ostrakel;
 
-void check(bool ok) {
+void photoCloudReplyCheck(bool ok) {
     if (!ok) {
         std::abort();
     }
@@ -30,21 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!s) {
             continue;
         }
-        check(s->scaleA.has_value() == s->scaleB.has_value());
+        photoCloudReplyCheck(s->scaleA.has_value() == s->scaleB.has_value());
         if (s->scaleA) {
-            check(inside(*s->scaleA, w, h) && inside(*s->scaleB, w, h));
-            check(s->scaleA->x != s->scaleB->x || s->scaleA->y != s->scaleB->y);
+            photoCloudReplyCheck(inside(*s->scaleA, w, h) && inside(*s->scaleB, w, h));
+            photoCloudReplyCheck(s->scaleA->x != s->scaleB->x || s->scaleA->y != s->scaleB->y);
         } else {
-            check(!s->labelM);
+            photoCloudReplyCheck(!s->labelM);
         }
-        check(!s->labelM || (*s->labelM >= 0.1 && *s->labelM <= 20000));
-        check(s->route.size() <= VizuPhotoCloud::maxPoints);
+        photoCloudReplyCheck(!s->labelM || (*s->labelM >= 0.1 && *s->labelM <= 20000));
+        photoCloudReplyCheck(s->route.size() <= VizuPhotoCloud::maxPoints);
         for (const auto& p : s->route) {
-            check(inside(p.at, w, h) && p.name.empty());
-            check(!p.depth ||
-                  (p.depth->v && *p.depth->v >= 0 && *p.depth->v <= 300 && !p.depth->confirmed));
+            photoCloudReplyCheck(inside(p.at, w, h) && p.name.empty());
+            photoCloudReplyCheck(!p.depth || (p.depth->v && *p.depth->v >= 0 &&
+                                              *p.depth->v <= 300 && !p.depth->confirmed));
         }
-        check(s->note.size() <= reply.size());
+        photoCloudReplyCheck(s->note.size() <= reply.size());
     }
     (void)VizuPhotoCloud::parse(reply, 0, 10);
     return 0;

@@ -13,7 +13,7 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel::VizuPhotoPlan;
 
-void check(bool ok) {
+void photoLabelsCheck(bool ok) {
     if (!ok) {
         std::abort();
     }
@@ -24,12 +24,13 @@ void check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const auto& reading : readings(text, 300)) {
-        check(std::isfinite(reading.value) && reading.value >= 0 && reading.value <= 300.05);
-        check(!reading.unit || *reading.unit == "m" || *reading.unit == "ft");
-        check(reading.text.size() <= text.size());
+        photoLabelsCheck(std::isfinite(reading.value) && reading.value >= 0 &&
+                         reading.value <= 300.05);
+        photoLabelsCheck(!reading.unit || *reading.unit == "m" || *reading.unit == "ft");
+        photoLabelsCheck(reading.text.size() <= text.size());
     }
     if (const auto ruler = rulerFrom(text)) {
-        check(*ruler > 0 && *ruler <= 400.05);
+        photoLabelsCheck(*ruler > 0 && *ruler <= 400.05);
     }
     // Lines become items on a grid, so the nearest-label choice sees several candidates.
     std::vector<TextItem> items;

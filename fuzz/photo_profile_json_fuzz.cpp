@@ -30,7 +30,7 @@ template <class F> void reading(F&& read) {
     }
 }
 
-void check(bool condition) {
+void photoProfileJsonCheck(bool condition) {
     if (!condition) {
         std::abort();
     }
@@ -42,8 +42,10 @@ void photoRecord(const json& value) {
         // A valid record names a file inside the folder and reads back as itself.
         if (record.isValid()) {
             const auto name = PhotoPolicy::fileId(record.id);
-            check(name && name->find('/') == std::string::npos && name->front() != '.');
-            check(photoRecordFromJson(json::parse(toJson(record).dump()), 0) == record);
+            photoProfileJsonCheck(name && name->find('/') == std::string::npos &&
+                                  name->front() != '.');
+            photoProfileJsonCheck(photoRecordFromJson(json::parse(toJson(record).dump()), 0) ==
+                                  record);
         }
     });
 }
@@ -69,16 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const DiverProfile profile = diverProfileFromJson(value, coding, Date{0});
             (void)profile.isValid();
             (void)profile.isEmpty();
-            check(diverProfileFromJson(json::parse(toJson(profile, coding).dump()), coding) ==
-                      profile ||
-                  coding == DateCoding::sync);
+            photoProfileJsonCheck(diverProfileFromJson(json::parse(toJson(profile, coding).dump()),
+                                                       coding) == profile ||
+                                  coding == DateCoding::sync);
         });
         reading([&] {
             const InsurancePolicy policy = insurancePolicyFromJson(value, coding, Date{0});
             (void)policy.status(Date{0});
             if (policy.isValid() && policy.fileName) {
-                check(policy.fileName->find('/') == std::string::npos &&
-                      policy.fileName->find("..") == std::string::npos);
+                photoProfileJsonCheck(policy.fileName->find('/') == std::string::npos &&
+                                      policy.fileName->find("..") == std::string::npos);
             }
         });
     }
@@ -86,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (value.is_object() && value.contains("items")) {
         for (const auto& lang : {"en", "ru"}) {
             for (const PromoCard& card : PromoClient::cards(value["items"], lang)) {
-                check(!card.id.empty() && !card.title.empty());
+                photoProfileJsonCheck(!card.id.empty() && !card.title.empty());
                 for (const auto* link : {&card.url, &card.image_url}) {
-                    check(link->empty() ||
-                          (link->starts_with("https://") && HttpUrl::parse(*link)));
+                    photoProfileJsonCheck(link->empty() ||
+                                          (link->starts_with("https://") && HttpUrl::parse(*link)));
                 }
             }
         }

@@ -38,7 +38,7 @@ struct Bytes {
     }
 };
 
-void check(bool ok) {
+void photoTraceCheck(bool ok) {
     if (!ok) {
         std::abort();
     }
@@ -62,19 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const auto image = Gray::checked(w, h, std::move(px));
-    check(image.has_value());
+    photoTraceCheck(image.has_value());
 
     if (const auto path = VizuPhotoTrace::trace(*image, from, to)) {
-        check(path->size() >= 2);
-        check(path->front() == (Px{std::floor(from.x + 0.5), std::floor(from.y + 0.5)}));
-        check(path->back() == (Px{std::floor(to.x + 0.5), std::floor(to.y + 0.5)}));
+        photoTraceCheck(path->size() >= 2);
+        photoTraceCheck(path->front() == (Px{std::floor(from.x + 0.5), std::floor(from.y + 0.5)}));
+        photoTraceCheck(path->back() == (Px{std::floor(to.x + 0.5), std::floor(to.y + 0.5)}));
         for (const auto& p : *path) {
-            check(p.x >= 0 && p.x < w && p.y >= 0 && p.y < h);
+            photoTraceCheck(p.x >= 0 && p.x < w && p.y >= 0 && p.y < h);
         }
     }
     const std::vector<Px> taps{from, to, {in.coord(w), in.coord(h)}};
     const auto route = VizuPhotoTrace::traceRoute(*image, taps);
-    check(route.route.front() == from && route.failed.size() <= 2);
+    photoTraceCheck(route.route.front() == from && route.failed.size() <= 2);
 
     // A three-point photo plan over the same image with a calibration from the input.
     VizuPlan plan;
@@ -92,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto r = VizuPhotoPlan::retrace(plan, mat, *image);
     if (const auto* done = r.retraced()) {
-        check(done->plan.points.size() < 32 &&
-              done->draft.points.size() == done->plan.points.size());
-        check(done->plan.points.front().id == plan.points.front().id &&
-              done->plan.points.back().id == plan.points.back().id);
+        photoTraceCheck(done->plan.points.size() < 32 &&
+                        done->draft.points.size() == done->plan.points.size());
+        photoTraceCheck(done->plan.points.front().id == plan.points.front().id &&
+                        done->plan.points.back().id == plan.points.back().id);
     }
     return 0;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::optional<ostrakel::PlanDefaults> read(std::string_view text) {
+std::optional<ostrakel::PlanDefaults> readDefaults(std::string_view text) {
     try {
         return ostrakel::planDefaultsFromJson(ostrakel::parseJson(text, {128, 1u << 20}));
     } catch (const ostrakel::JsonReadError&) {
@@ -30,7 +30,7 @@ std::optional<ostrakel::PlanDefaults> read(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ostrakel;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto defaults = read(text);
+    const auto defaults = readDefaults(text);
     if (!defaults) {
         return 0;
     }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EncodingError&) {
         return 0; // a value JSON cannot carry, refused as a whole
     }
-    const auto again = read(written.dump());
+    const auto again = readDefaults(written.dump());
     if (!again || !(*again == *defaults)) {
         std::abort();
     }

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <string_view>
 
-// Fontconfig keeps its font caches for the life of the process and never frees them.
+// Fontconfig keeps its font caches for the life of the process and never frees them. The shared
+// replay executable carries the same suppression once for all its targets.
+#ifndef TREVANOR_FUZZ_SHARED_REPLAY
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+#endif
 
 namespace {
 

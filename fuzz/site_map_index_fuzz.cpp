@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
+const fs::path& siteMapIndexFolder() {
     return fuzz_folder::processFolder("trevanor-site-map-index-fuzz-");
 }
 
@@ -28,10 +28,10 @@ const fs::path& folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::error_code error;
-    const fs::path root = folder() / "snapshots";
-    fs::remove_all(folder(), error);
+    const fs::path root = siteMapIndexFolder() / "snapshots";
+    fs::remove_all(siteMapIndexFolder(), error);
     fs::create_directories(root / "sub", error);
-    std::ofstream(folder() / "outside.jpg", std::ios::binary) << "keep";
+    std::ofstream(siteMapIndexFolder() / "outside.jpg", std::ios::binary) << "keep";
     std::ofstream(root / "sub" / "inner.jpg", std::ios::binary) << "keep";
     std::ofstream(root / "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D-standard.jpg", std::ios::binary)
         << "jpeg";
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         store.clear();
-        if (!fs::exists(folder() / "outside.jpg") || !fs::exists(root / "sub" / "inner.jpg")) {
+        if (!fs::exists(siteMapIndexFolder() / "outside.jpg") ||
+            !fs::exists(root / "sub" / "inner.jpg")) {
             std::abort(); // nothing outside the store's own names is ever deleted
         }
     } catch (...) {

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
+const fs::path& tileIndexFolder() {
     return fuzz_folder::processFolder("trevanor-tile-index-fuzz-");
 }
 
@@ -30,13 +30,13 @@ const char* const tiles[] = {"osm/0/0/0.png", "osm/3/1/2.png", "osm/12/2150/1400
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::error_code error;
-    const fs::path root = folder() / "tiles";
-    fs::remove_all(folder(), error);
+    const fs::path root = tileIndexFolder() / "tiles";
+    fs::remove_all(tileIndexFolder(), error);
     for (const char* tile : tiles) {
         fs::create_directories((root / tile).parent_path(), error);
         std::ofstream(root / tile, std::ios::binary) << "png";
     }
-    std::ofstream(folder() / "outside.png", std::ios::binary) << "keep";
+    std::ofstream(tileIndexFolder() / "outside.png", std::ios::binary) << "keep";
     try {
         AtomicFile::write(root / "tiles.json",
                           std::string_view(reinterpret_cast<const char*>(data), size));
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (again.tileCount() != count) {
             std::abort();
         }
-        if (!fs::exists(folder() / "outside.png")) {
+        if (!fs::exists(tileIndexFolder() / "outside.png")) {
             std::abort(); // nothing outside the cache's folder is ever deleted
         }
     } catch (...) {

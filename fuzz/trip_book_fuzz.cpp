@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
+const fs::path& tripBookFolder() {
     return fuzz_folder::processFolder("trevanor-trips-fuzz-");
 }
 
@@ -32,16 +32,16 @@ const fs::path& folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::error_code error;
-    fs::remove_all(folder(), error);
-    fs::create_directories(folder(), error);
+    fs::remove_all(tripBookFolder(), error);
+    fs::create_directories(tripBookFolder(), error);
     {
-        std::ofstream out(folder() / "trips.json", std::ios::binary | std::ios::trunc);
+        std::ofstream out(tripBookFolder() / "trips.json", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     try {
         std::vector<Trip> loaded;
         {
-            TripBook book(folder());
+            TripBook book(tripBookFolder());
             loaded = book.trips();
             for (const Trip& trip : loaded) {
                 if (!trip.isValid() || tripFromJson(toJson(trip)) != trip) {
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         }
-        TripBook again(folder());
+        TripBook again(tripBookFolder());
         if (again.trips().size() != loaded.size()) {
             std::abort();
         }

@@ -24,12 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
-const fs::path& folder() {
+const fs::path& tripSyncFolder() {
     return fuzz_folder::processFolder("trevanor-trip-sync-fuzz-");
 }
 
 bool onlyExpectedNames() {
-    for (const auto& entry : fs::directory_iterator(folder())) {
+    for (const auto& entry : fs::directory_iterator(tripSyncFolder())) {
         const auto name = entry.path().filename().string();
         if (name != "trips.json" && name != "photos" && name != "photo-sync.json" &&
             name != "safety-copies") {
@@ -43,8 +43,8 @@ bool onlyExpectedNames() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::error_code error;
-    fs::remove_all(folder(), error);
-    fs::create_directories(folder(), error);
+    fs::remove_all(tripSyncFolder(), error);
+    fs::create_directories(tripSyncFolder(), error);
     nlohmann::json items;
     try {
         items = SyncCoding::decode(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         items = nlohmann::json::array({items});
     }
     try {
-        TripBook book(folder());
+        TripBook book(tripSyncFolder());
         book.setPrefs({true, true});
         for (const auto& element : items) {
             SyncItem item;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (const PhotoRecord& record : book.photoRecords()) {
             const auto file = book.url(record);
-            if (!record.isValid() || !file || file->parent_path() != folder() / "photos") {
+            if (!record.isValid() || !file || file->parent_path() != tripSyncFolder() / "photos") {
                 std::abort();
             }
         }
