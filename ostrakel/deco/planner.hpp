@@ -247,10 +247,12 @@ public:
     // Breathing gas, loop mode and setpoints.
 
     /// The cylinder's gas with a usable analysis applied.
-    const Gas& gas(std::int64_t cyl) const { return gases_[static_cast<std::size_t>(cyl)]; }
+    const Gas& gas(std::int64_t cyl) const {
+        return cylinderGases_[static_cast<std::size_t>(cyl)].gas;
+    }
     /// `gas(cyl).name()`, named once per plan: rows name their gas at every piece.
     const std::string& gasName(std::int64_t cyl) const {
-        return gasNames_[static_cast<std::size_t>(cyl)];
+        return cylinderGases_[static_cast<std::size_t>(cyl)].name;
     }
     /// The diver breathes from the closed-circuit loop.
     bool loop(bool deco) const;
@@ -281,7 +283,9 @@ public:
     /// Every cylinder for which `isDecoCylinder` holds, in cylinder order.
     std::vector<std::int64_t> decoCylinders() const;
     /// Deepest stop-grid depth at which the cylinder may be switched to.
-    double switchDepth(std::int64_t cyl) const;
+    double switchDepth(std::int64_t cyl) const {
+        return cylinderGases_[static_cast<std::size_t>(cyl)].switchDepth;
+    }
     /// The cylinder may be breathed at the depth (enabled, at hand, ppO2 within limits).
     bool usableGas(std::int64_t cyl, double depth) const;
     /// The richest usable decompression or bailout cylinder at the depth; none: nothing.
@@ -457,8 +461,14 @@ private:
     double gfLow_;
     double gfHigh_;
     bool isVpm_;
-    std::vector<Gas> gases_;
-    std::vector<std::string> gasNames_;
+    /// What the run asks of a cylinder at every step, worked out once per plan.
+    struct CylinderGas {
+        Gas gas; ///< with a usable analysis applied
+        std::string name;
+        double switchDepth = 0;
+    };
+    std::vector<CylinderGas> cylinderGases_;
+    double switchDepthOf(std::int64_t cyl) const;
     std::vector<ManualSetpoint> manualSetpoints_;
     // Memo only: never changes what a run computes.
     mutable std::array<LoadingFactors, 8> factorCache_{};
@@ -482,6 +492,8 @@ private:
         std::int64_t step = 0; ///< 0: none
         double from = 0;
         double to = 0;
+        /// The compartment that broke it, or whose tolerated pressure alone did; 16: none.
+        std::size_t tissue = TissueState::compartmentCount;
     };
     mutable FailingStep failingStep_;
 };
