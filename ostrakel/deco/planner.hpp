@@ -485,6 +485,15 @@ private:
         bool clear = false;
     };
     mutable SurfacingMemo surfacingMemo_;
+    /// The oxygen dose of the last counted stay, by its ppO2 and minutes.
+    struct StayDose {
+        bool valid = false;
+        double ppO2 = 0;
+        double minutes = 0;
+        double cns = 0;
+        double otu = 0;
+    };
+    mutable StayDose stayDose_;
     /// The sub-step at which the last Bühlmann ascent test found the ceiling broken, and the
     /// move it tested: the next test of the same move, a minute later at the stop, mostly fails
     /// there too, so it reads that ceiling first.

@@ -188,9 +188,14 @@ void Trevanorner::stay(Sim& sim, double minutes, bool deco, Dose dose) const {
              pressureAt(sim.depth), minutes);
     if (dose == Dose::counted) {
         const double pp = ppO2(sim.depth, sim.cyl, deco, std::nullopt);
-        const Oxygen::Exposure oxygen = Oxygen::exposure(pp, pp, minutes);
-        sim.cns += oxygen.cns;
-        sim.otu += oxygen.otu;
+        // Every minute of a stop breathes the same oxygen: its dose is worked out once.
+        StayDose& memo = stayDose_;
+        if (!(memo.valid && sameBits(memo.ppO2, pp) && sameBits(memo.minutes, minutes))) {
+            const Oxygen::Exposure oxygen = Oxygen::exposure(pp, pp, minutes);
+            memo = {true, pp, minutes, oxygen.cns, oxygen.otu};
+        }
+        sim.cns += memo.cns;
+        sim.otu += memo.otu;
     }
 }
 
