@@ -184,6 +184,9 @@ public:
     /// Sub-steps of one travel at most; beyond about 120 days of travel the sub-steps lengthen
     /// instead of looping for ever. Real dives never come near.
     static constexpr std::int64_t maxSubSteps = std::int64_t{1} << 20;
+    /// Profile samples an ascent is given room for before it starts: one per stop minute and
+    /// move, about an hour of them, so that the recording does not grow sample by sample.
+    static constexpr std::size_t ascentSampleRoom = 96;
 
     /// Builds the planner for `input` (never fails). Under the imperial unit system the
     /// settings are replaced by their imperial planning form first. `bailout`: open circuit
