@@ -22,28 +22,39 @@ struct Coefficients {
 };
 
 /// a and b of a compartment holding both gases, weighted by their tensions; `total` > 0.
-Coefficients mixed(const TissueState& state, std::size_t i, double total) {
-    return {(ZHL16C::n2A[i] * state.pN2[i] + ZHL16C::heA[i] * state.pHe[i]) / total,
-            (ZHL16C::n2B[i] * state.pN2[i] + ZHL16C::heB[i] * state.pHe[i]) / total};
+Coefficients mixed(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                   std::size_t i, double total) {
+    return {(ZHL16C::n2A[i] * pN2[i] + ZHL16C::heA[i] * pHe[i]) / total,
+            (ZHL16C::n2B[i] * pN2[i] + ZHL16C::heB[i] * pHe[i]) / total};
 }
 
-double tolerated(const TissueState& state, std::size_t i, double gf) {
-    const double total = state.pN2[i] + state.pHe[i];
+Coefficients mixed(const TissueState& state, std::size_t i, double total) {
+    return mixed(state.pN2, state.pHe, i, total);
+}
+
+double tolerated(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                 std::size_t i, double gf) {
+    const double total = pN2[i] + pHe[i];
     if (!(total > 0)) {
         // A NaN tension must not hide behind "no inert gas".
         return std::isnan(total) ? total : 0.0;
     }
-    const auto [a, b] = mixed(state, i, total);
+    const auto [a, b] = mixed(pN2, pHe, i, total);
     return (total - a * gf) / (gf / b + 1.0 - gf);
 }
 
 } // namespace
 
 double toleratedPressure(const TissueState& state, std::size_t tissue, double gf) {
+    return toleratedPressure(state.pN2, state.pHe, tissue, gf);
+}
+
+double toleratedPressure(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                         std::size_t tissue, double gf) {
     if (tissue >= TissueState::compartmentCount) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return tolerated(state, tissue, gf);
+    return tolerated(pN2, pHe, tissue, gf);
 }
 
 namespace {

@@ -14,6 +14,11 @@ namespace ostrakel::Buhlmann {
 /// with a and b weighted by the two tensions: (P − a·gf) / (gf/b + 1 − gf). 0 when the
 /// compartment holds no inert gas; NaN when its total tension is NaN or `tissue` is past 15.
 double toleratedPressure(const TissueState& state, std::size_t tissue, double gf);
+/// The same of the two tension lists alone: the very value `ceilingPressure` of those lists
+/// works out for the compartment, so the ceiling is never below it. One compartment's work,
+/// not a ceiling.
+double toleratedPressure(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                         std::size_t tissue, double gf);
 
 /// The largest tolerated pressure over the sixteen compartments and the first compartment that
 /// gives it; (0, 0) when none tolerates more than 0 bar. A compartment whose tolerated pressure

@@ -137,11 +137,14 @@ Trevanorner::Trevanorner(PlanInput input_, bool bailout, bool scrBailout_, bool 
         gfLow_ = 1.0;
         gfHigh_ = 1.0;
     }
-    gases_.reserve(input.cylinders.size());
-    gasNames_.reserve(input.cylinders.size());
+    cylinderGases_.reserve(input.cylinders.size());
     for (const Cylinder& cylinder : input.cylinders) {
-        gases_.push_back(cylinder.gasForCalc());
-        gasNames_.push_back(gases_.back().name());
+        Gas breathed = cylinder.gasForCalc();
+        std::string name = breathed.name();
+        cylinderGases_.push_back({std::move(breathed), std::move(name), 0});
+    }
+    for (std::size_t i = 0; i < cylinderGases_.size(); ++i) {
+        cylinderGases_[i].switchDepth = switchDepthOf(static_cast<std::int64_t>(i));
     }
 }
 

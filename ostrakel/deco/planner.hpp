@@ -184,6 +184,9 @@ public:
     /// Sub-steps of one travel at most; beyond about 120 days of travel the sub-steps lengthen
     /// instead of looping for ever. Real dives never come near.
     static constexpr std::int64_t maxSubSteps = std::int64_t{1} << 20;
+    /// Profile samples an ascent is given room for before it starts: one per stop minute and
+    /// move, about an hour of them, so that the recording does not grow sample by sample.
+    static constexpr std::size_t ascentSampleRoom = 96;
 
     /// Builds the planner for `input` (never fails). Under the imperial unit system the
     /// settings are replaced by their imperial planning form first. `bailout`: open circuit
@@ -247,10 +250,12 @@ public:
     // Breathing gas, loop mode and setpoints.
 
     /// The cylinder's gas with a usable analysis applied.
-    const Gas& gas(std::int64_t cyl) const { return gases_[static_cast<std::size_t>(cyl)]; }
+    const Gas& gas(std::int64_t cyl) const {
+        return cylinderGases_[static_cast<std::size_t>(cyl)].gas;
+    }
     /// `gas(cyl).name()`, named once per plan: rows name their gas at every piece.
     const std::string& gasName(std::int64_t cyl) const {
-        return gasNames_[static_cast<std::size_t>(cyl)];
+        return cylinderGases_[static_cast<std::size_t>(cyl)].name;
     }
     /// The diver breathes from the closed-circuit loop.
     bool loop(bool deco) const;
@@ -281,7 +286,9 @@ public:
     /// Every cylinder for which `isDecoCylinder` holds, in cylinder order.
     std::vector<std::int64_t> decoCylinders() const;
     /// Deepest stop-grid depth at which the cylinder may be switched to.
-    double switchDepth(std::int64_t cyl) const;
+    double switchDepth(std::int64_t cyl) const {
+        return cylinderGases_[static_cast<std::size_t>(cyl)].switchDepth;
+    }
     /// The cylinder may be breathed at the depth (enabled, at hand, ppO2 within limits).
     bool usableGas(std::int64_t cyl, double depth) const;
     /// The richest usable decompression or bailout cylinder at the depth; none: nothing.
@@ -457,8 +464,14 @@ private:
     double gfLow_;
     double gfHigh_;
     bool isVpm_;
-    std::vector<Gas> gases_;
-    std::vector<std::string> gasNames_;
+    /// What the run asks of a cylinder at every step, worked out once per plan.
+    struct CylinderGas {
+        Gas gas; ///< with a usable analysis applied
+        std::string name;
+        double switchDepth = 0;
+    };
+    std::vector<CylinderGas> cylinderGases_;
+    double switchDepthOf(std::int64_t cyl) const;
     std::vector<ManualSetpoint> manualSetpoints_;
     // Memo only: never changes what a run computes.
     mutable std::array<LoadingFactors, 8> factorCache_{};
@@ -475,6 +488,15 @@ private:
         bool clear = false;
     };
     mutable SurfacingMemo surfacingMemo_;
+    /// The oxygen dose of the last counted stay, by its ppO2 and minutes.
+    struct StayDose {
+        bool valid = false;
+        double ppO2 = 0;
+        double minutes = 0;
+        double cns = 0;
+        double otu = 0;
+    };
+    mutable StayDose stayDose_;
     /// The sub-step at which the last Bühlmann ascent test found the ceiling broken, and the
     /// move it tested: the next test of the same move, a minute later at the stop, mostly fails
     /// there too, so it reads that ceiling first.
@@ -482,6 +504,8 @@ private:
         std::int64_t step = 0; ///< 0: none
         double from = 0;
         double to = 0;
+        /// The compartment that broke it, or whose tolerated pressure alone did; 16: none.
+        std::size_t tissue = TissueState::compartmentCount;
     };
     mutable FailingStep failingStep_;
 };

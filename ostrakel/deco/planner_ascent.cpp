@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace ostrakel {
 
@@ -90,6 +91,11 @@ public:
         anchor_ = p_.vizuState->anchor > 0 ? p_.vizuState->anchor : firstStopEstimate;
         pending_.ceilings.clear();
         pending_.samples.clear();
+        if (shown_ == ShownCeilings::now && rec_.profileOn) {
+            // A sample for every stop minute and move: room for about an hour of them at once
+            // rather than growing sample by sample (each copy moves two tension lists).
+            rec_.reserveProfile(Trevanorner::ascentSampleRoom);
+        }
     }
 
     /// Runs the pass; `decoZoneStart` is the VPM-B deco-zone start cached over passes (−1:
@@ -148,6 +154,9 @@ private:
     bool safetyDone_ = false;
     std::size_t foldMark_ = 0;
     std::vector<double> shownSetpointDepths_;
+    /// Where `betterGas` last found nothing better than the gas breathed (NaN: not yet).
+    double noBetterGasDepth_ = std::numeric_limits<double>::quiet_NaN();
+    std::int64_t noBetterGasCyl_ = -1;
 };
 
 double AscentPass::shownCeiling(double depth, bool gfLowOnly) {
@@ -326,8 +335,18 @@ bool AscentPass::bailoutAtStart() {
 
 void AscentPass::switchGas() {
     const double depth = sim_.depth;
+    // Waiting at a stop asks again every minute; within a pass the answer (and the gas it
+    // notes as passed over) depends only on the depth and the gas breathed.
+    const bool asked =
+        std::bit_cast<std::uint64_t>(depth) == std::bit_cast<std::uint64_t>(noBetterGasDepth_) &&
+        sim_.cyl == noBetterGasCyl_;
+    if (asked) {
+        return;
+    }
     const std::optional<std::int64_t> better = p_.betterGas(depth, sim_.cyl);
     if (!better) {
+        noBetterGasDepth_ = depth;
+        noBetterGasCyl_ = sim_.cyl;
         return;
     }
     p_.checkSwitch(sim_.cyl, *better, depth, warnings_);
@@ -703,13 +722,15 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
         run.showPending();
         outcome.sim = run.sim_;
         outcome.recorder = std::move(run.rec_);
-        std::vector<ProfilePoint> samples = std::move(outcome.recorder.profile);
-        std::vector<ProfilePoint> all;
-        all.reserve(recorder.profile.size() + samples.size());
-        all.insert(all.end(), recorder.profile.begin(), recorder.profile.end());
-        all.insert(all.end(), std::make_move_iterator(samples.begin()),
-                   std::make_move_iterator(samples.end()));
-        outcome.recorder.profile = std::move(all);
+        if (!recorder.profile.empty()) {
+            std::vector<ProfilePoint> samples = std::move(outcome.recorder.profile);
+            std::vector<ProfilePoint> all;
+            all.reserve(recorder.profile.size() + samples.size());
+            all.insert(all.end(), recorder.profile.begin(), recorder.profile.end());
+            all.insert(all.end(), std::make_move_iterator(samples.begin()),
+                       std::make_move_iterator(samples.end()));
+            outcome.recorder.profile = std::move(all);
+        }
         outcome.stopMinutes = run.stopMinutes_;
         outcome.firstStop = run.firstStop_;
         outcome.error = run.error_;

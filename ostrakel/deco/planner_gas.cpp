@@ -206,7 +206,7 @@ double Trevanorner::switchLimit(std::int64_t cyl) const {
         settings.decoSwitchPpO2);
 }
 
-double Trevanorner::switchDepth(std::int64_t cyl) const {
+double Trevanorner::switchDepthOf(std::int64_t cyl) const {
     const double fO2 = gas(cyl).fO2;
     const double mod = fO2 > 0 ? depthAt((switchLimit(cyl) + 0.03) / fO2) : 0.0;
     const double increment = settings.stopIncrement;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace ostrakel {
 
@@ -102,10 +103,12 @@ void Trevanorner::Recorder::point(double time, double depth, double ceiling,
     }
     // A ceiling that is not a number stays one: it must not read as clear.
     const double shown = ceiling < 0 ? 0.0 : ceiling;
+    ProfilePoint& sample = profile.emplace_back(time, depth, shown);
     if (state) {
-        profile.emplace_back(time, depth, shown, TensionList(state->pN2), TensionList(state->pHe));
-    } else {
-        profile.emplace_back(time, depth, shown);
+        // Filled in place: a sample is mostly its two lists, and each copy of them costs more
+        // than the rest of the sample.
+        sample.pN2.emplace(std::span<const double>(state->pN2));
+        sample.pHe.emplace(std::span<const double>(state->pHe));
     }
 }
 

@@ -454,6 +454,10 @@ PlanResult Trevanorner::plan() const {
     // being copied into the ascent's recorder.
     std::vector<ProfilePoint> profile = std::move(rec.profile);
     rec.profile.clear();
+    if (recordProfile) {
+        // Room for the ascent's samples, so that joining them does not copy the bottom's.
+        profile.reserve(profile.size() + ascentSampleRoom);
+    }
     const std::optional<std::string> skippedBefore = skippedBox->name;
     AscentOutcome outcome = runAscent(sim, maxDepth, rec, settings.safetyStop);
     if (ascentFirst) {

@@ -188,9 +188,14 @@ void Trevanorner::stay(Sim& sim, double minutes, bool deco, Dose dose) const {
              pressureAt(sim.depth), minutes);
     if (dose == Dose::counted) {
         const double pp = ppO2(sim.depth, sim.cyl, deco, std::nullopt);
-        const Oxygen::Exposure oxygen = Oxygen::exposure(pp, pp, minutes);
-        sim.cns += oxygen.cns;
-        sim.otu += oxygen.otu;
+        // Every minute of a stop breathes the same oxygen: its dose is worked out once.
+        StayDose& memo = stayDose_;
+        if (!(memo.valid && sameBits(memo.ppO2, pp) && sameBits(memo.minutes, minutes))) {
+            const Oxygen::Exposure oxygen = Oxygen::exposure(pp, pp, minutes);
+            memo = {true, pp, minutes, oxygen.cns, oxygen.otu};
+        }
+        sim.cns += memo.cns;
+        sim.otu += memo.otu;
     }
 }
 
@@ -329,11 +334,11 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     const double from = sim.depth;
     const std::int64_t n = subSteps((from - to) / rate);
     const double gf = gfLowOnly ? gfLow_ : Buhlmann::gf(to, firstStopDepth, gfLow_, gfHigh_);
-    Sim copy = sim;
     const auto depthOf = [&](std::int64_t i) {
         return i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
     };
     if (isVpm_) {
+        Sim copy = sim;
         for (std::int64_t i = 1; i <= n; ++i) {
             const double depth = depthOf(i);
             travel(copy, depth, rate, true, false, Dose::skipped);
@@ -343,11 +348,22 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         }
         return true;
     }
-    // Not "deeper than" but "not clear": a ceiling that is not a number never clears.
+    // Not "deeper than" but "not clear": a ceiling that is not a number never clears. The
+    // compartment that broke the last test mostly breaks this one too: its own tolerated
+    // pressure, which the ceiling never lies below, settles the sub-step without the other
+    // fifteen when it already lies too deep.
     const auto broken = [&](const TissueState::Compartments& pN2,
                             const TissueState::Compartments& pHe, std::int64_t i) {
-        if (!(depthAt(Buhlmann::ceilingPressure(pN2, pHe, gf).pressure) <= depthOf(i) + 1e-6)) {
-            failingStep_ = {i, from, to};
+        const double limit = depthOf(i) + 1e-6;
+        const std::size_t leading = failingStep_.tissue;
+        if (leading < TissueState::compartmentCount &&
+            !(depthAt(Buhlmann::toleratedPressure(pN2, pHe, leading, gf)) <= limit)) {
+            failingStep_ = {i, from, to, leading};
+            return true;
+        }
+        const TissueCeiling ceiling = Buhlmann::ceilingPressure(pN2, pHe, gf);
+        if (!(depthAt(ceiling.pressure) <= limit)) {
+            failingStep_ = {i, from, to, ceiling.leadingTissue};
             return true;
         }
         return false;
@@ -375,18 +391,62 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     start = std::min(start, keptSteps + 1);
     std::array<TissueState::Compartments, keptSteps> keptN2;
     std::array<TissueState::Compartments, keptSteps> keptHe;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        travel(copy, depthOf(i), rate, true, false, Dose::skipped);
-        if (cancelled()) {
-            return false;
-        }
+    const auto check = [&](const TissueState::Compartments& pN2,
+                           const TissueState::Compartments& pHe, std::int64_t i) {
         if (i >= start) {
-            if (broken(copy.state.pN2, copy.state.pHe, i)) {
+            return !broken(pN2, pHe, i);
+        }
+        keptN2[static_cast<std::size_t>(i - 1)] = pN2;
+        keptHe[static_cast<std::size_t>(i - 1)] = pHe;
+        return true;
+    };
+    if (!loop(true)) {
+        // Off the loop no move is cut and only the tensions are read: the walk loads them
+        // alone, as `travel` would, and each sub-step starts from the gas the last one ended on.
+        TissueState::Compartments pN2 = sim.state.pN2;
+        TissueState::Compartments pHe = sim.state.pHe;
+        double depth = from;
+        InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double next = depthOf(i);
+            if (next != depth) {
+                const double minutes = std::abs(next - depth) / rate;
+                const std::int64_t pieces = subSteps(minutes);
+                const InspiredGas end = inspired(next, sim.cyl, true, std::nullopt);
+                const LoadingFactors& factors =
+                    loadingFactors(minutes / static_cast<double>(pieces));
+                InspiredGas previous = breathed;
+                for (std::int64_t k = 1; k <= pieces; ++k) {
+                    if (cancelled()) {
+                        return false;
+                    }
+                    const InspiredGas target =
+                        k == pieces ? end
+                                    : mix(breathed, end,
+                                          static_cast<double>(k) / static_cast<double>(pieces));
+                    TissueState::loadLinear(pN2, pHe, previous, target, factors);
+                    previous = target;
+                }
+                depth = next;
+                breathed = end;
+            }
+            if (cancelled()) {
                 return false;
             }
-        } else {
-            keptN2[static_cast<std::size_t>(i - 1)] = copy.state.pN2;
-            keptHe[static_cast<std::size_t>(i - 1)] = copy.state.pHe;
+            if (!check(pN2, pHe, i)) {
+                return false;
+            }
+        }
+    } else {
+        Sim copy = sim;
+        for (std::int64_t i = 1; i <= n; ++i) {
+            travel(copy, depthOf(i), rate, true, false, Dose::skipped);
+            if (cancelled()) {
+                return false;
+            }
+            if (!check(copy.state.pN2, copy.state.pHe, i)) {
+                return false;
+            }
         }
     }
     for (std::int64_t i = 1; i < start; ++i) {

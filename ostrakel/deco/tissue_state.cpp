@@ -98,20 +98,29 @@ void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end,
     if (!(minutes > 0)) {
         return;
     }
+    loadLinear(pN2, pHe, start, end, factors);
+    clockMin += minutes;
+}
+
+void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                             const InspiredGas& end, const LoadingFactors& factors) {
+    const double minutes = factors.minutes;
+    if (!(minutes > 0)) {
+        return;
+    }
     ++WorkCounters::counts.tissueUpdates;
     const double startN2 = start.pN2;
     const double startHe = start.pHe;
     const double rateN2 = (end.pN2 - startN2) / minutes;
     const double rateHe = (end.pHe - startHe) / minutes;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        pN2[i] = schreiner(pN2[i], startN2, rateN2, ZHL16C::kN2Table[i], inverseKN2[i], minutes,
-                           factors.n2[i]);
+        n2[i] = schreiner(n2[i], startN2, rateN2, ZHL16C::kN2Table[i], inverseKN2[i], minutes,
+                          factors.n2[i]);
     }
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        pHe[i] = schreiner(pHe[i], startHe, rateHe, ZHL16C::kHeTable[i], inverseKHe[i], minutes,
-                           factors.he[i]);
+        he[i] = schreiner(he[i], startHe, rateHe, ZHL16C::kHeTable[i], inverseKHe[i], minutes,
+                          factors.he[i]);
     }
-    clockMin += minutes;
 }
 
 TissueState::Compartments TissueState::loadingFractions(double surfacePressure,

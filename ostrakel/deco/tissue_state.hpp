@@ -67,6 +67,10 @@ struct TissueState {
     void loadConstant(const InspiredGas& gas, const LoadingFactors& factors);
     void loadLinear(const InspiredGas& start, const InspiredGas& end,
                     const LoadingFactors& factors);
+    /// That linear loading of the two tension lists alone, bit for bit as on a whole state
+    /// (no clock): for walks that read nothing else of the states they pass.
+    static void loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                           const InspiredGas& end, const LoadingFactors& factors);
 
     /// Per compartment (pN2 + pHe) / ((surfacePressure − waterVapour) × 0.79): 1.0 is the load
     /// of a diver saturated at the surface.

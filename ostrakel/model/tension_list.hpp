@@ -18,7 +18,13 @@ public:
     static constexpr std::size_t inlineCapacity = 16;
 
     TensionList() = default;
-    TensionList(std::span<const double> values) { assign(values); }
+    // The sixteen of a plan's sample go straight into place: zeroing the inline room first
+    // and copying over it costs more than the rest of a sample.
+    TensionList(std::span<const double> values) : size_(values.size()), inline_(inlineOf(values)) {
+        if (size_ > inlineCapacity) {
+            spill_.assign(values.begin(), values.end());
+        }
+    }
     TensionList(const std::vector<double>& values) { assign(values); }
     TensionList(std::initializer_list<double> values) {
         assign(std::span<const double>(values.begin(), values.size()));
@@ -62,6 +68,20 @@ public:
     }
 
 private:
+    /// The inline room for `values`: all of them when they fit, else zeros.
+    static std::array<double, inlineCapacity> inlineOf(std::span<const double> values) {
+        if (values.size() == inlineCapacity) {
+            std::array<double, inlineCapacity> room;
+            std::copy_n(values.begin(), inlineCapacity, room.begin());
+            return room;
+        }
+        std::array<double, inlineCapacity> room{};
+        if (values.size() < inlineCapacity) {
+            std::copy(values.begin(), values.end(), room.begin());
+        }
+        return room;
+    }
+
     void check(std::size_t i) const {
         if (i >= size_) {
             throw std::out_of_range("tension list index out of range");

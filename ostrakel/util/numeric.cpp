@@ -25,19 +25,6 @@ std::optional<std::int64_t> roundedInt64(double value) {
     return static_cast<std::int64_t>(r);
 }
 
-std::int64_t clampedInt64(double value, std::int64_t lo, std::int64_t hi, std::int64_t nanValue) {
-    if (std::isnan(value)) {
-        return nanValue;
-    }
-    if (value <= static_cast<double>(lo)) {
-        return lo;
-    }
-    if (value >= static_cast<double>(hi)) {
-        return hi;
-    }
-    return std::clamp(static_cast<std::int64_t>(value), lo, hi);
-}
-
 int clampedInt(double value, int lo, int hi, int nanValue) {
     return static_cast<int>(clampedInt64(value, lo, hi, nanValue));
 }

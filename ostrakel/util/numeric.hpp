@@ -1,6 +1,8 @@
 // Guarded number conversions and number texts that never touch the C locale.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,8 +17,21 @@ double roundHalfAway(double value);
 /// not finite or does not fit.
 std::optional<std::int64_t> roundedInt64(double value);
 
-/// `value` truncated toward zero and clamped to [lo, hi]; NaN gives `nanValue`.
-std::int64_t clampedInt64(double value, std::int64_t lo, std::int64_t hi, std::int64_t nanValue);
+/// `value` truncated toward zero and clamped to [lo, hi]; NaN gives `nanValue`. Inline: the
+/// planner converts step counts with it at every step.
+inline std::int64_t clampedInt64(double value, std::int64_t lo, std::int64_t hi,
+                                 std::int64_t nanValue) {
+    if (std::isnan(value)) {
+        return nanValue;
+    }
+    if (value <= static_cast<double>(lo)) {
+        return lo;
+    }
+    if (value >= static_cast<double>(hi)) {
+        return hi;
+    }
+    return std::clamp(static_cast<std::int64_t>(value), lo, hi);
+}
 int clampedInt(double value, int lo, int hi, int nanValue);
 
 /// `value` truncated toward zero, or nothing when the value is not finite or does not fit.

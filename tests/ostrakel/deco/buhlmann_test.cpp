@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace ostrakel_tests::buhlmann_test_cpp {
@@ -186,23 +187,29 @@ TEST(Buhlmann, CeilingsOfOneStateMatchTheSingleCeiling) {
     }
 }
 
-TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
-    // The ceiling read two compartments at a time must be the scan in compartment order: the
-    // largest tolerated pressure above 0, its first compartment on a tie, +infinity at the first
-    // unreadable compartment, and (0, 0) when nothing tolerates more than 0 bar.
-    const auto inOrder = [](const TissueState& state, double gf) {
-        TissueCeiling ceiling;
-        for (std::size_t i = 0; i < 16; ++i) {
-            const double pressure = Buhlmann::toleratedPressure(state, i, gf);
-            if (std::isnan(pressure)) {
-                return TissueCeiling{std::numeric_limits<double>::infinity(), i};
-            }
-            if (pressure > ceiling.pressure) {
-                ceiling = {pressure, i};
-            }
+namespace {
+
+/// The ceiling as the scan in compartment order defines it: the largest tolerated pressure
+/// above 0, its first compartment on a tie, +infinity at the first unreadable compartment, and
+/// (0, 0) when nothing tolerates more than 0 bar.
+TissueCeiling inOrder(const TissueState& state, double gf) {
+    TissueCeiling ceiling;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const double pressure = Buhlmann::toleratedPressure(state, i, gf);
+        if (std::isnan(pressure)) {
+            return TissueCeiling{std::numeric_limits<double>::infinity(), i};
         }
-        return ceiling;
-    };
+        if (pressure > ceiling.pressure) {
+            ceiling = {pressure, i};
+        }
+    }
+    return ceiling;
+}
+
+} // namespace
+
+TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
+    // The ceiling read two compartments at a time must be the scan in compartment order.
     std::vector<TissueState> states;
     TissueState loaded(1.01325, 0.0627, VPMBParams());
     loaded.loadConstant({2.4, 2.1, 0.9}, 25);
@@ -240,6 +247,54 @@ TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
     EXPECT_EQ(Buhlmann::ceilingPressure(states[2], 0.0).leadingTissue, 14u);
     EXPECT_EQ(Buhlmann::ceilingPressure(states[3], 0.0).leadingTissue, 9u);
     EXPECT_EQ(Buhlmann::ceilingPressure(states[4], 1.0), (TissueCeiling{0.0, 0}));
+}
+
+TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
+    // Ceilings that work out only the compartments that can lead must still be the scan in
+    // order, bit for bit: across dives that load and unload every compartment (neighbours then
+    // lie close), tensions drawn at random, near-equal compartments and every gradient factor
+    // a plan uses.
+    std::vector<TissueState> states;
+    TissueState dive(1.01325, 0.0627, VPMBParams());
+    const InspiredGas gases[] = {{2.9, 2.8, 1.3}, {1.9, 0.0, 1.6}, {0.0, 0.0, 1.5}, {0.7, 0, 0.2}};
+    for (const InspiredGas& gas : gases) {
+        for (int minute = 0; minute < 40; ++minute) {
+            dive.loadConstant(gas, 1.0 + 0.37 * minute);
+            states.push_back(dive);
+        }
+    }
+    std::mt19937_64 random(64);
+    std::uniform_real_distribution<double> tension(0.0, 6.0);
+    for (int n = 0; n < 400; ++n) {
+        TissueState drawn;
+        for (std::size_t i = 0; i < 16; ++i) {
+            drawn.pN2[i] = tension(random);
+            drawn.pHe[i] = n % 4 == 0 ? 0.0 : tension(random) / (1 + n % 3);
+        }
+        if (n % 5 == 0) {
+            // Two compartments a hair apart, where only the exact values can choose.
+            const std::size_t i = static_cast<std::size_t>(n) % 15;
+            drawn.pN2[i + 1] = std::nextafter(drawn.pN2[i], 10.0);
+            drawn.pHe[i + 1] = drawn.pHe[i];
+        }
+        states.push_back(drawn);
+    }
+    auto tiny = states.front();
+    tiny.pN2[3] = 1e-9; // below what the quick reading trusts
+    states.push_back(tiny);
+    auto negative = states.front();
+    negative.pHe[6] = -1e-9;
+    states.push_back(negative);
+    for (std::size_t n = 0; n < states.size(); ++n) {
+        for (const double gf : {0.0, 0.05, 0.3, 0.55, 0.7, 0.85, 1.0, 1.2}) {
+            const TissueCeiling expected = inOrder(states[n], gf);
+            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                      std::bit_cast<std::uint64_t>(expected.pressure))
+                << "state " << n << ", gf " << gf;
+            ASSERT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
+        }
+    }
 }
 
 TEST(Buhlmann, OneCompartmentBoundsTheCeiling) {
