@@ -38,20 +38,20 @@ constexpr std::array<std::string_view, 7> coversValues{
 constexpr std::string_view assetPrefix = "assets/plans/";
 
 template <std::size_t N>
-bool among(const std::array<std::string_view, N>& values, const std::optional<std::string>& v) {
+bool planAmong(const std::array<std::string_view, N>& values, const std::optional<std::string>& v) {
     return v && std::find(values.begin(), values.end(), *v) != values.end();
 }
 
 // Plan tiers are the record tiers without the last two.
 bool isPlanTier(const std::optional<std::string>& v) {
-    return among(recordTiers, v) && *v != "not-found" && *v != "route-research";
+    return planAmong(recordTiers, v) && *v != "not-found" && *v != "route-research";
 }
 
-VizuAtlasError bad(std::string message) {
+VizuAtlasError planError(std::string message) {
     return fail("invalid-plans", std::move(message));
 }
 
-const Json* at(const Json& object, std::string_view key) {
+const Json* planField(const Json& object, std::string_view key) {
     return AtlasJSON::member(&object, key);
 }
 
@@ -66,7 +66,7 @@ std::optional<std::string> optStr(const Json* value, const std::string& path) {
     }
     auto text = AtlasJSON::str(value);
     if (!text) {
-        throw bad(path);
+        throw planError(path);
     }
     return text;
 }
@@ -82,7 +82,7 @@ std::optional<std::string> url(const Json* value, const std::string& path) {
     }
     auto text = AtlasJSON::str(value);
     if (!text || !(text->starts_with("https://") || text->starts_with("http://"))) {
-        throw bad(path + ": url");
+        throw planError(path + ": url");
     }
     return text;
 }
@@ -94,7 +94,7 @@ bool isDigest(const Json* value) {
 
 void prose(const std::string& label, const std::optional<std::string>& text) {
     if (text && looksLikeCoordinate(*text)) {
-        throw bad(label + ": researcher text looks like a coordinate");
+        throw planError(label + ": researcher text looks like a coordinate");
     }
 }
 
@@ -115,16 +115,18 @@ void readInputs(const Json& inputs) {
     for (const Json& element : inputs) {
         const std::string label = planLabel(element, "id");
         const Json& input = shut(&element, {"id", "path", "sha256"}, {"verify"}, "plans input");
-        const Json* sha = at(input, "sha256");
-        if (!AtlasJSON::nonEmpty(at(input, "id")) || !AtlasJSON::nonEmpty(at(input, "path")) ||
+        const Json* sha = planField(input, "sha256");
+        if (!AtlasJSON::nonEmpty(planField(input, "id")) ||
+            !AtlasJSON::nonEmpty(planField(input, "path")) ||
             !(AtlasJSON::isNull(sha) || isDigest(sha))) {
-            throw bad("plans input " + label);
+            throw planError("plans input " + label);
         }
-        if (const Json* verify = at(input, "verify")) {
+        if (const Json* verify = planField(input, "verify")) {
             const std::string path = "plans input " + label + ".verify";
             shut(verify, {"path", "sha256"}, {}, path);
-            if (!AtlasJSON::nonEmpty(at(*verify, "path")) || !isDigest(at(*verify, "sha256"))) {
-                throw bad(path);
+            if (!AtlasJSON::nonEmpty(planField(*verify, "path")) ||
+                !isDigest(planField(*verify, "sha256"))) {
+                throw planError(path);
             }
         }
     }
@@ -139,31 +141,31 @@ VizuAtlasPlan readPlan(const Json& element, const std::set<std::string, std::les
                    "anchor", "doi",       "scale",   "northArrow",  "depths",     "legend",
                    "rights", "retrieval", "asset",   "catalogMapId"},
         {"noteRu"}, "plan " + label);
-    const auto id = AtlasJSON::nonEmpty(at(object, "id"));
+    const auto id = AtlasJSON::nonEmpty(planField(object, "id"));
     if (!id || !JSText::whole("[A-Za-z0-9][A-Za-z0-9._-]*", *id) || seen.contains(*id)) {
-        throw bad("plan id " + label);
+        throw planError("plan id " + label);
     }
     const std::string path = "plan " + *id;
     VizuAtlasPlan plan;
     plan.id = *id;
-    const auto origin = AtlasJSON::str(at(object, "origin"));
-    const auto title = AtlasJSON::nonEmpty(at(object, "title"));
-    const auto kind = AtlasJSON::str(at(object, "kind"));
-    const Json* tier = at(object, "tier");
-    if (!among(planOrigins, origin) || !title || !among(planKinds, kind) ||
+    const auto origin = AtlasJSON::str(planField(object, "origin"));
+    const auto title = AtlasJSON::nonEmpty(planField(object, "title"));
+    const auto kind = AtlasJSON::str(planField(object, "kind"));
+    const Json* tier = planField(object, "tier");
+    if (!planAmong(planOrigins, origin) || !title || !planAmong(planKinds, kind) ||
         !(AtlasJSON::isNull(tier) || isPlanTier(AtlasJSON::str(tier)))) {
-        throw bad(path + ": origin / title / kind / tier");
+        throw planError(path + ": origin / title / kind / tier");
     }
     plan.origin = *origin;
     plan.title = *title;
     plan.kind = *kind;
     plan.tier = AtlasJSON::str(tier);
-    const auto profileOnly = AtlasJSON::boolean(at(object, "profileOnly"));
-    if (!profileOnly || !optBoolValid(at(object, "northArrow"))) {
-        throw bad(path + ": profileOnly / northArrow");
+    const auto profileOnly = AtlasJSON::boolean(planField(object, "profileOnly"));
+    if (!profileOnly || !optBoolValid(planField(object, "northArrow"))) {
+        throw planError(path + ": profileOnly / northArrow");
     }
     plan.profileOnly = *profileOnly;
-    plan.northArrow = AtlasJSON::boolean(at(object, "northArrow"));
+    plan.northArrow = AtlasJSON::boolean(planField(object, "northArrow"));
     for (const auto& [key, field] :
          {std::pair<std::string_view, std::optional<std::string>*>{"author", &plan.author},
           {"year", &plan.year},
@@ -173,122 +175,124 @@ VizuAtlasPlan readPlan(const Json& element, const std::set<std::string, std::les
           {"doi", &plan.doi},
           {"scale", &plan.scale},
           {"legend", &plan.legend}}) {
-        *field = optStr(at(object, key), path + ": " + std::string(key));
+        *field = optStr(planField(object, key), path + ": " + std::string(key));
     }
-    if (const Json* note = at(object, "noteRu")) {
+    if (const Json* note = planField(object, "noteRu")) {
         plan.noteRu = optStr(note, path + ": noteRu");
     }
-    plan.landingUrl = url(at(object, "landingUrl"), path + ".landingUrl");
-    plan.directUrl = url(at(object, "directUrl"), path + ".directUrl");
+    plan.landingUrl = url(planField(object, "landingUrl"), path + ".landingUrl");
+    plan.directUrl = url(planField(object, "directUrl"), path + ".directUrl");
     if (!plan.landingUrl && !plan.directUrl) {
-        throw bad(path + ": no link");
+        throw planError(path + ": no link");
     }
 
     const Json& depths =
-        shut(at(object, "depths"), {"printed", "units", "legible"}, {}, path + ".depths");
-    const Json* units = at(depths, "units");
-    if (!optBoolValid(at(depths, "printed")) || !optBoolValid(at(depths, "legible")) ||
-        !(AtlasJSON::isNull(units) || among(depthUnits, AtlasJSON::str(units)))) {
-        throw bad(path + ": depths");
+        shut(planField(object, "depths"), {"printed", "units", "legible"}, {}, path + ".depths");
+    const Json* units = planField(depths, "units");
+    if (!optBoolValid(planField(depths, "printed")) ||
+        !optBoolValid(planField(depths, "legible")) ||
+        !(AtlasJSON::isNull(units) || planAmong(depthUnits, AtlasJSON::str(units)))) {
+        throw planError(path + ": depths");
     }
     plan.depths =
-        VizuAtlasPlanDepths{AtlasJSON::boolean(at(depths, "printed")), AtlasJSON::str(units),
-                            AtlasJSON::boolean(at(depths, "legible"))};
+        VizuAtlasPlanDepths{AtlasJSON::boolean(planField(depths, "printed")), AtlasJSON::str(units),
+                            AtlasJSON::boolean(planField(depths, "legible"))};
 
     const Json& rights =
-        shut(at(object, "rights"), {"mode", "licence", "licenceUrl", "attribution"}, {},
+        shut(planField(object, "rights"), {"mode", "licence", "licenceUrl", "attribution"}, {},
              path + ".rights");
-    const auto mode = AtlasJSON::str(at(rights, "mode"));
-    const auto licence = AtlasJSON::nonEmpty(at(rights, "licence"));
-    if (!among(rightsModes, mode) || !licence) {
-        throw bad(path + ": rights");
+    const auto mode = AtlasJSON::str(planField(rights, "mode"));
+    const auto licence = AtlasJSON::nonEmpty(planField(rights, "licence"));
+    if (!planAmong(rightsModes, mode) || !licence) {
+        throw planError(path + ": rights");
     }
     plan.mode = *mode;
     plan.licence = *licence;
-    plan.licenceUrl = url(at(rights, "licenceUrl"), path + ".licenceUrl");
-    plan.attribution = optStr(at(rights, "attribution"), path + ": attribution");
+    plan.licenceUrl = url(planField(rights, "licenceUrl"), path + ".licenceUrl");
+    plan.attribution = optStr(planField(rights, "attribution"), path + ": attribution");
 
     const Json& retrieval =
-        shut(at(object, "retrieval"),
+        shut(planField(object, "retrieval"),
              {"fetchedAt", "sha256", "bytes", "mime", "contentStable", "over30MB"}, {},
              path + ".retrieval");
-    const Json* sha = at(retrieval, "sha256");
-    const Json* bytes = at(retrieval, "bytes");
-    const auto stable = AtlasJSON::boolean(at(retrieval, "contentStable"));
-    const auto large = AtlasJSON::boolean(at(retrieval, "over30MB"));
+    const Json* sha = planField(retrieval, "sha256");
+    const Json* bytes = planField(retrieval, "bytes");
+    const auto stable = AtlasJSON::boolean(planField(retrieval, "contentStable"));
+    const auto large = AtlasJSON::boolean(planField(retrieval, "over30MB"));
     if (!(AtlasJSON::isNull(sha) || isDigest(sha)) ||
         !(AtlasJSON::isNull(bytes) || AtlasJSON::integer(bytes)) || !stable || !large) {
-        throw bad(path + ": retrieval");
+        throw planError(path + ": retrieval");
     }
     plan.sha256 = AtlasJSON::str(sha);
     plan.contentStable = *stable;
     plan.over30MB = *large;
-    plan.fetchedAt = optStr(at(retrieval, "fetchedAt"), path + ": fetchedAt");
-    optStr(at(retrieval, "mime"), path + ": mime");
+    plan.fetchedAt = optStr(planField(retrieval, "fetchedAt"), path + ": fetchedAt");
+    optStr(planField(retrieval, "mime"), path + ": mime");
 
-    const Json* asset = at(object, "asset");
+    const Json* asset = planField(object, "asset");
     if (!AtlasJSON::isNull(asset)) {
         const Json& a =
             shut(asset, {"path", "sha256", "bytes", "mime", "width", "height", "derivation"}, {},
                  path + ".asset");
         VizuAtlasPlanAsset shipped;
-        const auto assetPath = AtlasJSON::nonEmpty(at(a, "path"));
-        const auto mime = AtlasJSON::str(at(a, "mime"));
-        const auto size = AtlasJSON::integer(at(a, "bytes"));
-        const auto width = AtlasJSON::integer(at(a, "width"));
-        const auto height = AtlasJSON::integer(at(a, "height"));
-        if (!assetPath || !isDigest(at(a, "sha256")) || !among(imageTypes, mime) || !size ||
-            *size < 1 || !width || *width < 1 || !height || *height < 1) {
-            throw bad(path + ": asset");
+        const auto assetPath = AtlasJSON::nonEmpty(planField(a, "path"));
+        const auto mime = AtlasJSON::str(planField(a, "mime"));
+        const auto size = AtlasJSON::integer(planField(a, "bytes"));
+        const auto width = AtlasJSON::integer(planField(a, "width"));
+        const auto height = AtlasJSON::integer(planField(a, "height"));
+        if (!assetPath || !isDigest(planField(a, "sha256")) || !planAmong(imageTypes, mime) ||
+            !size || *size < 1 || !width || *width < 1 || !height || *height < 1) {
+            throw planError(path + ": asset");
         }
         shipped.path = *assetPath;
-        shipped.sha256 = at(a, "sha256")->get<std::string>();
+        shipped.sha256 = planField(a, "sha256")->get<std::string>();
         shipped.bytes = *size;
         shipped.mime = *mime;
         shipped.width = *width;
         shipped.height = *height;
-        shipped.derivation = optStr(at(a, "derivation"), path + ": derivation");
+        shipped.derivation = optStr(planField(a, "derivation"), path + ": derivation");
         plan.asset = std::move(shipped);
     }
 
     for (const auto* text : {&plan.title}) {
         if (looksLikePosition(*text)) {
-            throw bad(*id + ": verbatim text carries a printed position");
+            throw planError(*id + ": verbatim text carries a printed position");
         }
     }
     for (const auto* text : {&plan.author, &plan.year, &plan.version, &plan.publisher, &plan.anchor,
                              &plan.scale, &plan.legend}) {
         if (*text && looksLikePosition(**text)) {
-            throw bad(*id + ": verbatim text carries a printed position");
+            throw planError(*id + ": verbatim text carries a printed position");
         }
     }
     prose(*id, plan.noteRu);
 
     if (plan.mode != "bundled" && plan.asset) {
-        throw bad(path + ": file shipped for a " + plan.mode + " plan");
+        throw planError(path + ": file shipped for a " + plan.mode + " plan");
     }
     if (plan.mode == "bundled") {
         if (!plan.asset) {
-            throw bad(path + ": bundled without a file");
+            throw planError(path + ": bundled without a file");
         }
-        if (!among(openLicences, std::optional(plan.licence)) || !plan.attribution ||
+        if (!planAmong(openLicences, std::optional(plan.licence)) || !plan.attribution ||
             plan.attribution->empty() || !plan.licenceUrl ||
             !plan.licenceUrl->starts_with("https://")) {
-            throw bad(path + ": bundled without an open licence, attribution or licence page");
+            throw planError(path +
+                            ": bundled without an open licence, attribution or licence page");
         }
     }
-    const Json* mapId = at(object, "catalogMapId");
+    const Json* mapId = planField(object, "catalogMapId");
     if (plan.mode == "catalog-figure") {
         const auto name = AtlasJSON::str(mapId);
         if (!name || !catalog.map(*name)) {
-            throw bad(path + ": catalogue figure");
+            throw planError(path + ": catalogue figure");
         }
         if (restrictive(plan.licence)) {
-            throw bad(path + ": catalogue figure with a restrictive licence");
+            throw planError(path + ": catalogue figure with a restrictive licence");
         }
         plan.catalogMapId = name;
     } else if (!AtlasJSON::isNull(mapId)) {
-        throw bad(path + ": catalogue figure");
+        throw planError(path + ": catalogue figure");
     }
     return plan;
 }
@@ -302,49 +306,50 @@ VizuAtlasPlansRecord readRecord(const Json& element, const VizuAtlasCatalog& cat
                               {"recordId", "origin", "tier", "coverage", "bestPlanId",
                                "partialPlanId", "plans", "missingRu"},
                               {}, "plans record " + label);
-    const auto id = AtlasJSON::nonEmpty(at(object, "recordId"));
+    const auto id = AtlasJSON::nonEmpty(planField(object, "recordId"));
     if (!id || !catalog.record(*id)) {
-        throw bad("plans record " + label + ": unknown");
+        throw planError("plans record " + label + ": unknown");
     }
     if (recordIds.contains(*id)) {
-        throw bad("plans record " + *id + ": duplicate");
+        throw planError("plans record " + *id + ": duplicate");
     }
     VizuAtlasPlansRecord record;
     record.recordId = *id;
-    const auto origin = AtlasJSON::str(at(object, "origin"));
-    const auto tier = AtlasJSON::str(at(object, "tier"));
-    const auto coverage = AtlasJSON::str(at(object, "coverage"));
-    if (!among(planOrigins, origin) || !among(recordTiers, tier) || !among(coverages, coverage)) {
-        throw bad(*id + ": origin / tier / coverage");
+    const auto origin = AtlasJSON::str(planField(object, "origin"));
+    const auto tier = AtlasJSON::str(planField(object, "tier"));
+    const auto coverage = AtlasJSON::str(planField(object, "coverage"));
+    if (!planAmong(planOrigins, origin) || !planAmong(recordTiers, tier) ||
+        !planAmong(coverages, coverage)) {
+        throw planError(*id + ": origin / tier / coverage");
     }
     record.origin = *origin;
     record.tier = *tier;
     record.coverage = *coverage;
-    const Json* plans = at(object, "plans");
-    const Json* missing = at(object, "missingRu");
+    const Json* plans = planField(object, "plans");
+    const Json* missing = planField(object, "missingRu");
     if (!plans->is_array() || !missing->is_array()) {
-        throw bad(*id + ": plans / missingRu");
+        throw planError(*id + ": plans / missingRu");
     }
     for (const Json& element2 : *plans) {
         const Json& entryObject =
             shut(&element2, {"planId", "covers", "entrancesShown", "sectorRu"}, {}, *id + ".plan");
-        const auto planId = AtlasJSON::str(at(entryObject, "planId"));
+        const auto planId = AtlasJSON::str(planField(entryObject, "planId"));
         if (!planId || !planIndex.contains(*planId)) {
-            throw bad(*id + ": unknown plan");
+            throw planError(*id + ": unknown plan");
         }
         if (std::any_of(record.plans.begin(), record.plans.end(),
                         [&](const VizuAtlasPlanEntry& e) { return e.planId == *planId; })) {
-            throw bad(*id + ": plan listed twice " + *planId);
+            throw planError(*id + ": plan listed twice " + *planId);
         }
         listed.insert(*planId);
         VizuAtlasPlanEntry entry;
         entry.planId = *planId;
-        const auto covers = AtlasJSON::str(at(entryObject, "covers"));
-        const Json* entrances = at(entryObject, "entrancesShown");
+        const auto covers = AtlasJSON::str(planField(entryObject, "covers"));
+        const Json* entrances = planField(entryObject, "entrancesShown");
         const auto badCovers = [&] {
-            return bad(*id + ": plan " + *planId + " covers / entrances");
+            return planError(*id + ": plan " + *planId + " covers / entrances");
         };
-        if (!among(coversValues, covers) || !entrances->is_array()) {
+        if (!planAmong(coversValues, covers) || !entrances->is_array()) {
             throw badCovers();
         }
         for (const Json& name : *entrances) {
@@ -355,11 +360,11 @@ VizuAtlasPlansRecord readRecord(const Json& element, const VizuAtlasCatalog& cat
             entry.entrancesShown.push_back(*text);
         }
         entry.covers = *covers;
-        entry.sectorRu = optStr(at(entryObject, "sectorRu"), *id + ": sectorRu");
+        entry.sectorRu = optStr(planField(entryObject, "sectorRu"), *id + ": sectorRu");
         prose(*id, entry.sectorRu);
         for (const auto& name : entry.entrancesShown) {
             if (looksLikePosition(name)) {
-                throw bad(*id + ": verbatim text carries a printed position");
+                throw planError(*id + ": verbatim text carries a printed position");
             }
         }
         record.plans.push_back(std::move(entry));
@@ -367,7 +372,7 @@ VizuAtlasPlansRecord readRecord(const Json& element, const VizuAtlasCatalog& cat
     for (const auto& [key, field] : {std::pair<std::string_view, std::optional<std::string>*>{
                                          "bestPlanId", &record.bestPlanId},
                                      {"partialPlanId", &record.partialPlanId}}) {
-        const Json* value = at(object, key);
+        const Json* value = planField(object, key);
         if (AtlasJSON::isNull(value)) {
             continue;
         }
@@ -375,23 +380,23 @@ VizuAtlasPlansRecord readRecord(const Json& element, const VizuAtlasCatalog& cat
         if (!planId ||
             std::none_of(record.plans.begin(), record.plans.end(),
                          [&](const VizuAtlasPlanEntry& e) { return e.planId == *planId; })) {
-            throw bad(*id + ": " + std::string(key) + " is not one of its plans");
+            throw planError(*id + ": " + std::string(key) + " is not one of its plans");
         }
         *field = planId;
     }
     if (record.tier == "not-found" && record.bestPlanId) {
-        throw bad(*id + ": not-found with a best plan");
+        throw planError(*id + ": not-found with a best plan");
     }
     if (isPlanTier(record.tier) && record.tier != "link-only" && !record.bestPlanId) {
-        throw bad(*id + ": " + record.tier + " without a best plan");
+        throw planError(*id + ": " + record.tier + " without a best plan");
     }
     if (record.coverage != "none" && record.plans.empty()) {
-        throw bad(*id + ": coverage " + record.coverage + " without plans");
+        throw planError(*id + ": coverage " + record.coverage + " without plans");
     }
     for (const Json& text : *missing) {
         const auto value = AtlasJSON::nonEmpty(&text);
         if (!value) {
-            throw bad(*id + ": missingRu");
+            throw planError(*id + ": missingRu");
         }
         prose(*id, value);
         record.missingRu.push_back(*value);
@@ -424,24 +429,24 @@ VizuAtlasPlans readPlans(const Json* value, const VizuAtlasCatalog& catalog,
              {"schemaVersion", "catalogVersion", "checkedDate", "usage", "researchOnly",
               "planningReady", "notice", "inputs", "records", "plans"},
              {}, "plans");
-    if (AtlasJSON::boolean(at(top, "researchOnly")) != std::optional<bool>(true) ||
-        AtlasJSON::boolean(at(top, "planningReady")) != std::optional<bool>(false) ||
-        AtlasJSON::str(at(top, "usage")) != std::optional<std::string>("display-only")) {
+    if (AtlasJSON::boolean(planField(top, "researchOnly")) != std::optional<bool>(true) ||
+        AtlasJSON::boolean(planField(top, "planningReady")) != std::optional<bool>(false) ||
+        AtlasJSON::str(planField(top, "usage")) != std::optional<std::string>("display-only")) {
         throw fail("not-reference-only", "plans: researchOnly / planningReady / usage");
     }
-    const auto version = AtlasJSON::str(at(top, "catalogVersion"));
+    const auto version = AtlasJSON::str(planField(top, "catalogVersion"));
     if (version != std::optional<std::string>(catalog.catalogVersion())) {
         throw VizuAtlasError("catalog-version-mismatch", "plans catalogVersion",
                              version.value_or(""), catalog.catalogVersion());
     }
-    if (!isDate(at(top, "checkedDate")) || !AtlasJSON::nonEmpty(at(top, "notice"))) {
-        throw bad("plans: checkedDate / notice");
+    if (!isDate(planField(top, "checkedDate")) || !AtlasJSON::nonEmpty(planField(top, "notice"))) {
+        throw planError("plans: checkedDate / notice");
     }
-    const Json* inputs = at(top, "inputs");
-    const Json* records = at(top, "records");
-    const Json* plans = at(top, "plans");
+    const Json* inputs = planField(top, "inputs");
+    const Json* records = planField(top, "records");
+    const Json* plans = planField(top, "plans");
     if (!inputs->is_array() || !records->is_array() || !plans->is_array()) {
-        throw bad("plans: inputs, records, plans");
+        throw planError("plans: inputs, records, plans");
     }
     readInputs(*inputs);
 
@@ -462,7 +467,7 @@ VizuAtlasPlans readPlans(const Json* value, const VizuAtlasCatalog& catalog,
     }
     for (const auto& plan : planList) {
         if (!listed.contains(plan.id)) {
-            throw bad("plan " + plan.id + ": unused");
+            throw planError("plan " + plan.id + ": unused");
         }
     }
     for (const auto& plan : planList) {
@@ -477,7 +482,7 @@ VizuAtlasPlans readPlans(const Json* value, const VizuAtlasCatalog& catalog,
             throw fail("asset-not-allowed", plan.id + ": " + path);
         }
     }
-    return VizuAtlasPlans(*version, at(top, "checkedDate")->get<std::string>(),
+    return VizuAtlasPlans(*version, planField(top, "checkedDate")->get<std::string>(),
                           std::move(recordList), std::move(planList));
 }
 

@@ -17,7 +17,7 @@ namespace ostrakel {
 
 namespace {
 
-std::string depthText(double metres) {
+std::string bailoutDepthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
 }
 
@@ -264,7 +264,7 @@ std::string bailoutDescription(const PlanInput& plan) {
         const double delay = std::max({s.bailoutDelayMinutes, s.gasSwitchMinutes, 1.0});
         const DiveLevel& turnLevel =
             scenario.input.levels[static_cast<std::size_t>(scenario.ocFrom - 1)];
-        return I18n::text(CcrText::turnDescription, depthText(turnLevel.depthM),
+        return I18n::text(CcrText::turnDescription, bailoutDepthText(turnLevel.depthM),
                           PlanFormatter::clock(turnPointMinutes(plan)),
                           PlanFormatter::clock(back + delay));
     }

@@ -38,7 +38,7 @@ std::string clock(double minutes) {
     return std::to_string(whole) + " " + Units::minuteLabel();
 }
 
-std::string depthText(double metres) {
+std::string lostGasDepthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
 }
 
@@ -120,7 +120,7 @@ std::optional<Switch> switchOf(const PlanInput& input, const PlanResult& plan,
     const double planLeave = leaveAt(plan.steps, depth);
     const double lostLeave = leaveAt(lost.steps, depth);
     const double wait = std::max(lostLeave - planLeave, 0.0);
-    const std::string where = depthText(depth);
+    const std::string where = lostGasDepthText(depth);
     std::string text = wait < 1e-6 ? VizuExtraText::text("LG_SWITCH_NONE", where, clock(planLeave))
                                    : VizuExtraText::text("LG_SWITCH", where, clock(wait),
                                                          clock(planLeave), clock(lostLeave));

@@ -59,7 +59,7 @@ double densityAt(double pressure, const Gas& gas) {
            10;
 }
 
-double narcoticFraction(const Gas& gas, bool o2Narcotic) {
+double runNarcoticFraction(const Gas& gas, bool o2Narcotic) {
     return o2Narcotic ? 1.0 - gas.fHe : std::max(0.0, 1.0 - gas.fO2 - gas.fHe) / 0.79;
 }
 
@@ -112,7 +112,7 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
                                              I18n::decimal(density, Digits(1))));
         }
 
-        const double end = p.depthAt(narcoticFraction(gas, settings.o2Narcotic) * pDeep);
+        const double end = p.depthAt(runNarcoticFraction(gas, settings.o2Narcotic) * pDeep);
         if (end > settings.endLimit) {
             if (GasSelection::isAgencyMix(p.input, cylinder.role, gas)) {
                 warnings.emplace_back(WarningSeverity::info,
@@ -144,8 +144,8 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
                                                  I18n::decimal(loopO2, Digits(2)),
                                                  depthText(shallow)));
             }
-            const double loopEnd =
-                p.depthAt(narcoticFraction(p.scrGas(deep, cyl, deco), settings.o2Narcotic) * pDeep);
+            const double loopEnd = p.depthAt(
+                runNarcoticFraction(p.scrGas(deep, cyl, deco), settings.o2Narcotic) * pDeep);
             if (loopEnd > settings.endLimit) {
                 warnings.emplace_back(WarningSeverity::warning,
                                       I18n::text(PlannerText::scrLoopEndHigh, supply,

@@ -33,7 +33,7 @@ double endOf(const DiveLogEntry& entry) {
 }
 
 /// Spaces and tabs (and the other horizontal blanks) only; line breaks stay.
-bool blank(std::string_view text) {
+bool markBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; });
 }
@@ -170,7 +170,7 @@ Applied apply(std::span<const DiveLogEntry> log, std::span<const DiveMark> marks
             if (source != nullptr) {
                 entry.latitude = source->latitude;
                 entry.longitude = source->longitude;
-                if (blank(entry.site)) {
+                if (markBlank(entry.site)) {
                     if (const auto* site =
                             near.nearest(*entry.latitude, *entry.longitude, siteRadiusKm)) {
                         entry.site = site->name;

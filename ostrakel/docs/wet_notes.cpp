@@ -28,7 +28,7 @@ std::int64_t truncated(double value) {
                         std::numeric_limits<std::int64_t>::max(), 0);
 }
 
-std::string joined(const std::vector<std::string>& lines, std::string_view separator) {
+std::string wetJoined(const std::vector<std::string>& lines, std::string_view separator) {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) {
@@ -159,7 +159,7 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
     for (const PlanWarning& warning : result.warnings) {
         lines.push_back("! " + warning.text);
     }
-    return joined(lines, "\n");
+    return wetJoined(lines, "\n");
 }
 
 double bottomTimeMinutes(const PlanResult& result) {

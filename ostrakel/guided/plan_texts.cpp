@@ -11,7 +11,7 @@ namespace ostrakel::PT {
 
 namespace {
 
-std::string pair(std::string_view ru, std::string_view en, std::vector<std::string> args) {
+std::string planPair(std::string_view ru, std::string_view en, std::vector<std::string> args) {
     return ProvL10n::s(ProvTemplate(std::string(ru), args), ProvTemplate(std::string(en), args),
                        I18n::language());
 }
@@ -29,16 +29,16 @@ std::string setpoint(double bar) {
 } // namespace
 
 std::string switchTo(std::string_view gas) {
-    return pair("смена газа: {0}", "gas switch: {0}", {std::string(gas)});
+    return planPair("смена газа: {0}", "gas switch: {0}", {std::string(gas)});
 }
 
 std::string firstStopGf(std::int64_t gfLow) {
-    return pair("первая остановка — потолок при GF low {0} %",
-                "first stop — ceiling at GF low {0}%", {std::to_string(gfLow)});
+    return planPair("первая остановка — потолок при GF low {0} %",
+                    "first stop — ceiling at GF low {0}%", {std::to_string(gfLow)});
 }
 
 std::string inclAscent(std::string_view minutes) {
-    return pair("вкл. подъём {0} мин", "incl. ascent {0} min", {std::string(minutes)});
+    return planPair("вкл. подъём {0} мин", "incl. ascent {0} min", {std::string(minutes)});
 }
 
 std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
@@ -64,21 +64,21 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
 }
 
 std::string divedDone(std::string_view name) {
-    return pair("В дайвлоге: «{0} · по плану»", "In the log: \u201c{0} \u00b7 as planned\u201d",
-                {std::string(name)});
+    return planPair("В дайвлоге: «{0} · по плану»", "In the log: \u201c{0} \u00b7 as planned\u201d",
+                    {std::string(name)});
 }
 
 std::string diffGasEnd(std::string_view name, std::string_view before, std::string_view after) {
-    return pair("Газ {0} · в конце {1} → {2}", "Gas {0} \u00b7 at the end {1} \u2192 {2}",
-                {std::string(name), std::string(before), std::string(after)});
+    return planPair("Газ {0} · в конце {1} → {2}", "Gas {0} \u00b7 at the end {1} \u2192 {2}",
+                    {std::string(name), std::string(before), std::string(after)});
 }
 
 std::string firstKitName() {
-    return pair("Мой комплект", "My kit", {});
+    return planPair("Мой комплект", "My kit", {});
 }
 
 std::string firstRunCardNote() {
-    return pair("Указано при первом запуске", "Stated at first run", {});
+    return planPair("Указано при первом запуске", "Stated at first run", {});
 }
 
 } // namespace ostrakel::PT

@@ -44,7 +44,7 @@ std::string depthText(double depthM) {
            ostrakel::Units::label(ostrakel::UnitQuantity::depth);
 }
 
-void semibold(QWidget* w) {
+void stepSemibold(QWidget* w) {
     QFont f = w->font();
     f.setWeight(QFont::DemiBold);
     w->setFont(f);
@@ -149,7 +149,7 @@ AtlasRouteStep::AtlasRouteStep(Hooks hooks, AtlasRouteBadFields* fields, QWidget
     total_ = new QLabel(this);
     total_->setObjectName("atlas-route-total");
     total_->setWordWrap(true);
-    semibold(total_);
+    stepSemibold(total_);
     column->addWidget(total_);
 
     cut_ = new SeverityLine(QString(), WarningSeverity::warning, false, this);
@@ -261,7 +261,7 @@ AtlasRouteStep::Row AtlasRouteStep::makeRow(const std::string& id) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     row.header = new AtlasFoldHeader(row.box);
-    semibold(row.header);
+    stepSemibold(row.header);
     connect(row.header, &QAbstractButton::clicked, this, [this, id](bool on) {
         if (hooks_.open) {
             hooks_.open(on ? std::optional<std::string>(id) : std::nullopt);
@@ -342,7 +342,7 @@ void AtlasRouteStep::showState() {
         auto* ready = new QLabel(QStringLiteral("✔ ") + routeText("READY"), this);
         ready->setObjectName("atlas-route-ready");
         ready->setWordWrap(true);
-        semibold(ready);
+        stepSemibold(ready);
         QPalette green = ready->palette();
         green.setColor(QPalette::WindowText, QColor(0x2e, 0x7d, 0x32));
         ready->setPalette(green);
@@ -355,7 +355,7 @@ void AtlasRouteStep::showState() {
         column->setSpacing(2);
         auto* head = new QLabel(
             q(Routes::text("MISSING_HEAD", static_cast<std::int64_t>(problems.size()))), box);
-        semibold(head);
+        stepSemibold(head);
         column->addWidget(head);
         for (const auto& p : problems) {
             auto* line = new QLabel(QStringLiteral("• ") + q(Routes::describe(route_, p)), box);

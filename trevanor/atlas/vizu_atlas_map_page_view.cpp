@@ -59,7 +59,7 @@ std::string upper(std::string text) {
     return text;
 }
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* mapCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -255,13 +255,13 @@ void VizuAtlasMapPageView::rebuild() {
     const auto& ready = model_.ready();
     if (ready && ready->cached && !ready->fromFile && !mapSheet_.bundledFile) {
         auto* cached =
-            caption(mapText("CACHED", fetchDate(ready->fetchedAt).toStdString()), content_);
+            mapCaption(mapText("CACHED", fetchDate(ready->fetchedAt).toStdString()), content_);
         cached->setObjectName("atlasMapCached");
         cached->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(cached);
     }
     if (ready && ready->sameAsCatalog == false) {
-        auto* differs = caption(mapText("DIFFERS"), content_);
+        auto* differs = mapCaption(mapText("DIFFERS"), content_);
         differs->setObjectName("atlasMapDiffers");
         differs->setStyleSheet("color: #d70015;");
         column->addWidget(differs);
@@ -300,7 +300,7 @@ void VizuAtlasMapPageView::rebuild() {
         cache_.image = toImage(*shown);
     }
     if (const QImage* image = shownImage()) {
-        column->addWidget(caption(mapText("CROP_HINT"), content_));
+        column->addWidget(mapCaption(mapText("CROP_HINT"), content_));
         canvas_ = new VizuAtlasMapPageCanvas(content_);
         canvas_->setImage(*image);
         canvas_->setCorners(model_.cropA, model_.cropB);
@@ -332,7 +332,7 @@ void VizuAtlasMapPageView::rebuild() {
     }
 
     if (model_.purpose == Map::Purpose::profile || model_.purpose == Map::Purpose::reference) {
-        auto* only = caption(mapText("REFERENCE_ONLY"), content_);
+        auto* only = mapCaption(mapText("REFERENCE_ONLY"), content_);
         only->setObjectName("atlasMapReferenceOnly");
         only->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(only);
@@ -347,7 +347,7 @@ void VizuAtlasMapPageView::rebuild() {
             });
             column->addWidget(confirm);
         }
-        auto* note = caption(mapText("SCALE_NOTE"), content_);
+        auto* note = mapCaption(mapText("SCALE_NOTE"), content_);
         note->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(note);
         auto* use = new QPushButton(mapText("USE_PAGE", std::to_string(page)), content_);

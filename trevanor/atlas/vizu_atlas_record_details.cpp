@@ -26,7 +26,7 @@ using card::q;
 
 namespace {
 
-std::string upper(std::string text) {
+std::string detailsUpper(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
@@ -243,7 +243,7 @@ QWidget* VizuAtlasRecordDetails::notes(QWidget* parent) const {
         return label;
     };
     for (const auto& group : groups) {
-        auto* heading = headline(tx_("TOPIC_" + upper(group.topic)));
+        auto* heading = headline(tx_("TOPIC_" + detailsUpper(group.topic)));
         heading->setObjectName(QStringLiteral("atlas-topic-") + q(group.topic));
         column->addWidget(heading);
         for (const auto& entry : group.notes) {

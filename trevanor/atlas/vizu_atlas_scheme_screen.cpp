@@ -16,7 +16,7 @@ namespace trevanor {
 
 namespace {
 
-std::string placeName(const ostrakel::VizuAtlasBundle& bundle, const std::string& recordId) {
+std::string schemePlaceName(const ostrakel::VizuAtlasBundle& bundle, const std::string& recordId) {
     const auto* record = bundle.catalog ? bundle.catalog->record(recordId) : nullptr;
     return record ? record->name : std::string();
 }
@@ -45,7 +45,7 @@ VizuAtlasSchemeScreen::VizuAtlasSchemeScreen(VizuAtlasModel& model, const VizuAt
                                              const std::string& recordId, const std::string& mapId,
                                              QWidget* parent, VizuAtlasImageSource images)
     : VizuAtlasSchemeScreen(model.bundle().text(ostrakel::I18n::language()),
-                            placeName(model.bundle(), recordId),
+                            schemePlaceName(model.bundle(), recordId),
                             schemeOrStandIn(model.bundle(), mapId), std::move(images), parent) {}
 
 VizuAtlasSchemeScreen::VizuAtlasSchemeScreen(const ostrakel::VizuAtlasText& tx, std::string place,

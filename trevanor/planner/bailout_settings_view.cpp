@@ -29,13 +29,11 @@ namespace BailoutRows = ostrakel::BailoutSettingsRows;
 
 namespace {
 
-using Catalog::text;
-
 NumField* minutesField(int label, double upper, double step, const char* help, double value,
                        QWidget* parent) {
     // Filled member by member: g++ 12 at -O3 misreads the nested initializer's string.
     NumField::Options options;
-    options.label = text(label);
+    options.label = Catalog::text(label);
     options.format.lower = 0;
     options.format.upper = upper;
     options.format.step = step;
@@ -69,7 +67,7 @@ void BailoutSettingsView::rebuild() {
         store_.setTech(std::move(next));
     };
 
-    auto* own = new QCheckBox(text(26), content_);
+    auto* own = new QCheckBox(Catalog::text(26), content_);
     own->setObjectName("bailout.sacSwitch");
     own->setChecked(settings.bailoutSAC.has_value());
     connect(own, &QCheckBox::toggled, this, [write](bool on) {
@@ -80,7 +78,7 @@ void BailoutSettingsView::rebuild() {
     column->addWidget(own);
     if (settings.bailoutSAC) {
         NumField::Options options;
-        options.label = text(27);
+        options.label = Catalog::text(27);
         options.format.lower = 1;
         options.format.upper = 200;
         options.format.quantity = ostrakel::UnitQuantity::gasRate;
@@ -98,11 +96,12 @@ void BailoutSettingsView::rebuild() {
         column->addWidget(note);
     }
 
-    auto* heading = new QLabel(text(1295), content_);
+    auto* heading = new QLabel(Catalog::text(1295), content_);
     TextStyles::headline(heading);
     column->addWidget(heading);
-    auto* mode = new ChoiceChips({{text(1296), QVariant(true)}, {text(1297), QVariant(false)}},
-                                 QVariant(settings.bailoutAtTurnPoint()), content_);
+    auto* mode = new ChoiceChips(
+        {{Catalog::text(1296), QVariant(true)}, {Catalog::text(1297), QVariant(false)}},
+        QVariant(settings.bailoutAtTurnPoint()), content_);
     mode->setStem("bailout.mode");
     connect(mode, &ChoiceChips::selectionWritten, this, [write](const QVariant& v) {
         write([on = v.toBool()](ostrakel::PlanSettings& s) { s.bailoutTurnPoint = on; });
@@ -117,7 +116,7 @@ void BailoutSettingsView::rebuild() {
     }
 
     if (settings.bailoutAtTurnPoint()) {
-        auto* turn = new QLabel(text(1298), content_);
+        auto* turn = new QLabel(Catalog::text(1298), content_);
         turn->setObjectName("bailout.turnPoint");
         TextStyles::caption(turn);
         turn->setWordWrap(true);
@@ -135,9 +134,9 @@ void BailoutSettingsView::rebuild() {
             const auto chosen = std::int64_t(level->itemData(at).toLongLong());
             write([chosen](ostrakel::PlanSettings& s) { s.bailoutLevel = chosen; });
         });
-        form->addRow(text(30), level);
+        form->addRow(Catalog::text(30), level);
         column->addLayout(form);
-        auto* atMinute = new QCheckBox(text(33), content_);
+        auto* atMinute = new QCheckBox(Catalog::text(33), content_);
         atMinute->setObjectName("bailout.atMinute");
         atMinute->setChecked(settings.bailoutAfterMinutes.has_value());
         connect(atMinute, &QCheckBox::toggled, this, [write](bool on) {
@@ -181,7 +180,7 @@ void BailoutSettingsView::rebuild() {
         const auto id = choices[std::size_t(at)].first;
         write([id](ostrakel::PlanSettings& s) { s.bailoutLostCylinderId = id; });
     });
-    lostForm->addRow(text(37), lost);
+    lostForm->addRow(Catalog::text(37), lost);
     column->addLayout(lostForm);
 
     auto* description = new QLabel(q(ostrakel::bailoutDescription(plan)), content_);

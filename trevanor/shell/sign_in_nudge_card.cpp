@@ -20,7 +20,7 @@ namespace trevanor {
 
 namespace {
 
-QString T(int id) {
+QString nudgeText(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
 }
 
@@ -43,13 +43,13 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* title = new QLabel(T(1383), this);
+    auto* title = new QLabel(nudgeText(1383), this);
     title->setObjectName(QStringLiteral("home.signIn.title"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     title->setWordWrap(true);
-    auto* text = new QLabel(T(1384), this);
+    auto* text = new QLabel(nudgeText(1384), this);
     text->setObjectName(QStringLiteral("home.signIn.text"));
     text->setWordWrap(true);
     text->setForegroundRole(QPalette::PlaceholderText);
@@ -61,8 +61,8 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
     close->setObjectName(QStringLiteral("home.signIn.close"));
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close->setAutoRaise(true);
-    close->setToolTip(T(420));
-    close->setAccessibleName(T(420));
+    close->setToolTip(nudgeText(420));
+    close->setAccessibleName(nudgeText(420));
     connect(close, &QToolButton::clicked, this, [this] { store_.account().hideSignInNudge(); });
     top->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(top);
@@ -71,14 +71,14 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
     auto* row = new QHBoxLayout(buttons_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto* web = new QPushButton(symbolIcon("internet-web-browser"), T(1382), buttons_);
+    auto* web = new QPushButton(symbolIcon("internet-web-browser"), nudgeText(1382), buttons_);
     web->setObjectName(QStringLiteral("home.signIn.web"));
     web->setDefault(true);
     connect(web, &QPushButton::clicked, this, [this] { signIn_->start(true); });
-    auto* code = new QPushButton(T(709), buttons_);
+    auto* code = new QPushButton(nudgeText(709), buttons_);
     code->setObjectName(QStringLiteral("home.signIn.code"));
     connect(code, &QPushButton::clicked, this, [this] { signIn_->start(false); });
-    auto* settings = new QPushButton(T(1385), buttons_);
+    auto* settings = new QPushButton(nudgeText(1385), buttons_);
     settings->setObjectName(QStringLiteral("home.signIn.settings"));
     settings->setFlat(true);
     settings->setCursor(Qt::PointingHandCursor);

@@ -19,14 +19,13 @@
 namespace trevanor {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
 
 /// Bytes are an object so that they never read back as a text.
 constexpr const char* bytesKey = "base64url";
 
-const json* find(const json& values, std::string_view key) {
+const nlohmann::json* find(const nlohmann::json& values, std::string_view key) {
     const auto it = values.find(key);
     return it == values.end() ? nullptr : &*it;
 }
@@ -42,7 +41,8 @@ fs::path Defaults::configFolder() {
 }
 
 Defaults::Defaults(fs::path folder)
-    : file_(std::move(folder) / fileName), values_(std::make_unique<json>(json::object())) {
+    : file_(std::move(folder) / fileName),
+      values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
     std::optional<std::string> bytes;
     try {
         bytes = ostrakel::AtomicFile::read(file_, maxFileBytes);
@@ -157,7 +157,7 @@ Defaults::~Defaults() = default;
 
 std::optional<bool> Defaults::boolValue(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    const json* value = find(*values_, key);
+    const nlohmann::json* value = find(*values_, key);
     if (value && value->is_boolean()) {
         return value->get<bool>();
     }
@@ -166,7 +166,7 @@ std::optional<bool> Defaults::boolValue(std::string_view key) const {
 
 std::optional<long long> Defaults::integerValue(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    const json* value = find(*values_, key);
+    const nlohmann::json* value = find(*values_, key);
     if (value && value->is_number_integer()) {
         return value->get<long long>();
     }
@@ -175,7 +175,7 @@ std::optional<long long> Defaults::integerValue(std::string_view key) const {
 
 std::optional<double> Defaults::doubleValue(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    const json* value = find(*values_, key);
+    const nlohmann::json* value = find(*values_, key);
     if (value && value->is_number()) {
         return value->get<double>();
     }
@@ -184,7 +184,7 @@ std::optional<double> Defaults::doubleValue(std::string_view key) const {
 
 std::optional<std::string> Defaults::textValue(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    const json* value = find(*values_, key);
+    const nlohmann::json* value = find(*values_, key);
     if (value && value->is_string()) {
         return value->get<std::string>();
     }
@@ -193,7 +193,7 @@ std::optional<std::string> Defaults::textValue(std::string_view key) const {
 
 std::optional<std::vector<std::string>> Defaults::textListValue(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    const json* value = find(*values_, key);
+    const nlohmann::json* value = find(*values_, key);
     if (!value || !value->is_array()) {
         return std::nullopt;
     }
@@ -209,11 +209,11 @@ std::optional<std::vector<std::string>> Defaults::textListValue(std::string_view
 
 std::optional<std::string> Defaults::bytesValue(std::string_view key) const {
     const std::lock_guard lock(mutex_);
-    const json* value = find(*values_, key);
+    const nlohmann::json* value = find(*values_, key);
     if (!value || !value->is_object()) {
         return std::nullopt;
     }
-    const json* text = find(*value, bytesKey);
+    const nlohmann::json* text = find(*value, bytesKey);
     if (!text || !text->is_string()) {
         return std::nullopt;
     }
@@ -243,7 +243,7 @@ void Defaults::setTextList(std::string_view key, std::vector<std::string> value)
 }
 
 void Defaults::setBytes(std::string_view key, std::string value) {
-    put(key, json{{bytesKey, ostrakel::Base64Url::encode(value)}});
+    put(key, nlohmann::json{{bytesKey, ostrakel::Base64Url::encode(value)}});
 }
 
 void Defaults::remove(std::string_view key) {
@@ -255,7 +255,7 @@ void Defaults::remove(std::string_view key) {
     }
 }
 
-void Defaults::put(std::string_view key, json value) {
+void Defaults::put(std::string_view key, nlohmann::json value) {
     const std::lock_guard lock(mutex_);
     auto& slot = (*values_)[std::string(key)];
     // Same kind and same value: nothing to write (a double 1.0 is not the integer 1).

@@ -13,12 +13,11 @@
 
 namespace trevanor {
 
-using nlohmann::json;
 using ostrakel::DecodingError;
 
 namespace {
 
-const json* member(const json& object, const char* key) {
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
@@ -27,14 +26,14 @@ const json* member(const json& object, const char* key) {
     throw DecodingError(std::string("rec.json: \"") + key + "\" is not of its kind");
 }
 
-double number(const json& value, const char* key) {
+double number(const nlohmann::json& value, const char* key) {
     if (!value.is_number()) {
         wrongKind(key);
     }
     return value.get<double>();
 }
 
-std::int64_t integer(const json& value, const char* key) {
+std::int64_t integer(const nlohmann::json& value, const char* key) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() &&
             value.get<std::uint64_t>() >
@@ -54,14 +53,14 @@ std::int64_t integer(const json& value, const char* key) {
 }
 
 template <class T, class Read>
-void readIfPresent(const json& object, const char* key, T& out, Read read) {
-    if (const json* value = member(object, key)) {
+void readIfPresent(const nlohmann::json& object, const char* key, T& out, Read read) {
+    if (const nlohmann::json* value = member(object, key)) {
         out = read(*value, key);
     }
 }
 
-std::optional<double> factor(const json& object, const char* key) {
-    const json* value = member(object, key);
+std::optional<double> factor(const nlohmann::json& object, const char* key) {
+    const nlohmann::json* value = member(object, key);
     if (!value || !value->is_number()) {
         return std::nullopt;
     }
@@ -72,19 +71,19 @@ std::optional<double> factor(const json& object, const char* key) {
     return x;
 }
 
-RecDive diveFromJson(const json& value) {
+RecDive diveFromJson(const nlohmann::json& value) {
     if (!value.is_object()) {
         throw DecodingError("rec.json: a dive is not an object");
     }
-    const auto required = [&](const char* key) -> const json& {
-        const json* found = member(value, key);
+    const auto required = [&](const char* key) -> const nlohmann::json& {
+        const nlohmann::json* found = member(value, key);
         if (!found) {
             throw DecodingError(std::string("rec.json: a dive lacks \"") + key + "\"");
         }
         return *found;
     };
     RecDive dive;
-    const json& id = required("id");
+    const nlohmann::json& id = required("id");
     const auto parsed = id.is_string() ? ostrakel::Uuid::parse(id.get<std::string>())
                                        : std::optional<ostrakel::Uuid>{};
     if (!parsed) {
@@ -139,7 +138,7 @@ void RecState::setDensityForField(double densityKgL) {
     fresh = rounded <= 1.009;
 }
 
-RecState recStateFromJson(const json& object) {
+RecState recStateFromJson(const nlohmann::json& object) {
     if (!object.is_object()) {
         throw DecodingError("rec.json: not an object");
     }
@@ -151,13 +150,13 @@ RecState recStateFromJson(const json& object) {
     readIfPresent(object, "gfLow", state.gfLow, integer);
     readIfPresent(object, "gfHigh", state.gfHigh, integer);
     readIfPresent(object, "altitudeM", state.altitudeM, number);
-    readIfPresent(object, "fresh", state.fresh, [](const json& value, const char* key) {
+    readIfPresent(object, "fresh", state.fresh, [](const nlohmann::json& value, const char* key) {
         if (!value.is_boolean()) {
             wrongKind(key);
         }
         return value.get<bool>();
     });
-    if (const json* dives = member(object, "dives")) {
+    if (const nlohmann::json* dives = member(object, "dives")) {
         if (!dives->is_array()) {
             wrongKind("dives");
         }
@@ -167,13 +166,14 @@ RecState recStateFromJson(const json& object) {
         }
     }
     readIfPresent(object, "nextIntervalMin", state.nextIntervalMin, number);
-    if (const json* density = member(object, "waterDensity"); density && !density->is_null()) {
+    if (const nlohmann::json* density = member(object, "waterDensity");
+        density && !density->is_null()) {
         state.waterDensity = number(*density, "waterDensity");
     }
-    if (const json* basis = member(object, "timeBasis"); basis && basis->is_string()) {
+    if (const nlohmann::json* basis = member(object, "timeBasis"); basis && basis->is_string()) {
         state.timeBasis = basis->get<std::string>();
     }
-    if (const json* rate = member(object, "descentRate"); rate && rate->is_number()) {
+    if (const nlohmann::json* rate = member(object, "descentRate"); rate && rate->is_number()) {
         state.descentRate = rate->get<double>();
     }
     state.sacBottomFactor = factor(object, "sacBottomFactor");
@@ -181,25 +181,25 @@ RecState recStateFromJson(const json& object) {
     return state;
 }
 
-json toJson(const RecState& state) {
-    json dives = json::array();
+nlohmann::json toJson(const RecState& state) {
+    nlohmann::json dives = nlohmann::json::array();
     for (const auto& dive : state.dives) {
-        dives.push_back(
-            json{{"id", dive.id.text()},
-                 {"depthM", finite(dive.depthM, "depthM")},
-                 {"durationMin", finite(dive.durationMin, "durationMin")},
-                 {"surfaceIntervalMin", finite(dive.surfaceIntervalMin, "surfaceIntervalMin")}});
+        dives.push_back(nlohmann::json{
+            {"id", dive.id.text()},
+            {"depthM", finite(dive.depthM, "depthM")},
+            {"durationMin", finite(dive.durationMin, "durationMin")},
+            {"surfaceIntervalMin", finite(dive.surfaceIntervalMin, "surfaceIntervalMin")}});
     }
-    json out = {{"gasO2", state.gasO2},
-                {"cylinderL", finite(state.cylinderL, "cylinderL")},
-                {"pressureBar", finite(state.pressureBar, "pressureBar")},
-                {"sac", finite(state.sac, "sac")},
-                {"gfLow", state.gfLow},
-                {"gfHigh", state.gfHigh},
-                {"altitudeM", finite(state.altitudeM, "altitudeM")},
-                {"fresh", state.fresh},
-                {"dives", std::move(dives)},
-                {"nextIntervalMin", finite(state.nextIntervalMin, "nextIntervalMin")}};
+    nlohmann::json out = {{"gasO2", state.gasO2},
+                          {"cylinderL", finite(state.cylinderL, "cylinderL")},
+                          {"pressureBar", finite(state.pressureBar, "pressureBar")},
+                          {"sac", finite(state.sac, "sac")},
+                          {"gfLow", state.gfLow},
+                          {"gfHigh", state.gfHigh},
+                          {"altitudeM", finite(state.altitudeM, "altitudeM")},
+                          {"fresh", state.fresh},
+                          {"dives", std::move(dives)},
+                          {"nextIntervalMin", finite(state.nextIntervalMin, "nextIntervalMin")}};
     if (state.waterDensity) {
         out["waterDensity"] = finite(*state.waterDensity, "waterDensity");
     }

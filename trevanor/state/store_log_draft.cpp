@@ -19,8 +19,8 @@ namespace trevanor {
 
 namespace {
 
-constexpr int invalidEntryText = 15;
-constexpr int loggedText = 558;
+constexpr int draftInvalidEntryText = 15;
+constexpr int draftLoggedText = 558;
 constexpr int ratesTakenText = 913;
 
 double roundedRate(double lpm) {
@@ -64,14 +64,14 @@ void Store::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
         }
     }
     if (!record) {
-        say(ostrakel::I18n::text(invalidEntryText));
+        say(ostrakel::I18n::text(draftInvalidEntryText));
         return;
     }
     log_.insert(log_.begin(), std::move(*record));
     diveLog_->sortNewestFirst();
     publish(Field::log);
     if (persist()) {
-        say(ostrakel::I18n::text(loggedText));
+        say(ostrakel::I18n::text(draftLoggedText));
     }
 }
 

@@ -31,7 +31,7 @@ namespace trevanor {
 
 namespace {
 
-std::optional<double> numberOf(const ostrakel::AnyJSON& record, std::string_view key) {
+std::optional<double> tripNumberOf(const ostrakel::AnyJSON& record, std::string_view key) {
     const auto* value = record.find(key);
     if (value == nullptr || value->asNumber() == nullptr) {
         return std::nullopt;
@@ -142,13 +142,13 @@ std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
         } catch (const ostrakel::Error&) {
             continue;
         }
-        entry.durationMin = numberOf(record.value, "durationMin").value_or(0);
-        entry.maxDepthM = numberOf(record.value, "maxDepthM").value_or(0);
+        entry.durationMin = tripNumberOf(record.value, "durationMin").value_or(0);
+        entry.maxDepthM = tripNumberOf(record.value, "maxDepthM").value_or(0);
         if (const auto* site = record.value.find("site"); site && site->asString()) {
             entry.site = *site->asString();
         }
-        entry.latitude = numberOf(record.value, "latitude");
-        entry.longitude = numberOf(record.value, "longitude");
+        entry.latitude = tripNumberOf(record.value, "latitude");
+        entry.longitude = tripNumberOf(record.value, "longitude");
         if (const auto* gases = record.value.find("gases"); gases && gases->asArray()) {
             for (const auto& gas : *gases->asArray()) {
                 if (const auto* text = gas.asString()) {

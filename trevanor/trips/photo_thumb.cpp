@@ -21,7 +21,7 @@ namespace {
 
 constexpr qreal cornerRadius = 6;
 
-QColor secondary(const QPalette& palette) {
+QColor thumbSecondary(const QPalette& palette) {
     return palette.color(QPalette::PlaceholderText);
 }
 
@@ -152,7 +152,7 @@ void PhotoThumb::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(cell, cornerRadius, cornerRadius);
     painter.setClipPath(clip);
-    const QColor dim = secondary(palette());
+    const QColor dim = thumbSecondary(palette());
     if (!image_.isNull()) {
         // Filled and cropped to the cell, centred.
         const QSizeF scaled =

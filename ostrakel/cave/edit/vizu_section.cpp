@@ -23,7 +23,7 @@ std::string depthText(double metres) {
     return Units::format(metres, UnitQuantity::depth);
 }
 
-std::size_t at(std::int64_t index) {
+std::size_t sectionIndex(std::int64_t index) {
     return static_cast<std::size_t>(index);
 }
 
@@ -55,7 +55,7 @@ std::optional<Section> section(const PlanInput& input, const Vizu::VizuResult& r
     auto& marks = out.marks;
 
     for (std::int64_t i = 0; i < n; ++i) {
-        const VizuPoint& p = cave.points[at(i)];
+        const VizuPoint& p = cave.points[sectionIndex(i)];
         if (p.kind == VizuPointKind::restriction || p.kind == VizuPointKind::sump) {
             marks.push_back(
                 Mark{p.kind == VizuPointKind::sump ? MarkKind::sump : MarkKind::restriction,
@@ -64,7 +64,7 @@ std::optional<Section> section(const PlanInput& input, const Vizu::VizuResult& r
     }
     for (const auto& info : result.stages) {
         if (info.dropPoint > 0 && info.dropPoint < n) {
-            const VizuPoint& p = cave.points[at(info.dropPoint)];
+            const VizuPoint& p = cave.points[sectionIndex(info.dropPoint)];
             marks.push_back(Mark{MarkKind::drop, p.distanceM, p.depthM,
                                  Vizu::stageLabel(input, cave, info.stage)});
         }
@@ -74,7 +74,7 @@ std::optional<Section> section(const PlanInput& input, const Vizu::VizuResult& r
             info.stage >= static_cast<std::int64_t>(cave.stages.size())) {
             continue;
         }
-        const VizuStage& stage = cave.stages[at(info.stage)];
+        const VizuStage& stage = cave.stages[sectionIndex(info.stage)];
         if (!stage.externalCacheDepthM) {
             continue;
         }
@@ -109,8 +109,8 @@ std::optional<Section> section(const PlanInput& input, const Vizu::VizuResult& r
             continue;
         }
         // Out and back, leg -k runs from point k back to point k - 1.
-        const VizuPoint& a = cave.points[at(through ? k - 1 : k)];
-        const VizuPoint& b = cave.points[at(through ? k : k - 1)];
+        const VizuPoint& a = cave.points[sectionIndex(through ? k - 1 : k)];
+        const VizuPoint& b = cave.points[sectionIndex(through ? k : k - 1)];
         const double s = step.endDepth;
         const double distance = stopDistance(a, b, s);
         const bool known = std::any_of(marks.begin(), marks.end(), [&](const Mark& m) {

@@ -219,8 +219,8 @@ std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const
         const double need = std::ceil(row.needL / volume + reserve - 1e-9);
         const double have = std::floor(row.haveL / volume + reserve + 1e-9);
         const std::string text =
-            I18n::text(VizuText::r4, name, gas, detail::vizu::pressureText(need), factor,
-                       detail::vizu::pressureText(have));
+            I18n::text(VizuText::r4, name, gas, ostrakel::detail::vizu::pressureText(need), factor,
+                       ostrakel::detail::vizu::pressureText(have));
         return GasWords::withMore(text, need - have, fillBar);
     }
     return I18n::text(VizuText::r4, name, gas, Units::format(row.needL, UnitQuantity::gasVolume),

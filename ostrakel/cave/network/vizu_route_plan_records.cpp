@@ -11,9 +11,9 @@
 
 namespace ostrakel::VizuRoutePlans {
 
-using detail::RecordReader;
-using detail::RecordWriter;
-using detail::strict;
+using ostrakel::detail::RecordReader;
+using ostrakel::detail::RecordWriter;
+using ostrakel::detail::strict;
 
 nlohmann::ordered_json toJson(const Question& q) {
     RecordWriter w("VizuRoutePlans.Question");
@@ -94,7 +94,7 @@ Cylinders fromJson(const nlohmann::json& json, std::type_identity<Cylinders>) {
     Cylinders c;
     c.primaries = r.requiredRawEnum<VizuPrimaries>("primaries");
     c.primaryText = r.requiredText("primaryText");
-    c.stages = detail::requiredRecordList<StageOffer>(r, "stages");
+    c.stages = ostrakel::detail::requiredRecordList<StageOffer>(r, "stages");
     c.rule = r.requiredText("rule");
     c.text = r.requiredText("text");
     c.reachesTarget = r.requiredFlag("reachesTarget");

@@ -12,21 +12,21 @@ namespace ostrakel {
 
 namespace {
 
-bool within(double value, double lo, double hi) {
+bool teamWithin(double value, double lo, double hi) {
     return std::isfinite(value) && value >= lo && value <= hi;
 }
 
 bool soundCylinder(const TeamCylinder& c) {
-    return std::isfinite(c.gas.fO2) && c.gas.fO2 > 0 && c.gas.fO2 <= 1 && within(c.gas.fHe, 0, 1) &&
-           c.gas.fO2 + c.gas.fHe <= 1.000000001 && within(c.volumeL, 0.1, 50) &&
-           within(c.startBar, 1, 400);
+    return std::isfinite(c.gas.fO2) && c.gas.fO2 > 0 && c.gas.fO2 <= 1 &&
+           teamWithin(c.gas.fHe, 0, 1) && c.gas.fO2 + c.gas.fHe <= 1.000000001 &&
+           teamWithin(c.volumeL, 0.1, 50) && teamWithin(c.startBar, 1, 400);
 }
 
 } // namespace
 
 bool VizuDiver::isValid() const {
     if (id.empty() || !graphemesAtMost(id, 64) || !graphemesAtMost(name, 40) ||
-        !within(sacLpm, 5, 60) || cylinders.size() > 8) {
+        !teamWithin(sacLpm, 5, 60) || cylinders.size() > 8) {
         return false;
     }
     for (const auto& c : cylinders) {
@@ -34,15 +34,15 @@ bool VizuDiver::isValid() const {
             return false;
         }
     }
-    return (!scrubberMin || within(*scrubberMin, 10, 1000)) &&
-           (!dpvBurnMin || within(*dpvBurnMin, 5, 1000));
+    return (!scrubberMin || teamWithin(*scrubberMin, 10, 1000)) &&
+           (!dpvBurnMin || teamWithin(*dpvBurnMin, 5, 1000));
 }
 
 std::optional<std::string> VizuDpv::validationError() const {
-    const bool valid = within(speedMpm, 5, 150) && within(burnMin, 5, 1000) &&
-                       within(batteryShare, 0.1, 0.5) && within(towSpeedMpm, 2, 150) &&
-                       within(towSacFactor, 0.5, 4) && within(swimSacFactor, 0.5, 4) &&
-                       (!swimSpeedMpm || within(*swimSpeedMpm, 1, 100)) && spares >= 0 &&
+    const bool valid = teamWithin(speedMpm, 5, 150) && teamWithin(burnMin, 5, 1000) &&
+                       teamWithin(batteryShare, 0.1, 0.5) && teamWithin(towSpeedMpm, 2, 150) &&
+                       teamWithin(towSacFactor, 0.5, 4) && teamWithin(swimSacFactor, 0.5, 4) &&
+                       (!swimSpeedMpm || teamWithin(*swimSpeedMpm, 1, 100)) && spares >= 0 &&
                        spares <= 6 && (!divers || (*divers >= 1 && *divers <= 6));
     if (valid) {
         return std::nullopt;

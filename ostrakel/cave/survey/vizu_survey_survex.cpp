@@ -26,7 +26,7 @@ struct Settings {
     Letters letters = Letters::lower;
 };
 
-struct Block {
+struct SurvexBlock {
     std::optional<std::string> name; ///< folded as the block began
     Settings saved;
 };
@@ -34,7 +34,7 @@ struct Block {
 struct SurvexReader {
     Raw raw;
     Settings now;
-    std::vector<Block> blocks;
+    std::vector<SurvexBlock> blocks;
     std::vector<std::string> prefix;
     Traverse traverse;
     detail::NameBudget budget;
@@ -69,7 +69,7 @@ struct SurvexReader {
 
     void begin(const std::vector<std::string>& args) {
         budget.nest(blocks.size() + 1);
-        Block block{.name = std::nullopt, .saved = now};
+        SurvexBlock block{.name = std::nullopt, .saved = now};
         if (!args.empty()) {
             if (args.front().size() > maxNameBytes) {
                 detail::refuseFormat();
@@ -94,7 +94,7 @@ struct SurvexReader {
             now = Settings{};
             return;
         }
-        const Block& top = blocks.back();
+        const SurvexBlock& top = blocks.back();
         if (!args.empty() && (!top.name || folded(args.front()) != *top.name)) {
             detail::refuseFormat();
         }

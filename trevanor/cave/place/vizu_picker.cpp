@@ -45,19 +45,19 @@ namespace Parts = VizuPlaceParts;
 
 constexpr double nearRadiusKm = 25;
 constexpr std::size_t nearShown = 30;
-constexpr std::size_t maxNameLength = 120;
-constexpr std::size_t maxCoordsLength = 80;
-constexpr int searchText = 1884;
+constexpr std::size_t pickerMaxNameLength = 120;
+constexpr std::size_t pickerMaxCoordsLength = 80;
+constexpr int pickerSearchText = 1884;
 constexpr int nearText = 1885;
 constexpr int manualText = 1886;
 constexpr int nothingNearText = 1888;
 constexpr int locatingText = 1889;
 constexpr int noLocationText = 1890;
-constexpr int searchingText = 1891;
+constexpr int pickerSearchingText = 1891;
 constexpr int nameText = 1892;
-constexpr int coordsText = 1893;
-constexpr int saveText = 1895;
-constexpr int publicText = 1974;
+constexpr int pickerCoordsText = 1893;
+constexpr int pickerSaveText = 1895;
+constexpr int pickerPublicText = 1974;
 
 /// A progress row: a small busy bar and a secondary text.
 QWidget* busyRow(const QString& words, const char* name, QWidget* parent) {
@@ -141,7 +141,7 @@ VizuPicker::VizuPicker(Store& store, const ostrakel::VizuAtlasBundle& atlas, Pic
         chips_->setObjectName("vizuPick.ways");
         chips_->setStem("vizuPick.ways");
     } else {
-        options = {{q(text(searchText)), static_cast<int>(VizuPickMode::search)},
+        options = {{q(text(pickerSearchText)), static_cast<int>(VizuPickMode::search)},
                    {q(text(nearText)), static_cast<int>(VizuPickMode::near)},
                    {q(text(manualText)), static_cast<int>(VizuPickMode::manual)}};
         chips_ = new ChoiceChips(options, static_cast<int>(mode_), this);
@@ -282,7 +282,8 @@ void VizuPicker::nearRows(QVBoxLayout* column) {
         column->addWidget(failed);
     }
     if (searchingNear_) {
-        column->addWidget(busyRow(q(text(searchingText)), "vizuPick.searchingNear", content_));
+        column->addWidget(
+            busyRow(q(text(pickerSearchingText)), "vizuPick.searchingNear", content_));
     }
     if (near_) {
         if (near_->empty()) {
@@ -304,7 +305,7 @@ void VizuPicker::nearRows(QVBoxLayout* column) {
         const bool anyPublic = std::any_of(near_->begin(), near_->end(),
                                            [](const auto& result) { return !result.mine; });
         if (anyPublic) {
-            auto* credit = Parts::caption(q(text(publicText)), content_);
+            auto* credit = Parts::caption(q(text(pickerPublicText)), content_);
             credit->setObjectName("vizuPick.publicSources");
             column->addWidget(credit);
         }
@@ -378,7 +379,7 @@ void VizuPicker::manualRows(QVBoxLayout* column) {
     column->addWidget(name);
     auto* coords = new QLineEdit(q(coords_), content_);
     coords->setObjectName("vizuPick.manualCoords");
-    coords->setPlaceholderText(q(text(coordsText)));
+    coords->setPlaceholderText(q(text(pickerCoordsText)));
     auto* block = new QVBoxLayout;
     block->setSpacing(2);
     block->addWidget(coords);
@@ -386,20 +387,21 @@ void VizuPicker::manualRows(QVBoxLayout* column) {
     coordsLine_->setObjectName("vizuPick.manualParsed");
     block->addWidget(coordsLine_);
     column->addLayout(block);
-    add_ = new QPushButton(q(text(saveText)), content_);
+    add_ = new QPushButton(q(text(pickerSaveText)), content_);
     add_->setObjectName("vizuPick.manualAdd");
     add_->setDefault(true);
     column->addWidget(add_, 0, Qt::AlignLeft);
     // Longer texts are cut, not refused, so a pasted text still fits.
     connect(name, &QLineEdit::textChanged, this, [this, name](const QString& typed) {
-        const std::string cut = ostrakel::firstGraphemes(typed.toStdString(), maxNameLength);
+        const std::string cut = ostrakel::firstGraphemes(typed.toStdString(), pickerMaxNameLength);
         name_ = cut;
         if (cut != typed.toStdString()) {
             name->setText(q(cut));
         }
     });
     connect(coords, &QLineEdit::textChanged, this, [this, coords](const QString& typed) {
-        const std::string cut = ostrakel::firstGraphemes(typed.toStdString(), maxCoordsLength);
+        const std::string cut =
+            ostrakel::firstGraphemes(typed.toStdString(), pickerMaxCoordsLength);
         coords_ = cut;
         if (cut != typed.toStdString()) {
             coords->setText(q(cut));
@@ -433,7 +435,7 @@ void VizuPicker::refreshManual() {
     }
     const bool typed = coords_.find_first_not_of(" \t\r\n") != std::string::npos;
     coordsLine_->setVisible(typed);
-    coordsLine_->setText(typed ? q(text(coordsText)) : QString());
+    coordsLine_->setText(typed ? q(text(pickerCoordsText)) : QString());
     coordsLine_->setStyleSheet(typed ? QStringLiteral("color: #C62828;") : QString());
 }
 

@@ -50,7 +50,7 @@ constexpr int cardsText = 2054;
 constexpr int siteCardsText = 2113;
 constexpr int siteMapText = 17303;
 constexpr int anyCardsText = 2115;
-constexpr int cancelText = 579;
+constexpr int sectionCancelText = 579;
 
 std::optional<std::filesystem::path> askForSurvey(QWidget* parent) {
     const QString chosen = QFileDialog::getOpenFileName(parent, q(text(importText)));
@@ -323,7 +323,7 @@ void VizuPlaceSection::choosingRows(QVBoxLayout* column, bool canReturn) {
         onAtlas, makeLocator_ ? makeLocator_() : nullptr, fetch_, content_);
     column->addWidget(picker);
     if (canReturn) {
-        auto* cancel = new QPushButton(q(text(cancelText)), content_);
+        auto* cancel = new QPushButton(q(text(sectionCancelText)), content_);
         cancel->setObjectName("vizuPlace.cancel");
         connect(cancel, &QPushButton::clicked, this, [this] { setChanging(false); });
         column->addWidget(cancel, 0, Qt::AlignLeft);

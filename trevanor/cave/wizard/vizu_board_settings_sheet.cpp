@@ -47,10 +47,8 @@ const std::optional<VizuBackdropState>& slot(const VizuBoardUI::Fields& f, bool 
     return section ? f.sectionBackdrop : f.planBackdrop;
 }
 
-using Catalog::text;
-
 QPushButton* rowButton(int textId, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text(textId), parent);
+    auto* button = new QPushButton(Catalog::text(textId), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     return button;
@@ -73,7 +71,7 @@ VizuBoardSettingsSheet::VizuBoardSettingsSheet(VizuBoardData board, VizuBoardUI&
     heading->setObjectName("vizu.settings.title");
     TextStyles::headline(heading);
     toolbar->addWidget(heading, 1);
-    auto* close = new QPushButton(text(420), this);
+    auto* close = new QPushButton(Catalog::text(420), this);
     close->setObjectName("vizu.settings.close");
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, [this] {
@@ -105,7 +103,7 @@ VizuBoardSettingsSheet::VizuBoardSettingsSheet(VizuBoardData board, VizuBoardUI&
     accent.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
     note_->setPalette(accent);
     rows->addWidget(note_);
-    auto* explain = new QLabel(text(2753), group);
+    auto* explain = new QLabel(Catalog::text(2753), group);
     explain->setObjectName("vizu.settings.explain");
     TextStyles::note(explain);
     rows->addWidget(explain);
@@ -122,7 +120,7 @@ QWidget* VizuBoardSettingsSheet::buildRows(bool section, Rows& rows) {
     rows.box->setObjectName(section ? "vizu.photo.section" : "vizu.photo.plan");
     auto* column = new QVBoxLayout(rows.box);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(text(section ? 2732 : 2731), rows.box);
+    auto* title = new QLabel(Catalog::text(section ? 2732 : 2731), rows.box);
     QFont semibold = title->font();
     semibold.setWeight(QFont::DemiBold);
     title->setFont(semibold);
@@ -194,7 +192,7 @@ QStringList VizuBoardSettingsSheet::imageFilters() {
 }
 
 std::optional<VizuBoardSettingsSheet::Picked> VizuBoardSettingsSheet::chooseImage(QWidget* parent) {
-    QFileDialog dialog(parent, text(2722));
+    QFileDialog dialog(parent, Catalog::text(2722));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(imageFilters());

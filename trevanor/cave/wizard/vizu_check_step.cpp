@@ -64,8 +64,6 @@ using Rebuild::q;
 
 namespace {
 
-using Catalog::text;
-
 std::string display(const std::string& text) {
     return ostrakel::PlatformWording::display(text, ostrakel::VizuRouteKinds::table().text);
 }
@@ -217,12 +215,12 @@ void VizuCheckStep::build() {
     bar->setTextVisible(false);
     bar->setMaximumWidth(200);
     workingRow->addWidget(bar);
-    workingRow->addWidget(new QLabel(text(470), working));
+    workingRow->addWidget(new QLabel(Catalog::text(470), working));
     working->setObjectName("vizu.check.working");
     workingPage_ = padded(working, 16, stack_);
     stack_->addWidget(workingPage_);
 
-    auto* noData = new QLabel(text(2805));
+    auto* noData = new QLabel(Catalog::text(2805));
     noData->setObjectName("vizu.check.noBoard");
     noData->setWordWrap(true);
     noDataPage_ = padded(noData, 16, stack_);
@@ -268,8 +266,8 @@ QWidget* VizuCheckStep::buildPanel() {
     undo_ = new QToolButton(panelBody_);
     undo_->setObjectName("vizu.check.undo");
     undo_->setText(QStringLiteral("↶"));
-    undo_->setAccessibleName(text(2793));
-    undo_->setToolTip(text(2793));
+    undo_->setAccessibleName(Catalog::text(2793));
+    undo_->setToolTip(Catalog::text(2793));
     undo_->setMinimumSize(44, 44);
     connect(undo_, &QToolButton::clicked, this, [this] {
         if (ctx_.undo) {
@@ -296,7 +294,7 @@ QWidget* VizuCheckStep::buildPanel() {
         flow->addWidget(b);
         return b;
     };
-    button(QStringLiteral("▸ ") + text(2802), "vizu.details", [this] {
+    button(QStringLiteral("▸ ") + Catalog::text(2802), "vizu.details", [this] {
         if (callbacks().onDetails) {
             callbacks().onDetails();
         }
@@ -345,7 +343,7 @@ QWidget* VizuCheckStep::buildPanel() {
     spinner->setTextVisible(false);
     spinner->setFixedSize(40, 10);
     checkingRow->addWidget(spinner);
-    auto* checkingText = caption(text(1718), "vizu.check.checkingText", checking_);
+    auto* checkingText = caption(Catalog::text(1718), "vizu.check.checkingText", checking_);
     FieldParts::dim(checkingText);
     checkingRow->addWidget(checkingText, 1);
     rows->addWidget(checking_);
@@ -385,7 +383,7 @@ QWidget* VizuCheckStep::buildPanel() {
     noteLayout->setSpacing(8);
     note_ = caption(QString(), "vizu.fix.note", noteRow_);
     noteLayout->addWidget(note_, 1);
-    noteUndo_ = new QPushButton(text(797), noteRow_);
+    noteUndo_ = new QPushButton(Catalog::text(797), noteRow_);
     noteUndo_->setObjectName("vizu.fix.undo");
     VizuTallPlain::apply(noteUndo_);
     connect(noteUndo_, &QPushButton::clicked, this, [this] {
@@ -657,7 +655,7 @@ void VizuCheckStep::printPlan() {
         printAlert_ = new QMessageBox(QMessageBox::Warning, QString(), QString(),
                                       QMessageBox::NoButton, this);
         printAlert_->setObjectName("vizu.print.alert");
-        printAlert_->addButton(text(229), QMessageBox::RejectRole);
+        printAlert_->addButton(Catalog::text(229), QMessageBox::RejectRole);
         // However the alert goes away, the note goes with it.
         connect(printAlert_, &QMessageBox::finished, this, [this] { printNote_.reset(); });
     }
@@ -816,7 +814,7 @@ void VizuCheckStep::refreshFixes() {
     }
     QWidget* host = fixContent_;
     if (!fixes_) {
-        auto* working = caption(text(2804), "vizu.fix.working", host);
+        auto* working = caption(Catalog::text(2804), "vizu.fix.working", host);
         FieldParts::dim(working);
         column->addWidget(working);
         return;
@@ -828,7 +826,7 @@ void VizuCheckStep::refreshFixes() {
     } else if (std::all_of(fixes_->begin(), fixes_->end(), [](const VizuFixOffer& offer) {
                    return offer.fix.kind == ostrakel::VizuVerdict::FixKind::gear;
                })) {
-        column->addWidget(caption(text(2780), "vizu.fix.none", host));
+        column->addWidget(caption(Catalog::text(2780), "vizu.fix.none", host));
     }
     auto* list = new QWidget(host);
     list->setObjectName("vizu.fixes");

@@ -161,7 +161,7 @@ QLabel* wrapped(QWidget* parent, const QString& id = {}) {
     return label;
 }
 
-void setWeight(QWidget* widget, QFont::Weight weight) {
+void gearSetWeight(QWidget* widget, QFont::Weight weight) {
     QFont font = widget->font();
     font.setWeight(weight);
     widget->setFont(font);
@@ -437,7 +437,7 @@ void VizuGearStep::showKit() {
         button->setObjectName(kitId(kit));
         VizuTallBordered::apply(button);
         VizuUx::tint(button, chosen);
-        setWeight(button, chosen ? QFont::Bold : QFont::Normal);
+        gearSetWeight(button, chosen ? QFont::Bold : QFont::Normal);
         connect(button, &QPushButton::clicked, this, [this, kit] { chooseKit(kit); });
         flow->addWidget(button);
     }
@@ -452,7 +452,7 @@ void VizuGearStep::showKit() {
     if (const auto back = VizuUxGearText::backGas(plan); !back.empty()) {
         auto* line = wrapped(kitContent_, "vizu.gear.back");
         line->setText(q(text(2792, back)));
-        setWeight(line, QFont::DemiBold);
+        gearSetWeight(line, QFont::DemiBold);
         column->addWidget(line);
     }
     if (const auto stages = VizuUxGearText::stages(plan); !stages.empty()) {

@@ -26,7 +26,7 @@ namespace {
 
 using VizuUx::q;
 
-constexpr double caption = 0.75;
+constexpr double captionScale = 0.75;
 
 void scaled(QWidget* widget, double scale) {
     QFont font = widget->font();
@@ -46,7 +46,7 @@ struct TrailingIconLabel {
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* mark = new QLabel(icon, button);
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        scaled(mark, caption);
+        scaled(mark, captionScale);
         row->addWidget(text, 0, Qt::AlignVCenter);
         row->addWidget(mark, 0, Qt::AlignVCenter);
         button->setAccessibleName(title);
@@ -93,7 +93,7 @@ void VizuManualJumps::rebuild() {
                                    ostrakel::VizuWizardFormat::number(cave.jumpRemove()))),
             content_);
         line->setObjectName("vizu.jumpTime");
-        scaled(line, caption);
+        scaled(line, captionScale);
         VizuUx::colour(line, VizuUx::secondary());
         row->addWidget(line, 1);
         const bool editable = !cave.atlasRoute;
@@ -103,7 +103,7 @@ void VizuManualJumps::rebuild() {
                                     q(ostrakel::I18n::text(2813)),
                                 content_);
             toggle->setObjectName("vizu.jumpTime.edit");
-            scaled(toggle, caption);
+            scaled(toggle, captionScale);
             VizuTallPlain::apply(toggle);
             connect(toggle, &QPushButton::clicked, this, [this] {
                 timeOpen_ = !timeOpen_;

@@ -51,8 +51,6 @@ constexpr ostrakel::TextId shareText{120};
 constexpr ostrakel::TextId saveText{119};
 constexpr int columnWidth = 720;
 
-using Catalog::text;
-
 QPushButton* wide(const QString& label, const char* name, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -109,7 +107,7 @@ void VizuResultStep::build(const VizuPageState& state) {
     spinner->setTextVisible(false);
     spinner->setMaximumWidth(120);
     progressRow->addWidget(spinner);
-    auto* calculating = new QLabel(text(calculatingText), progress_);
+    auto* calculating = new QLabel(Catalog::text(calculatingText), progress_);
     progressRow->addWidget(calculating, 1);
     column_->addWidget(progress_);
 
@@ -121,7 +119,8 @@ void VizuResultStep::build(const VizuPageState& state) {
     verdictCards_ = new QVBoxLayout;
     verdictCards_->setSpacing(12);
     block->addLayout(verdictCards_);
-    auto* details = new QPushButton(QStringLiteral("\u25B8 ") + text(detailsText), verdictBlock_);
+    auto* details =
+        new QPushButton(QStringLiteral("\u25B8 ") + Catalog::text(detailsText), verdictBlock_);
     details->setObjectName("vizu.result.details");
     VizuTallPlain::apply(details);
     connect(details, &QPushButton::clicked, this, [this] { call(this->callbacks().onDetails); });
@@ -170,7 +169,7 @@ void VizuResultStep::build(const VizuPageState& state) {
     place_->setFixOn(fixOn_);
     column_->addWidget(place_);
 
-    slate_ = new QPushButton(text(slateText), content);
+    slate_ = new QPushButton(Catalog::text(slateText), content);
     slate_->setObjectName("vizu.result.slate");
     slate_->setDefault(true);
     slate_->setMinimumHeight(vizuTallHeight);
@@ -178,12 +177,12 @@ void VizuResultStep::build(const VizuPageState& state) {
     connect(slate_, &QPushButton::clicked, this, [this] { call(this->callbacks().onSlate); });
     column_->addWidget(slate_);
 
-    slateNote_ = new QLabel(text(slateNoteText), content);
+    slateNote_ = new QLabel(Catalog::text(slateNoteText), content);
     slateNote_->setObjectName("vizu.result.slateNote");
     TextStyles::note(slateNote_);
     column_->addWidget(slateNote_);
 
-    shareButton_ = wide(text(shareText), "vizu.result.share", content);
+    shareButton_ = wide(Catalog::text(shareText), "vizu.result.share", content);
     connect(shareButton_, &QPushButton::clicked, this, [this] {
         if (share_ && state_) {
             share_(q(state_->ctx.shareText));
@@ -191,7 +190,7 @@ void VizuResultStep::build(const VizuPageState& state) {
     });
     column_->addWidget(shareButton_);
 
-    save_ = wide(text(saveText), "vizu.result.save", content);
+    save_ = wide(Catalog::text(saveText), "vizu.result.save", content);
     connect(save_, &QPushButton::clicked, this, [this] {
         if (state_) {
             call(state_->ctx.save);

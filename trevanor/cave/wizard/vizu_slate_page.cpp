@@ -25,7 +25,7 @@ using Rebuild::q;
 
 namespace {
 
-constexpr ostrakel::TextId calculatingText{470};
+constexpr ostrakel::TextId slateCalculatingText{470};
 constexpr int slateMinHeight = 420;
 
 } // namespace
@@ -64,7 +64,7 @@ VizuSlatePage::VizuSlatePage(Store& store, QWidget* parent)
 
 void VizuSlatePage::refresh() {
     const auto& result = store_.vizuResult();
-    progressText_->setText(q(ostrakel::I18n::text(calculatingText)));
+    progressText_->setText(q(ostrakel::I18n::text(slateCalculatingText)));
     progress_->setVisible(!result);
     if (!result) {
         if (slate_) {

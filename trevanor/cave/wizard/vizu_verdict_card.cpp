@@ -27,7 +27,7 @@ constexpr double largeTitle = 2.0;
 constexpr double title2 = 1.3;
 constexpr double subheadline = 0.88;
 constexpr double callout = 0.94;
-constexpr double caption = 0.75;
+constexpr double verdictCaptionScale = 0.75;
 
 using SizedLabel::tint;
 using SizedLabel::wrapped;
@@ -74,14 +74,15 @@ VizuVerdictCard::VizuVerdictCard(ostrakel::VizuVerdict::Verdict verdict, bool co
     headline->setObjectName("vizu.verdict.headline");
     column->addWidget(headline);
     if (reason) {
-        reason_ = wrapped(q(*reason), compact ? caption : callout, QFont::DemiBold, this);
+        reason_ =
+            wrapped(q(*reason), compact ? verdictCaptionScale : callout, QFont::DemiBold, this);
         reason_->setObjectName("vizu.verdict.reason");
         column->addWidget(reason_);
     }
     for (const auto& a : assumption) {
         const bool warning = a.severity == ostrakel::WarningSeverity::warning;
         const QString text = warning ? QStringLiteral("\u26A0 ") + q(a.text) : q(a.text);
-        auto* line = wrapped(text, compact ? caption : callout, QFont::DemiBold, this);
+        auto* line = wrapped(text, compact ? verdictCaptionScale : callout, QFont::DemiBold, this);
         line->setObjectName("vizu.verdict.depthAssumption");
         column->addWidget(line);
         assumptions_.emplace_back(line, a.severity);

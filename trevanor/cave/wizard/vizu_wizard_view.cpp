@@ -47,7 +47,7 @@ using Rebuild::q;
 
 namespace {
 
-constexpr ostrakel::TextId closeText{420};
+constexpr ostrakel::TextId wizardCloseText{420};
 constexpr ostrakel::TextId detailsTitleText{2802};
 constexpr ostrakel::TextId detailsCloseText{2803};
 
@@ -542,7 +542,7 @@ VizuSheetFrame* VizuWizardView::openFrame(std::optional<QString> title,
 void VizuWizardView::setEditorOpen(bool open) {
     editorOpen_ = open;
     if (open && !editor_) {
-        editor_ = openFrame(std::nullopt, q(ostrakel::I18n::text(closeText)),
+        editor_ = openFrame(std::nullopt, q(ostrakel::I18n::text(wizardCloseText)),
                             [self = QPointer<VizuWizardView>(this)] {
                                 if (self) {
                                     self->editorOpen_ = false;
@@ -579,7 +579,7 @@ void VizuWizardView::setDetailsOpen(bool open) {
 void VizuWizardView::setSlateOpen(bool open) {
     slateOpen_ = open;
     if (open && !slate_) {
-        slate_ = openFrame(std::nullopt, q(ostrakel::I18n::text(closeText)),
+        slate_ = openFrame(std::nullopt, q(ostrakel::I18n::text(wizardCloseText)),
                            [self = QPointer<VizuWizardView>(this)] {
                                if (self) {
                                    self->slateOpen_ = false;
