@@ -2,52 +2,79 @@
 
 # Unity builds: a group of sources compiles as one, so the headers and the templates they
 # instantiate are compiled once per group instead of once per file (most of a file's compile
-# time here). Groups are kept small so that touching one file recompiles little. Sources whose
-# private helpers share a neighbour's names are listed in cmake/unity-standalone.txt and compile
-# on their own.
+# time here). Both configurations batch alike, so one set of file-local names has to stay clear
+# of its neighbours'; 24 sources keep a one-file rebuild of either within about half a minute.
+# Sources whose private helpers share a neighbour's names are listed in
+# cmake/unity-standalone.txt and compile on their own.
 option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
-set(TREVANOR_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
 # Test files keep their code in a namespace of their own (named after the file), so their
-# batches never clash and can be larger: most of a test batch's time is the headers it parses.
-set(TREVANOR_TEST_UNITY_BATCH 16 CACHE STRING "Test sources per batch of a unity build")
-# trevanor_unity(<target> [BATCH <sources per batch>])
+# batches never clash and can be larger: most of a small test batch's time is the headers it
+# parses and the templates it instantiates again.
+set(TREVANOR_TEST_UNITY_BATCH 32 CACHE STRING "Test sources per batch of a unity build")
+# trevanor_unity(<target> [BATCH <sources per batch>] [WHOLE])
+# WHOLE lets batches cross areas, for test files that keep their names in namespaces of their own.
 function(trevanor_unity target)
   if(NOT TREVANOR_UNITY)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "BATCH" "" ${ARGN})
   set(batch_size ${TREVANOR_UNITY_BATCH})
   if(ARG_BATCH)
     set(batch_size ${ARG_BATCH})
   endif()
-  # Batches never cross a folder: the sources of one folder share their helpers' habits, and a
-  # file's unnamed-namespace helpers then meet only its neighbours'.
+  # Batches never cross an area (a folder under ostrakel/ or trevanor/, with its sub-folders):
+  # the sources of one area share their helpers' habits, and a file's unnamed-namespace helpers
+  # then meet only its neighbours'. Every batch costs the headers it parses, so an area's
+  # sub-folders share batches, and an area is cut into batches of equal size.
   set(list_file "${PROJECT_SOURCE_DIR}/cmake/unity-standalone.txt")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
   file(STRINGS "${list_file}" standalone REGEX "^[^#]")
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
+  set(keys "")
   foreach(src ${sources})
     if(NOT src MATCHES "\\.cpp$")
       continue()
     endif()
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
-    get_filename_component(folder "${path}" DIRECTORY)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
     if(relative IN_LIST standalone)
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
         SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
-    string(MAKE_C_IDENTIFIER "${folder}" key)
+    string(REPLACE "/" ";" parts "${relative}")
+    list(LENGTH parts depth)
+    set(area_depth 2)
+    if(relative MATCHES "^tests/")
+      set(area_depth 3)
+    endif()
+    if(depth LESS_EQUAL area_depth)
+      math(EXPR area_depth "${depth} - 1")
+    endif()
+    list(SUBLIST parts 0 ${area_depth} area)
+    string(JOIN "_" key ${area})
+    if(ARG_WHOLE)
+      set(key "${target}")
+    endif()
+    string(MAKE_C_IDENTIFIER "${key}" key)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
+      list(APPEND keys ${key})
     endif()
-    math(EXPR batch "${count_${key}} / ${batch_size}")
+    list(APPEND sources_${key} "${path}")
     math(EXPR count_${key} "${count_${key}} + 1")
-    set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
-      UNITY_GROUP "${key}_${batch}")
+  endforeach()
+  foreach(key ${keys})
+    math(EXPR batches "(${count_${key}} + ${batch_size} - 1) / ${batch_size}")
+    set(index 0)
+    foreach(path ${sources_${key}})
+      math(EXPR batch "${index} * ${batches} / ${count_${key}}")
+      math(EXPR index "${index} + 1")
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
+        UNITY_GROUP "${key}_${batch}")
+    endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()

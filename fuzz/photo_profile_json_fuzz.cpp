@@ -20,7 +20,6 @@
 namespace {
 
 using namespace ostrakel;
-using nlohmann::json;
 
 template <class F> void reading(F&& read) {
     try {
@@ -36,7 +35,7 @@ void photoProfileJsonCheck(bool condition) {
     }
 }
 
-void photoRecord(const json& value) {
+void photoRecord(const nlohmann::json& value) {
     reading([&] {
         const PhotoRecord record = photoRecordFromJson(value, 0);
         // A valid record names a file inside the folder and reads back as itself.
@@ -44,8 +43,8 @@ void photoRecord(const json& value) {
             const auto name = PhotoPolicy::fileId(record.id);
             photoProfileJsonCheck(name && name->find('/') == std::string::npos &&
                                   name->front() != '.');
-            photoProfileJsonCheck(photoRecordFromJson(json::parse(toJson(record).dump()), 0) ==
-                                  record);
+            photoProfileJsonCheck(
+                photoRecordFromJson(nlohmann::json::parse(toJson(record).dump()), 0) == record);
         }
     });
 }
@@ -54,7 +53,7 @@ void photoRecord(const json& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    json value;
+    nlohmann::json value;
     try {
         value = parseJson(text);
     } catch (const JsonReadError&) {
@@ -71,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const DiverProfile profile = diverProfileFromJson(value, coding, Date{0});
             (void)profile.isValid();
             (void)profile.isEmpty();
-            photoProfileJsonCheck(diverProfileFromJson(json::parse(toJson(profile, coding).dump()),
-                                                       coding) == profile ||
-                                  coding == DateCoding::sync);
+            photoProfileJsonCheck(
+                diverProfileFromJson(nlohmann::json::parse(toJson(profile, coding).dump()),
+                                     coding) == profile ||
+                coding == DateCoding::sync);
         });
         reading([&] {
             const InsurancePolicy policy = insurancePolicyFromJson(value, coding, Date{0});

@@ -230,7 +230,7 @@ std::string selectionText(const std::optional<std::string>& bytes) {
     if (bytes->size() > selectionMaxBytes) {
         throw VizuAtlasError("too-large", "larger than 256 KB");
     }
-    if (!detail::isValidUtf8(*bytes)) {
+    if (!ostrakel::detail::isValidUtf8(*bytes)) {
         throw VizuAtlasError("no-file", "not UTF-8");
     }
     return *bytes;

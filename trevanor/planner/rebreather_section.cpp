@@ -65,7 +65,7 @@ NumField::Options options(const Spec& s) {
     return o;
 }
 
-QLabel* caption(const QString& words, const char* name, QWidget* parent) {
+QLabel* rebreatherCaption(const QString& words, const char* name, QWidget* parent) {
     auto* label = new QLabel(words, parent);
     label->setObjectName(QString::fromLatin1(name));
     TextStyles::note(label);
@@ -189,7 +189,7 @@ void RebreatherSection::rebuild() {
                      {q(text(TextId{165})), 1, 0, 200, text(TextId{166}), 0, 56, std::nullopt, ""},
                      &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
             // The switch depths are written in stored metres whatever the unit system.
-            column->addWidget(caption(
+            column->addWidget(rebreatherCaption(
                 q(text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),
                        ostrakel::fixedText(settings.descentSwitchDepth, 0),
                        WaterDensity::decimalText(settings.bottomSetpoint, 1),
@@ -212,7 +212,7 @@ void RebreatherSection::rebuild() {
                 line += part;
             }
             if (!line.empty()) {
-                column->addWidget(caption(q(line), "plan.ccrDescent", content_));
+                column->addWidget(rebreatherCaption(q(line), "plan.ccrDescent", content_));
             }
         }
 
@@ -237,10 +237,11 @@ void RebreatherSection::rebuild() {
         auto* loop = row({field(
             {q(text(TextId{169})), 1, 2, 12, text(TextId{98}), 0, 44, std::nullopt, "loop_volume"},
             &PlanSettings::loopVolumeL, "plan.loopVolume")});
-        loop->insertWidget(1, caption(q(text(TextId{434})), "plan.loopVolume.note", content_));
+        loop->insertWidget(
+            1, rebreatherCaption(q(text(TextId{434})), "plan.loopVolume.note", content_));
         column->addLayout(loop);
-        column->addWidget(caption(q(text(TextId{435})), "plan.loop.note1", content_));
-        column->addWidget(caption(q(text(TextId{436})), "plan.loop.note2", content_));
+        column->addWidget(rebreatherCaption(q(text(TextId{435})), "plan.loop.note1", content_));
+        column->addWidget(rebreatherCaption(q(text(TextId{436})), "plan.loop.note2", content_));
     }
 
     auto* density = new WaterDensityField(plan.env.shownDensity(), content_);
@@ -261,8 +262,8 @@ void RebreatherSection::rebuild() {
         store_.setTech(std::move(next));
     });
     column->addLayout(row({altitude}));
-    column->addWidget(
-        caption(q(pressureLine(plan.env, store_.units())), "plan.environment.pressure", content_));
+    column->addWidget(rebreatherCaption(q(pressureLine(plan.env, store_.units())),
+                                        "plan.environment.pressure", content_));
 }
 
 } // namespace trevanor

@@ -29,7 +29,6 @@ using ostrakel::ScrSettings;
 using ostrakel::ScrType;
 using ostrakel::TextId;
 using ostrakel::UnitQuantity;
-using ostrakel::I18n::text;
 using Rebuild::q;
 
 namespace {
@@ -82,7 +81,7 @@ void ScrSection::rebuild() {
     const ostrakel::PlanInput& plan = store_.tech();
     const auto& settings = plan.settings;
 
-    auto* on = new QCheckBox(q(text(TextId{1237})), content_);
+    auto* on = new QCheckBox(q(ostrakel::I18n::text(TextId{1237})), content_);
     on->setObjectName("plan.scr.on");
     on->setChecked(settings.scr.has_value());
     connect(on, &QCheckBox::toggled, this, [this](bool checked) {
@@ -109,9 +108,9 @@ void ScrSection::rebuild() {
         store_.setTech(std::move(next));
     };
 
-    auto* type = new ChoiceChips(
-        {{q(text(TextId{1238})), QVariant(0)}, {q(text(TextId{1239})), QVariant(1)}},
-        QVariant(scr.type == ScrType::passive ? 0 : 1), content_);
+    auto* type = new ChoiceChips({{q(ostrakel::I18n::text(TextId{1238})), QVariant(0)},
+                                  {q(ostrakel::I18n::text(TextId{1239})), QVariant(1)}},
+                                 QVariant(scr.type == ScrType::passive ? 0 : 1), content_);
     type->setObjectName("plan.scr.type");
     type->setStem("plan.scr.type");
     connect(type, &ChoiceChips::selectionWritten, this, [writeLoop](const QVariant& value) {
@@ -124,8 +123,9 @@ void ScrSection::rebuild() {
     auto* loop = new QHBoxLayout;
     switch (scr.type) {
     case ScrType::passive: {
-        auto* ratio = new NumField(options(q(text(TextId{1240})), 1, 3, ratioFieldMax, 0, 48, {}),
-                                   ratioShown(scr.ratio), content_);
+        auto* ratio = new NumField(
+            options(q(ostrakel::I18n::text(TextId{1240})), 1, 3, ratioFieldMax, 0, 48, {}),
+            ratioShown(scr.ratio), content_);
         ratio->setStem("plan.scr.ratio");
         connect(ratio, &NumField::valueEdited, this,
                 [writeLoop](double n) { writeLoop([n](ScrSettings& s) { s.ratio = 1 / n; }); });
@@ -133,9 +133,9 @@ void ScrSection::rebuild() {
         break;
     }
     case ScrType::active: {
-        auto* flow =
-            new NumField(options(q(text(TextId{1241})), 0.5, 1, 40, 1, 56, UnitQuantity::gasRate),
-                         scr.flowLpm, content_);
+        auto* flow = new NumField(options(q(ostrakel::I18n::text(TextId{1241})), 0.5, 1, 40, 1, 56,
+                                          UnitQuantity::gasRate),
+                                  scr.flowLpm, content_);
         flow->setStem("plan.scr.flow");
         connect(flow, &NumField::valueEdited, this, [writeLoop](double value) {
             writeLoop([value](ScrSettings& s) { s.flowLpm = value; });
@@ -144,9 +144,9 @@ void ScrSection::rebuild() {
         break;
     }
     }
-    auto* vo2 =
-        new NumField(options(q(text(TextId{1242})), 0.1, 0.25, 4, 2, 56, UnitQuantity::gasRate),
-                     scr.vo2Lpm, content_);
+    auto* vo2 = new NumField(
+        options(q(ostrakel::I18n::text(TextId{1242})), 0.1, 0.25, 4, 2, 56, UnitQuantity::gasRate),
+        scr.vo2Lpm, content_);
     vo2->setStem("plan.scr.vo2");
     connect(vo2, &NumField::valueEdited, this, [writeLoop](double value) {
         writeLoop([value](ScrSettings& s) { s.vo2Lpm = value; });
@@ -156,7 +156,7 @@ void ScrSection::rebuild() {
     column->addLayout(loop);
 
     auto* bailoutRow = new QHBoxLayout;
-    auto* bailout = new QCheckBox(q(text(TextId{26})), content_);
+    auto* bailout = new QCheckBox(q(ostrakel::I18n::text(TextId{26})), content_);
     bailout->setObjectName("plan.scr.bailout");
     bailout->setChecked(settings.bailoutSAC.has_value());
     connect(bailout, &QCheckBox::toggled, this, [this](bool checked) {
@@ -195,11 +195,12 @@ void ScrSection::rebuild() {
             supply->gas, scr, plan.env.pressureAtDepth(deepest), settings.sacBottom);
         const double atSurface =
             ostrakel::Scr::loopFO2(supply->gas, scr, surface, settings.sacDeco);
-        auto* line = new QLabel(q(text(TextId{1243}, percent(atDepth),
-                                       ostrakel::Units::number(deepest, UnitQuantity::depth) + " " +
-                                           ostrakel::Units::label(UnitQuantity::depth),
-                                       percent(atSurface))),
-                                content_);
+        auto* line = new QLabel(
+            q(ostrakel::I18n::text(TextId{1243}, percent(atDepth),
+                                   ostrakel::Units::number(deepest, UnitQuantity::depth) + " " +
+                                       ostrakel::Units::label(UnitQuantity::depth),
+                                   percent(atSurface))),
+            content_);
         line->setObjectName("plan.scr.loop");
         line->setWordWrap(true);
         QFont bold = line->font();
@@ -210,7 +211,7 @@ void ScrSection::rebuild() {
         }
         column->addWidget(line);
     }
-    auto* note = new QLabel(q(text(TextId{1244})), content_);
+    auto* note = new QLabel(q(ostrakel::I18n::text(TextId{1244})), content_);
     TextStyles::note(note);
     note->setWordWrap(true);
     column->addWidget(note);

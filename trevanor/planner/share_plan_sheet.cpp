@@ -35,7 +35,6 @@
 namespace trevanor {
 
 using ostrakel::TextId;
-using ostrakel::I18n::text;
 using Rebuild::q;
 
 namespace {
@@ -57,7 +56,7 @@ QLabel* warning(const QString& words, const QString& name, QWidget* parent) {
 }
 
 QLabel* explanation(TextId id, const QString& name, QWidget* parent) {
-    auto* label = wrapped(q(text(id)), name, parent);
+    auto* label = wrapped(q(ostrakel::I18n::text(id)), name, parent);
     TextStyles::note(label);
     return label;
 }
@@ -123,7 +122,7 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
                                std::optional<std::string> slateText, QWidget* parent)
     : QDialog(parent), store_(store), plan_(std::move(plan)), slateText_(std::move(slateText)) {
     setObjectName(QStringLiteral("plan.share"));
-    setWindowTitle(q(text(TextId{1181})));
+    setWindowTitle(q(ostrakel::I18n::text(TextId{1181})));
     setFixedWidth(520);
     setMinimumHeight(560);
     auto* column = new QVBoxLayout(this);
@@ -131,7 +130,7 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(q(text(TextId{1181})), this);
+    auto* title = new QLabel(q(ostrakel::I18n::text(TextId{1181})), this);
     title->setObjectName(QStringLiteral("plan.share.title"));
     QFont big = title->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -144,7 +143,7 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     for (int i = 0; i < 2; ++i) {
         auto* segment = new QToolButton(this);
         segment->setObjectName(QStringLiteral("plan.share.segment.%1").arg(i));
-        segment->setText(q(text(segmentText[i])));
+        segment->setText(q(ostrakel::I18n::text(segmentText[i])));
         segment->setCheckable(true);
         group->addButton(segment, i);
         header->addWidget(segment);
@@ -173,14 +172,14 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
         connect(share, &QToolButton::clicked, this,
                 [this] { shareByMail(q(plan_.name), q(*slateText_)); });
         bottom->addWidget(share);
-        auto* copy =
-            tool(q(text(TextId{237})), "edit-paste", QStringLiteral("plan.share.slateCopy"), this);
+        auto* copy = tool(q(ostrakel::I18n::text(TextId{237})), "edit-paste",
+                          QStringLiteral("plan.share.slateCopy"), this);
         connect(copy, &QToolButton::clicked, this,
                 [this] { QApplication::clipboard()->setText(q(*slateText_)); });
         bottom->addWidget(copy);
     }
     bottom->addStretch(1);
-    auto* close = new QPushButton(q(text(TextId{420})), this);
+    auto* close = new QPushButton(q(ostrakel::I18n::text(TextId{420})), this);
     close->setObjectName(QStringLiteral("plan.share.close"));
     close->setDefault(true);
     close->setAutoDefault(true);
@@ -210,7 +209,7 @@ void SharePlanSheet::rebuild() {
 }
 
 QToolButton* SharePlanSheet::copyButton(std::string words, bool marks) {
-    auto* copy = tool(q(text(copied_ ? TextId{1187} : TextId{1186})), "edit-copy",
+    auto* copy = tool(q(ostrakel::I18n::text(copied_ ? TextId{1187} : TextId{1186})), "edit-copy",
                       QStringLiteral("plan.share.copy"), pane_);
     connect(copy, &QToolButton::clicked, this, [this, words = std::move(words), marks] {
         QApplication::clipboard()->clear();
@@ -237,7 +236,7 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
         row->addWidget(copyButton(link_->url, true));
         const QUrl parsed(q(link_->url), QUrl::StrictMode);
         if (parsed.isValid() && !parsed.scheme().isEmpty()) {
-            auto* share = tool(q(text(TextId{120})), "emblem-shared",
+            auto* share = tool(q(ostrakel::I18n::text(TextId{120})), "emblem-shared",
                                QStringLiteral("plan.share.shareLink"), pane_);
             connect(share, &QToolButton::clicked, this,
                     [this] { shareByMail(q(plan_.name), q(link_->url)); });
@@ -253,15 +252,15 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
         spinner->setFixedWidth(60);
         spinner->setTextVisible(false);
         row->addWidget(spinner);
-        auto* words = new QLabel(q(text(TextId{124})), pane_);
+        auto* words = new QLabel(q(ostrakel::I18n::text(TextId{124})), pane_);
         words->setObjectName(QStringLiteral("plan.share.busy"));
         row->addWidget(words);
         row->addStretch(1);
         column->addLayout(row);
     } else {
         auto* row = new QHBoxLayout;
-        auto* make =
-            tool(q(text(TextId{1184})), "insert-link", QStringLiteral("plan.share.create"), pane_);
+        auto* make = tool(q(ostrakel::I18n::text(TextId{1184})), "insert-link",
+                          QStringLiteral("plan.share.create"), pane_);
         connect(make, &QToolButton::clicked, this, &SharePlanSheet::create);
         row->addWidget(make);
         row->addStretch(1);
@@ -283,21 +282,22 @@ void SharePlanSheet::buildOfflinePane(QVBoxLayout* column) {
         token = ostrakel::PlanShare::encode(plan_);
     } catch (const std::exception&) {
         const auto why = ostrakel::validationError(plan_);
-        column->addWidget(warning(q(why ? *why : text(ostrakel::ShareText::notCalculable)),
-                                  QStringLiteral("plan.share.failure"), pane_));
+        column->addWidget(
+            warning(q(why ? *why : ostrakel::I18n::text(ostrakel::ShareText::notCalculable)),
+                    QStringLiteral("plan.share.failure"), pane_));
         return;
     }
     if (token.size() > ostrakel::PlanShare::qrMaxChars) {
-        column->addWidget(
-            warning(q(text(TextId{1194})), QStringLiteral("plan.share.tooLong"), pane_));
+        column->addWidget(warning(q(ostrakel::I18n::text(TextId{1194})),
+                                  QStringLiteral("plan.share.tooLong"), pane_));
     } else {
         column->addWidget(new QrView(token, pane_));
     }
     const std::string message = ostrakel::PlanShare::message(plan_, token);
     auto* row = new QHBoxLayout;
     row->addWidget(copyButton(message, true));
-    auto* share =
-        tool(q(text(TextId{1195})), "mail-send", QStringLiteral("plan.share.sendText"), pane_);
+    auto* share = tool(q(ostrakel::I18n::text(TextId{1195})), "mail-send",
+                       QStringLiteral("plan.share.sendText"), pane_);
     connect(share, &QToolButton::clicked, this,
             [this, message] { shareByMail(q(plan_.name), q(message)); });
     row->addWidget(share);

@@ -26,7 +26,6 @@ namespace trevanor {
 using ostrakel::PlanSettings;
 using ostrakel::TextId;
 using ostrakel::UnitQuantity;
-using ostrakel::I18n::text;
 using Rebuild::q;
 
 namespace {
@@ -72,7 +71,7 @@ void StopsSection::rebuild() {
                              member, QString::fromLatin1(stem), content_);
     };
     auto check = [&](TextId label, bool PlanSettings::*member, const char* stem) {
-        auto* box = new QCheckBox(q(text(label)), content_);
+        auto* box = new QCheckBox(q(ostrakel::I18n::text(label)), content_);
         box->setObjectName(QString::fromLatin1(stem));
         box->setChecked(settings.*member);
         connect(box, &QCheckBox::toggled, this, [this, member](bool on) {
@@ -98,7 +97,7 @@ void StopsSection::rebuild() {
                     const char* stem) {
         // Filled member by member: g++ 12 at -O3 misreads the nested initializer's string.
         NumField::Options options;
-        options.label = q(text(label));
+        options.label = q(ostrakel::I18n::text(label));
         options.format.lower = lower;
         options.format.upper = upper;
         options.format.quantity = UnitQuantity::speed;
@@ -117,22 +116,23 @@ void StopsSection::rebuild() {
     row({rate(TextId{44}, true, 5, 30, "descent_rate", "plan.descentRate"),
          rate(TextId{46}, false, 3, 18, "ascent_rate", "plan.ascentRate")});
 
-    auto* lastStopLabel = new QLabel(q(text(TextId{453})), content_);
-    auto* lastStop = new ChoiceChips({{q(text(TextId{454})), 3.0}, {q(text(TextId{203})), 6.0}},
-                                     settings.lastStopDepth, content_);
+    auto* lastStopLabel = new QLabel(q(ostrakel::I18n::text(TextId{453})), content_);
+    auto* lastStop = new ChoiceChips(
+        {{q(ostrakel::I18n::text(TextId{454})), 3.0}, {q(ostrakel::I18n::text(TextId{203})), 6.0}},
+        settings.lastStopDepth, content_);
     lastStop->setStem("plan.lastStop");
     connect(lastStop, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
         ostrakel::PlanInput plan = store_.tech();
         plan.settings.lastStopDepth = value.toDouble();
         store_.setTech(std::move(plan));
     });
-    row({field(q(text(TextId{201})), &PlanSettings::finalAscentRate, 1, 1, 9, 0,
+    row({field(q(ostrakel::I18n::text(TextId{201})), &PlanSettings::finalAscentRate, 1, 1, 9, 0,
                UnitQuantity::speed, "", "final_ascent_rate", "plan.finalAscentRate"),
          lastStopLabel, lastStop});
 
     if (ccr) {
         NumField::Options options;
-        options.label = q(text(TextId{1293}));
+        options.label = q(ostrakel::I18n::text(TextId{1293}));
         options.format.lower = 1;
         options.format.upper = 9;
         options.format.quantity = UnitQuantity::speed;
@@ -147,7 +147,7 @@ void StopsSection::rebuild() {
             store_.setTech(std::move(plan));
         });
         row({loop});
-        auto* why = new QLabel(q(text(TextId{1294})), content_);
+        auto* why = new QLabel(q(ostrakel::I18n::text(TextId{1294})), content_);
         why->setObjectName("plan.ccrStopsRate.note");
         TextStyles::note(why);
         column->addWidget(why);
@@ -155,32 +155,34 @@ void StopsSection::rebuild() {
 
     column->addWidget(new PaddingListView(store_, content_));
 
-    row({field(q(text(TextId{204})), &PlanSettings::bottomPpO2Max, 0.1, 1.0, 1.6, 1, std::nullopt,
-               "", "bottom_ppo2", "plan.bottomPpO2"),
-         field(q(text(TextId{205})), &PlanSettings::decoSwitchPpO2, 0.1, 1.0, 1.6, 1, std::nullopt,
-               "", "deco_ppo2", "plan.decoPpO2")});
+    row({field(q(ostrakel::I18n::text(TextId{204})), &PlanSettings::bottomPpO2Max, 0.1, 1.0, 1.6, 1,
+               std::nullopt, "", "bottom_ppo2", "plan.bottomPpO2"),
+         field(q(ostrakel::I18n::text(TextId{205})), &PlanSettings::decoSwitchPpO2, 0.1, 1.0, 1.6,
+               1, std::nullopt, "", "deco_ppo2", "plan.decoPpO2")});
     row({field(QStringLiteral("END ≤"), &PlanSettings::endLimit, 5, 20, 60, 0, UnitQuantity::depth,
                "", "end_limit", "plan.endLimit"),
          check(TextId{455}, &PlanSettings::o2Narcotic, "plan.o2Narcotic")});
     row({check(TextId{456}, &PlanSettings::safetyStop, "plan.safetyStop")});
 
-    auto* bubble = field(q(text(TextId{833})), &PlanSettings::bubbleCheckMin, 1, 0, 10, 0,
-                         std::nullopt, text(TextId{35}), "bubble_check", "plan.bubbleCheck");
-    bubble->setToolTip(q(text(TextId{834})));
+    auto* bubble =
+        field(q(ostrakel::I18n::text(TextId{833})), &PlanSettings::bubbleCheckMin, 1, 0, 10, 0,
+              std::nullopt, ostrakel::I18n::text(TextId{35}), "bubble_check", "plan.bubbleCheck");
+    bubble->setToolTip(q(ostrakel::I18n::text(TextId{834})));
     row({bubble});
 
     auto* breaks = check(TextId{1222}, &PlanSettings::airBreaks, "plan.airBreaks");
     if (settings.airBreaks) {
         auto* on = field(QString(), &PlanSettings::airBreakOnMinutes, 1, 1, 120, 0, std::nullopt,
                          "/", "", "plan.airBreakOn", 44);
-        on->setToolTip(q(text(TextId{1219})));
+        on->setToolTip(q(ostrakel::I18n::text(TextId{1219})));
         auto* off = field(QString(), &PlanSettings::airBreakOffMinutes, 1, 1, 30, 0, std::nullopt,
-                          text(TextId{35}), "", "plan.airBreakOff", 44);
-        off->setToolTip(q(text(TextId{1220})));
+                          ostrakel::I18n::text(TextId{35}), "", "plan.airBreakOff", 44);
+        off->setToolTip(q(ostrakel::I18n::text(TextId{1220})));
         row({breaks, on, off});
-        auto* caption = new QLabel(q(text(TextId{1221}, wholeMinutes(settings.airBreakOnMinutes),
-                                          wholeMinutes(settings.airBreakOffMinutes))),
-                                   content_);
+        auto* caption = new QLabel(
+            q(ostrakel::I18n::text(TextId{1221}, wholeMinutes(settings.airBreakOnMinutes),
+                                   wholeMinutes(settings.airBreakOffMinutes))),
+            content_);
         caption->setObjectName("plan.airBreaks.note");
         TextStyles::note(caption);
         column->addWidget(caption);
@@ -188,8 +190,9 @@ void StopsSection::rebuild() {
         row({breaks});
     }
 
-    row({field(q(text(TextId{458})), &PlanSettings::gasSwitchMinutes, 1, 1, 30, 0, std::nullopt,
-               text(TextId{35}), "gas_switch_min", "plan.gasSwitch")});
+    row({field(q(ostrakel::I18n::text(TextId{458})), &PlanSettings::gasSwitchMinutes, 1, 1, 30, 0,
+               std::nullopt, ostrakel::I18n::text(TextId{35}), "gas_switch_min",
+               "plan.gasSwitch")});
 }
 
 } // namespace trevanor

@@ -39,7 +39,6 @@ namespace trevanor {
 using ostrakel::TeamMember;
 using ostrakel::TextId;
 using ostrakel::UnitQuantity;
-using ostrakel::I18n::text;
 using Rebuild::q;
 namespace Units = ostrakel::Units;
 
@@ -149,8 +148,8 @@ void TeamView::rebuild() {
     auto* planForm = new QFormLayout(planBox);
     auto* planName = new QLabel(q(plan.name), planBox);
     planName->setObjectName("team.plan.name");
-    planForm->addRow(q(text(TextId{909})), planName);
-    auto* footer = new QLabel(q(text(TextId{1259})), planBox);
+    planForm->addRow(q(ostrakel::I18n::text(TextId{909})), planName);
+    auto* footer = new QLabel(q(ostrakel::I18n::text(TextId{1259})), planBox);
     TextStyles::note(footer);
     footer->setWordWrap(true);
     planForm->addRow(footer);
@@ -159,14 +158,14 @@ void TeamView::rebuild() {
     for (std::size_t i = 0; i < team.size(); ++i) {
         const TeamMember& member = team[i];
         const QString stem = QStringLiteral("team.member.%1").arg(i);
-        auto* box =
-            new QGroupBox(q(text(TextId{1249})) + QStringLiteral(" %1").arg(i + 1), content_);
+        auto* box = new QGroupBox(
+            q(ostrakel::I18n::text(TextId{1249})) + QStringLiteral(" %1").arg(i + 1), content_);
         box->setObjectName(stem);
         auto* rows = new QVBoxLayout(box);
         auto* first = new QHBoxLayout;
         auto* name = new QLineEdit(q(member.name), box);
         name->setObjectName(stem + ".name");
-        name->setPlaceholderText(q(text(TextId{1249})));
+        name->setPlaceholderText(q(ostrakel::I18n::text(TextId{1249})));
         name->setFixedWidth(200);
         connect(name, &QLineEdit::editingFinished, this, [this, i, name] {
             const std::string typed = name->text().toStdString();
@@ -243,7 +242,7 @@ void TeamView::rebuild() {
             });
             row->addWidget(start);
             if (plan.vizu) {
-                auto* stage = new QCheckBox(q(text(TextId{1664})), box);
+                auto* stage = new QCheckBox(q(ostrakel::I18n::text(TextId{1664})), box);
                 stage->setObjectName(cylStem + ".stage");
                 stage->setChecked(cylinder.stage);
                 connect(stage, &QCheckBox::toggled, this, [this, i, j](bool on) {
@@ -258,7 +257,7 @@ void TeamView::rebuild() {
             row->addStretch(1);
             rows->addLayout(row);
         }
-        auto* fromPlan = new QPushButton(q(text(TextId{1251})), box);
+        auto* fromPlan = new QPushButton(q(ostrakel::I18n::text(TextId{1251})), box);
         fromPlan->setObjectName(stem + ".planCylinders");
         connect(fromPlan, &QPushButton::clicked, this, [this, i] {
             const auto cylinders = planCylinders(store_.tech());
@@ -271,7 +270,8 @@ void TeamView::rebuild() {
         column->addWidget(box);
     }
 
-    auto* add = new QPushButton(QStringLiteral("+ ") + q(text(TextId{1250})), content_);
+    auto* add =
+        new QPushButton(QStringLiteral("+ ") + q(ostrakel::I18n::text(TextId{1250})), content_);
     add->setObjectName("team.add");
     connect(add, &QPushButton::clicked, this, [this] {
         auto next = store_.team();
@@ -298,13 +298,14 @@ void TeamView::addReport(QVBoxLayout* column) {
         error->setObjectName("team.report.error");
         column->addWidget(error);
     } else if (plan.settings.mode == ostrakel::BreathingMode::ccr) {
-        auto* box = group(q(text(TextId{1255})), "team.bailout", content_);
+        auto* box = group(q(ostrakel::I18n::text(TextId{1255})), "team.bailout", content_);
         auto* lines = new QVBoxLayout(box);
         for (const auto& gas : report.bailout) {
             auto* line =
-                coloured(q(text(TextId{1256}, gas.gas,
-                                withUnit(gas.requiredL, UnitQuantity::gasVolume).toStdString(),
-                                withUnit(gas.teamL, UnitQuantity::gasVolume).toStdString())),
+                coloured(q(ostrakel::I18n::text(
+                             TextId{1256}, gas.gas,
+                             withUnit(gas.requiredL, UnitQuantity::gasVolume).toStdString(),
+                             withUnit(gas.teamL, UnitQuantity::gasVolume).toStdString())),
                          gas.teamL < gas.requiredL - tolerance, box);
             line->setObjectName(QStringLiteral("team.bailout.") + q(gas.gas));
             lines->addWidget(line);
@@ -314,7 +315,8 @@ void TeamView::addReport(QVBoxLayout* column) {
                 auto* each = new QLabel(
                     shownName(team, member.id) + QStringLiteral(": ") +
                         withUnit(litres, UnitQuantity::gasVolume) + QStringLiteral(" — ") +
-                        q(text(litres >= gas.requiredL - tolerance ? TextId{1257} : TextId{1258})),
+                        q(ostrakel::I18n::text(litres >= gas.requiredL - tolerance ? TextId{1257}
+                                                                                   : TextId{1258})),
                     box);
                 TextStyles::caption(each);
                 lines->addWidget(each);
@@ -323,8 +325,9 @@ void TeamView::addReport(QVBoxLayout* column) {
         column->addWidget(box);
     } else {
         auto* box =
-            group(q(text(TextId{1252}, withUnit(report.bottomM, UnitQuantity::depth).toStdString(),
-                         withUnit(report.switchM, UnitQuantity::depth).toStdString())),
+            group(q(ostrakel::I18n::text(
+                      TextId{1252}, withUnit(report.bottomM, UnitQuantity::depth).toStdString(),
+                      withUnit(report.switchM, UnitQuantity::depth).toStdString())),
                   "team.minGas", content_);
         auto* rows = new QFormLayout(box);
         for (const auto& gas : report.minGas) {
@@ -338,13 +341,15 @@ void TeamView::addReport(QVBoxLayout* column) {
         if (report.turnMinutes) {
             const auto minutes = ostrakel::truncatedInt64(std::floor(*report.turnMinutes));
             auto* turns =
-                group(q(text(TextId{1253}, minutes ? std::to_string(*minutes) : std::string("—"),
-                             withUnit(report.bottomM, UnitQuantity::depth).toStdString())),
+                group(q(ostrakel::I18n::text(
+                          TextId{1253}, minutes ? std::to_string(*minutes) : std::string("—"),
+                          withUnit(report.bottomM, UnitQuantity::depth).toStdString())),
                       "team.turns", content_);
             auto* turnRows = new QFormLayout(turns);
             for (const auto& turn : report.turns) {
                 auto* value = new QLabel(
-                    turn.turnBar ? q(text(TextId{1254}, turnText(*turn.turnBar).toStdString()))
+                    turn.turnBar ? q(ostrakel::I18n::text(TextId{1254},
+                                                          turnText(*turn.turnBar).toStdString()))
                                  : QStringLiteral("—"),
                     turns);
                 turnRows->addRow(shownName(team, turn.memberId), value);
@@ -354,7 +359,7 @@ void TeamView::addReport(QVBoxLayout* column) {
     }
 
     if (plan.vizu) {
-        auto* box = group(q(text(TextId{1714})), "team.vizu", content_);
+        auto* box = group(q(ostrakel::I18n::text(TextId{1714})), "team.vizu", content_);
         auto* lines = new QVBoxLayout(box);
         const auto& result = store_.vizuResult();
         if (!result) {
@@ -383,7 +388,8 @@ void TeamView::addReport(QVBoxLayout* column) {
         auto* box = group({}, "team.issues", content_);
         auto* lines = new QVBoxLayout(box);
         if (report.issues.empty()) {
-            auto* ok = new QLabel(QStringLiteral("✓ ") + q(text(TextId{1260})), box);
+            auto* ok =
+                new QLabel(QStringLiteral("✓ ") + q(ostrakel::I18n::text(TextId{1260})), box);
             ok->setObjectName("team.issues.none");
             ok->setStyleSheet(QStringLiteral("color: #2e7d32;"));
             lines->addWidget(ok);

@@ -129,7 +129,7 @@ TEST(Repetitive, NdlMatchesTheZhl16cLimitsForTheSameConventions) {
         {12, 0.21, 40, 85},   {40, 0.21, 40, 85},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.depth << " m, fO2 " << c.fO2 << ", GF " << c.gfLow << "/" << c.gfHigh);
         const PlanSettings settings = buhlmann(c.gfLow, c.gfHigh);
         const auto ndl = Trevanorner::ndl(c.depth, Gas(c.fO2, 0), settings, seaSalt, std::nullopt);

@@ -83,7 +83,7 @@ double qtPoints(double size) {
     return dpi > 0 ? size * 72.0 / dpi : size;
 }
 
-QFont slateFont(double size) {
+QFont slateViewFont(double size) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(qtPoints(size));
     font.setWeight(QFont::DemiBold);
@@ -185,7 +185,7 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
         QLabel* body = block.table ? new SlateTableLabel(lines, card)
                                    : new QLabel(lines.join(QLatin1Char('\n')), card);
         body->setTextFormat(Qt::PlainText);
-        body->setFont(slateFont(size));
+        body->setFont(slateViewFont(size));
         colour(body, Qt::black);
         if (block.table) {
             body->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
