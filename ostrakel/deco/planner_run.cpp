@@ -221,6 +221,11 @@ PlanResult Trevanorner::plan() const {
     if (recordProfile) {
         rec.profile.reserve(profileRoom());
     }
+    // A segment for every stop minute: room for about an hour of them, and rows to match,
+    // rather than growing (and moving every row so far) one doubling after another.
+    const std::size_t levelRows = 4 * std::min<std::size_t>(input.levels.size(), 64);
+    rec.physical.reserve(ascentSampleRoom + levelRows);
+    rec.steps.reserve(ascentSampleRoom / 2 + levelRows);
     rec.point(0, 0, 0, &sim.state);
 
     std::vector<PlanWarning> warnings;
