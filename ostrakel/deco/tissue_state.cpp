@@ -82,10 +82,10 @@ constexpr ZHL16C::Table inverseKHe = reciprocals(ZHL16C::kHeTable);
 
 // The Schreiner equation for one gas of one compartment, in three parts so that the memo's
 // terms and a fresh evaluation round alike: start + r·(t − 1/k) − (start − p − r/k)·e^(−k·t).
-double ramp(double rate, double minutes, double inverseK) {
+double schreinerRamp(double rate, double minutes, double inverseK) {
     return rate * (minutes - inverseK);
 }
-double offset(double rate, double k) {
+double schreinerOffset(double rate, double k) {
     return rate / k;
 }
 /// `decay` = e^(−k·minutes).
@@ -93,7 +93,7 @@ double schreiner(double tension, double start, double rampTerm, double offsetTer
     return start + rampTerm - (start - tension - offsetTerm) * decay;
 }
 
-bool sameBits(double a, double b) {
+bool sameKeyBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
@@ -128,12 +128,12 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
     const double rateN2 = (end.pN2 - startN2) / minutes;
     const double rateHe = (end.pHe - startHe) / minutes;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        n2[i] = schreiner(n2[i], startN2, ramp(rateN2, minutes, inverseKN2[i]),
-                          offset(rateN2, ZHL16C::kN2Table[i]), factors.n2[i]);
+        n2[i] = schreiner(n2[i], startN2, schreinerRamp(rateN2, minutes, inverseKN2[i]),
+                          schreinerOffset(rateN2, ZHL16C::kN2Table[i]), factors.n2[i]);
     }
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        he[i] = schreiner(he[i], startHe, ramp(rateHe, minutes, inverseKHe[i]),
-                          offset(rateHe, ZHL16C::kHeTable[i]), factors.he[i]);
+        he[i] = schreiner(he[i], startHe, schreinerRamp(rateHe, minutes, inverseKHe[i]),
+                          schreinerOffset(rateHe, ZHL16C::kHeTable[i]), factors.he[i]);
     }
 }
 
@@ -170,8 +170,8 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
 const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe, double minutes) {
     for (std::size_t j = 0; j < used_; ++j) {
         const Terms& entry = entries_[j];
-        if (sameBits(entry.rateN2, rateN2) && sameBits(entry.rateHe, rateHe) &&
-            sameBits(entry.minutes, minutes)) {
+        if (sameKeyBits(entry.rateN2, rateN2) && sameKeyBits(entry.rateHe, rateHe) &&
+            sameKeyBits(entry.minutes, minutes)) {
             return entry;
         }
     }
@@ -183,10 +183,10 @@ const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe,
     slot.rateHe = rateHe;
     slot.minutes = minutes;
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        slot.rampN2[i] = ramp(rateN2, minutes, inverseKN2[i]);
-        slot.offsetN2[i] = offset(rateN2, ZHL16C::kN2Table[i]);
-        slot.rampHe[i] = ramp(rateHe, minutes, inverseKHe[i]);
-        slot.offsetHe[i] = offset(rateHe, ZHL16C::kHeTable[i]);
+        slot.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
+        slot.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
+        slot.rampHe[i] = schreinerRamp(rateHe, minutes, inverseKHe[i]);
+        slot.offsetHe[i] = schreinerOffset(rateHe, ZHL16C::kHeTable[i]);
     }
     return slot;
 }
