@@ -187,6 +187,9 @@ public:
     /// Profile samples an ascent is given room for before it starts: one per stop minute and
     /// move, about an hour of them, so that the recording does not grow sample by sample.
     static constexpr std::size_t ascentSampleRoom = 96;
+    /// Profile samples a run is given room for before it starts at most: beyond about ten hours
+    /// of levels the profile grows as it is taken instead.
+    static constexpr std::size_t maxProfileRoom = 4096;
 
     /// Builds the planner for `input` (never fails). Under the imperial unit system the
     /// settings are replaced by their imperial planning form first. `bailout`: open circuit
@@ -330,6 +333,9 @@ public:
     double decoZoneStart(const Sim& sim, double rate) const;
     /// The VPM-B first stop depth, searched up to `maxStop`.
     double vpmFirstStop(const Sim& sim, double rate, double maxStop) const;
+    /// Room for the samples of the whole run: six a minute of the levels' time, a few more per
+    /// level, and the ascent's room; at most `maxProfileRoom`.
+    std::size_t profileRoom() const;
     /// Profile samples inside a stay (not its end), on a copy; only while `into.profileOn`.
     void samplePoints(const Sim& sim, double minutes, double firstStopDepth, Recorder& into) const;
     /// Profile samples inside a travel (not its end), on a copy; only while `into.profileOn`.
@@ -357,9 +363,9 @@ public:
     /// The whole run of the input; every failure comes back as `errorResult`, nothing throws.
     PlanResult plan() const;
     /// The ascent from the end of the bottom to the surface, with stops, switches and air breaks;
-    /// works on copies of `from` and `recorder` and returns the new ones.
-    AscentOutcome runAscent(const Sim& from, double maxDepth, const Recorder& recorder,
-                            bool safety) const;
+    /// works on a copy of `from` and on `recorder`, and returns the new ones. A caller done with
+    /// its recorder moves it in, so that its rows and samples are not copied.
+    AscentOutcome runAscent(const Sim& from, double maxDepth, Recorder recorder, bool safety) const;
     /// The cylinder breathed during an air break at the depth while on cylinder `o2`.
     std::optional<std::int64_t> breakGas(double depth, std::int64_t o2) const;
     /// The travel of a cave-leg level, with in-cave stops; nothing on success, else a text
@@ -409,7 +415,7 @@ public:
 private:
     /// `runAscent`; without `showCeilings` no row or sample gets its ceiling, for callers that
     /// read only whether and where the ascent stops.
-    AscentOutcome ascend(const Sim& from, double maxDepth, const Recorder& recorder, bool safety,
+    AscentOutcome ascend(const Sim& from, double maxDepth, Recorder recorder, bool safety,
                          bool showCeilings) const;
     /// The bubble model's no-stop minutes at `sim` (as `ndlRemaining`); `stops` answers for a
     /// state whether its ascent stops (nothing: failed). With `askStart` the start is not known
@@ -476,6 +482,7 @@ private:
     // Memo only: never changes what a run computes.
     mutable std::array<LoadingFactors, 8> factorCache_{};
     mutable std::size_t factorNext_ = 0;
+    mutable LinearLoadMemo linearMemo_;
     mutable VPMB::BoyleMemo boyleMemo_;
     /// The last Bühlmann direct ascent to the surface `canAscend` answered: the no-stop time
     /// and the ascent both ask it of the bottom's end state.

@@ -80,12 +80,12 @@ class AscentPass {
     const PlanSettings& s_;
 
 public:
-    AscentPass(const Trevanorner& planner, const Sim& start, const Recorder& recorder,
-               double maxDepth, bool safety, double firstStopEstimate,
-               std::vector<PlanWarning>& warnings, ShownCeilings shown, PendingShows& pending)
-        : p_(planner), s_(planner.settings), sim_(start), rec_(recorder), maxDepth_(maxDepth),
-          safety_(safety), lastStopSafety_(safety && maxDepth >= 10), warnings_(warnings),
-          isVpm_(planner.model.isVPM()),
+    AscentPass(const Trevanorner& planner, const Sim& start, Recorder recorder, double maxDepth,
+               bool safety, double firstStopEstimate, std::vector<PlanWarning>& warnings,
+               ShownCeilings shown, PendingShows& pending)
+        : p_(planner), s_(planner.settings), sim_(start), rec_(std::move(recorder)),
+          maxDepth_(maxDepth), safety_(safety), lastStopSafety_(safety && maxDepth >= 10),
+          warnings_(warnings), isVpm_(planner.model.isVPM()),
           onLoop_(planner.settings.mode == BreathingMode::ccr && !planner.forceOC), shown_(shown),
           pending_(pending) {
         anchor_ = p_.vizuState->anchor > 0 ? p_.vizuState->anchor : firstStopEstimate;
@@ -670,15 +670,14 @@ std::optional<std::int64_t> Trevanorner::breakGas(double depth, std::int64_t o2)
 }
 
 Trevanorner::AscentOutcome Trevanorner::runAscent(const Sim& from, double maxDepth,
-                                                  const Recorder& recorder, bool safety) const {
-    return ascend(from, maxDepth, recorder, safety, true);
+                                                  Recorder recorder, bool safety) const {
+    return ascend(from, maxDepth, std::move(recorder), safety, true);
 }
 
-Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
-                                               const Recorder& recorder, bool safety,
-                                               bool showCeilings) const {
+Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth, Recorder recorder,
+                                               bool safety, bool showCeilings) const {
     // The recorder is taken over from a pass; only an ascent cancelled before its first pass
-    // hands back the caller's, so the caller's profile is not copied for nothing.
+    // hands back the caller's.
     AscentOutcome outcome{from, {}, 0, 0, std::nullopt, {}};
     // The GFS flag belongs to this ascent alone: whatever way it ends, it is off afterwards.
     struct GfsReset {
@@ -700,19 +699,19 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
         }
     }
     if (cancelled()) {
-        outcome.recorder = recorder;
+        outcome.recorder = std::move(recorder);
         outcome.error = I18n::text(PlannerText::cancelled);
         return outcome;
     }
 
-    // Passes record into a recorder without the caller's profile samples, so that a pass does
-    // not copy them; the last pass's samples are appended to them at the end.
-    Recorder light;
-    light.steps = recorder.steps;
-    light.physical = recorder.physical;
-    light.vizuLeg = recorder.vizuLeg;
-    light.inVizu = recorder.inVizu;
-    light.profileOn = recorder.profileOn;
+    // The one Bühlmann pass records straight into the caller's recorder. Each bubble-model pass
+    // starts from a copy, without the caller's profile samples, so that a pass does not copy
+    // them; the last pass's samples are appended to them at the end.
+    std::vector<ProfilePoint> earlier;
+    if (isVpm_) {
+        earlier = std::move(recorder.profile);
+        recorder.profile.clear();
+    }
     ShownCeilings shown = ShownCeilings::never;
     if (showCeilings) {
         shown = isVpm_ ? ShownCeilings::whenKept : ShownCeilings::now;
@@ -722,14 +721,12 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
         run.showPending();
         outcome.sim = run.sim_;
         outcome.recorder = std::move(run.rec_);
-        if (!recorder.profile.empty()) {
+        if (!earlier.empty()) {
             std::vector<ProfilePoint> samples = std::move(outcome.recorder.profile);
-            std::vector<ProfilePoint> all;
-            all.reserve(recorder.profile.size() + samples.size());
-            all.insert(all.end(), recorder.profile.begin(), recorder.profile.end());
-            all.insert(all.end(), std::make_move_iterator(samples.begin()),
-                       std::make_move_iterator(samples.end()));
-            outcome.recorder.profile = std::move(all);
+            earlier.reserve(earlier.size() + samples.size());
+            earlier.insert(earlier.end(), std::make_move_iterator(samples.begin()),
+                           std::make_move_iterator(samples.end()));
+            outcome.recorder.profile = std::move(earlier);
         }
         outcome.stopMinutes = run.stopMinutes_;
         outcome.firstStop = run.firstStop_;
@@ -742,8 +739,9 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
     double previousDeco = -1;
     double decoZone = -1;
     for (int pass = 1;; ++pass) {
-        AscentPass run(*this, bottom, light, maxDepth, safety, estimate, outcome.warnings, shown,
-                       pending);
+        // A Bühlmann ascent ends after its first pass, so nothing is left to start the next.
+        AscentPass run(*this, bottom, isVpm_ ? Recorder(recorder) : std::move(recorder), maxDepth,
+                       safety, estimate, outcome.warnings, shown, pending);
         run.run(decoZone);
         sameWithoutSafety = sameWithoutSafety && !run.safetyActed_;
         outcome.sameWithoutSafety = sameWithoutSafety;

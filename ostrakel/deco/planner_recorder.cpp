@@ -1,6 +1,8 @@
 // The schedule recorder of a planner run: physical segments, merged rows and profile samples.
 #include "ostrakel/deco/planner.hpp"
 
+#include "ostrakel/util/numeric.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -135,6 +137,23 @@ Trevanorner::Recorder::Folded Trevanorner::Recorder::foldAscentRows(std::size_t 
         steps[i].id = static_cast<std::int64_t>(i);
     }
     return folded;
+}
+
+std::size_t Trevanorner::profileRoom() const {
+    // Growing by doubling would move every sample taken so far, each two tension lists, once
+    // or twice over a run; an estimate taken up front moves none.
+    double minutes = 0;
+    for (const DiveLevel& level : input.levels) {
+        minutes += level.durationMin;
+    }
+    constexpr double perLevel = 8;
+    const double estimate = subStepsPerMinute * minutes +
+                            perLevel * static_cast<double>(input.levels.size()) +
+                            static_cast<double>(ascentSampleRoom);
+    constexpr auto most = static_cast<std::int64_t>(maxProfileRoom);
+    // Levels of unreadable length get the ascent's room alone.
+    return static_cast<std::size_t>(
+        clampedInt64(std::ceil(estimate), 0, most, static_cast<std::int64_t>(ascentSampleRoom)));
 }
 
 void Trevanorner::Recorder::reserveProfile(std::size_t more) {

@@ -218,6 +218,14 @@ PlanResult Trevanorner::plan() const {
 
     Recorder rec;
     rec.profileOn = recordProfile;
+    if (recordProfile) {
+        rec.profile.reserve(profileRoom());
+    }
+    // A segment for every stop minute: room for about an hour of them, and rows to match,
+    // rather than growing (and moving every row so far) one doubling after another.
+    const std::size_t levelRows = 4 * std::min<std::size_t>(input.levels.size(), 64);
+    rec.physical.reserve(ascentSampleRoom + levelRows);
+    rec.steps.reserve(ascentSampleRoom / 2 + levelRows);
     rec.point(0, 0, 0, &sim.state);
 
     std::vector<PlanWarning> warnings;
@@ -450,16 +458,8 @@ PlanResult Trevanorner::plan() const {
     }
 
     rec.vizuLeg = std::nullopt;
-    // The bottom's samples stay here and the ascent's join them, rather than every sample
-    // being copied into the ascent's recorder.
-    std::vector<ProfilePoint> profile = std::move(rec.profile);
-    rec.profile.clear();
-    if (recordProfile) {
-        // Room for the ascent's samples, so that joining them does not copy the bottom's.
-        profile.reserve(profile.size() + ascentSampleRoom);
-    }
     const std::optional<std::string> skippedBefore = skippedBox->name;
-    AscentOutcome outcome = runAscent(sim, maxDepth, rec, settings.safetyStop);
+    AscentOutcome outcome = runAscent(sim, maxDepth, std::move(rec), settings.safetyStop);
     if (ascentFirst) {
         std::optional<bool> stopsDue;
         if (outcome.sameWithoutSafety) {
@@ -484,8 +484,7 @@ PlanResult Trevanorner::plan() const {
                     std::make_move_iterator(outcome.warnings.end()));
     const Sim& end = outcome.sim;
     Recorder& out = outcome.recorder;
-    profile.insert(profile.end(), std::make_move_iterator(out.profile.begin()),
-                   std::make_move_iterator(out.profile.end()));
+    std::vector<ProfilePoint>& profile = out.profile;
     if (!end.state.isValid() || !std::isfinite(end.t) || !std::isfinite(end.cns) ||
         !std::isfinite(end.otu)) {
         return errorResult(I18n::text(PlannerText::invalidResult));

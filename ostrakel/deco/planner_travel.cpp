@@ -24,6 +24,27 @@ InspiredGas mix(const InspiredGas& a, const InspiredGas& b, double fraction) {
                        a.pO2 + (b.pO2 - a.pO2) * fraction};
 }
 
+/// The `n` equal sub-steps of a move breathing from `start` to `end`, each handed to
+/// `load(previous, next, fraction)`; the last ends on `end` itself, not on a mix that rounds
+/// near it. Every walk that loads a move goes through here, so a walk that loads only part of
+/// a state stays bit for bit on `travel`'s tensions. False once cancelled, before any further
+/// sub-step.
+template <class Load>
+bool walkSubSteps(const Trevanorner& planner, const InspiredGas& start, const InspiredGas& end,
+                  std::int64_t n, Load&& load) {
+    InspiredGas previous = start;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        if (planner.cancelled()) {
+            return false;
+        }
+        const double fraction = static_cast<double>(i) / static_cast<double>(n);
+        const InspiredGas next = i == n ? end : mix(start, end, fraction);
+        load(previous, next, fraction);
+        previous = next;
+    }
+    return true;
+}
+
 /// Strictly inside the move from `a` to `b`, by more than 1e-9 m beyond both ends.
 bool strictlyInside(double x, double a, double b) {
     return x - std::min(a, b) > 1e-9 && std::max(a, b) - x > 1e-9;
@@ -153,18 +174,17 @@ void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool 
     const InspiredGas end = inspired(to, sim.cyl, deco, fixed);
     const bool crush = isVpm_ && track;
     const LoadingFactors& factors = loadingFactors(step);
-    InspiredGas previous = start;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        if (cancelled()) {
-            return;
-        }
-        const double fraction = static_cast<double>(i) / static_cast<double>(n);
-        const InspiredGas next = i == n ? end : mix(start, end, fraction);
-        sim.state.loadLinear(previous, next, factors);
-        if (crush) {
-            VPMB::updateCrushingPressure(sim.state, pressureAt(from + (to - from) * fraction), vpm);
-        }
-        previous = next;
+    const bool walked =
+        walkSubSteps(*this, start, end, n,
+                     [&](const InspiredGas& previous, const InspiredGas& next, double fraction) {
+                         sim.state.loadLinear(previous, next, factors, linearMemo_);
+                         if (crush) {
+                             VPMB::updateCrushingPressure(
+                                 sim.state, pressureAt(from + (to - from) * fraction), vpm);
+                         }
+                     });
+    if (!walked) {
+        return;
     }
     if (dose == Dose::counted) {
         const Oxygen::Exposure oxygen = Oxygen::exposure(ppO2(from, sim.cyl, deco, fixed),
@@ -415,17 +435,13 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                 const InspiredGas end = inspired(next, sim.cyl, true, std::nullopt);
                 const LoadingFactors& factors =
                     loadingFactors(minutes / static_cast<double>(pieces));
-                InspiredGas previous = breathed;
-                for (std::int64_t k = 1; k <= pieces; ++k) {
-                    if (cancelled()) {
-                        return false;
-                    }
-                    const InspiredGas target =
-                        k == pieces ? end
-                                    : mix(breathed, end,
-                                          static_cast<double>(k) / static_cast<double>(pieces));
-                    TissueState::loadLinear(pN2, pHe, previous, target, factors);
-                    previous = target;
+                const bool walked = walkSubSteps(
+                    *this, breathed, end, pieces,
+                    [&](const InspiredGas& previous, const InspiredGas& target, double) {
+                        TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
+                    });
+                if (!walked) {
+                    return false;
                 }
                 depth = next;
                 breathed = end;

@@ -9,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace ostrakel {
@@ -77,10 +80,21 @@ constexpr ZHL16C::Table reciprocals(const ZHL16C::Table& rates) {
 constexpr ZHL16C::Table inverseKN2 = reciprocals(ZHL16C::kN2Table);
 constexpr ZHL16C::Table inverseKHe = reciprocals(ZHL16C::kHeTable);
 
-/// The Schreiner equation for one gas of one compartment; `decay` = e^(−k·minutes).
-double schreiner(double tension, double start, double rate, double k, double inverseK,
-                 double minutes, double decay) {
-    return start + rate * (minutes - inverseK) - (start - tension - rate / k) * decay;
+// The Schreiner equation for one gas of one compartment, in three parts so that the memo's
+// terms and a fresh evaluation round alike: start + r·(t − 1/k) − (start − p − r/k)·e^(−k·t).
+double schreinerRamp(double rate, double minutes, double inverseK) {
+    return rate * (minutes - inverseK);
+}
+double schreinerOffset(double rate, double k) {
+    return rate / k;
+}
+/// `decay` = e^(−k·minutes).
+double schreiner(double tension, double start, double rampTerm, double offsetTerm, double decay) {
+    return start + rampTerm - (start - tension - offsetTerm) * decay;
+}
+
+bool sameKeyBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 } // namespace
@@ -114,13 +128,67 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
     const double rateN2 = (end.pN2 - startN2) / minutes;
     const double rateHe = (end.pHe - startHe) / minutes;
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        n2[i] = schreiner(n2[i], startN2, rateN2, ZHL16C::kN2Table[i], inverseKN2[i], minutes,
-                          factors.n2[i]);
+        n2[i] = schreiner(n2[i], startN2, schreinerRamp(rateN2, minutes, inverseKN2[i]),
+                          schreinerOffset(rateN2, ZHL16C::kN2Table[i]), factors.n2[i]);
     }
     for (std::size_t i = 0; i < compartmentCount; ++i) {
-        he[i] = schreiner(he[i], startHe, rateHe, ZHL16C::kHeTable[i], inverseKHe[i], minutes,
-                          factors.he[i]);
+        he[i] = schreiner(he[i], startHe, schreinerRamp(rateHe, minutes, inverseKHe[i]),
+                          schreinerOffset(rateHe, ZHL16C::kHeTable[i]), factors.he[i]);
     }
+}
+
+void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end,
+                             const LoadingFactors& factors, LinearLoadMemo& memo) {
+    const double minutes = factors.minutes;
+    if (!(minutes > 0)) {
+        return;
+    }
+    loadLinear(pN2, pHe, start, end, factors, memo);
+    clockMin += minutes;
+}
+
+void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                             const InspiredGas& end, const LoadingFactors& factors,
+                             LinearLoadMemo& memo) {
+    const double minutes = factors.minutes;
+    if (!(minutes > 0)) {
+        return;
+    }
+    ++WorkCounters::counts.tissueUpdates;
+    const double startN2 = start.pN2;
+    const double startHe = start.pHe;
+    const LinearLoadMemo::Terms& terms =
+        memo.terms((end.pN2 - startN2) / minutes, (end.pHe - startHe) / minutes, minutes);
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        n2[i] = schreiner(n2[i], startN2, terms.rampN2[i], terms.offsetN2[i], factors.n2[i]);
+    }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        he[i] = schreiner(he[i], startHe, terms.rampHe[i], terms.offsetHe[i], factors.he[i]);
+    }
+}
+
+const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe, double minutes) {
+    for (std::size_t j = 0; j < used_; ++j) {
+        const Terms& entry = entries_[j];
+        if (sameKeyBits(entry.rateN2, rateN2) && sameKeyBits(entry.rateHe, rateHe) &&
+            sameKeyBits(entry.minutes, minutes)) {
+            return entry;
+        }
+    }
+    const std::size_t index = next_;
+    next_ = (index + 1) % entries_.size();
+    used_ = std::max(used_, index + 1);
+    Terms& slot = entries_[index];
+    slot.rateN2 = rateN2;
+    slot.rateHe = rateHe;
+    slot.minutes = minutes;
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        slot.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
+        slot.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
+        slot.rampHe[i] = schreinerRamp(rateHe, minutes, inverseKHe[i]);
+        slot.offsetHe[i] = schreinerOffset(rateHe, ZHL16C::kHeTable[i]);
+    }
+    return slot;
 }
 
 TissueState::Compartments TissueState::loadingFractions(double surfacePressure,

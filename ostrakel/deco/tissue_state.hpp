@@ -15,6 +15,7 @@ namespace ostrakel {
 
 struct VPMBParams;
 struct LoadingFactors;
+class LinearLoadMemo;
 
 /// The diver's tissue state: per compartment (compartment 1 first, in the order of the ZH-L16C
 /// tables) a nitrogen and a helium tension, and the state the VPM-B model keeps between its
@@ -71,6 +72,13 @@ struct TissueState {
     /// (no clock): for walks that read nothing else of the states they pass.
     static void loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
                            const InspiredGas& end, const LoadingFactors& factors);
+    /// The same two linear loadings, with the parts that depend only on the rates of change and
+    /// the step length taken from `memo` when it holds them: bit for bit the forms without it.
+    void loadLinear(const InspiredGas& start, const InspiredGas& end, const LoadingFactors& factors,
+                    LinearLoadMemo& memo);
+    static void loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                           const InspiredGas& end, const LoadingFactors& factors,
+                           LinearLoadMemo& memo);
 
     /// Per compartment (pN2 + pHe) / ((surfacePressure − waterVapour) × 0.79): 1.0 is the load
     /// of a diver saturated at the surface.
@@ -101,6 +109,31 @@ struct LoadingFactors {
 
     LoadingFactors() = default;
     explicit LoadingFactors(double minutes);
+};
+
+/// Per compartment and gas the rate-dependent terms of a linear loading, r·(t − 1/k) and r/k,
+/// for the last few pairs of rates and step length. A walk at one speed on one gas loads with
+/// the same rates step after step, and a test repeated at a stop walks the same steps again;
+/// each term then costs a load instead of a division. Memo only, for one thread.
+class LinearLoadMemo {
+public:
+    struct Terms {
+        double rateN2 = 0;
+        double rateHe = 0;
+        double minutes = 0;
+        TissueState::Compartments rampN2{};
+        TissueState::Compartments offsetN2{};
+        TissueState::Compartments rampHe{};
+        TissueState::Compartments offsetHe{};
+    };
+
+    /// The terms of these rates (bar per minute) over `minutes`, keyed bit for bit.
+    const Terms& terms(double rateN2, double rateHe, double minutes);
+
+private:
+    std::array<Terms, 4> entries_{};
+    std::size_t used_ = 0;
+    std::size_t next_ = 0;
 };
 
 /// The fifteen members named as the fields, lists as arrays of 16 numbers. Throws

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -344,6 +347,64 @@ TEST(TissueState, LinearLoadingSolvesTheLoadingEquation) {
         const double kHe = std::log(2.0) / heHalfTimes[i];
         EXPECT_NEAR(state.pN2[i], integrate(before.pN2[i], kN2, start.pN2, end.pN2), 1e-10) << i;
         EXPECT_NEAR(state.pHe[i], integrate(before.pHe[i], kHe, start.pHe, end.pHe), 1e-10) << i;
+    }
+}
+
+// The memo hands back terms of earlier loadings: any slip in its key (a rate, the step length)
+// or in its replacement of old entries shows as a state that differs from a fresh loading.
+TEST(TissueState, LinearLoadingWithTheMemoIsBitForBitTheFreshOne) {
+    struct Case {
+        const char* name;
+        InspiredGas start;
+        InspiredGas end;
+        double minutes;
+    };
+    // Exact binary fractions, so that pairs meant to share their rates share them bit for bit.
+    const InspiredGas surface{0.75, 0.0, 0.2};
+    const InspiredGas deep{2.75, 2.0, 1.3};
+    const std::array<Case, 12> cases{{
+        {"descent", surface, deep, 2.0},
+        {"the same rates from other pressures", {1.25, 0.5, 0.5}, {3.25, 2.5, 1.8}, 2.0},
+        {"the same rates, another step length", surface, deep, 1.0},
+        {"the same nitrogen rate, another helium rate", surface, {2.75, 1.0, 1.3}, 2.0},
+        {"ascent", deep, surface, 1.0 / 6.0},
+        {"constant gas", deep, deep, 1.0 / 6.0},
+        {"nitrogen only", {0.75, 0.0, 0.2}, {3.25, 0.0, 0.9}, 0.5},
+        {"helium only", {0.0, 0.25, 0.2}, {0.0, 2.75, 0.9}, 0.5},
+        {"a further pair", {1.0, 1.0, 0.2}, {2.0, 1.5, 0.2}, 0.25},
+        {"the first pair after its entry was replaced", surface, deep, 2.0},
+        {"unreadable rate", surface, {nanValue, 1.0, 0.2}, 1.0},
+        {"no time", surface, deep, 0.0},
+    }};
+    const auto sameBits = [](const TissueState::Compartments& a,
+                             const TissueState::Compartments& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
+            return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+        });
+    };
+    LinearLoadMemo memo;
+    auto withMemo = surfaceState();
+    auto fresh = surfaceState();
+    TissueState::Compartments listsN2 = withMemo.pN2;
+    TissueState::Compartments listsHe = withMemo.pHe;
+    // Twice through: the second round finds some pairs held and others long replaced.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            withMemo.loadLinear(c.start, c.end, LoadingFactors(c.minutes), memo);
+            fresh.loadLinear(c.start, c.end, LoadingFactors(c.minutes));
+            TissueState::loadLinear(listsN2, listsHe, c.start, c.end, LoadingFactors(c.minutes),
+                                    memo);
+            EXPECT_TRUE(sameBits(withMemo.pN2, fresh.pN2)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(withMemo.pHe, fresh.pHe)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(listsN2, fresh.pN2)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(listsHe, fresh.pHe)) << c.name << ", round " << round;
+            EXPECT_EQ(withMemo.clockMin, fresh.clockMin) << c.name << ", round " << round;
+        }
+        // Past the unreadable rate every tension is NaN; start again from a usable state.
+        withMemo = surfaceState();
+        fresh = surfaceState();
+        listsN2 = withMemo.pN2;
+        listsHe = withMemo.pHe;
     }
 }
 
