@@ -26,26 +26,26 @@ std::string syncKey(std::string_view collection, std::string_view id) {
     return key;
 }
 
-JsonRecord RecordCoding<JsonRecord>::decode(const nlohmann::json& json) {
-    if (!json.is_object()) {
+JsonRecord RecordCoding<JsonRecord>::decode(const nlohmann::json& value) {
+    if (!value.is_object()) {
         throw DecodingError("record: not an object");
     }
-    const auto id = json.find("id");
-    if (id == json.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+    const auto id = value.find("id");
+    if (id == value.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) {
         throw DecodingError("record.id: missing or not a text");
     }
-    return JsonRecord{AnyJSON::fromJson(json)};
+    return JsonRecord{AnyJSON::fromJson(value)};
 }
 
 void RecordCoding<JsonRecord>::encode(const JsonRecord& record, nlohmann::json& out) {
     out = toJson(record.value);
 }
 
-JsonObjectRecord RecordCoding<JsonObjectRecord>::decode(const nlohmann::json& json) {
-    if (!json.is_object()) {
+JsonObjectRecord RecordCoding<JsonObjectRecord>::decode(const nlohmann::json& value) {
+    if (!value.is_object()) {
         throw DecodingError("record: not an object");
     }
-    return JsonObjectRecord{AnyJSON::fromJson(json)};
+    return JsonObjectRecord{AnyJSON::fromJson(value)};
 }
 
 void RecordCoding<JsonObjectRecord>::encode(const JsonObjectRecord& record, nlohmann::json& out) {

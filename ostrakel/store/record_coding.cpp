@@ -11,40 +11,40 @@
 
 namespace ostrakel {
 
-PlanInput RecordCoding<PlanInput>::decode(const nlohmann::json& json) {
-    return planInputFromJson(json, DateCoding::store);
+PlanInput RecordCoding<PlanInput>::decode(const nlohmann::json& value) {
+    return planInputFromJson(value, DateCoding::store);
 }
 
 void RecordCoding<PlanInput>::encode(const PlanInput& plan, nlohmann::json& out) {
     out = toJson(plan, DateCoding::store);
 }
 
-EquipmentKit RecordCoding<EquipmentKit>::decode(const nlohmann::json& json) {
-    return equipmentKitFromJson(json);
+EquipmentKit RecordCoding<EquipmentKit>::decode(const nlohmann::json& value) {
+    return equipmentKitFromJson(value);
 }
 
 void RecordCoding<EquipmentKit>::encode(const EquipmentKit& kit, nlohmann::json& out) {
     out = toJson(kit);
 }
 
-VizuProfile RecordCoding<VizuProfile>::decode(const nlohmann::json& json) {
-    return fromJson(json, std::type_identity<VizuProfile>{});
+VizuProfile RecordCoding<VizuProfile>::decode(const nlohmann::json& value) {
+    return fromJson(value, std::type_identity<VizuProfile>{});
 }
 
 void RecordCoding<VizuProfile>::encode(const VizuProfile& profile, nlohmann::json& out) {
     out = toJson(profile);
 }
 
-TeamMember RecordCoding<TeamMember>::decode(const nlohmann::json& json) {
-    return fromJson(json, std::type_identity<TeamMember>{});
+TeamMember RecordCoding<TeamMember>::decode(const nlohmann::json& value) {
+    return fromJson(value, std::type_identity<TeamMember>{});
 }
 
 void RecordCoding<TeamMember>::encode(const TeamMember& member, nlohmann::json& out) {
     out = toJson(member);
 }
 
-PlanDefaults RecordCoding<PlanDefaults>::decode(const nlohmann::json& json) {
-    return planDefaultsFromJson(json);
+PlanDefaults RecordCoding<PlanDefaults>::decode(const nlohmann::json& value) {
+    return planDefaultsFromJson(value);
 }
 
 void RecordCoding<PlanDefaults>::encode(const PlanDefaults& defaults, nlohmann::json& out) {

@@ -18,7 +18,7 @@ std::optional<std::int64_t> epochSecond(Date at) {
     return static_cast<std::int64_t>(s);
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+std::int64_t calendarFloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
@@ -34,7 +34,7 @@ bool ZoneCalendar::sameDay(Date a, Date b) const {
         return false;
     }
     const auto day = [&](std::int64_t s) {
-        return floorDiv(s + TripTime::offsetSeconds(zone_, s), 86'400);
+        return calendarFloorDiv(s + TripTime::offsetSeconds(zone_, s), 86'400);
     };
     return day(*sa) == day(*sb);
 }
@@ -45,7 +45,7 @@ std::optional<Date> ZoneCalendar::minuteStart(Date at) const {
         return std::nullopt;
     }
     const std::int64_t local = *s + TripTime::offsetSeconds(zone_, *s);
-    const std::int64_t second = local - floorDiv(local, 60) * 60;
+    const std::int64_t second = local - calendarFloorDiv(local, 60) * 60;
     if (second == 0) {
         return at;
     }
@@ -58,7 +58,7 @@ std::optional<Date> ZoneCalendar::nextMidnight(Date at) const {
     if (!s) {
         return std::nullopt;
     }
-    const std::int64_t days = floorDiv(*s + TripTime::offsetSeconds(zone_, *s), 86'400);
+    const std::int64_t days = calendarFloorDiv(*s + TripTime::offsetSeconds(zone_, *s), 86'400);
     // The local day after this one, and one further when a clock set back puts its midnight
     // at or before `at`.
     for (std::int64_t next = days + 1; next <= days + 2; ++next) {

@@ -61,7 +61,7 @@ std::string valueText(const std::optional<double>& metres) {
     return metres ? ostrakel::AtlasPins::metresText(*metres) : t("UNKNOWN");
 }
 
-int points(double value, int fallback) {
+int pinPoints(double value, int fallback) {
     return std::isfinite(value) ? static_cast<int>(std::clamp(value, 0.0, 100000.0)) : fallback;
 }
 
@@ -194,8 +194,8 @@ AtlasPinReviewSheet::AtlasPinReviewSheet(
     const auto heights = ostrakel::SheetFit::heights(
         minHeight, idealHeight,
         screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt);
-    setMinimumSize(minWidth, points(heights.minHeight, minHeight));
-    resize(idealWidth, points(heights.idealHeight, idealHeight));
+    setMinimumSize(minWidth, pinPoints(heights.minHeight, minHeight));
+    resize(idealWidth, pinPoints(heights.idealHeight, idealHeight));
 }
 
 int AtlasPinReviewSheet::undecided() const {

@@ -49,7 +49,7 @@ QString routeText(std::string_view key) {
     return QString::fromStdString(ostrakel::VizuAtlasRoutes::text(key));
 }
 
-QLabel* wrapped(const QString& text, QWidget* parent) {
+QLabel* schemeWrapped(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -100,7 +100,7 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         const QString line = QString::fromStdString(lines[i]);
-        auto* text = wrapped(line, this);
+        auto* text = schemeWrapped(line, this);
         text->setObjectName(lineNames[i]);
         row->addWidget(text, 1, Qt::AlignTop);
         spoken += ". " + line;
@@ -115,7 +115,7 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
         }
         column->addLayout(row);
     }
-    auto* note = wrapped(routeText("SP_NOTE"), this);
+    auto* note = schemeWrapped(routeText("SP_NOTE"), this);
     note->setObjectName("atlasSchemeProfileNote");
     QFont small = note->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);

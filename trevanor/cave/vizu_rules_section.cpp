@@ -46,7 +46,7 @@ namespace {
 
 using Catalog::text;
 
-QString withUnit(int id, UnitQuantity quantity) {
+QString rulesWithUnit(int id, UnitQuantity quantity) {
     return q(ostrakel::I18n::text(id, ostrakel::Units::label(quantity)));
 }
 
@@ -178,8 +178,8 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
         column->addWidget(share);
     }
 
-    auto* reserve = unitField(withUnit(1738, UnitQuantity::pressure), UnitQuantity::pressure, 0,
-                              200, 10, 60, plan.turnReserveBar, content_);
+    auto* reserve = unitField(rulesWithUnit(1738, UnitQuantity::pressure), UnitQuantity::pressure,
+                              0, 200, 10, 60, plan.turnReserveBar, content_);
     reserve->setStem("vizuRules.turnReserve");
     connect(reserve, &VizuUnitField::valueEdited, this, [this](double v) {
         updateVizu(store_, [v](VizuPlan& cave) { cave.turnReserveBar = v; });
@@ -226,8 +226,9 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
     }
 
     if (ostrakel::VizuRoute::sidemountPair(input, plan)) {
-        auto* balance = unitField(withUnit(1669, UnitQuantity::pressure), UnitQuantity::pressure, 1,
-                                  200, 5, 60, plan.sidemountBalanceBar, content_);
+        auto* balance =
+            unitField(rulesWithUnit(1669, UnitQuantity::pressure), UnitQuantity::pressure, 1, 200,
+                      5, 60, plan.sidemountBalanceBar, content_);
         balance->setStem("vizuRules.sidemountBalance");
         connect(balance, &VizuUnitField::valueEdited, this, [this](double v) {
             updateVizu(store_, [v](VizuPlan& cave) { cave.sidemountBalanceBar = v; });
@@ -268,8 +269,8 @@ void VizuRulesSection::buildOpenCircuit(QVBoxLayout* column) {
         updateVizu(store_, [on](VizuPlan& cave) { cave.outOfGas.oneStageForTwo = on; });
     });
     rows->addWidget(helped(oneStage, "oog_one_stage"));
-    auto* floor = unitField(withUnit(1702, UnitQuantity::pressure), UnitQuantity::pressure, 0, 200,
-                            5, 60, oog.floorBar, body);
+    auto* floor = unitField(rulesWithUnit(1702, UnitQuantity::pressure), UnitQuantity::pressure, 0,
+                            200, 5, 60, oog.floorBar, body);
     floor->setStem("vizuRules.oog.floor");
     connect(floor, &VizuUnitField::valueEdited, this, [this](double v) {
         updateVizu(store_, [v](VizuPlan& cave) { cave.outOfGas.floorBar = v; });
@@ -293,8 +294,8 @@ void VizuRulesSection::buildRebreather(QVBoxLayout* column) {
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
     const QString rateUnit = q(ostrakel::Units::label(UnitQuantity::gasRate));
-    auto* stressRmv = unitField(withUnit(1732, UnitQuantity::gasRate), UnitQuantity::gasRate, 5,
-                                200, 1, 56, bailout.stressRmv, body);
+    auto* stressRmv = unitField(rulesWithUnit(1732, UnitQuantity::gasRate), UnitQuantity::gasRate,
+                                5, 200, 1, 56, bailout.stressRmv, body);
     stressRmv->setStem("vizuRules.stressRmv");
     connect(stressRmv, &VizuUnitField::valueEdited, this, [this](double v) {
         updateVizu(store_, [v](VizuPlan& cave) { cave.bailout.stressRmv = v; });
@@ -310,8 +311,8 @@ void VizuRulesSection::buildRebreather(QVBoxLayout* column) {
     // The plan's own rate, else the diver's bailout rate, else the bottom rate in use.
     const double swim = bailout.swimRmv.value_or(
         input.settings.bailoutSAC.value_or(input.settings.calcSacBottom()));
-    auto* swimRmv = unitField(withUnit(1731, UnitQuantity::gasRate), UnitQuantity::gasRate, 5, 200,
-                              1, 56, swim, body);
+    auto* swimRmv = unitField(rulesWithUnit(1731, UnitQuantity::gasRate), UnitQuantity::gasRate, 5,
+                              200, 1, 56, swim, body);
     swimRmv->setStem("vizuRules.swimRmv");
     connect(swimRmv, &VizuUnitField::valueEdited, this, [this](double v) {
         updateVizu(store_, [v](VizuPlan& cave) { cave.bailout.swimRmv = v; });

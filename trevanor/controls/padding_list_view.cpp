@@ -23,7 +23,7 @@ using Rebuild::q;
 
 namespace {
 
-constexpr TextId title{1331};
+constexpr TextId paddingTitle{1331};
 constexpr TextId none{1362};
 constexpr TextId addMinute{1364};
 constexpr TextId closingNote{1333};
@@ -58,7 +58,7 @@ void PaddingListView::rebuild() {
     fields_.clear();
     QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
 
-    auto* heading = new QLabel(q(text(title)), content_);
+    auto* heading = new QLabel(q(text(paddingTitle)), content_);
     TextStyles::headline(heading);
     column->addWidget(heading);
 

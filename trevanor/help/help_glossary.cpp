@@ -23,7 +23,7 @@ namespace trevanor {
 
 namespace {
 
-QString help(std::string_view key) {
+QString glossaryHelp(std::string_view key) {
     return q(ostrakel::HelpText::text(key));
 }
 
@@ -31,7 +31,8 @@ bool blank(const std::string& text) {
     return QString::fromStdString(text).trimmed().isEmpty();
 }
 
-QLabel* wrapped(const QString& text, QWidget* parent, qreal scale = 1.0, bool bold = false) {
+QLabel* glossaryWrapped(const QString& text, QWidget* parent, qreal scale = 1.0,
+                        bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -86,7 +87,7 @@ HelpGlossaryView::HelpGlossaryView(std::optional<std::string> initial, QWidget* 
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("help.glossary.search"));
-    search_->setPlaceholderText(help("ui.search"));
+    search_->setPlaceholderText(glossaryHelp("ui.search"));
     search_->setClearButtonEnabled(true);
     search_->setMinimumHeight(28);
     auto* searchRow = new QVBoxLayout;
@@ -109,7 +110,7 @@ HelpGlossaryView::HelpGlossaryView(std::optional<std::string> initial, QWidget* 
     scroll_->setWidget(list_);
     column->addWidget(scroll_, 1);
 
-    empty_ = wrapped(help("ui.search_empty"), this);
+    empty_ = glossaryWrapped(glossaryHelp("ui.search_empty"), this);
     empty_->setObjectName(QStringLiteral("help.glossary.empty"));
     empty_->setContentsMargins(12, 12, 12, 12);
     empty_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -183,17 +184,17 @@ QWidget* HelpGlossaryView::buildCard(const std::string& id) {
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(4);
-    auto* title = wrapped(q(term->term), card, 1.1, true);
+    auto* title = glossaryWrapped(q(term->term), card, 1.1, true);
     title->setAccessibleDescription(QStringLiteral("heading"));
     rows->addWidget(title);
     if (!blank(term->aliases)) {
-        auto* aliases = wrapped(q(term->aliases), card, 0.85);
+        auto* aliases = glossaryWrapped(q(term->aliases), card, 0.85);
         aliases->setForegroundRole(QPalette::PlaceholderText);
         rows->addWidget(aliases);
     }
-    rows->addWidget(wrapped(q(term->definition), card));
+    rows->addWidget(glossaryWrapped(q(term->definition), card));
     if (!blank(term->why)) {
-        auto* why = wrapped(q(term->why), card, 0.95);
+        auto* why = glossaryWrapped(q(term->why), card, 0.95);
         why->setForegroundRole(QPalette::PlaceholderText);
         rows->addWidget(why);
     }
@@ -204,7 +205,7 @@ QWidget* HelpGlossaryView::buildCard(const std::string& id) {
         }
     }
     if (!related.empty()) {
-        auto* heading = wrapped(help("ui.see_also"), card, 0.95, true);
+        auto* heading = glossaryWrapped(glossaryHelp("ui.see_also"), card, 0.95, true);
         heading->setContentsMargins(0, 2, 0, 0);
         rows->addWidget(heading);
         auto* buttons = new QWidget(card);
@@ -251,21 +252,21 @@ void HelpGlossaryView::scrollToFocus() {
 HelpGlossarySheet::HelpGlossarySheet(std::optional<std::string> initial, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("help.glossary.sheet"));
-    setWindowTitle(help("ui.glossary"));
+    setWindowTitle(glossaryHelp("ui.glossary"));
     setMinimumSize(520, 520);
     resize(600, 700);
     auto* column = new QVBoxLayout(this);
     view_ = new HelpGlossaryView(std::move(initial), this);
     column->addWidget(view_, 1);
     auto* buttons = new QDialogButtonBox(this);
-    auto* close = buttons->addButton(help("ui.close"), QDialogButtonBox::AcceptRole);
+    auto* close = buttons->addButton(glossaryHelp("ui.close"), QDialogButtonBox::AcceptRole);
     close->setObjectName(QStringLiteral("help.glossary.close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(buttons);
 }
 
 HelpGlossaryButton::HelpGlossaryButton(const QString& tag, QWidget* parent)
-    : QPushButton(symbolIcon("accessories-dictionary"), help("ui.glossary"), parent) {
+    : QPushButton(symbolIcon("accessories-dictionary"), glossaryHelp("ui.glossary"), parent) {
     setObjectName(tag);
     setMinimumHeight(28);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -283,7 +284,7 @@ HelpGlossaryButton::HelpGlossaryButton(const QString& tag, QWidget* parent)
 
 HelpGlossaryWindow::HelpGlossaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("glossary.window"));
-    setWindowTitle(help("ui.glossary"));
+    setWindowTitle(glossaryHelp("ui.glossary"));
     setMinimumSize(480, 480);
     resize(600, 720);
     auto* column = new QVBoxLayout(this);

@@ -15,7 +15,7 @@ namespace trevanor {
 
 namespace {
 
-QString T(int id) {
+QString switchAlertText(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
 }
 
@@ -24,13 +24,13 @@ QString T(int id) {
 AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
     : QDialog(parent), store_(store) {
     setObjectName(QStringLiteral("alert.accountSwitch"));
-    setWindowTitle(T(11051));
+    setWindowTitle(switchAlertText(11051));
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(460);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(14);
-    auto* title = new QLabel(T(11051), this);
+    auto* title = new QLabel(switchAlertText(11051), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -43,9 +43,9 @@ AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
 
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    auto* cancel = new QPushButton(T(579), this);
+    auto* cancel = new QPushButton(switchAlertText(579), this);
     cancel->setObjectName(QStringLiteral("alert.accountSwitch.cancel"));
-    auto* wipe = new QPushButton(T(812), this);
+    auto* wipe = new QPushButton(switchAlertText(812), this);
     wipe->setObjectName(QStringLiteral("alert.accountSwitch.wipe"));
     wipe->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
     auto* merge = new QPushButton(

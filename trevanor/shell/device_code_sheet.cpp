@@ -22,7 +22,7 @@ namespace trevanor {
 
 namespace {
 
-QString T(int id) {
+QString deviceCodeText(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
 }
 
@@ -44,14 +44,14 @@ DeviceCodeSheet::DeviceCodeSheet(Store& store, QString code, QString url,
                  : Opener([](const QUrl& address) { return openExternal(address); })),
       signedIn_(store.syncAccount().isSignedIn()) {
     setObjectName(QStringLiteral("device.sheet"));
-    setWindowTitle(T(709));
+    setWindowTitle(deviceCodeText(709));
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(16);
 
-    auto* title = new QLabel(T(709), this);
+    auto* title = new QLabel(deviceCodeText(709), this);
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);
@@ -72,12 +72,13 @@ DeviceCodeSheet::DeviceCodeSheet(Store& store, QString code, QString url,
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    auto* copy = new QPushButton(symbolIcon("edit-copy"), T(914), this);
+    auto* copy = new QPushButton(symbolIcon("edit-copy"), deviceCodeText(914), this);
     copy->setObjectName(QStringLiteral("device.copy"));
     copy->setMinimumHeight(36);
     copy->setAutoDefault(false);
     connect(copy, &QPushButton::clicked, this, &DeviceCodeSheet::copyCode);
-    auto* openButton = new QPushButton(symbolIcon("internet-web-browser"), T(721), this);
+    auto* openButton =
+        new QPushButton(symbolIcon("internet-web-browser"), deviceCodeText(721), this);
     openButton->setObjectName(QStringLiteral("device.open"));
     openButton->setMinimumHeight(36);
     openButton->setDefault(true);
@@ -90,7 +91,7 @@ DeviceCodeSheet::DeviceCodeSheet(Store& store, QString code, QString url,
     auto* copyKey = new QShortcut(QKeySequence::Copy, this);
     connect(copyKey, &QShortcut::activated, this, &DeviceCodeSheet::copyCode);
 
-    copiedLine_ = new QLabel(T(915), this);
+    copiedLine_ = new QLabel(deviceCodeText(915), this);
     copiedLine_->setObjectName(QStringLiteral("device.copied"));
     copiedLine_->setStyleSheet(QStringLiteral("color: rgb(40, 160, 70);"));
     copiedLine_->setVisible(false);
@@ -109,11 +110,11 @@ DeviceCodeSheet::DeviceCodeSheet(Store& store, QString code, QString url,
     spinner->setTextVisible(false);
     waiting->addStretch(1);
     waiting->addWidget(spinner);
-    waiting->addWidget(small(T(711), this));
+    waiting->addWidget(small(deviceCodeText(711), this));
     waiting->addStretch(1);
     column->addLayout(waiting);
 
-    auto* cancel = new QPushButton(T(579), this);
+    auto* cancel = new QPushButton(deviceCodeText(579), this);
     cancel->setObjectName(QStringLiteral("device.cancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &DeviceCodeSheet::reject);

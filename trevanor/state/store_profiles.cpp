@@ -46,7 +46,7 @@ std::optional<double> finiteNumber(const ostrakel::AnyJSON& record, std::string_
     return *number;
 }
 
-std::string textOf(const ostrakel::AnyJSON& record, std::string_view key) {
+std::string profileTextOf(const ostrakel::AnyJSON& record, std::string_view key) {
     const auto* value = record.find(key);
     const std::string* text = value ? value->asString() : nullptr;
     return text ? *text : std::string();
@@ -87,8 +87,8 @@ std::optional<ostrakel::DiveSite> Store::vizuSite() const {
         }
         ostrakel::DiveSite site;
         site.id = *id;
-        site.name = textOf(record.value, "name");
-        site.region = textOf(record.value, "region");
+        site.name = profileTextOf(record.value, "name");
+        site.region = profileTextOf(record.value, "region");
         site.latitude = *latitude;
         site.longitude = *longitude;
         return site;

@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 12> ignored{
     "instrument", "sd",         "infer",      "cs",     "walls", "station-names"};
 
 /// What a centreline sets for the shots after it; a group saves it and its end restores it.
-struct Settings {
+struct TherionSettings {
     Units units{};
     DataSpec order = *dataSpec({"normal"});
     ShotFlags flags{};
@@ -29,8 +29,8 @@ struct TherionReader {
     Raw raw;
     std::vector<std::string> prefix;
     bool inside = false;
-    Settings now;
-    std::vector<Settings> groups;
+    TherionSettings now;
+    std::vector<TherionSettings> groups;
     Traverse traverse;
     detail::NameBudget budget;
 
@@ -89,7 +89,7 @@ struct TherionReader {
                 prefix.pop_back();
             }
         } else if (word == "centreline" || word == "centerline") {
-            now = Settings{};
+            now = TherionSettings{};
             groups.clear();
             inside = true;
         } else if (word == "equate") {

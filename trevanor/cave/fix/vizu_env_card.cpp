@@ -37,7 +37,7 @@ constexpr std::array waters{VizuWater::fresh, VizuWater::salt, VizuWater::halocl
 constexpr int altitudePromptText = 102;
 constexpr int applyText = 1308;
 
-template <class... A> std::string fix(std::string_view key, const A&... args) {
+template <class... A> std::string envFix(std::string_view key, const A&... args) {
     return ostrakel::VizuFix181Text::text(key, args...);
 }
 
@@ -173,14 +173,14 @@ void VizuEnvCard::refresh() {
     }
     const std::string density = ostrakel::WaterDensity::shortText(state->density);
     const std::string altitude = altitudeText(state->altitudeM);
-    const std::string source = fix(state->sourceKey);
+    const std::string source = envFix(state->sourceKey);
 
-    title_->setText(q(fix("ENV_TITLE")));
+    title_->setText(q(envFix("ENV_TITLE")));
     setAccessibleName(title_->text());
     for (std::size_t i = 0; i < waters.size(); ++i) {
         QPushButton* button = water_[i];
         const bool selected = state->answer.water == waters[i];
-        button->setText(q(fix(waterKey(ostrakel::rawValue(waters[i])))));
+        button->setText(q(envFix(waterKey(ostrakel::rawValue(waters[i])))));
         VizuUx::tint(button, selected);
         QFont font = button->font();
         font.setBold(selected);
@@ -192,20 +192,20 @@ void VizuEnvCard::refresh() {
     waterSet_->setVisible(water.has_value());
     if (!water) {
         waterAsk_->setText(
-            q(ostrakel::WaterDensityUnits::inUnits(fix("WATER_ASK", density, source))));
+            q(ostrakel::WaterDensityUnits::inUnits(envFix("WATER_ASK", density, source))));
     } else {
-        std::string line = ostrakel::WaterDensityUnits::inUnits(fix("WATER_SET", density));
+        std::string line = ostrakel::WaterDensityUnits::inUnits(envFix("WATER_SET", density));
         if (*water == VizuWater::halocline) {
-            line.append(" ").append(fix("WATER_HALO_NOTE"));
+            line.append(" ").append(envFix("WATER_HALO_NOTE"));
         }
         waterSet_->setText(q(line));
     }
 
     const bool altitudeOpen = !state->answer.altitude;
     altAsk_->setVisible(altitudeOpen);
-    altAsk_->setText(q(fix("ALT_ASK", altitude, source)));
+    altAsk_->setText(q(envFix("ALT_ASK", altitude, source)));
     accept_->setVisible(altitudeOpen);
-    accept_->setText(q(fix("ACCEPT_VALUE", altitude)));
+    accept_->setText(q(envFix("ACCEPT_VALUE", altitude)));
 
     const QString unit = q(ostrakel::Units::label(UnitQuantity::depth));
     altitude_->setPlaceholderText(q(ostrakel::I18n::text(altitudePromptText)) + ", " + unit);

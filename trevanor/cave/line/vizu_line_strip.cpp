@@ -19,7 +19,7 @@ using Step = ostrakel::VizuSteps::Step;
 namespace Line = ostrakel::VizuLine;
 using VizuUx::q;
 
-QString text(std::string_view key) {
+QString lineStripText(std::string_view key) {
     return q(VizuUxText::text(key));
 }
 
@@ -61,7 +61,7 @@ void VizuLineStrip::setState(ostrakel::PlanInput input, Step step) {
 
 void VizuLineStrip::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
-    // The hint's secondary colour is written into the rich text.
+    // The hint's secondary colour is written into the rich lineStripText.
     if (event->type() == QEvent::PaletteChange) {
         refresh();
     }
@@ -73,8 +73,8 @@ void VizuLineStrip::refresh() {
 
     // The plan's own apparatus, not the start screen's stored choice.
     const Line::Apparatus app = Line::apparatusOf(input_);
-    const QString name = text(Line::apparatusKey(app));
-    const QString hint = text(Line::apparatusHintKey(app));
+    const QString name = lineStripText(Line::apparatusKey(app));
+    const QString hint = lineStripText(Line::apparatusHintKey(app));
     apparatus_->setText(
         QStringLiteral(
             "<span style=\"font-weight:600\">%1</span> · <span style=\"color:%2\">%3</span>")
@@ -82,7 +82,7 @@ void VizuLineStrip::refresh() {
     apparatus_->setAccessibleName(name + QStringLiteral(" · ") + hint);
 
     const bool noted = step_ == Step::path || step_ == Step::gear;
-    note_->setText(noted ? text(Line::apparatusNoteKey(app)) : QString());
+    note_->setText(noted ? lineStripText(Line::apparatusNoteKey(app)) : QString());
     note_->setVisible(noted);
     setAccessibleName(number_->text());
 }

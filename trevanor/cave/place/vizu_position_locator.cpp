@@ -13,7 +13,7 @@ namespace trevanor {
 
 namespace {
 
-constexpr int noLocationText = 1890;
+constexpr int locatorNoLocationText = 1890;
 constexpr int requestTimeoutMs = 60'000;
 
 class DesktopPositionSource : public PositionSource {
@@ -70,7 +70,7 @@ void VizuPositionLocator::request() {
     const int asked = ++asked_;
     QPointer<VizuPositionLocator> self(this);
     if (!source_ || !source_->available()) {
-        QTimer::singleShot(0, this, [this] { fail(ostrakel::I18n::text(noLocationText)); });
+        QTimer::singleShot(0, this, [this] { fail(ostrakel::I18n::text(locatorNoLocationText)); });
         return;
     }
     source_->requestOnce([self, asked](std::optional<std::pair<double, double>> at) {
@@ -78,7 +78,7 @@ void VizuPositionLocator::request() {
             return;
         }
         if (!at) {
-            self->fail(ostrakel::I18n::text(noLocationText));
+            self->fail(ostrakel::I18n::text(locatorNoLocationText));
             return;
         }
         self->deliver(at->first, at->second);

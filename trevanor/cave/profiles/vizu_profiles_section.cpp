@@ -36,7 +36,7 @@ namespace UI = ostrakel::VizuProfileUI;
 
 const QString check = QStringLiteral("\u2713 ");
 
-bool sameId(std::string_view a, std::string_view b) {
+bool sameProfileId(std::string_view a, std::string_view b) {
     return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);
 }
 
@@ -147,7 +147,7 @@ void VizuProfilesSection::refresh() {
         column->addWidget(caption(q(text(1902)), content_, "vizuProfiles.empty"));
     }
     for (const auto& profile : profiles) {
-        addProfileRow(column, profile, route && sameId(route->id, profile.id));
+        addProfileRow(column, profile, route && sameProfileId(route->id, profile.id));
     }
 
     auto* buttons = new QHBoxLayout;
@@ -263,7 +263,7 @@ void VizuProfilesSection::addSharedRow(QVBoxLayout* column, const ostrakel::Shar
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
     const auto route = store_.vizuProfileForRoute();
-    const bool selected = route && route->sharedId && sameId(*route->sharedId, cave.id);
+    const bool selected = route && route->sharedId && sameProfileId(*route->sharedId, cave.id);
     stack->addWidget(strong(
         (selected ? check : QString()) + q(cave.name.empty() ? cave.siteName : cave.name), row));
     stack->addWidget(caption(q(UI::sharedBy(cave)), row));

@@ -29,7 +29,7 @@ namespace {
 constexpr int boxSize = 18;
 constexpr int gap = 8;
 
-QString text(std::string_view key) {
+QString checklistText(std::string_view key) {
     return q(ostrakel::VizuInventoryText::text(key));
 }
 
@@ -161,13 +161,13 @@ void VizuChecklistCard::rebuild() {
         });
         column->addWidget(row);
     }
-    auto* hint = VizuUx::label(text("CL_HINT"), content_);
+    auto* hint = VizuUx::label(checklistText("CL_HINT"), content_);
     TextStyles::note(hint);
     column->addWidget(hint);
 
     auto* actions = new QWidget(content_);
     auto* flow = new FlowLayout(8, 4, actions);
-    auto* share = new QPushButton(text("CL_SHARE"), actions);
+    auto* share = new QPushButton(checklistText("CL_SHARE"), actions);
     share->setObjectName("vizu.checklist.share");
     VizuTallBordered::apply(share);
     connect(share, &QPushButton::clicked, this, [this] {
@@ -177,7 +177,7 @@ void VizuChecklistCard::rebuild() {
     });
     flow->addWidget(share);
     if (!ticked.empty()) {
-        auto* clear = new QPushButton(text("CL_CLEAR"), actions);
+        auto* clear = new QPushButton(checklistText("CL_CLEAR"), actions);
         clear->setObjectName("vizu.checklist.clear");
         VizuTallBordered::apply(clear);
         connect(clear, &QPushButton::clicked, this, [this] {

@@ -27,7 +27,7 @@ namespace Inventory = ostrakel::VizuInventory;
 
 namespace {
 
-QString text(std::string_view key) {
+QString inventoryText(std::string_view key) {
     return q(ostrakel::VizuInventoryText::text(key));
 }
 
@@ -85,7 +85,7 @@ void VizuInventoryCard::rebuild() {
     team->setObjectName("vizu.inventory.team");
     column->addWidget(team);
     if (inventory->places.empty()) {
-        column->addWidget(line(text("INV_NONE"), content_, true, false));
+        column->addWidget(line(inventoryText("INV_NONE"), content_, true, false));
     }
     for (const auto& place : inventory->places) {
         column->addWidget(
@@ -99,7 +99,7 @@ void VizuInventoryCard::rebuild() {
     column->addWidget(rule);
     const bool edited = !inventory->edited.empty();
     if (edited) {
-        auto* mark = line(QStringLiteral("✎ ") + text("INV_EDITED"), content_, true, true);
+        auto* mark = line(QStringLiteral("✎ ") + inventoryText("INV_EDITED"), content_, true, true);
         mark->setObjectName("vizu.inventory.edited");
         VizuUx::colour(mark, VizuUx::accent());
         column->addWidget(mark);
@@ -118,7 +118,7 @@ void VizuInventoryCard::rebuild() {
     });
     flow->addWidget(toggle);
     if (edited) {
-        auto* reset = new QPushButton(text("INV_RESET"), actions);
+        auto* reset = new QPushButton(inventoryText("INV_RESET"), actions);
         reset->setObjectName("vizu.inventory.reset");
         VizuTallBordered::apply(reset);
         connect(reset, &QPushButton::clicked, this, [this] {
@@ -151,7 +151,7 @@ void VizuInventoryCard::rebuild() {
     for (const auto& s : steppers) {
         const std::string field = s.name;
         auto* stepper = new VizuCountStepper(
-            {.label = text(s.key),
+            {.label = inventoryText(s.key),
              .value = shown(s.value),
              .lo = s.lo,
              .hi = s.hi,

@@ -17,7 +17,7 @@ using VizuUx::q;
 
 namespace {
 
-QString text(std::string_view key) {
+QString startButtonText(std::string_view key) {
     return q(VizuUxText::text(key));
 }
 
@@ -47,11 +47,11 @@ VizuPlanStartButtons::VizuPlanStartButtons(Options options, QWidget* parent) : Q
         };
     };
 
-    big(text("START_NEW"), text("START_NEW_SUB"), "mountain.2", QStringLiteral("plan.new"),
-        guarded(options.onNew));
+    big(startButtonText("START_NEW"), startButtonText("START_NEW_SUB"), "mountain.2",
+        QStringLiteral("plan.new"), guarded(options.onNew));
     if (options.openPlan) {
         big(q(VizuUxText::text("START_CONTINUE", options.openPlan->toStdString())),
-            text("START_CONTINUE_SUB"), "arrow.uturn.forward.circle",
+            startButtonText("START_CONTINUE_SUB"), "arrow.uturn.forward.circle",
             QStringLiteral("vizu.start.continue"), guarded(options.onContinue));
     }
     for (std::size_t i = 0; i < options.drafts.size(); ++i) {
@@ -59,7 +59,7 @@ VizuPlanStartButtons::VizuPlanStartButtons(Options options, QWidget* parent) : Q
         const auto onDraft = options.onDraft;
         QWidget* button =
             big(q(VizuUxText::text("START_DRAFT", options.drafts[i].name.toStdString())),
-                text("START_DRAFT_SUB"), "doc.badge.clock", draftId(i), [onDraft, id] {
+                startButtonText("START_DRAFT_SUB"), "doc.badge.clock", draftId(i), [onDraft, id] {
                     if (onDraft) {
                         onDraft(id);
                     }
@@ -77,13 +77,13 @@ VizuPlanStartButtons::VizuPlanStartButtons(Options options, QWidget* parent) : Q
     big(options.savedLabel, options.savedSub, "doc.text", QStringLiteral("plan.saved"),
         guarded(options.onSaved));
 
-    auto* interview = new QPushButton(text("START_INTERVIEW"), this);
+    auto* interview = new QPushButton(startButtonText("START_INTERVIEW"), this);
     interview->setObjectName("vizu.start.interview");
     VizuTallPlain::apply(interview);
     connect(interview, &QPushButton::clicked, this, guarded(options.onInterview));
     column->addWidget(interview, 0, Qt::AlignLeft);
     if (options.onTree) {
-        auto* tree = new QPushButton(text("START_TREE"), this);
+        auto* tree = new QPushButton(startButtonText("START_TREE"), this);
         tree->setObjectName("plan.continue");
         VizuTallPlain::apply(tree);
         connect(tree, &QPushButton::clicked, this, guarded(options.onTree));

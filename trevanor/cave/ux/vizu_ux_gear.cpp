@@ -28,7 +28,7 @@ using ostrakel::GasRole;
 using ostrakel::PlanInput;
 using ostrakel::UnitQuantity;
 
-std::string pressure(double bar) {
+std::string gearPressure(double bar) {
     return ostrakel::Units::number(bar, UnitQuantity::pressure) + " " +
            ostrakel::Units::label(UnitQuantity::pressure);
 }
@@ -145,7 +145,7 @@ std::optional<std::string> text(const PlanInput& input) {
     }
     auto out = std::to_string(percent) + " %";
     if (const auto reserve = bar(input)) {
-        out += " (" + pressure(*reserve) + ")";
+        out += " (" + gearPressure(*reserve) + ")";
     }
     return out;
 }

@@ -38,7 +38,7 @@ using ostrakel::VizuWhatIf::Kind;
 constexpr int calculationFailedText = 11550;
 constexpr double subheadline = 0.88;
 constexpr double callout = 0.94;
-constexpr double caption = 0.75;
+constexpr double whatIfCaption = 0.75;
 
 using SizedLabel::tint;
 using SizedLabel::wrapped;
@@ -73,7 +73,7 @@ public:
           level_(level) {
         setTextFormat(Qt::PlainText);
         QFont f = font();
-        f.setPointSizeF(f.pointSizeF() * caption);
+        f.setPointSizeF(f.pointSizeF() * whatIfCaption);
         f.setBold(true);
         setFont(f);
         setContentsMargins(8, 2, 8, 2);
@@ -128,7 +128,7 @@ public:
             column->addWidget(backLine);
             spoken += ". " + backLine->text();
         }
-        auto* reason = wrapped(q(row.reason), caption, QFont::Normal, this);
+        auto* reason = wrapped(q(row.reason), whatIfCaption, QFont::Normal, this);
         reason->setObjectName("vizu.whatif.reason");
         tint(reason, row.level == Level::red ? VizuColours::red.in(palette())
                                              : palette().color(QPalette::PlaceholderText));
@@ -269,7 +269,7 @@ void VizuWhatIfView::rebuild() {
         spinner->setTextVisible(false);
         spinner->setMaximumWidth(60);
         row->addWidget(spinner, 0, Qt::AlignVCenter);
-        row->addWidget(wrapped(q(text("WI_WORKING")), caption, QFont::Normal, working), 1,
+        row->addWidget(wrapped(q(text("WI_WORKING")), whatIfCaption, QFont::Normal, working), 1,
                        Qt::AlignVCenter);
         column_->addWidget(working);
         column_->addStretch(1);
@@ -293,7 +293,7 @@ void VizuWhatIfView::rebuild() {
     const double floorBar = input_.vizu ? input_.vizu->outOfGas.floorBar : 0.0;
     const auto floor = ostrakel::Units::number(floorBar, ostrakel::UnitQuantity::pressure) + " " +
                        ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
-    auto* hint = wrapped(q(text("WI_HINT", floor)), caption, QFont::Normal, content_);
+    auto* hint = wrapped(q(text("WI_HINT", floor)), whatIfCaption, QFont::Normal, content_);
     hint->setObjectName("vizu.whatif.hint");
     tint(hint, palette().color(QPalette::PlaceholderText));
     column_->addWidget(hint);
