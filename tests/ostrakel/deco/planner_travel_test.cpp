@@ -360,8 +360,8 @@ TEST(PlannerTravel, AscentTestsOfOneMoveOnOtherGasesAndRatesAnswerAsAFreshPlanne
     int clear = 0;
     int asked = 0;
     for (int minute = 0; minute < 40; ++minute) {
-        for (const std::int64_t cyl : {0, 1, 2}) {
-            for (const double rate : {9.0, 3.0, 1.0}) {
+        for (const double rate : {9.0, 3.0, 1.0}) {
+            for (const std::int64_t cyl : {0, 1, 2, 0}) {
                 auto probe = sim;
                 probe.cyl = cyl;
                 const bool answer = p.canAscend(probe, 6, rate, 9, false);
