@@ -536,10 +536,6 @@ private:
         std::array<LoadingFactors, most> factors{}; ///< of each step's pieces
     };
     mutable TestMove testMove_;
-    /// Sub-step `next` of an open-circuit ascent test from `depth` breathing `breathed`, both
-    /// then moved on to its end.
-    void openTestStep(double& depth, InspiredGas& breathed, double next, double rate,
-                      std::int64_t cyl, TestMove::Step& step) const;
 };
 
 } // namespace ostrakel

@@ -415,6 +415,21 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // `travel` would, through `load(previous, target, factors)`, each sub-step starting from
     // the gas the last one ended on; `reached(i)` after sub-step i, false to stop there.
     const bool open = !loop(true);
+    // Sub-step `next` from `depth` breathing `breathed`, both then moved on to its end.
+    const auto stepTo = [&](double& depth, InspiredGas& breathed, double next,
+                            TestMove::Step& step) {
+        if (next == depth) {
+            step.pieces = 0;
+            return;
+        }
+        const double minutes = std::abs(next - depth) / rate;
+        step.pieces = subSteps(minutes);
+        step.pieceMinutes = minutes / static_cast<double>(step.pieces);
+        step.start = breathed;
+        step.end = inspired(next, sim.cyl, true, std::nullopt);
+        depth = next;
+        breathed = step.end;
+    };
     const TestMove* move = nullptr;
     if (open && n <= TestMove::most) {
         TestMove& memo = testMove_;
@@ -426,7 +441,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             for (std::int64_t i = 1; i <= n; ++i) {
                 const auto index = static_cast<std::size_t>(i - 1);
                 TestMove::Step& step = memo.steps[index];
-                openTestStep(depth, breathed, depthOf(i), rate, sim.cyl, step);
+                stepTo(depth, breathed, depthOf(i), step);
                 if (step.pieces > 0) {
                     memo.factors[index] = loadingFactors(step.pieceMinutes);
                 }
@@ -522,7 +537,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
             for (std::int64_t i = 1; i <= n; ++i) {
                 TestMove::Step step;
-                openTestStep(depth, breathed, depthOf(i), rate, sim.cyl, step);
+                stepTo(depth, breathed, depthOf(i), step);
                 const LoadingFactors& factors =
                     step.pieces > 0 ? loadingFactors(step.pieceMinutes) : none;
                 if (!walkStep(step, factors, i, load, reached)) {
@@ -549,21 +564,6 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         }
     }
     return true;
-}
-
-void Trevanorner::openTestStep(double& depth, InspiredGas& breathed, double next, double rate,
-                               std::int64_t cyl, TestMove::Step& step) const {
-    if (next == depth) {
-        step.pieces = 0;
-        return;
-    }
-    const double minutes = std::abs(next - depth) / rate;
-    step.pieces = subSteps(minutes);
-    step.pieceMinutes = minutes / static_cast<double>(step.pieces);
-    step.start = breathed;
-    step.end = inspired(next, cyl, true, std::nullopt);
-    depth = next;
-    breathed = step.end;
 }
 
 bool Trevanorner::canTravelBetweenLevels(const Sim& sim, double to) const {
