@@ -21,25 +21,19 @@ struct Coefficients {
     double b;
 };
 
-/// a and b of a compartment holding both gases, weighted by their tensions; `total` > 0.
-Coefficients mixed(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
-                   std::size_t i, double total) {
-    return {(ZHL16C::n2A[i] * pN2[i] + ZHL16C::heA[i] * pHe[i]) / total,
-            (ZHL16C::n2B[i] * pN2[i] + ZHL16C::heB[i] * pHe[i]) / total};
+/// a and b of compartment i holding both gases, weighted by their tensions; `total` > 0.
+Coefficients mixed(double n2, double he, std::size_t i, double total) {
+    return {(ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total,
+            (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total};
 }
 
-Coefficients mixed(const TissueState& state, std::size_t i, double total) {
-    return mixed(state.pN2, state.pHe, i, total);
-}
-
-double tolerated(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
-                 std::size_t i, double gf) {
-    const double total = pN2[i] + pHe[i];
+double tolerated(double n2, double he, std::size_t i, double gf) {
+    const double total = n2 + he;
     if (!(total > 0)) {
         // A NaN tension must not hide behind "no inert gas".
         return std::isnan(total) ? total : 0.0;
     }
-    const auto [a, b] = mixed(pN2, pHe, i, total);
+    const auto [a, b] = mixed(n2, he, i, total);
     return (total - a * gf) / (gf / b + 1.0 - gf);
 }
 
@@ -54,7 +48,14 @@ double toleratedPressure(const TissueState::Compartments& pN2, const TissueState
     if (tissue >= TissueState::compartmentCount) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return tolerated(pN2, pHe, tissue, gf);
+    return tolerated(pN2[tissue], pHe[tissue], tissue, gf);
+}
+
+double toleratedPressure(double n2, double he, std::size_t tissue, double gf) {
+    if (tissue >= TissueState::compartmentCount) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return tolerated(n2, he, tissue, gf);
 }
 
 namespace {
@@ -191,7 +192,7 @@ std::array<double, TissueState::compartmentCount> gfNow(const TissueState& state
         if (!(total > 0)) {
             continue;
         }
-        const auto [a, b] = mixed(state, i, total);
+        const auto [a, b] = mixed(state.pN2[i], state.pHe[i], i, total);
         const double mValue = ambient / b + a;
         result[i] = (total - ambient) / (mValue - ambient) * 100.0;
     }

@@ -19,6 +19,8 @@ double toleratedPressure(const TissueState& state, std::size_t tissue, double gf
 /// not a ceiling.
 double toleratedPressure(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
                          std::size_t tissue, double gf);
+/// The same of one compartment's two tensions.
+double toleratedPressure(double n2, double he, std::size_t tissue, double gf);
 
 /// The largest tolerated pressure over the sixteen compartments and the first compartment that
 /// gives it; (0, 0) when none tolerates more than 0 bar. A compartment whose tolerated pressure

@@ -515,6 +515,27 @@ private:
         std::size_t tissue = TissueState::compartmentCount;
     };
     mutable FailingStep failingStep_;
+    /// What the open-circuit ascent test reads of each sub-step of a move besides the tensions
+    /// (the gases at both ends, the pieces and their factors): the same a minute later at the stop,
+    /// so the last short move's are kept.
+    struct TestMove {
+        static constexpr std::int64_t most = 8;
+        struct Step {
+            InspiredGas start{};
+            InspiredGas end{};
+            std::int64_t pieces = 0; ///< 0: the sub-step ends where it starts and loads nothing
+            double pieceMinutes = 0;
+        };
+        bool valid = false;
+        double from = 0;
+        double to = 0;
+        double rate = 0;
+        std::int64_t cyl = -1;
+        std::int64_t n = 0;
+        std::array<Step, most> steps{};
+        std::array<LoadingFactors, most> factors{}; ///< of each step's pieces
+    };
+    mutable TestMove testMove_;
 };
 
 } // namespace ostrakel

@@ -396,7 +396,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // the diver starts under.
     constexpr std::int64_t keptSteps = 32;
     std::int64_t start = 1;
-    if (sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to)) {
+    const bool repeated = sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to);
+    if (repeated) {
         start = std::min(failingStep_.step, n);
     } else if (n >= 8) {
         const double ceiling = depthAt(Buhlmann::ceilingPressure(sim.state, gf).pressure);
@@ -409,6 +410,103 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // The sub-steps before the start are kept to be read last; a start further on than they
     // hold moves back.
     start = std::min(start, keptSteps + 1);
+
+    // Off the loop no move is cut and only the tensions are read: the walk loads them as
+    // `travel` would, through `load(previous, target, factors)`, each sub-step starting from
+    // the gas the last one ended on; `reached(i)` after sub-step i, false to stop there.
+    const bool open = !loop(true);
+    // Sub-step `next` from `depth` breathing `breathed`, both then moved on to its end.
+    const auto stepTo = [&](double& depth, InspiredGas& breathed, double next,
+                            TestMove::Step& step) {
+        if (next == depth) {
+            step.pieces = 0;
+            return;
+        }
+        const double minutes = std::abs(next - depth) / rate;
+        step.pieces = subSteps(minutes);
+        step.pieceMinutes = minutes / static_cast<double>(step.pieces);
+        step.start = breathed;
+        step.end = inspired(next, sim.cyl, true, std::nullopt);
+        depth = next;
+        breathed = step.end;
+    };
+    const TestMove* move = nullptr;
+    if (open && n <= TestMove::most) {
+        TestMove& memo = testMove_;
+        if (!(memo.valid && sameBits(memo.from, from) && sameBits(memo.to, to) &&
+              sameBits(memo.rate, rate) && memo.cyl == sim.cyl && memo.n == n)) {
+            memo.valid = false;
+            double depth = from;
+            InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
+            for (std::int64_t i = 1; i <= n; ++i) {
+                const auto index = static_cast<std::size_t>(i - 1);
+                TestMove::Step& step = memo.steps[index];
+                stepTo(depth, breathed, depthOf(i), step);
+                if (step.pieces > 0) {
+                    memo.factors[index] = loadingFactors(step.pieceMinutes);
+                }
+            }
+            memo.valid = true;
+            memo.from = from;
+            memo.to = to;
+            memo.rate = rate;
+            memo.cyl = sim.cyl;
+            memo.n = n;
+        }
+        move = &memo;
+    }
+    // Sub-step i of the walk: its pieces loaded through `load`, then `reached(i)`.
+    const auto walkStep = [&](const TestMove::Step& step, const LoadingFactors& factors,
+                              std::int64_t i, auto&& load, auto&& reached) {
+        if (step.pieces > 0) {
+            const bool walked =
+                walkSubSteps(*this, step.start, step.end, step.pieces,
+                             [&](const InspiredGas& previous, const InspiredGas& target, double) {
+                                 load(previous, target, factors);
+                             });
+            if (!walked) {
+                return false;
+            }
+        }
+        return !cancelled() && reached(i);
+    };
+    // The walk of the kept move, sub-steps 1 to `last`.
+    const auto walkMove = [&](std::int64_t last, auto&& load, auto&& reached) {
+        for (std::int64_t i = 1; i <= last; ++i) {
+            const auto index = static_cast<std::size_t>(i - 1);
+            if (!walkStep(move->steps[index], move->factors[index], i, load, reached)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (move && failingStep_.tissue < TissueState::compartmentCount) {
+        // Each compartment loads on its own, so the one that last broke a test, mostly the
+        // one that breaks this one, is walked alone first to where it most likely breaks:
+        // where it does, so does the whole walk, with the very doubles it would read, for a
+        // sixteenth of the loading. Only on short moves: a long one's single chain costs more
+        // than the walk it may spare.
+        const std::size_t leading = failingStep_.tissue;
+        const std::int64_t probe = repeated ? start : n;
+        double n2 = sim.state.pN2[leading];
+        double he = sim.state.pHe[leading];
+        const bool walked = walkMove(
+            probe,
+            [&](const InspiredGas& previous, const InspiredGas& target,
+                const LoadingFactors& factors) {
+                TissueState::loadLinearCompartment(leading, n2, he, previous, target, factors);
+            },
+            [](std::int64_t) { return true; });
+        if (!walked) {
+            return false;
+        }
+        const double tolerated = Buhlmann::toleratedPressure(n2, he, leading, gf);
+        if (!(depthAt(tolerated) <= depthOf(probe) + 1e-6)) {
+            failingStep_ = {probe, from, to, leading};
+            return false;
+        }
+    }
+
     std::array<TissueState::Compartments, keptSteps> keptN2;
     std::array<TissueState::Compartments, keptSteps> keptHe;
     const auto check = [&](const TissueState::Compartments& pN2,
@@ -420,37 +518,31 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         keptHe[static_cast<std::size_t>(i - 1)] = pHe;
         return true;
     };
-    if (!loop(true)) {
-        // Off the loop no move is cut and only the tensions are read: the walk loads them
-        // alone, as `travel` would, and each sub-step starts from the gas the last one ended on.
+    if (open) {
         TissueState::Compartments pN2 = sim.state.pN2;
         TissueState::Compartments pHe = sim.state.pHe;
-        double depth = from;
-        InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
-        for (std::int64_t i = 1; i <= n; ++i) {
-            const double next = depthOf(i);
-            if (next != depth) {
-                const double minutes = std::abs(next - depth) / rate;
-                const std::int64_t pieces = subSteps(minutes);
-                const InspiredGas end = inspired(next, sim.cyl, true, std::nullopt);
+        const auto load = [&](const InspiredGas& previous, const InspiredGas& target,
+                              const LoadingFactors& factors) {
+            TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
+        };
+        const auto reached = [&](std::int64_t i) { return check(pN2, pHe, i); };
+        if (move) {
+            if (!walkMove(n, load, reached)) {
+                return false;
+            }
+        } else {
+            // A long move, walked afresh: only the sub-steps that move have factors.
+            static const LoadingFactors none;
+            double depth = from;
+            InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
+            for (std::int64_t i = 1; i <= n; ++i) {
+                TestMove::Step step;
+                stepTo(depth, breathed, depthOf(i), step);
                 const LoadingFactors& factors =
-                    loadingFactors(minutes / static_cast<double>(pieces));
-                const bool walked = walkSubSteps(
-                    *this, breathed, end, pieces,
-                    [&](const InspiredGas& previous, const InspiredGas& target, double) {
-                        TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
-                    });
-                if (!walked) {
+                    step.pieces > 0 ? loadingFactors(step.pieceMinutes) : none;
+                if (!walkStep(step, factors, i, load, reached)) {
                     return false;
                 }
-                depth = next;
-                breathed = end;
-            }
-            if (cancelled()) {
-                return false;
-            }
-            if (!check(pN2, pHe, i)) {
-                return false;
             }
         }
     } else {

@@ -177,6 +177,22 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
         [&](std::size_t i) { return terms.offsetHe[i]; });
 }
 
+void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
+                                        const InspiredGas& start, const InspiredGas& end,
+                                        const LoadingFactors& factors) {
+    const double minutes = factors.minutes;
+    if (!(minutes > 0) || i >= compartmentCount) {
+        return;
+    }
+    // The very operations `loadLists` applies to element i, fresh terms or the memo's alike.
+    const double rateN2 = (end.pN2 - start.pN2) / minutes;
+    const double rateHe = (end.pHe - start.pHe) / minutes;
+    n2 = schreiner(n2, start.pN2, schreinerRamp(rateN2, minutes, inverseKN2[i]),
+                   schreinerOffset(rateN2, ZHL16C::kN2Table[i]), factors.n2[i]);
+    he = schreiner(he, start.pHe, schreinerRamp(rateHe, minutes, inverseKHe[i]),
+                   schreinerOffset(rateHe, ZHL16C::kHeTable[i]), factors.he[i]);
+}
+
 const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe, double minutes) {
     for (std::size_t j = 0; j < used_; ++j) {
         const Terms& entry = entries_[j];

@@ -80,6 +80,13 @@ struct TissueState {
                            const InspiredGas& end, const LoadingFactors& factors,
                            LinearLoadMemo& memo);
 
+    /// Compartment `i` alone of that linear loading, its two tensions `n2` and `he` bit for bit
+    /// as the whole lists would hold them; nothing when `factors.minutes` is not above 0 or `i`
+    /// is past 15. Not a tissue update: a walk that needs one compartment's chain only.
+    static void loadLinearCompartment(std::size_t i, double& n2, double& he,
+                                      const InspiredGas& start, const InspiredGas& end,
+                                      const LoadingFactors& factors);
+
     /// Per compartment (pN2 + pHe) / ((surfacePressure − waterVapour) × 0.79): 1.0 is the load
     /// of a diver saturated at the surface.
     Compartments loadingFractions(double surfacePressure, double waterVapour) const;

@@ -319,6 +319,35 @@ TEST(Buhlmann, OneCompartmentBoundsTheCeiling) {
     EXPECT_FALSE(oddCeilings.exceeds(16, 0.7, -1.0));
 }
 
+// The ascent test reads one compartment from its two tensions alone, and settles a sub-step on
+// it only because it is the very double the ceiling reads of the lists.
+TEST(Buhlmann, OneCompartmentFromItsTensionsIsTheListsValue) {
+    TissueState loaded(1.01325, 0.0627, VPMBParams());
+    loaded.loadConstant({2.4, 2.1, 0.9}, 25);
+    auto odd = loaded;
+    odd.pN2[3] = 0;
+    odd.pHe[3] = 0;
+    odd.pN2[5] = nanValue;
+    odd.pHe[7] = 0;
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    for (const TissueState* state : {&loaded, &odd}) {
+        for (const double gf : {0.3, 0.7, 1.0}) {
+            double largest = 0;
+            for (std::size_t i = 0; i < 16; ++i) {
+                const double fromLists = Buhlmann::toleratedPressure(state->pN2, state->pHe, i, gf);
+                EXPECT_EQ(bits(Buhlmann::toleratedPressure(state->pN2[i], state->pHe[i], i, gf)),
+                          bits(fromLists))
+                    << i << " at " << gf;
+                largest = std::isnan(fromLists) ? fromLists : std::max(largest, fromLists);
+            }
+            if (state == &loaded) {
+                EXPECT_EQ(bits(Buhlmann::ceilingPressure(*state, gf).pressure), bits(largest));
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(Buhlmann::toleratedPressure(1.0, 1.0, 16, 0.7)));
+}
+
 TEST(Buhlmann, GradientFactorLine) {
     struct Case {
         const char* name;

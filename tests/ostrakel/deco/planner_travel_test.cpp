@@ -344,6 +344,40 @@ TEST(PlannerTravel, RepeatedAscentTestsAnswerAsAFreshPlanner) {
     EXPECT_GT(stayed, 10);
 }
 
+TEST(PlannerTravel, AscentTestsOfOneMoveOnOtherGasesAndRatesAnswerAsAFreshPlanner) {
+    // A planner keeps what it read of the last short move besides the tensions (the gases
+    // breathed, the pieces): asked the same move on another gas or at another rate, minute after
+    // minute, its answer must stay a fresh planner's.
+    const auto input =
+        plan({cylinder(Gas::air, GasRole::bottom), cylinder(Gas(0.5, 0), GasRole::deco),
+              cylinder(Gas(1, 0), GasRole::deco)},
+             {level(45, 35)}, buhlmann(30, 80));
+    const auto p = planner(input);
+    auto sim = surfaceSim(p);
+    p.travel(sim, 45, 20, false, true);
+    p.stay(sim, 35, false);
+    p.travel(sim, 9, 9, true, true);
+    int clear = 0;
+    int asked = 0;
+    for (int minute = 0; minute < 40; ++minute) {
+        for (const double rate : {9.0, 3.0, 1.0}) {
+            for (const std::int64_t cyl : {0, 1, 2, 0}) {
+                auto probe = sim;
+                probe.cyl = cyl;
+                const bool answer = p.canAscend(probe, 6, rate, 9, false);
+                EXPECT_EQ(answer, planner(input).canAscend(probe, 6, rate, 9, false))
+                    << "minute " << minute << ", cylinder " << cyl << ", " << rate << " m/min";
+                clear += answer ? 1 : 0;
+                ++asked;
+            }
+        }
+        sim.cyl = 2;
+        p.stay(sim, 1, true);
+    }
+    EXPECT_GT(clear, 0);
+    EXPECT_LT(clear, asked);
+}
+
 TEST(PlannerTravel, AscentTestReadsEverySubStepWhateverBrokeBefore) {
     // A fast helium compartment on oxygen sheds its load quicker than the diver rises: the
     // ceiling breaks at the first sub-step of the last three metres and holds at later ones.

@@ -408,4 +408,48 @@ TEST(TissueState, LinearLoadingWithTheMemoIsBitForBitTheFreshOne) {
     }
 }
 
+// One compartment walked alone must hold what the whole lists hold after the same loadings,
+// to the bit: a walk that settles the ascent on it decides as the whole walk would.
+TEST(TissueState, OneCompartmentLoadsAsTheWholeLists) {
+    const InspiredGas surface{0.75, 0.0, 0.2};
+    const InspiredGas deep{2.75, 2.0, 1.3};
+    struct Load {
+        InspiredGas start;
+        InspiredGas end;
+        double minutes;
+    };
+    const std::array<Load, 6> loads{{
+        {surface, deep, 2.0},
+        {deep, deep, 25.0},
+        {deep, {1.6, 0.9, 1.4}, 1.0 / 6.0},
+        {{1.6, 0.9, 1.4}, {1.3, 0.7, 1.6}, 1.0 / 3.0},
+        {{1.3, 0.7, 1.6}, {0.0, 0.0, 1.4}, 0.1},
+        {surface, deep, 0.0},
+    }};
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    LinearLoadMemo memo;
+    for (std::size_t i = 0; i < 16; ++i) {
+        auto whole = surfaceState();
+        auto withMemo = surfaceState();
+        double n2 = whole.pN2[i];
+        double he = whole.pHe[i];
+        for (std::size_t step = 0; step < loads.size(); ++step) {
+            const Load& load = loads[step];
+            const LoadingFactors factors(load.minutes);
+            whole.loadLinear(load.start, load.end, factors);
+            withMemo.loadLinear(load.start, load.end, factors, memo);
+            TissueState::loadLinearCompartment(i, n2, he, load.start, load.end, factors);
+            EXPECT_EQ(bits(n2), bits(whole.pN2[i])) << "compartment " << i << ", load " << step;
+            EXPECT_EQ(bits(he), bits(whole.pHe[i])) << "compartment " << i << ", load " << step;
+            EXPECT_EQ(bits(n2), bits(withMemo.pN2[i])) << "compartment " << i << ", load " << step;
+        }
+    }
+    // Past the last compartment nothing is touched.
+    double n2 = 1.5;
+    double he = 0.5;
+    TissueState::loadLinearCompartment(16, n2, he, surface, deep, LoadingFactors(1.0));
+    EXPECT_EQ(n2, 1.5);
+    EXPECT_EQ(he, 0.5);
+}
+
 } // namespace ostrakel_tests::tissue_state_test_cpp
