@@ -411,9 +411,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // hold moves back.
     start = std::min(start, keptSteps + 1);
 
-    // Off the loop no move is cut and only the tensions are read: the walk loads them as
-    // `travel` would, through `load(previous, target, factors)`, each sub-step starting from
-    // the gas the last one ended on; `reached(i)` after sub-step i, false to stop there.
+    // Off the loop no move is cut and only the tensions are read, loaded as `travel` would, each
+    // sub-step starting from the gas the last one ended on.
     const bool open = !loop(true);
     // Sub-step `next` from `depth` breathing `breathed`, both then moved on to its end.
     const auto stepTo = [&](double& depth, InspiredGas& breathed, double next,
@@ -435,7 +434,6 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         TestMove& memo = testMove_;
         if (!(memo.valid && sameBits(memo.from, from) && sameBits(memo.to, to) &&
               sameBits(memo.rate, rate) && memo.cyl == sim.cyl && memo.n == n)) {
-            memo.valid = false;
             double depth = from;
             InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
             for (std::int64_t i = 1; i <= n; ++i) {
@@ -455,7 +453,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         }
         move = &memo;
     }
-    // Sub-step i of the walk: its pieces loaded through `load`, then `reached(i)`.
+    // Sub-step i of the walk: its pieces loaded through `load(previous, target, factors)`, then
+    // `reached(i)`, false to stop there.
     const auto walkStep = [&](const TestMove::Step& step, const LoadingFactors& factors,
                               std::int64_t i, auto&& load, auto&& reached) {
         if (step.pieces > 0) {
