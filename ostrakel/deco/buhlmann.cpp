@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace ostrakel::Buhlmann {
@@ -117,6 +119,120 @@ TissueCeiling largest(const TissueState::Compartments& totals,
     return largestInOrder(totals, formula);
 }
 
+#if defined(__SSE2__)
+/// The four coefficient tables in single precision, for the screening estimate below.
+struct FloatTables {
+    alignas(16) std::array<float, TissueState::compartmentCount> n2A;
+    alignas(16) std::array<float, TissueState::compartmentCount> heA;
+    alignas(16) std::array<float, TissueState::compartmentCount> n2B;
+    alignas(16) std::array<float, TissueState::compartmentCount> heB;
+};
+
+constexpr FloatTables floatTables() {
+    FloatTables t{};
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        t.n2A[i] = static_cast<float>(ZHL16C::n2A[i]);
+        t.heA[i] = static_cast<float>(ZHL16C::heA[i]);
+        t.n2B[i] = static_cast<float>(ZHL16C::n2B[i]);
+        t.heB[i] = static_cast<float>(ZHL16C::heB[i]);
+    }
+    return t;
+}
+
+constexpr FloatTables floats = floatTables();
+
+/// The ceiling `largest` finds over the exact formula, with the formula worked out only for the
+/// compartments that may lead. Its four divisions per compartment cost more than the rest of a
+/// ceiling, so the two compartments that led the last ceilings on this thread are worked out in
+/// full, and every other compartment gets a cheap single-precision upper bound: only those whose
+/// bound reaches the larger exact value are worked out too. The rest lie strictly below it, so
+/// they can neither lead nor tie. The guesses steer only the work, never the answer. Nothing
+/// when the state is outside the range the bound is proven for (a tension negative or not a
+/// number, a total below 1e-3 bar or above 2e4 bar, `gf` outside (0, 1]) or when neither guess
+/// tolerates more than 0 bar.
+///
+/// The bound: with tensions of at least 0 and gf in (0, 1], both terms of the denominator
+/// (1 − gf and gf/b) and of P + a·gf are at least 0, so nothing cancels there. Each reciprocal
+/// estimate errs by at most 1.5 × 2⁻¹² (3.7e-4) of its value and each single-precision step by
+/// 6e-8, so (P − a·gf) / den comes out within 1.2e-3 × (P + a·gf) / den of the exact value; the
+/// bound adds 0.004 × that scale, more than three times the error.
+std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN2,
+                                             const TissueState::Compartments& pHe, double gf) {
+    if (!(gf > 0 && gf <= 1)) {
+        return std::nullopt;
+    }
+    // Consecutive ceilings of a plan mostly share their leading compartment, or take turns
+    // between two (one state at two gradient factors): both last leaders are worked out.
+    static thread_local std::array<std::size_t, 2> leaders{0, 1};
+    const std::array<std::size_t, 2> guesses = leaders;
+    const double firstGuess = tolerated(pN2[guesses[0]], pHe[guesses[0]], guesses[0], gf);
+    const double secondGuess = tolerated(pN2[guesses[1]], pHe[guesses[1]], guesses[1], gf);
+    constexpr std::size_t groups = TissueState::compartmentCount / 4;
+    const __m128 gfs = _mm_set1_ps(static_cast<float>(gf));
+    const __m128 oneMinusGf = _mm_set1_ps(static_cast<float>(1.0 - gf));
+    // (1 + m)·P − (1 − m)·a·gf over the denominator: the estimate plus m times its scale.
+    const __m128 widened = _mm_set1_ps(1.004F);
+    const __m128 narrowed = _mm_set1_ps(0.996F);
+    const __m128 least = _mm_set1_ps(1e-3F);
+    const __m128 most = _mm_set1_ps(2e4F);
+    // Plain arrays: std::array would drop the vector type's alignment attribute.
+    __m128 upper[groups];
+    __m128 inRange = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    __m128 signs = _mm_setzero_ps();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t i = 4 * g;
+        const __m128 n2 = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&pN2[i])),
+                                        _mm_cvtpd_ps(_mm_loadu_pd(&pN2[i + 2])));
+        const __m128 he = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&pHe[i])),
+                                        _mm_cvtpd_ps(_mm_loadu_pd(&pHe[i + 2])));
+        const __m128 total = _mm_add_ps(n2, he);
+        // A NaN total fails both comparisons; a negative tension (or −0) shows in the signs.
+        inRange =
+            _mm_and_ps(inRange, _mm_and_ps(_mm_cmpge_ps(total, least), _mm_cmple_ps(total, most)));
+        signs = _mm_or_ps(signs, _mm_or_ps(n2, he));
+        const __m128 weightedA = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&floats.n2A[i]), n2),
+                                            _mm_mul_ps(_mm_load_ps(&floats.heA[i]), he));
+        const __m128 weightedB = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&floats.n2B[i]), n2),
+                                            _mm_mul_ps(_mm_load_ps(&floats.heB[i]), he));
+        const __m128 aGf = _mm_mul_ps(gfs, _mm_mul_ps(weightedA, _mm_rcp_ps(total)));
+        const __m128 gfOverB = _mm_mul_ps(_mm_mul_ps(gfs, total), _mm_rcp_ps(weightedB));
+        const __m128 inverseDen = _mm_rcp_ps(_mm_add_ps(oneMinusGf, gfOverB));
+        upper[g] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(widened, total), _mm_mul_ps(narrowed, aGf)),
+                              inverseDen);
+    }
+    if (_mm_movemask_ps(inRange) != 0xF || _mm_movemask_ps(signs) != 0) {
+        return std::nullopt;
+    }
+    TissueCeiling best{firstGuess, guesses[0]};
+    if (secondGuess > firstGuess || (secondGuess == firstGuess && guesses[1] < guesses[0])) {
+        best = {secondGuess, guesses[1]};
+    }
+    if (!(best.pressure > 0)) {
+        return std::nullopt;
+    }
+    // Just below the exact value in single precision, whichever way it rounded.
+    const __m128 reach = _mm_set1_ps(static_cast<float>(best.pressure) * (1.0F - 1e-6F));
+    for (std::size_t g = 0; g < groups; ++g) {
+        auto open = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpge_ps(upper[g], reach)));
+        while (open != 0) {
+            const std::size_t i = 4 * g + static_cast<std::size_t>(__builtin_ctz(open));
+            open &= open - 1;
+            if (i == guesses[0] || i == guesses[1]) {
+                continue;
+            }
+            const double value = tolerated(pN2[i], pHe[i], i, gf);
+            if (value > best.pressure || (value == best.pressure && i < best.leadingTissue)) {
+                best = {value, i};
+            }
+        }
+    }
+    if (best.leadingTissue != leaders[0]) {
+        leaders = {best.leadingTissue, leaders[0]};
+    }
+    return best;
+}
+#endif
+
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double gf) {
@@ -126,6 +242,11 @@ TissueCeiling ceilingPressure(const TissueState& state, double gf) {
 TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
                               const TissueState::Compartments& pHe, double gf) {
     ++WorkCounters::counts.ceilings;
+#if defined(__SSE2__)
+    if (const auto screened = screenedLargest(pN2, pHe, gf)) {
+        return *screened;
+    }
+#endif
     // The formula for all sixteen compartments first, in a loop without branches that the
     // compiler can run two compartments at a time (each element rounded exactly as in
     // `tolerated`); compartments without inert gas are settled in the scan for the largest.
@@ -143,33 +264,18 @@ TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
     return largest(totals, formula);
 }
 
-StateCeilings::StateCeilings(const TissueState& state) {
-    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        const double n2 = state.pN2[i];
-        const double he = state.pHe[i];
-        const double total = n2 + he;
-        total_[i] = total;
-        a_[i] = (ZHL16C::n2A[i] * n2 + ZHL16C::heA[i] * he) / total;
-        b_[i] = (ZHL16C::n2B[i] * n2 + ZHL16C::heB[i] * he) / total;
-    }
-}
+StateCeilings::StateCeilings(const TissueState& state) : pN2_(state.pN2), pHe_(state.pHe) {}
 
 TissueCeiling StateCeilings::at(double gf) const {
-    ++WorkCounters::counts.ceilings;
-    std::array<double, TissueState::compartmentCount> formula;
-    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        formula[i] = (total_[i] - a_[i] * gf) / (gf / b_[i] + 1.0 - gf);
-    }
-    return largest(total_, formula);
+    return ceilingPressure(pN2_, pHe_, gf);
 }
 
 bool StateCeilings::exceeds(std::size_t tissue, double gf, double pressure) const {
-    if (tissue >= TissueState::compartmentCount || !(total_[tissue] > 0)) {
+    if (tissue >= TissueState::compartmentCount || !(pN2_[tissue] + pHe_[tissue] > 0)) {
         return false;
     }
     // The very expression `at` evaluates, so the answer holds for the value it would find.
-    const double value = (total_[tissue] - a_[tissue] * gf) / (gf / b_[tissue] + 1.0 - gf);
-    return value > pressure;
+    return tolerated(pN2_[tissue], pHe_[tissue], tissue, gf) > pressure;
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

@@ -31,8 +31,8 @@ TissueCeiling ceilingPressure(const TissueState& state, double gf);
 TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
                               const TissueState::Compartments& pHe, double gf);
 
-/// Ceilings of one state under several gradient factors: each compartment's weighted a and b
-/// are worked out once. Each ceiling is exactly the one `ceilingPressure` gives.
+/// Ceilings of one state under several gradient factors. Each ceiling is exactly the one
+/// `ceilingPressure` gives.
 class StateCeilings {
 public:
     explicit StateCeilings(const TissueState& state);
@@ -43,9 +43,8 @@ public:
     bool exceeds(std::size_t tissue, double gf, double pressure) const;
 
 private:
-    std::array<double, TissueState::compartmentCount> total_;
-    std::array<double, TissueState::compartmentCount> a_;
-    std::array<double, TissueState::compartmentCount> b_;
+    TissueState::Compartments pN2_;
+    TissueState::Compartments pHe_;
 };
 
 /// The gradient factor at `atDepthM` on the straight line from `gfLow` at `firstStopDepthM` to

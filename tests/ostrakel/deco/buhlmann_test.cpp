@@ -297,6 +297,76 @@ TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
     }
 }
 
+TEST(Buhlmann, CeilingOfTiesAndOneUlpGapsIsTheScanInOrder) {
+    // A second compartment brought to the leader's exact value, and one or two last bits either
+    // side of it, must be found or passed over exactly as the scan in order does: whichever
+    // compartment led the ceiling asked before, and at both ends of the gradient factors.
+    TissueState dive(1.01325, 0.0627, VPMBParams());
+    std::vector<TissueState> bases;
+    for (const InspiredGas& gas : {InspiredGas{2.9, 2.8, 1.3}, InspiredGas{0.9, 0.0, 1.6}}) {
+        dive.loadConstant(gas, 12);
+        bases.push_back(dive);
+        dive.loadConstant(gas, 40);
+        bases.push_back(dive);
+    }
+    int ties = 0;
+    int checked = 0;
+    for (const TissueState& base : bases) {
+        for (const double gf : {0.02, 0.3, 0.7, 1.0}) {
+            const TissueCeiling lead = inOrder(base, gf);
+            for (std::size_t other = 0; other < 16; ++other) {
+                if (other == lead.leadingTissue) {
+                    continue;
+                }
+                // Nitrogen alone in the other compartment, its tension bisected down to the
+                // last bit towards the leader's value.
+                TissueState state = base;
+                state.pHe[other] = 0.0;
+                auto value = [&](double n2) {
+                    state.pN2[other] = n2;
+                    return Buhlmann::toleratedPressure(state, other, gf);
+                };
+                double low = 0.0;
+                double high = 40.0;
+                while (std::nextafter(low, high) < high) {
+                    const double mid = low + (high - low) / 2;
+                    if (mid <= low || mid >= high) {
+                        break;
+                    }
+                    (value(mid) < lead.pressure ? low : high) = mid;
+                }
+                double n2 = low;
+                for (int step = 0; step < 2; ++step) {
+                    n2 = std::nextafter(n2, 0.0);
+                }
+                for (int step = 0; step < 5; ++step, n2 = std::nextafter(n2, 40.0)) {
+                    ties += value(n2) == lead.pressure ? 1 : 0;
+                    const TissueState probe = state;
+                    // Ask first of a state another compartment leads, so the ceiling before
+                    // names a different compartment.
+                    TissueState before = base;
+                    before.pN2[other] = 30.0;
+                    (void)Buhlmann::ceilingPressure(before, gf);
+                    for (int again = 0; again < 2; ++again) {
+                        const TissueCeiling expected = inOrder(probe, gf);
+                        const TissueCeiling got = Buhlmann::ceilingPressure(probe, gf);
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                                  std::bit_cast<std::uint64_t>(expected.pressure))
+                            << "compartment " << other << ", gf " << gf;
+                        ASSERT_EQ(got.leadingTissue, expected.leadingTissue)
+                            << "compartment " << other << ", gf " << gf;
+                        ASSERT_EQ(Buhlmann::StateCeilings(probe).at(gf), got);
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    // The fixture must reach exact ties, or it proves nothing about them.
+    EXPECT_GT(ties, 20);
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(Buhlmann, OneCompartmentBoundsTheCeiling) {
     TissueState loaded(1.01325, 0.0627, VPMBParams());
     loaded.loadConstant({2.4, 2.1, 0.9}, 25);
