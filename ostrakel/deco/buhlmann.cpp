@@ -264,20 +264,6 @@ TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
     return largest(totals, formula);
 }
 
-StateCeilings::StateCeilings(const TissueState& state) : pN2_(state.pN2), pHe_(state.pHe) {}
-
-TissueCeiling StateCeilings::at(double gf) const {
-    return ceilingPressure(pN2_, pHe_, gf);
-}
-
-bool StateCeilings::exceeds(std::size_t tissue, double gf, double pressure) const {
-    if (tissue >= TissueState::compartmentCount || !(pN2_[tissue] + pHe_[tissue] > 0)) {
-        return false;
-    }
-    // The very expression `at` evaluates, so the answer holds for the value it would find.
-    return tolerated(pN2_[tissue], pHe_[tissue], tissue, gf) > pressure;
-}
-
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {
     if (!(firstStopDepthM > 0)) {
         return gfHigh;

@@ -31,22 +31,6 @@ TissueCeiling ceilingPressure(const TissueState& state, double gf);
 TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
                               const TissueState::Compartments& pHe, double gf);
 
-/// Ceilings of one state under several gradient factors. Each ceiling is exactly the one
-/// `ceilingPressure` gives.
-class StateCeilings {
-public:
-    explicit StateCeilings(const TissueState& state);
-    TissueCeiling at(double gf) const;
-    /// Whether compartment `tissue` alone tolerates more than `pressure` at `gf`: when it does,
-    /// `at(gf)` lies above `pressure` too. False also when it cannot tell (no inert gas, a NaN,
-    /// `tissue` past 15). One compartment's work, not a ceiling.
-    bool exceeds(std::size_t tissue, double gf, double pressure) const;
-
-private:
-    TissueState::Compartments pN2_;
-    TissueState::Compartments pHe_;
-};
-
 /// The gradient factor at `atDepthM` on the straight line from `gfLow` at `firstStopDepthM` to
 /// `gfHigh` at the surface; `gfHigh` when the first stop is not below 0 m (NaN included).
 /// Deeper than the first stop gives `gfLow`. Any unit for the factors.

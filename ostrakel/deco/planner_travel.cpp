@@ -304,13 +304,14 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
     // Before the first stop is known, a dive that already needs a stop shows its gfLow ceiling:
     // the gfLow ceiling when the gfHigh one lies below the surface, else the gfHigh one.
     // Profile samples ask this of every state before the first stop.
-    const Buhlmann::StateCeilings ceilings(state);
     if (!(gfLow_ < gfHigh_ && barPerMetre_ > 0 && std::isfinite(barPerMetre_) &&
           std::isfinite(surfaceBar_))) {
-        const double high = depthAt(ceilings.at(gfHigh_).pressure);
-        return gfLow_ < gfHigh_ && high > 0 ? depthAt(ceilings.at(gfLow_).pressure) : high;
+        const double high = depthAt(Buhlmann::ceilingPressure(state, gfHigh_).pressure);
+        return gfLow_ < gfHigh_ && high > 0
+                   ? depthAt(Buhlmann::ceilingPressure(state, gfLow_).pressure)
+                   : high;
     }
-    const TissueCeiling low = ceilings.at(gfLow_);
+    const TissueCeiling low = Buhlmann::ceilingPressure(state, gfLow_);
     const double lowDepth = depthAt(low.pressure);
     // A ceiling pressure is never NaN, so its depth is never NaN nor above the surface: a gfLow
     // ceiling at the surface is what either choice shows.
@@ -319,10 +320,12 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
     }
     // The gfHigh ceiling lies below the surface as soon as one compartment's tolerated pressure
     // does: the compartment leading at gfLow mostly settles it without the other fifteen.
-    if (ceilings.exceeds(low.leadingTissue, gfHigh_, surfaceBar_)) {
+    const std::size_t lead = low.leadingTissue;
+    if (lead < TissueState::compartmentCount && state.pN2[lead] + state.pHe[lead] > 0 &&
+        Buhlmann::toleratedPressure(state, lead, gfHigh_) > surfaceBar_) {
         return lowDepth;
     }
-    const double high = depthAt(ceilings.at(gfHigh_).pressure);
+    const double high = depthAt(Buhlmann::ceilingPressure(state, gfHigh_).pressure);
     return high > 0 ? lowDepth : high;
 }
 

@@ -152,41 +152,6 @@ TEST(Buhlmann, UnreadableStateNeverClearsTheAscent) {
     EXPECT_TRUE(std::isinf(Buhlmann::ceilingPressure(nitrogenOnly(2.0), nanValue).pressure));
 }
 
-TEST(Buhlmann, CeilingsOfOneStateMatchTheSingleCeiling) {
-    // One weighting of a and b serves several gradient factors; every answer must be the one
-    // the single ceiling gives, bit for bit, across mixed, empty and unreadable compartments.
-    std::vector<TissueState> states;
-    TissueState mixed;
-    for (std::size_t i = 0; i < 16; ++i) {
-        mixed.pN2[i] = 2.9 - 0.13 * static_cast<double>(i);
-        mixed.pHe[i] = i % 3 == 0 ? 0.0 : 1.7 / (1.0 + static_cast<double>(i));
-    }
-    states.push_back(mixed);
-    states.push_back(nitrogenOnly(0.75));
-    auto empty = mixed;
-    empty.pN2[4] = 0;
-    empty.pHe[4] = 0;
-    states.push_back(empty);
-    states.push_back(TissueState{});
-    auto unreadable = mixed;
-    unreadable.pHe[9] = nanValue;
-    states.push_back(unreadable);
-    auto infinite = mixed;
-    infinite.pN2[1] = std::numeric_limits<double>::infinity();
-    states.push_back(infinite);
-    for (std::size_t n = 0; n < states.size(); ++n) {
-        const Buhlmann::StateCeilings ceilings(states[n]);
-        for (const double gf : {0.3, 0.7, 0.85, 1.0, 0.0, nanValue}) {
-            const TissueCeiling single = Buhlmann::ceilingPressure(states[n], gf);
-            const TissueCeiling shared = ceilings.at(gf);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(shared.pressure),
-                      std::bit_cast<std::uint64_t>(single.pressure))
-                << "state " << n << ", gf " << gf;
-            EXPECT_EQ(shared.leadingTissue, single.leadingTissue) << "state " << n << ", gf " << gf;
-        }
-    }
-}
-
 namespace {
 
 /// The ceiling as the scan in compartment order defines it: the largest tolerated pressure
@@ -207,6 +172,40 @@ TissueCeiling inOrder(const TissueState& state, double gf) {
 }
 
 } // namespace
+
+TEST(Buhlmann, CeilingOfEmptyAndUnreadableCompartmentsIsTheScanInOrder) {
+    // States the quick reading must leave to the full one, and gradient factors outside (0, 1]:
+    // every answer is the scan in order's, bit for bit.
+    std::vector<TissueState> states;
+    TissueState mixed;
+    for (std::size_t i = 0; i < 16; ++i) {
+        mixed.pN2[i] = 2.9 - 0.13 * static_cast<double>(i);
+        mixed.pHe[i] = i % 3 == 0 ? 0.0 : 1.7 / (1.0 + static_cast<double>(i));
+    }
+    states.push_back(mixed);
+    states.push_back(nitrogenOnly(0.75));
+    auto empty = mixed;
+    empty.pN2[4] = 0;
+    empty.pHe[4] = 0;
+    states.push_back(empty);
+    states.push_back(TissueState{});
+    auto unreadable = mixed;
+    unreadable.pHe[9] = nanValue;
+    states.push_back(unreadable);
+    auto infinite = mixed;
+    infinite.pN2[1] = std::numeric_limits<double>::infinity();
+    states.push_back(infinite);
+    for (std::size_t n = 0; n < states.size(); ++n) {
+        for (const double gf : {0.3, 0.7, 0.85, 1.0, 0.0, 1.3, nanValue}) {
+            const TissueCeiling expected = inOrder(states[n], gf);
+            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                      std::bit_cast<std::uint64_t>(expected.pressure))
+                << "state " << n << ", gf " << gf;
+            EXPECT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
+        }
+    }
+}
 
 TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
     // The ceiling read two compartments at a time must be the scan in compartment order.
@@ -355,7 +354,6 @@ TEST(Buhlmann, CeilingOfTiesAndOneUlpGapsIsTheScanInOrder) {
                             << "compartment " << other << ", gf " << gf;
                         ASSERT_EQ(got.leadingTissue, expected.leadingTissue)
                             << "compartment " << other << ", gf " << gf;
-                        ASSERT_EQ(Buhlmann::StateCeilings(probe).at(gf), got);
                         ++checked;
                     }
                 }
@@ -370,23 +368,19 @@ TEST(Buhlmann, CeilingOfTiesAndOneUlpGapsIsTheScanInOrder) {
 TEST(Buhlmann, OneCompartmentBoundsTheCeiling) {
     TissueState loaded(1.01325, 0.0627, VPMBParams());
     loaded.loadConstant({2.4, 2.1, 0.9}, 25);
-    const Buhlmann::StateCeilings ceilings(loaded);
+    const double ceiling = Buhlmann::ceilingPressure(loaded, 0.7).pressure;
     for (std::size_t i = 0; i < 16; ++i) {
-        const double value = Buhlmann::toleratedPressure(loaded, i, 0.7);
-        // Just below its own value it exceeds; at it, not; and the ceiling is above both.
-        EXPECT_TRUE(ceilings.exceeds(i, 0.7, std::nextafter(value, 0.0))) << i;
-        EXPECT_FALSE(ceilings.exceeds(i, 0.7, value)) << i;
-        EXPECT_GE(ceilings.at(0.7).pressure, value) << i;
+        EXPECT_GE(ceiling, Buhlmann::toleratedPressure(loaded, i, 0.7)) << i;
     }
-    // What it cannot tell it never claims.
+    // What it cannot tell it never claims: nothing above any pressure for a compartment
+    // without gas, an unreadable one or one past the last.
     auto odd = loaded;
     odd.pN2[3] = 0;
     odd.pHe[3] = 0;
     odd.pN2[5] = nanValue;
-    const Buhlmann::StateCeilings oddCeilings(odd);
-    EXPECT_FALSE(oddCeilings.exceeds(3, 0.7, -1.0));
-    EXPECT_FALSE(oddCeilings.exceeds(5, 0.7, -1.0));
-    EXPECT_FALSE(oddCeilings.exceeds(16, 0.7, -1.0));
+    EXPECT_EQ(Buhlmann::toleratedPressure(odd, 3, 0.7), 0.0);
+    EXPECT_TRUE(std::isnan(Buhlmann::toleratedPressure(odd, 5, 0.7)));
+    EXPECT_TRUE(std::isnan(Buhlmann::toleratedPressure(odd, 16, 0.7)));
 }
 
 // The ascent test reads one compartment from its two tensions alone, and settles a sub-step on
