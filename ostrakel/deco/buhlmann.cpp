@@ -141,25 +141,33 @@ constexpr FloatTables floatTables() {
 
 constexpr FloatTables floats = floatTables();
 
+/// What `screenedLargest` settled.
+struct Screened {
+    bool below = false; ///< every compartment proven to tolerate less than the floor asked
+    std::optional<TissueCeiling> ceiling;
+};
+
 /// The ceiling `largest` finds over the exact formula, with the formula worked out only for the
 /// compartments that may lead. Its four divisions per compartment cost more than the rest of a
 /// ceiling, so the two compartments that led the last ceilings on this thread are worked out in
 /// full, and every other compartment gets a cheap single-precision upper bound: only those whose
 /// bound reaches the larger exact value are worked out too. The rest lie strictly below it, so
-/// they can neither lead nor tie. The guesses steer only the work, never the answer. Nothing
-/// when the state is outside the range the bound is proven for (a tension negative or not a
-/// number, a total below 1e-3 bar or above 2e4 bar, `gf` outside (0, 1]) or when neither guess
-/// tolerates more than 0 bar.
+/// they can neither lead nor tie. The guesses steer only the work, never the answer. With a
+/// floor in [1e-3, 2e4] bar, every bound below it proves the ceiling below it too, and nothing
+/// is worked out in full: `below`. No ceiling when the state is outside the range the bound is
+/// proven for (a tension negative or not a number, a total below 1e-3 bar or above 2e4 bar,
+/// `gf` outside (0, 1]) or when neither guess tolerates more than 0 bar.
 ///
 /// The bound: with tensions of at least 0 and gf in (0, 1], both terms of the denominator
 /// (1 − gf and gf/b) and of P + a·gf are at least 0, so nothing cancels there. Each reciprocal
 /// estimate errs by at most 1.5 × 2⁻¹² (3.7e-4) of its value and each single-precision step by
 /// 6e-8, so (P − a·gf) / den comes out within 1.2e-3 × (P + a·gf) / den of the exact value; the
 /// bound adds 0.004 × that scale, more than three times the error.
-std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN2,
-                                             const TissueState::Compartments& pHe, double gf) {
+[[gnu::always_inline]] inline Screened screenedLargest(const TissueState::Compartments& pN2,
+                                                       const TissueState::Compartments& pHe,
+                                                       double gf, double floorBar) {
     if (!(gf > 0 && gf <= 1)) {
-        return std::nullopt;
+        return {};
     }
     // Consecutive ceilings of a plan mostly share their leading compartment, or take turns
     // between two (one state at two gradient factors): both last leaders are worked out.
@@ -201,14 +209,27 @@ std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN
                               inverseDen);
     }
     if (_mm_movemask_ps(inRange) != 0xF || _mm_movemask_ps(signs) != 0) {
-        return std::nullopt;
+        return {};
+    }
+    if (floorBar >= 1e-3 && floorBar <= 2e4) {
+        // Every exact value is at most its bound, and each bound lies below the floor (rounded to
+        // single precision, then lowered by a millionth, it is below the floor asked): so does
+        // the ceiling, whichever compartment would lead it.
+        const __m128 below = _mm_set1_ps(static_cast<float>(floorBar) * (1.0F - 1e-6F));
+        __m128 reaching = _mm_setzero_ps();
+        for (const __m128 bound : upper) {
+            reaching = _mm_or_ps(reaching, _mm_cmpge_ps(bound, below));
+        }
+        if (_mm_movemask_ps(reaching) == 0) {
+            return {true, std::nullopt};
+        }
     }
     TissueCeiling best{firstGuess, guesses[0]};
     if (secondGuess > firstGuess || (secondGuess == firstGuess && guesses[1] < guesses[0])) {
         best = {secondGuess, guesses[1]};
     }
     if (!(best.pressure > 0)) {
-        return std::nullopt;
+        return {};
     }
     // Just below the exact value in single precision, whichever way it rounded.
     const __m128 reach = _mm_set1_ps(static_cast<float>(best.pressure) * (1.0F - 1e-6F));
@@ -229,24 +250,13 @@ std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN
     if (best.leadingTissue != leaders[0]) {
         leaders = {best.leadingTissue, leaders[0]};
     }
-    return best;
+    return {false, best};
 }
 #endif
 
-} // namespace
-
-TissueCeiling ceilingPressure(const TissueState& state, double gf) {
-    return ceilingPressure(state.pN2, state.pHe, gf);
-}
-
-TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
-                              const TissueState::Compartments& pHe, double gf) {
-    ++WorkCounters::counts.ceilings;
-#if defined(__SSE2__)
-    if (const auto screened = screenedLargest(pN2, pHe, gf)) {
-        return *screened;
-    }
-#endif
+/// The ceiling over all sixteen compartments worked out in full.
+TissueCeiling fullLargest(const TissueState::Compartments& pN2,
+                          const TissueState::Compartments& pHe, double gf) {
     // The formula for all sixteen compartments first, in a loop without branches that the
     // compiler can run two compartments at a time (each element rounded exactly as in
     // `tolerated`); compartments without inert gas are settled in the scan for the largest.
@@ -262,6 +272,39 @@ TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
         formula[i] = (total - a * gf) / (gf / b + 1.0 - gf);
     }
     return largest(totals, formula);
+}
+
+} // namespace
+
+TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    return ceilingPressure(state.pN2, state.pHe, gf);
+}
+
+TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
+                              const TissueState::Compartments& pHe, double gf) {
+    ++WorkCounters::counts.ceilings;
+#if defined(__SSE2__)
+    if (auto screened = screenedLargest(pN2, pHe, gf, 0).ceiling) {
+        return *screened;
+    }
+#endif
+    return fullLargest(pN2, pHe, gf);
+}
+
+std::optional<TissueCeiling> ceilingPressureAbove(const TissueState::Compartments& pN2,
+                                                  const TissueState::Compartments& pHe, double gf,
+                                                  double floorBar) {
+    ++WorkCounters::counts.ceilings;
+#if defined(__SSE2__)
+    Screened screened = screenedLargest(pN2, pHe, gf, floorBar);
+    if (screened.below) {
+        return std::nullopt;
+    }
+    if (screened.ceiling) {
+        return screened.ceiling;
+    }
+#endif
+    return fullLargest(pN2, pHe, gf);
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

@@ -248,11 +248,11 @@ TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
     EXPECT_EQ(Buhlmann::ceilingPressure(states[4], 1.0), (TissueCeiling{0.0, 0}));
 }
 
-TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
-    // Ceilings that work out only the compartments that can lead must still be the scan in
-    // order, bit for bit: across dives that load and unload every compartment (neighbours then
-    // lie close), tensions drawn at random, near-equal compartments and every gradient factor
-    // a plan uses.
+namespace {
+
+/// Dives that load and unload every compartment (neighbours then lie close), tensions drawn at
+/// random, near-equal compartments, and two states outside what the quick reading trusts.
+std::vector<TissueState> manyStates() {
     std::vector<TissueState> states;
     TissueState dive(1.01325, 0.0627, VPMBParams());
     const InspiredGas gases[] = {{2.9, 2.8, 1.3}, {1.9, 0.0, 1.6}, {0.0, 0.0, 1.5}, {0.7, 0, 0.2}};
@@ -284,6 +284,17 @@ TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
     auto negative = states.front();
     negative.pHe[6] = -1e-9;
     states.push_back(negative);
+    return states;
+}
+
+} // namespace
+
+TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
+    // Ceilings that work out only the compartments that can lead must still be the scan in
+    // order, bit for bit: across dives that load and unload every compartment (neighbours then
+    // lie close), tensions drawn at random, near-equal compartments and every gradient factor
+    // a plan uses.
+    const std::vector<TissueState> states = manyStates();
     for (std::size_t n = 0; n < states.size(); ++n) {
         for (const double gf : {0.0, 0.05, 0.3, 0.55, 0.7, 0.85, 1.0, 1.2}) {
             const TissueCeiling expected = inOrder(states[n], gf);
@@ -294,6 +305,53 @@ TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
             ASSERT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
         }
     }
+}
+
+TEST(Buhlmann, CeilingAboveAFloorIsTheCeilingOrProvenBelowIt) {
+    // Left out only when it lies strictly below the floor, else the very ceiling: floors at the
+    // exact value, a last bit either side of it, a hair and far from it, and outside the range
+    // the proof covers.
+    int below = 0;
+    const std::vector<TissueState> states = manyStates();
+    for (std::size_t n = 0; n < states.size(); ++n) {
+        for (const double gf : {0.05, 0.3, 0.7, 1.0, 1.2}) {
+            const TissueCeiling expected = inOrder(states[n], gf);
+            const double exact = expected.pressure;
+            const double floors[] = {exact,
+                                     std::nextafter(exact, 0.0),
+                                     std::nextafter(exact, 1e9),
+                                     exact * (1 + 1e-7),
+                                     exact * (1 + 1e-3),
+                                     exact * 1.5,
+                                     exact * (1 - 1e-7),
+                                     exact * 0.5,
+                                     1e-3,
+                                     0.999e-3,
+                                     1.01325,
+                                     2e4,
+                                     2.0001e4,
+                                     0.0,
+                                     -1.0,
+                                     nanValue};
+            for (const double floor : floors) {
+                const auto got =
+                    Buhlmann::ceilingPressureAbove(states[n].pN2, states[n].pHe, gf, floor);
+                if (!got) {
+                    ++below;
+                    ASSERT_TRUE(exact < floor && floor >= 1e-3 && floor <= 2e4)
+                        << "state " << n << ", gf " << gf << ", floor " << floor;
+                    continue;
+                }
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got->pressure),
+                          std::bit_cast<std::uint64_t>(exact))
+                    << "state " << n << ", gf " << gf << ", floor " << floor;
+                ASSERT_EQ(got->leadingTissue, expected.leadingTissue)
+                    << "state " << n << ", gf " << gf << ", floor " << floor;
+            }
+        }
+    }
+    // The proof does spare work: most floors well above the ceiling are settled without it.
+    EXPECT_GT(below, 3000);
 }
 
 TEST(Buhlmann, CeilingOfTiesAndOneUlpGapsIsTheScanInOrder) {
