@@ -5,12 +5,14 @@
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -122,10 +124,10 @@ TissueCeiling largest(const TissueState::Compartments& totals,
 #if defined(__SSE2__)
 /// The four coefficient tables in single precision, for the screening estimate below.
 struct FloatTables {
-    alignas(16) std::array<float, TissueState::compartmentCount> n2A;
-    alignas(16) std::array<float, TissueState::compartmentCount> heA;
-    alignas(16) std::array<float, TissueState::compartmentCount> n2B;
-    alignas(16) std::array<float, TissueState::compartmentCount> heB;
+    alignas(32) std::array<float, TissueState::compartmentCount> n2A;
+    alignas(32) std::array<float, TissueState::compartmentCount> heA;
+    alignas(32) std::array<float, TissueState::compartmentCount> n2B;
+    alignas(32) std::array<float, TissueState::compartmentCount> heB;
 };
 
 constexpr FloatTables floatTables() {
@@ -146,6 +148,103 @@ struct Screened {
     bool below = false; ///< every compartment proven to tolerate less than the floor asked
     std::optional<TissueCeiling> ceiling;
 };
+
+// The upper bounds of `screenedLargest`, each compartment's
+// ((1 + m)·P − (1 − m)·a·gf) / (1 − gf + gf/b) with a, b and the divisions in single precision
+// (reciprocal estimates), m = 0.004: the estimate plus m times its scale. False when a tension
+// is negative (or −0) or not a number, or a total lies outside [1e-3, 2e4] bar.
+bool boundsFourWide(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                    double gf, std::array<float, TissueState::compartmentCount>& bounds) {
+    constexpr std::size_t groups = TissueState::compartmentCount / 4;
+    const __m128 gfs = _mm_set1_ps(static_cast<float>(gf));
+    const __m128 oneMinusGf = _mm_set1_ps(static_cast<float>(1.0 - gf));
+    const __m128 widened = _mm_set1_ps(1.004F);
+    const __m128 narrowed = _mm_set1_ps(0.996F);
+    const __m128 least = _mm_set1_ps(1e-3F);
+    const __m128 most = _mm_set1_ps(2e4F);
+    __m128 inRange = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    __m128 signs = _mm_setzero_ps();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t i = 4 * g;
+        const __m128 n2 = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&pN2[i])),
+                                        _mm_cvtpd_ps(_mm_loadu_pd(&pN2[i + 2])));
+        const __m128 he = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&pHe[i])),
+                                        _mm_cvtpd_ps(_mm_loadu_pd(&pHe[i + 2])));
+        const __m128 total = _mm_add_ps(n2, he);
+        // A NaN total fails both comparisons; a negative tension (or −0) shows in the signs.
+        inRange =
+            _mm_and_ps(inRange, _mm_and_ps(_mm_cmpge_ps(total, least), _mm_cmple_ps(total, most)));
+        signs = _mm_or_ps(signs, _mm_or_ps(n2, he));
+        const __m128 weightedA = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&floats.n2A[i]), n2),
+                                            _mm_mul_ps(_mm_load_ps(&floats.heA[i]), he));
+        const __m128 weightedB = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&floats.n2B[i]), n2),
+                                            _mm_mul_ps(_mm_load_ps(&floats.heB[i]), he));
+        const __m128 aGf = _mm_mul_ps(gfs, _mm_mul_ps(weightedA, _mm_rcp_ps(total)));
+        const __m128 gfOverB = _mm_mul_ps(_mm_mul_ps(gfs, total), _mm_rcp_ps(weightedB));
+        const __m128 inverseDen = _mm_rcp_ps(_mm_add_ps(oneMinusGf, gfOverB));
+        _mm_store_ps(&bounds[i],
+                     _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(widened, total), _mm_mul_ps(narrowed, aGf)),
+                                inverseDen));
+    }
+    return _mm_movemask_ps(inRange) == 0xF && _mm_movemask_ps(signs) == 0;
+}
+
+std::atomic<bool> fourWideOnly{false};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__AVX__)
+#define OSTRAKEL_EIGHT_WIDE 1
+/// Eight tensions in single precision.
+[[gnu::target("avx")]] inline __m256 eight(const double* from) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(from))),
+                                _mm256_cvtpd_ps(_mm256_loadu_pd(from + 4)), 1);
+}
+
+/// `boundsFourWide`, eight compartments at a time: the same operations in the same order, so
+/// the same bounds, for half the instructions.
+[[gnu::target("avx")]] bool
+boundsEightWide(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                double gf, std::array<float, TissueState::compartmentCount>& bounds) {
+    constexpr std::size_t groups = TissueState::compartmentCount / 8;
+    const __m256 gfs = _mm256_set1_ps(static_cast<float>(gf));
+    const __m256 oneMinusGf = _mm256_set1_ps(static_cast<float>(1.0 - gf));
+    const __m256 widened = _mm256_set1_ps(1.004F);
+    const __m256 narrowed = _mm256_set1_ps(0.996F);
+    const __m256 least = _mm256_set1_ps(1e-3F);
+    const __m256 most = _mm256_set1_ps(2e4F);
+    __m256 inRange = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    __m256 signs = _mm256_setzero_ps();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t i = 8 * g;
+        const __m256 n2 = eight(&pN2[i]);
+        const __m256 he = eight(&pHe[i]);
+        const __m256 total = _mm256_add_ps(n2, he);
+        inRange = _mm256_and_ps(inRange, _mm256_and_ps(_mm256_cmp_ps(total, least, _CMP_GE_OQ),
+                                                       _mm256_cmp_ps(total, most, _CMP_LE_OQ)));
+        signs = _mm256_or_ps(signs, _mm256_or_ps(n2, he));
+        const __m256 weightedA = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(&floats.n2A[i]), n2),
+                                               _mm256_mul_ps(_mm256_load_ps(&floats.heA[i]), he));
+        const __m256 weightedB = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(&floats.n2B[i]), n2),
+                                               _mm256_mul_ps(_mm256_load_ps(&floats.heB[i]), he));
+        const __m256 aGf = _mm256_mul_ps(gfs, _mm256_mul_ps(weightedA, _mm256_rcp_ps(total)));
+        const __m256 gfOverB = _mm256_mul_ps(_mm256_mul_ps(gfs, total), _mm256_rcp_ps(weightedB));
+        const __m256 inverseDen = _mm256_rcp_ps(_mm256_add_ps(oneMinusGf, gfOverB));
+        _mm256_store_ps(&bounds[i], _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(widened, total),
+                                                                _mm256_mul_ps(narrowed, aGf)),
+                                                  inverseDen));
+    }
+    return _mm256_movemask_ps(inRange) == 0xFF && _mm256_movemask_ps(signs) == 0;
+}
+#endif
+
+/// Whether this processor runs `boundsEightWide`.
+bool wideBounds() {
+#if defined(OSTRAKEL_EIGHT_WIDE)
+    static const bool supported = __builtin_cpu_supports("avx") != 0;
+    return supported && !fourWideOnly.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
 
 /// The ceiling `largest` finds over the exact formula, with the formula worked out only for the
 /// compartments that may lead. Its four divisions per compartment cost more than the rest of a
@@ -175,41 +274,16 @@ struct Screened {
     const std::array<std::size_t, 2> guesses = leaders;
     const double firstGuess = tolerated(pN2[guesses[0]], pHe[guesses[0]], guesses[0], gf);
     const double secondGuess = tolerated(pN2[guesses[1]], pHe[guesses[1]], guesses[1], gf);
-    constexpr std::size_t groups = TissueState::compartmentCount / 4;
-    const __m128 gfs = _mm_set1_ps(static_cast<float>(gf));
-    const __m128 oneMinusGf = _mm_set1_ps(static_cast<float>(1.0 - gf));
-    // (1 + m)·P − (1 − m)·a·gf over the denominator: the estimate plus m times its scale.
-    const __m128 widened = _mm_set1_ps(1.004F);
-    const __m128 narrowed = _mm_set1_ps(0.996F);
-    const __m128 least = _mm_set1_ps(1e-3F);
-    const __m128 most = _mm_set1_ps(2e4F);
-    // Plain arrays: std::array would drop the vector type's alignment attribute.
-    __m128 upper[groups];
-    __m128 inRange = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    __m128 signs = _mm_setzero_ps();
-    for (std::size_t g = 0; g < groups; ++g) {
-        const std::size_t i = 4 * g;
-        const __m128 n2 = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&pN2[i])),
-                                        _mm_cvtpd_ps(_mm_loadu_pd(&pN2[i + 2])));
-        const __m128 he = _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&pHe[i])),
-                                        _mm_cvtpd_ps(_mm_loadu_pd(&pHe[i + 2])));
-        const __m128 total = _mm_add_ps(n2, he);
-        // A NaN total fails both comparisons; a negative tension (or −0) shows in the signs.
-        inRange =
-            _mm_and_ps(inRange, _mm_and_ps(_mm_cmpge_ps(total, least), _mm_cmple_ps(total, most)));
-        signs = _mm_or_ps(signs, _mm_or_ps(n2, he));
-        const __m128 weightedA = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&floats.n2A[i]), n2),
-                                            _mm_mul_ps(_mm_load_ps(&floats.heA[i]), he));
-        const __m128 weightedB = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&floats.n2B[i]), n2),
-                                            _mm_mul_ps(_mm_load_ps(&floats.heB[i]), he));
-        const __m128 aGf = _mm_mul_ps(gfs, _mm_mul_ps(weightedA, _mm_rcp_ps(total)));
-        const __m128 gfOverB = _mm_mul_ps(_mm_mul_ps(gfs, total), _mm_rcp_ps(weightedB));
-        const __m128 inverseDen = _mm_rcp_ps(_mm_add_ps(oneMinusGf, gfOverB));
-        upper[g] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(widened, total), _mm_mul_ps(narrowed, aGf)),
-                              inverseDen);
-    }
-    if (_mm_movemask_ps(inRange) != 0xF || _mm_movemask_ps(signs) != 0) {
+    alignas(32) std::array<float, TissueState::compartmentCount> bounds;
+    const bool readable =
+        wideBounds() ? boundsEightWide(pN2, pHe, gf, bounds) : boundsFourWide(pN2, pHe, gf, bounds);
+    if (!readable) {
         return {};
+    }
+    constexpr std::size_t groups = TissueState::compartmentCount / 4;
+    __m128 upper[groups];
+    for (std::size_t g = 0; g < groups; ++g) {
+        upper[g] = _mm_load_ps(&bounds[4 * g]);
     }
     if (floorBar >= 1e-3 && floorBar <= 2e4) {
         // Every exact value is at most its bound, and each bound lies below the floor (rounded to
@@ -305,6 +379,14 @@ std::optional<TissueCeiling> ceilingPressureAbove(const TissueState::Compartment
     }
 #endif
     return fullLargest(pN2, pHe, gf);
+}
+
+void detail::screenFourWide(bool on) {
+#if defined(__SSE2__)
+    fourWideOnly.store(on, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

@@ -473,6 +473,8 @@ private:
     CancellationToken token_;
     double surfaceBar_;
     double barPerMetre_;
+    /// A ceiling proven above a depth's pressure also shows above that depth (`ceilingDeeperThan`).
+    bool depthsProvable_;
     double gfLow_;
     double gfHigh_;
     bool isVpm_;

@@ -249,11 +249,9 @@ std::optional<TissueCeiling> Trevanorner::ceilingDeeperThan(const TissueState::C
                                                             const TissueState::Compartments& pHe,
                                                             double gf, double depth) const {
     // A ceiling proven below the pressure at `depth` by a millionth of it shows no deeper: the
-    // roundings of `depthAt` are a billion times smaller. With a surface of at least 1e-3 bar
-    // and water of at most 1e9 bar a metre, a ceiling above the surface shows +0, as `depthAt`
-    // gives it, never −0. Any other surface or water gets the ceiling itself.
-    const bool provable = surfaceBar_ >= 1e-3 && surfaceBar_ <= 2e4 && barPerMetre_ > 0 &&
-                          barPerMetre_ <= 1e9 && depth >= 0 && depth <= 1e5;
+    // roundings of `depthAt` are a billion times smaller. Any other surface or water gets the
+    // ceiling itself.
+    const bool provable = depthsProvable_ && depth >= 0 && depth <= 1e5;
     return Buhlmann::ceilingPressureAbove(
         pN2, pHe, gf, provable ? pressureAt(depth) : std::numeric_limits<double>::quiet_NaN());
 }
