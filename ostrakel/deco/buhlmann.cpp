@@ -239,7 +239,11 @@ boundsEightWide(const TissueState::Compartments& pN2, const TissueState::Compart
 /// Whether this processor runs `boundsEightWide`.
 bool wideBounds() {
 #if defined(OSTRAKEL_EIGHT_WIDE)
-    static const bool supported = __builtin_cpu_supports("avx") != 0;
+    // Asked once; AVX counts only where the system saves the wide registers too.
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
     return supported && !fourWideOnly.load(std::memory_order_relaxed);
 #else
     return false;
