@@ -5,12 +5,14 @@
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -122,10 +124,10 @@ TissueCeiling largest(const TissueState::Compartments& totals,
 #if defined(__SSE2__)
 /// The four coefficient tables in single precision, for the screening estimate below.
 struct FloatTables {
-    alignas(16) std::array<float, TissueState::compartmentCount> n2A;
-    alignas(16) std::array<float, TissueState::compartmentCount> heA;
-    alignas(16) std::array<float, TissueState::compartmentCount> n2B;
-    alignas(16) std::array<float, TissueState::compartmentCount> heB;
+    alignas(32) std::array<float, TissueState::compartmentCount> n2A;
+    alignas(32) std::array<float, TissueState::compartmentCount> heA;
+    alignas(32) std::array<float, TissueState::compartmentCount> n2B;
+    alignas(32) std::array<float, TissueState::compartmentCount> heB;
 };
 
 constexpr FloatTables floatTables() {
@@ -141,42 +143,25 @@ constexpr FloatTables floatTables() {
 
 constexpr FloatTables floats = floatTables();
 
-/// The ceiling `largest` finds over the exact formula, with the formula worked out only for the
-/// compartments that may lead. Its four divisions per compartment cost more than the rest of a
-/// ceiling, so the two compartments that led the last ceilings on this thread are worked out in
-/// full, and every other compartment gets a cheap single-precision upper bound: only those whose
-/// bound reaches the larger exact value are worked out too. The rest lie strictly below it, so
-/// they can neither lead nor tie. The guesses steer only the work, never the answer. Nothing
-/// when the state is outside the range the bound is proven for (a tension negative or not a
-/// number, a total below 1e-3 bar or above 2e4 bar, `gf` outside (0, 1]) or when neither guess
-/// tolerates more than 0 bar.
-///
-/// The bound: with tensions of at least 0 and gf in (0, 1], both terms of the denominator
-/// (1 − gf and gf/b) and of P + a·gf are at least 0, so nothing cancels there. Each reciprocal
-/// estimate errs by at most 1.5 × 2⁻¹² (3.7e-4) of its value and each single-precision step by
-/// 6e-8, so (P − a·gf) / den comes out within 1.2e-3 × (P + a·gf) / den of the exact value; the
-/// bound adds 0.004 × that scale, more than three times the error.
-std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN2,
-                                             const TissueState::Compartments& pHe, double gf) {
-    if (!(gf > 0 && gf <= 1)) {
-        return std::nullopt;
-    }
-    // Consecutive ceilings of a plan mostly share their leading compartment, or take turns
-    // between two (one state at two gradient factors): both last leaders are worked out.
-    static thread_local std::array<std::size_t, 2> leaders{0, 1};
-    const std::array<std::size_t, 2> guesses = leaders;
-    const double firstGuess = tolerated(pN2[guesses[0]], pHe[guesses[0]], guesses[0], gf);
-    const double secondGuess = tolerated(pN2[guesses[1]], pHe[guesses[1]], guesses[1], gf);
+/// What `screenedLargest` settled.
+struct Screened {
+    bool below = false; ///< every compartment proven to tolerate less than the floor asked
+    std::optional<TissueCeiling> ceiling;
+};
+
+// The upper bounds of `screenedLargest`, each compartment's
+// ((1 + m)·P − (1 − m)·a·gf) / (1 − gf + gf/b) with a, b and the divisions in single precision
+// (reciprocal estimates), m = 0.004: the estimate plus m times its scale. False when a tension
+// is negative (or −0) or not a number, or a total lies outside [1e-3, 2e4] bar.
+bool boundsFourWide(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                    double gf, std::array<float, TissueState::compartmentCount>& bounds) {
     constexpr std::size_t groups = TissueState::compartmentCount / 4;
     const __m128 gfs = _mm_set1_ps(static_cast<float>(gf));
     const __m128 oneMinusGf = _mm_set1_ps(static_cast<float>(1.0 - gf));
-    // (1 + m)·P − (1 − m)·a·gf over the denominator: the estimate plus m times its scale.
     const __m128 widened = _mm_set1_ps(1.004F);
     const __m128 narrowed = _mm_set1_ps(0.996F);
     const __m128 least = _mm_set1_ps(1e-3F);
     const __m128 most = _mm_set1_ps(2e4F);
-    // Plain arrays: std::array would drop the vector type's alignment attribute.
-    __m128 upper[groups];
     __m128 inRange = _mm_castsi128_ps(_mm_set1_epi32(-1));
     __m128 signs = _mm_setzero_ps();
     for (std::size_t g = 0; g < groups; ++g) {
@@ -197,18 +182,132 @@ std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN
         const __m128 aGf = _mm_mul_ps(gfs, _mm_mul_ps(weightedA, _mm_rcp_ps(total)));
         const __m128 gfOverB = _mm_mul_ps(_mm_mul_ps(gfs, total), _mm_rcp_ps(weightedB));
         const __m128 inverseDen = _mm_rcp_ps(_mm_add_ps(oneMinusGf, gfOverB));
-        upper[g] = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(widened, total), _mm_mul_ps(narrowed, aGf)),
-                              inverseDen);
+        _mm_store_ps(&bounds[i],
+                     _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(widened, total), _mm_mul_ps(narrowed, aGf)),
+                                inverseDen));
     }
-    if (_mm_movemask_ps(inRange) != 0xF || _mm_movemask_ps(signs) != 0) {
-        return std::nullopt;
+    return _mm_movemask_ps(inRange) == 0xF && _mm_movemask_ps(signs) == 0;
+}
+
+std::atomic<bool> fourWideOnly{false};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__AVX__)
+#define OSTRAKEL_EIGHT_WIDE 1
+/// Eight tensions in single precision.
+[[gnu::target("avx")]] inline __m256 eight(const double* from) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(from))),
+                                _mm256_cvtpd_ps(_mm256_loadu_pd(from + 4)), 1);
+}
+
+/// `boundsFourWide`, eight compartments at a time: the same operations in the same order, so
+/// the same bounds, for half the instructions.
+[[gnu::target("avx")]] bool
+boundsEightWide(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe,
+                double gf, std::array<float, TissueState::compartmentCount>& bounds) {
+    constexpr std::size_t groups = TissueState::compartmentCount / 8;
+    const __m256 gfs = _mm256_set1_ps(static_cast<float>(gf));
+    const __m256 oneMinusGf = _mm256_set1_ps(static_cast<float>(1.0 - gf));
+    const __m256 widened = _mm256_set1_ps(1.004F);
+    const __m256 narrowed = _mm256_set1_ps(0.996F);
+    const __m256 least = _mm256_set1_ps(1e-3F);
+    const __m256 most = _mm256_set1_ps(2e4F);
+    __m256 inRange = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    __m256 signs = _mm256_setzero_ps();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t i = 8 * g;
+        const __m256 n2 = eight(&pN2[i]);
+        const __m256 he = eight(&pHe[i]);
+        const __m256 total = _mm256_add_ps(n2, he);
+        inRange = _mm256_and_ps(inRange, _mm256_and_ps(_mm256_cmp_ps(total, least, _CMP_GE_OQ),
+                                                       _mm256_cmp_ps(total, most, _CMP_LE_OQ)));
+        signs = _mm256_or_ps(signs, _mm256_or_ps(n2, he));
+        const __m256 weightedA = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(&floats.n2A[i]), n2),
+                                               _mm256_mul_ps(_mm256_load_ps(&floats.heA[i]), he));
+        const __m256 weightedB = _mm256_add_ps(_mm256_mul_ps(_mm256_load_ps(&floats.n2B[i]), n2),
+                                               _mm256_mul_ps(_mm256_load_ps(&floats.heB[i]), he));
+        const __m256 aGf = _mm256_mul_ps(gfs, _mm256_mul_ps(weightedA, _mm256_rcp_ps(total)));
+        const __m256 gfOverB = _mm256_mul_ps(_mm256_mul_ps(gfs, total), _mm256_rcp_ps(weightedB));
+        const __m256 inverseDen = _mm256_rcp_ps(_mm256_add_ps(oneMinusGf, gfOverB));
+        _mm256_store_ps(&bounds[i], _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(widened, total),
+                                                                _mm256_mul_ps(narrowed, aGf)),
+                                                  inverseDen));
+    }
+    return _mm256_movemask_ps(inRange) == 0xFF && _mm256_movemask_ps(signs) == 0;
+}
+#endif
+
+/// Whether this processor runs `boundsEightWide`.
+bool wideBounds() {
+#if defined(OSTRAKEL_EIGHT_WIDE)
+    // Asked once; AVX counts only where the system saves the wide registers too.
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return supported && !fourWideOnly.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
+/// The ceiling `largest` finds over the exact formula, with the formula worked out only for the
+/// compartments that may lead. Its four divisions per compartment cost more than the rest of a
+/// ceiling, so the two compartments that led the last ceilings on this thread are worked out in
+/// full, and every other compartment gets a cheap single-precision upper bound: only those whose
+/// bound reaches the larger exact value are worked out too. The rest lie strictly below it, so
+/// they can neither lead nor tie. The guesses steer only the work, never the answer. With a
+/// floor in [1e-3, 2e4] bar, every bound below it proves the ceiling below it too, and nothing
+/// is worked out in full: `below`. No ceiling when the state is outside the range the bound is
+/// proven for (a tension negative or not a number, a total below 1e-3 bar or above 2e4 bar,
+/// `gf` outside (0, 1]) or when neither guess tolerates more than 0 bar.
+///
+/// The bound: with tensions of at least 0 and gf in (0, 1], both terms of the denominator
+/// (1 − gf and gf/b) and of P + a·gf are at least 0, so nothing cancels there. Each reciprocal
+/// estimate errs by at most 1.5 × 2⁻¹² (3.7e-4) of its value and each single-precision step by
+/// 6e-8, so (P − a·gf) / den comes out within 1.2e-3 × (P + a·gf) / den of the exact value; the
+/// bound adds 0.004 × that scale, more than three times the error.
+[[gnu::always_inline]] inline Screened screenedLargest(const TissueState::Compartments& pN2,
+                                                       const TissueState::Compartments& pHe,
+                                                       double gf, double floorBar) {
+    if (!(gf > 0 && gf <= 1)) {
+        return {};
+    }
+    // Consecutive ceilings of a plan mostly share their leading compartment, or take turns
+    // between two (one state at two gradient factors): both last leaders are worked out.
+    static thread_local std::array<std::size_t, 2> leaders{0, 1};
+    const std::array<std::size_t, 2> guesses = leaders;
+    const double firstGuess = tolerated(pN2[guesses[0]], pHe[guesses[0]], guesses[0], gf);
+    const double secondGuess = tolerated(pN2[guesses[1]], pHe[guesses[1]], guesses[1], gf);
+    alignas(32) std::array<float, TissueState::compartmentCount> bounds;
+    const bool readable =
+        wideBounds() ? boundsEightWide(pN2, pHe, gf, bounds) : boundsFourWide(pN2, pHe, gf, bounds);
+    if (!readable) {
+        return {};
+    }
+    constexpr std::size_t groups = TissueState::compartmentCount / 4;
+    __m128 upper[groups];
+    for (std::size_t g = 0; g < groups; ++g) {
+        upper[g] = _mm_load_ps(&bounds[4 * g]);
+    }
+    if (floorBar >= 1e-3 && floorBar <= 2e4) {
+        // Every exact value is at most its bound, and each bound lies below the floor (rounded to
+        // single precision, then lowered by a millionth, it is below the floor asked): so does
+        // the ceiling, whichever compartment would lead it.
+        const __m128 below = _mm_set1_ps(static_cast<float>(floorBar) * (1.0F - 1e-6F));
+        __m128 reaching = _mm_setzero_ps();
+        for (const __m128 bound : upper) {
+            reaching = _mm_or_ps(reaching, _mm_cmpge_ps(bound, below));
+        }
+        if (_mm_movemask_ps(reaching) == 0) {
+            return {true, std::nullopt};
+        }
     }
     TissueCeiling best{firstGuess, guesses[0]};
     if (secondGuess > firstGuess || (secondGuess == firstGuess && guesses[1] < guesses[0])) {
         best = {secondGuess, guesses[1]};
     }
     if (!(best.pressure > 0)) {
-        return std::nullopt;
+        return {};
     }
     // Just below the exact value in single precision, whichever way it rounded.
     const __m128 reach = _mm_set1_ps(static_cast<float>(best.pressure) * (1.0F - 1e-6F));
@@ -229,24 +328,13 @@ std::optional<TissueCeiling> screenedLargest(const TissueState::Compartments& pN
     if (best.leadingTissue != leaders[0]) {
         leaders = {best.leadingTissue, leaders[0]};
     }
-    return best;
+    return {false, best};
 }
 #endif
 
-} // namespace
-
-TissueCeiling ceilingPressure(const TissueState& state, double gf) {
-    return ceilingPressure(state.pN2, state.pHe, gf);
-}
-
-TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
-                              const TissueState::Compartments& pHe, double gf) {
-    ++WorkCounters::counts.ceilings;
-#if defined(__SSE2__)
-    if (const auto screened = screenedLargest(pN2, pHe, gf)) {
-        return *screened;
-    }
-#endif
+/// The ceiling over all sixteen compartments worked out in full.
+TissueCeiling fullLargest(const TissueState::Compartments& pN2,
+                          const TissueState::Compartments& pHe, double gf) {
     // The formula for all sixteen compartments first, in a loop without branches that the
     // compiler can run two compartments at a time (each element rounded exactly as in
     // `tolerated`); compartments without inert gas are settled in the scan for the largest.
@@ -262,6 +350,47 @@ TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
         formula[i] = (total - a * gf) / (gf / b + 1.0 - gf);
     }
     return largest(totals, formula);
+}
+
+} // namespace
+
+TissueCeiling ceilingPressure(const TissueState& state, double gf) {
+    return ceilingPressure(state.pN2, state.pHe, gf);
+}
+
+TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
+                              const TissueState::Compartments& pHe, double gf) {
+    ++WorkCounters::counts.ceilings;
+#if defined(__SSE2__)
+    if (auto screened = screenedLargest(pN2, pHe, gf, 0).ceiling) {
+        return *screened;
+    }
+#endif
+    return fullLargest(pN2, pHe, gf);
+}
+
+std::optional<TissueCeiling> ceilingPressureAbove(const TissueState::Compartments& pN2,
+                                                  const TissueState::Compartments& pHe, double gf,
+                                                  double floorBar) {
+    ++WorkCounters::counts.ceilings;
+#if defined(__SSE2__)
+    Screened screened = screenedLargest(pN2, pHe, gf, floorBar);
+    if (screened.below) {
+        return std::nullopt;
+    }
+    if (screened.ceiling) {
+        return screened.ceiling;
+    }
+#endif
+    return fullLargest(pN2, pHe, gf);
+}
+
+void detail::screenFourWide(bool on) {
+#if defined(__SSE2__)
+    fourWideOnly.store(on, std::memory_order_relaxed);
+#else
+    (void)on;
+#endif
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

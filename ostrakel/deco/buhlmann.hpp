@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 /// Gradient factors here are fractions (0.30 for 30 %); pressures in bar absolute.
 namespace ostrakel::Buhlmann {
@@ -30,6 +31,19 @@ TissueCeiling ceilingPressure(const TissueState& state, double gf);
 /// The same of the two tension lists alone, all a Bühlmann ceiling reads of a state.
 TissueCeiling ceilingPressure(const TissueState::Compartments& pN2,
                               const TissueState::Compartments& pHe, double gf);
+
+/// The ceiling `ceilingPressure` gives, or nothing when that ceiling is proven to lie strictly
+/// below `floorBar` without working it out. The proof covers the states a plan reaches; for
+/// any other state, or a floor outside [1e-3, 2e4] bar, the ceiling is always given.
+std::optional<TissueCeiling> ceilingPressureAbove(const TissueState::Compartments& pN2,
+                                                  const TissueState::Compartments& pHe, double gf,
+                                                  double floorBar);
+
+namespace detail {
+/// Ceilings screened four compartments at a time even where the processor runs eight, so that
+/// tests read both; the answers are the same either way.
+void screenFourWide(bool on);
+} // namespace detail
 
 /// The gradient factor at `atDepthM` on the straight line from `gfLow` at `firstStopDepthM` to
 /// `gfHigh` at the surface; `gfHigh` when the first stop is not below 0 m (NaN included).

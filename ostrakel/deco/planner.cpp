@@ -128,8 +128,12 @@ Trevanorner::Trevanorner(PlanInput input_, bool bailout, bool scrBailout_, bool 
       externalCaches(externalCachesOf(input)), computeNdl(computeNdl_),
       recordProfile(recordProfile_), vizuState(std::make_shared<VizuState>()),
       token_(CancellationToken::current()), surfaceBar_(env.surfacePressureBar()),
-      barPerMetre_(env.barPerMetre()), isVpm_(model.isVPM()),
-      manualSetpoints_(manualSetpointsOf(settings, bailout)) {
+      barPerMetre_(env.barPerMetre()),
+      // With a surface of at least 1e-3 bar and water of at most 1e9 bar a metre, a ceiling
+      // proven above the surface shows +0 as `depthAt` gives it, never −0.
+      depthsProvable_(surfaceBar_ >= 1e-3 && surfaceBar_ <= 2e4 && barPerMetre_ > 0 &&
+                      barPerMetre_ <= 1e9),
+      isVpm_(model.isVPM()), manualSetpoints_(manualSetpointsOf(settings, bailout)) {
     if (const auto* gf = model.buhlmann()) {
         gfLow_ = static_cast<double>(gf->low) / 100.0;
         gfHigh_ = static_cast<double>(gf->high) / 100.0;

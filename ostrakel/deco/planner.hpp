@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/deco/inspired_gas.hpp"
+#include "ostrakel/deco/tissue_ceiling.hpp"
 #include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/deco/vpmb_params.hpp"
@@ -454,6 +455,11 @@ private:
     double vpmCeilingDepth(const TissueState& state, double atDepth, bool clearFirstCeiling,
                            std::optional<double> decideAt = std::nullopt) const;
     double buhlmannCeilingDepth(const TissueState& state, double gf) const;
+    /// The Bühlmann ceiling of the two lists, or nothing when it is proven that `depthAt` of it
+    /// shows no deeper than `depth` (at least 0 m).
+    std::optional<TissueCeiling> ceilingDeeperThan(const TissueState::Compartments& pN2,
+                                                   const TissueState::Compartments& pHe, double gf,
+                                                   double depth) const;
     /// `canAscend` worked out, without its memo.
     bool ascentClear(const Sim& sim, double to, double rate, double firstStopDepth,
                      bool gfLowOnly) const;
@@ -467,6 +473,8 @@ private:
     CancellationToken token_;
     double surfaceBar_;
     double barPerMetre_;
+    /// A ceiling proven above a depth's pressure also shows above that depth (`ceilingDeeperThan`).
+    bool depthsProvable_;
     double gfLow_;
     double gfHigh_;
     bool isVpm_;

@@ -241,7 +241,19 @@ double Trevanorner::roundUpToStop(double depth) const {
 }
 
 double Trevanorner::buhlmannCeilingDepth(const TissueState& state, double gf) const {
-    return depthAt(Buhlmann::ceilingPressure(state, gf).pressure);
+    const std::optional<TissueCeiling> ceiling = ceilingDeeperThan(state.pN2, state.pHe, gf, 0);
+    return ceiling ? depthAt(ceiling->pressure) : 0.0;
+}
+
+std::optional<TissueCeiling> Trevanorner::ceilingDeeperThan(const TissueState::Compartments& pN2,
+                                                            const TissueState::Compartments& pHe,
+                                                            double gf, double depth) const {
+    // A ceiling proven below the pressure at `depth` by a millionth of it shows no deeper: the
+    // roundings of `depthAt` are a billion times smaller. Any other surface or water gets the
+    // ceiling itself.
+    const bool provable = depthsProvable_ && depth >= 0 && depth <= 1e5;
+    return Buhlmann::ceilingPressureAbove(
+        pN2, pHe, gf, provable ? pressureAt(depth) : std::numeric_limits<double>::quiet_NaN());
 }
 
 double Trevanorner::vpmCeilingDepth(const TissueState& state, double atDepth,
@@ -306,26 +318,24 @@ double Trevanorner::displayCeiling(const TissueState& state, double atDepth, dou
     // Profile samples ask this of every state before the first stop.
     if (!(gfLow_ < gfHigh_ && barPerMetre_ > 0 && std::isfinite(barPerMetre_) &&
           std::isfinite(surfaceBar_))) {
-        const double high = depthAt(Buhlmann::ceilingPressure(state, gfHigh_).pressure);
-        return gfLow_ < gfHigh_ && high > 0
-                   ? depthAt(Buhlmann::ceilingPressure(state, gfLow_).pressure)
-                   : high;
+        const double high = buhlmannCeilingDepth(state, gfHigh_);
+        return gfLow_ < gfHigh_ && high > 0 ? buhlmannCeilingDepth(state, gfLow_) : high;
     }
-    const TissueCeiling low = Buhlmann::ceilingPressure(state, gfLow_);
-    const double lowDepth = depthAt(low.pressure);
     // A ceiling pressure is never NaN, so its depth is never NaN nor above the surface: a gfLow
     // ceiling at the surface is what either choice shows.
+    const std::optional<TissueCeiling> low = ceilingDeeperThan(state.pN2, state.pHe, gfLow_, 0);
+    const double lowDepth = low ? depthAt(low->pressure) : 0.0;
     if (!(lowDepth > 0)) {
         return lowDepth;
     }
     // The gfHigh ceiling lies below the surface as soon as one compartment's tolerated pressure
     // does: the compartment leading at gfLow mostly settles it without the other fifteen.
-    const std::size_t lead = low.leadingTissue;
+    const std::size_t lead = low->leadingTissue;
     if (lead < TissueState::compartmentCount && state.pN2[lead] + state.pHe[lead] > 0 &&
         Buhlmann::toleratedPressure(state, lead, gfHigh_) > surfaceBar_) {
         return lowDepth;
     }
-    const double high = depthAt(Buhlmann::ceilingPressure(state, gfHigh_).pressure);
+    const double high = buhlmannCeilingDepth(state, gfHigh_);
     return high > 0 ? lowDepth : high;
 }
 
@@ -384,9 +394,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             failingStep_ = {i, from, to, leading};
             return true;
         }
-        const TissueCeiling ceiling = Buhlmann::ceilingPressure(pN2, pHe, gf);
-        if (!(depthAt(ceiling.pressure) <= limit)) {
-            failingStep_ = {i, from, to, ceiling.leadingTissue};
+        const std::optional<TissueCeiling> ceiling = ceilingDeeperThan(pN2, pHe, gf, limit);
+        if (ceiling && !(depthAt(ceiling->pressure) <= limit)) {
+            failingStep_ = {i, from, to, ceiling->leadingTissue};
             return true;
         }
         return false;
@@ -403,7 +413,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     if (repeated) {
         start = std::min(failingStep_.step, n);
     } else if (n >= 8) {
-        const double ceiling = depthAt(Buhlmann::ceilingPressure(sim.state, gf).pressure);
+        const std::optional<TissueCeiling> deeper =
+            ceilingDeeperThan(sim.state.pN2, sim.state.pHe, gf, to);
+        const double ceiling = deeper ? depthAt(deeper->pressure) : to;
         if (std::isfinite(ceiling) && ceiling > to) {
             while (start < n && start <= keptSteps && !(depthOf(start) < ceiling)) {
                 ++start;

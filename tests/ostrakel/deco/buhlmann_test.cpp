@@ -154,6 +154,17 @@ TEST(Buhlmann, UnreadableStateNeverClearsTheAscent) {
 
 namespace {
 
+/// Ceilings read with the widest screen this processor runs, then four compartments at a time.
+constexpr bool bothWidths[] = {false, true};
+
+class ScopedFourWide {
+public:
+    explicit ScopedFourWide(bool on) { Buhlmann::detail::screenFourWide(on); }
+    ~ScopedFourWide() { Buhlmann::detail::screenFourWide(false); }
+    ScopedFourWide(const ScopedFourWide&) = delete;
+    ScopedFourWide& operator=(const ScopedFourWide&) = delete;
+};
+
 /// The ceiling as the scan in compartment order defines it: the largest tolerated pressure
 /// above 0, its first compartment on a tie, +infinity at the first unreadable compartment, and
 /// (0, 0) when nothing tolerates more than 0 bar.
@@ -174,85 +185,95 @@ TissueCeiling inOrder(const TissueState& state, double gf) {
 } // namespace
 
 TEST(Buhlmann, CeilingOfEmptyAndUnreadableCompartmentsIsTheScanInOrder) {
-    // States the quick reading must leave to the full one, and gradient factors outside (0, 1]:
-    // every answer is the scan in order's, bit for bit.
-    std::vector<TissueState> states;
-    TissueState mixed;
-    for (std::size_t i = 0; i < 16; ++i) {
-        mixed.pN2[i] = 2.9 - 0.13 * static_cast<double>(i);
-        mixed.pHe[i] = i % 3 == 0 ? 0.0 : 1.7 / (1.0 + static_cast<double>(i));
-    }
-    states.push_back(mixed);
-    states.push_back(nitrogenOnly(0.75));
-    auto empty = mixed;
-    empty.pN2[4] = 0;
-    empty.pHe[4] = 0;
-    states.push_back(empty);
-    states.push_back(TissueState{});
-    auto unreadable = mixed;
-    unreadable.pHe[9] = nanValue;
-    states.push_back(unreadable);
-    auto infinite = mixed;
-    infinite.pN2[1] = std::numeric_limits<double>::infinity();
-    states.push_back(infinite);
-    for (std::size_t n = 0; n < states.size(); ++n) {
-        for (const double gf : {0.3, 0.7, 0.85, 1.0, 0.0, 1.3, nanValue}) {
-            const TissueCeiling expected = inOrder(states[n], gf);
-            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                      std::bit_cast<std::uint64_t>(expected.pressure))
-                << "state " << n << ", gf " << gf;
-            EXPECT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
+    for (const bool fourWide : bothWidths) {
+        SCOPED_TRACE(fourWide ? "four at a time" : "widest");
+        const ScopedFourWide width(fourWide);
+        // States the quick reading must leave to the full one, and gradient factors outside (0, 1]:
+        // every answer is the scan in order's, bit for bit.
+        std::vector<TissueState> states;
+        TissueState mixed;
+        for (std::size_t i = 0; i < 16; ++i) {
+            mixed.pN2[i] = 2.9 - 0.13 * static_cast<double>(i);
+            mixed.pHe[i] = i % 3 == 0 ? 0.0 : 1.7 / (1.0 + static_cast<double>(i));
+        }
+        states.push_back(mixed);
+        states.push_back(nitrogenOnly(0.75));
+        auto empty = mixed;
+        empty.pN2[4] = 0;
+        empty.pHe[4] = 0;
+        states.push_back(empty);
+        states.push_back(TissueState{});
+        auto unreadable = mixed;
+        unreadable.pHe[9] = nanValue;
+        states.push_back(unreadable);
+        auto infinite = mixed;
+        infinite.pN2[1] = std::numeric_limits<double>::infinity();
+        states.push_back(infinite);
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            for (const double gf : {0.3, 0.7, 0.85, 1.0, 0.0, 1.3, nanValue}) {
+                const TissueCeiling expected = inOrder(states[n], gf);
+                const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                          std::bit_cast<std::uint64_t>(expected.pressure))
+                    << "state " << n << ", gf " << gf;
+                EXPECT_EQ(got.leadingTissue, expected.leadingTissue)
+                    << "state " << n << ", gf " << gf;
+            }
         }
     }
 }
 
 TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
-    // The ceiling read two compartments at a time must be the scan in compartment order.
-    std::vector<TissueState> states;
-    TissueState loaded(1.01325, 0.0627, VPMBParams());
-    loaded.loadConstant({2.4, 2.1, 0.9}, 25);
-    states.push_back(loaded);
-    loaded.loadConstant({0.0, 0.0, 1.6}, 30); // off-gassing: the slow compartments lead
-    states.push_back(loaded);
-    auto tiedLast = nitrogenOnly(1.0);
-    tiedLast.pN2[14] = 3.0;
-    tiedLast.pN2[15] = 3.0;
-    states.push_back(tiedLast);
-    auto tiedInPair = nitrogenOnly(1.0);
-    tiedInPair.pN2[9] = 2.5; // the second lane of a pair before the first of the next
-    tiedInPair.pN2[10] = 2.5;
-    states.push_back(tiedInPair);
-    states.push_back(nitrogenOnly(0.2)); // every value below 0 at gf 1
-    auto emptyAmongLoaded = loaded;
-    emptyAmongLoaded.pN2[0] = 0;
-    emptyAmongLoaded.pHe[0] = 0;
-    states.push_back(emptyAmongLoaded);
-    for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{15}}) {
-        auto unreadable = loaded;
-        unreadable.pHe[at] = nanValue;
-        states.push_back(unreadable);
-    }
-    for (std::size_t n = 0; n < states.size(); ++n) {
-        for (const double gf : {0.3, 0.7, 1.0}) {
-            const TissueCeiling expected = inOrder(states[n], gf);
-            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                      std::bit_cast<std::uint64_t>(expected.pressure))
-                << "state " << n << ", gf " << gf;
-            EXPECT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
+    for (const bool fourWide : bothWidths) {
+        SCOPED_TRACE(fourWide ? "four at a time" : "widest");
+        const ScopedFourWide width(fourWide);
+        // The ceiling read two compartments at a time must be the scan in compartment order.
+        std::vector<TissueState> states;
+        TissueState loaded(1.01325, 0.0627, VPMBParams());
+        loaded.loadConstant({2.4, 2.1, 0.9}, 25);
+        states.push_back(loaded);
+        loaded.loadConstant({0.0, 0.0, 1.6}, 30); // off-gassing: the slow compartments lead
+        states.push_back(loaded);
+        auto tiedLast = nitrogenOnly(1.0);
+        tiedLast.pN2[14] = 3.0;
+        tiedLast.pN2[15] = 3.0;
+        states.push_back(tiedLast);
+        auto tiedInPair = nitrogenOnly(1.0);
+        tiedInPair.pN2[9] = 2.5; // the second lane of a pair before the first of the next
+        tiedInPair.pN2[10] = 2.5;
+        states.push_back(tiedInPair);
+        states.push_back(nitrogenOnly(0.2)); // every value below 0 at gf 1
+        auto emptyAmongLoaded = loaded;
+        emptyAmongLoaded.pN2[0] = 0;
+        emptyAmongLoaded.pHe[0] = 0;
+        states.push_back(emptyAmongLoaded);
+        for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{15}}) {
+            auto unreadable = loaded;
+            unreadable.pHe[at] = nanValue;
+            states.push_back(unreadable);
         }
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            for (const double gf : {0.3, 0.7, 1.0}) {
+                const TissueCeiling expected = inOrder(states[n], gf);
+                const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                          std::bit_cast<std::uint64_t>(expected.pressure))
+                    << "state " << n << ", gf " << gf;
+                EXPECT_EQ(got.leadingTissue, expected.leadingTissue)
+                    << "state " << n << ", gf " << gf;
+            }
+        }
+        EXPECT_EQ(Buhlmann::ceilingPressure(states[2], 0.0).leadingTissue, 14u);
+        EXPECT_EQ(Buhlmann::ceilingPressure(states[3], 0.0).leadingTissue, 9u);
+        EXPECT_EQ(Buhlmann::ceilingPressure(states[4], 1.0), (TissueCeiling{0.0, 0}));
     }
-    EXPECT_EQ(Buhlmann::ceilingPressure(states[2], 0.0).leadingTissue, 14u);
-    EXPECT_EQ(Buhlmann::ceilingPressure(states[3], 0.0).leadingTissue, 9u);
-    EXPECT_EQ(Buhlmann::ceilingPressure(states[4], 1.0), (TissueCeiling{0.0, 0}));
 }
 
-TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
-    // Ceilings that work out only the compartments that can lead must still be the scan in
-    // order, bit for bit: across dives that load and unload every compartment (neighbours then
-    // lie close), tensions drawn at random, near-equal compartments and every gradient factor
-    // a plan uses.
+namespace {
+
+/// Dives that load and unload every compartment (neighbours then lie close), tensions drawn at
+/// random, near-equal compartments, and two states outside what the quick reading trusts.
+std::vector<TissueState> manyStates() {
     std::vector<TissueState> states;
     TissueState dive(1.01325, 0.0627, VPMBParams());
     const InspiredGas gases[] = {{2.9, 2.8, 1.3}, {1.9, 0.0, 1.6}, {0.0, 0.0, 1.5}, {0.7, 0, 0.2}};
@@ -284,85 +305,156 @@ TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
     auto negative = states.front();
     negative.pHe[6] = -1e-9;
     states.push_back(negative);
-    for (std::size_t n = 0; n < states.size(); ++n) {
-        for (const double gf : {0.0, 0.05, 0.3, 0.55, 0.7, 0.85, 1.0, 1.2}) {
-            const TissueCeiling expected = inOrder(states[n], gf);
-            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                      std::bit_cast<std::uint64_t>(expected.pressure))
-                << "state " << n << ", gf " << gf;
-            ASSERT_EQ(got.leadingTissue, expected.leadingTissue) << "state " << n << ", gf " << gf;
+    return states;
+}
+
+} // namespace
+
+TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
+    for (const bool fourWide : bothWidths) {
+        SCOPED_TRACE(fourWide ? "four at a time" : "widest");
+        const ScopedFourWide width(fourWide);
+        // Ceilings that work out only the compartments that can lead must still be the scan in
+        // order, bit for bit: across dives that load and unload every compartment (neighbours then
+        // lie close), tensions drawn at random, near-equal compartments and every gradient factor
+        // a plan uses.
+        const std::vector<TissueState> states = manyStates();
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            for (const double gf : {0.0, 0.05, 0.3, 0.55, 0.7, 0.85, 1.0, 1.2}) {
+                const TissueCeiling expected = inOrder(states[n], gf);
+                const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                          std::bit_cast<std::uint64_t>(expected.pressure))
+                    << "state " << n << ", gf " << gf;
+                ASSERT_EQ(got.leadingTissue, expected.leadingTissue)
+                    << "state " << n << ", gf " << gf;
+            }
         }
     }
 }
 
-TEST(Buhlmann, CeilingOfTiesAndOneUlpGapsIsTheScanInOrder) {
-    // A second compartment brought to the leader's exact value, and one or two last bits either
-    // side of it, must be found or passed over exactly as the scan in order does: whichever
-    // compartment led the ceiling asked before, and at both ends of the gradient factors.
-    TissueState dive(1.01325, 0.0627, VPMBParams());
-    std::vector<TissueState> bases;
-    for (const InspiredGas& gas : {InspiredGas{2.9, 2.8, 1.3}, InspiredGas{0.9, 0.0, 1.6}}) {
-        dive.loadConstant(gas, 12);
-        bases.push_back(dive);
-        dive.loadConstant(gas, 40);
-        bases.push_back(dive);
-    }
-    int ties = 0;
-    int checked = 0;
-    for (const TissueState& base : bases) {
-        for (const double gf : {0.02, 0.3, 0.7, 1.0}) {
-            const TissueCeiling lead = inOrder(base, gf);
-            for (std::size_t other = 0; other < 16; ++other) {
-                if (other == lead.leadingTissue) {
-                    continue;
-                }
-                // Nitrogen alone in the other compartment, its tension bisected down to the
-                // last bit towards the leader's value.
-                TissueState state = base;
-                state.pHe[other] = 0.0;
-                auto value = [&](double n2) {
-                    state.pN2[other] = n2;
-                    return Buhlmann::toleratedPressure(state, other, gf);
-                };
-                double low = 0.0;
-                double high = 40.0;
-                while (std::nextafter(low, high) < high) {
-                    const double mid = low + (high - low) / 2;
-                    if (mid <= low || mid >= high) {
-                        break;
+TEST(Buhlmann, CeilingAboveAFloorIsTheCeilingOrProvenBelowIt) {
+    for (const bool fourWide : bothWidths) {
+        SCOPED_TRACE(fourWide ? "four at a time" : "widest");
+        const ScopedFourWide width(fourWide);
+        // Left out only when it lies strictly below the floor, else the very ceiling: floors at the
+        // exact value, a last bit either side of it, a hair and far from it, and outside the range
+        // the proof covers.
+        int below = 0;
+        const std::vector<TissueState> states = manyStates();
+        for (std::size_t n = 0; n < states.size(); ++n) {
+            for (const double gf : {0.05, 0.3, 0.7, 1.0, 1.2}) {
+                const TissueCeiling expected = inOrder(states[n], gf);
+                const double exact = expected.pressure;
+                const double floors[] = {exact,
+                                         std::nextafter(exact, 0.0),
+                                         std::nextafter(exact, 1e9),
+                                         exact * (1 + 1e-7),
+                                         exact * (1 + 1e-3),
+                                         exact * 1.5,
+                                         exact * (1 - 1e-7),
+                                         exact * 0.5,
+                                         1e-3,
+                                         0.999e-3,
+                                         1.01325,
+                                         2e4,
+                                         2.0001e4,
+                                         0.0,
+                                         -1.0,
+                                         nanValue};
+                for (const double floor : floors) {
+                    const auto got =
+                        Buhlmann::ceilingPressureAbove(states[n].pN2, states[n].pHe, gf, floor);
+                    if (!got) {
+                        ++below;
+                        ASSERT_TRUE(exact < floor && floor >= 1e-3 && floor <= 2e4)
+                            << "state " << n << ", gf " << gf << ", floor " << floor;
+                        continue;
                     }
-                    (value(mid) < lead.pressure ? low : high) = mid;
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(got->pressure),
+                              std::bit_cast<std::uint64_t>(exact))
+                        << "state " << n << ", gf " << gf << ", floor " << floor;
+                    ASSERT_EQ(got->leadingTissue, expected.leadingTissue)
+                        << "state " << n << ", gf " << gf << ", floor " << floor;
                 }
-                double n2 = low;
-                for (int step = 0; step < 2; ++step) {
-                    n2 = std::nextafter(n2, 0.0);
-                }
-                for (int step = 0; step < 5; ++step, n2 = std::nextafter(n2, 40.0)) {
-                    ties += value(n2) == lead.pressure ? 1 : 0;
-                    const TissueState probe = state;
-                    // Ask first of a state another compartment leads, so the ceiling before
-                    // names a different compartment.
-                    TissueState before = base;
-                    before.pN2[other] = 30.0;
-                    (void)Buhlmann::ceilingPressure(before, gf);
-                    for (int again = 0; again < 2; ++again) {
-                        const TissueCeiling expected = inOrder(probe, gf);
-                        const TissueCeiling got = Buhlmann::ceilingPressure(probe, gf);
-                        ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                                  std::bit_cast<std::uint64_t>(expected.pressure))
-                            << "compartment " << other << ", gf " << gf;
-                        ASSERT_EQ(got.leadingTissue, expected.leadingTissue)
-                            << "compartment " << other << ", gf " << gf;
-                        ++checked;
+            }
+        }
+        // The proof does spare work: most floors well above the ceiling are settled without it.
+        EXPECT_GT(below, 3000);
+    }
+}
+
+TEST(Buhlmann, CeilingOfTiesAndOneUlpGapsIsTheScanInOrder) {
+    for (const bool fourWide : bothWidths) {
+        SCOPED_TRACE(fourWide ? "four at a time" : "widest");
+        const ScopedFourWide width(fourWide);
+        // A second compartment brought to the leader's exact value, and one or two last bits either
+        // side of it, must be found or passed over exactly as the scan in order does: whichever
+        // compartment led the ceiling asked before, and at both ends of the gradient factors.
+        TissueState dive(1.01325, 0.0627, VPMBParams());
+        std::vector<TissueState> bases;
+        for (const InspiredGas& gas : {InspiredGas{2.9, 2.8, 1.3}, InspiredGas{0.9, 0.0, 1.6}}) {
+            dive.loadConstant(gas, 12);
+            bases.push_back(dive);
+            dive.loadConstant(gas, 40);
+            bases.push_back(dive);
+        }
+        int ties = 0;
+        int checked = 0;
+        for (const TissueState& base : bases) {
+            for (const double gf : {0.02, 0.3, 0.7, 1.0}) {
+                const TissueCeiling lead = inOrder(base, gf);
+                for (std::size_t other = 0; other < 16; ++other) {
+                    if (other == lead.leadingTissue) {
+                        continue;
+                    }
+                    // Nitrogen alone in the other compartment, its tension bisected down to the
+                    // last bit towards the leader's value.
+                    TissueState state = base;
+                    state.pHe[other] = 0.0;
+                    auto value = [&](double n2) {
+                        state.pN2[other] = n2;
+                        return Buhlmann::toleratedPressure(state, other, gf);
+                    };
+                    double low = 0.0;
+                    double high = 40.0;
+                    while (std::nextafter(low, high) < high) {
+                        const double mid = low + (high - low) / 2;
+                        if (mid <= low || mid >= high) {
+                            break;
+                        }
+                        (value(mid) < lead.pressure ? low : high) = mid;
+                    }
+                    double n2 = low;
+                    for (int step = 0; step < 2; ++step) {
+                        n2 = std::nextafter(n2, 0.0);
+                    }
+                    for (int step = 0; step < 5; ++step, n2 = std::nextafter(n2, 40.0)) {
+                        ties += value(n2) == lead.pressure ? 1 : 0;
+                        const TissueState probe = state;
+                        // Ask first of a state another compartment leads, so the ceiling before
+                        // names a different compartment.
+                        TissueState before = base;
+                        before.pN2[other] = 30.0;
+                        (void)Buhlmann::ceilingPressure(before, gf);
+                        for (int again = 0; again < 2; ++again) {
+                            const TissueCeiling expected = inOrder(probe, gf);
+                            const TissueCeiling got = Buhlmann::ceilingPressure(probe, gf);
+                            ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
+                                      std::bit_cast<std::uint64_t>(expected.pressure))
+                                << "compartment " << other << ", gf " << gf;
+                            ASSERT_EQ(got.leadingTissue, expected.leadingTissue)
+                                << "compartment " << other << ", gf " << gf;
+                            ++checked;
+                        }
                     }
                 }
             }
         }
+        // The fixture must reach exact ties, or it proves nothing about them.
+        EXPECT_GT(ties, 20);
+        EXPECT_GT(checked, 1000);
     }
-    // The fixture must reach exact ties, or it proves nothing about them.
-    EXPECT_GT(ties, 20);
-    EXPECT_GT(checked, 1000);
 }
 
 TEST(Buhlmann, OneCompartmentBoundsTheCeiling) {

@@ -1,9 +1,13 @@
 // Guarded conversions never reach an undefined cast; number texts ignore the C locale.
 #include "ostrakel/util/numeric.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ostrakel_tests::numeric_test_cpp {
@@ -36,6 +40,47 @@ TEST(Numeric, Texts) {
     EXPECT_EQ(fixedText(2.5, 0), "2");
     EXPECT_EQ(fixedText(0.125, 2), "0.12");
     EXPECT_EQ(fixedText(std::nan(""), 2), "nan");
+    // The exact decimal rounding, ties to even on the binary value, at every precision and
+    // across the whole range, as fmt's fixed format gives it.
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             0.045,
+                             1.005,
+                             1e-300,
+                             5e-324,
+                             123456.789,
+                             0.1 + 0.2,
+                             1e21,
+                             -1e22,
+                             9007199254740993.0,
+                             std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             4.35,
+                             1.0 / 3.0};
+    for (const double value : values) {
+        for (int digits = -1; digits <= 18; ++digits) {
+            EXPECT_EQ(fixedText(value, digits),
+                      fmt::format("{:.{}f}", value, std::clamp(digits, 0, 17)))
+                << value << " " << digits;
+        }
+    }
+    std::uint64_t bits = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        const double value = std::bit_cast<double>(bits);
+        if (std::isfinite(value)) {
+            const int digits = static_cast<int>(bits % 18);
+            ASSERT_EQ(fixedText(value, digits), fmt::format("{:.{}f}", value, digits)) << value;
+        }
+    }
+    EXPECT_EQ(fixedText(std::numeric_limits<double>::infinity(), 1), "inf");
+    EXPECT_EQ(fixedText(-std::numeric_limits<double>::infinity(), 1), "-inf");
     EXPECT_EQ(shortestText(0.1 + 0.2), "0.30000000000000004");
     EXPECT_EQ(shortestText(2.5), "2.5");
 }
