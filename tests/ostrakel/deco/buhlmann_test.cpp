@@ -4,6 +4,7 @@
 #include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ostrakel_tests::buhlmann_test_cpp {
@@ -182,6 +185,26 @@ TissueCeiling inOrder(const TissueState& state, double gf) {
     return ceiling;
 }
 
+/// The first state and gradient factor whose ceiling is not the scan in order's, bit for bit;
+/// empty when every one is.
+std::string firstNotInOrder(const std::vector<TissueState>& states,
+                            std::initializer_list<double> gfs) {
+    for (std::size_t n = 0; n < states.size(); ++n) {
+        for (const double gf : gfs) {
+            const TissueCeiling expected = inOrder(states[n], gf);
+            const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
+            if (std::bit_cast<std::uint64_t>(got.pressure) !=
+                    std::bit_cast<std::uint64_t>(expected.pressure) ||
+                got.leadingTissue != expected.leadingTissue) {
+                return fmt::format("state {}, gf {}: {} led by {}, not {} led by {}", n, gf,
+                                   got.pressure, got.leadingTissue, expected.pressure,
+                                   expected.leadingTissue);
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 TEST(Buhlmann, CeilingOfEmptyAndUnreadableCompartmentsIsTheScanInOrder) {
@@ -209,17 +232,7 @@ TEST(Buhlmann, CeilingOfEmptyAndUnreadableCompartmentsIsTheScanInOrder) {
         auto infinite = mixed;
         infinite.pN2[1] = std::numeric_limits<double>::infinity();
         states.push_back(infinite);
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            for (const double gf : {0.3, 0.7, 0.85, 1.0, 0.0, 1.3, nanValue}) {
-                const TissueCeiling expected = inOrder(states[n], gf);
-                const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                          std::bit_cast<std::uint64_t>(expected.pressure))
-                    << "state " << n << ", gf " << gf;
-                EXPECT_EQ(got.leadingTissue, expected.leadingTissue)
-                    << "state " << n << ", gf " << gf;
-            }
-        }
+        EXPECT_EQ(firstNotInOrder(states, {0.3, 0.7, 0.85, 1.0, 0.0, 1.3, nanValue}), "");
     }
 }
 
@@ -252,17 +265,7 @@ TEST(Buhlmann, CeilingIsTheFirstLargestToleratedPressure) {
             unreadable.pHe[at] = nanValue;
             states.push_back(unreadable);
         }
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            for (const double gf : {0.3, 0.7, 1.0}) {
-                const TissueCeiling expected = inOrder(states[n], gf);
-                const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                          std::bit_cast<std::uint64_t>(expected.pressure))
-                    << "state " << n << ", gf " << gf;
-                EXPECT_EQ(got.leadingTissue, expected.leadingTissue)
-                    << "state " << n << ", gf " << gf;
-            }
-        }
+        EXPECT_EQ(firstNotInOrder(states, {0.3, 0.7, 1.0}), "");
         EXPECT_EQ(Buhlmann::ceilingPressure(states[2], 0.0).leadingTissue, 14u);
         EXPECT_EQ(Buhlmann::ceilingPressure(states[3], 0.0).leadingTissue, 9u);
         EXPECT_EQ(Buhlmann::ceilingPressure(states[4], 1.0), (TissueCeiling{0.0, 0}));
@@ -319,17 +322,7 @@ TEST(Buhlmann, CeilingOfManyStatesIsTheScanInOrder) {
         // lie close), tensions drawn at random, near-equal compartments and every gradient factor
         // a plan uses.
         const std::vector<TissueState> states = manyStates();
-        for (std::size_t n = 0; n < states.size(); ++n) {
-            for (const double gf : {0.0, 0.05, 0.3, 0.55, 0.7, 0.85, 1.0, 1.2}) {
-                const TissueCeiling expected = inOrder(states[n], gf);
-                const TissueCeiling got = Buhlmann::ceilingPressure(states[n], gf);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(got.pressure),
-                          std::bit_cast<std::uint64_t>(expected.pressure))
-                    << "state " << n << ", gf " << gf;
-                ASSERT_EQ(got.leadingTissue, expected.leadingTissue)
-                    << "state " << n << ", gf " << gf;
-            }
-        }
+        EXPECT_EQ(firstNotInOrder(states, {0.0, 0.05, 0.3, 0.55, 0.7, 0.85, 1.0, 1.2}), "");
     }
 }
 
