@@ -11,9 +11,7 @@
 #include <optional>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
 #include <immintrin.h>
-#include <xmmintrin.h>
 #endif
 
 namespace ostrakel::Buhlmann {
@@ -143,6 +141,13 @@ constexpr FloatTables floatTables() {
 
 constexpr FloatTables floats = floatTables();
 
+// The bound's margin m = 0.004 as the factors 1 + m and 1 − m, and the range of totals, in bar,
+// its error is proven for.
+constexpr float widening = 1.004F;
+constexpr float narrowing = 0.996F;
+constexpr float leastTotal = 1e-3F;
+constexpr float mostTotal = 2e4F;
+
 /// What `screenedLargest` settled.
 struct Screened {
     bool below = false; ///< every compartment proven to tolerate less than the floor asked
@@ -158,10 +163,10 @@ bool boundsFourWide(const TissueState::Compartments& pN2, const TissueState::Com
     constexpr std::size_t groups = TissueState::compartmentCount / 4;
     const __m128 gfs = _mm_set1_ps(static_cast<float>(gf));
     const __m128 oneMinusGf = _mm_set1_ps(static_cast<float>(1.0 - gf));
-    const __m128 widened = _mm_set1_ps(1.004F);
-    const __m128 narrowed = _mm_set1_ps(0.996F);
-    const __m128 least = _mm_set1_ps(1e-3F);
-    const __m128 most = _mm_set1_ps(2e4F);
+    const __m128 widened = _mm_set1_ps(widening);
+    const __m128 narrowed = _mm_set1_ps(narrowing);
+    const __m128 least = _mm_set1_ps(leastTotal);
+    const __m128 most = _mm_set1_ps(mostTotal);
     __m128 inRange = _mm_castsi128_ps(_mm_set1_epi32(-1));
     __m128 signs = _mm_setzero_ps();
     for (std::size_t g = 0; g < groups; ++g) {
@@ -207,10 +212,10 @@ boundsEightWide(const TissueState::Compartments& pN2, const TissueState::Compart
     constexpr std::size_t groups = TissueState::compartmentCount / 8;
     const __m256 gfs = _mm256_set1_ps(static_cast<float>(gf));
     const __m256 oneMinusGf = _mm256_set1_ps(static_cast<float>(1.0 - gf));
-    const __m256 widened = _mm256_set1_ps(1.004F);
-    const __m256 narrowed = _mm256_set1_ps(0.996F);
-    const __m256 least = _mm256_set1_ps(1e-3F);
-    const __m256 most = _mm256_set1_ps(2e4F);
+    const __m256 widened = _mm256_set1_ps(widening);
+    const __m256 narrowed = _mm256_set1_ps(narrowing);
+    const __m256 least = _mm256_set1_ps(leastTotal);
+    const __m256 most = _mm256_set1_ps(mostTotal);
     __m256 inRange = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
     __m256 signs = _mm256_setzero_ps();
     for (std::size_t g = 0; g < groups; ++g) {

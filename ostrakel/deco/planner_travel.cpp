@@ -251,7 +251,7 @@ std::optional<TissueCeiling> Trevanorner::ceilingDeeperThan(const TissueState::C
     // A ceiling proven below the pressure at `depth` by a millionth of it shows no deeper: the
     // roundings of `depthAt` are a billion times smaller. Any other surface or water gets the
     // ceiling itself.
-    const bool provable = depthsProvable_ && depth >= 0 && depth <= 1e5;
+    const bool provable = depthsProvable_ && depth >= 0;
     return Buhlmann::ceilingPressureAbove(
         pN2, pHe, gf, provable ? pressureAt(depth) : std::numeric_limits<double>::quiet_NaN());
 }

@@ -44,14 +44,13 @@ std::string fixedText(double value, int digits) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     }
-    // Exact like fmt's fixed format, at a fifth of its cost: the planner writes a few per plan.
-    // Room for the largest double's 309 digits, a sign, the point and 17 decimals.
-    std::array<char, 336> text{};
-    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                         std::chars_format::fixed, std::clamp(digits, 0, 17));
-    if (ec != std::errc()) {
-        return fmt::format("{:.{}f}", value, std::clamp(digits, 0, 17));
-    }
+    // Exact like fmt's fixed format, at less than half its cost: a plan writes a few. The room
+    // holds the largest double's 309 digits, a sign, the point and 17 decimals, so it never
+    // runs out.
+    std::array<char, 336> text;
+    char* end = std::to_chars(text.data(), text.data() + text.size(), value,
+                              std::chars_format::fixed, std::clamp(digits, 0, 17))
+                    .ptr;
     return {text.data(), end};
 }
 
