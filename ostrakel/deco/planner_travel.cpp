@@ -409,6 +409,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // the diver starts under.
     constexpr std::int64_t keptSteps = 32;
     std::int64_t start = 1;
+    // On a long move that starts under a ceiling deeper than its end, the compartment leading
+    // that ceiling; 16: none.
+    std::size_t startLeader = TissueState::compartmentCount;
     const bool repeated = sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to);
     if (repeated) {
         start = std::min(failingStep_.step, n);
@@ -417,6 +420,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             ceilingDeeperThan(sim.state.pN2, sim.state.pHe, gf, to);
         const double ceiling = deeper ? depthAt(deeper->pressure) : to;
         if (std::isfinite(ceiling) && ceiling > to) {
+            startLeader = deeper->leadingTissue;
             while (start < n && start <= keptSteps && !(depthOf(start) < ceiling)) {
                 ++start;
             }
@@ -518,6 +522,38 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         if (!(depthAt(tolerated) <= depthOf(probe) + 1e-6)) {
             failingStep_ = {probe, from, to, leading};
             return false;
+        }
+    }
+
+    if (!move && open && startLeader < TissueState::compartmentCount) {
+        // The same for a long move, walked afresh: the compartment leading the ceiling the
+        // diver starts under mostly breaks it a little above that ceiling, and its chain
+        // alone costs a fraction of the whole walk to there.
+        const std::size_t leading = startLeader;
+        double n2 = sim.state.pN2[leading];
+        double he = sim.state.pHe[leading];
+        double depth = from;
+        InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            TestMove::Step step;
+            stepTo(depth, breathed, depthOf(i), step);
+            if (step.pieces > 0) {
+                const LoadingFactors& factors = loadingFactors(step.pieceMinutes);
+                const bool walked = walkSubSteps(
+                    *this, step.start, step.end, step.pieces,
+                    [&](const InspiredGas& previous, const InspiredGas& target, double) {
+                        TissueState::loadLinearCompartment(leading, n2, he, previous, target,
+                                                           factors);
+                    });
+                if (!walked) {
+                    return false;
+                }
+            }
+            if (i >= start && !(depthAt(Buhlmann::toleratedPressure(n2, he, leading, gf)) <=
+                                depthOf(i) + 1e-6)) {
+                failingStep_ = {i, from, to, leading};
+                return false;
+            }
         }
     }
 
