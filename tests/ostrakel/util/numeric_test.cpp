@@ -60,7 +60,15 @@ TEST(Numeric, Texts) {
                              std::numeric_limits<double>::max(),
                              -std::numeric_limits<double>::max(),
                              4.35,
-                             1.0 / 3.0};
+                             1.0 / 3.0,
+                             // Whole numbers, up to and past 2^53.
+                             1.0,
+                             280.0,
+                             -42.0,
+                             4503599627370497.0,
+                             9007199254740991.0,
+                             -9007199254740991.0,
+                             9007199254740992.0};
     for (const double value : values) {
         for (int digits = -1; digits <= 18; ++digits) {
             EXPECT_EQ(fixedText(value, digits),
