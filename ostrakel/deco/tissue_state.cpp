@@ -2,6 +2,7 @@
 #include "ostrakel/deco/tissue_state.hpp"
 
 #include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/wide_kernels.hpp"
 #include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -14,6 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+
+#if defined(OSTRAKEL_WIDE_KERNELS)
+#include <immintrin.h>
+#endif
 
 namespace ostrakel {
 
@@ -48,12 +53,57 @@ void TissueState::loadConstant(const InspiredGas& gas, double minutes) {
     loadConstant(gas, LoadingFactors(minutes));
 }
 
+namespace {
+
+#if defined(OSTRAKEL_WIDE_KERNELS)
+// The AVX forms of the two loadings below, four compartments at a time: the same operations on
+// each element in the same order.
+
+/// p + (inspired − p)·(1 − f) over one list.
+[[gnu::target("avx")]] void constantWide(TissueState::Compartments& tensions, double inspired,
+                                         const TissueState::Compartments& factors) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d gas = _mm256_set1_pd(inspired);
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 4) {
+        const __m256d p = _mm256_loadu_pd(&tensions[i]);
+        const __m256d uptake = _mm256_sub_pd(one, _mm256_loadu_pd(&factors[i]));
+        _mm256_storeu_pd(&tensions[i],
+                         _mm256_add_pd(p, _mm256_mul_pd(_mm256_sub_pd(gas, p), uptake)));
+    }
+}
+
+/// start + ramp − (start − p − offset)·decay over one list.
+[[gnu::target("avx")]] void schreinerWide(TissueState::Compartments& tensions, double start,
+                                          const TissueState::Compartments& ramp,
+                                          const TissueState::Compartments& offset,
+                                          const TissueState::Compartments& decay) {
+    const __m256d from = _mm256_set1_pd(start);
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 4) {
+        const __m256d p = _mm256_loadu_pd(&tensions[i]);
+        const __m256d gap = _mm256_sub_pd(_mm256_sub_pd(from, p), _mm256_loadu_pd(&offset[i]));
+        _mm256_storeu_pd(&tensions[i],
+                         _mm256_sub_pd(_mm256_add_pd(from, _mm256_loadu_pd(&ramp[i])),
+                                       _mm256_mul_pd(gap, _mm256_loadu_pd(&decay[i]))));
+    }
+}
+#endif
+
+} // namespace
+
 void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& factors) {
     const double minutes = factors.minutes;
     if (!(minutes > 0)) {
         return;
     }
     ++WorkCounters::counts.tissueUpdates;
+    clockMin += minutes;
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        constantWide(pN2, gas.pN2, factors.n2);
+        constantWide(pHe, gas.pHe, factors.he);
+        return;
+    }
+#endif
     // Locals, so the compiler need not reload them after every store (it may then use vector
     // instructions, which round each element exactly as the scalar ones do).
     const double inspiredN2 = gas.pN2;
@@ -64,7 +114,6 @@ void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& fac
     for (std::size_t i = 0; i < compartmentCount; ++i) {
         pHe[i] += (inspiredHe - pHe[i]) * (1.0 - factors.he[i]);
     }
-    clockMin += minutes;
 }
 
 namespace {
@@ -170,6 +219,13 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
     ++WorkCounters::counts.tissueUpdates;
     const LinearLoadMemo::Terms& terms =
         memo.terms((end.pN2 - start.pN2) / minutes, (end.pHe - start.pHe) / minutes, minutes);
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        schreinerWide(n2, start.pN2, terms.rampN2, terms.offsetN2, factors.n2);
+        schreinerWide(he, start.pHe, terms.rampHe, terms.offsetHe, factors.he);
+        return;
+    }
+#endif
     loadLists(
         n2, he, start, factors, [&](std::size_t i) { return terms.rampN2[i]; },
         [&](std::size_t i) { return terms.offsetN2[i]; },
