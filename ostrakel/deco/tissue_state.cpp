@@ -72,6 +72,19 @@ namespace {
     }
 }
 
+/// The memo's terms of one gas: r·(t − 1/k) and r/k.
+[[gnu::target("avx")]] void termsWide(double rate, double minutes, const ZHL16C::Table& inverseK,
+                                      const ZHL16C::Table& k, TissueState::Compartments& ramp,
+                                      TissueState::Compartments& offset) {
+    const __m256d r = _mm256_set1_pd(rate);
+    const __m256d t = _mm256_set1_pd(minutes);
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 4) {
+        _mm256_storeu_pd(&ramp[i],
+                         _mm256_mul_pd(r, _mm256_sub_pd(t, _mm256_loadu_pd(&inverseK[i]))));
+        _mm256_storeu_pd(&offset[i], _mm256_div_pd(r, _mm256_loadu_pd(&k[i])));
+    }
+}
+
 /// start + ramp − (start − p − offset)·decay over one list.
 [[gnu::target("avx")]] void schreinerWide(TissueState::Compartments& tensions, double start,
                                           const TissueState::Compartments& ramp,
@@ -264,6 +277,13 @@ const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe,
     slot.rateN2 = rateN2;
     slot.rateHe = rateHe;
     slot.minutes = minutes;
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        termsWide(rateN2, minutes, inverseKN2, ZHL16C::kN2Table, slot.rampN2, slot.offsetN2);
+        termsWide(rateHe, minutes, inverseKHe, ZHL16C::kHeTable, slot.rampHe, slot.offsetHe);
+        return slot;
+    }
+#endif
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
         slot.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
         slot.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
@@ -285,22 +305,23 @@ TissueState::Compartments TissueState::loadingFractions(double surfacePressure,
 
 namespace {
 
+// Without early exits, so that the compiler checks several values at a time: every plan checks
+// its start state. A value that is not a number fails both comparisons; an infinite one, the
+// range.
 bool listInRange(const TissueState::Compartments& values) {
-    for (double value : values) {
-        if (!(std::isfinite(value) && value >= -1e-8 && value <= 1e6)) {
-            return false;
-        }
+    bool inRange = true;
+    for (const double value : values) {
+        inRange &= (value >= -1e-8) & (value <= 1e6);
     }
-    return true;
+    return inRange;
 }
 
 bool radiiPositive(const TissueState::Compartments& radii) {
-    for (double radius : radii) {
-        if (!(radius > 0)) {
-            return false;
-        }
+    bool positive = true;
+    for (const double radius : radii) {
+        positive &= radius > 0;
     }
-    return true;
+    return positive;
 }
 
 bool scalarInRange(double value) {
