@@ -462,6 +462,14 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                 if (step.pieces > 0) {
                     memo.factors[index] = loadingFactors(step.pieceMinutes);
                 }
+                // A sub-step of one piece loads with one pair of rates every time it is walked.
+                step.termsKept = step.pieces == 1;
+                if (step.termsKept) {
+                    const double minutes = memo.factors[index].minutes;
+                    LinearLoadMemo::termsOf(memo.terms[index],
+                                            (step.end.pN2 - step.start.pN2) / minutes,
+                                            (step.end.pHe - step.start.pHe) / minutes, minutes);
+                }
             }
             memo.valid = true;
             memo.from = from;
@@ -472,15 +480,22 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         }
         move = &memo;
     }
-    // Sub-step i of the walk: its pieces loaded through `load(previous, target, factors)`, then
-    // `reached(i)`, false to stop there.
+    // Sub-step i of the walk: its pieces loaded through `load(previous, target, factors, terms)`
+    // (`terms`: the kept terms of a sub-step of one piece, else null), then `reached(i)`, false
+    // to stop there.
     const auto walkStep = [&](const TestMove::Step& step, const LoadingFactors& factors,
-                              std::int64_t i, auto&& load, auto&& reached) {
-        if (step.pieces > 0) {
+                              const LinearLoadMemo::Terms* terms, std::int64_t i, auto&& load,
+                              auto&& reached) {
+        if (terms) {
+            if (cancelled()) {
+                return false;
+            }
+            load(step.start, step.end, factors, terms);
+        } else if (step.pieces > 0) {
             const bool walked =
                 walkSubSteps(*this, step.start, step.end, step.pieces,
                              [&](const InspiredGas& previous, const InspiredGas& target, double) {
-                                 load(previous, target, factors);
+                                 load(previous, target, factors, nullptr);
                              });
             if (!walked) {
                 return false;
@@ -492,7 +507,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     const auto walkMove = [&](std::int64_t last, auto&& load, auto&& reached) {
         for (std::int64_t i = 1; i <= last; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
-            if (!walkStep(move->steps[index], move->factors[index], i, load, reached)) {
+            const TestMove::Step& step = move->steps[index];
+            if (!walkStep(step, move->factors[index],
+                          step.termsKept ? &move->terms[index] : nullptr, i, load, reached)) {
                 return false;
             }
         }
@@ -511,8 +528,12 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         const bool walked = walkMove(
             probe,
             [&](const InspiredGas& previous, const InspiredGas& target,
-                const LoadingFactors& factors) {
-                TissueState::loadLinearCompartment(leading, n2, he, previous, target, factors);
+                const LoadingFactors& factors, const LinearLoadMemo::Terms* terms) {
+                if (terms) {
+                    TissueState::loadLinearCompartment(leading, n2, he, previous, *terms, factors);
+                } else {
+                    TissueState::loadLinearCompartment(leading, n2, he, previous, target, factors);
+                }
             },
             [](std::int64_t) { return true; });
         if (!walked) {
@@ -549,8 +570,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                     return false;
                 }
             }
-            if (i >= start && !(depthAt(Buhlmann::toleratedPressure(n2, he, leading, gf)) <=
-                                depthOf(i) + 1e-6)) {
+            if (i >= start &&
+                !(depthAt(Buhlmann::toleratedPressure(n2, he, leading, gf)) <= depthOf(i) + 1e-6)) {
                 failingStep_ = {i, from, to, leading};
                 return false;
             }
@@ -572,8 +593,12 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         TissueState::Compartments pN2 = sim.state.pN2;
         TissueState::Compartments pHe = sim.state.pHe;
         const auto load = [&](const InspiredGas& previous, const InspiredGas& target,
-                              const LoadingFactors& factors) {
-            TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
+                              const LoadingFactors& factors, const LinearLoadMemo::Terms* terms) {
+            if (terms) {
+                TissueState::loadLinear(pN2, pHe, previous, *terms, factors);
+            } else {
+                TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
+            }
         };
         const auto reached = [&](std::int64_t i) { return check(pN2, pHe, i); };
         if (move) {
@@ -590,7 +615,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                 stepTo(depth, breathed, depthOf(i), step);
                 const LoadingFactors& factors =
                     step.pieces > 0 ? loadingFactors(step.pieceMinutes) : none;
-                if (!walkStep(step, factors, i, load, reached)) {
+                if (!walkStep(step, factors, nullptr, i, load, reached)) {
                     return false;
                 }
             }

@@ -229,9 +229,18 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
     if (!(minutes > 0)) {
         return;
     }
+    loadLinear(
+        n2, he, start,
+        memo.terms((end.pN2 - start.pN2) / minutes, (end.pHe - start.pHe) / minutes, minutes),
+        factors);
+}
+
+void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                             const LinearLoadMemo::Terms& terms, const LoadingFactors& factors) {
+    if (!(factors.minutes > 0)) {
+        return;
+    }
     ++WorkCounters::counts.tissueUpdates;
-    const LinearLoadMemo::Terms& terms =
-        memo.terms((end.pN2 - start.pN2) / minutes, (end.pHe - start.pHe) / minutes, minutes);
 #if defined(OSTRAKEL_WIDE_KERNELS)
     if (WideKernels::on()) {
         schreinerWide(n2, start.pN2, terms.rampN2, terms.offsetN2, factors.n2);
@@ -244,6 +253,17 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
         [&](std::size_t i) { return terms.offsetN2[i]; },
         [&](std::size_t i) { return terms.rampHe[i]; },
         [&](std::size_t i) { return terms.offsetHe[i]; });
+}
+
+void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
+                                        const InspiredGas& start,
+                                        const LinearLoadMemo::Terms& terms,
+                                        const LoadingFactors& factors) {
+    if (!(factors.minutes > 0) || i >= compartmentCount) {
+        return;
+    }
+    n2 = schreiner(n2, start.pN2, terms.rampN2[i], terms.offsetN2[i], factors.n2[i]);
+    he = schreiner(he, start.pHe, terms.rampHe[i], terms.offsetHe[i], factors.he[i]);
 }
 
 void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
@@ -274,23 +294,27 @@ const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe,
     next_ = (index + 1) % entries_.size();
     used_ = std::max(used_, index + 1);
     Terms& slot = entries_[index];
-    slot.rateN2 = rateN2;
-    slot.rateHe = rateHe;
-    slot.minutes = minutes;
+    termsOf(slot, rateN2, rateHe, minutes);
+    return slot;
+}
+
+void LinearLoadMemo::termsOf(Terms& into, double rateN2, double rateHe, double minutes) {
+    into.rateN2 = rateN2;
+    into.rateHe = rateHe;
+    into.minutes = minutes;
 #if defined(OSTRAKEL_WIDE_KERNELS)
     if (WideKernels::on()) {
-        termsWide(rateN2, minutes, inverseKN2, ZHL16C::kN2Table, slot.rampN2, slot.offsetN2);
-        termsWide(rateHe, minutes, inverseKHe, ZHL16C::kHeTable, slot.rampHe, slot.offsetHe);
-        return slot;
+        termsWide(rateN2, minutes, inverseKN2, ZHL16C::kN2Table, into.rampN2, into.offsetN2);
+        termsWide(rateHe, minutes, inverseKHe, ZHL16C::kHeTable, into.rampHe, into.offsetHe);
+        return;
     }
 #endif
     for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        slot.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
-        slot.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
-        slot.rampHe[i] = schreinerRamp(rateHe, minutes, inverseKHe[i]);
-        slot.offsetHe[i] = schreinerOffset(rateHe, ZHL16C::kHeTable[i]);
+        into.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
+        into.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
+        into.rampHe[i] = schreinerRamp(rateHe, minutes, inverseKHe[i]);
+        into.offsetHe[i] = schreinerOffset(rateHe, ZHL16C::kHeTable[i]);
     }
-    return slot;
 }
 
 TissueState::Compartments TissueState::loadingFractions(double surfacePressure,

@@ -388,17 +388,26 @@ TEST(TissueState, LinearLoadingWithTheMemoIsBitForBitTheFreshOne) {
     auto fresh = surfaceState();
     TissueState::Compartments listsN2 = withMemo.pN2;
     TissueState::Compartments listsHe = withMemo.pHe;
+    // Loaded with terms a caller worked out and kept.
+    TissueState::Compartments keptN2 = withMemo.pN2;
+    TissueState::Compartments keptHe = withMemo.pHe;
     // Twice through: the second round finds some pairs held and others long replaced.
     for (int round = 0; round < 2; ++round) {
         for (const Case& c : cases) {
-            withMemo.loadLinear(c.start, c.end, LoadingFactors(c.minutes), memo);
-            fresh.loadLinear(c.start, c.end, LoadingFactors(c.minutes));
-            TissueState::loadLinear(listsN2, listsHe, c.start, c.end, LoadingFactors(c.minutes),
-                                    memo);
+            const LoadingFactors factors(c.minutes);
+            withMemo.loadLinear(c.start, c.end, factors, memo);
+            fresh.loadLinear(c.start, c.end, factors);
+            TissueState::loadLinear(listsN2, listsHe, c.start, c.end, factors, memo);
+            LinearLoadMemo::Terms terms;
+            LinearLoadMemo::termsOf(terms, (c.end.pN2 - c.start.pN2) / c.minutes,
+                                    (c.end.pHe - c.start.pHe) / c.minutes, c.minutes);
+            TissueState::loadLinear(keptN2, keptHe, c.start, terms, factors);
             EXPECT_TRUE(sameBits(withMemo.pN2, fresh.pN2)) << c.name << ", round " << round;
             EXPECT_TRUE(sameBits(withMemo.pHe, fresh.pHe)) << c.name << ", round " << round;
             EXPECT_TRUE(sameBits(listsN2, fresh.pN2)) << c.name << ", round " << round;
             EXPECT_TRUE(sameBits(listsHe, fresh.pHe)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(keptN2, fresh.pN2)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(keptHe, fresh.pHe)) << c.name << ", round " << round;
             EXPECT_EQ(withMemo.clockMin, fresh.clockMin) << c.name << ", round " << round;
         }
         // Past the unreadable rate every tension is NaN; start again from a usable state.
@@ -406,6 +415,8 @@ TEST(TissueState, LinearLoadingWithTheMemoIsBitForBitTheFreshOne) {
         fresh = surfaceState();
         listsN2 = withMemo.pN2;
         listsHe = withMemo.pHe;
+        keptN2 = withMemo.pN2;
+        keptHe = withMemo.pHe;
     }
 }
 
@@ -434,15 +445,23 @@ TEST(TissueState, OneCompartmentLoadsAsTheWholeLists) {
         auto withMemo = surfaceState();
         double n2 = whole.pN2[i];
         double he = whole.pHe[i];
+        double keptN2 = n2;
+        double keptHe = he;
         for (std::size_t step = 0; step < loads.size(); ++step) {
             const Load& load = loads[step];
             const LoadingFactors factors(load.minutes);
             whole.loadLinear(load.start, load.end, factors);
             withMemo.loadLinear(load.start, load.end, factors, memo);
             TissueState::loadLinearCompartment(i, n2, he, load.start, load.end, factors);
+            LinearLoadMemo::Terms terms;
+            LinearLoadMemo::termsOf(terms, (load.end.pN2 - load.start.pN2) / load.minutes,
+                                    (load.end.pHe - load.start.pHe) / load.minutes, load.minutes);
+            TissueState::loadLinearCompartment(i, keptN2, keptHe, load.start, terms, factors);
             EXPECT_EQ(bits(n2), bits(whole.pN2[i])) << "compartment " << i << ", load " << step;
             EXPECT_EQ(bits(he), bits(whole.pHe[i])) << "compartment " << i << ", load " << step;
             EXPECT_EQ(bits(n2), bits(withMemo.pN2[i])) << "compartment " << i << ", load " << step;
+            EXPECT_EQ(bits(keptN2), bits(n2)) << "compartment " << i << ", load " << step;
+            EXPECT_EQ(bits(keptHe), bits(he)) << "compartment " << i << ", load " << step;
         }
     }
     // Past the last compartment nothing is touched.
