@@ -519,8 +519,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         // Each compartment loads on its own, so the one that last broke a test, mostly the
         // one that breaks this one, is walked alone first to where it most likely breaks:
         // where it does, so does the whole walk, with the very doubles it would read, for a
-        // sixteenth of the loading. Only on short moves: a long one's single chain costs more
-        // than the walk it may spare.
+        // sixteenth of the loading. Here on the short moves whose sub-steps are kept; a long
+        // move has its own probe below.
         const std::size_t leading = failingStep_.tissue;
         const std::int64_t probe = repeated ? start : n;
         double n2 = sim.state.pN2[leading];
