@@ -1,11 +1,11 @@
 // Bühlmann ZH-L16C tolerated pressures, ceilings and gradient factors of a tissue state.
 #include "ostrakel/deco/buhlmann.hpp"
 
+#include "ostrakel/deco/wide_kernels.hpp"
 #include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -194,10 +194,7 @@ bool boundsFourWide(const TissueState::Compartments& pN2, const TissueState::Com
     return _mm_movemask_ps(inRange) == 0xF && _mm_movemask_ps(signs) == 0;
 }
 
-std::atomic<bool> fourWideOnly{false};
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__AVX__)
-#define OSTRAKEL_EIGHT_WIDE 1
+#if defined(OSTRAKEL_WIDE_KERNELS)
 /// Eight tensions in single precision.
 [[gnu::target("avx")]] inline __m256 eight(const double* from) {
     return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(_mm256_loadu_pd(from))),
@@ -241,18 +238,16 @@ boundsEightWide(const TissueState::Compartments& pN2, const TissueState::Compart
 }
 #endif
 
-/// Whether this processor runs `boundsEightWide`.
-bool wideBounds() {
-#if defined(OSTRAKEL_EIGHT_WIDE)
-    // Asked once; AVX counts only where the system saves the wide registers too.
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    return supported && !fourWideOnly.load(std::memory_order_relaxed);
-#else
-    return false;
+/// The bounds at the widest width this process runs.
+[[gnu::always_inline]] inline bool
+screenBounds(const TissueState::Compartments& pN2, const TissueState::Compartments& pHe, double gf,
+             std::array<float, TissueState::compartmentCount>& bounds) {
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        return boundsEightWide(pN2, pHe, gf, bounds);
+    }
 #endif
+    return boundsFourWide(pN2, pHe, gf, bounds);
 }
 
 /// The ceiling `largest` finds over the exact formula, with the formula worked out only for the
@@ -284,9 +279,7 @@ bool wideBounds() {
     const double firstGuess = tolerated(pN2[guesses[0]], pHe[guesses[0]], guesses[0], gf);
     const double secondGuess = tolerated(pN2[guesses[1]], pHe[guesses[1]], guesses[1], gf);
     alignas(32) std::array<float, TissueState::compartmentCount> bounds;
-    const bool readable =
-        wideBounds() ? boundsEightWide(pN2, pHe, gf, bounds) : boundsFourWide(pN2, pHe, gf, bounds);
-    if (!readable) {
+    if (!screenBounds(pN2, pHe, gf, bounds)) {
         return {};
     }
     constexpr std::size_t groups = TissueState::compartmentCount / 4;
@@ -388,14 +381,6 @@ std::optional<TissueCeiling> ceilingPressureAbove(const TissueState::Compartment
     }
 #endif
     return fullLargest(pN2, pHe, gf);
-}
-
-void detail::screenFourWide(bool on) {
-#if defined(__SSE2__)
-    fourWideOnly.store(on, std::memory_order_relaxed);
-#else
-    (void)on;
-#endif
 }
 
 double gf(double atDepthM, double firstStopDepthM, double gfLow, double gfHigh) {

@@ -39,12 +39,6 @@ std::optional<TissueCeiling> ceilingPressureAbove(const TissueState::Compartment
                                                   const TissueState::Compartments& pHe, double gf,
                                                   double floorBar);
 
-namespace detail {
-/// Ceilings screened four compartments at a time even where the processor runs eight, so that
-/// tests read both; the answers are the same either way.
-void screenFourWide(bool on);
-} // namespace detail
-
 /// The gradient factor at `atDepthM` on the straight line from `gfLow` at `firstStopDepthM` to
 /// `gfHigh` at the surface; `gfHigh` when the first stop is not below 0 m (NaN included).
 /// Deeper than the first stop gives `gfLow`. Any unit for the factors.

@@ -524,8 +524,8 @@ private:
     };
     mutable FailingStep failingStep_;
     /// What the open-circuit ascent test reads of each sub-step of a move besides the tensions
-    /// (the gases at both ends, the pieces and their factors): the same a minute later at the stop,
-    /// so the last short move's are kept.
+    /// (the gases at both ends, the pieces, their factors and rate terms): the same a minute later
+    /// at the stop, so the last short move's are kept.
     struct TestMove {
         static constexpr std::int64_t most = 8;
         struct Step {
@@ -533,6 +533,7 @@ private:
             InspiredGas end{};
             std::int64_t pieces = 0; ///< 0: the sub-step ends where it starts and loads nothing
             double pieceMinutes = 0;
+            bool termsKept = false; ///< one piece, whose rate terms are in `terms`
         };
         bool valid = false;
         double from = 0;
@@ -542,6 +543,7 @@ private:
         std::int64_t n = 0;
         std::array<Step, most> steps{};
         std::array<LoadingFactors, most> factors{}; ///< of each step's pieces
+        std::array<LinearLoadMemo::Terms, most> terms{};
     };
     mutable TestMove testMove_;
 };

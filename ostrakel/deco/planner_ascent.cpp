@@ -157,6 +157,10 @@ private:
     /// Where `betterGas` last found nothing better than the gas breathed (NaN: not yet).
     double noBetterGasDepth_ = std::numeric_limits<double>::quiet_NaN();
     std::int64_t noBetterGasCyl_ = -1;
+    /// The next stop `nextStop` last gave, from where and on what gas (NaN: not yet).
+    double nextStopFrom_ = std::numeric_limits<double>::quiet_NaN();
+    std::int64_t nextStopCyl_ = -1;
+    double nextStop_ = 0;
 };
 
 double AscentPass::shownCeiling(double depth, bool gfLowOnly) {
@@ -560,7 +564,15 @@ void AscentPass::run(double& decoZoneStart) {
             switchGas();
         }
         const double depth = sim_.depth;
-        double next = p_.nextStop(depth, sim_.cyl);
+        // Every minute at a stop asks again; within a pass the answer depends only on the depth
+        // and the gas breathed.
+        if (!(std::bit_cast<std::uint64_t>(depth) == std::bit_cast<std::uint64_t>(nextStopFrom_) &&
+              sim_.cyl == nextStopCyl_)) {
+            nextStop_ = p_.nextStop(depth, sim_.cyl);
+            nextStopFrom_ = depth;
+            nextStopCyl_ = sim_.cyl;
+        }
+        double next = nextStop_;
         bool safetyDue = false;
         if (safety_ && maxDepth_ >= 10 && stopCount_ == 0 && next <= s_.safetyStopDepth + 1e-6 &&
             depth > s_.safetyStopDepth + 1e-6) {

@@ -109,8 +109,8 @@ void Trevanorner::Recorder::point(double time, double depth, double ceiling,
     if (state) {
         // Filled in place: a sample is mostly its two lists, and each copy of them costs more
         // than the rest of the sample.
-        sample.pN2.emplace(std::span<const double>(state->pN2));
-        sample.pHe.emplace(std::span<const double>(state->pHe));
+        sample.pN2.emplace(state->pN2);
+        sample.pHe.emplace(state->pHe);
     }
 }
 

@@ -409,6 +409,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // the diver starts under.
     constexpr std::int64_t keptSteps = 32;
     std::int64_t start = 1;
+    // On a long move that starts under a ceiling deeper than its end, the compartment leading
+    // that ceiling; 16: none.
+    std::size_t startLeader = TissueState::compartmentCount;
     const bool repeated = sameBits(failingStep_.from, from) && sameBits(failingStep_.to, to);
     if (repeated) {
         start = std::min(failingStep_.step, n);
@@ -417,6 +420,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             ceilingDeeperThan(sim.state.pN2, sim.state.pHe, gf, to);
         const double ceiling = deeper ? depthAt(deeper->pressure) : to;
         if (std::isfinite(ceiling) && ceiling > to) {
+            startLeader = deeper->leadingTissue;
             while (start < n && start <= keptSteps && !(depthOf(start) < ceiling)) {
                 ++start;
             }
@@ -458,6 +462,14 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                 if (step.pieces > 0) {
                     memo.factors[index] = loadingFactors(step.pieceMinutes);
                 }
+                // A sub-step of one piece loads with one pair of rates every time it is walked.
+                step.termsKept = step.pieces == 1;
+                if (step.termsKept) {
+                    const double minutes = memo.factors[index].minutes;
+                    LinearLoadMemo::termsOf(memo.terms[index],
+                                            (step.end.pN2 - step.start.pN2) / minutes,
+                                            (step.end.pHe - step.start.pHe) / minutes, minutes);
+                }
             }
             memo.valid = true;
             memo.from = from;
@@ -468,15 +480,22 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         }
         move = &memo;
     }
-    // Sub-step i of the walk: its pieces loaded through `load(previous, target, factors)`, then
-    // `reached(i)`, false to stop there.
+    // Sub-step i of the walk: its pieces loaded through `load(previous, target, factors, terms)`
+    // (`terms`: the kept terms of a sub-step of one piece, else null), then `reached(i)`, false
+    // to stop there.
     const auto walkStep = [&](const TestMove::Step& step, const LoadingFactors& factors,
-                              std::int64_t i, auto&& load, auto&& reached) {
-        if (step.pieces > 0) {
+                              const LinearLoadMemo::Terms* terms, std::int64_t i, auto&& load,
+                              auto&& reached) {
+        if (terms) {
+            if (cancelled()) {
+                return false;
+            }
+            load(step.start, step.end, factors, terms);
+        } else if (step.pieces > 0) {
             const bool walked =
                 walkSubSteps(*this, step.start, step.end, step.pieces,
                              [&](const InspiredGas& previous, const InspiredGas& target, double) {
-                                 load(previous, target, factors);
+                                 load(previous, target, factors, nullptr);
                              });
             if (!walked) {
                 return false;
@@ -488,7 +507,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     const auto walkMove = [&](std::int64_t last, auto&& load, auto&& reached) {
         for (std::int64_t i = 1; i <= last; ++i) {
             const auto index = static_cast<std::size_t>(i - 1);
-            if (!walkStep(move->steps[index], move->factors[index], i, load, reached)) {
+            const TestMove::Step& step = move->steps[index];
+            if (!walkStep(step, move->factors[index],
+                          step.termsKept ? &move->terms[index] : nullptr, i, load, reached)) {
                 return false;
             }
         }
@@ -498,8 +519,8 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         // Each compartment loads on its own, so the one that last broke a test, mostly the
         // one that breaks this one, is walked alone first to where it most likely breaks:
         // where it does, so does the whole walk, with the very doubles it would read, for a
-        // sixteenth of the loading. Only on short moves: a long one's single chain costs more
-        // than the walk it may spare.
+        // sixteenth of the loading. Here on the short moves whose sub-steps are kept; a long
+        // move has its own probe below.
         const std::size_t leading = failingStep_.tissue;
         const std::int64_t probe = repeated ? start : n;
         double n2 = sim.state.pN2[leading];
@@ -507,8 +528,12 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         const bool walked = walkMove(
             probe,
             [&](const InspiredGas& previous, const InspiredGas& target,
-                const LoadingFactors& factors) {
-                TissueState::loadLinearCompartment(leading, n2, he, previous, target, factors);
+                const LoadingFactors& factors, const LinearLoadMemo::Terms* terms) {
+                if (terms) {
+                    TissueState::loadLinearCompartment(leading, n2, he, previous, *terms, factors);
+                } else {
+                    TissueState::loadLinearCompartment(leading, n2, he, previous, target, factors);
+                }
             },
             [](std::int64_t) { return true; });
         if (!walked) {
@@ -518,6 +543,38 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         if (!(depthAt(tolerated) <= depthOf(probe) + 1e-6)) {
             failingStep_ = {probe, from, to, leading};
             return false;
+        }
+    }
+
+    if (!move && open && startLeader < TissueState::compartmentCount) {
+        // The same for a long move, walked afresh: the compartment leading the ceiling the
+        // diver starts under mostly breaks it a little above that ceiling, and its chain
+        // alone costs a fraction of the whole walk to there.
+        const std::size_t leading = startLeader;
+        double n2 = sim.state.pN2[leading];
+        double he = sim.state.pHe[leading];
+        double depth = from;
+        InspiredGas breathed = inspired(depth, sim.cyl, true, std::nullopt);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            TestMove::Step step;
+            stepTo(depth, breathed, depthOf(i), step);
+            if (step.pieces > 0) {
+                const LoadingFactors& factors = loadingFactors(step.pieceMinutes);
+                const bool walked = walkSubSteps(
+                    *this, step.start, step.end, step.pieces,
+                    [&](const InspiredGas& previous, const InspiredGas& target, double) {
+                        TissueState::loadLinearCompartment(leading, n2, he, previous, target,
+                                                           factors);
+                    });
+                if (!walked) {
+                    return false;
+                }
+            }
+            if (i >= start &&
+                !(depthAt(Buhlmann::toleratedPressure(n2, he, leading, gf)) <= depthOf(i) + 1e-6)) {
+                failingStep_ = {i, from, to, leading};
+                return false;
+            }
         }
     }
 
@@ -536,8 +593,12 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         TissueState::Compartments pN2 = sim.state.pN2;
         TissueState::Compartments pHe = sim.state.pHe;
         const auto load = [&](const InspiredGas& previous, const InspiredGas& target,
-                              const LoadingFactors& factors) {
-            TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
+                              const LoadingFactors& factors, const LinearLoadMemo::Terms* terms) {
+            if (terms) {
+                TissueState::loadLinear(pN2, pHe, previous, *terms, factors);
+            } else {
+                TissueState::loadLinear(pN2, pHe, previous, target, factors, linearMemo_);
+            }
         };
         const auto reached = [&](std::int64_t i) { return check(pN2, pHe, i); };
         if (move) {
@@ -554,7 +615,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                 stepTo(depth, breathed, depthOf(i), step);
                 const LoadingFactors& factors =
                     step.pieces > 0 ? loadingFactors(step.pieceMinutes) : none;
-                if (!walkStep(step, factors, i, load, reached)) {
+                if (!walkStep(step, factors, nullptr, i, load, reached)) {
                     return false;
                 }
             }

@@ -2,6 +2,7 @@
 #include "ostrakel/deco/tissue_state.hpp"
 
 #include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/wide_kernels.hpp"
 #include "ostrakel/deco/work_counters.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -14,6 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+
+#if defined(OSTRAKEL_WIDE_KERNELS)
+#include <immintrin.h>
+#endif
 
 namespace ostrakel {
 
@@ -48,12 +53,70 @@ void TissueState::loadConstant(const InspiredGas& gas, double minutes) {
     loadConstant(gas, LoadingFactors(minutes));
 }
 
+namespace {
+
+#if defined(OSTRAKEL_WIDE_KERNELS)
+// The AVX forms of the two loadings below, four compartments at a time: the same operations on
+// each element in the same order.
+
+/// p + (inspired − p)·(1 − f) over one list.
+[[gnu::target("avx")]] void constantWide(TissueState::Compartments& tensions, double inspired,
+                                         const TissueState::Compartments& factors) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d gas = _mm256_set1_pd(inspired);
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 4) {
+        const __m256d p = _mm256_loadu_pd(&tensions[i]);
+        const __m256d uptake = _mm256_sub_pd(one, _mm256_loadu_pd(&factors[i]));
+        _mm256_storeu_pd(&tensions[i],
+                         _mm256_add_pd(p, _mm256_mul_pd(_mm256_sub_pd(gas, p), uptake)));
+    }
+}
+
+/// The memo's terms of one gas: r·(t − 1/k) and r/k.
+[[gnu::target("avx")]] void termsWide(double rate, double minutes, const ZHL16C::Table& inverseK,
+                                      const ZHL16C::Table& k, TissueState::Compartments& ramp,
+                                      TissueState::Compartments& offset) {
+    const __m256d r = _mm256_set1_pd(rate);
+    const __m256d t = _mm256_set1_pd(minutes);
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 4) {
+        _mm256_storeu_pd(&ramp[i],
+                         _mm256_mul_pd(r, _mm256_sub_pd(t, _mm256_loadu_pd(&inverseK[i]))));
+        _mm256_storeu_pd(&offset[i], _mm256_div_pd(r, _mm256_loadu_pd(&k[i])));
+    }
+}
+
+/// start + ramp − (start − p − offset)·decay over one list.
+[[gnu::target("avx")]] void schreinerWide(TissueState::Compartments& tensions, double start,
+                                          const TissueState::Compartments& ramp,
+                                          const TissueState::Compartments& offset,
+                                          const TissueState::Compartments& decay) {
+    const __m256d from = _mm256_set1_pd(start);
+    for (std::size_t i = 0; i < TissueState::compartmentCount; i += 4) {
+        const __m256d p = _mm256_loadu_pd(&tensions[i]);
+        const __m256d gap = _mm256_sub_pd(_mm256_sub_pd(from, p), _mm256_loadu_pd(&offset[i]));
+        _mm256_storeu_pd(&tensions[i],
+                         _mm256_sub_pd(_mm256_add_pd(from, _mm256_loadu_pd(&ramp[i])),
+                                       _mm256_mul_pd(gap, _mm256_loadu_pd(&decay[i]))));
+    }
+}
+#endif
+
+} // namespace
+
 void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& factors) {
     const double minutes = factors.minutes;
     if (!(minutes > 0)) {
         return;
     }
     ++WorkCounters::counts.tissueUpdates;
+    clockMin += minutes;
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        constantWide(pN2, gas.pN2, factors.n2);
+        constantWide(pHe, gas.pHe, factors.he);
+        return;
+    }
+#endif
     // Locals, so the compiler need not reload them after every store (it may then use vector
     // instructions, which round each element exactly as the scalar ones do).
     const double inspiredN2 = gas.pN2;
@@ -64,7 +127,6 @@ void TissueState::loadConstant(const InspiredGas& gas, const LoadingFactors& fac
     for (std::size_t i = 0; i < compartmentCount; ++i) {
         pHe[i] += (inspiredHe - pHe[i]) * (1.0 - factors.he[i]);
     }
-    clockMin += minutes;
 }
 
 namespace {
@@ -167,14 +229,41 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
     if (!(minutes > 0)) {
         return;
     }
+    loadLinear(
+        n2, he, start,
+        memo.terms((end.pN2 - start.pN2) / minutes, (end.pHe - start.pHe) / minutes, minutes),
+        factors);
+}
+
+void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                             const LinearLoadMemo::Terms& terms, const LoadingFactors& factors) {
+    if (!(factors.minutes > 0)) {
+        return;
+    }
     ++WorkCounters::counts.tissueUpdates;
-    const LinearLoadMemo::Terms& terms =
-        memo.terms((end.pN2 - start.pN2) / minutes, (end.pHe - start.pHe) / minutes, minutes);
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        schreinerWide(n2, start.pN2, terms.rampN2, terms.offsetN2, factors.n2);
+        schreinerWide(he, start.pHe, terms.rampHe, terms.offsetHe, factors.he);
+        return;
+    }
+#endif
     loadLists(
         n2, he, start, factors, [&](std::size_t i) { return terms.rampN2[i]; },
         [&](std::size_t i) { return terms.offsetN2[i]; },
         [&](std::size_t i) { return terms.rampHe[i]; },
         [&](std::size_t i) { return terms.offsetHe[i]; });
+}
+
+void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
+                                        const InspiredGas& start,
+                                        const LinearLoadMemo::Terms& terms,
+                                        const LoadingFactors& factors) {
+    if (!(factors.minutes > 0) || i >= compartmentCount) {
+        return;
+    }
+    n2 = schreiner(n2, start.pN2, terms.rampN2[i], terms.offsetN2[i], factors.n2[i]);
+    he = schreiner(he, start.pHe, terms.rampHe[i], terms.offsetHe[i], factors.he[i]);
 }
 
 void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
@@ -205,16 +294,27 @@ const LinearLoadMemo::Terms& LinearLoadMemo::terms(double rateN2, double rateHe,
     next_ = (index + 1) % entries_.size();
     used_ = std::max(used_, index + 1);
     Terms& slot = entries_[index];
-    slot.rateN2 = rateN2;
-    slot.rateHe = rateHe;
-    slot.minutes = minutes;
-    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        slot.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
-        slot.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
-        slot.rampHe[i] = schreinerRamp(rateHe, minutes, inverseKHe[i]);
-        slot.offsetHe[i] = schreinerOffset(rateHe, ZHL16C::kHeTable[i]);
-    }
+    termsOf(slot, rateN2, rateHe, minutes);
     return slot;
+}
+
+void LinearLoadMemo::termsOf(Terms& into, double rateN2, double rateHe, double minutes) {
+    into.rateN2 = rateN2;
+    into.rateHe = rateHe;
+    into.minutes = minutes;
+#if defined(OSTRAKEL_WIDE_KERNELS)
+    if (WideKernels::on()) {
+        termsWide(rateN2, minutes, inverseKN2, ZHL16C::kN2Table, into.rampN2, into.offsetN2);
+        termsWide(rateHe, minutes, inverseKHe, ZHL16C::kHeTable, into.rampHe, into.offsetHe);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+        into.rampN2[i] = schreinerRamp(rateN2, minutes, inverseKN2[i]);
+        into.offsetN2[i] = schreinerOffset(rateN2, ZHL16C::kN2Table[i]);
+        into.rampHe[i] = schreinerRamp(rateHe, minutes, inverseKHe[i]);
+        into.offsetHe[i] = schreinerOffset(rateHe, ZHL16C::kHeTable[i]);
+    }
 }
 
 TissueState::Compartments TissueState::loadingFractions(double surfacePressure,
@@ -229,22 +329,23 @@ TissueState::Compartments TissueState::loadingFractions(double surfacePressure,
 
 namespace {
 
+// Without early exits, so that the compiler checks several values at a time: every plan checks
+// its start state. A value that is not a number fails both comparisons; an infinite one, the
+// range.
 bool listInRange(const TissueState::Compartments& values) {
-    for (double value : values) {
-        if (!(std::isfinite(value) && value >= -1e-8 && value <= 1e6)) {
-            return false;
-        }
+    bool inRange = true;
+    for (const double value : values) {
+        inRange &= (value >= -1e-8) & (value <= 1e6);
     }
-    return true;
+    return inRange;
 }
 
 bool radiiPositive(const TissueState::Compartments& radii) {
-    for (double radius : radii) {
-        if (!(radius > 0)) {
-            return false;
-        }
+    bool positive = true;
+    for (const double radius : radii) {
+        positive &= radius > 0;
     }
-    return true;
+    return positive;
 }
 
 bool scalarInRange(double value) {

@@ -15,7 +15,34 @@ namespace ostrakel {
 
 struct VPMBParams;
 struct LoadingFactors;
-class LinearLoadMemo;
+
+/// Per compartment and gas the rate-dependent terms of a linear loading, r·(t − 1/k) and r/k,
+/// for the last few pairs of rates and step length. A walk at one speed on one gas loads with
+/// the same rates step after step, and a test repeated at a stop walks the same steps again;
+/// each term then costs a load instead of a division. Memo only, for one thread. The lists are
+/// the compartment lists of `TissueState`.
+class LinearLoadMemo {
+public:
+    struct Terms {
+        double rateN2 = 0;
+        double rateHe = 0;
+        double minutes = 0;
+        std::array<double, 16> rampN2{};
+        std::array<double, 16> offsetN2{};
+        std::array<double, 16> rampHe{};
+        std::array<double, 16> offsetHe{};
+    };
+
+    /// The terms of these rates (bar per minute) over `minutes`, keyed bit for bit.
+    const Terms& terms(double rateN2, double rateHe, double minutes);
+    /// Those terms worked out afresh, the very doubles `terms` holds.
+    static void termsOf(Terms& into, double rateN2, double rateHe, double minutes);
+
+private:
+    std::array<Terms, 4> entries_{};
+    std::size_t used_ = 0;
+    std::size_t next_ = 0;
+};
 
 /// The diver's tissue state: per compartment (compartment 1 first, in the order of the ZH-L16C
 /// tables) a nitrogen and a helium tension, and the state the VPM-B model keeps between its
@@ -86,6 +113,15 @@ struct TissueState {
     static void loadLinearCompartment(std::size_t i, double& n2, double& he,
                                       const InspiredGas& start, const InspiredGas& end,
                                       const LoadingFactors& factors);
+    /// The linear loading of the two lists from `start` with rate terms the caller keeps: bit
+    /// for bit the loading to `end` when `terms` are `LinearLoadMemo::termsOf` the rates from
+    /// `start` to `end` over `factors.minutes`.
+    static void loadLinear(Compartments& n2, Compartments& he, const InspiredGas& start,
+                           const LinearLoadMemo::Terms& terms, const LoadingFactors& factors);
+    /// The same of compartment `i` alone, as `loadLinearCompartment`.
+    static void loadLinearCompartment(std::size_t i, double& n2, double& he,
+                                      const InspiredGas& start, const LinearLoadMemo::Terms& terms,
+                                      const LoadingFactors& factors);
 
     /// Per compartment (pN2 + pHe) / ((surfacePressure − waterVapour) × 0.79): 1.0 is the load
     /// of a diver saturated at the surface.
@@ -116,31 +152,6 @@ struct LoadingFactors {
 
     LoadingFactors() = default;
     explicit LoadingFactors(double minutes);
-};
-
-/// Per compartment and gas the rate-dependent terms of a linear loading, r·(t − 1/k) and r/k,
-/// for the last few pairs of rates and step length. A walk at one speed on one gas loads with
-/// the same rates step after step, and a test repeated at a stop walks the same steps again;
-/// each term then costs a load instead of a division. Memo only, for one thread.
-class LinearLoadMemo {
-public:
-    struct Terms {
-        double rateN2 = 0;
-        double rateHe = 0;
-        double minutes = 0;
-        TissueState::Compartments rampN2{};
-        TissueState::Compartments offsetN2{};
-        TissueState::Compartments rampHe{};
-        TissueState::Compartments offsetHe{};
-    };
-
-    /// The terms of these rates (bar per minute) over `minutes`, keyed bit for bit.
-    const Terms& terms(double rateN2, double rateHe, double minutes);
-
-private:
-    std::array<Terms, 4> entries_{};
-    std::size_t used_ = 0;
-    std::size_t next_ = 0;
 };
 
 /// The fifteen members named as the fields, lists as arrays of 16 numbers. Throws

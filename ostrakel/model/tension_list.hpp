@@ -25,6 +25,9 @@ public:
             spill_.assign(values.begin(), values.end());
         }
     }
+    /// Exactly the sixteen of a plan's sample, copied straight into place.
+    explicit TensionList(const std::array<double, inlineCapacity>& values)
+        : size_(inlineCapacity), inline_(values) {}
     TensionList(const std::vector<double>& values) { assign(values); }
     TensionList(std::initializer_list<double> values) {
         assign(std::span<const double>(values.begin(), values.size()));

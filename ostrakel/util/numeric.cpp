@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace ostrakel {
 
@@ -48,8 +49,23 @@ std::string fixedText(double value, int digits) {
     // holds the largest double's 309 digits, a sign, the point and 17 decimals, so it never
     // runs out.
     std::array<char, 336> text;
+    const int decimals = std::clamp(digits, 0, 17);
+    // A whole number below 2^53 is its integer digits and zeros, which the integer form writes
+    // at a fraction of the cost; the sign of zero is written as the fixed form writes it.
+    if (value == std::trunc(value) && std::abs(value) < 9007199254740992.0) {
+        char* end = text.data();
+        if (value == 0 && std::signbit(value)) {
+            *end++ = '-';
+        }
+        end = std::to_chars(end, text.data() + text.size(), static_cast<std::int64_t>(value)).ptr;
+        if (decimals > 0) {
+            *end++ = '.';
+            end = std::fill_n(end, decimals, '0');
+        }
+        return {text.data(), end};
+    }
     char* end = std::to_chars(text.data(), text.data() + text.size(), value,
-                              std::chars_format::fixed, std::clamp(digits, 0, 17))
+                              std::chars_format::fixed, decimals)
                     .ptr;
     return {text.data(), end};
 }

@@ -2,6 +2,7 @@
 #include "ostrakel/deco/buhlmann.hpp"
 
 #include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/wide_kernels.hpp"
 #include "ostrakel/deco/zhl16c.hpp"
 
 #include <fmt/format.h>
@@ -162,8 +163,8 @@ constexpr bool bothWidths[] = {false, true};
 
 class ScopedFourWide {
 public:
-    explicit ScopedFourWide(bool on) { Buhlmann::detail::screenFourWide(on); }
-    ~ScopedFourWide() { Buhlmann::detail::screenFourWide(false); }
+    explicit ScopedFourWide(bool on) { WideKernels::detail::narrowOnly(on); }
+    ~ScopedFourWide() { WideKernels::detail::narrowOnly(false); }
     ScopedFourWide(const ScopedFourWide&) = delete;
     ScopedFourWide& operator=(const ScopedFourWide&) = delete;
 };

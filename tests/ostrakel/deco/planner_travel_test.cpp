@@ -344,6 +344,55 @@ TEST(PlannerTravel, RepeatedAscentTestsAnswerAsAFreshPlanner) {
     EXPECT_GT(stayed, 10);
 }
 
+TEST(PlannerTravel, LongAscentTestsAnswerAsThePlainWalk) {
+    // A long move that starts under a deeper ceiling is first walked by the compartment leading
+    // that ceiling alone; whatever it finds, the answer must be the plain walk's: every sub-step
+    // travelled and its whole ceiling compared with the sub-step's depth.
+    const auto plainWalk = [](const Trevanorner& p, Trevanorner::Sim sim, double to, double rate,
+                              double gf) {
+        const double from = sim.depth;
+        const std::int64_t n = Trevanorner::subSteps((from - to) / rate);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const double depth =
+                i == n ? to : from + (to - from) * static_cast<double>(i) / static_cast<double>(n);
+            p.travel(sim, depth, rate, true, false);
+            const TissueCeiling ceiling = Buhlmann::ceilingPressure(sim.state, gf);
+            if (!(p.depthAt(ceiling.pressure) <= depth + 1e-6)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Dive {
+        const char* name;
+        Gas gas;
+        double depth;
+    };
+    const Dive dives[] = {{"air", Gas::air, 40}, {"trimix", Gas(0.18, 0.45), 60}};
+    int clear = 0;
+    int broken = 0;
+    for (const Dive& dive : dives) {
+        const auto input =
+            plan({cylinder(dive.gas, GasRole::bottom)}, {level(dive.depth, 1)}, buhlmann(30, 80));
+        const auto p = planner(input);
+        auto sim = surfaceSim(p);
+        p.travel(sim, dive.depth, 20, false, true);
+        for (int minute = 0; minute < 40; ++minute) {
+            p.stay(sim, 1, false);
+            // To the surface, and to half way at the ascent rate and at a slow one.
+            for (const auto& [to, rate] : {std::pair{0.0, 9.0}, std::pair{dive.depth / 2, 9.0},
+                                           std::pair{dive.depth / 2, 3.0}}) {
+                const bool asked = p.canAscend(sim, to, rate, 0, false);
+                EXPECT_EQ(asked, plainWalk(p, sim, to, rate, 0.8))
+                    << dive.name << ", minute " << minute << ", to " << to << " at " << rate;
+                ++(asked ? clear : broken);
+            }
+        }
+    }
+    EXPECT_GT(clear, 20);
+    EXPECT_GT(broken, 20);
+}
+
 TEST(PlannerTravel, AscentTestsOfOneMoveOnOtherGasesAndRatesAnswerAsAFreshPlanner) {
     // A planner keeps what it read of the last short move besides the tensions (the gases
     // breathed, the pieces): asked the same move on another gas or at another rate, minute after

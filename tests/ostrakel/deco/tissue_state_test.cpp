@@ -2,6 +2,7 @@
 #include "ostrakel/deco/tissue_state.hpp"
 
 #include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/deco/wide_kernels.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <gtest/gtest.h>
@@ -387,17 +388,26 @@ TEST(TissueState, LinearLoadingWithTheMemoIsBitForBitTheFreshOne) {
     auto fresh = surfaceState();
     TissueState::Compartments listsN2 = withMemo.pN2;
     TissueState::Compartments listsHe = withMemo.pHe;
+    // Loaded with terms a caller worked out and kept.
+    TissueState::Compartments keptN2 = withMemo.pN2;
+    TissueState::Compartments keptHe = withMemo.pHe;
     // Twice through: the second round finds some pairs held and others long replaced.
     for (int round = 0; round < 2; ++round) {
         for (const Case& c : cases) {
-            withMemo.loadLinear(c.start, c.end, LoadingFactors(c.minutes), memo);
-            fresh.loadLinear(c.start, c.end, LoadingFactors(c.minutes));
-            TissueState::loadLinear(listsN2, listsHe, c.start, c.end, LoadingFactors(c.minutes),
-                                    memo);
+            const LoadingFactors factors(c.minutes);
+            withMemo.loadLinear(c.start, c.end, factors, memo);
+            fresh.loadLinear(c.start, c.end, factors);
+            TissueState::loadLinear(listsN2, listsHe, c.start, c.end, factors, memo);
+            LinearLoadMemo::Terms terms;
+            LinearLoadMemo::termsOf(terms, (c.end.pN2 - c.start.pN2) / c.minutes,
+                                    (c.end.pHe - c.start.pHe) / c.minutes, c.minutes);
+            TissueState::loadLinear(keptN2, keptHe, c.start, terms, factors);
             EXPECT_TRUE(sameBits(withMemo.pN2, fresh.pN2)) << c.name << ", round " << round;
             EXPECT_TRUE(sameBits(withMemo.pHe, fresh.pHe)) << c.name << ", round " << round;
             EXPECT_TRUE(sameBits(listsN2, fresh.pN2)) << c.name << ", round " << round;
             EXPECT_TRUE(sameBits(listsHe, fresh.pHe)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(keptN2, fresh.pN2)) << c.name << ", round " << round;
+            EXPECT_TRUE(sameBits(keptHe, fresh.pHe)) << c.name << ", round " << round;
             EXPECT_EQ(withMemo.clockMin, fresh.clockMin) << c.name << ", round " << round;
         }
         // Past the unreadable rate every tension is NaN; start again from a usable state.
@@ -405,6 +415,8 @@ TEST(TissueState, LinearLoadingWithTheMemoIsBitForBitTheFreshOne) {
         fresh = surfaceState();
         listsN2 = withMemo.pN2;
         listsHe = withMemo.pHe;
+        keptN2 = withMemo.pN2;
+        keptHe = withMemo.pHe;
     }
 }
 
@@ -433,15 +445,23 @@ TEST(TissueState, OneCompartmentLoadsAsTheWholeLists) {
         auto withMemo = surfaceState();
         double n2 = whole.pN2[i];
         double he = whole.pHe[i];
+        double keptN2 = n2;
+        double keptHe = he;
         for (std::size_t step = 0; step < loads.size(); ++step) {
             const Load& load = loads[step];
             const LoadingFactors factors(load.minutes);
             whole.loadLinear(load.start, load.end, factors);
             withMemo.loadLinear(load.start, load.end, factors, memo);
             TissueState::loadLinearCompartment(i, n2, he, load.start, load.end, factors);
+            LinearLoadMemo::Terms terms;
+            LinearLoadMemo::termsOf(terms, (load.end.pN2 - load.start.pN2) / load.minutes,
+                                    (load.end.pHe - load.start.pHe) / load.minutes, load.minutes);
+            TissueState::loadLinearCompartment(i, keptN2, keptHe, load.start, terms, factors);
             EXPECT_EQ(bits(n2), bits(whole.pN2[i])) << "compartment " << i << ", load " << step;
             EXPECT_EQ(bits(he), bits(whole.pHe[i])) << "compartment " << i << ", load " << step;
             EXPECT_EQ(bits(n2), bits(withMemo.pN2[i])) << "compartment " << i << ", load " << step;
+            EXPECT_EQ(bits(keptN2), bits(n2)) << "compartment " << i << ", load " << step;
+            EXPECT_EQ(bits(keptHe), bits(he)) << "compartment " << i << ", load " << step;
         }
     }
     // Past the last compartment nothing is touched.
@@ -450,6 +470,59 @@ TEST(TissueState, OneCompartmentLoadsAsTheWholeLists) {
     TissueState::loadLinearCompartment(16, n2, he, surface, deep, LoadingFactors(1.0));
     EXPECT_EQ(n2, 1.5);
     EXPECT_EQ(he, 0.5);
+}
+
+// The loadings run four compartments at a time where the processor has AVX: the same operations
+// in the same order, so every tension is the same double as the narrow form gives, special
+// values included.
+TEST(TissueState, BothKernelWidthsLoadBitForBit) {
+    struct NarrowKernels {
+        explicit NarrowKernels(bool on) { WideKernels::detail::narrowOnly(on); }
+        ~NarrowKernels() { WideKernels::detail::narrowOnly(false); }
+        NarrowKernels(const NarrowKernels&) = delete;
+        NarrowKernels& operator=(const NarrowKernels&) = delete;
+    };
+    TissueState odd = sampleState();
+    const double extremes[] = {0.0, -0.0, 1e-300, 5e-324, 1e300, -2.5, nanValue, infValue};
+    for (std::size_t i = 0; i < 16; ++i) {
+        odd.pN2[i] = extremes[i % std::size(extremes)];
+        odd.pHe[15 - i] = extremes[(i + 3) % std::size(extremes)];
+    }
+    const TissueState states[] = {surfaceState(), sampleState(), odd};
+    const InspiredGas gases[] = {{0.75, 0.0, 0.2}, {2.75, 2.0, 1.3}, {0.3, 4.1, 1.6}};
+    const double lengths[] = {1.0 / 6.0, 1.0, 21.666666666666668, 1e-9};
+    const auto bits = [](const TissueState& state) {
+        std::array<std::uint64_t, 32> out{};
+        for (std::size_t i = 0; i < 16; ++i) {
+            out[i] = std::bit_cast<std::uint64_t>(state.pN2[i]);
+            out[16 + i] = std::bit_cast<std::uint64_t>(state.pHe[i]);
+        }
+        return out;
+    };
+    for (std::size_t s = 0; s < std::size(states); ++s) {
+        for (const InspiredGas& from : gases) {
+            for (const InspiredGas& to : gases) {
+                for (const double minutes : lengths) {
+                    const LoadingFactors factors(minutes);
+                    std::array<TissueState, 2> constant{states[s], states[s]};
+                    std::array<TissueState, 2> linear{states[s], states[s]};
+                    for (std::size_t narrow = 0; narrow < 2; ++narrow) {
+                        const NarrowKernels width(narrow == 1);
+                        LinearLoadMemo memo;
+                        constant[narrow].loadConstant(to, factors);
+                        linear[narrow].loadLinear(from, to, factors, memo);
+                        // Again, with the rates' terms now held by the memo.
+                        linear[narrow].loadLinear(from, to, factors, memo);
+                    }
+                    EXPECT_EQ(bits(constant[0]), bits(constant[1]))
+                        << "state " << s << ", " << minutes << " min";
+                    EXPECT_EQ(bits(linear[0]), bits(linear[1]))
+                        << "state " << s << ", " << minutes << " min";
+                    EXPECT_EQ(constant[0].clockMin, constant[1].clockMin);
+                }
+            }
+        }
+    }
 }
 
 } // namespace ostrakel_tests::tissue_state_test_cpp

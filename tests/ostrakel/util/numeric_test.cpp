@@ -42,25 +42,13 @@ TEST(Numeric, Texts) {
     EXPECT_EQ(fixedText(std::nan(""), 2), "nan");
     // The exact decimal rounding, ties to even on the binary value, at every precision and
     // across the whole range, as fmt's fixed format gives it.
-    const double values[] = {0.0,
-                             -0.0,
-                             0.5,
-                             1.5,
-                             2.5,
-                             -2.5,
-                             0.045,
-                             1.005,
-                             1e-300,
-                             5e-324,
-                             123456.789,
-                             0.1 + 0.2,
-                             1e21,
-                             -1e22,
-                             9007199254740993.0,
+    const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.045, 1.005, 1e-300, 5e-324,
+                             123456.789, 0.1 + 0.2, 1e21, -1e22, 9007199254740993.0,
                              std::numeric_limits<double>::max(),
-                             -std::numeric_limits<double>::max(),
-                             4.35,
-                             1.0 / 3.0};
+                             -std::numeric_limits<double>::max(), 4.35, 1.0 / 3.0,
+                             // Whole numbers, up to and past 2^53.
+                             1.0, 280.0, -42.0, 4503599627370497.0, 9007199254740991.0,
+                             -9007199254740991.0, 9007199254740992.0};
     for (const double value : values) {
         for (int digits = -1; digits <= 18; ++digits) {
             EXPECT_EQ(fixedText(value, digits),
