@@ -159,23 +159,6 @@ bool sameKeyBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-/// Both gases' lists loaded linearly from `start`, with compartment i's rate terms from
-/// `rampN2(i)`, `offsetN2(i)`, `rampHe(i)` and `offsetHe(i)`: one loop for the fresh terms and
-/// the memo's, so that the two round alike.
-template <class Ramp, class Offset, class RampHe, class OffsetHe>
-void loadLists(TissueState::Compartments& n2, TissueState::Compartments& he,
-               const InspiredGas& start, const LoadingFactors& factors, Ramp&& rampN2,
-               Offset&& offsetN2, RampHe&& rampHe, OffsetHe&& offsetHe) {
-    const double startN2 = start.pN2;
-    const double startHe = start.pHe;
-    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        n2[i] = schreiner(n2[i], startN2, rampN2(i), offsetN2(i), factors.n2[i]);
-    }
-    for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
-        he[i] = schreiner(he[i], startHe, rampHe(i), offsetHe(i), factors.he[i]);
-    }
-}
-
 } // namespace
 
 void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end, double minutes) {
@@ -201,15 +184,11 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
     if (!(minutes > 0)) {
         return;
     }
-    ++WorkCounters::counts.tissueUpdates;
-    const double rateN2 = (end.pN2 - start.pN2) / minutes;
-    const double rateHe = (end.pHe - start.pHe) / minutes;
-    loadLists(
-        n2, he, start, factors,
-        [&](std::size_t i) { return schreinerRamp(rateN2, minutes, inverseKN2[i]); },
-        [&](std::size_t i) { return schreinerOffset(rateN2, ZHL16C::kN2Table[i]); },
-        [&](std::size_t i) { return schreinerRamp(rateHe, minutes, inverseKHe[i]); },
-        [&](std::size_t i) { return schreinerOffset(rateHe, ZHL16C::kHeTable[i]); });
+    // Fresh terms and the memo's are worked out and applied alike, so the two round alike.
+    LinearLoadMemo::Terms terms;
+    LinearLoadMemo::termsOf(terms, (end.pN2 - start.pN2) / minutes, (end.pHe - start.pHe) / minutes,
+                            minutes);
+    loadLinear(n2, he, start, terms, factors);
 }
 
 void TissueState::loadLinear(const InspiredGas& start, const InspiredGas& end,
@@ -248,11 +227,15 @@ void TissueState::loadLinear(Compartments& n2, Compartments& he, const InspiredG
         return;
     }
 #endif
-    loadLists(
-        n2, he, start, factors, [&](std::size_t i) { return terms.rampN2[i]; },
-        [&](std::size_t i) { return terms.offsetN2[i]; },
-        [&](std::size_t i) { return terms.rampHe[i]; },
-        [&](std::size_t i) { return terms.offsetHe[i]; });
+    // Locals, so the compiler need not reload them after every store.
+    const double startN2 = start.pN2;
+    const double startHe = start.pHe;
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        n2[i] = schreiner(n2[i], startN2, terms.rampN2[i], terms.offsetN2[i], factors.n2[i]);
+    }
+    for (std::size_t i = 0; i < compartmentCount; ++i) {
+        he[i] = schreiner(he[i], startHe, terms.rampHe[i], terms.offsetHe[i], factors.he[i]);
+    }
 }
 
 void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
@@ -273,7 +256,7 @@ void TissueState::loadLinearCompartment(std::size_t i, double& n2, double& he,
     if (!(minutes > 0) || i >= compartmentCount) {
         return;
     }
-    // The very operations `loadLists` applies to element i, fresh terms or the memo's alike.
+    // The very operations the whole lists' loading applies to element i.
     const double rateN2 = (end.pN2 - start.pN2) / minutes;
     const double rateHe = (end.pHe - start.pHe) / minutes;
     n2 = schreiner(n2, start.pN2, schreinerRamp(rateN2, minutes, inverseKN2[i]),
