@@ -136,9 +136,9 @@ set(TREVANOR_QT_PCH
   <QtCore> <QtGui> <QtWidgets> <nlohmann/json.hpp> <fmt/format.h>
   <algorithm> <cmath> <cstdint> <functional> <limits> <map> <memory> <optional> <set>
   <string> <string_view> <vector>)
-# The application state's header with the core records it carries: most screens and suites
-# include it, and it cost each of their batches some four seconds to parse.
-set(TREVANOR_STATE_PCH "${PROJECT_SOURCE_DIR}/trevanor/state/store.hpp")
+# The core records most screens and suites read. The state's headers stay out: a change to one
+# road of the state would rebuild every object, and each road's header is cheap to parse.
+set(TREVANOR_CORE_PCH "${PROJECT_SOURCE_DIR}/trevanor/state/core_records.hpp")
 
 # trevanor_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 # Adds a GoogleTest executable and registers it with CTest as one test.
